@@ -1,0 +1,24 @@
+# Targets pick up every source below their folders, so adding a class needs no build edit.
+function(varnello_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest executable for each library; tests/support holds shared helpers.
+function(varnello_test name dir lib)
+  varnello_sources(test_files ${dir})
+  if(NOT test_files)
+    return()
+  endif()
+  varnello_sources(support_files tests/support)
+  add_executable(${name} ${test_files} ${support_files})
+  target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE VARNELLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <string>
+
+namespace platform {
+
+// An error value: a string domain per component, an integer code, a fixed description.
+struct Error {
+    std::string domain;
+    long code = 0;
+    std::string description;
+    Dictionary userInfo;
+
+    Error() = default;
+    Error(std::string domain, long code, std::string description = {}, Dictionary userInfo = {})
+        : domain(std::move(domain)), code(code), description(std::move(description)), userInfo(std::move(userInfo)) {}
+
+    // The description, else the "localizedDescription" entry of the user info, else a generic text.
+    std::string localizedDescription() const;
+    std::string debugDescription() const;
+
+    bool operator==(const Error& other) const { return domain == other.domain && code == other.code; }
+};
+
+} // namespace platform
