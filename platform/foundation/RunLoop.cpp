@@ -1,0 +1,213 @@
+#include "platform/foundation/RunLoop.h"
+
+#include "platform/foundation/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+std::uint64_t threadKey() { return std::hash<std::thread::id>{}(std::this_thread::get_id()) | 1; }
+
+// Captured while the shared library loads, which happens on the program's main thread.
+const std::uint64_t gMainThreadKey = threadKey();
+
+std::mutex gRegistryMutex;
+std::vector<std::weak_ptr<RunLoop>>& registry() {
+    static std::vector<std::weak_ptr<RunLoop>> loops;
+    return loops;
+}
+
+std::shared_ptr<RunLoop> registered(std::shared_ptr<RunLoop> loop) {
+    std::lock_guard lock(gRegistryMutex);
+    auto& loops = registry();
+    loops.erase(std::remove_if(loops.begin(), loops.end(), [](auto& w) { return w.expired(); }), loops.end());
+    loops.push_back(loop);
+    return loop;
+}
+
+constexpr double kImmediate = -std::numeric_limits<double>::infinity();
+
+} // namespace
+
+void Timer::cancel() {
+    if (cancelled_.exchange(true)) return;
+    if (auto loop = loop_.lock()) loop->erase(key_);
+}
+
+RunLoop::RunLoop() = default;
+RunLoop::~RunLoop() = default;
+
+std::shared_ptr<RunLoop> RunLoop::mainLoop() {
+    static std::shared_ptr<RunLoop> loop = [] {
+        auto l = registered(std::make_shared<RunLoop>());
+        l->ownerThread_ = gMainThreadKey;
+        return l;
+    }();
+    return loop;
+}
+
+RunLoop& RunLoop::main() { return *mainLoop(); }
+
+std::shared_ptr<RunLoop> RunLoop::currentLoop() {
+    if (isMainThread()) return mainLoop();
+    thread_local std::shared_ptr<RunLoop> loop = [] {
+        auto l = registered(std::make_shared<RunLoop>());
+        l->ownerThread_ = threadKey();
+        return l;
+    }();
+    return loop;
+}
+
+RunLoop& RunLoop::current() { return *currentLoop(); }
+
+bool RunLoop::isMainThread() { return threadKey() == gMainThreadKey; }
+
+bool RunLoop::isCurrent() const { return ownerThread_.load() == threadKey(); }
+
+double RunLoop::uptimeNow() { return Clock::current()->uptime(); }
+
+std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops() {
+    std::lock_guard lock(gRegistryMutex);
+    std::vector<std::shared_ptr<RunLoop>> out;
+    for (auto& w : registry())
+        if (auto l = w.lock()) out.push_back(std::move(l));
+    return out;
+}
+
+std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
+    auto timer = std::make_shared<Timer>();
+    timer->loop_ = weak_from_this();
+    {
+        std::lock_guard lock(mutex_);
+        Key key{deadline, ++sequence_};
+        timer->key_ = key;
+        item.timer = timer;
+        items_.emplace(key, std::move(item));
+    }
+    cv_.notify_all();
+    return timer;
+}
+
+void RunLoop::perform(Task task, const void* target) {
+    insert(kImmediate, Item{std::move(task), target, 0, nullptr});
+}
+
+std::shared_ptr<Timer> RunLoop::schedule(double delay, Task task, double repeatInterval, const void* target) {
+    double deadline = uptimeNow() + std::max(0.0, delay);
+    return insert(deadline, Item{std::move(task), target, repeatInterval, nullptr});
+}
+
+void RunLoop::erase(const Key& key) {
+    std::lock_guard lock(mutex_);
+    items_.erase(key);
+}
+
+void RunLoop::cancelPerforms(const void* target) {
+    std::vector<std::shared_ptr<Timer>> cancelled;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = items_.begin(); it != items_.end();) {
+            if (it->second.target == target) {
+                cancelled.push_back(it->second.timer);
+                it = items_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& t : cancelled) t->cancelled_ = true;
+}
+
+bool RunLoop::runOne(double now) {
+    Item item;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = items_.begin();
+        if (it == items_.end() || it->first.first > now) return false;
+        item = std::move(it->second);
+        items_.erase(it);
+        ++running_;
+    }
+    if (item.repeat <= 0) item.timer->cancelled_ = true;
+    item.task();
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+    }
+    if (item.repeat > 0 && item.timer->isValid()) {
+        // Re-arm from the current time so a stalled loop does not fire a burst of catch-up runs.
+        std::lock_guard lock(mutex_);
+        Key key{uptimeNow() + item.repeat, ++sequence_};
+        item.timer->key_ = key;
+        items_.emplace(key, std::move(item));
+    }
+    return true;
+}
+
+std::size_t RunLoop::runPending() {
+    std::size_t count = 0;
+    double now = uptimeNow();
+    while (runOne(now)) ++count;
+    return count;
+}
+
+bool RunLoop::runUntil(double deadline) {
+    auto clock = Clock::current();
+    {
+        std::lock_guard lock(mutex_);
+        ++runDepth_;
+    }
+    struct Leave {
+        RunLoop* loop;
+        ~Leave() {
+            std::lock_guard lock(loop->mutex_);
+            if (--loop->runDepth_ == 0) loop->stopRequests_ = 0;
+        }
+    } leave{this};
+    while (true) {
+        {
+            std::unique_lock lock(mutex_);
+            if (stopRequests_ > 0) {
+                --stopRequests_;
+                return false;
+            }
+        }
+        double now = clock->uptime();
+        if (runOne(now)) continue;
+        if (now >= deadline) return true;
+        std::unique_lock lock(mutex_);
+        if (stopRequests_ > 0) continue;
+        double wake = deadline;
+        if (!items_.empty()) wake = std::min(wake, items_.begin()->first.first);
+        if (wake > now) clock->waitUntil(cv_, lock, wake);
+    }
+}
+
+void RunLoop::run() { runUntil(std::numeric_limits<double>::infinity()); }
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (runDepth_ > 0) ++stopRequests_; // stopping a loop that is not running does nothing
+    }
+    cv_.notify_all();
+}
+
+bool RunLoop::isIdle() const {
+    std::lock_guard lock(mutex_);
+    if (running_ > 0) return false;
+    return items_.empty() || items_.begin()->first.first > uptimeNow();
+}
+
+std::optional<double> RunLoop::nextDeadline() const {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    return items_.begin()->first.first;
+}
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class RunLoop;
+
+// A scheduled piece of work on a run loop; cancel() is safe from any thread and idempotent.
+class Timer {
+public:
+    void cancel();
+    bool isValid() const { return !cancelled_.load(); }
+
+private:
+    friend class RunLoop;
+    std::atomic<bool> cancelled_{false};
+    std::weak_ptr<RunLoop> loop_;
+    std::pair<double, std::uint64_t> key_{};
+};
+
+// One per thread: performs and timers ordered by deadline on the process clock.
+// The main loop belongs to the thread that loaded the program.
+class RunLoop : public std::enable_shared_from_this<RunLoop> {
+public:
+    using Task = std::function<void()>;
+
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    static RunLoop& main();
+    static std::shared_ptr<RunLoop> mainLoop();
+    static RunLoop& current();                  // this thread's loop, made on first use
+    static std::shared_ptr<RunLoop> currentLoop();
+    static bool isMainThread();
+
+    // Runs the task on this loop as soon as possible, after earlier performs.
+    void perform(Task task, const void* target = nullptr);
+    // Runs the task after delay seconds, again every repeatInterval seconds when it is positive.
+    std::shared_ptr<Timer> schedule(double delay, Task task, double repeatInterval = 0, const void* target = nullptr);
+    // Drops every pending perform and timer scheduled with this target.
+    void cancelPerforms(const void* target);
+
+    void run();                              // until stop()
+    bool runUntil(double uptimeDeadline);     // false when stopped before the deadline
+    void runFor(double seconds) { runUntil(uptimeNow() + seconds); }
+    void stop();
+    std::size_t runPending();                // runs what is due now without waiting
+
+    // Introspection for the test environment.
+    bool isIdle() const;                     // nothing due now and nothing running
+    std::optional<double> nextDeadline() const;
+    bool isCurrent() const;
+
+    // Every live loop of the process.
+    static std::vector<std::shared_ptr<RunLoop>> allLoops();
+
+private:
+    friend class Timer;
+    struct Item {
+        Task task;
+        const void* target = nullptr;
+        double repeat = 0;
+        std::shared_ptr<Timer> timer;
+    };
+    using Key = std::pair<double, std::uint64_t>;
+
+    static double uptimeNow();
+    std::shared_ptr<Timer> insert(double deadline, Item item);
+    bool runOne(double now);
+    void erase(const Key& key);
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::map<Key, Item> items_;
+    std::uint64_t sequence_ = 0;
+    int running_ = 0;
+    int stopRequests_ = 0;
+    int runDepth_ = 0;
+    std::atomic<std::uint64_t> ownerThread_{0};
+};
+
+} // namespace platform

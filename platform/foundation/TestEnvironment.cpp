@@ -1,0 +1,95 @@
+#include "platform/foundation/TestEnvironment.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using RealClock = std::chrono::steady_clock;
+
+bool othersIdle() {
+    for (auto& loop : RunLoop::allLoops())
+        if (loop.get() != &RunLoop::main() && !loop->isIdle()) return false;
+    return true;
+}
+
+void pause() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+
+} // namespace
+
+TestEnvironment::TestEnvironment() : clock_(std::make_shared<ManualClock>()) {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("varnello-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_);
+    FileLocations::setDataRootForTesting(root_);
+    NotificationCenter::resetForTesting();
+    Clock::setCurrent(clock_);
+}
+
+TestEnvironment::~TestEnvironment() {
+    drain(2);
+    // Work left on the main loop belongs to this test only.
+    while (RunLoop::main().runPending() > 0) {}
+    Clock::setCurrent(nullptr);
+    NotificationCenter::resetForTesting();
+    FileLocations::setDataRootForTesting({});
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+bool TestEnvironment::drain(double realTimeout) {
+    auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
+    while (true) {
+        std::size_t ran = RunLoop::main().runPending();
+        bool idle = othersIdle();
+        if (ran == 0 && idle && RunLoop::main().isIdle()) {
+            // Another loop may have posted to main while we looked: check once more.
+            if (RunLoop::main().runPending() == 0 && othersIdle()) return true;
+            continue;
+        }
+        if (RealClock::now() > deadline) return false;
+        if (!idle) pause();
+    }
+}
+
+void TestEnvironment::advance(double seconds) {
+    double target = clock_->uptime() + seconds;
+    drain();
+    while (true) {
+        std::optional<double> earliest;
+        for (auto& loop : RunLoop::allLoops()) {
+            auto d = loop->nextDeadline();
+            if (d && (!earliest || *d < *earliest)) earliest = d;
+        }
+        if (!earliest || *earliest > target) break;
+        double now = clock_->uptime();
+        if (*earliest > now) {
+            clock_->advance(*earliest - now);
+        } else if (!drain()) {
+            break; // something due could not run: stop rather than spin
+        }
+        drain();
+    }
+    clock_->advance(target - clock_->uptime());
+    drain();
+}
+
+bool TestEnvironment::runUntil(const std::function<bool()>& condition, double realTimeout) {
+    auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
+    while (!condition()) {
+        if (RealClock::now() > deadline) return false;
+        if (RunLoop::main().runPending() == 0) pause();
+    }
+    return true;
+}
+
+} // namespace platform

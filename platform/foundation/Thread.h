@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/foundation/RunLoop.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+// A named thread that runs its own run loop until stopped (or for the life of the process).
+class RunLoopThread {
+public:
+    explicit RunLoopThread(std::string name);
+    ~RunLoopThread(); // stops the loop and joins, unless called on the thread itself
+    RunLoopThread(const RunLoopThread&) = delete;
+    RunLoopThread& operator=(const RunLoopThread&) = delete;
+
+    const std::string& name() const { return name_; }
+    RunLoop& runLoop() { return *loop_; }
+    std::shared_ptr<RunLoop> sharedRunLoop() { return loop_; }
+    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    // The name of the calling thread ("main" on the main thread, "" when unnamed).
+    static std::string currentName();
+
+private:
+    std::string name_;
+    std::shared_ptr<RunLoop> loop_;
+    std::shared_ptr<std::atomic<bool>> finished_;
+    std::thread thread_;
+};
+
+} // namespace platform

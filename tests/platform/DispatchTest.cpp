@@ -1,0 +1,150 @@
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Records events from any thread.
+struct Log {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    void add(std::string e) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(e));
+    }
+    std::vector<std::string> get() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+} // namespace
+
+TEST(Dispatch, TimersFireInDeadlineOrderAsTheClockAdvances) {
+    TestEnvironment env;
+    Log log;
+    auto queue = DispatchQueue::create("test.queue");
+    DispatchQueue::main()->after(5, [&] { log.add("main5"); });
+    queue->after(2, [&] { log.add("queue2"); });
+    DispatchQueue::main()->after(2.5, [&] { log.add("main2.5"); });
+    auto cancelled = queue->after(3, [&] { log.add("cancelled"); });
+    cancelled->cancel();
+
+    env.advance(1.9);
+    EXPECT_TRUE(log.get().empty());
+    env.advance(3.2);
+    EXPECT_EQ(log.get(), (std::vector<std::string>{"queue2", "main2.5", "main5"}));
+    EXPECT_FALSE(cancelled->isValid());
+}
+
+TEST(Dispatch, RepeatingTimerRunsEachIntervalUntilCancelled) {
+    TestEnvironment env;
+    std::atomic<int> fired = 0;
+    auto queue = DispatchQueue::create("test.timer");
+    auto timer = queue->timer(10, [&] { ++fired; });
+    env.advance(35);
+    EXPECT_EQ(fired, 3);
+    timer->cancel();
+    env.advance(100);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(Dispatch, SerialQueueKeepsOrderAndSyncRunsInlineOnItself) {
+    TestEnvironment env;
+    auto queue = DispatchQueue::create("test.serial");
+    std::vector<int> order; // only touched on the queue
+    for (int i = 0; i < 100; ++i) queue->async([&, i] { order.push_back(i); });
+    bool inlineRan = false;
+    queue->sync([&] {
+        EXPECT_TRUE(queue->isCurrent());
+        EXPECT_EQ(DispatchQueue::current(), queue);
+        queue->sync([&] { inlineRan = true; }); // would deadlock if not inline
+    });
+    EXPECT_TRUE(inlineRan);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_FALSE(queue->isCurrent());
+    EXPECT_EQ(DispatchQueue::current(), DispatchQueue::main());
+}
+
+TEST(Dispatch, MainQueueRunsOnTheMainThreadWhenDrained) {
+    TestEnvironment env;
+    std::atomic<bool> onMain = false;
+    auto queue = DispatchQueue::create("test.hop");
+    queue->async([&] {
+        EXPECT_FALSE(RunLoop::isMainThread());
+        DispatchQueue::main()->async([&] { onMain = RunLoop::isMainThread(); });
+    });
+    EXPECT_TRUE(env.drain());
+    EXPECT_TRUE(onMain);
+}
+
+TEST(Dispatch, SyncToMainFromAQueueWhileTheTestDrains) {
+    TestEnvironment env;
+    std::atomic<int> value = 0;
+    auto queue = DispatchQueue::create("test.syncmain");
+    queue->async([&] { DispatchQueue::main()->sync([&] { value = 7; }); });
+    EXPECT_TRUE(env.drain());
+    EXPECT_EQ(value, 7);
+}
+
+TEST(Dispatch, GroupNotifiesOnceAllLeaveAndSemaphoreTimesOutOnTheClock) {
+    TestEnvironment env;
+    DispatchGroup group;
+    std::atomic<int> done = 0;
+    bool notified = false;
+    auto queue = DispatchQueue::create("test.group");
+    for (int i = 0; i < 3; ++i) {
+        group.enter();
+        queue->after(i, [&] { ++done; group.leave(); });
+    }
+    group.notify(DispatchQueue::main(), [&] { notified = done == 3; });
+    env.advance(3);
+    EXPECT_TRUE(notified);
+    group.leave(); // unbalanced: must not drive the count below zero
+    group.enter();
+    EXPECT_FALSE(group.wait(0));
+    group.leave();
+    EXPECT_TRUE(group.wait(0));
+
+    DispatchSemaphore semaphore;
+    std::atomic<int> result = -1;
+    std::thread waiter([&] { result = semaphore.wait(30) ? 1 : 0; });
+    // The waiter takes its deadline when it starts: keep moving time until it gives up.
+    while (result == -1) {
+        env.clock().advance(31);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    waiter.join();
+    EXPECT_EQ(result, 0);
+    semaphore.signal();
+    EXPECT_TRUE(semaphore.wait(0));
+}
+
+TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
+    TestEnvironment env;
+    RunLoopThread thread("test.loop");
+    EXPECT_EQ(thread.name(), "test.loop");
+    int target = 0;
+    std::atomic<int> ran = 0;
+    thread.runLoop().schedule(1, [&] { ++ran; }, 0, &target);
+    thread.runLoop().schedule(1, [&] { ran += 10; });
+    thread.runLoop().cancelPerforms(&target);
+    env.advance(2);
+    EXPECT_EQ(ran, 10);
+
+    RunLoop& main = RunLoop::main();
+    main.perform([&] { main.stop(); });
+    EXPECT_FALSE(main.runUntil(env.clock().uptime() + 1e9)); // returns because stopped
+    main.stop();                                            // not running: no effect on the next run
+    EXPECT_TRUE(main.runUntil(env.clock().uptime()));
+}
