@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/FontFace.h"
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
+typedef struct _FcConfig FcConfig;
+
+namespace platform {
+
+// Design metrics of a face, in units of its em square (from the font file through HarfBuzz).
+struct FaceMetrics {
+    double unitsPerEm = 1000;
+    double ascender = 0;
+    double descender = 0; // negative below the baseline
+    double lineGap = 0;
+    double capHeight = 0;
+    double xHeight = 0;
+};
+
+// The fonts that text is measured and drawn with: a private fontconfig configuration holding only
+// the files of the face table (so user or extra system fonts never change a measurement), the Pango
+// font map built on it, and the face metrics. Pango is not thread-safe: callers hold lock() while
+// they use the context.
+class FontRegistry {
+public:
+    static FontRegistry& shared();
+
+    bool hasFace(const FontFace& face) const;
+    const FaceMetrics& metrics(const FontFace& face) const;
+
+    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
+    PangoContext* context() const { return context_; }
+    PangoFontMap* fontMap() const { return fontMap_; }
+
+    // The folder the face table's files are relative to (VARNELLO_FONT_DIR overrides it).
+    static std::filesystem::path fontDirectory();
+
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+private:
+    FontRegistry();
+    ~FontRegistry();
+
+    std::mutex mutex_;
+    FcConfig* config_ = nullptr;
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    std::vector<bool> available_;       // by index in fontFaces()
+    std::vector<FaceMetrics> metrics_;  // likewise
+};
+
+} // namespace platform

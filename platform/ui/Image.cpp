@@ -1,0 +1,71 @@
+#include "platform/ui/Image.h"
+
+#include "platform/system/Bundle.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(pixelWidth), height_(pixelHeight), scale_(scale > 0 ? scale : 1), rgba_(std::move(rgba)), name_(std::move(name)) {
+    rgba_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+}
+
+Result<std::shared_ptr<const Image>> Image::imageWithData(const Data& data, double scale) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (data.empty() || !png_image_begin_read_from_memory(&image, data.data(), data.size()))
+        return Error("ImageErrorDomain", 1, "The data is not a PNG image");
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return Error("ImageErrorDomain", 2, "The PNG image is damaged");
+    }
+    return std::shared_ptr<const Image>(
+        std::make_shared<Image>(int(image.width), int(image.height), scale, std::move(pixels)));
+}
+
+std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    Data data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double scale = path.stem().string().ends_with("@2x") ? 2 : path.stem().string().ends_with("@3x") ? 3 : 1;
+    auto decoded = imageWithData(data, scale);
+    if (!decoded) return nullptr;
+    const Image& image = **decoded;
+    return std::make_shared<Image>(image.width_, image.height_, image.scale_, image.rgba_, path.filename().string());
+}
+
+std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const std::filesystem::path root = Bundle::mainBundle()->resourcePath();
+    std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+    for (const std::string& candidate : {stem + "@2x.png", stem + ".png", name}) {
+        std::filesystem::path path = root / candidate;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) continue;
+        if (auto image = imageWithContentsOfFile(path)) {
+            return std::make_shared<Image>(image->width_, image->height_, image->scale_, image->rgba_, name);
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const Image> Image::filled(Size size, double scale, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                           std::uint8_t a) {
+    int w = int(size.width * scale), h = int(size.height * scale);
+    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+    return std::make_shared<Image>(w, h, scale, std::move(pixels));
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An immutable bitmap: pixel size, scale (pixels per point) and RGBA pixels, 8 bits per
+// channel, straight alpha, rows top down.
+class Image {
+public:
+    Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba, std::string name = {});
+
+    // Decodes PNG bytes; bytes that are not an image give an error.
+    static Result<std::shared_ptr<const Image>> imageWithData(const Data& data, double scale = 1);
+    static std::shared_ptr<const Image> imageWithContentsOfFile(const std::filesystem::path& path);
+    // An image of the main bundle: "name@2x.png" (scale 2), else "name.png", else the name as given.
+    static std::shared_ptr<const Image> imageNamed(const std::string& name);
+    // One colour over the whole image.
+    static std::shared_ptr<const Image> filled(Size size, double scale, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                               std::uint8_t a = 255);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    Size size() const { return {width_ / scale_, height_ / scale_}; }
+    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    const std::string& name() const { return name_; } // the bundle name or file name it came from
+
+private:
+    int width_;
+    int height_;
+    double scale_;
+    std::vector<std::uint8_t> rgba_;
+    std::string name_;
+};
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/View.h"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Read-only text: plain text in one font and colour, or attributed text whose runs fall back to
+// them. Text is centred vertically and cut to the lines that fit.
+class Label : public View {
+public:
+    explicit Label(Rect frame = {});
+    std::string className() const override { return "UILabel"; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // The attributed text when one was set, else the text in the label's font and colour.
+    AttributedString attributedText() const;
+    void setAttributedText(AttributedString text);
+    bool hasAttributedText() const { return attributed_.has_value(); }
+
+    const FontPtr& font() const { return font_; }
+    void setFont(FontPtr font);
+    const ColorPtr& textColor() const { return textColor_; }
+    void setTextColor(ColorPtr color) { textColor_ = color ? std::move(color) : Color::blackColor(); }
+    const ColorPtr& highlightedTextColor() const { return highlightedTextColor_; }
+    void setHighlightedTextColor(ColorPtr color) { highlightedTextColor_ = std::move(color); }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines) { numberOfLines_ = std::max(0, lines); }
+    LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }
+
+    // The text as laid out in the current bounds: lines shown, size, truncation.
+    TextMetrics textMetrics() const;
+    Rect textRectForBounds(const Rect& bounds, int numberOfLines) const;
+    Size sizeThatFits(Size size) const override;
+
+    void drawRect(cairo_t* cr, const Rect& rect) override;
+    std::string dumpState() const override;
+
+private:
+    TextLayoutOptions options(double width, int lines) const;
+    TextMetrics fittedMetrics(const Rect& bounds) const;
+
+    std::string text_;
+    std::optional<AttributedString> attributed_;
+    FontPtr font_;
+    ColorPtr textColor_;
+    ColorPtr highlightedTextColor_;
+    TextAlignment alignment_ = TextAlignment::Natural;
+    int numberOfLines_ = 1;
+    LineBreakMode lineBreakMode_ = LineBreakMode::ByTruncatingTail;
+    bool enabled_ = true;
+    bool highlighted_ = false;
+    double preferredMaxLayoutWidth_ = 0;
+};
+
+} // namespace platform

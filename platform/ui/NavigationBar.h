@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+enum class BarStyle { Default = 0, Black = 1 };
+
+// The bar at the top of a navigation controller: its style and the title of the top item.
+// appearance() is the app-wide prototype: every new bar starts with its style settings.
+class NavigationBar : public View {
+public:
+    static constexpr double kHeight = 44;
+
+    explicit NavigationBar(Rect frame = {});
+    std::string className() const override { return "UINavigationBar"; }
+
+    static std::shared_ptr<NavigationBar> appearance();
+    static void resetForTesting(); // a fresh appearance prototype
+
+    BarStyle barStyle() const { return barStyle_; }
+    void setBarStyle(BarStyle style) { barStyle_ = style; }
+    bool isTranslucent() const { return translucent_; }
+    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    const ColorPtr& barTintColor() const { return barTintColor_; }
+    void setBarTintColor(ColorPtr color) { barTintColor_ = std::move(color); }
+    const TextAttributes& titleTextAttributes() const { return titleTextAttributes_; }
+    void setTitleTextAttributes(TextAttributes attributes);
+
+    // The items of the controllers on the navigation stack, bottom first.
+    void setItems(std::vector<NavigationItem> items);
+    const std::vector<NavigationItem>& items() const { return items_; }
+    const NavigationItem* topItem() const { return items_.empty() ? nullptr : &items_.back(); }
+    const NavigationItem* backItem() const { return items_.size() < 2 ? nullptr : &items_[items_.size() - 2]; }
+    const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+
+    void layoutSubviews() override;
+    void drawRect(cairo_t* cr, const Rect& rect) override;
+    std::string dumpState() const override;
+
+private:
+    struct PrototypeTag {};
+    explicit NavigationBar(PrototypeTag);
+    void applyStyle();
+
+    BarStyle barStyle_ = BarStyle::Default;
+    bool translucent_ = true;
+    ColorPtr barTintColor_;
+    TextAttributes titleTextAttributes_;
+    std::vector<NavigationItem> items_;
+    std::shared_ptr<Label> titleLabel_;
+};
+
+} // namespace platform

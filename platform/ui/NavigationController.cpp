@@ -1,0 +1,147 @@
+#include "platform/ui/NavigationController.h"
+
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::shared_ptr<NavigationController> NavigationController::withRootViewController(const ViewControllerPtr& root) {
+    auto navigation = std::make_shared<NavigationController>();
+    if (root) navigation->setViewControllers({root}, false);
+    return navigation;
+}
+
+std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
+    if (!navigationBar_) {
+        navigationBar_ = std::make_shared<NavigationBar>(
+            Rect(0, Screen::statusBarHeight(), Screen::bounds().width(), NavigationBar::kHeight));
+        navigationBar_->setHidden(navigationBarHidden_);
+    }
+    return navigationBar_;
+}
+
+void NavigationController::loadView() {
+    ViewController::loadView();
+    view()->addSubview(navigationBar());
+    if (ViewControllerPtr top = topViewController()) {
+        ViewPtr content = top->view();
+        content->setFrame(contentFrame());
+        view()->insertSubview(content, 0);
+    }
+    refreshNavigationBar();
+}
+
+Rect NavigationController::contentFrame() const {
+    // The content runs under the bar, which is translucent by default.
+    ViewPtr own = viewIfLoaded();
+    return own ? own->bounds() : Screen::bounds();
+}
+
+void NavigationController::viewWillLayoutSubviews() {
+    ViewPtr own = viewIfLoaded();
+    if (!own) return;
+    std::shared_ptr<NavigationBar> bar = navigationBar();
+    bar->setFrame({0, Screen::statusBarHeight(), own->bounds().width(), NavigationBar::kHeight});
+    if (ViewControllerPtr top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame());
+}
+
+void NavigationController::refreshNavigationBar() {
+    std::vector<NavigationItem> items;
+    for (const ViewControllerPtr& controller : viewControllers()) items.push_back(controller->navigationItem());
+    navigationBar()->setItems(std::move(items));
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    navigationBarHidden_ = hidden;
+    navigationBar()->setHidden(hidden);
+}
+
+ViewControllerPtr NavigationController::topViewController() const {
+    const auto& stack = viewControllers();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+ViewControllerPtr NavigationController::visibleViewController() const {
+    if (ViewControllerPtr presented = presentedViewController()) return presented;
+    return topViewController();
+}
+
+void NavigationController::replaceTopView(const ViewControllerPtr& hidden, const ViewControllerPtr& shown, bool animated) {
+    auto delegate = delegate_.lock();
+    if (shown && delegate) delegate->willShowViewController(*this, shown, animated);
+    if (isViewLoaded() && hidden != shown) {
+        ViewPtr container = view();
+        ViewPtr oldView = hidden ? hidden->viewIfLoaded() : nullptr;
+        ViewPtr newView = shown ? shown->view() : nullptr;
+        if (newView) newView->setFrame(contentFrame());
+        std::vector<View*> leaving, entering;
+        if (oldView && oldView->superview() == container) leaving.push_back(oldView.get());
+        if (newView) entering.push_back(newView.get());
+        transition(leaving, entering, animated, [&] {
+            if (newView) container->insertSubview(newView, 0);
+            if (!leaving.empty()) oldView->removeFromSuperview();
+        });
+    }
+    refreshNavigationBar();
+    if (shown && delegate) delegate->didShowViewController(*this, shown, animated);
+}
+
+void NavigationController::pushViewController(const ViewControllerPtr& controller, bool animated) {
+    if (!controller || controller->parentViewController() || controller.get() == this) return;
+    ViewControllerPtr previous = topViewController();
+    addChildViewController(controller);
+    replaceTopView(previous, controller, animated);
+    controller->didMoveToParentViewController(this);
+}
+
+ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {
+    if (viewControllers().size() < 2) return nullptr;
+    ViewControllerPtr top = topViewController();
+    popToViewController(viewControllers()[viewControllers().size() - 2], animated);
+    return top;
+}
+
+std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewControllerPtr& controller, bool animated) {
+    const auto& stack = viewControllers();
+    auto it = std::find(stack.begin(), stack.end(), controller);
+    if (it == stack.end() || it + 1 == stack.end()) return {};
+    std::vector<ViewControllerPtr> popped(it + 1, stack.end());
+    ViewControllerPtr top = topViewController();
+    for (const ViewControllerPtr& c : popped) c->willMoveToParentViewController(nullptr);
+    // The new top is shown before the popped controllers leave the stack, so the bar still
+    // knows them during the transition.
+    replaceTopView(top, controller, animated);
+    for (const ViewControllerPtr& c : popped) c->removeFromParentViewController();
+    refreshNavigationBar();
+    return popped;
+}
+
+std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnimated(bool animated) {
+    if (viewControllers().empty()) return {};
+    return popToViewController(viewControllers().front(), animated);
+}
+
+void NavigationController::setViewControllers(const std::vector<ViewControllerPtr>& controllers, bool animated) {
+    ViewControllerPtr oldTop = topViewController();
+    const std::vector<ViewControllerPtr> old = viewControllers();
+    auto contains = [](const std::vector<ViewControllerPtr>& list, const ViewControllerPtr& c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    std::vector<ViewControllerPtr> stack, added, removed;
+    for (const ViewControllerPtr& c : controllers) {
+        if (!c || c.get() == this || contains(stack, c)) continue;
+        stack.push_back(c);
+        if (!contains(old, c)) added.push_back(c);
+    }
+    for (const ViewControllerPtr& c : old)
+        if (!contains(stack, c)) removed.push_back(c);
+    for (const ViewControllerPtr& c : removed) c->willMoveToParentViewController(nullptr);
+    for (const ViewControllerPtr& c : added) addChildViewController(c);
+    mutableChildViewControllers() = stack; // the removed ones keep their parent link until below
+    replaceTopView(oldTop, topViewController(), animated);
+    for (const ViewControllerPtr& c : removed) c->removeFromParentViewController();
+    for (const ViewControllerPtr& c : added) c->didMoveToParentViewController(this);
+}
+
+} // namespace platform

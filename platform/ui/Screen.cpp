@@ -1,0 +1,12 @@
+#include "platform/ui/Screen.h"
+
+#include "platform/system/Device.h"
+
+namespace platform {
+
+Rect Screen::bounds() {
+    if (Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad) return {0, 0, 768, 1024};
+    return {0, 0, 375, 667};
+}
+
+} // namespace platform

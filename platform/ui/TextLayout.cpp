@@ -1,0 +1,197 @@
+#include "platform/ui/TextLayout.h"
+
+#include "platform/ui/FontRegistry.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct LayoutDeleter {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using LayoutHandle = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+std::string validUtf8(std::string_view text) {
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return std::string(text);
+    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+    std::string out(valid);
+    g_free(valid);
+    return out;
+}
+
+guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addColor(PangoAttrList* list, const ColorPtr& color, bool background, guint start, guint end) {
+    Color::RGBA c = color->rgba();
+    PangoAttribute* rgb = background ? pango_attr_background_new(channel(c.red), channel(c.green), channel(c.blue))
+                                     : pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue));
+    PangoAttribute* alpha = background ? pango_attr_background_alpha_new(channel(c.alpha))
+                                       : pango_attr_foreground_alpha_new(channel(c.alpha));
+    for (PangoAttribute* a : {rgb, alpha}) {
+        a->start_index = start;
+        a->end_index = end;
+        pango_attr_list_insert(list, a);
+    }
+}
+
+void addAttribute(PangoAttrList* list, PangoAttribute* a, guint start, guint end) {
+    a->start_index = start;
+    a->end_index = end;
+    pango_attr_list_insert(list, a);
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode mode) {
+    switch (mode) {
+    case LineBreakMode::ByTruncatingHead: return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::ByTruncatingTail: return PANGO_ELLIPSIZE_END;
+    case LineBreakMode::ByTruncatingMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+// Builds the layout; the caller holds the registry lock.
+LayoutHandle makeLayout(const AttributedString& text, const TextLayoutOptions& options) {
+    FontRegistry& registry = FontRegistry::shared();
+    LayoutHandle layout(pango_layout_new(registry.context()));
+    FontPtr baseFont = options.font ? options.font : Font::systemFontOfSize(17);
+
+    std::string joined;
+    PangoAttrList* list = pango_attr_list_new();
+    for (const TextRun& run : text.runs()) {
+        std::string part = validUtf8(run.text);
+        auto start = guint(joined.size());
+        joined += part;
+        auto end = guint(joined.size());
+        const TextAttributes& a = run.attributes;
+        const FontPtr& font = a.font ? a.font : baseFont;
+        if (a.font) addAttribute(list, pango_attr_font_desc_new(font->pangoDescription()), start, end);
+        if (a.foregroundColor && a.foregroundColor->space() != Color::Space::Pattern)
+            addColor(list, a.foregroundColor, false, start, end);
+        if (a.backgroundColor && a.backgroundColor->space() != Color::Space::Pattern)
+            addColor(list, a.backgroundColor, true, start, end);
+        if (a.underlineStyle && *a.underlineStyle != 0)
+            addAttribute(list, pango_attr_underline_new(*a.underlineStyle >= 9 ? PANGO_UNDERLINE_DOUBLE : PANGO_UNDERLINE_SINGLE),
+                         start, end);
+        if (a.superscript && *a.superscript != 0)
+            addAttribute(list, pango_attr_rise_new(int(*a.superscript * font->pointSize() / 3 * PANGO_SCALE)), start, end);
+    }
+    if (baseFont) pango_layout_set_font_description(layout.get(), baseFont->pangoDescription());
+    pango_layout_set_text(layout.get(), joined.data(), int(joined.size()));
+    pango_layout_set_attributes(layout.get(), list);
+    pango_attr_list_unref(list);
+
+    const bool singleLine = options.numberOfLines == 1;
+    if (options.width > 0) {
+        pango_layout_set_width(layout.get(), int(options.width * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(),
+                              options.lineBreakMode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        PangoEllipsizeMode ellipsize = ellipsizeMode(options.lineBreakMode);
+        if (ellipsize != PANGO_ELLIPSIZE_NONE && options.numberOfLines > 0) {
+            pango_layout_set_ellipsize(layout.get(), ellipsize);
+            pango_layout_set_height(layout.get(), -options.numberOfLines);
+        } else if (singleLine) {
+            pango_layout_set_width(layout.get(), -1); // cut off at the edge, never wrapped
+        }
+    }
+    switch (options.alignment) {
+    case TextAlignment::Center: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER); break;
+    case TextAlignment::Right: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT); break;
+    case TextAlignment::Justified: pango_layout_set_justify(layout.get(), TRUE); break;
+    default: break;
+    }
+    return layout;
+}
+
+std::string lineText(PangoLayoutLine* line, const char* text) {
+    std::string out;
+    for (GSList* node = line->runs; node; node = node->next) {
+        auto* run = static_cast<PangoGlyphItem*>(node->data);
+        if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) out += "\u2026";
+        else out.append(text + run->item->offset, std::size_t(run->item->length));
+    }
+    // A line that ends at a line feed or a break keeps no trailing white space in its text.
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Measures the layout, keeping at most numberOfLines lines. Caller holds the lock.
+TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options, bool withLines) {
+    TextMetrics m;
+    const int total = pango_layout_get_line_count(layout);
+    const int kept = options.numberOfLines > 0 ? std::min(total, options.numberOfLines) : total;
+    const char* text = pango_layout_get_text(layout);
+    double width = 0, bottom = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    for (int i = 0; i < kept; ++i) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        width = std::max(width, double(logical.width) / PANGO_SCALE);
+        bottom = double(logical.y + logical.height) / PANGO_SCALE;
+        if (withLines) m.lines.push_back(lineText(pango_layout_iter_get_line_readonly(iter), text));
+        if (!pango_layout_iter_next_line(iter)) break;
+    }
+    pango_layout_iter_free(iter);
+    m.lineCount = kept;
+    m.size = {width, bottom};
+    m.truncated = kept < total || pango_layout_is_ellipsized(layout);
+    if (options.numberOfLines == 1 && options.width > 0 && width > options.width) {
+        m.truncated = true;
+        m.size.width = options.width;
+    }
+    return m;
+}
+
+} // namespace
+
+TextMetrics TextLayout::measure(const AttributedString& text, const TextLayoutOptions& options) {
+    if (text.empty()) return {};
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    LayoutHandle layout = makeLayout(text, options);
+    return metricsOf(layout.get(), options, true);
+}
+
+TextMetrics TextLayout::measure(std::string_view text, const FontPtr& font, double width, int numberOfLines,
+                                LineBreakMode mode) {
+    TextLayoutOptions options;
+    options.font = font;
+    options.width = width;
+    options.numberOfLines = numberOfLines;
+    options.lineBreakMode = mode;
+    return measure(AttributedString(std::string(text)), options);
+}
+
+void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextLayoutOptions& options) {
+    if (text.empty() || !cr) return;
+    TextLayoutOptions laid = options;
+    if (laid.width <= 0) laid.width = rect.width();
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    LayoutHandle layout = makeLayout(text, laid);
+    TextMetrics m = metricsOf(layout.get(), laid, false);
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), std::min(rect.height(), m.size.height));
+    cairo_clip(cr);
+    ColorPtr color = options.color ? options.color : Color::blackColor();
+    Color::RGBA c = color->rgba();
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    double x = rect.x();
+    if (pango_layout_get_width(layout.get()) < 0) { // one unwrapped line: align it by hand
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        double slack = rect.width() - double(logical.width) / PANGO_SCALE;
+        if (options.alignment == TextAlignment::Center) x += slack / 2;
+        else if (options.alignment == TextAlignment::Right) x += slack;
+    }
+    cairo_move_to(cr, x, rect.y());
+    pango_cairo_show_layout(cr, layout.get());
+    cairo_restore(cr);
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Geometry.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+enum class LineBreakMode {
+    ByWordWrapping = 0,
+    ByCharWrapping = 1,
+    ByClipping = 2,
+    ByTruncatingHead = 3,
+    ByTruncatingTail = 4,
+    ByTruncatingMiddle = 5,
+};
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
+
+struct TextLayoutOptions {
+    double width = 0;       // 0 or less: no limit, lines break only at line feeds
+    int numberOfLines = 0;  // 0: as many as the text needs
+    LineBreakMode lineBreakMode = LineBreakMode::ByWordWrapping;
+    TextAlignment alignment = TextAlignment::Left;
+    FontPtr font;           // for runs without a font of their own
+    ColorPtr color;         // for runs without a colour of their own (drawing only)
+};
+
+struct TextMetrics {
+    Size size;                      // of the lines kept, in points
+    int lineCount = 0;              // lines kept
+    bool truncated = false;         // text was cut off or shortened with an ellipsis
+    std::vector<std::string> lines; // the text of each kept line as shown ("…" where elided)
+};
+
+// Line breaking, truncation, measurement and drawing of attributed text through Pango and
+// HarfBuzz on the fonts of the face table. Wrapping lines break at words, and a word wider
+// than the line breaks between characters. With a line limit, the truncating modes put an
+// ellipsis in the last line; the others cut the text off after it. One line is never wrapped.
+class TextLayout {
+public:
+    static TextMetrics measure(const AttributedString& text, const TextLayoutOptions& options);
+    static TextMetrics measure(std::string_view text, const FontPtr& font, double width = 0, int numberOfLines = 0,
+                               LineBreakMode mode = LineBreakMode::ByWordWrapping);
+
+    // Draws the text with its first line at the top of rect, aligned within rect's width, clipped to rect.
+    static void draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextLayoutOptions& options);
+};
+
+} // namespace platform

@@ -1,0 +1,295 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Point Touch::locationInView(const View& view) const { return view.convertPointFromView(locationInWindow, nullptr); }
+
+View::View(Rect frame) { setFrame(frame); needsLayout_ = true; }
+
+View::~View() = default;
+
+Rect View::frame() const {
+    Rect local(center_.x - bounds_.width() / 2, center_.y - bounds_.height() / 2, bounds_.width(), bounds_.height());
+    if (transform_.isIdentity()) return local;
+    // The transform turns about the centre.
+    AffineTransform about = AffineTransform::translation(-center_.x, -center_.y)
+                                .concat(transform_)
+                                .concat(AffineTransform::translation(center_.x, center_.y));
+    return about.applyToRect(local);
+}
+
+void View::setFrame(const Rect& frame) {
+    center_ = {frame.midX(), frame.midY()};
+    if (frame.size != bounds_.size) setBounds({bounds_.origin, frame.size});
+}
+
+void View::setBounds(const Rect& bounds) {
+    Size oldSize = bounds_.size;
+    bounds_ = bounds;
+    if (oldSize != bounds.size) {
+        needsLayout_ = true;
+        if (autoresizesSubviews_) resizeSubviews(oldSize);
+    }
+}
+
+void View::resizeSubviews(Size oldSize) {
+    for (const ViewPtr& subview : subviews_) subview->autoresize(oldSize, bounds_.size);
+}
+
+namespace {
+
+// Spreads the change of the superview's length over the flexible parts of one axis, in
+// proportion to their current lengths (equally when they are all zero).
+void resizeAxis(double delta, bool flexLead, bool flexSize, bool flexTrail, double& lead, double& size, double trail) {
+    int flexible = int(flexLead) + int(flexSize) + int(flexTrail);
+    if (flexible == 0 || delta == 0) return;
+    double total = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);
+    auto share = [&](bool flex, double length) {
+        if (!flex) return 0.0;
+        return total > 0 ? delta * length / total : delta / flexible;
+    };
+    double leadShare = share(flexLead, lead);
+    double sizeShare = share(flexSize, size);
+    lead += leadShare;
+    size = std::max(0.0, size + sizeShare);
+}
+
+} // namespace
+
+void View::autoresize(Size oldSuper, Size newSuper) {
+    if (autoresizingMask_ == AutoresizingNone) return;
+    Rect f = frame();
+    double left = f.x(), width = f.width(), right = oldSuper.width - f.maxX();
+    double top = f.y(), height = f.height(), bottom = oldSuper.height - f.maxY();
+    const unsigned m = autoresizingMask_;
+    resizeAxis(newSuper.width - oldSuper.width, m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
+               m & AutoresizingFlexibleRightMargin, left, width, right);
+    resizeAxis(newSuper.height - oldSuper.height, m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
+               m & AutoresizingFlexibleBottomMargin, top, height, bottom);
+    setFrame({left, top, width, height});
+}
+
+ColorPtr View::tintColor() const {
+    for (const View* v = this; v; v = v->superview_.lock().get())
+        if (v->tintColor_) return v->tintColor_;
+    static const ColorPtr systemBlue = Color::colorWithRed(0, 122.0 / 255, 1, 1);
+    return systemBlue;
+}
+
+Window* View::window() const {
+    for (View* v = const_cast<View*>(this); v;) {
+        if (Window* w = v->ownWindow()) return w;
+        ViewPtr parent = v->superview_.lock();
+        v = parent.get();
+    }
+    return nullptr;
+}
+
+void View::notifyWindowChange(View& root, Window* oldWindow, Window* newWindow, bool beforeMove) {
+    if (oldWindow == newWindow) return;
+    if (beforeMove) root.willMoveToWindow(newWindow);
+    else root.didMoveToWindow();
+    for (const ViewPtr& subview : root.subviews_) notifyWindowChange(*subview, oldWindow, newWindow, beforeMove);
+}
+
+void View::attach(const ViewPtr& view, std::size_t index) {
+    if (!view || view.get() == this || isDescendantOfView(view.get())) return;
+    ViewPtr keep = view; // alive while it moves
+    Window* oldWindow = view->window();
+    Window* newWindow = window();
+    auto move = [&] {
+        view->willMoveToSuperview(this);
+        notifyWindowChange(*view, oldWindow, newWindow, true);
+        view->detachFromSuperview(true);
+        index = std::min(index, subviews_.size());
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
+        view->superview_ = weak_from_this();
+        notifyWindowChange(*view, oldWindow, newWindow, false);
+        view->didMoveToSuperview();
+        didAddSubview(view.get());
+        setNeedsLayout();
+    };
+    ViewController::transitionForMove(*view, oldWindow, newWindow, move);
+}
+
+void View::addSubview(const ViewPtr& view) { attach(view, subviews_.size()); }
+
+void View::insertSubview(const ViewPtr& view, std::size_t index) {
+    // Moving a subview within the same superview counts the index without it.
+    if (view && view->superview_.lock().get() == this) {
+        auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        subviews_.erase(it);
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), view);
+        return;
+    }
+    attach(view, index);
+}
+
+void View::insertSubviewAbove(const ViewPtr& view, const ViewPtr& sibling) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (it == subviews_.end()) return addSubview(view);
+    std::size_t index = std::size_t(it - subviews_.begin()) + 1;
+    if (view && view->superview_.lock().get() == this &&
+        std::find(subviews_.begin(), subviews_.end(), view) < it)
+        --index;
+    insertSubview(view, index);
+}
+
+void View::insertSubviewBelow(const ViewPtr& view, const ViewPtr& sibling) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (it == subviews_.end()) return insertSubview(view, 0);
+    std::size_t index = std::size_t(it - subviews_.begin());
+    if (view && view->superview_.lock().get() == this &&
+        std::find(subviews_.begin(), subviews_.end(), view) < it)
+        --index;
+    insertSubview(view, index);
+}
+
+void View::detachFromSuperview(bool forMove) {
+    ViewPtr parent = superview_.lock();
+    if (!parent) return;
+    ViewPtr keep = shared_from_this();
+    parent->willRemoveSubview(this);
+    auto& siblings = parent->subviews_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    superview_.reset();
+    parent->setNeedsLayout();
+}
+
+void View::removeFromSuperview() {
+    ViewPtr parent = superview_.lock();
+    if (!parent) return;
+    ViewPtr keep = shared_from_this();
+    Window* oldWindow = window();
+    auto move = [&] {
+        willMoveToSuperview(nullptr);
+        notifyWindowChange(*this, oldWindow, nullptr, true);
+        detachFromSuperview(false);
+        notifyWindowChange(*this, oldWindow, nullptr, false);
+        didMoveToSuperview();
+    };
+    ViewController::transitionForMove(*this, oldWindow, nullptr, move);
+}
+
+void View::bringSubviewToFront(const ViewPtr& view) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    if (it == subviews_.end()) return;
+    std::rotate(it, it + 1, subviews_.end());
+}
+
+void View::sendSubviewToBack(const ViewPtr& view) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    if (it == subviews_.end()) return;
+    std::rotate(subviews_.begin(), it, it + 1);
+}
+
+bool View::isDescendantOfView(const View* view) const {
+    for (const View* v = this; v; v = v->superview_.lock().get())
+        if (v == view) return true;
+    return false;
+}
+
+ViewPtr View::viewWithTag(long tag) {
+    if (tag_ == tag) return shared_from_this();
+    for (const ViewPtr& subview : subviews_)
+        if (ViewPtr found = subview->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        std::shared_ptr<ViewController> controller = viewController();
+        if (controller) controller->viewWillLayoutSubviews();
+        layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
+    }
+    // Copy: layout may change the subviews.
+    std::vector<ViewPtr> children = subviews_;
+    for (const ViewPtr& subview : children) subview->layoutIfNeeded();
+}
+
+void View::sizeToFit() {
+    Size fitted = sizeThatFits(bounds_.size);
+    Rect f = frame();
+    setFrame({f.origin, fitted});
+}
+
+Point View::toSuperview(Point p) const {
+    Point fromCenter{p.x - bounds_.midX(), p.y - bounds_.midY()};
+    Point turned = transform_.apply(fromCenter);
+    // The transform's translation moves the view as well.
+    return {center_.x + turned.x, center_.y + turned.y};
+}
+
+Point View::fromSuperview(Point p) const {
+    Point turned = transform_.inverted().apply({p.x - center_.x, p.y - center_.y});
+    return {turned.x + bounds_.midX(), turned.y + bounds_.midY()};
+}
+
+Point View::convertPointToView(Point point, const View* view) const {
+    // Up to the root (window coordinates), then down to the other view.
+    for (const View* v = this; v; v = v->superview_.lock().get()) {
+        if (v == view) return point;
+        if (v->superview_.expired()) break;
+        point = v->toSuperview(point);
+    }
+    return view ? view->convertPointFromView(point, nullptr) : point;
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+    if (view) point = view->convertPointToView(point, nullptr);
+    std::vector<const View*> chain;
+    for (const View* v = this; v && !v->superview_.expired(); v = v->superview_.lock().get()) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = (*it)->fromSuperview(point);
+    return point;
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+    Point a = convertPointToView({rect.minX(), rect.minY()}, view);
+    Point b = convertPointToView({rect.maxX(), rect.maxY()}, view);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+    Point a = convertPointFromView({rect.minX(), rect.minY()}, view);
+    Point b = convertPointFromView({rect.maxX(), rect.maxY()}, view);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+ViewPtr View::hitTest(Point point) {
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+        if (ViewPtr hit = (*it)->hitTest((*it)->fromSuperview(point))) return hit;
+    return shared_from_this();
+}
+
+void View::touchesBegan(const std::vector<Touch>& touches) {
+    if (ViewPtr parent = superview()) parent->touchesBegan(touches);
+}
+void View::touchesMoved(const std::vector<Touch>& touches) {
+    if (ViewPtr parent = superview()) parent->touchesMoved(touches);
+}
+void View::touchesEnded(const std::vector<Touch>& touches) {
+    if (ViewPtr parent = superview()) parent->touchesEnded(touches);
+}
+void View::touchesCancelled(const std::vector<Touch>& touches) {
+    if (ViewPtr parent = superview()) parent->touchesCancelled(touches);
+}
+
+void View::animateWithDuration(double, const std::function<void()>& animations, const std::function<void(bool)>& completion) {
+    if (animations) animations();
+    if (completion) completion(true);
+}
+
+void View::animateWithDuration(double duration, double, unsigned, const std::function<void()>& animations,
+                               const std::function<void(bool)>& completion) {
+    animateWithDuration(duration, animations, completion);
+}
+
+} // namespace platform

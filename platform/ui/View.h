@@ -1,0 +1,203 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+class View;
+class ViewController;
+class Window;
+using ViewPtr = std::shared_ptr<View>;
+
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1u << 0,
+    AutoresizingFlexibleWidth = 1u << 1,
+    AutoresizingFlexibleRightMargin = 1u << 2,
+    AutoresizingFlexibleTopMargin = 1u << 3,
+    AutoresizingFlexibleHeight = 1u << 4,
+    AutoresizingFlexibleBottomMargin = 1u << 5,
+};
+
+enum class ContentMode {
+    ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right,
+    TopLeft, TopRight, BottomLeft, BottomRight,
+};
+
+// One finger on the screen, in window coordinates.
+struct Touch {
+    Point locationInWindow;
+    int tapCount = 1;
+    Point locationInView(const View& view) const;
+};
+
+// A rectangle of the screen with its own coordinates, drawing and subviews. Views are owned by
+// their superview (and by whoever else holds them); the superview link is weak.
+class View : public std::enable_shared_from_this<View> {
+public:
+    explicit View(Rect frame = {});
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // The class name the text dump shows.
+    virtual std::string className() const { return "UIView"; }
+
+    // Geometry. The frame is the transformed bounds placed around the centre, in superview
+    // coordinates; setting it applies to the untransformed view.
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    const Rect& bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return center_; }
+    void setCenter(Point center) { center_ = center; }
+    const AffineTransform& transform() const { return transform_; }
+    void setTransform(const AffineTransform& transform) { transform_ = transform; }
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool value) { autoresizesSubviews_ = value; }
+
+    // Appearance.
+    bool isHidden() const { return hidden_; }
+    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha) { alpha_ = alpha; }
+    const ColorPtr& backgroundColor() const { return backgroundColor_; }
+    virtual void setBackgroundColor(ColorPtr color) { backgroundColor_ = std::move(color); }
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool value) { clipsToBounds_ = value; }
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double radius) { cornerRadius_ = radius; }
+    double borderWidth() const { return borderWidth_; }
+    void setBorderWidth(double width) { borderWidth_ = width; }
+    const ColorPtr& borderColor() const { return borderColor_; }
+    void setBorderColor(ColorPtr color) { borderColor_ = std::move(color); }
+    // The view's own tint, else its superview's, else the system blue.
+    ColorPtr tintColor() const;
+    void setTintColor(ColorPtr color) { tintColor_ = std::move(color); }
+    const ColorPtr& ownTintColor() const { return tintColor_; }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+
+    long tag() const { return tag_; }
+    void setTag(long tag) { tag_ = tag; }
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::string identifier) { accessibilityIdentifier_ = std::move(identifier); }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool value) { userInteractionEnabled_ = value; }
+
+    // Hierarchy.
+    ViewPtr superview() const { return superview_.lock(); }
+    const std::vector<ViewPtr>& subviews() const { return subviews_; }
+    Window* window() const;
+    void addSubview(const ViewPtr& view);
+    void insertSubview(const ViewPtr& view, std::size_t index);
+    void insertSubviewAbove(const ViewPtr& view, const ViewPtr& sibling);
+    void insertSubviewBelow(const ViewPtr& view, const ViewPtr& sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(const ViewPtr& view);
+    void sendSubviewToBack(const ViewPtr& view);
+    bool isDescendantOfView(const View* view) const;
+    // This view or the first descendant with the tag, depth first.
+    ViewPtr viewWithTag(long tag);
+
+    // Layout.
+    void setNeedsLayout() { needsLayout_ = true; }
+    bool needsLayout() const { return needsLayout_; }
+    // Lays out this view when it needs it, then its subviews, top down.
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    virtual Size sizeThatFits(Size size) const { return bounds_.size; }
+    void sizeToFit();
+    void setNeedsDisplay() { needsDisplay_ = true; }
+
+    // Coordinates.
+    Point convertPointToView(Point point, const View* view) const;   // nullptr: window
+    Point convertPointFromView(Point point, const View* view) const;
+    Rect convertRectToView(const Rect& rect, const View* view) const;
+    Rect convertRectFromView(const Rect& rect, const View* view) const;
+
+    // Hit testing, in this view's coordinates: the deepest visible, interactive view under the point.
+    virtual ViewPtr hitTest(Point point);
+    virtual bool pointInside(Point point) const { return bounds_.contains(point); }
+
+    // Touches go to the view that was hit; by default a view passes them to its superview.
+    virtual void touchesBegan(const std::vector<Touch>& touches);
+    virtual void touchesMoved(const std::vector<Touch>& touches);
+    virtual void touchesEnded(const std::vector<Touch>& touches);
+    virtual void touchesCancelled(const std::vector<Touch>& touches);
+
+    // Drawing of the view's own content, after its background, in its bounds' coordinates.
+    virtual void drawRect(cairo_t* cr, const Rect& rect) {}
+    // Extra state for the text dump, such as "text='Hello'" (empty for none).
+    virtual std::string dumpState() const { return {}; }
+
+    // Animations finish at once: the changes are applied and the completion runs with true.
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    const std::function<void(bool)>& completion = {});
+    static void animateWithDuration(double duration, double delay, unsigned options,
+                                    const std::function<void()>& animations,
+                                    const std::function<void(bool)>& completion = {});
+
+    // The controller whose view this is (set by the controller).
+    std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
+    void setViewController(const std::shared_ptr<ViewController>& controller) { viewController_ = controller; }
+
+protected:
+    virtual void willMoveToSuperview(View* newSuperview) {}
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(Window* newWindow) {}
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View* subview) {}
+    virtual void willRemoveSubview(View* subview) {}
+    // Windows answer themselves; other views ask their superview.
+    virtual Window* ownWindow() { return nullptr; }
+
+private:
+    friend class Window;
+    void attach(const ViewPtr& view, std::size_t index);
+    void detachFromSuperview(bool forMove);
+    void resizeSubviews(Size oldSize);
+    void autoresize(Size oldSuperSize, Size newSuperSize);
+    Point toSuperview(Point p) const;
+    Point fromSuperview(Point p) const;
+    static void notifyWindowChange(View& root, Window* oldWindow, Window* newWindow, bool beforeMove);
+
+    Rect bounds_;
+    Point center_;
+    AffineTransform transform_;
+    unsigned autoresizingMask_ = AutoresizingNone;
+    bool autoresizesSubviews_ = true;
+    bool hidden_ = false;
+    double alpha_ = 1;
+    ColorPtr backgroundColor_;
+    bool clipsToBounds_ = false;
+    double cornerRadius_ = 0;
+    double borderWidth_ = 0;
+    ColorPtr borderColor_;
+    ColorPtr tintColor_;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    long tag_ = 0;
+    std::string accessibilityLabel_;
+    std::string accessibilityIdentifier_;
+    bool userInteractionEnabled_ = true;
+    bool needsLayout_ = true;
+    bool needsDisplay_ = true;
+
+    std::weak_ptr<View> superview_;
+    std::vector<ViewPtr> subviews_;
+    std::weak_ptr<ViewController> viewController_;
+};
+
+} // namespace platform

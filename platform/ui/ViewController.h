@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class NavigationController;
+class Window;
+class ViewController;
+using ViewControllerPtr = std::shared_ptr<ViewController>;
+
+enum class ModalPresentationStyle {
+    FullScreen = 0, PageSheet = 1, FormSheet = 2, CurrentContext = 3, Custom = 4,
+    OverFullScreen = 5, OverCurrentContext = 6, Popover = 7,
+};
+
+// Manages one view and its life cycle. A controller's view is made on first use (loadView, then
+// viewDidLoad). It appears when its view enters a visible window and disappears when it leaves,
+// with will/did calls in the platform's order; child controllers, navigation and presentation
+// move views and so drive the same calls.
+class ViewController : public std::enable_shared_from_this<ViewController> {
+public:
+    enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+
+    ViewController();
+    virtual ~ViewController();
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    virtual std::string className() const { return "UIViewController"; }
+
+    // The view, loaded on first use.
+    ViewPtr view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+    void setView(ViewPtr view);
+    ViewPtr viewIfLoaded() const { return view_; }
+
+    // Life cycle, for subclasses.
+    virtual void loadView(); // a plain view of the screen's size that follows its superview's size
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) {}
+    virtual void viewDidAppear(bool animated) {}
+    virtual void viewWillDisappear(bool animated) {}
+    virtual void viewDidDisappear(bool animated) {}
+    virtual void viewWillLayoutSubviews() {}
+    virtual void viewDidLayoutSubviews() {}
+
+    AppearanceState appearanceState() const { return appearanceState_; }
+    bool isVisible() const { return appearanceState_ == AppearanceState::Appeared; }
+
+    const std::string& title() const { return title_; }
+    virtual void setTitle(std::string title);
+    NavigationItem& navigationItem() { return navigationItem_; }
+
+    // Containment.
+    ViewControllerPtr parentViewController() const { return parent_.lock(); }
+    const std::vector<ViewControllerPtr>& childViewControllers() const { return children_; }
+    void addChildViewController(const ViewControllerPtr& child);
+    void removeFromParentViewController();
+    virtual void willMoveToParentViewController(ViewController* parent) {}
+    virtual void didMoveToParentViewController(ViewController* parent) {}
+    // The nearest navigation controller above this one.
+    std::shared_ptr<NavigationController> navigationController() const;
+
+    // Modal presentation. The presenting controller is the outermost ancestor of the receiver;
+    // presenting fails (false, no completion) while it already presents one or is not in a window.
+    bool presentViewController(const ViewControllerPtr& controller, bool animated,
+                               const std::function<void()>& completion = {});
+    // Dismisses what this controller (or its ancestor) presents, else this controller itself.
+    void dismissViewControllerAnimated(bool animated, const std::function<void()>& completion = {});
+    ViewControllerPtr presentedViewController() const;
+    ViewControllerPtr presentingViewController() const;
+    ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    Size preferredContentSize() const { return preferredContentSize_; }
+    void setPreferredContentSize(Size size) { preferredContentSize_ = size; }
+
+    // Appearance calls, for containers that move views themselves.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+    // Runs change while the controllers of the views that leave or enter a visible window
+    // go through their appearance calls (will ... before, did ... after).
+    static void transitionForMove(View& root, Window* oldWindow, Window* newWindow, const std::function<void()>& change);
+    static void transitionForVisibility(View& root, bool appearing, const std::function<void()>& change);
+    static void transition(const std::vector<View*>& leaving, const std::vector<View*>& entering, bool animated,
+                           const std::function<void()>& change);
+
+protected:
+    // For containers that keep their children in an order of their own.
+    std::vector<ViewControllerPtr>& mutableChildViewControllers() { return children_; }
+    // The frame a presented controller's view takes in the window.
+    virtual Rect frameForPresentation(const Rect& windowBounds) const;
+
+private:
+    void dismissPresented(bool animated, const std::function<void()>& completion);
+    ViewController* presentationRoot();
+
+    ViewPtr view_;
+    std::string title_;
+    NavigationItem navigationItem_;
+    AppearanceState appearanceState_ = AppearanceState::Disappeared;
+    bool transitionAppearing_ = false;
+    bool transitionAnimated_ = false;
+
+    std::weak_ptr<ViewController> parent_;
+    std::vector<ViewControllerPtr> children_;
+
+    ViewControllerPtr presented_;
+    std::weak_ptr<ViewController> presenting_;
+    std::weak_ptr<View> presenterSuperview_; // where the hidden presenter's view goes back
+    std::size_t presenterIndex_ = 0;
+    bool presenterRemoved_ = false;
+    ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
+    Size preferredContentSize_;
+};
+
+} // namespace platform

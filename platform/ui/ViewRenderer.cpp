@@ -1,0 +1,147 @@
+#include "platform/ui/ViewRenderer.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDrawing.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius) {
+    radius = std::min({radius, r.width() / 2, r.height() / 2});
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+        return;
+    }
+    const double pi = 3.14159265358979323846;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -pi / 2, 0);
+    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, pi / 2);
+    cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, pi / 2, pi);
+    cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+// Sets the colour as cairo's source; false when there is nothing to paint.
+bool setSource(cairo_t* cr, const Color& color) {
+    if (color.space() == Color::Space::Pattern) {
+        const auto& image = color.patternImage();
+        if (!image || image->pixelWidth() == 0) return false;
+        cairo_surface_t* surface = createImageSurface(*image);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, image->scale(), image->scale());
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(surface);
+        return true;
+    }
+    Color::RGBA c = color.rgba();
+    if (c.alpha <= 0) return false;
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    return true;
+}
+
+cairo_status_t appendToData(void* closure, const unsigned char* bytes, unsigned int length) {
+    static_cast<Data*>(closure)->insert(static_cast<Data*>(closure)->end(), bytes, bytes + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+Result<Data> render(View& view, double scale) {
+    view.layoutIfNeeded();
+    const Rect bounds = view.bounds();
+    const int width = std::max(1, int(std::ceil(bounds.width() * scale)));
+    const int height = std::max(1, int(std::ceil(bounds.height() * scale)));
+    if (!(scale > 0) || width > 16384 || height > 16384) return Error("ViewRendererErrorDomain", 1, "Image too large");
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
+    // The view itself at the origin, whatever its frame in its superview.
+    cairo_translate(cr.get(), -bounds.x(), -bounds.y());
+    View* v = &view;
+    // Draw the root without its own placement: undo its centre and transform.
+    AffineTransform inverse = AffineTransform::translation(-bounds.midX(), -bounds.midY())
+                                  .concat(v->transform())
+                                  .concat(AffineTransform::translation(v->center().x, v->center().y))
+                                  .inverted();
+    cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
+    cairo_transform(cr.get(), &m);
+    ViewRenderer::draw(view, cr.get());
+    Data png;
+    if (cairo_surface_write_to_png_stream(surface.get(), appendToData, &png) != CAIRO_STATUS_SUCCESS)
+        return Error("ViewRendererErrorDomain", 2, "PNG encoding failed");
+    return png;
+}
+
+} // namespace
+
+void ViewRenderer::draw(View& view, cairo_t* cr) {
+    if (view.isHidden() || view.alpha() <= 0.001) return;
+    cairo_save(cr);
+    // From the superview's coordinates into the view's bounds coordinates.
+    const Rect& b = view.bounds();
+    AffineTransform placement = AffineTransform::translation(-b.midX(), -b.midY())
+                                    .concat(view.transform())
+                                    .concat(AffineTransform::translation(view.center().x, view.center().y));
+    cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
+    cairo_transform(cr, &m);
+    const bool group = view.alpha() < 1;
+    if (group) cairo_push_group(cr);
+
+    if (view.backgroundColor() && setSource(cr, *view.backgroundColor())) {
+        roundedRect(cr, b, view.cornerRadius());
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    if (view.clipsToBounds()) {
+        roundedRect(cr, b, view.cornerRadius());
+        cairo_clip(cr);
+    }
+    cairo_save(cr);
+    view.drawRect(cr, b);
+    cairo_restore(cr);
+    for (const ViewPtr& subview : view.subviews()) draw(*subview, cr);
+    cairo_restore(cr);
+
+    // The border lies inside the bounds, above the content.
+    if (view.borderWidth() > 0 && view.borderColor() && setSource(cr, *view.borderColor())) {
+        double inset = view.borderWidth() / 2;
+        roundedRect(cr, b.insetBy(inset, inset), std::max(0.0, view.cornerRadius() - inset));
+        cairo_set_line_width(cr, view.borderWidth());
+        cairo_stroke(cr);
+    }
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, view.alpha());
+    }
+    cairo_restore(cr);
+}
+
+Result<Data> ViewRenderer::renderToPNGData(View& view, double scale) { return render(view, scale); }
+
+Status ViewRenderer::renderToPNG(View& view, const std::filesystem::path& path, double scale) {
+    Result<Data> png = render(view, scale);
+    if (!png) return png.error();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return Error("ViewRendererErrorDomain", 3, "Cannot write " + path.string());
+    bool ok = std::fwrite(png->data(), 1, png->size(), file) == png->size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) return Error("ViewRendererErrorDomain", 3, "Cannot write " + path.string());
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/ui/View.h"
+
+#include <filesystem>
+
+namespace platform {
+
+// Draws a view tree through cairo: backgrounds, rounded corners, borders, clipping, alpha,
+// transforms, images and text. The tree is laid out first.
+class ViewRenderer {
+public:
+    // The view's bounds at scale pixels per point, written as PNG.
+    static Status renderToPNG(View& view, const std::filesystem::path& path, double scale = 1);
+    // The same as PNG bytes in memory.
+    static Result<Data> renderToPNGData(View& view, double scale = 1);
+    // Draws the view and its subviews with cr in the view's superview coordinates.
+    static void draw(View& view, cairo_t* cr);
+};
+
+} // namespace platform

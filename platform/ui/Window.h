@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class ViewController;
+
+// The root of a view tree on screen. A window starts hidden; makeKeyAndVisible shows it, and
+// with it the appearance of its controllers. Tests deliver touches through it.
+class Window : public View {
+public:
+    explicit Window(Rect frame);
+    Window();
+    std::string className() const override { return "UIWindow"; }
+
+    std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    static std::shared_ptr<Window> keyWindow();
+    static void resetForTesting(); // forgets the key window
+
+    void setHidden(bool hidden) override;
+
+    // Touch delivery: the touch goes to the view hit at its start until it ends.
+    ViewPtr touchDown(Point locationInWindow);
+    void touchMove(Point locationInWindow);
+    void touchUp(Point locationInWindow);
+    void touchCancel();
+    // Down and up at one point; returns the view that was hit.
+    ViewPtr tap(Point locationInWindow);
+
+protected:
+    Window* ownWindow() override { return this; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ViewController> rootViewController_;
+    std::weak_ptr<View> touchView_;
+};
+
+} // namespace platform

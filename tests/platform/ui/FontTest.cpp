@@ -1,0 +1,48 @@
+#include "platform/ui/Font.h"
+#include "platform/ui/FontRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(FontTest, EveryFaceOfTheTableIsInstalled) {
+    for (const FontFace& face : fontFaces()) {
+        FontPtr font = Font::fontWithName(face.name, 12);
+        ASSERT_TRUE(font) << face.name << " needs " << (FontRegistry::fontDirectory() / face.file);
+        EXPECT_EQ(font->fontName(), face.name);
+        EXPECT_GT(font->capHeight(), 0);
+        EXPECT_LT(font->capHeight(), font->ascender());
+        EXPECT_LT(font->descender(), 0);
+    }
+}
+
+TEST(FontTest, UnknownFaceAndBadSizeGiveNoFont) {
+    EXPECT_FALSE(Font::fontWithName("HelveticaNeue-Nonexistent", 12));
+    EXPECT_FALSE(Font::fontWithName("helveticaneue", 12)); // names are exact
+    EXPECT_FALSE(Font::fontWithName("HelveticaNeue", 0));
+}
+
+TEST(FontTest, MetricsScaleWithSize) {
+    FontPtr small = Font::fontWithName("HelveticaNeue", 10);
+    FontPtr large = Font::fontWithName("HelveticaNeue", 20);
+    EXPECT_DOUBLE_EQ(large->lineHeight(), 2 * small->lineHeight());
+    EXPECT_DOUBLE_EQ(large->ascender(), 2 * small->ascender());
+    EXPECT_NEAR(small->lineHeight(), small->ascender() - small->descender() + small->leading(), 1e-9);
+    // A 17-point system font has a line of about 20 points.
+    EXPECT_NEAR(Font::systemFontOfSize(17)->lineHeight(), 20, 1.0);
+}
+
+TEST(FontTest, TraitsAndTraitChanges) {
+    FontPtr light = Font::fontWithName("HelveticaNeue-Light", 14);
+    EXPECT_FALSE(light->isBold());
+    FontPtr bold = light->fontWithSymbolicTraits(Font::Bold);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->fontName(), "HelveticaNeue-Bold");
+    EXPECT_EQ(bold->pointSize(), 14);
+    EXPECT_TRUE(bold->isBold());
+    // Bold alone drops the condensed and italic traits.
+    EXPECT_EQ(Font::fontWithName("HelveticaNeue-CondensedBold", 10)->fontWithSymbolicTraits(Font::Bold)->fontName(),
+              "HelveticaNeue-Bold");
+    EXPECT_EQ(Font::fontWithName("GillSans", 10)->fontWithSymbolicTraits(Font::Bold)->fontName(), "GillSans-Bold");
+    EXPECT_EQ(light->fontWithSize(20)->description(), "HelveticaNeue-Light 20");
+}

@@ -1,0 +1,80 @@
+#include "platform/ui/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+const std::string kLong =
+    "The quick brown fox jumps over the lazy dog while the band plays a long song about summer nights";
+}
+
+TEST(TextLayoutTest, WrapsLongTextAtWords) {
+    FontPtr font = Font::fontWithName("HelveticaNeue", 17);
+    TextMetrics one = TextLayout::measure("Hello", font);
+    EXPECT_EQ(one.lineCount, 1);
+    EXPECT_GT(one.size.width, 30);
+    EXPECT_LT(one.size.width, 60);
+    EXPECT_NEAR(one.size.height, font->lineHeight(), 2);
+
+    TextMetrics wrapped = TextLayout::measure(kLong, font, 200);
+    EXPECT_GE(wrapped.lineCount, 4);
+    EXPECT_LE(wrapped.size.width, 200);
+    EXPECT_NEAR(wrapped.size.height, wrapped.lineCount * one.size.height, 1);
+    std::string rejoined;
+    for (const std::string& line : wrapped.lines) {
+        rejoined += (rejoined.empty() ? "" : " ") + line;
+        EXPECT_NE(line.front(), ' ');
+    }
+    EXPECT_EQ(rejoined, kLong);
+}
+
+TEST(TextLayoutTest, LineLimitsCutOrTruncate) {
+    FontPtr font = Font::fontWithName("HelveticaNeue", 17);
+    struct Case {
+        int lines;
+        LineBreakMode mode;
+        bool ellipsis;
+    } cases[] = {
+        {2, LineBreakMode::ByWordWrapping, false},
+        {2, LineBreakMode::ByTruncatingTail, true},
+        {1, LineBreakMode::ByTruncatingTail, true},
+        {1, LineBreakMode::ByClipping, false},
+    };
+    for (const Case& c : cases) {
+        TextMetrics m = TextLayout::measure(kLong, font, 200, c.lines, c.mode);
+        EXPECT_EQ(m.lineCount, c.lines);
+        EXPECT_TRUE(m.truncated);
+        EXPECT_LE(m.size.width, 200);
+        ASSERT_EQ(int(m.lines.size()), c.lines);
+        EXPECT_EQ(m.lines.back().ends_with("\u2026"), c.ellipsis) << m.lines.back();
+    }
+}
+
+TEST(TextLayoutTest, LineFeedsAndCharacterWrapping) {
+    FontPtr font = Font::fontWithName("HelveticaNeue", 12);
+    EXPECT_EQ(TextLayout::measure("one\ntwo\nthree", font).lineCount, 3);
+    TextMetrics chars = TextLayout::measure("abcdefghijklmnopqrstuvwxyz", font, 40, 0, LineBreakMode::ByCharWrapping);
+    EXPECT_GT(chars.lineCount, 2);
+    EXPECT_TRUE(TextLayout::measure("", font).lines.empty());
+}
+
+TEST(TextLayoutTest, RunFontsChangeTheSize) {
+    FontPtr base = Font::fontWithName("HelveticaNeue", 12);
+    AttributedString text;
+    text.append("small ");
+    TextAttributes big;
+    big.font = Font::fontWithName("HelveticaNeue-Bold", 30);
+    text.append("BIG", big);
+    TextLayoutOptions options;
+    options.font = base;
+    TextMetrics mixed = TextLayout::measure(text, options);
+    EXPECT_GT(mixed.size.height, big.font->lineHeight() - 1);
+    EXPECT_EQ(mixed.lines, std::vector<std::string>{"small BIG"});
+}
+
+TEST(TextLayoutTest, InvalidUtf8IsMeasuredNotRejected) {
+    TextMetrics m = TextLayout::measure(std::string("ab\xff\xfe" "cd"), Font::systemFontOfSize(12));
+    EXPECT_EQ(m.lineCount, 1);
+    EXPECT_GT(m.size.width, 0);
+}

@@ -1,0 +1,182 @@
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Records every life-cycle call of the controllers sharing one log.
+struct Recorder : ViewController {
+    Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    std::string name;
+    std::vector<std::string>& log;
+    void viewDidLoad() override { log.push_back(name + " load"); }
+    void viewWillAppear(bool animated) override { log.push_back(name + " willAppear" + (animated ? " animated" : "")); }
+    void viewDidAppear(bool) override { log.push_back(name + " didAppear"); }
+    void viewWillDisappear(bool) override { log.push_back(name + " willDisappear"); }
+    void viewDidDisappear(bool) override { log.push_back(name + " didDisappear"); }
+    void didMoveToParentViewController(ViewController* parent) override {
+        log.push_back(name + (parent ? " didMoveToParent" : " didMoveToNoParent"));
+    }
+};
+
+struct ViewControllerTest : ::testing::Test {
+    std::vector<std::string> log;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+    std::shared_ptr<Recorder> make(const std::string& name) { return std::make_shared<Recorder>(name, log); }
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+    void TearDown() override { Window::resetForTesting(); }
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(ViewControllerTest, RootAppearsWhenTheWindowShowsAndViewLoadsOnce) {
+    auto root = make("root");
+    window->setRootViewController(root);
+    EXPECT_EQ(take(), (Log{"root load"})); // a hidden window shows nothing yet
+    EXPECT_EQ(root->view()->frame(), window->bounds());
+    window->makeKeyAndVisible();
+    EXPECT_EQ(take(), (Log{"root willAppear", "root didAppear"}));
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(Window::keyWindow(), window);
+    auto other = make("other");
+    window->setRootViewController(other);
+    EXPECT_EQ(take(), (Log{"other load", "root willDisappear", "other willAppear", "root didDisappear", "other didAppear"}));
+    window->setHidden(true);
+    EXPECT_EQ(take(), (Log{"other willDisappear", "other didDisappear"}));
+}
+
+TEST_F(ViewControllerTest, ChildrenAppearWithTheirParentOrWhenTheirViewIsAdded) {
+    auto parent = make("parent");
+    auto early = make("early");
+    parent->addChildViewController(early);
+    parent->view()->addSubview(early->view());
+    early->didMoveToParentViewController(parent.get());
+    window->setRootViewController(parent);
+    take();
+    window->makeKeyAndVisible();
+    EXPECT_EQ(take(), (Log{"parent willAppear", "early willAppear", "parent didAppear", "early didAppear"}));
+
+    auto late = make("late");
+    parent->addChildViewController(late);
+    parent->view()->addSubview(late->view());
+    late->didMoveToParentViewController(parent.get());
+    EXPECT_EQ(take(), (Log{"late load", "late willAppear", "late didAppear", "late didMoveToParent"}));
+    EXPECT_EQ(parent->childViewControllers(), (std::vector<ViewControllerPtr>{early, late}));
+    EXPECT_EQ(late->parentViewController(), parent);
+
+    late->willMoveToParentViewController(nullptr);
+    late->view()->removeFromSuperview();
+    late->removeFromParentViewController();
+    EXPECT_EQ(take(), (Log{"late willDisappear", "late didDisappear", "late didMoveToNoParent"}));
+    EXPECT_EQ(late->parentViewController(), nullptr);
+}
+
+TEST_F(ViewControllerTest, ModalPresentationCoversAndUncoversThePresenter) {
+    auto navigation = NavigationController::withRootViewController(make("root"));
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    take();
+    auto child = navigation->topViewController();
+    auto modal = make("modal");
+    bool presented = false;
+    ASSERT_TRUE(child->presentViewController(modal, true, [&] { presented = true; }));
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(take(), (Log{"modal load", "root willDisappear", "modal willAppear animated", "root didDisappear", "modal didAppear"}));
+    // The outermost controller presents; its children see the presentation too.
+    EXPECT_EQ(modal->presentingViewController(), navigation);
+    EXPECT_EQ(child->presentedViewController(), modal);
+    EXPECT_EQ(navigation->visibleViewController(), modal);
+    EXPECT_EQ(modal->view()->window(), window.get());
+    EXPECT_EQ(navigation->view()->window(), nullptr);
+    // A second presentation while one is up fails.
+    EXPECT_FALSE(navigation->presentViewController(make("second"), false));
+
+    auto nested = make("nested");
+    ASSERT_TRUE(modal->presentViewController(nested, false));
+    take();
+    bool dismissed = false;
+    navigation->dismissViewControllerAnimated(false, [&] { dismissed = true; }); // takes both away
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(take(), (Log{"nested willDisappear", "root willAppear", "nested didDisappear", "root didAppear"}));
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(modal->presentingViewController(), nullptr);
+    EXPECT_EQ(navigation->view()->superview(), window);
+    EXPECT_EQ(modal->view()->superview(), nullptr);
+    EXPECT_EQ(nested->view()->superview(), nullptr);
+}
+
+TEST_F(ViewControllerTest, PresentingFromOutsideAWindowFails) {
+    auto loose = make("loose");
+    EXPECT_FALSE(loose->presentViewController(make("modal"), false));
+    EXPECT_EQ(loose->presentedViewController(), nullptr);
+}
+
+TEST_F(ViewControllerTest, OverFullScreenKeepsThePresenterVisible) {
+    auto root = make("root");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto overlay = make("overlay");
+    overlay->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+    take();
+    root->presentViewController(overlay, false);
+    EXPECT_EQ(take(), (Log{"overlay load", "overlay willAppear", "overlay didAppear"}));
+    overlay->dismissViewControllerAnimated(false); // the presented one dismisses itself
+    EXPECT_EQ(take(), (Log{"overlay willDisappear", "overlay didDisappear"}));
+    EXPECT_TRUE(root->isVisible());
+}
+
+TEST_F(ViewControllerTest, NavigationPushPopAndBar) {
+    auto first = make("first");
+    first->setTitle("First");
+    auto navigation = NavigationController::withRootViewController(first);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    take();
+
+    auto second = make("second");
+    second->setTitle("Second");
+    navigation->pushViewController(second, true);
+    EXPECT_EQ(take(), (Log{"second load", "first willDisappear", "second willAppear animated", "first didDisappear",
+                           "second didAppear", "second didMoveToParent"}));
+    EXPECT_EQ(navigation->topViewController(), second);
+    EXPECT_EQ(second->navigationController(), navigation);
+    EXPECT_EQ(navigation->navigationBar()->topItem()->title, "Second");
+    EXPECT_EQ(navigation->navigationBar()->backItem()->title, "First");
+    EXPECT_EQ(first->view()->superview(), nullptr); // only the top view is in the tree
+    navigation->pushViewController(second, false);  // already on the stack: ignored
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+
+    second->setTitle("Renamed");
+    EXPECT_EQ(navigation->navigationBar()->topItem()->title, "Renamed");
+
+    auto third = make("third");
+    navigation->pushViewController(third, false);
+    take();
+    auto popped = navigation->popToRootViewControllerAnimated(false);
+    EXPECT_EQ(popped, (std::vector<ViewControllerPtr>{second, third}));
+    EXPECT_EQ(take(), (Log{"third willDisappear", "first willAppear", "third didDisappear", "first didAppear",
+                           "second didMoveToNoParent", "third didMoveToNoParent"}));
+    EXPECT_EQ(navigation->popViewControllerAnimated(false), nullptr); // the root stays
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{first}));
+
+    navigation->setViewControllers({second, third}, false);
+    EXPECT_EQ(navigation->topViewController(), third);
+    EXPECT_EQ(first->parentViewController(), nullptr);
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(ViewControllerTest, NavigationBarStartsWithTheAppearance) {
+    NavigationBar::appearance()->setBarStyle(BarStyle::Black);
+    NavigationBar::appearance()->setBarTintColor(Color::redColor());
+    auto navigation = NavigationController::withRootViewController(make("root"));
+    EXPECT_EQ(navigation->navigationBar()->barStyle(), BarStyle::Black);
+    EXPECT_TRUE(sameColor(navigation->navigationBar()->barTintColor(), Color::redColor()));
+    NavigationBar::resetForTesting();
+    EXPECT_EQ(std::make_shared<NavigationBar>()->barStyle(), BarStyle::Default);
+}

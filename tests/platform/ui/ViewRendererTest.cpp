@@ -1,0 +1,109 @@
+#include "platform/ui/Label.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewDump.h"
+#include "platform/ui/ViewRenderer.h"
+#include "support/UISnapshot.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const std::string kLongText =
+    "Songs you identify appear here with their lyrics, videos and the albums they come from, "
+    "so you can listen again whenever you like.";
+
+// Decodes a rendering and counts the pixels in a rectangle that are darker than mid grey.
+int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1 && y < image.pixelHeight(); ++y)
+        for (int x = x0; x < x1 && x < image.pixelWidth(); ++x) {
+            const std::uint8_t* p = &image.rgba()[(std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4];
+            if (p[3] > 128 && p[0] < 128 && p[1] < 128 && p[2] < 128) ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(ViewRendererTest, LongLabelWrapsAndItsRenderingShowsTheText) {
+    auto container = std::make_shared<View>(Rect(0, 0, 220, 200));
+    container->setBackgroundColor(Color::whiteColor());
+    auto label = std::make_shared<Label>(Rect(10, 10, 200, 180));
+    label->setNumberOfLines(0);
+    label->setFont(Font::fontWithName("HelveticaNeue", 16));
+    label->setText(kLongText);
+    container->addSubview(label);
+
+    TextMetrics metrics = label->textMetrics();
+    EXPECT_GE(metrics.lineCount, 4);
+    EXPECT_FALSE(metrics.truncated);
+    EXPECT_LE(label->sizeThatFits({200, 0}).width, 200);
+
+    testsupport::UISnapshot snapshot = testsupport::writeUISnapshot(*container, "UILongLabel", 1);
+    auto png = Image::imageWithContentsOfFile(snapshot.png);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->pixelWidth(), 220);
+    // Ink lies on every text line and nowhere outside the label.
+    const double top = 10 + (180 - metrics.size.height) / 2;
+    const double lineHeight = metrics.size.height / metrics.lineCount;
+    for (int line = 0; line < metrics.lineCount; ++line) {
+        int y = int(top + line * lineHeight);
+        EXPECT_GT(darkPixels(*png, 10, y, 210, int(y + lineHeight)), 50) << "line " << line;
+    }
+    EXPECT_EQ(darkPixels(*png, 0, 0, 220, 9), 0);
+    EXPECT_EQ(darkPixels(*png, 211, 0, 220, 200), 0);
+    EXPECT_NE(snapshot.dump.find("UILabel frame={{10, 10}, {200, 180}}"), std::string::npos) << snapshot.dump;
+    EXPECT_NE(snapshot.dump.find("lines=" + std::to_string(metrics.lineCount)), std::string::npos);
+}
+
+TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::colorWithRed(0, 0, 1, 1));
+    auto card = std::make_shared<View>(Rect(10, 10, 80, 80));
+    card->setBackgroundColor(Color::colorWithRed(1, 0, 0, 1));
+    card->setCornerRadius(20);
+    card->setBorderWidth(2);
+    card->setBorderColor(Color::colorWithRed(0, 1, 0, 1));
+    root->addSubview(card);
+    auto faded = std::make_shared<View>(Rect(0, 90, 100, 10));
+    faded->setBackgroundColor(Color::whiteColor());
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+    auto picture = std::make_shared<ImageView>(Image::filled({10, 10}, 1, 255, 255, 0));
+    picture->setCenter({50, 50});
+    root->addSubview(picture);
+
+    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
+    ASSERT_TRUE(data);
+    auto image = Image::imageWithData(*data);
+    ASSERT_TRUE(image);
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = &(*image)->rgba()[(std::size_t(y) * 100 + std::size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(12, 12), (std::array<int, 3>{0, 0, 255}));   // outside the rounded corner
+    EXPECT_EQ(pixel(30, 40), (std::array<int, 3>{255, 0, 0}));   // the card
+    EXPECT_EQ(pixel(50, 10), (std::array<int, 3>{0, 255, 0}));   // its border
+    EXPECT_EQ(pixel(50, 50), (std::array<int, 3>{255, 255, 0})); // the image
+    auto half = pixel(50, 95);                                   // white at half over blue
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_NEAR(half[2], 255, 1);
+}
+
+TEST(ViewRendererTest, DumpShowsClassFrameAndState) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    auto label = std::make_shared<Label>(Rect(0, 0, 100, 20));
+    label->setText("Hello");
+    label->setTag(3);
+    auto hidden = std::make_shared<View>(Rect(1, 2, 3, 4));
+    hidden->setHidden(true);
+    root->addSubview(label);
+    root->addSubview(hidden);
+    EXPECT_EQ(ViewDump::dump(*root),
+              "UIView frame={{0, 0}, {100, 100}}\n"
+              "  UILabel frame={{0, 0}, {100, 20}} tag=3 text='Hello' font=HelveticaNeue 17\n"
+              "  UIView frame={{1, 2}, {3, 4}} hidden\n");
+}
