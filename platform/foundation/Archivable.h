@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class KeyedArchiver;
+class KeyedUnarchiver;
+
+// An object that keyed archives can store. The class name is written into every archive that
+// holds the object, so it belongs to the stored format: register it with ArchivableRegistry
+// under the same name.
+class Archivable {
+public:
+    virtual ~Archivable() = default;
+
+    virtual std::string className() const = 0;
+
+    // The class name followed by its superclass names, most derived first, as "$classes" records.
+    virtual std::vector<std::string> classHierarchy() const { return {className(), "NSObject"}; }
+
+    virtual void encodeWithCoder(KeyedArchiver& coder) const = 0;
+
+    // Runs on a freshly constructed object. Objects met again later in the graph (shared or
+    // cyclic links) are handed out already, possibly before their own decoding has finished.
+    // A problem is reported with coder.failWithError(); the whole decode then fails.
+    virtual void initWithCoder(KeyedUnarchiver& coder) = 0;
+};
+
+} // namespace platform

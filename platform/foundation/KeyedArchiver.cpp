@@ -1,0 +1,178 @@
+#include "platform/foundation/KeyedArchiver.h"
+
+namespace platform {
+
+namespace {
+
+plist_t uidArray(const std::vector<std::uint64_t>& uids) {
+    plist_t array = plist_new_array();
+    for (std::uint64_t uid : uids) plist_array_append_item(array, plist_new_uid(uid));
+    return array;
+}
+
+} // namespace
+
+std::string KeyedArchiver::archiveKey(std::string_view key) {
+    std::string out;
+    if (!key.empty() && key.front() == '$') out += '$';
+    out += key;
+    return out;
+}
+
+KeyedArchiver::KeyedArchiver() : objects_(plist_new_array()), top_(plist_new_dict()), current_(top_.get()) {
+    plist_array_append_item(objects_.get(), plist_new_string("$null"));
+}
+
+Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
+    KeyedArchiver archiver;
+    archiver.encodeObject(rootObject, "root");
+    return archiver.encodedData();
+}
+
+Data KeyedArchiver::encodedData() const {
+    PlistPtr root(plist_new_dict());
+    plist_dict_set_item(root.get(), "$version", plist_new_uint(100000));
+    plist_dict_set_item(root.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
+    plist_dict_set_item(root.get(), "$top", plist_copy(top_.get()));
+    plist_dict_set_item(root.get(), "$objects", plist_copy(objects_.get()));
+    return PropertyList::binaryData(root.get());
+}
+
+void KeyedArchiver::set(std::string_view key, plist_t node) {
+    plist_dict_set_item(current_, archiveKey(key).c_str(), node);
+}
+
+void KeyedArchiver::encodeObject(const ArchiveNode& object, std::string_view key) {
+    set(key, plist_new_uid(reference(object)));
+}
+
+void KeyedArchiver::encodeString(const std::optional<std::string>& string, std::string_view key) {
+    set(key, plist_new_uid(string ? referenceString(*string) : 0));
+}
+
+void KeyedArchiver::encodeValue(const Value& value, std::string_view key) {
+    set(key, plist_new_uid(referenceValue(value)));
+}
+
+void KeyedArchiver::encodeData(const std::optional<Data>& data, std::string_view key) {
+    encodeValue(data ? Value(*data) : Value(), key);
+}
+
+void KeyedArchiver::encodeDate(const std::optional<Date>& date, std::string_view key) {
+    encodeValue(date ? Value(*date) : Value(), key);
+}
+
+void KeyedArchiver::encodeInteger(std::int64_t value, std::string_view key) {
+    set(key, plist_new_uint(static_cast<std::uint64_t>(value))); // written as a signed 64-bit integer
+}
+
+void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, plist_new_real(value)); }
+
+void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, plist_new_bool(value ? 1 : 0)); }
+
+std::uint64_t KeyedArchiver::append(plist_t node) {
+    std::uint64_t uid = plist_array_get_size(objects_.get());
+    plist_array_append_item(objects_.get(), node);
+    return uid;
+}
+
+std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
+    if (node.isObject()) return referenceObject(node.object());
+    if (node.isList()) {
+        std::vector<std::uint64_t> members;
+        for (const ArchiveNode& item : node.list()) members.push_back(reference(item));
+        return appendContainer(members, nullptr);
+    }
+    if (node.isMap()) {
+        std::vector<std::uint64_t> keys, members;
+        for (const auto& [key, item] : node.map()) {
+            keys.push_back(referenceString(key));
+            members.push_back(reference(item));
+        }
+        return appendContainer(members, &keys);
+    }
+    return referenceValue(node.value());
+}
+
+std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
+                                             const std::vector<std::uint64_t>* keys) {
+    plist_t dict = plist_new_dict();
+    if (keys) plist_dict_set_item(dict, "NS.keys", uidArray(*keys));
+    plist_dict_set_item(dict, "NS.objects", uidArray(members));
+    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({keys ? "NSDictionary" : "NSArray", "NSObject"})));
+    return append(dict);
+}
+
+std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
+    switch (value.type()) {
+    case Value::Type::Null: return 0;
+    case Value::Type::String: return referenceString(value.string());
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+    case Value::Type::Real:
+    case Value::Type::Data: {
+        PlistPtr node(PropertyList::nodeFromValue(value));
+        return append(node.release());
+    }
+    case Value::Type::Date: {
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "NS.time", plist_new_real(value.dateValue()->timeIntervalSinceReferenceDate()));
+        plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({"NSDate", "NSObject"})));
+        return append(dict);
+    }
+    case Value::Type::Array: {
+        std::vector<std::uint64_t> members;
+        for (const Value& item : value.array()) members.push_back(referenceValue(item));
+        return appendContainer(members, nullptr);
+    }
+    case Value::Type::Dictionary: {
+        std::vector<std::uint64_t> keys, members;
+        for (const auto& [key, item] : value.dictionary()) {
+            keys.push_back(referenceString(key));
+            members.push_back(referenceValue(item));
+        }
+        return appendContainer(members, &keys);
+    }
+    }
+    return 0;
+}
+
+std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) {
+    if (!object) return 0;
+    if (auto it = objectUids_.find(object.get()); it != objectUids_.end()) return it->second;
+
+    // Registered before its members are written, so links back to it (cycles) find it.
+    plist_t dict = plist_new_dict();
+    std::uint64_t uid = append(dict);
+    objectUids_.emplace(object.get(), uid);
+    keepAlive_.push_back(object);
+
+    plist_t outer = current_;
+    current_ = dict;
+    object->encodeWithCoder(*this);
+    current_ = outer;
+    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass(object->classHierarchy())));
+    return uid;
+}
+
+std::uint64_t KeyedArchiver::referenceString(const std::string& string) {
+    if (auto it = stringUids_.find(string); it != stringUids_.end()) return it->second;
+    std::uint64_t uid = append(plist_new_string(string.c_str()));
+    stringUids_.emplace(string, uid);
+    return uid;
+}
+
+std::uint64_t KeyedArchiver::referenceClass(const std::vector<std::string>& hierarchy) {
+    std::string name = hierarchy.empty() ? "NSObject" : hierarchy.front();
+    if (auto it = classUids_.find(name); it != classUids_.end()) return it->second;
+    plist_t classes = plist_new_array();
+    for (const std::string& c : hierarchy) plist_array_append_item(classes, plist_new_string(c.c_str()));
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "$classes", classes);
+    plist_dict_set_item(dict, "$classname", plist_new_string(name.c_str()));
+    std::uint64_t uid = append(dict);
+    classUids_.emplace(name, uid);
+    return uid;
+}
+
+} // namespace platform

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Result.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Reads the platform's keyed-archive layout. Input is untrusted: any malformed part makes the
+// decode fail with an error (domain "NSCocoaErrorDomain", code 4864), and only classes named in
+// the allowed set are ever instantiated (arrays, dictionaries, strings, numbers, data and dates
+// are always allowed).
+//
+// Links: decodeObject and the ...OfClass reads own what they return, so they refuse a link back
+// to an object whose decoding is still in progress (that would be a strong cycle). A link that
+// may point back up the graph is read with decodeWeakObjectOfClass.
+class KeyedUnarchiver {
+public:
+    using ClassSet = std::set<std::string, std::less<>>;
+
+    static Result<ArchiveNode> unarchivedRoot(const Data& data, const ClassSet& allowedClasses);
+    static Result<std::shared_ptr<Archivable>> unarchiveObject(const Data& data, const ClassSet& allowedClasses);
+    static Result<Value> unarchiveValue(const Data& data); // a root of plain values
+
+    // Opens an archive; keyed reads then come from "$top" until an object is being decoded.
+    // A malformed envelope leaves the unarchiver failed.
+    KeyedUnarchiver(const Data& data, ClassSet allowedClasses);
+    KeyedUnarchiver(const KeyedUnarchiver&) = delete;
+    KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
+
+    bool containsValueForKey(std::string_view key) const;
+
+    ArchiveNode decodeObject(std::string_view key);
+    Value decodeValue(std::string_view key); // plain values only
+    std::optional<std::string> decodeString(std::string_view key);
+    std::optional<Data> decodeData(std::string_view key);
+    std::optional<Date> decodeDate(std::string_view key);
+    std::int64_t decodeInteger(std::string_view key);
+    std::int64_t decodeInt64(std::string_view key) { return decodeInteger(key); }
+    std::int32_t decodeInt32(std::string_view key);
+    int decodeInt(std::string_view key) { return decodeInt32(key); }
+    double decodeDouble(std::string_view key);
+    float decodeFloat(std::string_view key) { return static_cast<float>(decodeDouble(key)); }
+    bool decodeBool(std::string_view key);
+
+    template <typename T>
+    std::shared_ptr<T> decodeObjectOfClass(std::string_view key) {
+        return linked<T>(decodeObject(key), key);
+    }
+    template <typename T>
+    std::weak_ptr<T> decodeWeakObjectOfClass(std::string_view key) {
+        return linked<T>(lookup(key, true), key);
+    }
+    // Absent when the key holds nothing.
+    template <typename T>
+    std::optional<std::vector<std::shared_ptr<T>>> decodeArrayOfObjectsOfClass(std::string_view key) {
+        ArchiveNode node = decodeObject(key);
+        if (node.isNull()) return std::nullopt;
+        std::vector<std::shared_ptr<T>> out;
+        if (node.isValue() && node.value().isArray() && node.value().count() == 0) return out;
+        if (!node.isList()) {
+            wrongType(key);
+            return std::nullopt;
+        }
+        for (const ArchiveNode& item : node.list()) {
+            auto object = item.objectAs<T>();
+            if (!object) {
+                wrongType(key);
+                return std::nullopt;
+            }
+            out.push_back(std::move(object));
+        }
+        return out;
+    }
+    template <typename T>
+    std::optional<std::map<std::string, std::shared_ptr<T>, std::less<>>> decodeDictionaryOfObjectsOfClass(
+        std::string_view key) {
+        ArchiveNode node = decodeObject(key);
+        if (node.isNull()) return std::nullopt;
+        std::map<std::string, std::shared_ptr<T>, std::less<>> out;
+        if (node.isValue() && node.value().isDictionary() && node.value().count() == 0) return out;
+        if (!node.isMap()) {
+            wrongType(key);
+            return std::nullopt;
+        }
+        for (const auto& [name, item] : node.map()) {
+            auto object = item.template objectAs<T>();
+            if (!object) {
+                wrongType(key);
+                return std::nullopt;
+            }
+            out.emplace(name, std::move(object));
+        }
+        return out;
+    }
+
+    // Fails the whole decode; the first error is the one reported.
+    void failWithError(Error error);
+    bool hasFailed() const { return failed_; }
+    const Error& error() const { return error_; }
+
+    static constexpr int kMaxDepth = 256;                        // nested objects and containers
+    static constexpr std::size_t kMaxWork = std::size_t(1) << 20; // decoded values, shared ones counted per use
+
+private:
+    enum class State { Unvisited, Busy, Done };
+    struct Slot {
+        State state = State::Unvisited;
+        ArchiveNode node;
+        std::size_t weight = 1;
+    };
+
+    void fail(const std::string& description);
+    void wrongType(std::string_view key);
+    template <typename T>
+    std::shared_ptr<T> linked(const ArchiveNode& node, std::string_view key) {
+        if (node.isNull()) return nullptr;
+        auto object = node.objectAs<T>();
+        if (!object) wrongType(key);
+        return object;
+    }
+
+    ArchiveNode lookup(std::string_view key, bool allowInProgress);
+    ArchiveNode decodeReference(plist_t uidNode, bool allowInProgress, std::size_t* weight);
+    ArchiveNode decodeIndex(std::uint64_t uid, bool allowInProgress, std::size_t* weight);
+    ArchiveNode decodeEntry(std::uint64_t uid, plist_t entry, std::size_t& weight);
+    std::optional<std::string> classNameOf(plist_t entry);
+    ArchiveNode decodeArray(plist_t entry, std::size_t& weight);
+    ArchiveNode decodeDictionary(plist_t entry, std::size_t& weight);
+    Value scalar(std::string_view key);
+    void charge(std::size_t weight);
+
+    PlistPtr root_;
+    plist_t objects_ = nullptr;
+    std::uint32_t count_ = 0;
+    plist_t current_ = nullptr; // the dictionary keyed reads come from
+    ClassSet allowedClasses_;
+    std::vector<Slot> slots_;
+    int depth_ = 0;
+    std::size_t work_ = 0;
+    bool failed_ = false;
+    Error error_;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+#include <plist/plist.h>
+
+#include <memory>
+
+namespace platform {
+
+struct PlistDeleter {
+    void operator()(void* node) const { plist_free(node); }
+};
+// Owns a libplist node and everything below it.
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+// Property lists through libplist: Value trees in and out of binary or XML form.
+class PropertyList {
+public:
+    // The value as a binary property list. Nulls have no property-list form and are left out
+    // of containers (a null root gives an empty dictionary); dates are kept to whole
+    // microseconds within the years 1933-2069 that the library's date type holds.
+    static Data binaryData(const Value& root);
+    static Data binaryData(plist_t node);
+
+    // Reads a binary or XML property list; nullptr when the bytes are not one.
+    static PlistPtr parse(const Data& bytes);
+
+    static Result<Value> valueFromData(const Data& bytes);
+
+    // The node for a value, or nullptr for null. The caller owns the node.
+    static plist_t nodeFromValue(const Value& value);
+    // The value of a node tree; an error when it nests deeper than the limit.
+    static Result<Value> valueFromNode(plist_t node);
+
+    static constexpr int kMaxDepth = 512;
+};
+
+} // namespace platform

@@ -1,0 +1,391 @@
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/PropertyList.h"
+#include "support/ArchiveSampleNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+const KeyedUnarchiver::ClassSet kAllowed{"ArchiveSampleNode"};
+
+// root -> children a, b; both own the same sub-object s; each child links back to root weakly.
+std::shared_ptr<ArchiveSampleNode> sampleGraph() {
+    auto root = ArchiveSampleNode::make("root");
+    root->number = -5000000000;
+    root->small = -1;
+    root->weight = 0.25;
+    root->flag = true;
+    root->blob = Data{0, 1, 2, 255};
+    root->when = Date(700000000.5);
+    root->tags = Value(Dictionary{{"list", Value(Array{Value("x"), Value(3), Value(true)})}, {"empty", Value(Array{})}});
+    auto shared = ArchiveSampleNode::make("shared");
+    for (const char* name : {"a", "b"}) {
+        auto child = ArchiveSampleNode::make(name);
+        child->shared = shared;
+        ArchiveSampleNode::adopt(root, child);
+    }
+    return root;
+}
+
+std::shared_ptr<ArchiveSampleNode> decodeSample(const Data& bytes) {
+    auto result = KeyedUnarchiver::unarchiveObject(bytes, kAllowed);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().description);
+    return result.ok() ? std::dynamic_pointer_cast<ArchiveSampleNode>(*result) : nullptr;
+}
+
+plist_t dictItem(plist_t dict, const char* key) { return plist_dict_get_item(dict, key); }
+
+std::uint64_t uidOf(plist_t node) {
+    std::uint64_t uid = 0;
+    plist_get_uid_val(node, &uid);
+    return uid;
+}
+
+plist_t objectAt(plist_t archive, std::uint64_t uid) {
+    return plist_array_get_item(dictItem(archive, "$objects"), static_cast<std::uint32_t>(uid));
+}
+
+std::string classNameOf(plist_t archive, plist_t object) {
+    plist_t cls = objectAt(archive, uidOf(dictItem(object, "$class")));
+    return plist_get_string_ptr(dictItem(cls, "$classname"), nullptr);
+}
+
+} // namespace
+
+TEST(KeyedArchive, ObjectGraphWithSharedSubObjectAndCycleRoundTrips) {
+    Data bytes = KeyedArchiver::archivedData(sampleGraph());
+    auto root = decodeSample(bytes);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name, "root");
+    EXPECT_EQ(root->number, -5000000000);
+    EXPECT_EQ(root->small, -1);
+    EXPECT_EQ(root->weight, 0.25);
+    EXPECT_TRUE(root->flag);
+    EXPECT_EQ(root->blob, (Data{0, 1, 2, 255}));
+    EXPECT_EQ(root->when, Date(700000000.5));
+    EXPECT_EQ(root->tags, sampleGraph()->tags);
+    ASSERT_EQ(root->children.size(), 2u);
+    auto a = root->children[0], b = root->children[1];
+    EXPECT_EQ(a->name, "a");
+    EXPECT_EQ(b->name, "b");
+    ASSERT_TRUE(a->shared);
+    EXPECT_EQ(a->shared, b->shared); // one object, not two copies
+    EXPECT_EQ(a->shared->name, "shared");
+    EXPECT_EQ(a->parent.lock(), root);
+    EXPECT_EQ(b->parent.lock(), root);
+    EXPECT_TRUE(root->parent.expired());
+    // Encoding the decoded graph gives the same archive.
+    EXPECT_EQ(KeyedArchiver::archivedData(root), bytes);
+}
+
+TEST(KeyedArchive, WritesThePlatformLayout) {
+    Data bytes = KeyedArchiver::archivedData(sampleGraph());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "bplist00");
+
+    PlistPtr archive = PropertyList::parse(bytes);
+    plist_t a = archive.get();
+    ASSERT_EQ(plist_get_node_type(a), PLIST_DICT);
+    EXPECT_STREQ(plist_get_string_ptr(dictItem(a, "$archiver"), nullptr), "NSKeyedArchiver");
+    std::uint64_t version = 0;
+    plist_get_uint_val(dictItem(a, "$version"), &version);
+    EXPECT_EQ(version, 100000u);
+    EXPECT_STREQ(plist_get_string_ptr(objectAt(a, 0), nullptr), "$null");
+
+    plist_t rootRef = dictItem(dictItem(a, "$top"), "root");
+    ASSERT_EQ(plist_get_node_type(rootRef), PLIST_UID);
+    plist_t root = objectAt(a, uidOf(rootRef));
+    EXPECT_EQ(classNameOf(a, root), "ArchiveSampleNode");
+    plist_t rootClass = objectAt(a, uidOf(dictItem(root, "$class")));
+    plist_t classes = dictItem(rootClass, "$classes");
+    ASSERT_EQ(plist_array_get_size(classes), 2u);
+    EXPECT_STREQ(plist_get_string_ptr(plist_array_get_item(classes, 1), nullptr), "NSObject");
+
+    // Strings by reference, numbers inline, containers and dates as their class dictionaries.
+    EXPECT_STREQ(plist_get_string_ptr(objectAt(a, uidOf(dictItem(root, "name"))), nullptr), "root");
+    EXPECT_EQ(plist_get_node_type(dictItem(root, "number")), PLIST_UINT);
+    EXPECT_EQ(plist_get_node_type(dictItem(root, "flag")), PLIST_BOOLEAN);
+    EXPECT_EQ(plist_get_node_type(dictItem(root, "weight")), PLIST_REAL);
+    EXPECT_EQ(plist_get_node_type(objectAt(a, uidOf(dictItem(root, "blob")))), PLIST_DATA);
+    plist_t when = objectAt(a, uidOf(dictItem(root, "when")));
+    EXPECT_EQ(classNameOf(a, when), "NSDate");
+    EXPECT_EQ(plist_get_node_type(dictItem(when, "NS.time")), PLIST_REAL);
+    plist_t children = objectAt(a, uidOf(dictItem(root, "children")));
+    EXPECT_EQ(classNameOf(a, children), "NSArray");
+    EXPECT_EQ(plist_array_get_size(dictItem(children, "NS.objects")), 2u);
+    plist_t tags = objectAt(a, uidOf(dictItem(root, "tags")));
+    EXPECT_EQ(classNameOf(a, tags), "NSDictionary");
+    EXPECT_EQ(plist_array_get_size(dictItem(tags, "NS.keys")), 2u);
+    EXPECT_EQ(plist_get_node_type(plist_array_get_item(dictItem(tags, "NS.keys"), 0)), PLIST_UID);
+
+    // The shared sub-object is written once.
+    plist_t first = objectAt(a, uidOf(plist_array_get_item(dictItem(children, "NS.objects"), 0)));
+    plist_t second = objectAt(a, uidOf(plist_array_get_item(dictItem(children, "NS.objects"), 1)));
+    EXPECT_EQ(uidOf(dictItem(first, "shared")), uidOf(dictItem(second, "shared")));
+    EXPECT_EQ(uidOf(dictItem(first, "parent")), uidOf(rootRef));
+}
+
+TEST(KeyedArchive, LoadsWithThePropertyListTool) {
+    if (std::system("command -v plistutil >/dev/null 2>&1") != 0) GTEST_SKIP() << "plistutil not installed";
+    auto dir = std::filesystem::temp_directory_path() / ("keyed-archive-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "graph.archive";
+    Data bytes = KeyedArchiver::archivedData(sampleGraph());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    std::string xml;
+    std::string command = "plistutil -i '" + file.string() + "' -o - 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << xml;
+    std::filesystem::remove_all(dir);
+
+    for (const char* expected : {"<key>$archiver</key>", "<string>NSKeyedArchiver</string>", "<key>$version</key>",
+                                 "<integer>100000</integer>", "<key>$top</key>", "<key>root</key>", "<key>CF$UID</key>",
+                                 "<string>$null</string>", "<key>$classname</key>", "<string>ArchiveSampleNode</string>",
+                                 "<key>NS.objects</key>", "<key>NS.keys</key>", "<key>NS.time</key>"})
+        EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+}
+
+TEST(KeyedArchive, PlainValueTreesRoundTrip) {
+    const Value cases[] = {
+        Value("root string"),
+        Value(-7),
+        Value(Array{}),
+        Value(Dictionary{{"int", Value(-3)}, {"big", Value(1LL << 40)}, {"real", Value(1.5)}, {"yes", Value(true)},
+                         {"text", Value("caf\xc3\xa9")}, {"data", Value(Data{9, 8})}, {"date", Value(Date(-12.25))},
+                         {"nested", Value(Array{Value(Dictionary{}), Value(Array{Value("deep")}), Value("deep")})}}),
+    };
+    for (const Value& value : cases) {
+        SCOPED_TRACE(value.description());
+        auto decoded = KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(value));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().description;
+        EXPECT_EQ(*decoded, value);
+        EXPECT_EQ(decoded->type(), value.type());
+    }
+}
+
+TEST(KeyedArchive, ContainersOfObjectsKeepIdentity) {
+    auto item = ArchiveSampleNode::make("item");
+    std::map<std::string, std::shared_ptr<ArchiveSampleNode>> index{{"a", item}, {"b", item}};
+    auto decoded = KeyedUnarchiver::unarchivedRoot(KeyedArchiver::archivedData(ArchiveNode::fromObjectMap(index)), kAllowed);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description;
+    ASSERT_TRUE(decoded->isMap());
+    auto a = decoded->map().at("a").objectAs<ArchiveSampleNode>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "item");
+    EXPECT_EQ(a, decoded->map().at("b").objectAs<ArchiveSampleNode>());
+
+    // An object root is not a plain value.
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(item)).ok());
+}
+
+TEST(KeyedArchive, TopLevelKeysAreEscapedAndReadable) {
+    KeyedArchiver archiver;
+    archiver.encodeInteger(7, "$class"); // a class key that collides with the layout's own keys
+    archiver.encodeString("text", "title");
+    archiver.encodeString(std::nullopt, "absent");
+    Data bytes = archiver.encodedData();
+
+    KeyedUnarchiver unarchiver(bytes, {});
+    EXPECT_EQ(unarchiver.decodeInteger("$class"), 7);
+    EXPECT_EQ(unarchiver.decodeString("title"), "text");
+    EXPECT_TRUE(unarchiver.containsValueForKey("absent"));
+    EXPECT_EQ(unarchiver.decodeString("absent"), std::nullopt);
+    EXPECT_FALSE(unarchiver.containsValueForKey("missing"));
+    EXPECT_EQ(unarchiver.decodeInteger("missing"), 0);
+    EXPECT_FALSE(unarchiver.hasFailed());
+    EXPECT_EQ(unarchiver.decodeInteger("title"), 0); // a string is not a number
+    EXPECT_TRUE(unarchiver.hasFailed());
+}
+
+namespace {
+
+// An archive of the sample graph, altered through its property-list form.
+Data alteredArchive(const std::function<void(plist_t archive, plist_t root)>& alter) {
+    PlistPtr archive = PropertyList::parse(KeyedArchiver::archivedData(sampleGraph()));
+    plist_t root = objectAt(archive.get(), uidOf(dictItem(dictItem(archive.get(), "$top"), "root")));
+    alter(archive.get(), root);
+    return PropertyList::binaryData(archive.get());
+}
+
+std::uint32_t appendObject(plist_t archive, plist_t node) {
+    plist_t objects = dictItem(archive, "$objects");
+    plist_array_append_item(objects, node);
+    return plist_array_get_size(objects) - 1;
+}
+
+} // namespace
+
+TEST(KeyedArchive, MalformedArchivesFailWithAnError) {
+    struct Case {
+        const char* name;
+        std::function<Data()> bytes;
+    };
+    auto alter = [](std::function<void(plist_t, plist_t)> f) { return [f] { return alteredArchive(f); }; };
+    auto set = [](plist_t dict, const char* key, plist_t node) { plist_dict_set_item(dict, key, node); };
+    const Case cases[] = {
+        {"empty", [] { return Data{}; }},
+        {"not a property list", [] { return Data{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }},
+        {"truncated", [] { Data d = KeyedArchiver::archivedData(sampleGraph()); d.resize(d.size() / 2); return d; }},
+        {"root is an array", [] { return PropertyList::binaryData(Value(Array{Value(1)})); }},
+        {"XML form", [] {
+             PlistPtr p = PropertyList::parse(KeyedArchiver::archivedData(sampleGraph()));
+             char* xml = nullptr;
+             std::uint32_t length = 0;
+             plist_to_xml(p.get(), &xml, &length);
+             Data d(xml, xml + length);
+             plist_to_xml_free(xml);
+             return d;
+         }},
+        {"other archiver", alter([&](plist_t a, plist_t) { set(a, "$archiver", plist_new_string("Other")); })},
+        {"missing $top", alter([](plist_t a, plist_t) { plist_dict_remove_item(a, "$top"); })},
+        {"$top without root", alter([&](plist_t a, plist_t) { set(a, "$top", plist_new_dict()); })},
+        {"$objects not an array", alter([&](plist_t a, plist_t) { set(a, "$objects", plist_new_dict()); })},
+        {"root reference out of range",
+         alter([&](plist_t a, plist_t) { set(dictItem(a, "$top"), "root", plist_new_uid(99999)); })},
+        {"root is an integer, not a reference",
+         alter([&](plist_t a, plist_t) { set(dictItem(a, "$top"), "root", plist_new_uint(1)); })},
+        {"root is a plain value", alter([&](plist_t a, plist_t) { set(dictItem(a, "$top"), "root", plist_new_uid(0)); })},
+        {"class missing", alter([](plist_t, plist_t r) { plist_dict_remove_item(r, "$class"); })},
+        {"class points at a string",
+         alter([&](plist_t a, plist_t r) { set(r, "$class", plist_new_uid(uidOf(dictItem(r, "name")))); })},
+        {"class points at $null", alter([&](plist_t, plist_t r) { set(r, "$class", plist_new_uid(0)); })},
+        {"array member not a reference", alter([&](plist_t a, plist_t r) {
+             plist_t list = dictItem(objectAt(a, uidOf(dictItem(r, "children"))), "NS.objects");
+             plist_array_set_item(list, plist_new_uint(1), 0);
+         })},
+        {"array without members", alter([](plist_t a, plist_t r) {
+             plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "children"))), "NS.objects");
+         })},
+        {"array containing itself", alter([&](plist_t a, plist_t r) {
+             std::uint64_t uid = uidOf(dictItem(r, "children"));
+             plist_array_append_item(dictItem(objectAt(a, uid), "NS.objects"), plist_new_uid(uid));
+         })},
+        {"owning link back to the root", alter([&](plist_t a, plist_t r) {
+             set(r, "shared", plist_new_uid(uidOf(dictItem(dictItem(a, "$top"), "root"))));
+         })},
+        {"string key holding a number", alter([&](plist_t a, plist_t r) {
+             set(r, "name", plist_new_uid(appendObject(a, plist_new_uint(5))));
+         })},
+        {"32-bit key out of range", alter([&](plist_t, plist_t r) { set(r, "small", plist_new_uint(1ULL << 40)); })},
+        {"object where a plain value belongs", alter([&](plist_t, plist_t r) {
+             set(r, "tags", plist_new_uid(uidOf(dictItem(r, "children"))));
+         })},
+        {"inline array under a key", alter([&](plist_t, plist_t r) { set(r, "number", plist_new_array()); })},
+        {"dictionary keys and members differ in count", alter([](plist_t a, plist_t r) {
+             plist_array_remove_item(dictItem(objectAt(a, uidOf(dictItem(r, "tags"))), "NS.keys"), 0);
+         })},
+        {"dictionary key not a string", alter([&](plist_t a, plist_t r) {
+             plist_t keys = dictItem(objectAt(a, uidOf(dictItem(r, "tags"))), "NS.keys");
+             plist_array_set_item(keys, plist_new_uid(appendObject(a, plist_new_real(1.5))), 0);
+         })},
+        {"reference stored in $objects", alter([&](plist_t a, plist_t r) {
+             set(r, "name", plist_new_uid(appendObject(a, plist_new_uid(1))));
+         })},
+        {"date without time", alter([](plist_t a, plist_t r) {
+             plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "when"))), "NS.time");
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = KeyedUnarchiver::unarchiveObject(c.bytes(), kAllowed);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().domain, "NSCocoaErrorDomain");
+        EXPECT_EQ(result.error().code, 4864);
+        EXPECT_FALSE(result.error().description.empty());
+    }
+}
+
+namespace {
+
+int gSpyInstances = 0;
+
+class ArchiveSpy : public Archivable {
+public:
+    std::string className() const override { return "ArchiveSpy"; }
+    void encodeWithCoder(KeyedArchiver&) const override {}
+    void initWithCoder(KeyedUnarchiver&) override {}
+};
+
+const bool kSpyRegistered = ArchivableRegistry::registerClass("ArchiveSpy", [] {
+    ++gSpyInstances;
+    return std::shared_ptr<Archivable>(std::make_shared<ArchiveSpy>());
+});
+
+} // namespace
+
+TEST(KeyedArchive, InstantiatesOnlyAllowedRegisteredClasses) {
+    ASSERT_TRUE(kSpyRegistered);
+    KeyedArchiver archiver;
+    archiver.encodeObject(std::make_shared<ArchiveSpy>(), "root");
+    Data spyArchive = archiver.encodedData();
+
+    auto refused = KeyedUnarchiver::unarchiveObject(spyArchive, kAllowed);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().description.find("ArchiveSpy"), std::string::npos);
+    EXPECT_EQ(gSpyInstances, 0);
+
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveObject(spyArchive, {"ArchiveSpy"}).ok());
+    EXPECT_EQ(gSpyInstances, 1);
+
+    // Allowed by the caller but never registered.
+    Data unknown = alteredArchive([](plist_t a, plist_t r) {
+        plist_dict_set_item(objectAt(a, uidOf(dictItem(r, "$class"))), "$classname", plist_new_string("NoSuchClass"));
+    });
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(unknown, {"NoSuchClass", "ArchiveSampleNode"}).ok());
+}
+
+TEST(KeyedArchive, LimitsNestingAndExpansion) {
+    auto chain = [](int depth) {
+        auto top = ArchiveSampleNode::make("0");
+        auto node = top;
+        for (int i = 1; i < depth; ++i) {
+            auto child = ArchiveSampleNode::make(std::to_string(i));
+            ArchiveSampleNode::adopt(node, child);
+            node = child;
+        }
+        return top;
+    };
+    // Each level is an object and its children array.
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(chain(100)), kAllowed).ok());
+    auto deep = KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(chain(KeyedUnarchiver::kMaxDepth)), kAllowed);
+    ASSERT_FALSE(deep.ok());
+    EXPECT_NE(deep.error().description.find("deep"), std::string::npos);
+
+    // Forty arrays, each holding the next one twice: 2^40 values if expanded.
+    PlistPtr archive(plist_new_dict());
+    plist_t objects = plist_new_array();
+    plist_array_append_item(objects, plist_new_string("$null"));
+    plist_t arrayClass = plist_new_dict();
+    plist_dict_set_item(arrayClass, "$classname", plist_new_string("NSArray"));
+    plist_array_append_item(objects, arrayClass);
+    for (std::uint64_t i = 2; i < 42; ++i) {
+        plist_t members = plist_new_array();
+        plist_array_append_item(members, plist_new_uid(i + 1));
+        plist_array_append_item(members, plist_new_uid(i + 1));
+        plist_t array = plist_new_dict();
+        plist_dict_set_item(array, "NS.objects", members);
+        plist_dict_set_item(array, "$class", plist_new_uid(1));
+        plist_array_append_item(objects, array);
+    }
+    plist_array_append_item(objects, plist_new_string("leaf"));
+    plist_t top = plist_new_dict();
+    plist_dict_set_item(top, "root", plist_new_uid(2));
+    plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
+    plist_dict_set_item(archive.get(), "$top", top);
+    plist_dict_set_item(archive.get(), "$objects", objects);
+    auto bomb = KeyedUnarchiver::unarchiveValue(PropertyList::binaryData(archive.get()));
+    ASSERT_FALSE(bomb.ok());
+    EXPECT_NE(bomb.error().description.find("limit"), std::string::npos);
+}

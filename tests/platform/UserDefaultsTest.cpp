@@ -1,0 +1,161 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("defaults-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        FileLocations::setDataRootForTesting(root_);
+        UserDefaults::resetForTesting();
+    }
+    void TearDown() override {
+        UserDefaults::resetForTesting();
+        FileLocations::setDataRootForTesting({});
+        fs::remove_all(root_);
+    }
+
+    static Data readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path root_;
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform) {
+    UserDefaults defaults("test.typed");
+    defaults.registerDefaults({{"yes", Value("YES")}, {"true", Value("true")}, {"one", Value("1")}, {"no", Value("no")},
+                               {"twelve", Value(12)}, {"half", Value(0.5)}, {"zero", Value(0)}, {"text", Value("42abc")},
+                               {"list", Value(Array{Value("a")})}, {"map", Value(Dictionary{{"k", Value(1)}})},
+                               {"bytes", Value(Data{1, 2})}, {"flag", Value(true)}});
+    struct Case { const char* key; bool b; std::int64_t i; double d; std::optional<std::string> s; };
+    const Case cases[] = {
+        {"yes", true, 0, 0, "YES"},       {"true", true, 0, 0, "true"},     {"one", true, 1, 1, "1"},
+        {"no", false, 0, 0, "no"},        {"twelve", true, 12, 12, "12"},   {"half", true, 0, 0.5, "0.5"},
+        {"zero", false, 0, 0, "0"},       {"text", true, 42, 42, "42abc"},  {"flag", true, 1, 1, "1"},
+        {"missing", false, 0, 0, std::nullopt}, {"list", false, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(defaults.boolForKey(c.key), c.b);
+        EXPECT_EQ(defaults.integerForKey(c.key), c.i);
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey(c.key), c.d);
+        EXPECT_FLOAT_EQ(defaults.floatForKey(c.key), static_cast<float>(c.d));
+        EXPECT_EQ(defaults.stringForKey(c.key), c.s);
+    }
+    EXPECT_EQ(defaults.arrayForKey("list"), (Array{Value("a")}));
+    EXPECT_EQ(defaults.dictionaryForKey("map"), (Dictionary{{"k", Value(1)}}));
+    EXPECT_EQ(defaults.dataForKey("bytes"), (Data{1, 2}));
+    EXPECT_FALSE(defaults.arrayForKey("map"));
+    EXPECT_FALSE(defaults.dictionaryForKey("list"));
+    EXPECT_FALSE(defaults.dataForKey("text"));
+    EXPECT_TRUE(defaults.objectForKey("missing").isNull());
+}
+
+TEST_F(UserDefaultsTest, PersistedValuesShadowRegisteredOnesUntilRemoved) {
+    UserDefaults defaults("test.layers");
+    defaults.registerDefaults({{"timeout", Value(30)}});
+    defaults.setInteger(5, "timeout");
+    EXPECT_EQ(defaults.integerForKey("timeout"), 5);
+    defaults.registerDefaults({{"timeout", Value(45)}}); // registering again does not touch the saved value
+    EXPECT_EQ(defaults.integerForKey("timeout"), 5);
+    defaults.removeObjectForKey("timeout");
+    EXPECT_EQ(defaults.integerForKey("timeout"), 45);
+    defaults.setDouble(2.5, "timeout");
+    defaults.setObject(Value(), "timeout"); // null removes, too
+    EXPECT_EQ(defaults.integerForKey("timeout"), 45);
+}
+
+TEST_F(UserDefaultsTest, SynchronizeWritesABinaryPropertyListThatANewInstanceReads) {
+    const Dictionary saved{{"name", Value("caf\xc3\xa9")}, {"count", Value(-3)}, {"ratio", Value(0.75)},
+                           {"on", Value(true)}, {"blob", Value(Data{0, 255})}, {"when", Value(Date(700000000.25))},
+                           {"list", Value(Array{Value(1), Value("two")})}, {"map", Value(Dictionary{{"a", Value(false)}})}};
+    {
+        UserDefaults defaults("test.persist");
+        defaults.registerDefaults({{"registeredOnly", Value("x")}});
+        for (const auto& [key, value] : saved) defaults.setObject(value, key);
+        ASSERT_TRUE(defaults.synchronize().ok());
+    }
+    fs::path file = FileLocations::libraryDirectory() / "Preferences" / "test.persist.plist";
+    Data bytes = readFile(file);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "bplist00");
+    auto stored = PropertyList::valueFromData(bytes);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(*stored, Value(saved)); // registered defaults are never written
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename(), "test.persist.plist"); // no temporary file left behind
+
+    UserDefaults reread("test.persist");
+    EXPECT_EQ(reread.fileURL(), file);
+    for (const auto& [key, value] : saved) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(reread.objectForKey(key), value);
+        EXPECT_EQ(reread.objectForKey(key).type(), value.type());
+    }
+}
+
+TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
+    fs::path dir = FileLocations::libraryDirectory() / "Preferences";
+    fs::create_directories(dir);
+    for (const std::string& junk : {std::string("bplist00\xff\xff garbage"), std::string("<plist><dict><key>"),
+                                    std::string("not a plist at all")}) {
+        std::ofstream(dir / "test.corrupt.plist", std::ios::binary) << junk;
+        UserDefaults defaults("test.corrupt");
+        defaults.registerDefaults({{"k", Value("default")}});
+        EXPECT_EQ(defaults.stringForKey("k"), "default");
+        defaults.setObject(Value("saved"), "k");
+        ASSERT_TRUE(defaults.synchronize().ok());
+        EXPECT_EQ(UserDefaults("test.corrupt").stringForKey("k"), "saved");
+    }
+}
+
+TEST_F(UserDefaultsTest, StandardDefaultsReloadAfterReset) {
+    UserDefaults& standard = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(&standard, &UserDefaults::standardUserDefaults());
+    standard.registerDefaults({{"registered", Value(1)}});
+    standard.setBool(true, "saved");
+    standard.setBool(true, "unsaved");
+    ASSERT_TRUE(standard.synchronize().ok());
+    standard.removeObjectForKey("unsaved");
+
+    UserDefaults::resetForTesting();
+    EXPECT_TRUE(standard.boolForKey("saved"));
+    EXPECT_TRUE(standard.boolForKey("unsaved")); // the removal was never saved
+    EXPECT_TRUE(standard.objectForKey("registered").isNull());
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
+    UserDefaults defaults("test.threads");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&defaults, t] {
+            for (int i = 0; i < 200; ++i) {
+                defaults.setInteger(i, "key" + std::to_string(t));
+                (void)defaults.integerForKey("key" + std::to_string((t + 1) % 4));
+                if (i % 50 == 0) (void)defaults.synchronize();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    ASSERT_TRUE(defaults.synchronize().ok());
+    UserDefaults reread("test.threads");
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("key" + std::to_string(t)), 199);
+}
