@@ -1,0 +1,73 @@
+#include "platform/system/Locale.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include <unicode/locid.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// ICU canonicalises "en-us", "en_US.UTF-8" and friends to one form.
+std::string canonical(const std::string& identifier)
+{
+    std::string id = identifier.substr(0, identifier.find_first_of(".@"));
+    icu::Locale locale = icu::Locale::createCanonical(id.c_str());
+    if (locale.isBogus() || std::string(locale.getName()).empty())
+        return "en_US";
+    return locale.getName();
+}
+
+std::string processDefault()
+{
+    const char* lang = std::getenv("LANG");
+    if (!lang || !*lang || std::string(lang) == "C" || std::string(lang) == "POSIX")
+        return "en_US";
+    return canonical(lang);
+}
+
+std::mutex mutex;
+std::string& currentIdentifier()
+{
+    static std::string identifier = processDefault();
+    return identifier;
+}
+
+} // namespace
+
+Locale::Locale(std::string identifier) : identifier_(canonical(identifier)) {}
+
+std::string Locale::languageCode() const
+{
+    return icu::Locale(identifier_.c_str()).getLanguage();
+}
+
+std::string Locale::countryCode() const
+{
+    return icu::Locale(identifier_.c_str()).getCountry();
+}
+
+Locale Locale::current()
+{
+    std::lock_guard lock(mutex);
+    return Locale(currentIdentifier());
+}
+
+void Locale::setCurrent(const std::string& identifier)
+{
+    {
+        std::lock_guard lock(mutex);
+        currentIdentifier() = canonical(identifier);
+    }
+    NotificationCenter::defaultCenter().post(NSCurrentLocaleDidChangeNotification);
+}
+
+void Locale::resetForTesting()
+{
+    std::lock_guard lock(mutex);
+    currentIdentifier() = processDefault();
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#include "Classes/ui/VQULocalizedString.h"
+
+#include "platform/system/Bundle.h"
+#include "platform/system/Locale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VQULocalizedStringTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Locale::setCurrent("en_US"); }
+    void TearDown() override { platform::Locale::resetForTesting(); }
+
+    std::size_t lookups() const { return platform::Bundle::mainBundle()->localizedStringLookupCount(); }
+};
+
+} // namespace
+
+TEST_F(VQULocalizedStringTest, EachKeyIsLookedUpOncePerProcess)
+{
+    auto before = lookups();
+    EXPECT_EQ(VQULocalizedString::generalOKButtonTitleStringKey(), "OK");
+    EXPECT_EQ(lookups(), before + 1);
+    EXPECT_EQ(VQULocalizedString::generalOKButtonTitleStringKey(), "OK");
+    EXPECT_EQ(lookups(), before + 1);
+}
+
+TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames)
+{
+    // Two keys differing only by a trailing space.
+    EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview(), "Play Preview");
+    EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview_(), "Play a Preview");
+    EXPECT_EQ(VQULocalizedString::playlistCollectionCardSubtitle_other(), "%d playlists");
+    // Keys the table lacks read as the key itself.
+    EXPECT_EQ(VQULocalizedString::Please_Reconnect_To_Rdio_(), "Please_Reconnect_To_Rdio.");
+    EXPECT_EQ(VQULocalizedString::appleMusicICloudMusicLibraryCapabilityRequiredStep2_3(),
+              "appleMusicICloudMusicLibraryCapabilityRequiredStep2-3");
+}
+
+TEST_F(VQULocalizedStringTest, ATextStaysAsFirstReadWhenTheLanguageChanges)
+{
+    EXPECT_EQ(VQULocalizedString::generalCancelButtonTitleStringKey(), "Cancel");
+    platform::Locale::setCurrent("fr_FR"); // no French table: English again, but not even asked
+    auto before = lookups();
+    EXPECT_EQ(VQULocalizedString::generalCancelButtonTitleStringKey(), "Cancel");
+    EXPECT_EQ(lookups(), before);
+}
