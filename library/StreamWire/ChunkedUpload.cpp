@@ -1,0 +1,72 @@
+#include "library/StreamWire/ChunkedUpload.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace streamwire {
+
+void ChunkedUpload::frameChunk(platform::Data& out, std::span<const std::uint8_t> block)
+{
+    if (block.empty())
+        return;
+    char size[24];
+    const int n = std::snprintf(size, sizeof size, "%zx\r\n", block.size());
+    out.insert(out.end(), size, size + n);
+    out.insert(out.end(), block.begin(), block.end());
+    out.push_back('\r');
+    out.push_back('\n');
+}
+
+bool ChunkedUpload::append(std::span<const std::uint8_t> block)
+{
+    std::lock_guard lock(mutex_);
+    if (closed_.load())
+        return false;
+    if (block.empty())
+        return true;
+    streamed_.insert(streamed_.end(), block.begin(), block.end());
+    frameChunk(framed_, block);
+    return true;
+}
+
+bool ChunkedUpload::close()
+{
+    std::lock_guard lock(mutex_);
+    if (closed_.load())
+        return false;
+    const char* last = kLastChunk;
+    framed_.insert(framed_.end(), last, last + std::strlen(last));
+    closed_.store(true);
+    return true;
+}
+
+platform::Data ChunkedUpload::framedData() const
+{
+    std::lock_guard lock(mutex_);
+    return framed_;
+}
+
+platform::Data ChunkedUpload::streamedData() const
+{
+    std::lock_guard lock(mutex_);
+    return streamed_;
+}
+
+std::uint64_t ChunkedUpload::framedSize() const
+{
+    std::lock_guard lock(mutex_);
+    return framed_.size();
+}
+
+std::size_t ChunkedUpload::copyBody(std::uint64_t offset, std::uint8_t* destination, std::size_t max)
+{
+    std::lock_guard lock(mutex_);
+    if (offset >= framed_.size())
+        return 0;
+    const std::size_t count = std::min<std::uint64_t>(max, framed_.size() - offset);
+    std::memcpy(destination, framed_.data() + offset, count);
+    return count;
+}
+
+} // namespace streamwire

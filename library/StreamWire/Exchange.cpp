@@ -1,0 +1,203 @@
+#include "library/StreamWire/Exchange.h"
+
+#include "library/StreamWire/StreamWireError.h"
+#include "platform/foundation/Clock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace streamwire {
+
+namespace {
+double now() { return platform::Clock::current()->uptime(); }
+constexpr double kSlice = 0.1; // cancellation and time-outs are noticed at least this often
+constexpr int kReadsPerTurn = 16;
+} // namespace
+
+Exchange::Exchange(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options,
+    ExchangeObserver* observer)
+    : url_(std::move(url))
+    , head_(std::move(head))
+    , body_(std::move(body))
+    , options_(std::move(options))
+    , observer_(observer)
+    , reader_(options_.endTags, options_.limits)
+{
+    if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
+        wakePipe_[0] = wakePipe_[1] = -1;
+}
+
+Exchange::~Exchange()
+{
+    for (int fd : wakePipe_)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void Exchange::wake()
+{
+    if (wakePipe_[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] auto ignored = ::write(wakePipe_[1], &byte, 1);
+    }
+}
+
+void Exchange::cancel()
+{
+    abort(wireError(WireErrorCode::Cancelled));
+}
+
+void Exchange::abort(platform::Error error)
+{
+    {
+        std::lock_guard lock(stopMutex_);
+        if (!stop_)
+            stop_ = std::move(error);
+    }
+    stopRequested_.store(true);
+    wake();
+}
+
+std::optional<platform::Error> Exchange::takeStop()
+{
+    if (!stopRequested_.load())
+        return std::nullopt;
+    std::lock_guard lock(stopMutex_);
+    return stop_;
+}
+
+void Exchange::drainWake()
+{
+    char buffer[64];
+    while (wakePipe_[0] >= 0 && ::read(wakePipe_[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+platform::Status Exchange::run()
+{
+    if (auto stop = takeStop())
+        return *stop;
+    if (wakePipe_[0] < 0)
+        return wireError(WireErrorCode::SocketFailed, "no wake pipe");
+    ConnectOptions connect{options_.connectTimeout, options_.trustedCertificatesPem};
+    auto connection = Connection::open(url_, connect, [this] { return stopRequested_.load(); });
+    if (auto stop = takeStop())
+        return *stop;
+    if (!connection)
+        return connection.error();
+    return loop(**connection);
+}
+
+bool Exchange::pump(Connection& connection, bool& writeFailed)
+{
+    bool progressed = false;
+    while (!finishedSending_) {
+        std::span<const std::uint8_t> pending;
+        bool isHead = headSent_ < head_.size();
+        if (isHead) {
+            pending = std::span(reinterpret_cast<const std::uint8_t*>(head_.data()) + headSent_, head_.size() - headSent_);
+        } else {
+            if (outOffset_ == outLength_) {
+                // Ask for completeness first: a block appended before the close is then still seen.
+                const bool complete = body_ ? body_->isBodyComplete() : true;
+                const std::uint64_t fetched = bodySent_.load();
+                outLength_ = body_ ? body_->copyBody(fetched, out_, sizeof out_) : 0;
+                outOffset_ = 0;
+                if (outLength_ == 0) {
+                    if (complete) {
+                        finishedSending_ = true;
+                        if (observer_)
+                            observer_->exchangeDidFinishSending(*this);
+                    }
+                    return progressed;
+                }
+            }
+            pending = std::span<const std::uint8_t>(out_ + outOffset_, outLength_ - outOffset_);
+        }
+        const auto io = connection.write(pending);
+        if (io.kind == Connection::Io::Kind::WouldBlock)
+            return progressed;
+        if (io.kind != Connection::Io::Kind::Done) {
+            // The server may have answered and stopped reading: keep reading its answer.
+            writeFailed = true;
+            return progressed;
+        }
+        progressed = progressed || io.count > 0;
+        if (isHead) {
+            headSent_ += io.count;
+        } else {
+            outOffset_ += io.count;
+            bodySent_ += io.count;
+        }
+    }
+    return progressed;
+}
+
+platform::Status Exchange::loop(Connection& connection)
+{
+    double writeDeadline = now() + options_.connectTimeout;
+    double readDeadline = now() + options_.inactivityTimeout;
+    bool writeFailed = false;
+    std::uint8_t input[4096];
+
+    const auto outcome = [&]() -> platform::Status {
+        if (reader_.isFailed())
+            return *reader_.error();
+        return {};
+    };
+
+    while (true) {
+        if (auto stop = takeStop())
+            return *stop;
+
+        if (!writeFailed && !finishedSending_ && pump(connection, writeFailed))
+            writeDeadline = now() + options_.connectTimeout;
+
+        for (int turn = 0; turn < kReadsPerTurn; ++turn) {
+            const auto io = connection.read(input);
+            if (io.kind == Connection::Io::Kind::WouldBlock)
+                break;
+            if (io.kind == Connection::Io::Kind::Closed) {
+                reader_.finishInput();
+                return outcome();
+            }
+            if (io.kind == Connection::Io::Kind::Failed) {
+                if (!reader_.isComplete() && !reader_.isFailed())
+                    return wireError(WireErrorCode::SocketFailed, "connection reset");
+                return outcome();
+            }
+            readDeadline = now() + options_.inactivityTimeout;
+            reader_.append(std::span(input, io.count));
+            if (observer_)
+                observer_->exchangeDidReceiveBytes(*this);
+            if (reader_.isComplete() || reader_.isFailed())
+                return outcome();
+        }
+
+        const double t = now();
+        if (!reader_.hasHead() && t >= writeDeadline)
+            return wireError(WireErrorCode::ConnectTimedOut);
+        if (reader_.hasHead() && t >= readDeadline)
+            return wireError(WireErrorCode::InactivityTimedOut);
+
+        const bool wantWrite = connection.wantsWritable()
+            || (!writeFailed && !finishedSending_ && (headSent_ < head_.size() || outOffset_ < outLength_));
+        pollfd fds[2] = {
+            {connection.fd(), static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
+            {wakePipe_[0], POLLIN, 0},
+        };
+        const double deadline = reader_.hasHead() ? readDeadline : writeDeadline;
+        int ms = static_cast<int>(std::ceil(std::clamp(deadline - t, 0.0, kSlice) * 1000));
+        if (connection.hasBufferedInput())
+            ms = 0;
+        ::poll(fds, 2, ms);
+        if (fds[1].revents)
+            drainWake();
+    }
+}
+
+} // namespace streamwire

@@ -1,0 +1,39 @@
+#include "library/StreamWire/StreamWireError.h"
+
+namespace streamwire {
+
+namespace {
+const char* describe(WireErrorCode code)
+{
+    switch (code) {
+    case WireErrorCode::ConnectFailed: return "Could not connect to the server";
+    case WireErrorCode::TlsFailed: return "The secure connection could not be established";
+    case WireErrorCode::ConnectTimedOut: return "The connection timed out";
+    case WireErrorCode::InactivityTimedOut: return "The server stopped answering";
+    case WireErrorCode::Cancelled: return "The request was cancelled";
+    case WireErrorCode::InvalidRequest: return "The request is not valid";
+    case WireErrorCode::MalformedHead: return "The response head is malformed";
+    case WireErrorCode::MalformedChunk: return "The chunked response is malformed";
+    case WireErrorCode::DecodeFailed: return "The compressed response is corrupt";
+    case WireErrorCode::BodyTooLarge: return "The response is too large";
+    case WireErrorCode::Truncated: return "The response ended early";
+    case WireErrorCode::SocketFailed: return "The connection failed";
+    }
+    return "Unknown error";
+}
+} // namespace
+
+platform::Error wireError(WireErrorCode code, std::string detail)
+{
+    platform::Dictionary info;
+    if (!detail.empty())
+        info["detail"] = platform::Value(std::move(detail));
+    return platform::Error(kStreamWireErrorDomain, static_cast<long>(code), describe(code), std::move(info));
+}
+
+bool isWireError(const platform::Error& error, WireErrorCode code)
+{
+    return error.domain == kStreamWireErrorDomain && error.code == static_cast<long>(code);
+}
+
+} // namespace streamwire
