@@ -1,0 +1,115 @@
+#include "tools/service/RecognitionHandler.h"
+
+#include "tools/service/Gzip.h"
+#include "tools/service/ServiceError.h"
+#include "tools/service/ServiceRouter.h"
+#include "tools/service/SpeexUploadParser.h"
+
+namespace service {
+
+namespace {
+constexpr const char* kXml = "text/xml; charset=utf-8";
+constexpr std::size_t kAnswerPiece = 1024;
+
+std::span<const std::uint8_t> asBytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+} // namespace
+
+RecognitionHandler::RecognitionHandler(ResultFixtures fixtures, RecognitionOptions options)
+    : fixtures_(std::move(fixtures)), options_(std::move(options))
+{
+}
+
+bool RecognitionHandler::handles(const ServiceRequest& request) const
+{
+    return request.method == "POST" && (request.path == "/v2/" || request.path == "/v2")
+        && request.parameter("method") == "search" && request.parameter("type") == "identify";
+}
+
+void RecognitionHandler::setOptions(RecognitionOptions options)
+{
+    std::lock_guard lock(mutex_);
+    options_ = std::move(options);
+}
+
+RecognitionOptions RecognitionHandler::options() const
+{
+    std::lock_guard lock(mutex_);
+    return options_;
+}
+
+std::vector<RecognitionUpload> RecognitionHandler::uploads() const
+{
+    std::lock_guard lock(mutex_);
+    return uploads_;
+}
+
+void RecognitionHandler::record(RecognitionUpload upload)
+{
+    std::lock_guard lock(mutex_);
+    uploads_.push_back(std::move(upload));
+}
+
+void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload)
+{
+    auto document = fixtures_.recognitionAnswer(options.answer);
+    if (!document) {
+        const std::string body = errorDocument(document.error().localizedDescription());
+        exchange.respond(500, kXml, asBytes(body));
+        return;
+    }
+    streamwire::HeaderList extra;
+    platform::Data body(document->begin(), document->end());
+    if (exchange.request().acceptsGzip()) {
+        body = gzipCompress(body);
+        extra.add("Content-Encoding", "gzip");
+        upload.answerGzipped = true;
+    }
+    exchange.beginChunked(200, kXml, extra);
+    for (std::size_t at = 0; at < body.size(); at += kAnswerPiece)
+        exchange.writeChunk(std::span(body).subspan(at, std::min(kAnswerPiece, body.size() - at)));
+    exchange.endChunked();
+}
+
+void RecognitionHandler::handle(ServiceExchange& exchange)
+{
+    const RecognitionOptions options = this->options();
+    RecognitionUpload upload;
+    upload.target = exchange.request().target;
+    SpeexUploadParser parser;
+
+    auto status = exchange.readBody([&](std::span<const std::uint8_t> bytes) -> platform::Status {
+        upload.bytes.insert(upload.bytes.end(), bytes.begin(), bytes.end());
+        if (auto pushed = parser.push(bytes); !pushed)
+            return pushed;
+        if (options.timing == AnswerTiming::Early && !exchange.answered() && parser.packets() >= options.earlyAfterPackets) {
+            upload.answeredEarly = true;
+            answer(exchange, options, upload);
+        }
+        return {};
+    });
+    if (status)
+        status = parser.finish();
+
+    upload.sampleRate = parser.sampleRate();
+    upload.packets = parser.packets();
+    upload.samples = parser.samples();
+    upload.seconds = parser.seconds();
+    if (!status) {
+        upload.error = status.error().localizedDescription();
+        if (!exchange.answered()) {
+            const bool tooLarge = status.error().code == static_cast<long>(ServiceErrorCode::RequestTooLarge);
+            const std::string body = errorDocument(upload.error);
+            exchange.respond(tooLarge ? 413 : 400, kXml, asBytes(body));
+        }
+    } else {
+        upload.valid = true;
+        if (!exchange.answered())
+            answer(exchange, options, upload);
+    }
+    record(std::move(upload));
+}
+
+} // namespace service

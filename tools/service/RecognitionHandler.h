@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tools/service/ResultFixtures.h"
+#include "tools/service/ServiceHandler.h"
+
+#include <mutex>
+#include <vector>
+
+namespace service {
+
+enum class AnswerTiming {
+    Late,  // after the whole upload arrived
+    Early, // as soon as enough audio arrived, while the client is still sending
+};
+
+struct RecognitionOptions {
+    std::string answer = "one-track"; // fixture: one-track, several-tracks, no-result, server-message
+    AnswerTiming timing = AnswerTiming::Late;
+    std::uint64_t earlyAfterPackets = 50; // one second of 20 ms frames
+};
+
+// What one recognition upload brought.
+struct RecognitionUpload {
+    std::string target;
+    bool valid = false;
+    std::string error;
+    int sampleRate = 0;
+    std::uint64_t packets = 0;
+    std::uint64_t samples = 0;
+    double seconds = 0;
+    std::vector<std::uint8_t> bytes; // the de-chunked upload
+    bool answeredEarly = false;
+    bool answerGzipped = false;
+};
+
+// The recognition method: "/v2/?method=search&type=identify...". Reads the Speex upload as it
+// arrives, decodes every frame, and answers a legacy result document, chunked, gzip when
+// accepted; a malformed stream gets a 400 and an error document.
+class RecognitionHandler : public ServiceHandler {
+public:
+    explicit RecognitionHandler(ResultFixtures fixtures = ResultFixtures(), RecognitionOptions options = {});
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+    void setOptions(RecognitionOptions options);
+    RecognitionOptions options() const;
+    std::vector<RecognitionUpload> uploads() const;
+
+private:
+    void answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload);
+    void record(RecognitionUpload upload);
+
+    ResultFixtures fixtures_;
+    mutable std::mutex mutex_;
+    RecognitionOptions options_;
+    std::vector<RecognitionUpload> uploads_;
+};
+
+} // namespace service

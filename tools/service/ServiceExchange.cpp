@@ -1,0 +1,153 @@
+#include "tools/service/ServiceExchange.h"
+
+#include "library/StreamWire/ChunkDecoder.h"
+#include "library/StreamWire/ChunkedUpload.h"
+#include "library/StreamWire/HeaderList.h"
+#include "tools/service/ServiceError.h"
+
+#include <sys/socket.h>
+
+namespace service {
+
+std::string reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+ServiceExchange::ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, std::uint64_t maxBody)
+    : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), maxBody_(maxBody)
+{
+}
+
+platform::Status ServiceExchange::readBody(const BodySink& sink)
+{
+    const auto& h = request_.headers;
+    const bool chunked = h.hasToken("Transfer-Encoding", "chunked");
+    std::optional<std::uint64_t> length;
+    if (!chunked) {
+        if (const auto text = h.get("Content-Length")) {
+            length = streamwire::parseDecimal64(*text);
+            if (!length)
+                return serviceError(ServiceErrorCode::MalformedRequest, "bad Content-Length");
+        } else {
+            length = 0;
+        }
+        if (*length > maxBody_)
+            return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
+    }
+
+    streamwire::ChunkDecoder decoder;
+    std::uint64_t received = 0;
+    platform::Status sinkStatus;
+    const auto feed = [&](std::span<const std::uint8_t> bytes) -> platform::Status {
+        if (chunked) {
+            decoder.consume(bytes, [&](std::span<const std::uint8_t> data) {
+                if (!sinkStatus)
+                    return;
+                received += data.size();
+                sinkStatus = received > maxBody_ ? platform::Status(serviceError(ServiceErrorCode::RequestTooLarge, "request body too large"))
+                                                 : sink(data);
+            });
+            if (!sinkStatus)
+                return sinkStatus;
+            if (decoder.isFailed())
+                return serviceError(ServiceErrorCode::MalformedRequest, decoder.error().localizedDescription());
+            bodyEnded_ = decoder.isDone();
+            return {};
+        }
+        const auto take = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), *length - received)));
+        received += take.size();
+        bodyEnded_ = received == *length;
+        return take.empty() ? platform::Status() : sink(take);
+    };
+
+    if (!chunked && *length == 0) {
+        bodyEnded_ = true;
+        return {};
+    }
+    if (auto status = feed(bodyStart_); !status)
+        return status;
+    bodyStart_.clear();
+    std::uint8_t buffer[4096];
+    while (!bodyEnded_) {
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return serviceError(ServiceErrorCode::MalformedRequest, "connection ended inside the request body");
+        if (auto status = feed(std::span(buffer, static_cast<std::size_t>(n))); !status)
+            return status;
+    }
+    return {};
+}
+
+void ServiceExchange::writeAll(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty() && !writeFailed_) {
+        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            writeFailed_ = true; // the client went away; nothing more to say
+            return;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+void ServiceExchange::writeHead(int status, const std::string& contentType, const streamwire::HeaderList& extra,
+    const std::string& framing)
+{
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
+    head += "Content-Type: " + contentType + "\r\n";
+    for (const auto& [name, value] : extra.fields())
+        head += name + ": " + value + "\r\n";
+    head += framing + "\r\nConnection: close\r\n\r\n";
+    writeAll(std::span(reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
+}
+
+void ServiceExchange::beginChunked(int status, const std::string& contentType, const streamwire::HeaderList& extra)
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    chunkedOpen_ = true;
+    writeHead(status, contentType, extra, "Transfer-Encoding: chunked");
+}
+
+void ServiceExchange::writeChunk(std::span<const std::uint8_t> bytes)
+{
+    if (!chunkedOpen_ || bytes.empty())
+        return;
+    platform::Data framed;
+    streamwire::ChunkedUpload::frameChunk(framed, bytes);
+    writeAll(framed);
+}
+
+void ServiceExchange::endChunked()
+{
+    if (!chunkedOpen_)
+        return;
+    chunkedOpen_ = false;
+    const std::string last = streamwire::ChunkedUpload::kLastChunk;
+    writeAll(std::span(reinterpret_cast<const std::uint8_t*>(last.data()), last.size()));
+}
+
+void ServiceExchange::respond(int status, const std::string& contentType, std::span<const std::uint8_t> body,
+    const streamwire::HeaderList& extra)
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    writeHead(status, contentType, extra, "Content-Length: " + std::to_string(body.size()));
+    writeAll(body);
+}
+
+} // namespace service

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tools/service/ServiceRequest.h"
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace service {
+
+// One request on one connection, as a handler sees it: the head, the body read as it arrives
+// (chunked or with a length), and the answer written whole or in chunks, even while the body
+// is still arriving.
+class ServiceExchange {
+public:
+    using BodySink = std::function<platform::Status(std::span<const std::uint8_t>)>;
+
+    ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, std::uint64_t maxBody);
+
+    const ServiceRequest& request() const { return request_; }
+
+    // Hands body bytes to the sink as they arrive until the body ends, the sink fails or the
+    // framing is broken. Call once.
+    platform::Status readBody(const BodySink& sink);
+    bool bodyEnded() const { return bodyEnded_; }
+
+    // A chunked answer: head, then chunks, then the end. Nothing is written after the end.
+    void beginChunked(int status, const std::string& contentType, const streamwire::HeaderList& extra = {});
+    void writeChunk(std::span<const std::uint8_t> bytes);
+    void endChunked();
+    // A whole answer with a length.
+    void respond(int status, const std::string& contentType, std::span<const std::uint8_t> body,
+        const streamwire::HeaderList& extra = {});
+    bool answered() const { return answered_; }
+    bool writeFailed() const { return writeFailed_; }
+
+private:
+    void writeAll(std::span<const std::uint8_t> bytes);
+    void writeHead(int status, const std::string& contentType, const streamwire::HeaderList& extra,
+        const std::string& framing);
+
+    int fd_;
+    ServiceRequest request_;
+    std::vector<std::uint8_t> bodyStart_;
+    std::uint64_t maxBody_;
+    bool bodyEnded_ = false;
+    bool answered_ = false;
+    bool chunkedOpen_ = false;
+    bool writeFailed_ = false;
+};
+
+std::string reasonPhrase(int status);
+
+} // namespace service

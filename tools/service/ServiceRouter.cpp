@@ -1,0 +1,54 @@
+#include "tools/service/ServiceRouter.h"
+
+namespace service {
+
+namespace {
+std::string escapeAttribute(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::string errorDocument(const std::string& text)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane message_type=\"error\" message_persistence=\"always\" message_text=\""
+        + escapeAttribute(text) + "\"></corvane>\n";
+}
+
+void ServiceRouter::add(std::shared_ptr<ServiceHandler> handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_.push_back(std::move(handler));
+}
+
+void ServiceRouter::route(ServiceExchange& exchange) const
+{
+    std::shared_ptr<ServiceHandler> chosen;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& handler : handlers_) {
+            if (handler->handles(exchange.request())) {
+                chosen = handler;
+                break;
+            }
+        }
+    }
+    if (chosen) {
+        chosen->handle(exchange);
+        return;
+    }
+    const std::string body = errorDocument("Unknown method");
+    exchange.respond(404, "text/xml; charset=utf-8", std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+}
+
+} // namespace service

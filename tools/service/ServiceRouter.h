@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tools/service/ServiceHandler.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace service {
+
+// Hands each request to the first handler that claims it; others get a 404 document.
+class ServiceRouter {
+public:
+    void add(std::shared_ptr<ServiceHandler> handler);
+    void route(ServiceExchange& exchange) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<ServiceHandler>> handlers_;
+};
+
+// A legacy document carrying only an error message, for failed requests.
+std::string errorDocument(const std::string& text);
+
+} // namespace service

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace service {
+
+// Reads a recognition upload as it arrives: the 80-byte Speex header packet, then frames each
+// behind a 2-byte big-endian length, decoded with libspeex. Any fault is final.
+class SpeexUploadParser {
+public:
+    static constexpr std::size_t kHeaderSize = 80;
+
+    SpeexUploadParser();
+    ~SpeexUploadParser();
+    SpeexUploadParser(const SpeexUploadParser&) = delete;
+    SpeexUploadParser& operator=(const SpeexUploadParser&) = delete;
+
+    platform::Status push(std::span<const std::uint8_t> bytes);
+    // The upload ended: it must hold the header and end between frames.
+    platform::Status finish();
+
+    bool hasHeader() const { return decoder_ != nullptr; }
+    int sampleRate() const { return sampleRate_; }
+    int mode() const { return mode_; }
+    std::uint64_t packets() const { return packets_; }
+    std::uint64_t samples() const { return samples_; }
+    double seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
+    std::uint64_t bytesReceived() const { return received_; }
+
+private:
+    platform::Status fail(std::string why);
+    platform::Status readHeader();
+    platform::Status decodePacket();
+
+    std::vector<std::uint8_t> pending_; // the header or the current frame, as far as received
+    std::size_t want_ = kHeaderSize;
+    bool readingLength_ = false;
+    void* decoder_ = nullptr;
+    void* bits_ = nullptr;
+    std::vector<std::int16_t> pcm_;
+    int sampleRate_ = 0;
+    int mode_ = -1;
+    int framesPerPacket_ = 1;
+    int maxPacket_ = 0;
+    std::uint64_t packets_ = 0;
+    std::uint64_t samples_ = 0;
+    std::uint64_t received_ = 0;
+    std::optional<platform::Error> failure_;
+};
+
+} // namespace service
