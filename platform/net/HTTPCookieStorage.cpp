@@ -1,0 +1,145 @@
+#include "platform/net/HTTPCookieStorage.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+// One line of libcurl's cookie list: domain, subdomains, path, secure, expiry, name, value.
+std::optional<HTTPCookie> parseLine(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, '\t')) fields.push_back(field);
+    if (fields.size() < 6) return std::nullopt;
+    HTTPCookie cookie;
+    std::string domain = fields[0];
+    const std::string httpOnlyPrefix = "#HttpOnly_";
+    if (domain.rfind(httpOnlyPrefix, 0) == 0) {
+        cookie.httpOnly = true;
+        domain = domain.substr(httpOnlyPrefix.size());
+    }
+    if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
+    cookie.domain = domain;
+    cookie.hostOnly = fields[1] != "TRUE";
+    cookie.path = fields[2];
+    cookie.secure = fields[3] == "TRUE";
+    long long expires = std::atoll(fields[4].c_str());
+    if (expires > 0) cookie.expiresDate = Date::fromTimeIntervalSince1970(static_cast<double>(expires));
+    cookie.name = fields[5];
+    cookie.value = fields.size() > 6 ? fields[6] : "";
+    return cookie;
+}
+
+std::string lineFor(const HTTPCookie& cookie) {
+    std::string domain = (cookie.httpOnly ? "#HttpOnly_" : "") + std::string(cookie.hostOnly ? "" : ".") + cookie.domain;
+    long long expires = cookie.expiresDate ? static_cast<long long>(cookie.expiresDate->timeIntervalSince1970()) : 0;
+    return domain + "\t" + (cookie.hostOnly ? "FALSE" : "TRUE") + "\t" + cookie.path + "\t" +
+           (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(expires) + "\t" + cookie.name + "\t" + cookie.value;
+}
+
+struct URLParts {
+    std::string scheme, host, path;
+};
+
+URLParts partsOf(const std::string& url) {
+    URLParts parts;
+    CURLU* handle = curl_url();
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        auto take = [&](CURLUPart part, std::string& out) {
+            char* text = nullptr;
+            if (curl_url_get(handle, part, &text, 0) == CURLUE_OK && text) out = text;
+            curl_free(text);
+        };
+        take(CURLUPART_SCHEME, parts.scheme);
+        take(CURLUPART_HOST, parts.host);
+        take(CURLUPART_PATH, parts.path);
+    }
+    curl_url_cleanup(handle);
+    std::transform(parts.host.begin(), parts.host.end(), parts.host.begin(), ::tolower);
+    if (parts.path.empty()) parts.path = "/";
+    return parts;
+}
+
+bool domainMatches(const HTTPCookie& cookie, const std::string& host) {
+    std::string domain = cookie.domain;
+    std::transform(domain.begin(), domain.end(), domain.begin(), ::tolower);
+    if (host == domain) return true;
+    return !cookie.hostOnly && host.size() > domain.size() &&
+           host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+           host[host.size() - domain.size() - 1] == '.';
+}
+
+bool pathMatches(const std::string& cookiePath, const std::string& path) {
+    if (path.rfind(cookiePath, 0) != 0) return false;
+    return path.size() == cookiePath.size() || cookiePath.back() == '/' || path[cookiePath.size()] == '/';
+}
+
+} // namespace
+
+HTTPCookieStorage& HTTPCookieStorage::sharedHTTPCookieStorage() {
+    // Never destroyed: requests may still use the jar while the process exits.
+    static HTTPCookieStorage* storage = new HTTPCookieStorage();
+    return *storage;
+}
+
+HTTPCookieStorage::HTTPCookieStorage() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    share_ = curl_share_init();
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, &locks_);
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
+        (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].lock();
+    });
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
+        (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].unlock();
+    });
+}
+
+void HTTPCookieStorage::resetForTesting() { sharedHTTPCookieStorage().removeAllCookies(); }
+
+void HTTPCookieStorage::apply(const std::string& command) const {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    curl_easy_setopt(easy, CURLOPT_COOKIELIST, command.c_str());
+    curl_easy_cleanup(easy);
+}
+
+std::vector<HTTPCookie> HTTPCookieStorage::cookies() const {
+    std::vector<HTTPCookie> out;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    curl_slist* list = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+        for (auto* item = list; item; item = item->next)
+            if (auto cookie = parseLine(item->data)) out.push_back(*cookie);
+    }
+    curl_slist_free_all(list);
+    curl_easy_cleanup(easy);
+    return out;
+}
+
+std::vector<HTTPCookie> HTTPCookieStorage::cookiesForURL(const std::string& url) const {
+    auto parts = partsOf(url);
+    std::vector<HTTPCookie> out;
+    for (auto& cookie : cookies()) {
+        if (cookie.secure && parts.scheme != "https") continue;
+        if (domainMatches(cookie, parts.host) && pathMatches(cookie.path, parts.path)) out.push_back(cookie);
+    }
+    return out;
+}
+
+void HTTPCookieStorage::setCookie(const HTTPCookie& cookie) { apply(lineFor(cookie)); }
+
+void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie) {
+    auto all = cookies();
+    removeAllCookies();
+    for (auto& kept : all)
+        if (!(kept.name == cookie.name && kept.domain == cookie.domain && kept.path == cookie.path)) setCookie(kept);
+}
+
+void HTTPCookieStorage::removeAllCookies() { apply("ALL"); }
+
+} // namespace platform

@@ -1,0 +1,264 @@
+#include "platform/net/URLTransfer.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/NetworkThread.h"
+#include "platform/net/URLError.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace platform {
+
+namespace {
+
+// Loopback never goes through a proxy; the environment's own exceptions still apply.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        if (const char* value = std::getenv(name); value && *value) {
+            list += ",";
+            list += value;
+            break;
+        }
+    }
+    return list;
+}
+
+std::string trimmed(std::string_view text) {
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+} // namespace
+
+URLTransfer::URLTransfer(URLRequest request, std::shared_ptr<Sink> sink)
+    : request_(std::move(request)), sink_(std::move(sink)) {}
+
+URLTransfer::~URLTransfer() {
+    if (timeout_) timeout_->cancel();
+    if (auto& stream = request_.httpBodyStream()) stream->setReadyHandler(nullptr);
+    if (easy_) curl_easy_cleanup(easy_);
+    curl_slist_free_all(headers_);
+    curl_slist_free_all(connectTo_);
+}
+
+bool URLTransfer::configure() {
+    easy_ = curl_easy_init();
+    if (!easy_) return false;
+    auto set = [this](CURLoption option, auto value) { curl_easy_setopt(easy_, option, value); };
+    set(CURLOPT_URL, request_.url().c_str());
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOPROXY, noProxyList().c_str());
+    set(CURLOPT_HEADERFUNCTION, &URLTransfer::headerCallback);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_WRITEFUNCTION, &URLTransfer::writeCallback);
+    set(CURLOPT_WRITEDATA, this);
+    if (!request_.valueForHTTPHeaderField("Accept-Encoding")) set(CURLOPT_ACCEPT_ENCODING, "");
+    if (request_.httpShouldHandleCookies()) {
+        set(CURLOPT_SHARE, HTTPCookieStorage::sharedHTTPCookieStorage().curlShare());
+        set(CURLOPT_COOKIEFILE, "");
+    }
+    for (auto& entry : NetworkThread::shared().connectTo()) connectTo_ = curl_slist_append(connectTo_, entry.c_str());
+    if (connectTo_) set(CURLOPT_CONNECT_TO, connectTo_);
+
+    // No "Expect: 100-continue" round trip before bodies.
+    headers_ = curl_slist_append(headers_, "Expect:");
+    for (auto& [name, value] : request_.allHTTPHeaderFields()) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headers_ = curl_slist_append(headers_, line.c_str());
+    }
+
+    const std::string& method = request_.httpMethod();
+    auto& stream = request_.httpBodyStream();
+    if (stream) {
+        auto length = stream->length();
+        set(CURLOPT_READFUNCTION, &URLTransfer::readCallback);
+        set(CURLOPT_READDATA, this);
+        if (method == "POST") {
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, length ? static_cast<curl_off_t>(*length) : curl_off_t(-1));
+            if (!length) headers_ = curl_slist_append(headers_, "Transfer-Encoding: chunked");
+        } else {
+            set(CURLOPT_UPLOAD, 1L);
+            set(CURLOPT_CUSTOMREQUEST, method.c_str());
+            set(CURLOPT_INFILESIZE_LARGE, length ? static_cast<curl_off_t>(*length) : curl_off_t(-1));
+        }
+        std::weak_ptr<URLTransfer> weak = weak_from_this();
+        stream->setReadyHandler([weak] {
+            NetworkThread::shared().perform([weak] {
+                if (auto self = weak.lock(); self && self->running_) curl_easy_pause(self->easy_, CURLPAUSE_CONT);
+            });
+        });
+    } else if (request_.httpBody()) {
+        body_ = *request_.httpBody();
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+        set(CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(body_.data()));
+        if (method != "POST") set(CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+        set(CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        set(CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    set(CURLOPT_HTTPHEADER, headers_);
+    return true;
+}
+
+void URLTransfer::begin() {
+    if (!configure()) {
+        auto error = URLError::make(URLError::Unknown, request_.url());
+        finishWith(&error);
+        return;
+    }
+    running_ = true;
+    NetworkThread::shared().add(shared_from_this(), easy_);
+    touch();
+    if (request_.timeoutInterval() > 0) armTimeout(request_.timeoutInterval());
+}
+
+void URLTransfer::abort() {
+    if (!running_) return;
+    running_ = false;
+    if (timeout_) timeout_->cancel();
+    NetworkThread::shared().remove(easy_);
+}
+
+void URLTransfer::touch() { lastActivity_ = Clock::current()->uptime(); }
+
+void URLTransfer::armTimeout(double delay) {
+    std::weak_ptr<URLTransfer> weak = weak_from_this();
+    timeout_ = NetworkThread::shared().schedule(delay, [weak] {
+        if (auto self = weak.lock()) self->timeoutFired();
+    });
+}
+
+// The time-out counts from the last progress, as the platform's request time-out does.
+void URLTransfer::timeoutFired() {
+    if (!running_) return;
+    double idle = Clock::current()->uptime() - lastActivity_;
+    double limit = request_.timeoutInterval();
+    if (idle + 1e-9 < limit) {
+        armTimeout(limit - idle);
+        return;
+    }
+    auto keep = shared_from_this();
+    abort();
+    auto error = URLError::make(URLError::TimedOut, request_.url());
+    finishWith(&error);
+}
+
+void URLTransfer::finishWith(const Error* error) {
+    auto sink = std::move(sink_);
+    if (!sink) return;
+    if (error) sink->transferDidFail(*error);
+    else sink->transferDidFinish();
+}
+
+void URLTransfer::complete(CURLcode code) {
+    auto keep = shared_from_this();
+    abort();
+    if (!sink_) return;
+    if (code != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+        long urlCode = bodyFailed_ ? URLError::RequestBodyStreamExhausted : URLError::codeForCurl(code, osErrno);
+        auto error = URLError::make(urlCode, request_.url());
+        finishWith(&error);
+        return;
+    }
+    if (redirecting_) {
+        char* location = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+        if (location) {
+            auto sink = std::move(sink_);
+            sink->transferDidRedirect(*response_, std::move(redirectBody_), location);
+            return;
+        }
+        // A redirect status without a usable target is an ordinary answer.
+        sink_->transferDidReceiveResponse(*response_);
+        if (!redirectBody_.empty()) sink_->transferDidReceiveData(std::move(redirectBody_));
+    } else if (!response_) {
+        URLResponse response;
+        response.url = request_.url();
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.statusCode);
+        sink_->transferDidReceiveResponse(response);
+    }
+    finishWith(nullptr);
+}
+
+void URLTransfer::onHeaderLine(std::string_view line) {
+    touch();
+    if (startsWithNoCase(line, "HTTP/")) {
+        auto space = line.find(' ');
+        status_ = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1)).c_str());
+        responseHeaders_.clear();
+        return;
+    }
+    if (trimmed(line).empty()) {
+        if (status_ >= 100 && status_ < 200) return; // an interim answer; the real one follows
+        URLResponse response;
+        char* effective = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+        response.url = effective ? effective : request_.url();
+        response.statusCode = status_;
+        response.headers = std::move(responseHeaders_);
+        if (auto length = response.valueForHTTPHeaderField("Content-Length")) response.expectedContentLength = std::atoll(length->c_str());
+        redirecting_ = response.isRedirect() && response.valueForHTTPHeaderField("Location").has_value();
+        response_ = response;
+        if (!redirecting_ && sink_) sink_->transferDidReceiveResponse(response);
+        return;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    responseHeaders_.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+}
+
+void URLTransfer::onBody(const char* bytes, std::size_t count) {
+    touch();
+    auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
+    if (redirecting_) {
+        redirectBody_.insert(redirectBody_.end(), begin, begin + count);
+    } else if (sink_) {
+        sink_->transferDidReceiveData(Data(begin, begin + count));
+    }
+}
+
+std::size_t URLTransfer::onRead(char* buffer, std::size_t capacity) {
+    touch();
+    auto result = request_.httpBodyStream()->read(reinterpret_cast<std::uint8_t*>(buffer), capacity);
+    switch (result.status) {
+    case URLBodyStream::Status::Bytes: return result.count;
+    case URLBodyStream::Status::End: return 0;
+    case URLBodyStream::Status::WouldBlock: return CURL_READFUNC_PAUSE;
+    case URLBodyStream::Status::Failed: bodyFailed_ = true; return CURL_READFUNC_ABORT;
+    }
+    return CURL_READFUNC_ABORT;
+}
+
+std::size_t URLTransfer::headerCallback(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<URLTransfer*>(self)->onHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+std::size_t URLTransfer::writeCallback(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<URLTransfer*>(self)->onBody(data, size * count);
+    return size * count;
+}
+
+std::size_t URLTransfer::readCallback(char* data, std::size_t size, std::size_t count, void* self) {
+    return static_cast<URLTransfer*>(self)->onRead(data, size * count);
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// One request on the wire: a libcurl easy handle owned by the network thread. It never follows
+// redirects itself; it hands the redirect to its sink, which decides what goes out next.
+class URLTransfer : public std::enable_shared_from_this<URLTransfer> {
+public:
+    // Told on the network thread, in order; after didFail or didFinish nothing more.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void transferDidReceiveResponse(const URLResponse& response) = 0;
+        virtual void transferDidReceiveData(Data data) = 0;
+        virtual void transferDidRedirect(const URLResponse& response, Data body, const std::string& location) = 0;
+        virtual void transferDidFinish() = 0;
+        virtual void transferDidFail(const Error& error) = 0;
+    };
+
+    URLTransfer(URLRequest request, std::shared_ptr<Sink> sink);
+    ~URLTransfer();
+    URLTransfer(const URLTransfer&) = delete;
+    URLTransfer& operator=(const URLTransfer&) = delete;
+
+    // Network thread only.
+    void begin();
+    void abort(); // stops without telling the sink
+    void complete(CURLcode code);
+
+private:
+    bool configure();
+    void touch();
+    void armTimeout(double delay);
+    void timeoutFired();
+    void finishWith(const Error* error);
+    void onHeaderLine(std::string_view line);
+    void onBody(const char* bytes, std::size_t count);
+    std::size_t onRead(char* buffer, std::size_t capacity);
+
+    static std::size_t headerCallback(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t writeCallback(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t readCallback(char* data, std::size_t size, std::size_t count, void* self);
+
+    URLRequest request_;
+    std::shared_ptr<Sink> sink_;
+    CURL* easy_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    curl_slist* connectTo_ = nullptr;
+    Data body_;
+    std::shared_ptr<Timer> timeout_;
+    double lastActivity_ = 0;
+    bool running_ = false;
+    bool bodyFailed_ = false;
+
+    long status_ = 0;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;
+    std::optional<URLResponse> response_;
+    bool redirecting_ = false;
+    Data redirectBody_;
+};
+
+} // namespace platform

@@ -1,0 +1,357 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLError.h"
+#include "support/LoopbackServer.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace platform;
+using testsupport::LoopbackServer;
+using testsupport::RefusingPort;
+
+namespace {
+
+// Records what a connection tells, in order, and on which thread.
+struct Recorder {
+    std::vector<std::string> events;
+    URLResponse response;
+    std::string body;
+    std::optional<Error> error;
+    bool offMain = false;
+    bool ended = false;
+
+    URLConnection::Handlers handlers() {
+        URLConnection::Handlers h;
+        h.didReceiveResponse = [this](URLConnection&, const URLResponse& r) {
+            note("response");
+            response = r;
+        };
+        h.didReceiveData = [this](URLConnection&, const Data& d) {
+            if (events.empty() || events.back() != "data") note("data");
+            body.append(d.begin(), d.end());
+        };
+        h.didFinishLoading = [this](URLConnection&) {
+            note("finish");
+            ended = true;
+        };
+        h.didFailWithError = [this](URLConnection&, const Error& e) {
+            note("fail");
+            error = e;
+            ended = true;
+        };
+        return h;
+    }
+    void note(const std::string& event) {
+        events.push_back(event);
+        offMain = offMain || !RunLoop::isMainThread();
+    }
+};
+
+class URLConnectionTest : public ::testing::Test {
+protected:
+    bool finished(Recorder& r) { return env.runUntil([&] { return r.ended; }); }
+
+    TestEnvironment env;
+    LoopbackServer server;
+};
+
+TEST_F(URLConnectionTest, GetDeliversResponseDataAndFinishOnTheStartingThread) {
+    server.respond("/hello", 200, "hello world");
+    Recorder r;
+    URLRequest request(server.url("/hello?x=1"));
+    request.setValueForHTTPHeaderField("tester", "User-Agent");
+    auto connection = URLConnection::start(request, r.handlers());
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(finished(r));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_FALSE(r.offMain);
+    EXPECT_EQ(r.response.statusCode, 200);
+    EXPECT_EQ(r.response.valueForHTTPHeaderField("content-type"), "text/plain");
+    EXPECT_EQ(r.body, "hello world");
+    auto seen = server.requests().at(0);
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.query, "x=1");
+    EXPECT_EQ(seen.headers["user-agent"], "tester");
+}
+
+TEST_F(URLConnectionTest, BodiesAndMethodsReachTheServer) {
+    server.handle("/echo", [](const LoopbackServer::Request& q) {
+        return LoopbackServer::Response{201, q.method + ":" + q.body + ":" + q.headers.at("x-kind")};
+    });
+    for (std::string method : {"POST", "PUT", "DELETE"}) {
+        Recorder r;
+        URLRequest request(server.url("/echo"));
+        request.setHTTPMethod(method);
+        request.setHTTPBody(Data{'a', 'b', 'c'});
+        request.setValueForHTTPHeaderField("k1", "X-Kind");
+        auto connection = URLConnection::start(request, r.handlers());
+        ASSERT_TRUE(finished(r)) << method;
+        EXPECT_EQ(r.response.statusCode, 201);
+        EXPECT_EQ(r.body, method + ":abc:k1");
+    }
+}
+
+// A body handed out in pieces, with pauses while nothing is ready.
+class PiecesStream : public URLBodyStream {
+public:
+    explicit PiecesStream(std::deque<std::string> pieces) : pieces_(std::move(pieces)) {}
+    ReadResult read(std::uint8_t* buffer, std::size_t capacity) override {
+        std::lock_guard lock(mutex_);
+        if (!ready_) {
+            waiting_ = true;
+            return {Status::WouldBlock, 0};
+        }
+        if (pieces_.empty()) return {Status::End, 0};
+        std::string piece = pieces_.front();
+        pieces_.pop_front();
+        std::copy(piece.begin(), piece.end(), buffer);
+        ready_ = false; // the next piece waits for another makeReady()
+        return {Status::Bytes, piece.size()};
+    }
+    bool isWaiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+    void makeReady() {
+        {
+            std::lock_guard lock(mutex_);
+            ready_ = true;
+            waiting_ = false;
+        }
+        signalReady();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> pieces_;
+    bool ready_ = false;
+    bool waiting_ = false;
+};
+
+TEST_F(URLConnectionTest, StreamedBodyGoesOutChunkedAndResumesWhenReady) {
+    server.handle("/upload", [](const LoopbackServer::Request& q) {
+        auto te = q.headers.find("transfer-encoding");
+        return LoopbackServer::Response{200, q.body + "|" + (te == q.headers.end() ? "" : te->second)};
+    });
+    auto stream = std::make_shared<PiecesStream>(std::deque<std::string>{"one,", "two,", "three"});
+    Recorder r;
+    URLRequest request(server.url("/upload"));
+    request.setHTTPMethod("POST");
+    request.setHTTPBodyStream(stream);
+    auto connection = URLConnection::start(request, r.handlers());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(env.runUntil([&] { return stream->isWaiting(); })) << i;
+        stream->makeReady();
+    }
+    ASSERT_TRUE(finished(r));
+    EXPECT_EQ(r.body, "one,two,three|chunked");
+}
+
+TEST_F(URLConnectionTest, FailuresCarryTheURLLoadingCodes) {
+    RefusingPort refused;
+    server.dropMidBody("/cut", 1000, 10);
+    struct Case {
+        std::string url;
+        long code;
+    };
+    std::vector<Case> cases = {
+        {refused.url("/x"), URLError::CannotConnectToHost},
+        {server.url("/cut"), URLError::NetworkConnectionLost},
+        {"ftp://127.0.0.1/file", URLError::UnsupportedURL},
+        // TLS against a plain HTTP port cannot make a secure connection.
+        {"https://127.0.0.1:" + std::to_string(server.port()) + "/", URLError::SecureConnectionFailed},
+    };
+    for (auto& c : cases) {
+        Recorder r;
+        auto connection = URLConnection::start(URLRequest(c.url), r.handlers());
+        ASSERT_TRUE(connection) << c.url;
+        ASSERT_TRUE(finished(r)) << c.url;
+        ASSERT_TRUE(r.error) << c.url;
+        EXPECT_EQ(r.error->domain, "NSURLErrorDomain");
+        EXPECT_EQ(r.error->code, c.code) << c.url;
+        EXPECT_EQ(r.error->userInfo[URLError::kFailingURLStringKey].string(), c.url);
+    }
+    EXPECT_FALSE(URLConnection::start(URLRequest("not a url"), {}));
+}
+
+TEST(URLErrorTest, CurlResultsMapToThePlatformCodes) {
+    struct Case {
+        CURLcode curl;
+        long os;
+        long code;
+    };
+    for (auto c : std::vector<Case>{{CURLE_OPERATION_TIMEDOUT, 0, -1001},
+                                    {CURLE_UNSUPPORTED_PROTOCOL, 0, -1002},
+                                    {CURLE_COULDNT_RESOLVE_HOST, 0, -1003},
+                                    {CURLE_COULDNT_CONNECT, ECONNREFUSED, -1004},
+                                    {CURLE_RECV_ERROR, 0, -1005},
+                                    {CURLE_COULDNT_CONNECT, ENETUNREACH, -1009},
+                                    {CURLE_WEIRD_SERVER_REPLY, 0, -1011},
+                                    {CURLE_BAD_CONTENT_ENCODING, 0, -1016},
+                                    {CURLE_PEER_FAILED_VERIFICATION, 0, -1202},
+                                    {CURLE_SSL_CONNECT_ERROR, 0, -1200}})
+        EXPECT_EQ(URLError::codeForCurl(c.curl, c.os), c.code) << c.curl;
+}
+
+TEST_F(URLConnectionTest, TimeOutFollowsTheClockAndCountsFromLastProgress) {
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    Recorder r;
+    URLRequest request(server.url("/slow"));
+    request.setTimeoutInterval(30);
+    auto connection = URLConnection::start(request, r.handlers());
+    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
+    env.advance(29);
+    EXPECT_TRUE(r.events.empty());
+    env.advance(1);
+    ASSERT_TRUE(finished(r));
+    EXPECT_EQ(r.error->code, URLError::TimedOut);
+    server.release();
+}
+
+TEST_F(URLConnectionTest, CancelStopsEveryLaterCallback) {
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    server.respond("/next", 200, "ok");
+    Recorder r;
+    auto connection = URLConnection::start(URLRequest(server.url("/slow")), r.handlers());
+    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
+    connection->cancel();
+    server.release();
+    // A later request on the same server completes, so the cancelled one had time to report.
+    Recorder other;
+    auto next = URLConnection::start(URLRequest(server.url("/next")), other.handlers());
+    ASSERT_TRUE(finished(other));
+    env.drain();
+    EXPECT_TRUE(r.events.empty());
+    EXPECT_TRUE(connection->isCancelled());
+}
+
+TEST_F(URLConnectionTest, RedirectsAreFollowedUnlessTheHookSaysOtherwise) {
+    server.redirect("/from", 302, "/to");
+    server.respond("/to", 200, "arrived");
+    {
+        Recorder r;
+        auto connection = URLConnection::start(URLRequest(server.url("/from")), r.handlers());
+        ASSERT_TRUE(finished(r));
+        EXPECT_EQ(r.body, "arrived");
+        EXPECT_EQ(r.response.url, server.url("/to"));
+        EXPECT_EQ(connection->currentRequest().url(), server.url("/to"));
+    }
+    {
+        // Declining the redirect delivers the redirect answer itself.
+        Recorder r;
+        auto handlers = r.handlers();
+        std::string proposedURL;
+        handlers.willSendRequest = [&](URLConnection&, const URLRequest& proposed, const URLResponse& redirect) {
+            proposedURL = proposed.url();
+            EXPECT_EQ(redirect.statusCode, 302);
+            return std::optional<URLRequest>();
+        };
+        auto connection = URLConnection::start(URLRequest(server.url("/from")), handlers);
+        ASSERT_TRUE(finished(r));
+        EXPECT_EQ(proposedURL, server.url("/to"));
+        EXPECT_EQ(r.response.statusCode, 302);
+    }
+    EXPECT_EQ(server.requestCount("/to"), 1u);
+}
+
+TEST_F(URLConnectionTest, CancelInTheRedirectHookSendsNothingMore) {
+    server.redirect("/from", 301, "/to");
+    server.respond("/to", 200, "arrived");
+    Recorder r;
+    auto handlers = r.handlers();
+    bool asked = false;
+    handlers.willSendRequest = [&](URLConnection& c, const URLRequest& proposed, const URLResponse&) {
+        asked = true;
+        c.cancel();
+        return std::optional<URLRequest>(proposed);
+    };
+    auto connection = URLConnection::start(URLRequest(server.url("/from")), handlers);
+    ASSERT_TRUE(env.runUntil([&] { return asked; }));
+    env.drain();
+    EXPECT_TRUE(r.events.empty());
+    EXPECT_EQ(server.requestCount("/to"), 0u);
+}
+
+TEST_F(URLConnectionTest, PostSeeOtherContinuesAsGetAndTheHookMayReplaceTheRequest) {
+    server.redirect("/form", 303, "/result");
+    server.handle("/result", [](const LoopbackServer::Request& q) { return LoopbackServer::Response{200, q.method + q.body}; });
+    server.respond("/elsewhere", 200, "replaced");
+    Recorder r;
+    URLRequest post(server.url("/form"));
+    post.setHTTPMethod("POST");
+    post.setHTTPBody(Data{'x'});
+    auto connection = URLConnection::start(post, r.handlers());
+    ASSERT_TRUE(finished(r));
+    EXPECT_EQ(r.body, "GET");
+
+    Recorder replaced;
+    auto handlers = replaced.handlers();
+    handlers.willSendRequest = [&](URLConnection&, const URLRequest&, const URLResponse&) {
+        return std::optional<URLRequest>(URLRequest(server.url("/elsewhere")));
+    };
+    auto second = URLConnection::start(URLRequest(server.url("/form")), handlers);
+    ASSERT_TRUE(finished(replaced));
+    EXPECT_EQ(replaced.body, "replaced");
+}
+
+TEST_F(URLConnectionTest, CookiesSetByAnswersGoOutWithLaterRequests) {
+    HTTPCookieStorage::resetForTesting();
+    server.handle("/login", [](const LoopbackServer::Request&) {
+        return LoopbackServer::Response{200, "in", "text/plain", {{"Set-Cookie", "session=abc; Path=/"}}};
+    });
+    server.handle("/me", [](const LoopbackServer::Request& q) {
+        auto it = q.headers.find("cookie");
+        return LoopbackServer::Response{200, it == q.headers.end() ? "" : it->second};
+    });
+    Recorder login;
+    auto a = URLConnection::start(URLRequest(server.url("/login")), login.handlers());
+    ASSERT_TRUE(finished(login));
+    auto cookies = HTTPCookieStorage::sharedHTTPCookieStorage().cookiesForURL(server.url("/me"));
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].name, "session");
+    EXPECT_EQ(cookies[0].value, "abc");
+
+    Recorder me;
+    auto b = URLConnection::start(URLRequest(server.url("/me")), me.handlers());
+    ASSERT_TRUE(finished(me));
+    EXPECT_EQ(me.body, "session=abc");
+
+    // A cookie put in the store by hand goes out too; requests may opt out.
+    HTTPCookieStorage::sharedHTTPCookieStorage().setCookie({"extra", "1", "127.0.0.1", "/", true});
+    Recorder both;
+    auto c = URLConnection::start(URLRequest(server.url("/me")), both.handlers());
+    ASSERT_TRUE(finished(both));
+    EXPECT_NE(both.body.find("extra=1"), std::string::npos);
+    Recorder none;
+    URLRequest noCookies(server.url("/me"));
+    noCookies.setHTTPShouldHandleCookies(false);
+    auto d = URLConnection::start(noCookies, none.handlers());
+    ASSERT_TRUE(finished(none));
+    EXPECT_EQ(none.body, "");
+    HTTPCookieStorage::resetForTesting();
+    EXPECT_TRUE(HTTPCookieStorage::sharedHTTPCookieStorage().cookies().empty());
+}
+
+TEST_F(URLConnectionTest, SendAsynchronousRequestCompletesOnTheQueue) {
+    server.respond("/all", 200, "everything");
+    bool done = false;
+    auto connection = URLConnection::sendAsynchronousRequest(
+        URLRequest(server.url("/all")), nullptr,
+        [&](const URLResponse& response, const Data& data, const std::optional<Error>& error) {
+            EXPECT_TRUE(RunLoop::isMainThread());
+            EXPECT_FALSE(error);
+            EXPECT_EQ(response.statusCode, 200);
+            EXPECT_EQ(std::string(data.begin(), data.end()), "everything");
+            done = true;
+        });
+    ASSERT_TRUE(env.runUntil([&] { return done; }));
+}
+
+} // namespace
