@@ -1,0 +1,328 @@
+#include "Classes/net/VQDXMLDocumentParserPX.h"
+
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::string_view view(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+std::string_view view(const xmlChar* begin, const xmlChar* end) {
+    return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
+std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
+    std::string name;
+    if (prefix) {
+        name = view(prefix);
+        name += ':';
+    }
+    name += view(localName);
+    return name;
+}
+
+// Without entity replacement libxml2 hands an ampersand in an attribute value over as "&#38;"
+// (a literal ampersand cannot occur there), so that is the one sequence to turn back.
+std::string attributeValue(std::string_view raw) {
+    constexpr std::string_view kEscaped = "&#38;";
+    std::string value;
+    value.reserve(raw.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
+        value.append(raw.substr(from, at - from));
+        value += '&';
+    }
+    value.append(raw.substr(from));
+    return value;
+}
+
+// The texts libxml2 hands over for the predefined entity references.
+const std::array<const xmlChar*, 5>& predefinedEntityTexts() {
+    static const std::array<const xmlChar*, 5> texts = [] {
+        std::array<const xmlChar*, 5> out{};
+        const char* names[] = {"amp", "lt", "gt", "quot", "apos"};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = xmlGetPredefinedEntity(reinterpret_cast<const xmlChar*>(names[i]))->content;
+        return out;
+    }();
+    return texts;
+}
+
+void initialiseLibxml() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        predefinedEntityTexts();
+    });
+}
+
+} // namespace
+
+// libxml2 calls these with the parser as its user data.
+struct VQDXMLDocumentParserPX::Callbacks {
+    static VQDXMLDocumentParserPX& self(void* context) { return *static_cast<VQDXMLDocumentParserPX*>(context); }
+
+    static void startDocument(void* context) { self(context).startDocument(); }
+
+    static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*,
+                             int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
+                             const xmlChar** attributes) {
+        std::optional<platform::Dictionary> map;
+        if (namespaceCount > 0 || attributeCount > 0) {
+            map.emplace();
+            for (int i = 0; i < namespaceCount; ++i) {
+                const xmlChar* declared = namespaces[2 * i];
+                std::string key = declared ? "xmlns:" + std::string(view(declared)) : "xmlns";
+                map->insert_or_assign(std::move(key), std::string(view(namespaces[2 * i + 1])));
+            }
+            for (int i = 0; i < attributeCount; ++i) {
+                const xmlChar** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
+                map->insert_or_assign(qualifiedName(attribute[0], attribute[1]),
+                                      attributeValue(view(attribute[3], attribute[4])));
+            }
+        }
+        self(context).startElement(qualifiedName(localName, prefix), std::move(map));
+    }
+
+    static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        self(context).endElement();
+    }
+
+    static void characters(void* context, const xmlChar* text, int length) { self(context).characters(text, length); }
+
+    // Comments, processing instructions and CDATA sections add no text but end a piece.
+    static void boundary(void* context) { self(context).flushText(); }
+    static void comment(void* context, const xmlChar*) { boundary(context); }
+    static void instruction(void* context, const xmlChar*, const xmlChar*) { boundary(context); }
+    static void cdata(void* context, const xmlChar*, int) { boundary(context); }
+
+    // Only the predefined entities exist: declared ones are never expanded.
+    static xmlEntityPtr entity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+    static void error(void* context, xmlErrorPtr error) {
+        // Namespace and validity complaints are not fatal; with namespaces off they do not matter.
+        if (!error || error->level != XML_ERR_FATAL) return;
+        std::string message = error->message ? error->message : "XML parse error";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        platform::Dictionary info{{"NSXMLParserErrorLineNumber", error->line},
+                                  {"NSXMLParserErrorColumnNumber", error->int2},
+                                  {"NSXMLParserErrorMessage", message}};
+        self(context).fail(platform::Error(ErrorDomain, error->code,
+                                           "line " + std::to_string(error->line) + ": " + message, std::move(info)));
+    }
+
+    static xmlSAXHandler handler() {
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startDocument = startDocument;
+        sax.startElementNs = startElement;
+        sax.endElementNs = endElement;
+        sax.characters = characters;
+        sax.ignorableWhitespace = characters;
+        sax.comment = comment;
+        sax.processingInstruction = instruction;
+        sax.cdataBlock = cdata; // without it libxml2 would report CDATA as characters
+        sax.getEntity = entity;
+        sax.serror = error;
+        return sax;
+    }
+};
+
+VQDXMLDocumentParserPX::VQDXMLDocumentParserPX(platform::Data xml, std::weak_ptr<Delegate> delegate)
+    : xml_(std::move(xml)), delegate_(std::move(delegate)) {
+    initialiseLibxml();
+}
+
+VQDXMLDocumentParserPX::VQDXMLDocumentParserPX(InputStream xmlStream, std::weak_ptr<Delegate> delegate)
+    : xmlStream_(std::move(xmlStream)), delegate_(std::move(delegate)) {
+    initialiseLibxml();
+}
+
+VQDXMLDocumentParserPX::~VQDXMLDocumentParserPX() {
+    delegate_.reset();
+    releaseContext();
+}
+
+std::shared_ptr<VQDXMLDocumentParserPX> VQDXMLDocumentParserPX::parserWithXML(platform::Data xml,
+                                                                               std::weak_ptr<Delegate> delegate) {
+    return std::make_shared<VQDXMLDocumentParserPX>(std::move(xml), std::move(delegate));
+}
+
+std::shared_ptr<VQDXMLDocumentParserPX> VQDXMLDocumentParserPX::parserWithXMLStream(InputStream xmlStream,
+                                                                                     std::weak_ptr<Delegate> delegate) {
+    return std::make_shared<VQDXMLDocumentParserPX>(std::move(xmlStream), std::move(delegate));
+}
+
+void VQDXMLDocumentParserPX::parse() {
+    auto keepAlive = weak_from_this().lock(); // a delegate may drop its reference in a callback
+    begin();
+    while (feedNext()) {
+    }
+    end();
+}
+
+void VQDXMLDocumentParserPX::parseAsynchronously() {
+    auto self = shared_from_this();
+    begin();
+    auto loop = platform::RunLoop::currentLoop();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [self, loop, step] {
+        if (self->feedNext()) {
+            loop->perform(*step);
+            return;
+        }
+        self->end();
+        *step = nullptr; // breaks the cycle through the captured step
+    };
+    loop->perform(*step);
+}
+
+void VQDXMLDocumentParserPX::abortParsing() {
+    if (!parser_) return;
+    aborted_ = true;
+    xmlStopParser(parser_);
+    fail(platform::Error(ErrorDomain, DelegateAbortedParseError, "parsing was aborted"));
+}
+
+void VQDXMLDocumentParserPX::begin() {
+    releaseContext();
+    xmlSAXHandler sax = Callbacks::handler();
+    parser_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    offset_ = 0;
+    aborted_ = false;
+    parseError_.reset();
+    pendingText_.clear();
+    if (!parser_) {
+        fail(platform::Error(ErrorDomain, XML_ERR_NO_MEMORY, "cannot create the XML parser"));
+        return;
+    }
+    xmlCtxtUseOptions(parser_, XML_PARSE_NONET);
+}
+
+bool VQDXMLDocumentParserPX::feedNext() {
+    if (!parser_ || aborted_) return false;
+    if (xml_) {
+        std::size_t length = std::min(ChunkSize, xml_->size() - offset_);
+        bool last = offset_ + length == xml_->size();
+        feed(xml_->data() + offset_, length, last);
+        offset_ += length;
+        return !last;
+    }
+    platform::Data chunk = xmlStream_ ? xmlStream_() : platform::Data();
+    feed(chunk.data(), chunk.size(), chunk.empty());
+    return !chunk.empty();
+}
+
+void VQDXMLDocumentParserPX::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
+    // Streams may hand over more than libxml2 takes in one call.
+    do {
+        int part = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
+        length -= static_cast<std::size_t>(part);
+        xmlParseChunk(parser_, reinterpret_cast<const char*>(bytes), part, last && length == 0);
+        bytes += part;
+    } while (length > 0 && !aborted_);
+}
+
+void VQDXMLDocumentParserPX::end() {
+    releaseContext();
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (parseError_) delegate->XMLDocumentParserDidFailWithError(*this, *parseError_);
+    if (auto still = delegate_.lock()) still->XMLDocumentParserDidEndParsing(*this);
+}
+
+void VQDXMLDocumentParserPX::releaseContext() {
+    if (!parser_) return;
+    xmlStopParser(parser_);
+    if (parser_->myDoc) xmlFreeDoc(parser_->myDoc); // where libxml2 keeps declarations in SAX mode
+    parser_->myDoc = nullptr;
+    xmlFreeParserCtxt(parser_);
+    parser_ = nullptr;
+}
+
+void VQDXMLDocumentParserPX::startDocument() {
+    elementStack_.clear();
+    rootElement_.reset();
+    if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidBeginParsing(*this);
+}
+
+void VQDXMLDocumentParserPX::startElement(std::string name, std::optional<platform::Dictionary> attributes) {
+    flushText();
+    auto element = std::make_shared<VQDDataElement>();
+    element->setName(std::move(name));
+    element->setAttributes(std::move(attributes));
+    if (elementStack_.empty()) {
+        rootElement_ = element;
+        if (auto delegate = delegate_.lock())
+            delegate->XMLDocumentParserDidFindRootElementName(*this, element->name(), element->attributes());
+    } else if (elementStack_.back() != rootElement_) {
+        // Direct children of the root stay detached: they go to the delegate when they close.
+        elementStack_.back()->addElement(element);
+    }
+    elementStack_.push_back(std::move(element));
+}
+
+void VQDXMLDocumentParserPX::endElement() {
+    flushText();
+    if (elementStack_.empty()) return;
+    if (elementStack_.size() == 2)
+        if (auto delegate = delegate_.lock())
+            delegate->XMLDocumentParserDidParseTopLevelElement(*this, elementStack_.back());
+    elementStack_.pop_back();
+}
+
+void VQDXMLDocumentParserPX::characters(const unsigned char* text, int length) {
+    std::string_view piece(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    if (!isReference(text)) {
+        pendingText_.append(piece);
+        return;
+    }
+    flushText();
+    addPiece(piece);
+}
+
+// A reference's text is a piece of its own: a predefined entity arrives as libxml2's own copy of
+// its text, a character reference from a scratch buffer just after the input consumed "&#...;".
+// Plain text either points into the input or was not preceded by a complete reference.
+bool VQDXMLDocumentParserPX::isReference(const unsigned char* text) const {
+    const xmlParserInputPtr input = parser_ ? parser_->input : nullptr;
+    if (!input || !input->base || !input->cur) return false;
+    if (text >= input->base && text < input->end) return false;
+    for (const xmlChar* predefined : predefinedEntityTexts())
+        if (text == predefined) return true;
+    const xmlChar* p = input->cur;
+    if (p - input->base < 4 || p[-1] != ';') return false;
+    --p;
+    const xmlChar* digitsEnd = p;
+    while (p > input->base && digitsEnd - p < 12 && std::isxdigit(p[-1])) --p;
+    if (p == digitsEnd) return false;
+    if (p > input->base && (p[-1] == 'x' || p[-1] == 'X')) --p;
+    return p - input->base >= 2 && p[-1] == '#' && p[-2] == '&';
+}
+
+void VQDXMLDocumentParserPX::flushText() {
+    if (pendingText_.empty()) return;
+    addPiece(pendingText_);
+    pendingText_.clear();
+}
+
+void VQDXMLDocumentParserPX::addPiece(std::string_view piece) {
+    if (elementStack_.empty()) return;
+    auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece);
+    if (trimmed) elementStack_.back()->appendToBody(*trimmed);
+}
+
+void VQDXMLDocumentParserPX::fail(platform::Error error) {
+    if (!parseError_) parseError_ = std::move(error);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Classes/net/VQDDataElement.h"
+#include "Classes/net/VQDXMLDocumentParserPXDelegate.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _xmlParserCtxt;
+
+// Builds elements from libxml2's SAX2 push parser and hands each direct child of the root to
+// the delegate as soon as it closes. Namespaces are not processed (names keep their prefixes,
+// declarations are plain attributes), nothing is loaded from files or the network, and no
+// entity other than the five predefined ones is expanded, so hostile input can neither read
+// files nor blow up in memory. Comments, processing instructions and CDATA add nothing.
+//
+// Character data is kept as libxml2 delimits it around references and markup: each piece is
+// trimmed on its own and the pieces are joined, so "a<!--c-->b" gives "ab" and the spaces next
+// to "&amp;" are lost. Text that libxml2 merely delivers in several calls (buffer sizes, line
+// ends, chunk boundaries) is one piece, so the result does not depend on how the input arrives.
+class VQDXMLDocumentParserPX : public std::enable_shared_from_this<VQDXMLDocumentParserPX> {
+public:
+    // Each call gives the next bytes of the input; an empty result marks its end.
+    using InputStream = std::function<platform::Data()>;
+    using Delegate = VQDXMLDocumentParserPXDelegate;
+
+    static constexpr const char* ErrorDomain = "NSXMLParserErrorDomain";
+    static constexpr long DelegateAbortedParseError = 512;
+
+    VQDXMLDocumentParserPX(platform::Data xml, std::weak_ptr<Delegate> delegate);
+    VQDXMLDocumentParserPX(InputStream xmlStream, std::weak_ptr<Delegate> delegate);
+    ~VQDXMLDocumentParserPX();
+    VQDXMLDocumentParserPX(const VQDXMLDocumentParserPX&) = delete;
+    VQDXMLDocumentParserPX& operator=(const VQDXMLDocumentParserPX&) = delete;
+
+    static std::shared_ptr<VQDXMLDocumentParserPX> parserWithXML(platform::Data xml, std::weak_ptr<Delegate> delegate);
+    static std::shared_ptr<VQDXMLDocumentParserPX> parserWithXMLStream(InputStream xmlStream,
+                                                                       std::weak_ptr<Delegate> delegate);
+
+    // Parses all input on this thread, then sends the closing messages.
+    void parse();
+    // Parses on the current thread's run loop, one chunk per turn; needs shared ownership.
+    void parseAsynchronously();
+    // Stops at the next opportunity; the parse then ends with DelegateAbortedParseError.
+    void abortParsing();
+
+    std::shared_ptr<Delegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<Delegate> delegate) { delegate_ = std::move(delegate); }
+    const std::optional<platform::Data>& xml() const { return xml_; }
+    const InputStream& xmlStream() const { return xmlStream_; }
+
+    const std::shared_ptr<VQDDataElement>& rootElement() const { return rootElement_; }
+    const std::optional<platform::Error>& parseError() const { return parseError_; }
+
+    // Input is handed to libxml2 in pieces of this size.
+    static constexpr std::size_t ChunkSize = 64 * 1024;
+
+private:
+    struct Callbacks;
+
+    void begin();
+    bool feedNext();                                // false once all input has gone in
+    void feed(const std::uint8_t* bytes, std::size_t length, bool last);
+    void end();                                     // frees libxml2's state, sends the closing messages
+    void releaseContext();
+
+    void startDocument();
+    void startElement(std::string name, std::optional<platform::Dictionary> attributes);
+    void endElement();
+    void characters(const unsigned char* text, int length);
+    void flushText();
+    void addPiece(std::string_view piece);
+    bool isReference(const unsigned char* text) const;
+    void fail(platform::Error error);
+
+    std::optional<platform::Data> xml_;
+    InputStream xmlStream_;
+    std::weak_ptr<Delegate> delegate_;
+
+    _xmlParserCtxt* parser_ = nullptr;
+    std::size_t offset_ = 0;   // into xml_
+    bool aborted_ = false;
+    std::vector<std::shared_ptr<VQDDataElement>> elementStack_;
+    std::shared_ptr<VQDDataElement> rootElement_;
+    std::optional<platform::Error> parseError_;
+    std::string pendingText_;  // text since the last piece boundary
+};

@@ -1,0 +1,204 @@
+#include "Classes/net/VQDXMLDocumentParserPX.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+
+platform::Data fixture(const std::string& name) {
+    std::ifstream in(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/xml/" + name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return bytes(content.str());
+}
+
+// Records every message, in order, as the fetcher would see them.
+class Recorder : public VQDXMLDocumentParserPXDelegate {
+public:
+    std::vector<std::string> events;
+    std::string rootName;
+    std::optional<platform::Dictionary> rootAttributes;
+    std::vector<std::shared_ptr<VQDDataElement>> topLevel;
+    std::optional<platform::Error> error;
+    std::function<void(VQDXMLDocumentParserPX&)> onTopLevel;
+
+    void XMLDocumentParserDidBeginParsing(VQDXMLDocumentParserPX&) override { events.push_back("begin"); }
+    void XMLDocumentParserDidFindRootElementName(VQDXMLDocumentParserPX&, const std::string& name,
+                                                 const std::optional<platform::Dictionary>& attributes) override {
+        events.push_back("root");
+        rootName = name;
+        rootAttributes = attributes;
+    }
+    void XMLDocumentParserDidParseTopLevelElement(VQDXMLDocumentParserPX& parser,
+                                                  const std::shared_ptr<VQDDataElement>& element) override {
+        events.push_back("element");
+        topLevel.push_back(element);
+        if (onTopLevel) onTopLevel(parser);
+    }
+    void XMLDocumentParserDidFailWithError(VQDXMLDocumentParserPX&, const platform::Error& e) override {
+        events.push_back("fail");
+        error = e;
+    }
+    void XMLDocumentParserDidEndParsing(VQDXMLDocumentParserPX&) override { events.push_back("end"); }
+
+    // Everything the parse produced, as text, for comparing two runs.
+    std::string summary() const {
+        std::string out = rootName + (rootAttributes ? platform::Value(*rootAttributes).description() : "-") + "\n";
+        for (const auto& e : topLevel) out += e->stringRepresentation();
+        return out + (error ? error->description : "ok");
+    }
+};
+
+std::shared_ptr<Recorder> parse(const platform::Data& xml) {
+    auto recorder = std::make_shared<Recorder>();
+    VQDXMLDocumentParserPX::parserWithXML(xml, recorder)->parse();
+    return recorder;
+}
+
+std::shared_ptr<Recorder> parseByteByByte(const platform::Data& xml) {
+    auto recorder = std::make_shared<Recorder>();
+    std::size_t next = 0;
+    auto stream = [&]() -> platform::Data {
+        if (next == xml.size()) return {};
+        return {xml[next++]};
+    };
+    VQDXMLDocumentParserPX::parserWithXMLStream(stream, recorder)->parse();
+    return recorder;
+}
+
+TEST(VQDXMLDocumentParserPXTest, HandsOverTheRootsChildrenWholeAndInOrder) {
+    auto r = parse(fixture("session.xml"));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"begin", "root", "element", "element", "element", "element", "end"}));
+    EXPECT_EQ(r->rootName, "session");
+    ASSERT_TRUE(r->rootAttributes);
+    // Namespaces are not processed: the declaration is an attribute and prefixes stay in names.
+    EXPECT_EQ(*r->rootAttributes, (platform::Dictionary{{"version", "3"}, {"xmlns:ext", "urn:example:ext"}}));
+
+    ASSERT_EQ(r->topLevel.size(), 4u);
+    EXPECT_EQ(r->topLevel[0]->xmlStringRepresentationWithLineBreaks(false, "", false),
+              "<settings ttl=\"3600\"><setting key=\"search.host\" value=\"search.example.test\"/>"
+              "<setting key=\"tag.limit\" value=\"20\">fallback</setting></settings>");
+    EXPECT_EQ(r->topLevel[2]->name(), "ext:features");
+    EXPECT_EQ(r->topLevel[2]->objectInElementsAtIndex(1)->objectInElementsAtIndex(0)->body(), "500");
+    EXPECT_EQ(r->topLevel[3]->name(), "empty");
+    for (const auto& top : r->topLevel) EXPECT_TRUE(top->isRoot()) << "top-level elements are handed over detached";
+    // Deeper elements are linked to their parents.
+    auto feature = r->topLevel[2]->objectInElementsAtIndex(0);
+    EXPECT_EQ(feature->containerElement(), r->topLevel[2]);
+}
+
+TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
+    auto r = parse(fixture("markup.xml"));
+    ASSERT_EQ(r->topLevel.size(), 4u);
+    EXPECT_EQ(r->topLevel[0]->body(), "twowords");        // a comment splits the text
+    EXPECT_EQ(r->topLevel[1]->body(), "kepttext");        // CDATA adds nothing
+    EXPECT_FALSE(r->topLevel[2]->body().has_value());     // white space alone adds nothing
+    EXPECT_FALSE(r->topLevel[2]->attributes().has_value() && r->topLevel[2]->attributes()->empty());
+    EXPECT_EQ(r->topLevel[3]->body(), "body");
+    EXPECT_EQ(r->topLevel[3]->attributes()->at("note"), platform::Value("x & y \"q\" &"));
+    EXPECT_EQ(r->topLevel[3]->objectInElementsAtIndex(0)->objectInElementsAtIndex(0)->body(), "leaf");
+
+    auto session = parse(fixture("session.xml"));
+    // Spaces next to a reference are lost, as the reference is a piece of its own.
+    EXPECT_EQ(session->topLevel[1]->body(), "Tom&Jerry<live>");
+}
+
+TEST(VQDXMLDocumentParserPXTest, AbsentAttributeMapsStayAbsent) {
+    auto r = parse(bytes("<r><a/><b x=''/></r>"));
+    ASSERT_EQ(r->topLevel.size(), 2u);
+    EXPECT_FALSE(r->rootAttributes.has_value());
+    EXPECT_FALSE(r->topLevel[0]->attributes().has_value());
+    EXPECT_EQ(r->topLevel[1]->attributes(), (platform::Dictionary{{"x", ""}}));
+}
+
+TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
+    // libxml2 hands long runs, line ends and non-ASCII text over in several calls; only references
+    // and markup end a piece.
+    auto r = parse(fixture("text_pieces.xml"));
+    ASSERT_EQ(r->topLevel.size(), 2u);
+    const std::string& body = *r->topLevel[0]->body();
+    EXPECT_EQ(body.substr(0, 44), "First line\nsecond line with caf\xc3\xa9 and na\xc3\xafve");
+    EXPECT_NE(body.find("\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 end."), std::string::npos);
+    EXPECT_EQ(body.find("\r"), std::string::npos);
+    EXPECT_EQ(r->topLevel[1]->body(), "a\xc3\xa9" "bAc");
+    EXPECT_EQ(r->rootAttributes->at("title"), platform::Value("Caf\xc3\xa9 & Bar"));
+
+    for (const char* name : {"session.xml", "markup.xml", "text_pieces.xml"}) {
+        platform::Data xml = fixture(name);
+        EXPECT_EQ(parseByteByByte(xml)->summary(), parse(xml)->summary()) << name;
+    }
+}
+
+TEST(VQDXMLDocumentParserPXTest, ReportsTheFirstFatalErrorWithItsLineThenEnds) {
+    auto r = parse(bytes("<r>\n<a>one</a>\n<b>two</c>\n</r>"));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"begin", "root", "element", "fail", "end"}));
+    ASSERT_TRUE(r->error);
+    EXPECT_EQ(r->error->domain, VQDXMLDocumentParserPX::ErrorDomain);
+    EXPECT_EQ(r->error->userInfo.at("NSXMLParserErrorLineNumber"), platform::Value(3));
+    EXPECT_EQ(r->error->description.rfind("line 3: ", 0), 0u) << r->error->description;
+
+    for (const char* broken : {"", "not xml", "<?xml version='1.0'?>", "<r><a></r>", "<r/><r/>"}) {
+        auto failed = parse(bytes(broken));
+        EXPECT_TRUE(failed->error) << broken;
+        EXPECT_EQ(failed->events.back(), "end") << broken;
+    }
+}
+
+TEST(VQDXMLDocumentParserPXTest, HostileDocumentsReadNoFilesAndExpandNoEntities) {
+    auto external = parse(bytes("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r><a>&x;</a></r>"));
+    EXPECT_TRUE(external->error);
+    for (const auto& e : external->topLevel) EXPECT_FALSE(e->body().has_value());
+
+    std::string laughs = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        std::string refs;
+        for (int i = 0; i < 10; ++i) refs += std::string("&") + char(c - 1) + ";";
+        laughs += std::string("<!ENTITY ") + c + " \"" + refs + "\">";
+    }
+    laughs += "]><r><a>&j;</a></r>";
+    auto bomb = parse(bytes(laughs));
+    EXPECT_TRUE(bomb->error);
+    EXPECT_TRUE(bomb->topLevel.empty());
+
+    // An external subset is neither fetched nor read; the document itself still parses.
+    auto subset = parse(bytes("<!DOCTYPE r SYSTEM \"file:///etc/hostname\"><r><a>ok</a></r>"));
+    EXPECT_FALSE(subset->error);
+    ASSERT_EQ(subset->topLevel.size(), 1u);
+    EXPECT_EQ(subset->topLevel[0]->body(), "ok");
+}
+
+TEST(VQDXMLDocumentParserPXTest, AbortStopsWithAnErrorAndStillEnds) {
+    auto recorder = std::make_shared<Recorder>();
+    recorder->onTopLevel = [](VQDXMLDocumentParserPX& parser) { parser.abortParsing(); };
+    VQDXMLDocumentParserPX::parserWithXML(bytes("<r><a/><b/><c/></r>"), recorder)->parse();
+    EXPECT_EQ(recorder->topLevel.size(), 1u);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->code, VQDXMLDocumentParserPX::DelegateAbortedParseError);
+    EXPECT_EQ(recorder->events.back(), "end");
+}
+
+TEST(VQDXMLDocumentParserPXTest, ParsesAsynchronouslyOnTheRunLoop) {
+    platform::TestEnvironment environment;
+    std::string big = "<r>";
+    for (int i = 0; i < 5000; ++i) big += "<item n=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</item>";
+    big += "</r>";
+    platform::Data xml = bytes(big);
+    ASSERT_GT(xml.size(), 2 * VQDXMLDocumentParserPX::ChunkSize);
+
+    auto recorder = std::make_shared<Recorder>();
+    {
+        auto parser = VQDXMLDocumentParserPX::parserWithXML(xml, recorder);
+        parser->parseAsynchronously();
+    } // the scheduled work keeps the parser alive
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(environment.drain());
+    EXPECT_EQ(recorder->events.back(), "end");
+    EXPECT_EQ(recorder->summary(), parse(xml)->summary());
+}
+
+} // namespace
