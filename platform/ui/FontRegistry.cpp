@@ -47,8 +47,9 @@ std::filesystem::path FontRegistry::fontDirectory() {
 }
 
 FontRegistry& FontRegistry::shared() {
-    static FontRegistry registry; // built once; Pango keeps its font map for the process
-    return registry;
+    // Built once and kept to the end: text may still be measured while other statics go away.
+    static FontRegistry* registry = new FontRegistry;
+    return *registry;
 }
 
 FontRegistry::FontRegistry() {
@@ -83,12 +84,6 @@ FontRegistry::FontRegistry() {
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context_, 72.0); // one point is one unit
     pango_context_set_round_glyph_positions(context_, FALSE);
-}
-
-FontRegistry::~FontRegistry() {
-    if (context_) g_object_unref(context_);
-    if (fontMap_) g_object_unref(fontMap_);
-    if (config_) FcConfigDestroy(config_);
 }
 
 bool FontRegistry::hasFace(const FontFace& face) const {

@@ -45,7 +45,6 @@ public:
 
 private:
     FontRegistry();
-    ~FontRegistry();
 
     std::mutex mutex_;
     FcConfig* config_ = nullptr;

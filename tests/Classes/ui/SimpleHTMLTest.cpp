@@ -87,7 +87,8 @@ TEST(SimpleHTMLTest, EntitiesAndBadMarkup) {
 }
 
 TEST(SimpleHTMLTest, CapGapIsAscenderMinusCapHeight) {
-    const Font& font = *Font::fontWithName("HelveticaNeue-Light", 20);
+    platform::FontPtr light = Font::fontWithName("HelveticaNeue-Light", 20);
+    const Font& font = *light;
     EXPECT_DOUBLE_EQ(vqf_gapBetweenTopOfCapAndAscender(font), font.ascender() - font.capHeight());
     EXPECT_GT(vqf_gapBetweenTopOfCapAndAscender(font), 0);
 }
