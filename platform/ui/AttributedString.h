@@ -28,6 +28,7 @@ struct TextAttributes {
 struct TextRun {
     std::string text;
     TextAttributes attributes;
+    bool operator==(const TextRun& other) const { return text == other.text && attributes == other.attributes; }
 };
 
 // Text as runs of equal attributes; appending text with the attributes of the last run extends it.
@@ -52,7 +53,5 @@ private:
     std::string string_;
     std::vector<TextRun> runs_;
 };
-
-inline bool operator==(const TextRun& a, const TextRun& b) { return a.text == b.text && a.attributes == b.attributes; }
 
 } // namespace platform
