@@ -123,8 +123,13 @@ std::optional<platform::Error> write(yajl_gen gen, const platform::Value& value)
     case platform::Value::Type::Real: {
         double real = value.doubleValue();
         if (!std::isfinite(real)) return writeError("Invalid number value (infinite or NaN) in JSON write");
-        char text[32];
-        auto [end, ignored] = std::to_chars(text, text + sizeof text, real);
+        char text[40];
+        auto [end, ignored] = std::to_chars(text, text + sizeof text - 2, real);
+        // A real keeps a fraction or exponent so that it reads back as a real, not an integer.
+        if (std::string_view(text, static_cast<std::size_t>(end - text)).find_first_of(".e") == std::string_view::npos) {
+            *end++ = '.';
+            *end++ = '0';
+        }
         status = yajl_gen_number(gen, text, static_cast<std::size_t>(end - text));
         break;
     }

@@ -319,8 +319,17 @@ void VQDXMLDocumentParserPX::flushText() {
 
 void VQDXMLDocumentParserPX::addPiece(std::string_view piece) {
     if (elementStack_.empty()) return;
-    auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece);
-    if (trimmed) elementStack_.back()->appendToBody(*trimmed);
+    // ASCII white space is stripped here; the Unicode-aware trim is needed only when a
+    // non-ASCII character is left at either end.
+    auto isAsciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!piece.empty() && isAsciiSpace(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && isAsciiSpace(piece.back())) piece.remove_suffix(1);
+    if (piece.empty()) return;
+    if (static_cast<unsigned char>(piece.front()) < 0x80 && static_cast<unsigned char>(piece.back()) < 0x80) {
+        elementStack_.back()->appendToBody(piece);
+        return;
+    }
+    if (auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece)) elementStack_.back()->appendToBody(*trimmed);
 }
 
 void VQDXMLDocumentParserPX::fail(platform::Error error) {

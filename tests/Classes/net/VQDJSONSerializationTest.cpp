@@ -67,10 +67,10 @@ TEST(VQDJSONSerializationTest, CapsNestingAndSize) {
 }
 
 TEST(VQDJSONSerializationTest, WritesCompactJSONThatReadsBack) {
-    Value object(Dictionary{{"b", Array{1, 2.5, true, Value()}}, {"a", "x/\"y\"\n\xc3\xa9"}, {"n", -9007199254740993}});
+    Value object(Dictionary{{"b", Array{1, 2.5, 3.0, -0.0, true, Value()}}, {"a", "x/\"y\"\n\xc3\xa9"}, {"n", -9007199254740993}});
     auto written = VQDJSONSerialization::dataWithJSONObject(object);
     ASSERT_TRUE(written.ok()) << written.error().description;
-    EXPECT_EQ(text(*written), "{\"a\":\"x/\\\"y\\\"\\n\xc3\xa9\",\"b\":[1,2.5,true,null],\"n\":-9007199254740993}");
+    EXPECT_EQ(text(*written), "{\"a\":\"x/\\\"y\\\"\\n\xc3\xa9\",\"b\":[1,2.5,3.0,-0.0,true,null],\"n\":-9007199254740993}");
     auto back = VQDJSONSerialization::JSONObjectWithData(*written);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, object);
