@@ -1,0 +1,32 @@
+#include "Classes/analytics/VQDLogHelper.h"
+
+#include "platform/net/URLError.h"
+
+#include <mutex>
+
+namespace {
+std::mutex gMutex;
+VQDLogHelper::APIErrorSink& sink() {
+    static VQDLogHelper::APIErrorSink installed;
+    return installed;
+}
+} // namespace
+
+void VQDLogHelper::logAPIError(const platform::Error& error, bool displayedToUser) {
+    if (!displayedToUser && error.domain == platform::URLError::kDomain && error.code == platform::URLError::NotConnectedToInternet)
+        return;
+    APIErrorSink target;
+    {
+        std::lock_guard lock(gMutex);
+        target = sink();
+    }
+    if (!target) return;
+    target(APIErrorEvent{"apiConnectionFail", displayedToUser ? "displayed" : "notDisplayed", error.localizedDescription(), error});
+}
+
+void VQDLogHelper::setAPIErrorSink(APIErrorSink newSink) {
+    std::lock_guard lock(gMutex);
+    sink() = std::move(newSink);
+}
+
+void VQDLogHelper::resetForTesting() { setAPIErrorSink(nullptr); }
