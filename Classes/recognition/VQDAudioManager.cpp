@@ -1,0 +1,382 @@
+#include "Classes/recognition/VQDAudioManager.h"
+
+#include "Classes/recognition/VQDAudioEncoderBase.h"
+#include "Classes/recognition/VQDAudioResampler.h"
+#include "Classes/recognition/VQDAudioStage.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+
+#include <algorithm>
+
+namespace {
+
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<VQDAudioManager>& instanceSlot() {
+    static std::shared_ptr<VQDAudioManager> instance;
+    return instance;
+}
+
+constexpr double kSilenceOthersDelay = 0.5;
+
+} // namespace
+
+std::shared_ptr<VQDAudioManager> VQDAudioManager::sharedInstance() {
+    std::lock_guard lock(instanceMutex());
+    auto& instance = instanceSlot();
+    if (!instance) {
+        instance = std::make_shared<VQDAudioManager>();
+    }
+    return instance;
+}
+
+void VQDAudioManager::resetForTesting() {
+    std::shared_ptr<VQDAudioManager> old;
+    {
+        std::lock_guard lock(instanceMutex());
+        old = std::move(instanceSlot());
+    }
+    if (old) {
+        old->queue_->sync([&] { old->audioIO_->stopCapture(); });
+    }
+}
+
+VQDAudioManager::VQDAudioManager()
+    : queue_(platform::DispatchQueue::create("com.varnello.audiomanager")),
+      audioIO_(std::make_shared<VQDAudioIO>()),
+      fanOut_(std::make_shared<VQDAudioMultiplexer>()),
+      prebuffer_(std::make_shared<VQDPrebufferCoordinator>()) {
+    fanOut_->addAudioDestination(prebuffer_);
+}
+
+VQDAudioManager::~VQDAudioManager() { audioIO_->stopCapture(); }
+
+void VQDAudioManager::setHooks(VQDAudioManagerHooks hooks) {
+    std::lock_guard lock(mutex_);
+    hooks_ = std::move(hooks);
+}
+
+void VQDAudioManager::onMain(std::function<void()> block) const {
+    if (block) {
+        platform::DispatchQueue::main()->async(std::move(block));
+    }
+}
+
+void VQDAudioManager::runBlockOnAudioQueue(std::function<void()> block) {
+    if (block) {
+        queue_->async(std::move(block));
+    }
+}
+
+bool VQDAudioManager::hasRecordPermission() {
+    return platform::AudioSession::sharedInstance().recordPermission() == platform::RecordPermission::Granted;
+}
+
+bool VQDAudioManager::isRecording() const {
+    std::lock_guard lock(mutex_);
+    return !recordings_.empty() && audioIO_->isCapturing();
+}
+
+VQDAudioEncoderOptions VQDAudioManager::musicEncodingOptions() const {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    VQDAudioEncoderOptions options;
+    options.codecName = defaults.stringForKey("music_encoder_codec").value_or("speex");
+    options.sampleRate = defaults.boolForKey("music_search_8k_cap") ? 8000 : 16000;
+    options.speexQuality = static_cast<int>(std::clamp<std::int64_t>(defaults.integerForKey("music_speex_quality"), 0, 10));
+    return options;
+}
+
+// --- the capture chain (audio queue)
+
+bool VQDAudioManager::currentMixWithOthers() const {
+    return platform::AudioSession::sharedInstance().categoryOptions() & platform::AudioSession::MixWithOthers;
+}
+
+void VQDAudioManager::setUpAudioSession(bool mixWithOthers) {
+    auto& session = platform::AudioSession::sharedInstance();
+    unsigned options = platform::AudioSession::DefaultToSpeaker;
+    if (mixWithOthers) {
+        options |= platform::AudioSession::MixWithOthers;
+    }
+    if (platform::UserDefaults::standardUserDefaults().boolForKey("use_bt_input")) {
+        options |= platform::AudioSession::AllowBluetooth;
+    }
+    session.setCategory(platform::AudioSession::kCategoryPlayAndRecord, platform::AudioSession::kModeDefault, options);
+    session.setActive(true);
+}
+
+bool VQDAudioManager::needsCapture() const {
+    std::lock_guard lock(mutex_);
+    return !recordings_.empty() || quilloEnabled_ || prebuffer_->maximumPrebufferDuration() > 0;
+}
+
+void VQDAudioManager::startCaptureIfNeeded() {
+    if (audioIO_->isCapturing() || !needsCapture() || !hasRecordPermission() || !audioIO_->captureUnit()) {
+        return;
+    }
+    if (!platform::AudioSession::sharedInstance().isActive()) {
+        setUpAudioSession(currentMixWithOthers());
+    }
+    fanOut_->audioSourceSetInputSampleRate(nullptr, audioIO_->hwSampleRate());
+    fanOut_->audioSourceWillBeginSending(nullptr);
+    auto fanOut = fanOut_;
+    audioIO_->startCapture([fanOut](const std::int16_t* samples, std::size_t count) {
+        fanOut->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
+    });
+}
+
+void VQDAudioManager::stopCaptureIfIdle() {
+    if (!needsCapture()) {
+        audioIO_->stopCapture();
+    }
+}
+
+void VQDAudioManager::restartUnit(bool mixWithOthers) {
+    audioIO_->stopCapture();
+    setUpAudioSession(mixWithOthers);
+    startCaptureIfNeeded();
+}
+
+std::optional<VQDAudioManager::Recording> VQDAudioManager::takeRecording(const VQDAudioDestination* destination) {
+    std::optional<Recording> recording;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(recordings_.begin(), recordings_.end(),
+                               [&](const Recording& r) { return r.destination.get() == destination; });
+        if (it == recordings_.end()) {
+            return std::nullopt;
+        }
+        recording = std::move(*it);
+        recordings_.erase(it);
+    }
+    // Once detached no captured audio reaches the chain, so what follows is its last event.
+    if (recording->behindPrebuffer) {
+        prebuffer_->detachAudioDestination(recording->head.get());
+    } else {
+        fanOut_->detachAudioDestination(recording->head.get());
+    }
+    return recording;
+}
+
+// --- recordings
+
+double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
+                                                             const VQDAudioEncoderOptions& options,
+                                                             bool includePrebuffer) {
+    if (!destination || !hasRecordPermission()) {
+        return 0;
+    }
+    double included = 0;
+    queue_->sync([&] {
+        auto encoder = VQDAudioEncoderBase::encoderOfType(options.codecName);
+        encoder->setEncodingOptions(options);
+        encoder->setSampleRate(options.sampleRate);
+        encoder->setAudioDestination(destination);
+        Recording recording{destination, encoder, options.sampleRate == prebuffer_->sampleRate()};
+        if (!recording.behindPrebuffer) {
+            auto resampler = std::make_shared<VQDAudioResampler>();
+            resampler->setOutputSampleRate(options.sampleRate);
+            resampler->setAudioDestination(encoder);
+            recording.head = resampler;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            recordings_.push_back(recording);
+        }
+        if (recording.behindPrebuffer) {
+            included = prebuffer_->addAudioDestination(recording.head, includePrebuffer);
+        } else {
+            fanOut_->addAudioDestination(recording.head);
+        }
+        startCaptureIfNeeded();
+    });
+    return included;
+}
+
+void VQDAudioManager::stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
+                                                      std::function<void()> completion) {
+    auto self = shared_from_this();
+    queue_->async([self, destination, completion = std::move(completion)] {
+        auto recording = self->takeRecording(destination.get());
+        if (!recording) {
+            self->onMain(completion);
+            return;
+        }
+        recording->head->audioSourceDidFinishSending(nullptr, [completion](bool) {
+            if (completion) {
+                completion();
+            }
+        });
+        self->stopCaptureIfIdle();
+    });
+}
+
+void VQDAudioManager::cancelRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
+                                                        std::function<void()> completion) {
+    auto self = shared_from_this();
+    queue_->async([self, destination, completion = std::move(completion)] {
+        auto recording = self->takeRecording(destination.get());
+        if (!recording) {
+            self->onMain(completion);
+            return;
+        }
+        recording->head->audioSourceDidCancel(nullptr, completion);
+        self->stopCaptureIfIdle();
+    });
+}
+
+// --- the voice assistant's stage
+
+void VQDAudioManager::setQuilloDestination(std::shared_ptr<VQDAudioDestination> destination) {
+    std::lock_guard lock(mutex_);
+    quilloDestination_ = std::move(destination);
+}
+
+void VQDAudioManager::enableQuilloDestination(bool enable) {
+    auto self = shared_from_this();
+    queue_->async([self, enable] {
+        std::shared_ptr<VQDAudioDestination> destination;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (!self->quilloDestination_ || self->quilloEnabled_ == enable) {
+                return;
+            }
+            self->quilloEnabled_ = enable;
+            destination = self->quilloDestination_;
+        }
+        if (enable) {
+            self->fanOut_->addAudioDestination(destination);
+            self->startCaptureIfNeeded();
+        } else {
+            self->fanOut_->removeAudioDestination(destination, nullptr);
+            self->stopCaptureIfIdle();
+        }
+    });
+}
+
+// --- the audio session
+
+void VQDAudioManager::resumePrimaryAudioWithCompletionHandler(std::function<void()> completion) {
+    auto self = shared_from_this();
+    queue_->async([self, completion = std::move(completion)] {
+        self->restartUnit(true);
+        self->onMain(completion);
+    });
+}
+
+void VQDAudioManager::stopPrimaryAudioIfNeededWithCompletionHandler(std::function<void(bool)> completion) {
+    if (!platform::AudioSession::sharedInstance().secondaryAudioShouldBeSilencedHint()) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    auto self = shared_from_this();
+    queue_->async([self, completion = std::move(completion)] {
+        self->restartUnit(false);
+        // The other application needs a moment to fall silent.
+        platform::DispatchQueue::main()->after(kSilenceOthersDelay, [completion] {
+            if (completion) {
+                completion(true);
+            }
+        });
+    });
+}
+
+void VQDAudioManager::changeAudioSessonMixWithOthersOverrideIfNeeded(std::function<void(bool)> completion) {
+    if (!currentMixWithOthers()) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    auto self = shared_from_this();
+    queue_->async([self, completion = std::move(completion)] {
+        self->restartUnit(false);
+        if (completion) {
+            self->onMain([completion] { completion(true); });
+        }
+    });
+}
+
+void VQDAudioManager::reestablishAudioPipelineWithCompletionBlock(std::function<void()> completion) {
+    if (!hasRecordPermission()) {
+        onMain(std::move(completion));
+        return;
+    }
+    std::function<void()> resetSpeech;
+    {
+        std::lock_guard lock(mutex_);
+        resetSpeech = hooks_.resetSpeechSynthesizer;
+    }
+    onMain(resetSpeech);
+    auto self = shared_from_this();
+    queue_->async([self, completion = std::move(completion)] {
+        self->restartUnit(self->currentMixWithOthers());
+        self->onMain(completion);
+    });
+}
+
+void VQDAudioManager::attemptAudioSetup() {
+    std::function<bool()> isActive;
+    {
+        std::lock_guard lock(mutex_);
+        isActive = hooks_.isApplicationActive;
+    }
+    if (isActive && !isActive()) {
+        return;
+    }
+    auto self = shared_from_this();
+    queue_->async([self] {
+        self->setUpAudioSession(self->currentMixWithOthers());
+        self->startCaptureIfNeeded();
+    });
+}
+
+void VQDAudioManager::prebufferingSettingsUpdated() {
+    auto update = [this] {
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        VQDAudioEncoderOptions options = musicEncodingOptions();
+        prebuffer_->setEncodingOptions(options, options.sampleRate);
+        double maximum = defaults.boolForKey("allow_prebuffering") ? defaults.doubleForKey("max_prebuffer_duration") : 0;
+        prebuffer_->setMaximumPrebufferDuration(maximum);
+    };
+    if (platform::RunLoop::isMainThread()) {
+        update();
+    } else {
+        platform::DispatchQueue::main()->sync(update);
+    }
+    // Pre-listening needs the microphone; without it the microphone may rest.
+    auto self = shared_from_this();
+    queue_->async([self] {
+        self->startCaptureIfNeeded();
+        self->stopCaptureIfIdle();
+    });
+}
+
+void VQDAudioManager::useBluetoothSettingChanged(std::function<void()> completion) {
+    VQDAudioManagerHooks hooks;
+    {
+        std::lock_guard lock(mutex_);
+        hooks = hooks_;
+    }
+    if (hooks.pausePlayer) {
+        hooks.pausePlayer();
+    }
+    auto self = shared_from_this();
+    queue_->async([self, hooks, completion = std::move(completion)] {
+        self->restartUnit(self->currentMixWithOthers());
+        self->onMain([hooks, completion] {
+            if (hooks.resumePlayer) {
+                hooks.resumePlayer();
+            }
+            if (completion) {
+                completion();
+            }
+        });
+    });
+}

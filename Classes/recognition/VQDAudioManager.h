@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Classes/recognition/VQDAudioEncoderOptions.h"
+#include "Classes/recognition/VQDAudioIO.h"
+#include "Classes/recognition/VQDAudioMultiplexer.h"
+#include "Classes/recognition/VQDPrebufferCoordinator.h"
+#include "platform/foundation/DispatchQueue.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// What the audio manager needs from the rest of the application, wired in at launch.
+struct VQDAudioManagerHooks {
+    std::function<bool()> isApplicationActive; // absent: active
+    std::function<void()> pausePlayer;
+    std::function<void()> resumePlayer;
+    std::function<void()> resetSpeechSynthesizer;
+};
+
+// Owns the microphone and the capture chain, on its own serial queue:
+//   capture -> fan-out -> pre-listening buffer (music rate) -> encoder -> recording destination
+//                      -> resampler -> encoder -> recording destination (other rates)
+//                      -> voice-assistant stage (when enabled)
+class VQDAudioManager : public std::enable_shared_from_this<VQDAudioManager> {
+public:
+    static std::shared_ptr<VQDAudioManager> sharedInstance();
+    // Stops the shared manager's capture and forgets it; the next sharedInstance() is new.
+    static void resetForTesting();
+
+    VQDAudioManager();
+    ~VQDAudioManager();
+
+    void setHooks(VQDAudioManagerHooks hooks);
+    std::shared_ptr<VQDAudioIO> audioIO() const { return audioIO_; }
+    std::shared_ptr<VQDPrebufferCoordinator> prebufferCoordinator() const { return prebuffer_; }
+
+    void runBlockOnAudioQueue(std::function<void()> block);
+    // Capturing, with at least one recording attached (the pre-listening buffer does not count).
+    bool isRecording() const;
+    // From "music_encoder_codec", "music_search_8k_cap" (8000 Hz, else 16000) and "music_speex_quality".
+    VQDAudioEncoderOptions musicEncodingOptions() const;
+
+    // With microphone permission: attaches microphone -> resampler -> encoder of the options ->
+    // destination and starts capturing before returning; without it nothing happens. With
+    // includePrebuffer a recording at the pre-listening rate starts with the buffered audio;
+    // returns the seconds of it that were included.
+    double startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
+                                                const VQDAudioEncoderOptions& options,
+                                                bool includePrebuffer = false);
+    // Detaches the destination and lets its chain finish sending; the completion runs on the main
+    // queue once the destination has everything.
+    void stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
+                                         std::function<void()> completion);
+    // Detaches the destination and drops what it had not received; the completion follows on the main queue.
+    void cancelRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
+                                           std::function<void()> completion);
+
+    // The voice assistant's raw-audio stage, fed from the fan-out before the pre-listening buffer.
+    void setQuilloDestination(std::shared_ptr<VQDAudioDestination> destination);
+    void enableQuilloDestination(bool enable);
+
+    void resumePrimaryAudioWithCompletionHandler(std::function<void()> completion);
+    void stopPrimaryAudioIfNeededWithCompletionHandler(std::function<void(bool)> completion);
+    void changeAudioSessonMixWithOthersOverrideIfNeeded(std::function<void(bool)> completion);
+    void reestablishAudioPipelineWithCompletionBlock(std::function<void()> completion);
+    void attemptAudioSetup();
+    void prebufferingSettingsUpdated();
+    void useBluetoothSettingChanged(std::function<void()> completion);
+
+private:
+    struct Recording {
+        std::shared_ptr<VQDAudioDestination> destination;
+        std::shared_ptr<VQDAudioDestination> head; // the first stage of its chain
+        bool behindPrebuffer = false;
+    };
+
+    // These run on the audio queue.
+    void setUpAudioSession(bool mixWithOthers);
+    bool currentMixWithOthers() const;
+    bool needsCapture() const;
+    void startCaptureIfNeeded();
+    void stopCaptureIfIdle();
+    void restartUnit(bool mixWithOthers);
+    std::optional<Recording> takeRecording(const VQDAudioDestination* destination);
+
+    static bool hasRecordPermission();
+    void onMain(std::function<void()> block) const;
+
+    std::shared_ptr<platform::DispatchQueue> queue_;
+    std::shared_ptr<VQDAudioIO> audioIO_;
+    std::shared_ptr<VQDAudioMultiplexer> fanOut_;
+    std::shared_ptr<VQDPrebufferCoordinator> prebuffer_;
+
+    mutable std::mutex mutex_;
+    VQDAudioManagerHooks hooks_;
+    std::vector<Recording> recordings_;
+    std::shared_ptr<VQDAudioDestination> quilloDestination_;
+    bool quilloEnabled_ = false;
+};

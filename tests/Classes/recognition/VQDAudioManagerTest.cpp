@@ -1,0 +1,342 @@
+#include "Classes/recognition/NSMutableData+VQDAudioDestination.h"
+#include "Classes/recognition/VQDAudioDecoderBase.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "StageFeeding.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "support/AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::AudioCaptureUnit;
+using platform::AudioSession;
+using platform::TestEnvironment;
+using platform::UserDefaults;
+
+namespace {
+
+struct SpeexStream {
+    std::int32_t rate = 0;
+    std::int32_t mode = -1;
+    std::vector<std::size_t> frameLengths;
+    bool wellFormed = true;
+};
+
+SpeexStream parseSpeex(const platform::Data& data) {
+    SpeexStream stream;
+    if (data.size() < 80 || std::string(data.begin(), data.begin() + 8) != "Speex   ") {
+        stream.wellFormed = false;
+        return stream;
+    }
+    std::memcpy(&stream.rate, data.data() + 36, 4);
+    std::memcpy(&stream.mode, data.data() + 40, 4);
+    std::size_t at = 80;
+    while (at + 2 <= data.size()) {
+        std::size_t length = (data[at] << 8) | data[at + 1];
+        if (at + 2 + length > data.size()) {
+            stream.wellFormed = false;
+            break;
+        }
+        stream.frameLengths.push_back(length);
+        at += 2 + length;
+    }
+    stream.wellFormed = stream.wellFormed && at == data.size();
+    return stream;
+}
+
+class VQDAudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::resetForTesting();
+        AudioSession::resetForTesting();
+        VQDAudioManager::resetForTesting();
+        UserDefaults::standardUserDefaults().registerDefaults({
+            {"music_encoder_codec", "speex"},
+            {"music_search_8k_cap", false},
+            {"music_speex_quality", 8},
+            {"allow_prebuffering", true},
+            {"max_prebuffer_duration", 0.0},
+            {"use_bt_input", false},
+        });
+        tone_ = env_.dataRoot() / "tone.wav";
+        testsupport::writeToneWav(tone_, 440, 44100, 2.0);
+    }
+    void TearDown() override {
+        VQDAudioManager::resetForTesting();
+        AudioSession::resetForTesting();
+    }
+
+    std::shared_ptr<VQDAudioManager> managerReading(AudioCaptureUnit::Pacing pacing) {
+        auto manager = VQDAudioManager::sharedInstance();
+        EXPECT_TRUE(manager->audioIO()->setInputFile(tone_, pacing));
+        return manager;
+    }
+
+    // Records the whole file as fast as it reads and stops once the file has ended.
+    platform::Data recordWholeFile(const VQDAudioEncoderOptions& options) {
+        auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
+        auto buffer = std::make_shared<NSMutableDataAudioDestination>();
+        manager->startSyncRecordingToAudioDestination(buffer, options);
+        EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+        bool stopped = false;
+        manager->stopRecordingToAudioDestination(buffer, [&] { stopped = true; });
+        EXPECT_TRUE(env_.runUntil([&] { return stopped; }));
+        return buffer->data();
+    }
+
+    TestEnvironment env_;
+    std::filesystem::path tone_;
+};
+
+} // namespace
+
+TEST_F(VQDAudioManagerTest, MusicEncodingOptionsFollowTheSettings) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    auto manager = VQDAudioManager::sharedInstance();
+    EXPECT_EQ(manager->musicEncodingOptions().codecName, "speex");
+    EXPECT_EQ(manager->musicEncodingOptions().sampleRate, 16000u);
+    EXPECT_EQ(manager->musicEncodingOptions().speexQuality, 8);
+    defaults.setObject("wav", "music_encoder_codec");
+    defaults.setBool(true, "music_search_8k_cap");
+    defaults.setInteger(42, "music_speex_quality");
+    EXPECT_EQ(manager->musicEncodingOptions().codecName, "wav");
+    EXPECT_EQ(manager->musicEncodingOptions().sampleRate, 8000u);
+    EXPECT_EQ(manager->musicEncodingOptions().speexQuality, 10);
+}
+
+TEST_F(VQDAudioManagerTest, RecordingAFileGivesASpeexStreamThatDecodesBackToIt) {
+    struct Case {
+        bool cap8k;
+        std::int32_t rate;
+        std::int32_t mode;
+    };
+    for (Case c : {Case{true, 8000, 0}, Case{false, 16000, 1}}) {
+        SCOPED_TRACE(c.rate);
+        UserDefaults::standardUserDefaults().setBool(c.cap8k, "music_search_8k_cap");
+        auto data = recordWholeFile(VQDAudioManager::sharedInstance()->musicEncodingOptions());
+
+        SpeexStream stream = parseSpeex(data);
+        ASSERT_TRUE(stream.wellFormed);
+        EXPECT_EQ(stream.rate, c.rate);
+        EXPECT_EQ(stream.mode, c.mode);
+        for (std::size_t length : stream.frameLengths) {
+            EXPECT_LE(length, static_cast<std::size_t>(c.rate / 40));
+        }
+
+        auto decoder = VQDAudioDecoderBase::decoderForAudioData(data);
+        ASSERT_TRUE(decoder);
+        StageOutput decoded = feedStage(env_, decoder, 0, data);
+        EXPECT_EQ(decoded.finished, true);
+        auto samples = testsupport::samplesFromBytes(decoded.bytes);
+        EXPECT_NEAR(static_cast<double>(samples.size()) / c.rate, 2.0, 0.02);
+        EXPECT_NEAR(testsupport::dominantFrequency(samples, c.rate), 440, 440 * 0.02);
+        VQDAudioManager::resetForTesting();
+    }
+}
+
+TEST_F(VQDAudioManagerTest, WavRecordingKeepsEverySampleAtTheEncodingRate) {
+    auto data = recordWholeFile({"wav", 8000, 0});
+    auto decoder = VQDAudioDecoderBase::decoderForAudioData(data);
+    ASSERT_TRUE(decoder);
+    StageOutput decoded = feedStage(env_, decoder, 0, data);
+    EXPECT_EQ(decoded.rate, 8000u);
+    EXPECT_NEAR(static_cast<double>(decoded.bytes.size() / 2), 16000, 2);
+}
+
+TEST_F(VQDAudioManagerTest, WithoutRecordPermissionNothingRecords) {
+    for (auto permission : {platform::RecordPermission::Denied, platform::RecordPermission::Undetermined}) {
+        AudioSession::sharedInstance().setRecordPermission(permission);
+        auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
+        auto buffer = std::make_shared<NSMutableDataAudioDestination>();
+        manager->startSyncRecordingToAudioDestination(buffer, manager->musicEncodingOptions());
+        EXPECT_FALSE(manager->audioIO()->isCapturing());
+        EXPECT_FALSE(manager->isRecording());
+        bool stopped = false;
+        manager->stopRecordingToAudioDestination(buffer, [&] { stopped = true; });
+        EXPECT_TRUE(env_.runUntil([&] { return stopped; }));
+        EXPECT_EQ(buffer->length(), 0u);
+    }
+}
+
+TEST_F(VQDAudioManagerTest, StopDeliversEverythingThenCompletes) {
+    auto manager = managerReading(AudioCaptureUnit::Pacing::RealTime);
+    auto destination = std::make_shared<AudioEventRecorder>();
+    manager->startSyncRecordingToAudioDestination(destination, manager->musicEncodingOptions());
+    EXPECT_TRUE(manager->isRecording());
+    env_.advance(1.0); // 43 capture buffers of 1024 samples are due
+    const std::size_t captured = 43 * 1024;
+    const std::size_t wholeFrames = captured * 16000 / 44100 / 320;
+    ASSERT_TRUE(env_.runUntil([&] { return parseSpeex(destination->bytes()).frameLengths.size() >= wholeFrames; }));
+
+    std::vector<std::string> eventsAtCompletion;
+    std::size_t bytesAtCompletion = 0;
+    manager->stopRecordingToAudioDestination(destination, [&] {
+        eventsAtCompletion = destination->controlEvents();
+        bytesAtCompletion = destination->bytes().size();
+    });
+    ASSERT_TRUE(env_.runUntil([&] { return !eventsAtCompletion.empty(); }));
+    EXPECT_EQ(eventsAtCompletion, (std::vector<std::string>{"rate 16000", "begin", "finish"}));
+    // The partial last frame went out padded before the completion.
+    EXPECT_EQ(parseSpeex(destination->bytes()).frameLengths.size(), wholeFrames + 1);
+    EXPECT_FALSE(manager->isRecording());
+
+    env_.advance(1.0);
+    env_.drain();
+    EXPECT_EQ(destination->bytes().size(), bytesAtCompletion);
+    EXPECT_FALSE(manager->audioIO()->isCapturing()); // nothing else listens
+}
+
+TEST_F(VQDAudioManagerTest, CancelDeliversNothingMore) {
+    auto manager = managerReading(AudioCaptureUnit::Pacing::RealTime);
+    auto cancelled = std::make_shared<AudioEventRecorder>();
+    auto kept = std::make_shared<NSMutableDataAudioDestination>();
+    manager->startSyncRecordingToAudioDestination(cancelled, manager->musicEncodingOptions());
+    manager->startSyncRecordingToAudioDestination(kept, {"speex", 8000, 8});
+    env_.advance(0.5);
+    ASSERT_TRUE(env_.runUntil([&] { return parseSpeex(cancelled->bytes()).frameLengths.size() >= 20; }));
+
+    bool done = false;
+    manager->cancelRecordingToAudioDestination(cancelled, [&] { done = true; });
+    ASSERT_TRUE(env_.runUntil([&] { return done; }));
+    auto events = cancelled->events();
+    auto bytes = cancelled->bytes();
+    EXPECT_EQ(events.back(), "cancel");
+
+    // The other recording goes on.
+    std::size_t keptBefore = kept->length();
+    env_.advance(0.5);
+    EXPECT_TRUE(env_.runUntil([&] { return kept->length() > keptBefore; }));
+    EXPECT_EQ(cancelled->events(), events);
+    EXPECT_EQ(cancelled->bytes(), bytes);
+    EXPECT_TRUE(manager->isRecording());
+    bool stopped = false;
+    manager->stopRecordingToAudioDestination(kept, [&] { stopped = true; });
+    EXPECT_TRUE(env_.runUntil([&] { return stopped; }));
+}
+
+TEST_F(VQDAudioManagerTest, PrebufferedAudioLeadsARecordingWhenAsked) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(1.0, "max_prebuffer_duration");
+    auto manager = managerReading(AudioCaptureUnit::Pacing::RealTime);
+    manager->prebufferingSettingsUpdated(); // pre-listening starts the microphone
+    ASSERT_TRUE(env_.runUntil([&] { return manager->audioIO()->isCapturing(); }));
+    EXPECT_FALSE(manager->isRecording());
+    env_.advance(1.5);
+    auto prebuffer = manager->prebufferCoordinator();
+    ASSERT_TRUE(env_.runUntil([&] { return prebuffer->bufferedDuration() >= 1.0; }));
+    EXPECT_DOUBLE_EQ(prebuffer->bufferedDuration(), 1.0);
+
+    auto buffer = std::make_shared<NSMutableDataAudioDestination>();
+    double included = manager->startSyncRecordingToAudioDestination(buffer, manager->musicEncodingOptions(), true);
+    EXPECT_DOUBLE_EQ(included, 1.0);
+    bool stopped = false;
+    manager->stopRecordingToAudioDestination(buffer, [&] { stopped = true; });
+    ASSERT_TRUE(env_.runUntil([&] { return stopped; }));
+    EXPECT_EQ(parseSpeex(buffer->data()).frameLengths.size(), 50u);
+    EXPECT_TRUE(manager->audioIO()->isCapturing()); // pre-listening goes on
+
+    defaults.setBool(false, "allow_prebuffering");
+    manager->prebufferingSettingsUpdated();
+    EXPECT_EQ(prebuffer->maximumPrebufferDuration(), 0);
+    EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+}
+
+TEST_F(VQDAudioManagerTest, VoiceStageGetsTheMicrophoneAtTheHardwareRate) {
+    auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
+    auto voice = std::make_shared<AudioEventRecorder>();
+    manager->setQuilloDestination(voice);
+    manager->enableQuilloDestination(true);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->bytes().size() == 88200 * 2; }));
+    EXPECT_FALSE(manager->isRecording());
+    manager->enableQuilloDestination(false);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->controlEvents().size() == 3; }));
+    EXPECT_EQ(voice->controlEvents(), (std::vector<std::string>{"rate 44100", "begin", "finish"}));
+}
+
+TEST_F(VQDAudioManagerTest, MixingCallsSwitchTheSessionOption) {
+    auto manager = VQDAudioManager::sharedInstance();
+    auto& session = AudioSession::sharedInstance();
+    std::optional<bool> answer;
+    manager->changeAudioSessonMixWithOthersOverrideIfNeeded([&](bool ok) { answer = ok; });
+    EXPECT_EQ(answer, false); // not mixing: answered at once
+
+    bool resumed = false;
+    manager->resumePrimaryAudioWithCompletionHandler([&] { resumed = true; });
+    ASSERT_TRUE(env_.runUntil([&] { return resumed; }));
+    EXPECT_TRUE(session.categoryOptions() & AudioSession::MixWithOthers);
+    EXPECT_EQ(session.category(), AudioSession::kCategoryPlayAndRecord);
+
+    answer.reset();
+    manager->changeAudioSessonMixWithOthersOverrideIfNeeded([&](bool ok) { answer = ok; });
+    ASSERT_TRUE(env_.runUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, true);
+    EXPECT_FALSE(session.categoryOptions() & AudioSession::MixWithOthers);
+}
+
+TEST_F(VQDAudioManagerTest, StopPrimaryAudioAnswersHalfASecondAfterTakingTheSession) {
+    auto manager = VQDAudioManager::sharedInstance();
+    std::optional<bool> answer;
+    manager->stopPrimaryAudioIfNeededWithCompletionHandler([&](bool ok) { answer = ok; });
+    EXPECT_EQ(answer, false);
+
+    answer.reset();
+    AudioSession::sharedInstance().setOtherAudioPlaying(true);
+    manager->stopPrimaryAudioIfNeededWithCompletionHandler([&](bool ok) { answer = ok; });
+    env_.drain();
+    env_.advance(0.49);
+    EXPECT_FALSE(answer.has_value());
+    env_.advance(0.02);
+    EXPECT_EQ(answer, true);
+    EXPECT_FALSE(AudioSession::sharedInstance().categoryOptions() & AudioSession::MixWithOthers);
+}
+
+TEST_F(VQDAudioManagerTest, SetupWaitsForAnActiveApplication) {
+    auto manager = VQDAudioManager::sharedInstance();
+    bool active = false;
+    manager->setHooks({[&] { return active; }, nullptr, nullptr, nullptr});
+    manager->attemptAudioSetup();
+    env_.drain();
+    EXPECT_FALSE(AudioSession::sharedInstance().isActive());
+    active = true;
+    manager->attemptAudioSetup();
+    env_.drain();
+    EXPECT_TRUE(AudioSession::sharedInstance().isActive());
+    EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::kCategoryPlayAndRecord);
+}
+
+TEST_F(VQDAudioManagerTest, BluetoothSettingRebuildsTheSessionAroundThePlayer) {
+    auto manager = VQDAudioManager::sharedInstance();
+    std::vector<std::string> calls;
+    manager->setHooks({nullptr, [&] { calls.push_back("pause"); }, [&] { calls.push_back("resume"); }, nullptr});
+    AudioSession::sharedInstance().setBluetoothInputAvailable(true);
+    UserDefaults::standardUserDefaults().setBool(true, "use_bt_input");
+    manager->useBluetoothSettingChanged([&] { calls.push_back("done"); });
+    ASSERT_TRUE(env_.runUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "done"}));
+    EXPECT_EQ(AudioSession::sharedInstance().currentRoute().inputs,
+              std::vector<std::string>{AudioSession::kPortBluetoothHFP});
+}
+
+TEST_F(VQDAudioManagerTest, ReestablishResetsSpeechOnlyWithPermission) {
+    auto manager = VQDAudioManager::sharedInstance();
+    int resets = 0;
+    manager->setHooks({nullptr, nullptr, nullptr, [&] { ++resets; }});
+    for (auto permission : {platform::RecordPermission::Denied, platform::RecordPermission::Granted}) {
+        AudioSession::sharedInstance().setRecordPermission(permission);
+        bool done = false;
+        manager->reestablishAudioPipelineWithCompletionBlock([&] { done = true; });
+        ASSERT_TRUE(env_.runUntil([&] { return done; }));
+    }
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(VQDAudioManagerTest, RunBlockOnAudioQueueRunsOnTheManagersQueue) {
+    auto manager = VQDAudioManager::sharedInstance();
+    std::string label;
+    manager->runBlockOnAudioQueue([&] { label = platform::DispatchQueue::current()->label(); });
+    env_.drain();
+    EXPECT_EQ(label, "com.varnello.audiomanager");
+    EXPECT_EQ(VQDAudioManager::sharedInstance(), manager);
+}

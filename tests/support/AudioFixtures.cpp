@@ -1,0 +1,73 @@
+#include "support/AudioFixtures.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+
+std::vector<std::int16_t> toneSamples(double frequency, unsigned sampleRate, double seconds, double amplitude) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * sampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(amplitude * 32767 * std::sin(2 * M_PI * frequency * i / sampleRate));
+    }
+    return samples;
+}
+
+void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate,
+              int channels) {
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(sampleRate);
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    std::vector<std::int16_t> interleaved;
+    interleaved.reserve(samples.size() * channels);
+    for (auto sample : samples) {
+        interleaved.insert(interleaved.end(), channels, sample);
+    }
+    sf_writef_short(file, interleaved.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+void writeToneWav(const std::filesystem::path& path, double frequency, unsigned sampleRate, double seconds) {
+    writeWav(path, toneSamples(frequency, sampleRate, seconds), sampleRate);
+}
+
+double dominantFrequency(const std::vector<std::int16_t>& samples, unsigned sampleRate) {
+    // Goertzel power per 1 Hz step over at most one second taken from the middle.
+    std::size_t count = std::min<std::size_t>(samples.size(), sampleRate);
+    std::size_t start = (samples.size() - count) / 2;
+    double best = 0;
+    double bestPower = -1;
+    for (double f = 50; f < std::min(sampleRate / 2.0, 4000.0); f += 1) {
+        double coefficient = 2 * std::cos(2 * M_PI * f / sampleRate);
+        double s1 = 0;
+        double s2 = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            double s0 = samples[start + i] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = f;
+        }
+    }
+    return best;
+}
+
+std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+} // namespace testsupport

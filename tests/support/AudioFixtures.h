@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace testsupport {
+
+// A sine tone as 16-bit samples.
+std::vector<std::int16_t> toneSamples(double frequency, unsigned sampleRate, double seconds, double amplitude = 0.5);
+// Writes a 16-bit PCM WAV file with libsndfile; channels > 1 repeat the tone in each channel.
+void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate,
+              int channels = 1);
+void writeToneWav(const std::filesystem::path& path, double frequency, unsigned sampleRate, double seconds);
+// The frequency (1 Hz steps from 50 Hz up to 4 kHz or half the rate) with the most energy.
+double dominantFrequency(const std::vector<std::int16_t>& samples, unsigned sampleRate);
+std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& bytes);
+
+} // namespace testsupport
