@@ -199,32 +199,30 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
 
 void VQDAudioManager::stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
                                                       std::function<void()> completion) {
-    auto self = shared_from_this();
-    queue_->async([self, destination, completion = std::move(completion)] {
-        auto recording = self->takeRecording(destination.get());
-        if (!recording) {
-            self->onMain(completion);
-            return;
-        }
-        recording->head->audioSourceDidFinishSending(nullptr, [completion](bool) {
-            if (completion) {
-                completion();
-            }
-        });
-        self->stopCaptureIfIdle();
-    });
+    endRecording(destination, false, std::move(completion));
 }
 
 void VQDAudioManager::cancelRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
                                                         std::function<void()> completion) {
+    endRecording(destination, true, std::move(completion));
+}
+
+void VQDAudioManager::endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel,
+                                   std::function<void()> completion) {
     auto self = shared_from_this();
-    queue_->async([self, destination, completion = std::move(completion)] {
+    queue_->async([self, destination, cancel, completion = std::move(completion)] {
         auto recording = self->takeRecording(destination.get());
         if (!recording) {
             self->onMain(completion);
-            return;
+        } else if (cancel) {
+            recording->head->audioSourceDidCancel(nullptr, completion);
+        } else {
+            recording->head->audioSourceDidFinishSending(nullptr, [completion](bool) {
+                if (completion) {
+                    completion();
+                }
+            });
         }
-        recording->head->audioSourceDidCancel(nullptr, completion);
         self->stopCaptureIfIdle();
     });
 }

@@ -85,6 +85,8 @@ private:
     void stopCaptureIfIdle();
     void restartUnit(bool mixWithOthers);
     std::optional<Recording> takeRecording(const VQDAudioDestination* destination);
+    void endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel,
+                      std::function<void()> completion);
 
     static bool hasRecordPermission();
     void onMain(std::function<void()> block) const;
