@@ -49,6 +49,7 @@ platform::Status ContentDecoder::decode(std::span<const std::uint8_t> input, pla
     z.next_in = const_cast<Bytef*>(input.data());
     z.avail_in = static_cast<uInt>(input.size());
     constexpr std::size_t kStep = 16 * 1024;
+    std::uint8_t step[kStep];
     while (true) {
         const std::size_t before = out.size();
         if (before >= maxOutput_) {
@@ -66,11 +67,10 @@ platform::Status ContentDecoder::decode(std::span<const std::uint8_t> input, pla
             return {};
         }
         const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, maxOutput_ - before));
-        out.resize(before + room);
-        z.next_out = out.data() + before;
+        z.next_out = step;
         z.avail_out = static_cast<uInt>(room);
         const int rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(before + room - z.avail_out);
+        out.insert(out.end(), step, step + (room - z.avail_out));
         if (rc == Z_STREAM_END) {
             ended_ = true;
             return {};

@@ -13,14 +13,19 @@ void ResponseReader::append(std::span<const std::uint8_t> bytes)
 {
     if (done())
         return;
-    if (!hasHead()) {
+    while (!hasHead()) {
         const std::size_t used = head_.consume(bytes);
         if (head_.state() == HeadParser::State::Failed)
             return fail(head_.error());
         if (!hasHead())
             return;
-        startBody();
         bytes = bytes.subspan(used);
+        const auto status = parseStatusLine(head_.startLine());
+        if (status && *status >= 100 && *status < 200 && *status != 101) {
+            head_ = HeadParser(limits_.maxHeadBytes); // an interim answer: the real one follows
+            continue;
+        }
+        startBody();
         if (done())
             return;
     }
@@ -58,7 +63,7 @@ void ResponseReader::startBody()
     }
     content_ = std::make_unique<ContentDecoder>(coding, limits_.maxBodyBytes);
 
-    if (status_ == 204 || status_ == 304 || status_ < 200 || (contentLength_ && *contentLength_ == 0))
+    if (status_ == 204 || status_ == 304 || status_ == 101 || (contentLength_ && *contentLength_ == 0))
         complete(Completion::NoBody);
 }
 

@@ -46,6 +46,8 @@ TEST(ResponseReaderTest, SameResultWhereverThePiecesAreCut)
         {"deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + std::to_string(compress(kDocument, 15).size())
                 + "\r\n\r\n" + compress(kDocument, 15),
             ResponseReader::Completion::ContentLength},
+        {"after an interim answer", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kDocument.size()) + "\r\n\r\n" + kDocument,
+            ResponseReader::Completion::ContentLength},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: " + std::to_string(kDocument.size()) + "\n\n" + kDocument,
             ResponseReader::Completion::ContentLength},
     };
