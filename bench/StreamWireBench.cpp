@@ -4,8 +4,9 @@
 #include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/ResponseReader.h"
 
+#include "library/StreamWire/WireTestData.h" // from tests/
+
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,21 +34,6 @@ std::string resultDocument()
     return doc + "</tracks></corvane>\n";
 }
 
-std::string gzip(const std::string& plain)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, plain.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 std::string chunk(const std::string& data)
 {
     char size[32];
@@ -60,7 +46,7 @@ void readerClosingTag(benchmark::State& state, bool compressed)
 {
     const std::string doc = resultDocument();
     std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
-    std::string body = compressed ? gzip(doc) : doc;
+    std::string body = compressed ? streamwire::test::compress(doc) : doc;
     if (compressed)
         head += "Content-Encoding: gzip\r\n";
     head += "\r\n";
