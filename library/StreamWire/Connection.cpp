@@ -213,7 +213,11 @@ platform::Result<std::unique_ptr<Connection>> Connection::open(const EndpointUrl
         return wireError(WireErrorCode::TlsFailed, "TLS set-up failed " + sslErrors());
 
     while (true) {
-        const int rc = SSL_connect(ssl);
+        int rc;
+        {
+            SigpipeGuard guard;
+            rc = SSL_connect(ssl);
+        }
         if (rc == 1)
             break;
         const int err = SSL_get_error(ssl, rc);
@@ -272,6 +276,7 @@ Connection::Io Connection::read(std::span<std::uint8_t> buffer)
     if (buffer.empty())
         return {};
     if (ssl_) {
+        SigpipeGuard guard; // a read may have to write (alerts, key updates)
         const int rc = SSL_read(static_cast<SSL*>(ssl_), buffer.data(), static_cast<int>(std::min<std::size_t>(buffer.size(), INT32_MAX)));
         Io io = tlsResult(rc);
         // A peer that closes without close_notify still ends the answer; the reader decides
