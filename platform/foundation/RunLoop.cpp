@@ -157,7 +157,6 @@ std::size_t RunLoop::runPending() {
 }
 
 bool RunLoop::runUntil(double deadline) {
-    auto clock = Clock::current();
     {
         std::lock_guard lock(mutex_);
         ++runDepth_;
@@ -177,6 +176,8 @@ bool RunLoop::runUntil(double deadline) {
                 return false;
             }
         }
+        // Looked up each turn: a loop that lives across tests must follow the clock in force now.
+        auto clock = Clock::current();
         double now = clock->uptime();
         if (runOne(now)) continue;
         if (now >= deadline) return true;

@@ -1,0 +1,19 @@
+#include "Classes/net/VQDRequestBookkeeper.h"
+
+#include <vector>
+
+void VQDRequestBookkeeper::submitRequest(const std::shared_ptr<VQDRequestProtocol>& request) {
+    if (!request) return;
+    requests_.insert(request);
+    cache_->submitRequest(request);
+}
+
+void VQDRequestBookkeeper::markAsFinished(const std::shared_ptr<VQDRequestProtocol>& request) {
+    if (request) requests_.erase(request);
+}
+
+void VQDRequestBookkeeper::cancelAll() {
+    std::vector<std::shared_ptr<VQDRequestProtocol>> snapshot(requests_.begin(), requests_.end());
+    for (auto& request : snapshot) cache_->cancelRequest(request);
+    requests_.clear();
+}
