@@ -22,8 +22,9 @@ using platform::Value;
 namespace {
 
 std::mutex gInstanceMutex;
-std::unique_ptr<VQDUserAgent>& instance() {
-    static std::unique_ptr<VQDUserAgent> shared;
+// Never destroyed at exit: it observes the notification centre, which may already be gone.
+VQDUserAgent*& instance() {
+    static VQDUserAgent* shared = nullptr;
     return shared;
 }
 
@@ -48,13 +49,14 @@ std::string zoneText(int seconds) {
 VQDUserAgent& VQDUserAgent::sharedVQDUserAgent() {
     std::lock_guard lock(gInstanceMutex);
     auto& shared = instance();
-    if (!shared) shared = std::make_unique<VQDUserAgent>();
+    if (!shared) shared = new VQDUserAgent();
     return *shared;
 }
 
 void VQDUserAgent::resetForTesting() {
     std::lock_guard lock(gInstanceMutex);
-    instance().reset();
+    delete instance();
+    instance() = nullptr;
 }
 
 VQDUserAgent::VQDUserAgent() {

@@ -37,6 +37,7 @@ LoopbackServer::LoopbackServer(int keepAliveSeconds) : state_(std::make_shared<S
     state->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     state->server.set_keep_alive_max_count(1000);
     state->server.set_keep_alive_timeout(keepAliveSeconds);
+    state->server.set_tcp_nodelay(true);
     auto dispatch = [state](const httplib::Request& in, httplib::Response& out) {
         Request request;
         request.method = in.method;
