@@ -4,6 +4,7 @@
 #include "Classes/recognition/VQDAudioStage.h"
 #include "platform/foundation/Result.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,7 @@ public:
     void audioSourceDidFinishSending(VQDAudioSource* source, FinishHandler completion) override;
 
 protected:
-    std::size_t frameBytes() const { return static_cast<std::size_t>(sampleRate_ / 50) * 2; }
+    std::size_t frameBytes() const { return static_cast<std::size_t>(std::max(1u, sampleRate_ / 50)) * 2; }
 
     virtual platform::Status setupEncoder() = 0;
     virtual void writeHeaderData() = 0;

@@ -59,7 +59,9 @@ void VQDAudioMultiplexer::addAudioDestination(std::shared_ptr<VQDAudioDestinatio
         return;
     }
     std::lock_guard lock(mutex_);
+    destinations_.push_back(destination);
     if (didBeginSending_) {
+        ++forwarding_;
         if (destination->implementsSetInputSampleRate()) {
             destination->audioSourceSetInputSampleRate(this, inputSampleRate_);
         }
@@ -67,8 +69,9 @@ void VQDAudioMultiplexer::addAudioDestination(std::shared_ptr<VQDAudioDestinatio
         if (!leadIn.empty()) {
             destination->audioSourceAvailableBytes(this, leadIn.data(), leadIn.size());
         }
+        --forwarding_;
+        cancelRefusedLocked();
     }
-    destinations_.push_back(std::move(destination));
 }
 
 bool VQDAudioMultiplexer::detachAudioDestination(const VQDAudioDestination* destination) {
@@ -125,7 +128,7 @@ void VQDAudioMultiplexer::audioSourceSetInputSampleRate(VQDAudioSource* source, 
     std::lock_guard lock(mutex_);
     inputSampleRate_ = sampleRate;
     ++forwarding_;
-    for (auto destination : destinations_) {
+    for (auto destination : std::vector(destinations_)) {
         if (destination->implementsSetInputSampleRate()) {
             destination->audioSourceSetInputSampleRate(this, sampleRate);
         }

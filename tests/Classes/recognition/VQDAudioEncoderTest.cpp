@@ -134,3 +134,13 @@ TEST(VQDAudioEncoder, CancelWithoutDestinationStillAnswersOnTheMainQueue) {
     env.drain();
     EXPECT_TRUE(cancelled);
 }
+
+TEST(VQDAudioEncoder, WavTakesAnyRateItIsGiven) {
+    TestEnvironment env;
+    for (unsigned rate : {30u, 11025u, 48000u}) {
+        std::vector<std::int16_t> samples(rate / 10 + 3, 1234);
+        StageOutput out = feedStage(env, VQDAudioEncoderBase::encoderOfType("wav"), rate, pcmBytes(samples), {333});
+        ASSERT_EQ(out.bytes.size(), 44 + samples.size() * 2) << rate;
+        EXPECT_EQ(le32(out.bytes, 24), static_cast<std::int32_t>(rate));
+    }
+}

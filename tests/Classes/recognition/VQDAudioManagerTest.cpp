@@ -221,11 +221,16 @@ TEST_F(VQDAudioManagerTest, PrebufferedAudioLeadsARecordingWhenAsked) {
     defaults.setDouble(1.0, "max_prebuffer_duration");
     auto manager = managerReading(AudioCaptureUnit::Pacing::RealTime);
     manager->prebufferingSettingsUpdated(); // pre-listening starts the microphone
-    ASSERT_TRUE(env_.runUntil([&] { return manager->audioIO()->isCapturing(); }));
+    // The voice stage sits beside the buffer and tells when every due capture buffer is through.
+    auto voice = std::make_shared<AudioEventRecorder>();
+    manager->setQuilloDestination(voice);
+    manager->enableQuilloDestination(true);
+    env_.drain();
+    EXPECT_TRUE(manager->audioIO()->isCapturing());
     EXPECT_FALSE(manager->isRecording());
-    env_.advance(1.5);
+    env_.advance(1.5); // 64 capture buffers
+    ASSERT_TRUE(env_.runUntil([&] { return voice->bytes().size() == 64 * 1024 * 2; }));
     auto prebuffer = manager->prebufferCoordinator();
-    ASSERT_TRUE(env_.runUntil([&] { return prebuffer->bufferedDuration() >= 1.0; }));
     EXPECT_DOUBLE_EQ(prebuffer->bufferedDuration(), 1.0);
 
     auto buffer = std::make_shared<NSMutableDataAudioDestination>();
@@ -238,6 +243,7 @@ TEST_F(VQDAudioManagerTest, PrebufferedAudioLeadsARecordingWhenAsked) {
     EXPECT_TRUE(manager->audioIO()->isCapturing()); // pre-listening goes on
 
     defaults.setBool(false, "allow_prebuffering");
+    manager->enableQuilloDestination(false);
     manager->prebufferingSettingsUpdated();
     EXPECT_EQ(prebuffer->maximumPrebufferDuration(), 0);
     EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
