@@ -2,7 +2,7 @@
 
 #include "platform/system/Bundle.h"
 
-#include <png.h>
+#include "platform/ui/ImageDecoders.h"
 
 #include <fstream>
 #include <iterator>
@@ -15,18 +15,21 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uin
 }
 
 Result<std::shared_ptr<const Image>> Image::imageWithData(const Data& data, double scale) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (data.empty() || !png_image_begin_read_from_memory(&image, data.data(), data.size()))
-        return Error("ImageErrorDomain", 1, "The data is not a PNG image");
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return Error("ImageErrorDomain", 2, "The PNG image is damaged");
+    return imageWithBytes(data.data(), data.size(), scale);
+}
+
+Result<std::shared_ptr<const Image>> Image::imageWithBytes(const std::uint8_t* bytes, std::size_t count, double scale) {
+    if (!bytes || count == 0) return imagecodec::notAnImage();
+    Result<imagecodec::Bitmap> bitmap = imagecodec::notAnImage();
+    switch (imagecodec::sniff(bytes, count)) {
+    case imagecodec::Format::PNG: bitmap = imagecodec::decodePNG(bytes, count); break;
+    case imagecodec::Format::JPEG: bitmap = imagecodec::decodeJPEG(bytes, count); break;
+    case imagecodec::Format::GIF: bitmap = imagecodec::decodeGIF(bytes, count); break;
+    case imagecodec::Format::Unknown: break;
     }
+    if (!bitmap) return bitmap.error();
     return std::shared_ptr<const Image>(
-        std::make_shared<Image>(int(image.width), int(image.height), scale, std::move(pixels)));
+        std::make_shared<Image>(bitmap->width, bitmap->height, scale, std::move(bitmap->rgba)));
 }
 
 std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {

@@ -1,0 +1,300 @@
+#include "Classes/net/VQDataCache.h"
+
+#include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UUID.h"
+#include "platform/system/BackgroundTasks.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+using platform::Data;
+using platform::Date;
+using platform::DispatchQueue;
+using platform::FileManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gInstanceMutex;
+std::shared_ptr<VQDataCache> gInstance;
+
+} // namespace
+
+std::shared_ptr<VQDataCache> VQDataCache::instance() {
+    std::lock_guard lock(gInstanceMutex);
+    if (!gInstance) {
+        gInstance = std::make_shared<VQDataCache>(Token{});
+        gInstance->start();
+    }
+    return gInstance;
+}
+
+void VQDataCache::resetForTesting() {
+    std::lock_guard lock(gInstanceMutex);
+    gInstance.reset();
+}
+
+VQDataCache::VQDataCache(Token) : queue_(DispatchQueue::create(kQueueLabel)) {}
+
+void VQDataCache::start() {
+    createCacheDirectoryPath();
+    auto self = shared_from_this();
+    queue_->async([self] { self->loadMetadata(); });
+    cleanup();
+}
+
+void VQDataCache::createCacheDirectoryPath() {
+    fs::path caches = platform::FileLocations::cachesDirectory();
+    if (caches.empty()) return;
+    cacheDirectoryPath_ = (caches / "VQDataCache").string();
+    ensureDirectoryExistsAtPath(*cacheDirectoryPath_);
+}
+
+void VQDataCache::ensureDirectoryExistsAtPath(const std::string& path) {
+    if (!FileManager::fileExists(path)) FileManager::createDirectory(path, true);
+}
+
+std::optional<std::string> VQDataCache::fileNameInFolder(const std::string& path) const {
+    if (!cacheDirectoryPath_ || path.empty()) return std::nullopt;
+    fs::path given(path);
+    std::string name = path;
+    if (given.has_parent_path()) {
+        // A full path is accepted only directly inside the folder (indexes of older versions hold those).
+        if (!given.is_absolute() || given.lexically_normal().parent_path() != fs::path(*cacheDirectoryPath_).lexically_normal())
+            return std::nullopt;
+        name = given.filename().string();
+    }
+    if (name.empty() || name == "." || name == ".." || name == kIndexFileName ||
+        name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> VQDataCache::cacheFilePathWithFileName(const std::optional<std::string>& name) const {
+    if (!cacheDirectoryPath_) return std::nullopt;
+    if (!name) return cacheDirectoryPath_;
+    if (name->find('/') != std::string::npos || fileNameInFolder(*name) != name) return std::nullopt;
+    return (fs::path(*cacheDirectoryPath_) / *name).string();
+}
+
+std::optional<std::string> VQDataCache::uniqueCacheFilePath() const {
+    return cacheFilePathWithFileName(platform::UUID().UUIDString());
+}
+
+void VQDataCache::deleteFileLater(const std::string& name) const {
+    auto path = cacheFilePathWithFileName(name);
+    if (!path) return;
+    DispatchQueue::global()->async([path = *path] { FileManager::removeItem(path); });
+}
+
+// --- start-up
+
+void VQDataCache::loadMetadata() {
+    records_.clear();
+    auto indexPath = cacheFilePathWithFileName(std::nullopt);
+    if (!indexPath) return;
+    auto bytes = FileManager::contentsOfFile(fs::path(*indexPath) / kIndexFileName);
+    if (!bytes) return;
+    auto root = platform::KeyedUnarchiver::unarchivedRoot(*bytes, {VQDDataCacheRecord::kClassName});
+    if (!root || !root->isMap()) return;
+    for (const auto& [url, node] : root->map()) {
+        auto record = node.objectAs<VQDDataCacheRecord>();
+        if (!record) continue;
+        if (record->filePath()) {
+            // An entry naming anything but a file of this folder is dropped, never acted on.
+            auto name = fileNameInFolder(*record->filePath());
+            if (!name) continue;
+            record->setFilePath(name);
+        }
+        records_[url] = record;
+    }
+}
+
+void VQDataCache::cleanup() {
+    auto self = shared_from_this();
+    // The checks are queued behind the folder sweep, which takes its list of known files first.
+    queue_->async([self] {
+        for (const auto& [url, record] : self->records_)
+            self->queue_->async([self, url = url] { self->checkRecord(url); });
+    });
+    queue_->async([self] { self->sweepFolder(); });
+}
+
+void VQDataCache::checkRecord(const std::string& url) {
+    auto found = records_.find(url);
+    if (found == records_.end()) return;
+    const VQDDataCacheRecord& record = *found->second;
+    const Date now = Date::now();
+    bool remove = !record.lastAccessDate() || (record.expirationDate() && now > *record.expirationDate()) ||
+                  (record.filePath() && now.timeIntervalSince(*record.lastAccessDate()) > kUnusedEntryAge);
+    if (remove) fileOnQueue(std::nullopt, url, std::nullopt);
+}
+
+void VQDataCache::sweepFolder() {
+    if (!cacheDirectoryPath_) return;
+    auto listing = FileManager::contentsOfDirectory(*cacheDirectoryPath_, false);
+    if (!listing) return;
+    std::set<std::string> known;
+    for (const auto& [url, record] : records_)
+        if (record->filePath()) known.insert(*record->filePath());
+    DispatchQueue::global()->async([items = std::move(*listing), known = std::move(known)] {
+        const double now = Date::now().timeIntervalSince1970();
+        for (const platform::FileItem& item : items) {
+            if (item.name == kIndexFileName || known.contains(item.name)) continue;
+            auto status = FileManager::attributesOfItem(item.path);
+            if (!status || !status->statusChangeDate) continue;
+            auto changed = std::int64_t(status->statusChangeDate->timeIntervalSince1970());
+            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) FileManager::removeItem(item.path);
+        }
+    });
+}
+
+// --- filing and look-ups
+
+void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const std::string& url,
+                                  std::optional<Date> expiration, Completion completion) {
+    if (url.empty()) {
+        if (completion) completion();
+        return;
+    }
+    auto self = shared_from_this();
+    queue_->async([self, path, url, expiration, completion] {
+        self->fileOnQueue(path, url, expiration);
+        if (completion) completion();
+    });
+}
+
+void VQDataCache::fileOnQueue(const std::optional<std::string>& path, const std::string& url,
+                              std::optional<Date> expiration) {
+    RecordPtr& slot = records_[url];
+    if (!slot) slot = std::make_shared<VQDDataCacheRecord>();
+    RecordPtr record = slot;
+    std::optional<std::string> previous = record->filePath();
+    // A path outside the folder is not filed: the URL then has no body, as with no path at all.
+    std::optional<std::string> name = path ? fileNameInFolder(*path) : std::nullopt;
+    if (name) {
+        record->setFilePath(name);
+        record->setExpirationDate(expiration);
+    } else {
+        records_.erase(url);
+    }
+    record->setLastAccessDate(Date::now());
+    infrequentlySaveMetadata();
+    // Filing the very file again must not delete the body just filed.
+    if (previous && previous != name) deleteFileLater(*previous);
+}
+
+std::optional<std::string> VQDataCache::validFileForURL(const std::string& url) {
+    auto found = records_.find(url);
+    if (found == records_.end() || !found->second->filePath()) return std::nullopt;
+    VQDDataCacheRecord& record = *found->second;
+    const Date now = Date::now();
+    if (record.expirationDate() && now > *record.expirationDate()) {
+        deleteFileLater(*record.filePath());
+        records_.erase(found);
+        infrequentlySaveMetadata();
+        return std::nullopt;
+    }
+    record.setLastAccessDate(now);
+    infrequentlySaveMetadata();
+    return record.filePath();
+}
+
+void VQDataCache::dropIfStillNaming(const std::string& url, const std::string& name) {
+    auto found = records_.find(url);
+    // Refiled meanwhile: the newer file stands.
+    if (found == records_.end() || found->second->filePath() != name) return;
+    records_.erase(found);
+    infrequentlySaveMetadata();
+}
+
+void VQDataCache::loadDataForURL(const std::string& url, DataCompletion completion) {
+    if (!completion) return;
+    if (url.empty()) {
+        completion(std::nullopt);
+        return;
+    }
+    auto self = shared_from_this();
+    queue_->async([self, url, completion] {
+        auto name = self->validFileForURL(url);
+        auto path = self->cacheFilePathWithFileName(name);
+        if (!name || !path) {
+            completion(std::nullopt);
+            return;
+        }
+        DispatchQueue::global()->async([self, url, name = *name, path = *path, completion] {
+            if (auto bytes = FileManager::contentsOfFile(path)) {
+                completion(std::move(*bytes));
+                return;
+            }
+            self->queue_->async([self, url, name, completion] {
+                self->dropIfStillNaming(url, name);
+                completion(std::nullopt);
+            });
+        });
+    });
+}
+
+std::optional<Data> VQDataCache::dataForURL(const std::string& url) {
+    if (url.empty()) return std::nullopt;
+    std::optional<Data> result;
+    queue_->sync([&] {
+        auto name = validFileForURL(url);
+        auto path = cacheFilePathWithFileName(name);
+        if (!name || !path) return;
+        if (auto bytes = FileManager::contentsOfFile(*path)) {
+            result = std::move(*bytes);
+            return;
+        }
+        dropIfStillNaming(url, *name);
+    });
+    return result;
+}
+
+// --- saving
+
+void VQDataCache::infrequentlySaveMetadata() {
+    auto self = shared_from_this();
+    queue_->async([self] {
+        const Date now = Date::now();
+        if (self->lastSaveTime_ && now.timeIntervalSince(*self->lastSaveTime_) <= kSaveInterval) return;
+        self->lastSaveTime_ = now;
+        self->saveMetadataWithCompletionHandler(nullptr);
+    });
+}
+
+void VQDataCache::saveMetadataWithCompletionHandler(Completion completion) {
+    auto self = shared_from_this();
+    queue_->async([self, completion] {
+        std::map<std::string, RecordPtr> snapshot;
+        for (const auto& [url, record] : self->records_) snapshot.emplace(url, record->copy());
+        auto folder = self->cacheDirectoryPath_;
+        // The file is written off the queue, from the snapshot.
+        DispatchQueue::global()->async([folder, snapshot = std::move(snapshot), completion] {
+            if (folder) {
+                Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode::fromObjectMap(snapshot));
+                FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
+            }
+            if (completion) completion();
+        });
+    });
+}
+
+void VQDataCache::applicationDidEnterBackground() {
+    auto task = std::make_shared<platform::BackgroundTasks::Identifier>();
+    *task = platform::BackgroundTasks::begin("VQDataCache", [task] { platform::BackgroundTasks::end(*task); });
+    saveMetadataWithCompletionHandler([task] { platform::BackgroundTasks::end(*task); });
+}
+
+void VQDataCache::purge() {
+    auto self = shared_from_this();
+    queue_->async([self] {
+        self->records_.clear();
+        self->saveMetadataWithCompletionHandler(nullptr);
+    });
+}

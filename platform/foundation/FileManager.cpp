@@ -1,0 +1,156 @@
+#include "platform/foundation/FileManager.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Error posixError(int code) { return Error(FileManager::kErrorDomain, code, std::strerror(code)); }
+Error posixError(const std::error_code& ec) { return posixError(ec.value()); }
+
+Date dateOf(const struct statx_timestamp& t) {
+    return Date::fromTimeIntervalSince1970(double(t.tv_sec) + double(t.tv_nsec) / 1e9);
+}
+
+Result<FileItem> describe(const fs::path& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return posixError(errno);
+    FileItem item;
+    item.name = path.filename().string();
+    item.path = path;
+    item.isDirectory = S_ISDIR(info.stx_mode);
+    item.isRegularFile = S_ISREG(info.stx_mode);
+    if (info.stx_mask & STATX_BTIME) item.creationDate = dateOf(info.stx_btime);
+    if (info.stx_mask & STATX_ATIME) item.accessDate = dateOf(info.stx_atime);
+    if (info.stx_mask & STATX_MTIME) item.modificationDate = dateOf(info.stx_mtime);
+    if (info.stx_mask & STATX_CTIME) item.statusChangeDate = dateOf(info.stx_ctime);
+    return item;
+}
+
+} // namespace
+
+Result<std::vector<FileItem>> FileManager::contentsOfDirectory(const fs::path& folder, bool skipsHiddenFiles) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return posixError(ec);
+    std::vector<FileItem> items;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return posixError(ec);
+        fs::path path = it->path();
+        if (skipsHiddenFiles && path.filename().string().starts_with(".")) continue;
+        // An item removed while we list is simply not there.
+        if (auto item = describe(path)) items.push_back(std::move(*item));
+    }
+    if (ec) return posixError(ec);
+    return items;
+}
+
+Result<FileItem> FileManager::attributesOfItem(const fs::path& path) { return describe(path); }
+
+bool FileManager::fileExists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool FileManager::isRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool FileManager::isDirectory(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+Status FileManager::createDirectory(const fs::path& path, bool withIntermediateDirectories) {
+    std::error_code ec;
+    if (withIntermediateDirectories) {
+        fs::create_directories(path, ec);
+        if (!ec && !fs::is_directory(path, ec)) return posixError(EEXIST);
+    } else if (!fs::create_directory(path, ec) && !ec) {
+        return posixError(EEXIST);
+    }
+    if (ec) return posixError(ec);
+    return {};
+}
+
+Status FileManager::writeAtomically(const fs::path& path, const Data& bytes) {
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return posixError(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return posixError(code);
+        }
+        written += std::size_t(n);
+    }
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return posixError(code);
+    }
+    return {};
+}
+
+Status FileManager::moveItem(const fs::path& from, const fs::path& to) {
+    // Like the platform: moving onto an existing item is an error, not a replacement.
+    if (fileExists(to)) return posixError(EEXIST);
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return posixError(ec);
+    return {};
+}
+
+Status FileManager::removeItem(const fs::path& path) {
+    std::error_code ec;
+    if (fs::remove_all(path, ec) == 0 && !ec) return posixError(ENOENT);
+    if (ec) return posixError(ec);
+    return {};
+}
+
+Result<Data> FileManager::contentsOfFile(const fs::path& path) {
+    // Non-blocking open, so a pipe put in a file's place cannot hang the reader.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return posixError(errno);
+    struct stat info {};
+    int failure = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : 0;
+    if (failure) {
+        ::close(fd);
+        return posixError(failure);
+    }
+    Data bytes;
+    bytes.reserve(std::size_t(info.st_size));
+    std::uint8_t buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int code = errno;
+            ::close(fd);
+            return posixError(code);
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One item of a folder, with the dates the file system keeps. Links are described, not followed.
+struct FileItem {
+    std::string name;
+    std::filesystem::path path;
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    std::optional<Date> creationDate; // absent where the file system keeps no birth time
+    std::optional<Date> accessDate;
+    std::optional<Date> modificationDate;
+    std::optional<Date> statusChangeDate;
+};
+
+// The file operations the application uses. Errors are values in the POSIX domain with errno
+// as the code; nothing throws.
+class FileManager {
+public:
+    static constexpr const char* kErrorDomain = "NSPOSIXErrorDomain";
+
+    // The folder's items in the order the file system lists them; names starting with "." are
+    // skipped when asked.
+    static Result<std::vector<FileItem>> contentsOfDirectory(const std::filesystem::path& folder,
+                                                             bool skipsHiddenFiles = true);
+    static Result<FileItem> attributesOfItem(const std::filesystem::path& path);
+
+    static bool fileExists(const std::filesystem::path& path);    // anything, a dangling link included
+    static bool isRegularFile(const std::filesystem::path& path); // follows links
+    static bool isDirectory(const std::filesystem::path& path);
+
+    static Status createDirectory(const std::filesystem::path& path, bool withIntermediateDirectories = true);
+    // Readers see the old file or the whole new one, never a part: the bytes go to a hidden file
+    // beside the target, which is then renamed over it.
+    static Status writeAtomically(const std::filesystem::path& path, const Data& bytes);
+    static Status moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Removes a file, a link (not its target) or a folder with its contents.
+    static Status removeItem(const std::filesystem::path& path);
+    static Result<Data> contentsOfFile(const std::filesystem::path& path);
+};
+
+} // namespace platform

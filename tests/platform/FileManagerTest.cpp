@@ -1,0 +1,97 @@
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/MappedFile.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileManagerTest : public ::testing::Test {
+protected:
+    fs::path write(const std::string& name, const std::string& text) {
+        fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string text(const Data& d) { return std::string(d.begin(), d.end()); }
+
+    TestEnvironment env;
+    fs::path folder = env.dataRoot() / "files";
+    void SetUp() override { ASSERT_TRUE(FileManager::createDirectory(folder)); }
+};
+
+} // namespace
+
+TEST_F(FileManagerTest, ListingSkipsHiddenItemsAndCarriesFileDates) {
+    write("a", "1");
+    write(".hidden", "2");
+    fs::create_directory(folder / "sub");
+    const Date before = Date::fromTimeIntervalSince1970(double(::time(nullptr)) - 5);
+
+    auto visible = FileManager::contentsOfDirectory(folder);
+    ASSERT_TRUE(visible);
+    std::set<std::string> names;
+    for (const FileItem& item : *visible) {
+        names.insert(item.name);
+        ASSERT_TRUE(item.creationDate && item.accessDate && item.statusChangeDate) << item.name;
+        EXPECT_GT(*item.creationDate, before); // real file dates, not the test clock
+        EXPECT_EQ(item.isDirectory, item.name == "sub");
+        EXPECT_EQ(item.path, folder / item.name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"a", "sub"}));
+    EXPECT_EQ(FileManager::contentsOfDirectory(folder, false)->size(), 3u);
+
+    auto missing = FileManager::contentsOfDirectory(folder / "none");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+TEST_F(FileManagerTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
+    fs::path target = folder / "target";
+    ASSERT_TRUE(FileManager::writeAtomically(target, Data{'o', 'l', 'd'}));
+    ASSERT_TRUE(FileManager::writeAtomically(target, Data{'n', 'e', 'w', '!'}));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(target)), "new!");
+    EXPECT_EQ(FileManager::contentsOfDirectory(folder, false)->size(), 1u);
+    EXPECT_FALSE(FileManager::writeAtomically(folder / "none" / "x", Data{'x'}));
+}
+
+TEST_F(FileManagerTest, MoveRemoveAndExistence) {
+    fs::path a = write("a", "A"), b = write("b", "B");
+    EXPECT_FALSE(FileManager::moveItem(a, b)); // no silent replacement
+    ASSERT_TRUE(FileManager::moveItem(a, folder / "c"));
+    EXPECT_FALSE(FileManager::fileExists(a));
+    EXPECT_EQ(text(*FileManager::contentsOfFile(folder / "c")), "A");
+
+    // Removing a link removes the link, never what it points at.
+    fs::create_directory_symlink(folder, env.dataRoot() / "link");
+    ASSERT_TRUE(FileManager::removeItem(env.dataRoot() / "link"));
+    EXPECT_TRUE(FileManager::isRegularFile(b));
+    fs::create_directories(folder / "d" / "e");
+    write("d/e/f", "F");
+    ASSERT_TRUE(FileManager::removeItem(folder / "d"));
+    EXPECT_FALSE(FileManager::fileExists(folder / "d"));
+    EXPECT_FALSE(FileManager::removeItem(folder / "d"));
+}
+
+TEST_F(FileManagerTest, ReadsOnlyRegularFiles) {
+    fs::path path = write("bytes", "hello");
+    EXPECT_EQ(text(*FileManager::contentsOfFile(path)), "hello");
+    auto mapped = MappedFile::open(path);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>((*mapped)->bytes()), (*mapped)->size()), "hello");
+    EXPECT_EQ((*MappedFile::open(write("empty", "")))->size(), 0u);
+
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(FileManager::contentsOfFile(folder / "pipe"));
+    EXPECT_FALSE(MappedFile::open(folder / "pipe"));
+    EXPECT_FALSE(FileManager::contentsOfFile(folder));
+    EXPECT_FALSE(FileManager::contentsOfFile(folder / "none"));
+}
