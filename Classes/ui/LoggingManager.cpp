@@ -10,6 +10,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LoggingManager::Observer observer;
+    std::filesystem::path path; // empty: the default
 };
 
 LogState& logState() {
@@ -17,16 +18,28 @@ LogState& logState() {
     return state;
 }
 
+std::filesystem::path pathLocked(const LogState& state) {
+    return state.path.empty() ? platform::FileLocations::temporaryDirectory() / "ios_logs.txt" : state.path;
+}
+
 } // namespace
 
+void LoggingManager::initializeWithLogFilePath(const std::filesystem::path& path) {
+    LogState& state = logState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.path = path;
+    std::ofstream(path, std::ios::app);
+}
+
 std::filesystem::path LoggingManager::userLogPath() {
-    return platform::FileLocations::temporaryDirectory() / "ios_logs.txt";
+    std::lock_guard<std::mutex> lock(logState().mutex);
+    return pathLocked(logState());
 }
 
 void LoggingManager::userLog(const std::string& line) {
     LogState& state = logState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    std::ofstream(userLogPath(), std::ios::app) << line << '\n';
+    std::ofstream(pathLocked(state), std::ios::app) << line << '\n';
     if (state.observer) state.observer(line);
 }
 
@@ -35,4 +48,8 @@ void LoggingManager::setObserverForTesting(Observer observer) {
     logState().observer = std::move(observer);
 }
 
-void LoggingManager::resetForTesting() { setObserverForTesting({}); }
+void LoggingManager::resetForTesting() {
+    std::lock_guard<std::mutex> lock(logState().mutex);
+    logState().observer = {};
+    logState().path.clear();
+}

@@ -8,6 +8,9 @@
 // the temporary folder, one line per call.
 class LoggingManager {
 public:
+    // Opens (creating when missing) the file every later line goes to; until then lines go to
+    // the default path.
+    static void initializeWithLogFilePath(const std::filesystem::path& path);
     static void userLog(const std::string& line);
     static std::filesystem::path userLogPath();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/AttachedValues.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 
@@ -24,7 +25,8 @@ enum class ModalPresentationStyle {
 // viewDidLoad). It appears when its view enters a visible window and disappears when it leaves,
 // with will/did calls in the platform's order; child controllers, navigation and presentation
 // move views and so drive the same calls.
-class ViewController : public std::enable_shared_from_this<ViewController> {
+// Extensions keep their per-controller values in its attached values.
+class ViewController : public std::enable_shared_from_this<ViewController>, public AttachedValues {
 public:
     enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
 

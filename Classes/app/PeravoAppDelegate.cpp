@@ -1,0 +1,189 @@
+#include "Classes/app/PeravoAppDelegate.h"
+
+#include "Classes/app/PRVRegisteredDefaults.h"
+#include "Classes/app/PRVRevisionMigrationController.h"
+#include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/net/VQDUserAgent.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/ui/LoggingManager.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
+#include "library/VQFoundation/VQFRevision.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/ApplicationHost.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+} // namespace
+
+std::shared_ptr<PeravoAppDelegate> PeravoAppDelegate::sharedInstance() {
+    return PeravoSharedSlot<PeravoAppDelegate>::shared();
+}
+
+void PeravoAppDelegate::resetForTesting() { PeravoSharedSlot<PeravoAppDelegate>::reset(); }
+
+int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std::string& version) {
+    std::optional<std::string> stored = defaults.stringForKey(kLastRunVersionKey);
+    int runType = !stored ? 0 : (*stored == version ? 2 : 1);
+    defaults.setInteger(runType, kCurrentRunTypeKey);
+    defaults.setObject(platform::Value(version), kLastRunVersionKey);
+    defaults.synchronize();
+    return runType;
+}
+
+// Every step whose subsystem exists, in launch order.
+std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
+    using S = PeravoLaunchStep;
+    std::vector<Step> steps = {
+        {S::UserLog, [this] { openUserLog(); }},
+        {S::TouchSession, [] { VQSession::sharedInstance(); }},
+        {S::RunType,
+         [this] {
+             VQFRevision revision = VQFRevision::revisionFromAppBundle();
+             runType_ = recordRunType(defaults(), revision.stringRepresentationWithBuild(true, true, true));
+         }},
+        {S::RegisterDefaults, [this] { registerAndMigrateDefaults(); }},
+        {S::CentralControllerDelegate,
+         [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
+        {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
+        {S::Window, [this] { makeWindow(); }},
+        {S::HomePage, [this] { buildRootControllers(); }},
+    };
+    if (auto client = PeravoAppServerClient::current())
+        steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
+    steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
+    steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
+    return steps;
+}
+
+bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost& application, const platform::Dictionary&) {
+    applicationState_ = application.applicationState();
+    completedSteps_.clear();
+    for (auto& [step, run] : launchSteps()) {
+        run();
+        completedSteps_.push_back(step);
+    }
+    return true;
+}
+
+// Every user-log line of the application goes to this file from now on.
+void PeravoAppDelegate::openUserLog() {
+    LoggingManager::initializeWithLogFilePath(platform::FileLocations::temporaryDirectory() / "ios_logs.txt");
+}
+
+void PeravoAppDelegate::registerAndMigrateDefaults() {
+    PRVRegisteredDefaults::registerDefaults(defaults());
+    PRVRevisionMigrationController::migrateUserDefaults(defaults());
+}
+
+void PeravoAppDelegate::setApplicationUserAgentInfo() {
+    auto controller = VQSession::sharedInstance()->vqController();
+    VQFRevision revision = controller->revisionFromAppBundle();
+    VQDUserAgent::sharedVQDUserAgent().setApplicationUserAgentInfo(platform::Dictionary{
+        {kVQDUserAgentAppNumberKey, platform::Value(controller->isPad() ? "5" : "2")},
+        {kVQDUserAgentAppVersionKey, platform::Value(revision.stringRepresentationWithBuild(false, true, true))},
+        {kVQDUserAgentAPIVersionKey, platform::Value("2.0.0.0")},
+        {kVQDUserAgentMapKey, platform::Value("1")},
+    });
+}
+
+void PeravoAppDelegate::makeWindow() {
+    window_ = std::make_shared<platform::Window>(platform::Screen::bounds());
+    VQUIAppearanceFactory::initialize();
+    window_->makeKeyAndVisible();
+}
+
+// The root navigation controller over a plain first screen, as the window's root, until the
+// home page and the window controllers exist.
+void PeravoAppDelegate::buildRootControllers() {
+    auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+    VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
+    VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
+    window_->setRootViewController(navigation);
+}
+
+// Pausing once creates the downloader and the connection group; becoming active unpauses them.
+void PeravoAppDelegate::configureServerClient(PeravoAppServerClient& client) {
+    client.setApiRetries(4);
+    client.setImageRetries(1);
+    client.pauseImageDownloader();
+    client.pauseApiConnectionGroup();
+    client.setDefaultTrackingHostName(client.apiHostName());
+    client.startNetwork();
+}
+
+// The audio manager asks whether the application is active before it takes the audio session.
+void PeravoAppDelegate::setUpAudio() {
+    auto audio = VQSession::sharedInstance()->audioManager();
+    VQDAudioManagerHooks hooks;
+    hooks.isApplicationActive = [weak = weak_from_this()] {
+        auto self = weak.lock();
+        return self && self->applicationState_ == platform::ApplicationState::Active;
+    };
+    audio->setHooks(std::move(hooks));
+    audio->prebufferingSettingsUpdated();
+    audio->attemptAudioSetup();
+}
+
+void PeravoAppDelegate::postDidLaunch() {
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidLaunchNotification, this);
+}
+
+void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
+    applicationState_ = platform::ApplicationState::Inactive;
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillResignActiveNotification, this);
+    if (auto client = PeravoAppServerClient::current()) {
+        client->pauseImageDownloader();
+        client->pauseApiConnectionGroup();
+    }
+}
+
+void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
+    applicationState_ = platform::ApplicationState::Active;
+    if (auto client = PeravoAppServerClient::current()) {
+        client->unpauseImageDownloader();
+        client->unpauseApiConnectionGroup();
+    }
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
+}
+
+void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
+    applicationState_ = platform::ApplicationState::Background;
+    backgroundSince_ = platform::Clock::current()->now();
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
+}
+
+void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
+    applicationState_ = platform::ApplicationState::Inactive;
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification, this);
+    bool timedOut = sessionTimedOut(platform::Clock::current()->now());
+    backgroundSince_.reset();
+    if (timedOut) platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
+}
+
+bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
+    if (!backgroundSince_) return false;
+    double minutes = defaults().doubleForKey(kBackgroundTimeoutKey);
+    if (minutes >= kNeverTimeOutMinutes) return false;
+    if (now.timeIntervalSince(*backgroundSince_) <= minutes * 60) return false;
+    auto player = PeravoPlayerStatus::current();
+    return !(player && player->isPlaying());
+}
+
+void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
+    if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
+}
+
+void PeravoAppDelegate::varnelloControllerDidRequestNewSearch(VarnelloController& controller) {
+    if (auto navigation = controller.navigationController()) navigation->popToRootViewControllerAnimated(true);
+}

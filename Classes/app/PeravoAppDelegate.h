@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Classes/app/PeravoLaunchStep.h"
+#include "Classes/app/VarnelloController.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/ApplicationDelegate.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Window;
+}
+class PeravoAppServerClient;
+
+// The application delegate: runs the launch sequence and re-broadcasts the life cycle as the
+// application's own notifications. Main thread.
+class PeravoAppDelegate : public platform::ApplicationDelegate,
+                          public VarnelloControllerDelegate,
+                          public std::enable_shared_from_this<PeravoAppDelegate> {
+public:
+    static constexpr const char* kCurrentRunTypeKey = "current_run_type";
+    // The version the previous launch ran, to tell an update from a fresh install.
+    static constexpr const char* kLastRunVersionKey = "last_run_app_version";
+    static constexpr const char* kBackgroundTimeoutKey = "background_timeout";
+    // A background time-out of this many minutes or more never ends the session.
+    static constexpr double kNeverTimeOutMinutes = 999999;
+
+    static std::shared_ptr<PeravoAppDelegate> sharedInstance();
+    static void resetForTesting();
+
+    // Writes "current_run_type" (0 nothing stored, 1 another version, 2 the same) and stores
+    // this version for the next launch; returns the run type.
+    static int recordRunType(platform::UserDefaults& defaults, const std::string& version);
+
+    bool didFinishLaunchingWithOptions(platform::ApplicationHost& application, const platform::Dictionary& options) override;
+    void willResignActive(platform::ApplicationHost& application) override;
+    void didBecomeActive(platform::ApplicationHost& application) override;
+    void didEnterBackground(platform::ApplicationHost& application) override;
+    void willEnterForeground(platform::ApplicationHost& application) override;
+    void willTerminate(platform::ApplicationHost& application) override;
+
+    // Pops the root navigation controller to its root.
+    void varnelloControllerDidRequestNewSearch(VarnelloController& controller) override;
+
+    std::shared_ptr<platform::Window> window() const { return window_; }
+    int runType() const { return runType_; }
+    // The steps the last launch ran, in order.
+    const std::vector<PeravoLaunchStep>& completedLaunchSteps() const { return completedSteps_; }
+
+private:
+    using Step = std::pair<PeravoLaunchStep, std::function<void()>>;
+    std::vector<Step> launchSteps();
+
+    void openUserLog();
+    void registerAndMigrateDefaults();
+    static void setApplicationUserAgentInfo();
+    void makeWindow();
+    void buildRootControllers();
+    static void configureServerClient(PeravoAppServerClient& client);
+    void setUpAudio();
+    void postDidLaunch();
+    bool sessionTimedOut(platform::Date now) const;
+
+    std::shared_ptr<platform::Window> window_;
+    int runType_ = 0;
+    std::vector<PeravoLaunchStep> completedSteps_;
+    std::optional<platform::Date> backgroundSince_;
+    // As the platform last told it; the audio manager asks from its own thread.
+    std::atomic<platform::ApplicationState> applicationState_{platform::ApplicationState::Inactive};
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Classes/app/PeravoSharedSlot.h"
+
+#include <memory>
+
+// The place where a subsystem built later installs its side of an interface the shell calls
+// (CRTP: class Hook : public PeravoInstalledService<Hook>). Empty until installed.
+template <typename Service>
+class PeravoInstalledService {
+public:
+    static std::shared_ptr<Service> current() { return PeravoSharedSlot<Service>::current(); }
+    static void setCurrent(std::shared_ptr<Service> service) { PeravoSharedSlot<Service>::set(std::move(service)); }
+};

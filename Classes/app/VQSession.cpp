@@ -1,0 +1,33 @@
+#include "Classes/app/VQSession.h"
+
+#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "platform/foundation/DispatchQueue.h"
+
+std::shared_ptr<VQSession> VQSession::sharedInstance() {
+    return PeravoSharedSlot<VQSession>::shared();
+}
+
+void VQSession::resetForTesting() { PeravoSharedSlot<VQSession>::reset(); }
+
+VQSession::VQSession() : queue_(platform::DispatchQueue::create("com.varnello.VQSession")) {}
+
+// Takes the member, making it from its own shared instance on first read.
+template <typename Member>
+std::shared_ptr<Member> VQSession::member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)()) {
+    std::shared_ptr<Member> value;
+    queue_->sync([&] {
+        if (!slot) slot = make();
+        value = slot;
+    });
+    return value;
+}
+
+std::shared_ptr<VarnelloController> VQSession::vqController() {
+    return member(vqController_, &VarnelloController::sharedInstance);
+}
+
+std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
+    return member(audioManager_, &VQDAudioManager::sharedInstance);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class DispatchQueue;
+}
+class VarnelloController;
+class VQDAudioManager;
+
+// The service locator: hands out the application's shared services, each made on its first
+// read under the locator's own serial queue and kept.
+class VQSession {
+public:
+    static std::shared_ptr<VQSession> sharedInstance();
+    static void resetForTesting();
+
+    VQSession();
+
+    // The central controller, taken from its own shared instance on first read.
+    std::shared_ptr<VarnelloController> vqController();
+    // The shared audio manager.
+    std::shared_ptr<VQDAudioManager> audioManager();
+
+private:
+    template <typename Member>
+    std::shared_ptr<Member> member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)());
+
+    std::shared_ptr<platform::DispatchQueue> queue_;
+    std::shared_ptr<VarnelloController> vqController_;
+    std::shared_ptr<VQDAudioManager> audioManager_;
+};

@@ -1,0 +1,75 @@
+#include "Classes/app/VarnelloController.h"
+
+#include "Classes/app/PeravoSharedSlot.h"
+#include "library/VQFoundation/UIDevice+VQF.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/ReachabilityFlags.h"
+#include "platform/ui/NavigationController.h"
+
+std::shared_ptr<VarnelloController> VarnelloController::sharedInstance() {
+    return PeravoSharedSlot<VarnelloController>::shared();
+}
+
+void VarnelloController::resetForTesting() { PeravoSharedSlot<VarnelloController>::reset(); }
+
+std::shared_ptr<platform::NavigationController> VarnelloController::navigationController() const {
+    std::lock_guard lock(mutex_);
+    return navigationController_;
+}
+
+void VarnelloController::setNavigationController(std::shared_ptr<platform::NavigationController> controller) {
+    std::lock_guard lock(mutex_);
+    navigationController_ = std::move(controller);
+}
+
+std::shared_ptr<VarnelloControllerDelegate> VarnelloController::delegate() const {
+    std::lock_guard lock(mutex_);
+    return delegate_.lock();
+}
+
+void VarnelloController::setDelegate(std::weak_ptr<VarnelloControllerDelegate> delegate) {
+    std::lock_guard lock(mutex_);
+    delegate_ = std::move(delegate);
+}
+
+void VarnelloController::reachabilityFlagsChanged(std::uint32_t flags) {
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        changed = flags_.has_value() && *flags_ != flags;
+        flags_ = flags;
+    }
+    if (!changed) return;
+    platform::Dictionary userInfo{{kVarnelloNetworkReachabilityDidChangeFlagsKey, platform::Value(flags)}};
+    platform::NotificationCenter::defaultCenter().post(kVarnelloNetworkReachabilityDidChangeNotification, nullptr,
+                                                       std::move(userInfo));
+}
+
+std::optional<std::uint32_t> VarnelloController::reachabilityFlags() const {
+    std::lock_guard lock(mutex_);
+    return flags_;
+}
+
+std::string VarnelloController::networkString() const {
+    std::uint32_t flags = reachabilityFlags().value_or(0);
+    if (flags & platform::kReachabilityFlagsIsWWAN) return "&network=cell";
+    if ((flags & platform::kReachabilityFlagsReachable) && !(flags & platform::kReachabilityFlagsConnectionRequired))
+        return "&network=wifi";
+    return "";
+}
+
+bool VarnelloController::isPad() const { return deviceType_vqf() == 1; }
+
+VQFRevision VarnelloController::revisionFromAppBundle() const { return VQFRevision::revisionFromAppBundle(); }
+
+bool VarnelloController::isTypeDevelopment() const {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+void VarnelloController::doNewSearchAction() {
+    if (auto d = delegate()) d->varnelloControllerDidRequestNewSearch(*this);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+#include "platform/system/ApplicationDelegate.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+// Runs an application without a display: it drives the delegate through launch, activation,
+// background, foreground and termination in the order the platform does, keeps the
+// application state and posts the platform's notification after each delegate call. Calls that
+// make no sense in the current state (background twice, anything after termination) do
+// nothing. Main thread only.
+class ApplicationHost {
+public:
+    explicit ApplicationHost(std::shared_ptr<ApplicationDelegate> delegate);
+
+    const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
+    ApplicationState applicationState() const { return state_; }
+    bool isLaunched() const { return launched_; }
+    bool isTerminated() const { return terminated_; }
+
+    // Finishes launching, then becomes active. False when the delegate refused the launch.
+    bool launch(const Dictionary& options = {});
+    void resignActive();    // active -> inactive (an alert, a call)
+    void becomeActive();    // inactive -> active
+    void enterBackground(); // resigns first when active
+    void enterForeground(); // background -> inactive -> active
+    // Goes through resign and background as needed, then will-terminate.
+    void terminate();
+
+    // Runs whatever is due on the main run loop until nothing is left; returns how many ran.
+    static std::size_t runPendingMainLoopWork();
+
+private:
+    bool usable() const;
+
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    ApplicationState state_ = ApplicationState::Inactive;
+    bool launched_ = false;
+    bool terminated_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Classes/app/PeravoAppDelegate.h"
+#include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/app/VQDRestartAgent.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/net/VQDUserAgent.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/ui/LoggingManager.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
+#include "library/VQFoundation/UIDevice+VQF.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/ApplicationHost.h"
+#include "platform/system/Bundle.h"
+#include "platform/system/Device.h"
+#include "platform/system/Locale.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fresh process for the shell: test clock and data root, no shared objects left from an
+// earlier test, nothing installed in the shell's hooks.
+class AppShellTest : public ::testing::Test {
+protected:
+    AppShellTest() { resetShell(); }
+    ~AppShellTest() override {
+        host_.reset();
+        env_.drain();
+        resetShell();
+    }
+
+    static void resetShell() {
+        platform::UserDefaults::resetForTesting();
+        platform::Bundle::resetForTesting();
+        platform::Device::resetForTesting();
+        platform::Locale::resetForTesting();
+        platform::Window::resetForTesting();
+        platform::NavigationBar::resetForTesting();
+        resetDeviceTypeForTesting();
+        LoggingManager::resetForTesting();
+        VQUIAppearanceFactory::resetForTesting();
+        PeravoAppDelegate::resetForTesting();
+        VQSession::resetForTesting();
+        VarnelloController::resetForTesting();
+        VQDRestartAgent::resetForTesting();
+        VQDAudioManager::resetForTesting();
+        VQDUserAgent::resetForTesting();
+        PeravoAppServerClient::setCurrent(nullptr);
+        PeravoPlayerStatus::setCurrent(nullptr);
+    }
+
+    platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+    // Launches the shared delegate the way the platform would.
+    platform::ApplicationHost& launch() {
+        host_ = std::make_unique<platform::ApplicationHost>(PeravoAppDelegate::sharedInstance());
+        EXPECT_TRUE(host_->launch());
+        env_.drain();
+        return *host_;
+    }
+
+    platform::TestEnvironment env_;
+    std::unique_ptr<platform::ApplicationHost> host_;
+};
+
+// Collects the names of every notification posted while it lives.
+class NotificationRecorder {
+public:
+    NotificationRecorder()
+        : observer_(platform::NotificationCenter::defaultCenter(),
+                    platform::NotificationCenter::defaultCenter().addObserver(
+                        "", nullptr, [this](const platform::Notification& n) { names.push_back(n.name); })) {}
+
+    int count(const std::string& name) const {
+        int n = 0;
+        for (const auto& posted : names) n += posted == name;
+        return n;
+    }
+
+    std::vector<std::string> names;
+
+private:
+    platform::ScopedObserver observer_;
+};
+
+// Records what the delegate asks of the server client.
+class FakeServerClient : public PeravoAppServerClient {
+public:
+    void setApiRetries(int retries) override { calls.push_back("apiRetries " + std::to_string(retries)); }
+    void setImageRetries(int retries) override { calls.push_back("imageRetries " + std::to_string(retries)); }
+    void pauseImageDownloader() override { calls.push_back("pause images"); }
+    void unpauseImageDownloader() override { calls.push_back("unpause images"); }
+    void pauseApiConnectionGroup() override { calls.push_back("pause api"); }
+    void unpauseApiConnectionGroup() override { calls.push_back("unpause api"); }
+    std::string apiHostName() const override { return "api.example.test"; }
+    void setDefaultTrackingHostName(const std::string& host) override { calls.push_back("tracking " + host); }
+    void startNetwork() override { calls.push_back("start network"); }
+    void stopNetwork() override { calls.push_back("stop network"); }
+
+    std::vector<std::string> calls;
+};
+
+class FakePlayerStatus : public PeravoPlayerStatus {
+public:
+    int playerState() const override { return state; }
+    bool isPlaying() const override { return state == 4; }
+    int state = 1;
+};

@@ -1,0 +1,131 @@
+#include "AppShellTestFixture.h"
+
+#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/net/VQDUserAgent.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+
+#include "platform/foundation/FileLocations.h"
+
+#include <filesystem>
+#include <fstream>
+
+using S = PeravoLaunchStep;
+
+TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
+    auto client = std::make_shared<FakeServerClient>();
+    PeravoAppServerClient::setCurrent(client);
+    auto delegate = PeravoAppDelegate::sharedInstance();
+
+    // What the did-launch observer sees proves that every step ran before it.
+    bool sawLaunch = false;
+    platform::ScopedObserver observer(
+        platform::NotificationCenter::defaultCenter(),
+        platform::NotificationCenter::defaultCenter().addObserver(
+            kVQLApplicationDidLaunchNotification, nullptr, [&](const platform::Notification& n) {
+                sawLaunch = true;
+                EXPECT_TRUE(platform::RunLoop::isMainThread());
+                EXPECT_EQ(n.object, delegate.get());
+                EXPECT_TRUE(client->calls.size() >= 6);
+                EXPECT_EQ(platform::Window::keyWindow(), delegate->window());
+                EXPECT_NE(VarnelloController::sharedInstance()->navigationController(), nullptr);
+            }));
+    NotificationRecorder recorder;
+    launch();
+
+    std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
+                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
+                               S::HomePage,      S::ServerClient, S::AudioSession, S::DidLaunchNotification};
+    EXPECT_EQ(delegate->completedLaunchSteps(), expected);
+    EXPECT_TRUE(sawLaunch);
+    // The delegate's own notification comes before the platform's and the first activation.
+    ASSERT_FALSE(recorder.names.empty());
+    EXPECT_EQ(recorder.names.front(), kVQLApplicationDidLaunchNotification);
+    EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);
+}
+
+TEST_F(AppShellTest, LaunchBuildsTheWindowTheRootControllerAndTheUserLog) {
+    auto delegate = PeravoAppDelegate::sharedInstance();
+    launch();
+
+    auto logPath = platform::FileLocations::temporaryDirectory() / "ios_logs.txt";
+    EXPECT_TRUE(std::filesystem::exists(logPath));
+    LoggingManager::userLog("after launch");
+    std::ifstream log(logPath);
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "after launch");
+
+    auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(delegate->window()->rootViewController(), navigation);
+    EXPECT_TRUE(delegate->window()->isKeyWindow());
+    EXPECT_EQ(VarnelloController::sharedInstance()->delegate(), delegate);
+}
+
+TEST_F(AppShellTest, LaunchRegistersTheDefaultsBeforeAnyoneReadsThem) {
+    EXPECT_EQ(defaults().objectForKey("background_timeout"), platform::Value());
+    launch();
+    EXPECT_EQ(defaults().stringForKey("background_timeout"), "15");
+    EXPECT_EQ(defaults().stringForKey("should_use_port"), "auto");
+    EXPECT_EQ(defaults().integerForKey("pull_batch_size"), 50);
+    EXPECT_TRUE(defaults().objectForKey("locShareEnabled").isNull());
+}
+
+TEST_F(AppShellTest, ServerClientIsConfiguredAtLaunchAndFollowsTheLifeCycle) {
+    auto client = std::make_shared<FakeServerClient>();
+    PeravoAppServerClient::setCurrent(client);
+    platform::ApplicationHost& host = launch();
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"apiRetries 4", "imageRetries 1", "pause images", "pause api",
+                                                       "tracking api.example.test", "start network",
+                                                       "unpause images", "unpause api"}));
+
+    client->calls.clear();
+    host.resignActive();
+    host.becomeActive();
+    host.terminate();
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"pause images", "pause api", "unpause images", "unpause api",
+                                                       "pause images", "pause api", "stop network"}));
+}
+
+TEST_F(AppShellTest, WithoutAServerClientTheLaunchLeavesItsStepOut) {
+    launch();
+    const auto& steps = PeravoAppDelegate::sharedInstance()->completedLaunchSteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), S::ServerClient), 0);
+    EXPECT_EQ(steps.back(), S::DidLaunchNotification);
+}
+
+TEST_F(AppShellTest, NewSearchActionPopsTheRootNavigationToItsRoot) {
+    launch();
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    navigation->pushViewController(std::make_shared<platform::ViewController>(), false);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    VarnelloController::sharedInstance()->doNewSearchAction();
+    env_.drain();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(AppShellTest, LaunchGivesTheUserAgentTheApplicationFacts) {
+    struct Case {
+        platform::UserInterfaceIdiom idiom;
+        const char* appNumber;
+    };
+    for (Case c : {Case{platform::UserInterfaceIdiom::Phone, "AppNumber=2 "}, Case{platform::UserInterfaceIdiom::Pad, "AppNumber=5 "}}) {
+        resetShell();
+        platform::Device::setUserInterfaceIdiom(c.idiom);
+        platform::Bundle::mainBundle()->setInfoValue("CFBundleShortVersionString", platform::Value("7.2.1"));
+        platform::Bundle::mainBundle()->setInfoValue("CFBundleVersion", platform::Value("345"));
+        platform::Bundle::mainBundle()->setInfoValue("VQF_PACKAGING_SUFFIX", platform::Value("b"));
+        launch();
+        std::string agent = VQDUserAgent::sharedVQDUserAgent().userAgentString();
+        EXPECT_EQ(agent.rfind(std::string(c.appNumber) + "AppVersion=7.2.1b APIVersion=2.0.0.0 ", 0), 0u) << agent;
+        EXPECT_NE(agent.find("MAPS=1 "), std::string::npos);
+    }
+}
+
+TEST_F(AppShellTest, SessionHandsOutTheSharedAudioManager) {
+    launch();
+    auto audio = VQSession::sharedInstance()->audioManager();
+    EXPECT_EQ(audio, VQDAudioManager::sharedInstance());
+}
