@@ -1,0 +1,133 @@
+#include "Classes/recognition/VQAudioSearchTransaction.h"
+
+#include "Classes/net/PeravoGrabber.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string sixDecimals(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+} // namespace
+
+VQAudioSearchTransaction::~VQAudioSearchTransaction() {
+    if (maximumLengthTimer_)
+        maximumLengthTimer_->cancel();
+    if (streamer_)
+        streamer_->cancel();
+}
+
+std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
+    return "http://" + searchHost + ":443" + kSearchPathAndQuery;
+}
+
+std::string VQAudioSearchTransaction::liveQueryString(unsigned sampleRate, double prebufferDuration,
+                                                      const std::string& networkString) {
+    std::string query = "&rate=" + sixDecimals(sampleRate) + networkString;
+    if (prebufferDuration > 0)
+        query += "&prebuffer=" + sixDecimals(prebufferDuration);
+    return query;
+}
+
+std::shared_ptr<VQSocketFileStreamer> VQAudioSearchTransaction::makeStreamer() {
+    auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(
+        urlStr_, {{"User-Agent", PeravoGrabber::defaultUserAgent()}});
+    streamer->setDelegate(weak_from_this());
+    streamer->setRetryDuration(kRetryDuration);
+    streamer->setTimeoutInterval(networkTimeout_);
+    return streamer;
+}
+
+void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQDAudioManager> manager,
+                                                              const std::string& networkString) {
+    if (streamer_ || !manager)
+        return;
+    manager_ = std::move(manager);
+    const auto options = manager_->musicEncodingOptions();
+    const bool allowPrebuffer = platform::UserDefaults::standardUserDefaults().boolForKey("allow_prebuffering");
+    streamer_ = makeStreamer();
+
+    platform::NotificationCenter::defaultCenter().post(kUserWillStartRecordingNotification);
+    queryStartTime_ = platform::Date::now().timeIntervalSinceReferenceDate();
+    recording_ = true;
+    // The streamer keeps what arrives before its first attempt, so recording may start first:
+    // the URL names the length of the buffered audio that leads the recording.
+    prebufferDuration_ = manager_->startSyncRecordingToAudioDestination(streamer_, options, allowPrebuffer);
+    urlStr_ += liveQueryString(options.sampleRate, prebufferDuration_, networkString);
+    streamer_->start();
+    maximumLengthTimer_ = platform::RunLoop::main().schedule(maximumSearchLength_, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->stopRecording();
+    });
+}
+
+void VQAudioSearchTransaction::startStreamingWithPrerecordedAudioData(const platform::Data& audio) {
+    if (streamer_)
+        return;
+    streamer_ = makeStreamer();
+    streamer_->start();
+    streamer_->appendBytes(audio.data(), audio.size());
+    streamer_->close();
+}
+
+void VQAudioSearchTransaction::endRecording(bool cancel) {
+    if (!recording_)
+        return;
+    recording_ = false;
+    if (maximumLengthTimer_)
+        maximumLengthTimer_->cancel();
+    if (cancel) {
+        manager_->cancelRecordingToAudioDestination(streamer_, nullptr);
+        return;
+    }
+    // The encoder's finish closes the body after its last frames; closing again is harmless.
+    manager_->stopRecordingToAudioDestination(streamer_, [streamer = streamer_] { streamer->close(); });
+}
+
+void VQAudioSearchTransaction::stopRecording() { endRecording(false); }
+
+void VQAudioSearchTransaction::cancel() {
+    finished_ = true;
+    endRecording(true);
+    if (streamer_) {
+        streamer_->setDelegate({});
+        streamer_->cancel();
+    }
+}
+
+std::string VQAudioSearchTransaction::errorMessage() const {
+    if (streamer_ && streamer_->error())
+        return streamer_->error()->localizedDescription();
+    return {};
+}
+
+void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {
+    if (finished_)
+        return;
+    finished_ = true;
+    // An answer while audio is still being recorded ends the recording at once.
+    endRecording(true);
+    auto delegate = this->delegate();
+    if (!delegate)
+        return;
+    if (!streamer.responseBodyData().empty())
+        delegate->searchTransactionDidReceiveResults(*this, streamer.responseBodyData());
+    else
+        delegate->searchTransactionDidFail(*this);
+}
+
+std::string VQAudioSearchTransaction::fileStreamerUpdateURL(VQSocketFileStreamer&, const std::string&) {
+    return PeravoGrabber::updatePortForUrlString(urlStr_);
+}
+
+void VQAudioSearchTransaction::fileStreamerRequestDidFailOnPort(VQSocketFileStreamer&) {
+    PeravoGrabber::setShouldUsePort80(!PeravoGrabber::shouldUsePort80());
+}

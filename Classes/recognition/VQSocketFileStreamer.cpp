@@ -1,0 +1,312 @@
+#include "Classes/recognition/VQSocketFileStreamer.h"
+
+#include "Classes/recognition/VQDAudioStage.h"
+#include "library/StreamWire/Exchange.h"
+#include "library/StreamWire/RequestHead.h"
+#include "library/StreamWire/StreamWireError.h"
+#include "platform/foundation/Clock.h"
+
+#include <thread>
+
+using streamwire::WireErrorCode;
+
+struct VQSocketFileStreamer::Outcome {
+    std::uint64_t attemptId = 0;
+    platform::Status status;
+    int statusCode = 0;
+    bool hadHead = false;
+    platform::Data body;
+};
+
+// One connection attempt: the exchange runs on a thread of its own, whose loop is the
+// exchange's poll loop; the end is handed to the main thread.
+class VQSocketFileStreamer::Attempt : public streamwire::ExchangeObserver {
+public:
+    Attempt(std::uint64_t id, streamwire::EndpointUrl url, std::string head, std::shared_ptr<streamwire::BodySource> body,
+            streamwire::ExchangeOptions options)
+        : id_(id), exchange_(std::move(url), std::move(head), std::move(body), std::move(options), this) {}
+
+    ~Attempt() override {
+        exchange_.cancel();
+        if (thread_.joinable()) {
+            if (thread_.get_id() == std::this_thread::get_id())
+                thread_.detach();
+            else
+                thread_.join();
+        }
+    }
+
+    std::uint64_t id() const { return id_; }
+    void wake() { exchange_.wake(); }
+    void cancel() { exchange_.cancel(); }
+
+    void launch(std::weak_ptr<VQSocketFileStreamer> owner) {
+        owner_ = std::move(owner);
+        thread_ = std::thread([this] {
+            Outcome outcome;
+            outcome.attemptId = id_;
+            outcome.status = exchange_.run();
+            const auto& response = exchange_.response();
+            outcome.hadHead = response.hasHead();
+            outcome.statusCode = response.statusCode();
+            outcome.body = response.body();
+            mainLoop().perform([owner = owner_, outcome = std::move(outcome)]() mutable {
+                if (auto streamer = owner.lock())
+                    streamer->attemptDidEnd(std::move(outcome));
+            });
+        });
+    }
+
+    void exchangeDidFinishSending(streamwire::Exchange&) override {
+        mainLoop().perform([owner = owner_, id = id_] {
+            auto streamer = owner.lock();
+            if (!streamer || !streamer->isCurrentAttempt(id))
+                return;
+            if (auto delegate = streamer->delegate())
+                delegate->fileStreamerDidFinishUploading(*streamer);
+        });
+    }
+
+private:
+    static platform::RunLoop& mainLoop() { return platform::RunLoop::main(); }
+
+    std::uint64_t id_;
+    streamwire::Exchange exchange_;
+    std::weak_ptr<VQSocketFileStreamer> owner_;
+    std::thread thread_;
+};
+
+namespace {
+
+platform::Error httpError(int status) {
+    return platform::Error(kVQSocketFileStreamerErrorDomain, status, "The server answered with status " + std::to_string(status));
+}
+
+// Failures before the server was reached, which the other port may avoid.
+bool isConnectionFailure(const platform::Error& error) {
+    return streamwire::isWireError(error, WireErrorCode::ConnectFailed) ||
+           streamwire::isWireError(error, WireErrorCode::ConnectTimedOut) ||
+           streamwire::isWireError(error, WireErrorCode::TlsFailed);
+}
+
+double uptime() { return platform::Clock::current()->uptime(); }
+
+} // namespace
+
+VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
+                                           std::optional<std::vector<std::string>> endTags)
+    : urlString_(std::move(urlString)), extraHeaders_(std::move(extraHeaders)), endTags_(streamwire::EndTagMatcher::defaultTags()) {
+    if (endTags)
+        endTags_.insert(endTags_.end(), endTags->begin(), endTags->end());
+}
+
+std::shared_ptr<VQSocketFileStreamer> VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(
+    std::string urlString, std::map<std::string, std::string> extraHeaders, std::optional<std::vector<std::string>> endTags) {
+    return std::make_shared<VQSocketFileStreamer>(std::move(urlString), std::move(extraHeaders), std::move(endTags));
+}
+
+VQSocketFileStreamer::~VQSocketFileStreamer() {
+    std::shared_ptr<Attempt> attempt;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        attempt = std::move(attempt_);
+        if (retryTimer_)
+            retryTimer_->cancel();
+    }
+    // The attempt's destructor cancels the exchange and joins its thread.
+}
+
+void VQSocketFileStreamer::setDelegate(std::weak_ptr<VQSocketFileStreamerDelegate> delegate) { delegate_ = std::move(delegate); }
+std::shared_ptr<VQSocketFileStreamerDelegate> VQSocketFileStreamer::delegate() const { return delegate_.lock(); }
+void VQSocketFileStreamer::setRetryDuration(double seconds) { retryDuration_ = seconds; }
+double VQSocketFileStreamer::retryDuration() const { return retryDuration_; }
+void VQSocketFileStreamer::setTimeoutInterval(double seconds) { timeout_ = seconds; }
+
+bool VQSocketFileStreamer::isCurrentAttempt(std::uint64_t id) const {
+    std::lock_guard lock(mutex_);
+    return !cancelled_ && attempt_ && attempt_->id() == id;
+}
+
+bool VQSocketFileStreamer::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+void VQSocketFileStreamer::start() {
+    if (!platform::RunLoop::isMainThread()) {
+        platform::RunLoop::main().perform([weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->start();
+        });
+        return;
+    }
+    if (started_)
+        return;
+    started_ = true;
+    abortUptime_ = uptime() + retryDuration_;
+    beginAttempt();
+}
+
+void VQSocketFileStreamer::beginAttempt() {
+    if (isCancelled())
+        return;
+    ++attempts_;
+    const std::uint64_t id = ++lastAttemptId_;
+    auto delegate = this->delegate();
+    std::string url = urlString_;
+    if (delegate && delegate->implementsUpdateURL())
+        url = delegate->fileStreamerUpdateURL(*this, urlString_);
+    if (isCancelled())
+        return;
+    if (delegate)
+        delegate->fileStreamerDidBeginNetworkActivity(*this);
+
+    auto fail = [&](platform::Error error) {
+        Outcome outcome;
+        outcome.attemptId = id;
+        outcome.status = std::move(error);
+        platform::RunLoop::main().perform([weak = weak_from_this(), outcome = std::move(outcome)]() mutable {
+            if (auto self = weak.lock())
+                self->attemptDidEnd(std::move(outcome));
+        });
+    };
+
+    auto endpoint = streamwire::EndpointUrl::parse(url);
+    if (!endpoint) {
+        setAttempt(nullptr, id);
+        return fail(endpoint.error());
+    }
+    streamwire::HeaderList headers;
+    for (const auto& [name, value] : extraHeaders_)
+        headers.add(name, value);
+    auto head = streamwire::RequestHead::chunkedPost(*endpoint, headers).serialize();
+    if (!head) {
+        setAttempt(nullptr, id);
+        return fail(head.error());
+    }
+
+    streamwire::ExchangeOptions options;
+    options.connectTimeout = timeout_;
+    options.inactivityTimeout = timeout_;
+    options.endTags = endTags_;
+    auto attempt = std::make_shared<Attempt>(id, std::move(*endpoint), std::move(*head), upload_, std::move(options));
+    setAttempt(attempt, id);
+    attempt->launch(weak_from_this());
+}
+
+void VQSocketFileStreamer::setAttempt(std::shared_ptr<Attempt> attempt, std::uint64_t id) {
+    std::shared_ptr<Attempt> previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::move(attempt_);
+        attempt_ = std::move(attempt);
+        currentId_ = id;
+    }
+    // Dropped here, outside the lock: the previous attempt's thread has ended or ends at once.
+}
+
+void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
+    {
+        std::lock_guard lock(mutex_);
+        if (outcome.attemptId != currentId_)
+            return;
+    }
+    auto delegate = this->delegate();
+    if (delegate)
+        delegate->fileStreamerDidEndNetworkActivity(*this);
+    if (isCancelled())
+        return;
+
+    statusCode_ = outcome.statusCode;
+    if (outcome.status && outcome.statusCode == 200) {
+        responseBody_ = std::move(outcome.body);
+        return finish(std::nullopt);
+    }
+    platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
+    if (delegate && !outcome.hadHead && isConnectionFailure(error))
+        delegate->fileStreamerRequestDidFailOnPort(*this);
+    if (delegate)
+        delegate->fileStreamerDidFailWithError(*this, error);
+    if (isCancelled())
+        return;
+    if (uptime() < abortUptime_) {
+        auto timer = platform::RunLoop::main().schedule(kRetryInterval, [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->beginAttempt();
+        });
+        std::lock_guard lock(mutex_);
+        retryTimer_ = std::move(timer);
+        return;
+    }
+    finish(std::move(error));
+}
+
+void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {
+    complete_ = true;
+    error_ = std::move(error);
+    if (error_)
+        responseBody_.clear();
+    if (auto delegate = this->delegate())
+        delegate->fileStreamerDidComplete(*this);
+}
+
+void VQSocketFileStreamer::cancel() {
+    std::shared_ptr<Attempt> attempt;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        attempt = attempt_;
+        if (retryTimer_)
+            retryTimer_->cancel();
+    }
+    if (attempt)
+        attempt->cancel();
+}
+
+void VQSocketFileStreamer::wakeAttempt() {
+    std::shared_ptr<Attempt> attempt;
+    {
+        std::lock_guard lock(mutex_);
+        attempt = attempt_;
+    }
+    if (attempt)
+        attempt->wake();
+}
+
+bool VQSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::size_t length) {
+    if (length == 0)
+        return true;
+    if (!upload_->append(std::span(bytes, length)))
+        return false;
+    wakeAttempt();
+    return true;
+}
+
+void VQSocketFileStreamer::close() {
+    if (upload_->close())
+        wakeAttempt();
+}
+
+void VQSocketFileStreamer::audioSourceAvailableBytes(VQDAudioSource*, const std::uint8_t* bytes, std::size_t length) {
+    appendBytes(bytes, length);
+}
+
+void VQSocketFileStreamer::audioSourceDidFinishSending(VQDAudioSource*, FinishHandler completion) {
+    close();
+    if (completion)
+        VQDRunOnMainQueue([completion = std::move(completion)] { completion(true); });
+}
+
+void VQSocketFileStreamer::audioSourceDidCancel(VQDAudioSource*, CancelHandler completion) {
+    // An exchange that has already been answered keeps its answer.
+    if (!complete_.load())
+        cancel();
+    if (completion)
+        VQDRunOnMainQueue(std::move(completion));
+}
+
+void VQSocketFileStreamer::audioSourceRunBlockWhenCaughtUp(VQDAudioSource*, Block block) {
+    if (block)
+        VQDRunOnMainQueue(std::move(block));
+}
