@@ -32,7 +32,8 @@ struct LoopbackServer::State {
 };
 
 LoopbackServer::LoopbackServer(int keepAliveSeconds) : state_(std::make_shared<State>()) {
-    auto state = state_;
+    // The server inside the state holds these handlers: they must not own the state.
+    State* state = state_.get();
     // Enough workers for every held request of a test plus a few that answer.
     state->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     state->server.set_keep_alive_max_count(1000);
