@@ -60,10 +60,18 @@ public:
     // Replaces any entry under the key. An object costlier than the whole limit is not kept.
     void setObject(const Key& key, Object object, std::size_t cost = 0) {
         std::lock_guard lock(mutex_);
-        removeLocked(key);
-        entries_.push_front(Entry{key, std::move(object), cost});
-        index_.emplace(key, entries_.begin());
-        totalCost_ += cost;
+        // A replaced entry keeps its node, so refreshing a key allocates nothing.
+        if (auto found = index_.find(key); found != index_.end()) {
+            Entry& entry = *found->second;
+            totalCost_ = totalCost_ - entry.cost + cost;
+            entry.object = std::move(object);
+            entry.cost = cost;
+            entries_.splice(entries_.begin(), entries_, found->second);
+        } else {
+            entries_.push_front(Entry{key, std::move(object), cost});
+            index_.emplace(key, entries_.begin());
+            totalCost_ += cost;
+        }
         evict();
     }
 
