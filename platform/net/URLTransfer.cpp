@@ -90,7 +90,9 @@ bool URLTransfer::configure() {
         if (method == "POST") {
             set(CURLOPT_POST, 1L);
             set(CURLOPT_POSTFIELDSIZE_LARGE, length ? static_cast<curl_off_t>(*length) : curl_off_t(-1));
-            if (!length) headers_ = curl_slist_append(headers_, "Transfer-Encoding: chunked");
+            // A request that names its transfer encoding already has the header: one line only.
+            if (!length && !request_.valueForHTTPHeaderField("Transfer-Encoding"))
+                headers_ = curl_slist_append(headers_, "Transfer-Encoding: chunked");
         } else {
             set(CURLOPT_UPLOAD, 1L);
             set(CURLOPT_CUSTOMREQUEST, method.c_str());
