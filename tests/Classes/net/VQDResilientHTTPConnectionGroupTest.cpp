@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace platform;
 using namespace nettest;
 using testsupport::LoopbackServer;
@@ -216,8 +218,13 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, PausedRequestsWaitForTheLastUnpause)
 
 TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStartsThemAfresh)
 {
+    std::atomic<int> served{0};
     server.hold("/slow");
-    server.respond("/slow", 200, "done");
+    server.handle("/slow", [&](const LoopbackServer::Request&) {
+        // The first answer is lost to the pause; the restarted attempt fails once, then succeeds.
+        int n = ++served;
+        return n <= 2 ? LoopbackServer::Response{503, "busy"} : LoopbackServer::Response{200, "done"};
+    });
     auto group = makeGroup(1);
     auto client = std::make_shared<ClientRecorder>();
     perform(group, server.url("/slow"), client);
@@ -226,10 +233,13 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStarts
     EXPECT_EQ(group->activeConnectionCount(), 0u);
     EXPECT_EQ(group->connectionCount(), 1u);
     server.release();
+    env.drain();
     group->unpause();
-    ASSERT_TRUE(env.runUntil([&] { return client->ended(); }));
-    EXPECT_EQ(server.requestCount(), 2u);
+    // The restarted attempt's failure is retried like a first one (not hidden by the cancelled attempt).
+    ASSERT_TRUE(endsAfterBackoff(*group, *client));
+    ASSERT_TRUE(client->data);
     EXPECT_EQ(text(*client->data), "done");
+    EXPECT_EQ(server.requestCount(), 3u);
 }
 
 // Retries go to a URL that can never start.
