@@ -15,17 +15,17 @@ namespace testsupport {
 
 // How the upload test server answers a streamed upload.
 struct UploadAnswer {
-    std::string body;
+    std::string body = {};
     int status = 200;
     bool gzip = false;
     bool chunked = true;
     // Answer once this many de-chunked body bytes arrived, while the client is still sending.
-    std::optional<std::size_t> earlyAfterBytes;
+    std::optional<std::size_t> earlyAfterBytes = std::nullopt;
     // After answering, hold the connection open (a chunked answer then lacks its last chunk,
     // so only the end tag can end it) until the client closes it.
     bool keepOpen = true;
     // Sent as the whole response instead of the above.
-    std::optional<std::string> raw;
+    std::optional<std::string> raw = std::nullopt;
 };
 
 // What one connection brought.
