@@ -254,11 +254,16 @@ TEST_F(VQDImageCacheTest, PruneDeletesAtMostTheLimitInListingOrder) {
 
 TEST_F(VQDImageCacheTest, PruneKeepsFilesCreatedAtOrAfterTheCutOff) {
     fs::path older = write("older");
-    fs::path atCutOff = write("at-cut-off");
-    auto created = FileManager::attributesOfItem(atCutOff);
-    ASSERT_TRUE(created && created->creationDate);
-    // Make sure "older" really is older than the cut-off.
-    ASSERT_LT(*FileManager::attributesOfItem(older)->creationDate, *created->creationDate);
+    const Date olderCreated = *FileManager::attributesOfItem(older)->creationDate;
+    // Birth times move in clock ticks: write the second file until it is stamped later.
+    fs::path atCutOff;
+    std::optional<FileItem> created;
+    do {
+        atCutOff = write("at-cut-off");
+        created = FileManager::attributesOfItem(atCutOff).valueOr({});
+        ASSERT_TRUE(created->creationDate);
+        if (*created->creationDate <= olderCreated) FileManager::removeItem(atCutOff);
+    } while (*created->creationDate <= olderCreated);
     VQDImageCache::pruneItemsCreatedBefore(*created->creationDate, 0);
     env.drain();
     EXPECT_FALSE(FileManager::fileExists(older));

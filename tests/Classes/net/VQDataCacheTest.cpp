@@ -72,11 +72,10 @@ protected:
         return urls;
     }
     void writeIndex(const std::map<std::string, std::shared_ptr<VQDDataCacheRecord>>& records) {
-        VQDataCache::resetForTesting();
-        ASSERT_TRUE(FileManager::writeAtomically(folder() / VQDataCache::kIndexFileName,
-                                                 KeyedArchiver::archivedData(ArchiveNode::fromObjectMap(records))));
+        const fs::path index = folder() / VQDataCache::kIndexFileName;
         env.drain();
         VQDataCache::resetForTesting();
+        ASSERT_TRUE(FileManager::writeAtomically(index, KeyedArchiver::archivedData(ArchiveNode::fromObjectMap(records))));
     }
     static std::shared_ptr<VQDDataCacheRecord> record(std::optional<std::string> path, std::optional<Date> lastAccess,
                                                       std::optional<Date> expiry = {}) {
@@ -239,9 +238,10 @@ TEST_F(VQDataCacheTest, ATamperedIndexCannotReachFilesOutsideTheFolder) {
 TEST_F(VQDataCacheTest, ACorruptIndexStartsEmptyAndPurgeEmptiesTheIndexOnly) {
     std::string path = body("kept on disk");
     file(path, "http://a/p");
+    const fs::path index = folder() / VQDataCache::kIndexFileName; // before the restart reads it
     VQDataCache::resetForTesting();
     env.drain();
-    std::ofstream(folder() / VQDataCache::kIndexFileName) << "bplist00 not really";
+    std::ofstream(index) << "bplist00 not really";
     EXPECT_EQ(load("http://a/p"), std::nullopt);
     file(path, "http://a/p");
     EXPECT_EQ(load("http://a/p"), "kept on disk");
