@@ -8,24 +8,32 @@ namespace platform {
 
 namespace {
 
-std::mutex gClockMutex;
-std::shared_ptr<Clock> gClock;
+// Never destroyed: queue threads may still read the clock while the process exits.
+std::mutex& clockMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::shared_ptr<Clock>& installedClock() {
+    static auto* clock = new std::shared_ptr<Clock>;
+    return *clock;
+}
 
 std::shared_ptr<Clock> systemClock() {
-    static auto clock = std::make_shared<SystemClock>();
-    return clock;
+    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    return *clock;
 }
 
 } // namespace
 
 std::shared_ptr<Clock> Clock::current() {
-    std::lock_guard lock(gClockMutex);
-    return gClock ? gClock : systemClock();
+    std::lock_guard lock(clockMutex());
+    return installedClock() ? installedClock() : systemClock();
 }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
-    std::lock_guard lock(gClockMutex);
-    gClock = std::move(clock);
+    std::lock_guard lock(clockMutex());
+    installedClock() = std::move(clock);
 }
 
 void Clock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, double deadline) const {

@@ -28,13 +28,13 @@ std::shared_ptr<DispatchQueue> DispatchQueue::create(std::string label) {
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-    static std::shared_ptr<DispatchQueue> queue(new DispatchQueue("com.apple.main-thread", nullptr));
-    return queue;
+    static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", nullptr));
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global() {
-    static std::shared_ptr<DispatchQueue> queue = create("global");
-    return queue;
+    static auto* queue = new std::shared_ptr<DispatchQueue>(create("global"));
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::current() {

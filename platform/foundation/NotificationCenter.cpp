@@ -7,8 +7,8 @@
 namespace platform {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    static auto* center = new NotificationCenter; // outlives exit-time posts from other threads
+    return *center;
 }
 
 void NotificationCenter::resetForTesting() { defaultCenter().removeAllObservers(); }

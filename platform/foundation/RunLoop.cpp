@@ -16,14 +16,18 @@ std::uint64_t threadKey() { return std::hash<std::thread::id>{}(std::this_thread
 // Captured while the shared library loads, which happens on the program's main thread.
 const std::uint64_t gMainThreadKey = threadKey();
 
-std::mutex gRegistryMutex;
+// Never destroyed: threads may still register or look up loops while the process exits.
+std::mutex& registryMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 std::vector<std::weak_ptr<RunLoop>>& registry() {
-    static std::vector<std::weak_ptr<RunLoop>> loops;
-    return loops;
+    static auto* loops = new std::vector<std::weak_ptr<RunLoop>>;
+    return *loops;
 }
 
 std::shared_ptr<RunLoop> registered(std::shared_ptr<RunLoop> loop) {
-    std::lock_guard lock(gRegistryMutex);
+    std::lock_guard lock(registryMutex());
     auto& loops = registry();
     loops.erase(std::remove_if(loops.begin(), loops.end(), [](auto& w) { return w.expired(); }), loops.end());
     loops.push_back(loop);
@@ -43,12 +47,12 @@ RunLoop::RunLoop() = default;
 RunLoop::~RunLoop() = default;
 
 std::shared_ptr<RunLoop> RunLoop::mainLoop() {
-    static std::shared_ptr<RunLoop> loop = [] {
+    static auto* loop = new std::shared_ptr<RunLoop>([] {
         auto l = registered(std::make_shared<RunLoop>());
         l->ownerThread_ = gMainThreadKey;
         return l;
-    }();
-    return loop;
+    }());
+    return *loop;
 }
 
 RunLoop& RunLoop::main() { return *mainLoop(); }
@@ -72,7 +76,7 @@ bool RunLoop::isCurrent() const { return ownerThread_.load() == threadKey(); }
 double RunLoop::uptimeNow() { return Clock::current()->uptime(); }
 
 std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops() {
-    std::lock_guard lock(gRegistryMutex);
+    std::lock_guard lock(registryMutex());
     std::vector<std::shared_ptr<RunLoop>> out;
     for (auto& w : registry())
         if (auto l = w.lock()) out.push_back(std::move(l));
