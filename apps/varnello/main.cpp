@@ -2,6 +2,7 @@
 // sequence, and stops it cleanly.
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
+#include "Classes/net/VQDAppServerClient.h"
 #include "Classes/ui/LoggingManager.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/system/ApplicationHost.h"
@@ -19,6 +20,7 @@ std::string versionText() {
 
 int runHeadless() {
     PeravoPreferredLanguages::applyAtLaunch();
+    PeravoAppServerClient::setCurrent(std::make_shared<VQDAppServerClient>());
     auto delegate = PeravoAppDelegate::sharedInstance();
     platform::ApplicationHost application(delegate);
     if (!application.launch()) {
