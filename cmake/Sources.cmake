@@ -11,6 +11,9 @@ endfunction()
 
 # One GoogleTest executable for each library; tests/support holds shared helpers.
 function(varnello_test name dir lib)
+  if(VARNELLO_FUZZ)
+    return() # the fuzz build holds only the fuzz targets
+  endif()
   varnello_sources(test_files ${dir})
   if(NOT test_files)
     return()
