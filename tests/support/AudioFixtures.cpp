@@ -1,5 +1,8 @@
 #include "support/AudioFixtures.h"
 
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -68,6 +71,17 @@ std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& byte
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
+}
+
+void resetAudioDefaults(const platform::Dictionary& extra) {
+    platform::UserDefaults::resetForTesting();
+    platform::AudioSession::resetForTesting();
+    platform::Dictionary defaults{
+        {"music_encoder_codec", "speex"}, {"music_search_8k_cap", false}, {"music_speex_quality", 8},
+        {"allow_prebuffering", true},     {"max_prebuffer_duration", 0.0}, {"use_bt_input", false},
+    };
+    for (const auto& [key, value] : extra) defaults[key] = value;
+    platform::UserDefaults::standardUserDefaults().registerDefaults(defaults);
 }
 
 } // namespace testsupport

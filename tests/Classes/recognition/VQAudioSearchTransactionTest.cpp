@@ -59,19 +59,8 @@ ParsedUpload parseUpload(const platform::Data& body) {
 class VQAudioSearchTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserDefaults::resetForTesting();
-        platform::AudioSession::resetForTesting();
+        testsupport::resetAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
         VQDAudioManager::resetForTesting();
-        UserDefaults::standardUserDefaults().registerDefaults({
-            {"music_encoder_codec", "speex"},
-            {"music_search_8k_cap", false},
-            {"music_speex_quality", 8},
-            {"allow_prebuffering", true},
-            {"max_prebuffer_duration", 0.0},
-            {"use_bt_input", false},
-            {"should_use_port", "auto"},
-            {"should_use_port_80", false},
-        });
         auto answer = service::ResultFixtures().recognitionAnswer("one-track");
         ASSERT_TRUE(answer);
         fixture_ = *answer;

@@ -49,17 +49,8 @@ SpeexStream parseSpeex(const platform::Data& data) {
 class VQDAudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserDefaults::resetForTesting();
-        AudioSession::resetForTesting();
+        testsupport::resetAudioDefaults();
         VQDAudioManager::resetForTesting();
-        UserDefaults::standardUserDefaults().registerDefaults({
-            {"music_encoder_codec", "speex"},
-            {"music_search_8k_cap", false},
-            {"music_speex_quality", 8},
-            {"allow_prebuffering", true},
-            {"max_prebuffer_duration", 0.0},
-            {"use_bt_input", false},
-        });
         tone_ = env_.dataRoot() / "tone.wav";
         testsupport::writeToneWav(tone_, 440, 44100, 2.0);
     }
