@@ -82,6 +82,8 @@ TEST_F(VQSocketFileStreamerTest, SendsTheHeadAndEachBlockAsAChunkAndTheLastChunk
     EXPECT_EQ(delegate_->active, 0);
     EXPECT_EQ(delegate_->events, (std::vector<std::string>{"updateURL", "complete"}));
 
+    // The server records the upload once its connection ends, which may be after it answered.
+    ASSERT_TRUE(env_.runUntil([&] { return !server.uploads().empty(); }));
     auto uploads = server.uploads();
     ASSERT_EQ(uploads.size(), 1u);
     const auto& head = uploads[0].head;
