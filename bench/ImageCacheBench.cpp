@@ -1,6 +1,6 @@
 // Artwork arrives as JPEG and is decoded and kept in the image cache's memory for every card
 // and list row; the same 100 artworks are compared with bare libjpeg decoding to RGBA.
-#include "Classes/Model/VQDImageCacheRequest.h"
+#include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQFImageManager.h"
 

@@ -20,7 +20,10 @@ function(varnello_test name dir lib)
   endif()
   varnello_sources(support_files tests/support)
   add_executable(${name} ${test_files} ${support_files})
-  target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
+  # The shared helpers use every platform family. Tests also call the libraries below directly
+  # (fixtures, raw handles, certificates); the platform keeps them private, so tests name them.
+  target_link_libraries(${name} PRIVATE ${lib} platform GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB
+    PkgConfig::SNDFILE CURL::libcurl PkgConfig::PLIST OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB LibXml2::LibXml2)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VARNELLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -1,5 +1,7 @@
 #include "Classes/analytics/VQDLogHelper.h"
 
+#include "Classes/net/VQDAPIErrorReporter.h"
+
 #include "platform/net/URLError.h"
 
 #include <mutex>
@@ -25,8 +27,16 @@ void VQDLogHelper::logAPIError(const platform::Error& error, bool displayedToUse
 }
 
 void VQDLogHelper::setAPIErrorSink(APIErrorSink newSink) {
-    std::lock_guard lock(gMutex);
-    sink() = std::move(newSink);
+    bool installing = static_cast<bool>(newSink);
+    {
+        std::lock_guard lock(gMutex);
+        sink() = std::move(newSink);
+    }
+    // The server client below reports its failures through this helper from now on.
+    if (installing)
+        VQDAPIErrorReporter::setReporter(&VQDLogHelper::logAPIError);
+    else
+        VQDAPIErrorReporter::setReporter(nullptr);
 }
 
 void VQDLogHelper::resetForTesting() { setAPIErrorSink(nullptr); }

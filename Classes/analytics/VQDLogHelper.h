@@ -21,6 +21,7 @@ public:
     // A failure the user did not see and that only says the device is offline is not logged.
     static void logAPIError(const platform::Error& error, bool displayedToUser);
 
+    // Installing a sink also routes the server client's failure reports here; none undoes both.
     static void setAPIErrorSink(APIErrorSink sink);
     static void resetForTesting();
 };

@@ -2,10 +2,10 @@
 
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
-#include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
-#include "Classes/app/PeravoSharedSlot.h"
-#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/net/PeravoSharedSlot.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/app/PeravoInstalledService.h"
+#include "Classes/net/PeravoInstalledService.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Classes/app/VQSession.h"
 
-#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/net/PeravoSharedSlot.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -1,9 +1,9 @@
 #include "Classes/app/VarnelloController.h"
 
-#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/net/PeravoSharedSlot.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/system/ReachabilityFlags.h"
+#include "platform/net/ReachabilityFlags.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<VarnelloController> VarnelloController::sharedInstance() {

@@ -1,6 +1,6 @@
 #include "Classes/net/PeravoGrabber.h"
 
-#include "Classes/analytics/VQDLogHelper.h"
+#include "Classes/net/VQDAPIErrorReporter.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "library/VQFoundation/VQFNetworkActivityIndicator.h"
 #include "library/VQFoundation/VQFURLParts.h"
@@ -230,7 +230,7 @@ void PeravoGrabber::cancel() {
         if (caller && setupDone_) {
             bool shown = caller->grabberErrorShowsUI(keep);
             // A cancel asked for by the caller carries no error and is no API failure.
-            if (error_) VQDLogHelper::logAPIError(*error_, shown);
+            if (error_) VQDAPIErrorReporter::report(*error_, shown);
             report(caller, true);
         } else if (!caller) {
             selfRetain_.reset();

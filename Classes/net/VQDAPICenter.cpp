@@ -1,8 +1,8 @@
 #include "Classes/net/VQDAPICenter.h"
 
-#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQDSharedInstance.h"
-#include "Classes/settings/VQPreferences.h"
+#include "Classes/net/VQPreferences.h"
 #include "platform/foundation/UserDefaults.h"
 
 VQDAPICenter& VQDAPICenter::sharedVQDAPICenter()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/net/PeravoAppServerClient.h"
 
 // The application delegate's server client: the API, image and network centres.
 class VQDAppServerClient : public PeravoAppServerClient {

@@ -1,6 +1,6 @@
 #include "Classes/net/VQDHTTPAPIResiliencePolicy.h"
 
-#include "Classes/Model/NSError+VQ.h"
+#include "Classes/net/NSError+VQ.h"
 #include "Classes/net/VQDHTTPDefaultResiliencePolicy.h"
 #include "library/VQFoundation/VQFURLParts.h"
 #include "platform/foundation/NotificationCenter.h"

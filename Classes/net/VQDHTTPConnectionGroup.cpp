@@ -1,6 +1,6 @@
 #include "Classes/net/VQDHTTPConnectionGroup.h"
 
-#include "Classes/Model/NSError+VQ.h"
+#include "Classes/net/NSError+VQ.h"
 #include "library/VQFoundation/NSURL+VQF.h"
 #include "platform/foundation/ErrorKeys.h"
 #include "platform/net/URLError.h"

@@ -1,6 +1,6 @@
 #include "Classes/net/VQDHTTPDefaultResiliencePolicy.h"
 
-#include "Classes/Model/NSError+VQ.h"
+#include "Classes/net/NSError+VQ.h"
 #include "platform/net/URLError.h"
 
 bool VQDHTTPDefaultResiliencePolicy::isRetryableStatusCode(long statusCode)

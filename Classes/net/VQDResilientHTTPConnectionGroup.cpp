@@ -1,6 +1,6 @@
 #include "Classes/net/VQDResilientHTTPConnectionGroup.h"
 
-#include "Classes/Model/NSError+VQ.h"
+#include "Classes/net/NSError+VQ.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLError.h"

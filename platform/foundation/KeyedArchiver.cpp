@@ -1,5 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include <plist/plist.h>
+
 namespace platform {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 
+#include <plist/plist.h>
+
 #include <limits>
 
 namespace platform {

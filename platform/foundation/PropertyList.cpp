@@ -1,11 +1,15 @@
 #include "platform/foundation/PropertyList.h"
 
+#include <plist/plist.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace platform {
+
+void PlistDeleter::operator()(void* node) const { plist_free(node); }
 
 namespace {
 

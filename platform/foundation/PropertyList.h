@@ -3,14 +3,15 @@
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 
-#include <plist/plist.h>
-
 #include <memory>
+
+// libplist's node handle, declared as the library does so its header stays out of ours.
+typedef void* plist_t;
 
 namespace platform {
 
 struct PlistDeleter {
-    void operator()(void* node) const { plist_free(node); }
+    void operator()(void* node) const;
 };
 // Owns a libplist node and everything below it.
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;

@@ -1,6 +1,6 @@
 #include "platform/net/BoundBodyStream.h"
 
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 
 namespace platform {
 

@@ -1,5 +1,10 @@
 #include "platform/net/HTTPCookieStorage.h"
 
+#include <curl/curl.h>
+
+#include <array>
+#include <mutex>
+
 #include <algorithm>
 #include <sstream>
 
@@ -85,24 +90,40 @@ HTTPCookieStorage& HTTPCookieStorage::sharedHTTPCookieStorage() {
     return *storage;
 }
 
-HTTPCookieStorage::HTTPCookieStorage() {
+struct HTTPCookieStorage::Share {
+    CURLSH* handle = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+    ~Share() {
+        if (handle) curl_share_cleanup(handle);
+    }
+};
+
+HTTPCookieStorage::HTTPCookieStorage() : share_(std::make_unique<Share>()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    share_ = curl_share_init();
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(share_, CURLSHOPT_USERDATA, &locks_);
-    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
+    CURLSH* share = curl_share_init();
+    share_->handle = share;
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, &share_->locks);
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
         (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].lock();
     });
-    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
         (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].unlock();
     });
+}
+
+HTTPCookieStorage::~HTTPCookieStorage() = default;
+
+void HTTPCookieStorage::attachTo(void* curlEasyHandle) const {
+    curl_easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, share_->handle);
 }
 
 void HTTPCookieStorage::resetForTesting() { sharedHTTPCookieStorage().removeAllCookies(); }
 
 void HTTPCookieStorage::apply(const std::string& command) const {
     CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    attachTo(easy);
     curl_easy_setopt(easy, CURLOPT_COOKIELIST, command.c_str());
     curl_easy_cleanup(easy);
 }
@@ -110,7 +131,7 @@ void HTTPCookieStorage::apply(const std::string& command) const {
 std::vector<HTTPCookie> HTTPCookieStorage::cookies() const {
     std::vector<HTTPCookie> out;
     CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    attachTo(easy);
     curl_slist* list = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (auto* item = list; item; item = item->next)

@@ -2,10 +2,7 @@
 
 #include "platform/net/HTTPCookie.h"
 
-#include <curl/curl.h>
-
-#include <array>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,14 +22,17 @@ public:
     void deleteCookie(const HTTPCookie& cookie); // by name, domain and path
     void removeAllCookies();
 
-    CURLSH* curlShare() const { return share_; }
+    // Lets a libcurl easy handle (CURL*) send and store this jar's cookies.
+    void attachTo(void* curlEasyHandle) const;
 
 private:
     HTTPCookieStorage();
+    ~HTTPCookieStorage();
     void apply(const std::string& command) const;
 
-    CURLSH* share_ = nullptr;
-    mutable std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+    // libcurl's share handle and its locks, kept out of this header.
+    struct Share;
+    std::unique_ptr<Share> share_;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/net/NetworkReachability.h"
 
 #include "platform/foundation/Thread.h"
-#include "platform/system/ReachabilityFlags.h"
+#include "platform/net/ReachabilityFlags.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -14,7 +14,7 @@ struct sockaddr;
 namespace platform {
 
 // Whether one host name or address can be reached, in the platform's reachability flag bits
-// (platform/system/ReachabilityFlags.h). A host is reachable when its name resolves and the
+// (platform/net/ReachabilityFlags.h). A host is reachable when its name resolves and the
 // system has a route to one of its addresses; an address of this machine or of a directly
 // attached network is also marked local or direct. Checks run on a thread of their own; a
 // handle scheduled on a run loop is told the flags there once they are known and again each

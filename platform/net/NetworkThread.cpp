@@ -1,7 +1,7 @@
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/net/URLTransfer.h"
+#include "platform/net/private/URLTransfer.h"
 
 #include <curl/curl.h>
 #include <pthread.h>

@@ -1,7 +1,8 @@
 #include "platform/net/URLConnection.h"
 
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
+#include "platform/net/private/URLTransfer.h"
 #include "platform/net/URLError.h"
 
 #include <curl/curl.h>

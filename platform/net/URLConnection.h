@@ -4,7 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
-#include "platform/net/URLTransfer.h"
+#include "platform/net/URLTransferSink.h"
 
 #include <atomic>
 #include <functional>
@@ -15,11 +15,12 @@
 namespace platform {
 
 class DispatchQueue;
+class URLTransfer;
 
 // An asynchronous load, told to its handlers on the run loop of the thread that started it.
 // The transfer runs on the network thread; the connection keeps itself alive until it ends.
 // After cancel() on its own thread no handler runs any more.
-class URLConnection : public std::enable_shared_from_this<URLConnection>, public URLTransfer::Sink {
+class URLConnection : public std::enable_shared_from_this<URLConnection>, public URLTransferSink {
 public:
     struct Handlers {
         // Before a redirect is followed: answer the request to send (the proposed one, another,

@@ -1,8 +1,8 @@
-#include "platform/net/URLTransfer.h"
+#include "platform/net/private/URLTransfer.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/net/HTTPCookieStorage.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
 
 #include <cstdlib>
@@ -68,7 +68,7 @@ bool URLTransfer::configure() {
     set(CURLOPT_WRITEDATA, this);
     if (!request_.valueForHTTPHeaderField("Accept-Encoding")) set(CURLOPT_ACCEPT_ENCODING, "");
     if (request_.httpShouldHandleCookies()) {
-        set(CURLOPT_SHARE, HTTPCookieStorage::sharedHTTPCookieStorage().curlShare());
+        HTTPCookieStorage::sharedHTTPCookieStorage().attachTo(easy_);
         set(CURLOPT_COOKIEFILE, "");
     }
     for (auto& entry : NetworkThread::shared().connectTo()) connectTo_ = curl_slist_append(connectTo_, entry.c_str());

@@ -3,6 +3,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "support/ArchiveSampleNode.h"
 
+#include <plist/plist.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/app/PeravoAppDelegate.h"
-#include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
-#include "Classes/app/VQDRestartAgent.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDUserAgent.h"

@@ -1,6 +1,6 @@
 #include "AppShellTestFixture.h"
 
-#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,6 +1,6 @@
 #include "AppShellTestFixture.h"
 
-#include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 
 TEST_F(AppShellTest, EveryLifeCycleChangeIsRebroadcast) {
     platform::ApplicationHost& host = launch();

@@ -1,7 +1,7 @@
 #include "AppShellTestFixture.h"
 
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/system/ReachabilityFlags.h"
+#include "platform/net/ReachabilityFlags.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include "library/VQFoundation/VQFNetworkActivityIndicator.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
 #include "support/LoopbackServer.h"
 

@@ -2,7 +2,7 @@
 #include "Classes/net/VQDHTTPImageConnectionGroup.h"
 #include "Classes/net/VQDHTTPImageConnectionGroupDelegate.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
 #include "support/LoopbackServer.h"
 #include "tests/Classes/net/VQDHTTPConnectionTestSupport.h"

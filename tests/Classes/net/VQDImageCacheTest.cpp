@@ -1,7 +1,7 @@
 #include "Classes/net/VQDImageCache.h"
 
-#include "Classes/Model/VQDImageCacheRequest.h"
-#include "Classes/app/VQDRestartAgent.h"
+#include "Classes/net/VQDImageCacheRequest.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDUserAgent.h"

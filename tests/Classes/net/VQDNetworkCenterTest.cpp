@@ -2,7 +2,7 @@
 #include "Classes/net/VQDReachabilityTracker.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/NetworkReachability.h"
-#include "platform/system/ReachabilityFlags.h"
+#include "platform/net/ReachabilityFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Classes/net/VQDXMLDocumentFetcher.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>

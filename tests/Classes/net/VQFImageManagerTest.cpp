@@ -7,7 +7,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
 #include "support/LoopbackServer.h"
 

@@ -1,7 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/NetworkReachability.h"
-#include "platform/system/ReachabilityFlags.h"
+#include "platform/net/ReachabilityFlags.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Classes/app/VQDRestartAgent.h"
+#include "Classes/net/VQDRestartAgent.h"
 
-#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/net/PeravoSharedSlot.h"
 
 std::shared_ptr<VQDRestartAgent> VQDRestartAgent::sharedVQDRestartAgent() {
     return PeravoSharedSlot<VQDRestartAgent>::shared();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/net/PeravoSharedSlot.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Classes/Model/VQDImageCacheRequest.h"
+#include "Classes/net/VQDImageCacheRequest.h"
 
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCenter.h"

@@ -1,4 +1,4 @@
-#include "Classes/app/VQDRestartAgent.h"
+#include "Classes/net/VQDRestartAgent.h"
 
 #include <gtest/gtest.h>
 

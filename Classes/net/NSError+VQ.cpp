@@ -1,4 +1,4 @@
-#include "Classes/Model/NSError+VQ.h"
+#include "Classes/net/NSError+VQ.h"
 
 #include "platform/foundation/ErrorKeys.h"
 #include "platform/net/HTTPStatusText.h"

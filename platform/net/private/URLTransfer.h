@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
+#include "platform/net/URLTransferSink.h"
 
 #include <curl/curl.h>
 
@@ -12,20 +13,12 @@
 
 namespace platform {
 
+// Private to platform/net: libcurl types stay out of the headers other libraries include.
 // One request on the wire: a libcurl easy handle owned by the network thread. It never follows
 // redirects itself; it hands the redirect to its sink, which decides what goes out next.
 class URLTransfer : public std::enable_shared_from_this<URLTransfer> {
 public:
-    // Told on the network thread, in order; after didFail or didFinish nothing more.
-    class Sink {
-    public:
-        virtual ~Sink() = default;
-        virtual void transferDidReceiveResponse(const URLResponse& response) = 0;
-        virtual void transferDidReceiveData(Data data) = 0;
-        virtual void transferDidRedirect(const URLResponse& response, Data body, const std::string& location) = 0;
-        virtual void transferDidFinish() = 0;
-        virtual void transferDidFail(const Error& error) = 0;
-    };
+    using Sink = URLTransferSink;
 
     URLTransfer(URLRequest request, std::shared_ptr<Sink> sink);
     ~URLTransfer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Model/VQDImageCacheRequestDelegate.h"
+#include "Classes/net/VQDImageCacheRequestDelegate.h"
 #include "Classes/net/VQDRequestProtocol.h"
 #include "Classes/net/VQDResilientHTTPConnectionClient.h"
 

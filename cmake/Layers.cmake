@@ -1,0 +1,93 @@
+# Layers: every library names the folders it is built from, and its links name the layers it
+# may use. The include check (tools/layers/check_includes.py, run as the test "include_check")
+# reads the map written below and fails when a file includes a header of a layer its library
+# does not use, directly or through the layers it uses.
+
+# Registers a target as a layer built from the given folders (none for a pure aggregate).
+function(varnello_layer target)
+  set_property(GLOBAL APPEND PROPERTY VARNELLO_LAYERS ${target})
+  set_property(GLOBAL PROPERTY VARNELLO_LAYER_DIRS_${target} "${ARGN}")
+endfunction()
+
+# One static library per area of the application (Classes/<area>, PlayerSDK):
+#   varnello_area(<area> <folder> USES <libraries>...)
+# Areas are declared lowest first and may use only what is declared above them, so a cycle
+# between areas cannot be written: it fails the configure step. A folder without sources yet
+# gives an interface library, so higher areas can already name it.
+function(varnello_area area dir)
+  cmake_parse_arguments(PARSE_ARGV 2 AREA "" "" "USES")
+  set(target Varnello_${area})
+  foreach(dep IN LISTS AREA_USES)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "Area ${area} uses ${dep}, which is not declared before it. Areas are "
+        "declared lowest first in cmake/Areas.cmake; using a higher area would make a cycle.")
+    endif()
+  endforeach()
+  varnello_sources(sources ${dir})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC ${AREA_USES})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${AREA_USES})
+  endif()
+  varnello_layer(${target} ${dir})
+  set_property(GLOBAL APPEND PROPERTY VARNELLO_AREAS ${target})
+  set_property(GLOBAL APPEND PROPERTY VARNELLO_AREA_DIRS ${dir})
+endfunction()
+
+# Fails when a folder below the root (or each folder named after it) holds sources but belongs to no layer: a new
+# area or platform family needs its line, or it would silently stay out of the build.
+function(varnello_require_layers root)
+  get_property(layers GLOBAL PROPERTY VARNELLO_LAYERS)
+  set(known)
+  foreach(layer IN LISTS layers)
+    get_property(dirs GLOBAL PROPERTY VARNELLO_LAYER_DIRS_${layer})
+    list(APPEND known ${dirs})
+  endforeach()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${root}/*)
+  if(ARGN) # single folders named as they are (PlayerSDK)
+    set(children ${ARGN})
+  endif()
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${child} AND NOT child IN_LIST known)
+      varnello_sources(orphans ${child})
+      if(orphans)
+        message(FATAL_ERROR "${child} has sources but no library: give it a line in cmake/Areas.cmake "
+          "(an application area) or in CMakeLists.txt (a platform family).")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Writes <build>/layers.txt: "<layer>|<folders>|<layers it links>" per line.
+function(varnello_write_layer_map)
+  get_property(layers GLOBAL PROPERTY VARNELLO_LAYERS)
+  set(text "")
+  foreach(layer IN LISTS layers)
+    get_property(dirs GLOBAL PROPERTY VARNELLO_LAYER_DIRS_${layer})
+    get_target_property(type ${layer} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${layer} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${layer} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND links ${iface})
+    endif()
+    set(uses)
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link IN_LIST layers AND NOT link IN_LIST uses)
+        list(APPEND uses ${link})
+      endif()
+    endforeach()
+    list(JOIN dirs " " dirText)
+    list(JOIN uses " " useText)
+    string(APPEND text "${layer}|${dirText}|${useText}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}")
+endfunction()
