@@ -11,17 +11,18 @@
 namespace quillo {
 
 // Collects the callbacks of several destinations and calls the handler once, on the main
-// queue, when every one has answered; it answers false when any reported failure. The count
-// holds one extra entry that the caller releases once every call is made, so an answer that
-// comes back before the last call cannot complete the group early.
+// queue, when every one has answered; it answers false when any reported failure. Each call
+// enters the group before it is made; the group holds one extra entry that the caller leaves
+// once every call is made, so an answer that comes back early cannot complete it.
 class GroupedCompletion {
 public:
-    static std::shared_ptr<GroupedCompletion> make(std::size_t count, std::function<void(bool)> done) {
+    static std::shared_ptr<GroupedCompletion> make(std::function<void(bool)> done) {
         auto group = std::make_shared<GroupedCompletion>();
-        group->pending_ = static_cast<long>(count) + 1;
+        group->pending_ = 1;
         group->done_ = std::move(done);
         return group;
     }
+    void enter() { ++pending_; }
     void leave(bool ok = true) {
         if (!ok) {
             failed_ = true;

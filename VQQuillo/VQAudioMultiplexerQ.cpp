@@ -89,8 +89,9 @@ void VQAudioMultiplexerQ::audioSourceAvailableData(VQAudioSource* source, VQAudi
 
 void VQAudioMultiplexerQ::audioSourceDidFinishSending(VQAudioSource* source, FinishHandler completionHandler) {
     queue_->sync([&] {
-        auto group = quillo::GroupedCompletion::make(fanOut_.destinations().size(), std::move(completionHandler));
+        auto group = quillo::GroupedCompletion::make(std::move(completionHandler));
         fanOut_.forEach([&](const auto& destination) {
+            group->enter();
             destination->audioSourceDidFinishSending(this, [group](bool success) { group->leave(success); });
         });
         group->leave();
@@ -105,8 +106,9 @@ void VQAudioMultiplexerQ::audioSourceDidCancel(VQAudioSource* source, CancelHand
         if (completionHandler) {
             done = [completionHandler = std::move(completionHandler)](bool) { completionHandler(); };
         }
-        auto group = quillo::GroupedCompletion::make(fanOut_.destinations().size(), std::move(done));
+        auto group = quillo::GroupedCompletion::make(std::move(done));
         fanOut_.forEach([&](const auto& destination) {
+            group->enter();
             destination->audioSourceDidCancel(this, [group] { group->leave(); });
         });
         group->leave();
@@ -120,8 +122,9 @@ void VQAudioMultiplexerQ::audioSourceRunBlockWhenCaughtUp(VQAudioSource* source,
         if (block) {
             done = [block = std::move(block)](bool) { block(); };
         }
-        auto group = quillo::GroupedCompletion::make(fanOut_.destinations().size(), std::move(done));
+        auto group = quillo::GroupedCompletion::make(std::move(done));
         fanOut_.forEach([&](const auto& destination) {
+            group->enter();
             destination->audioSourceRunBlockWhenCaughtUp(this, [group] { group->leave(); });
         });
         group->leave();
