@@ -98,11 +98,13 @@ TEST(NNFwdPassFromSource, MatchesADoublePrecisionReferenceForAnyBatch) {
         const auto expected = referenceForward(model, input);
         int spread = 0;
         for (int b = 0; b < batch; ++b) {
-            for (int c = 0; c < 4; ++c) EXPECT_NEAR(output(b, c), expected[b][c], 2e-3) << b << "/" << c;
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(output(b, c), expected[b][c], 1e-5) << b << "/" << c;
             if (output.row(b).maxCoeff() - output.row(b).minCoeff() > 0.05f) ++spread;
         }
         // The seeded weights give informative posteriors, not a flat row.
-        if (batch > 1) EXPECT_GT(spread, 0);
+        if (batch > 1) {
+            EXPECT_GT(spread, 0);
+        }
     }
 }
 
