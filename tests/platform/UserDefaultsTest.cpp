@@ -1,12 +1,16 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+
+#include "support/DamagedPreferences.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace platform;
@@ -125,6 +129,42 @@ TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
         ASSERT_TRUE(defaults.synchronize().ok());
         EXPECT_EQ(UserDefaults("test.corrupt").stringForKey("k"), "saved");
     }
+}
+
+TEST_F(UserDefaultsTest, DamagedFileIsKeptAsideAndRegisteredValuesApply) {
+    const fs::path dir = FileLocations::libraryDirectory() / "Preferences";
+    for (const auto& damaged : testsupport::damagedPreferenceFiles()) {
+        SCOPED_TRACE(damaged.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "test.damaged.plist", std::ios::binary) << damaged.bytes;
+        UserDefaults defaults("test.damaged");
+        defaults.registerDefaults({{"background_timeout", Value("15")}});
+        EXPECT_EQ(defaults.stringForKey("background_timeout"), "15");
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir)) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].filename().string().starts_with("test.damaged.plist.damaged-")) << aside[0];
+        EXPECT_EQ(readFile(aside[0]), Data(damaged.bytes.begin(), damaged.bytes.end()));
+
+        defaults.setObject(Value("20"), "background_timeout");
+        ASSERT_TRUE(defaults.synchronize().ok());
+        EXPECT_EQ(UserDefaults("test.damaged").stringForKey("background_timeout"), "20");
+    }
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfSavesCutShortAreSweptAtLoad) {
+    const fs::path dir = FileLocations::libraryDirectory() / "Preferences";
+    fs::create_directories(dir);
+    for (const char* name : {".test.sweep.plist.a1B2c3", ".test.sweep.plist.zzzzzz", ".other.plist.a1B2c3",
+                             ".test.sweep.plist.toolong1", "test.sweep.plist.a1B2c3"})
+        std::ofstream(dir / name) << "x";
+    UserDefaults defaults("test.sweep");
+    EXPECT_FALSE(defaults.stringForKey("k"));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".other.plist.a1B2c3", ".test.sweep.plist.toolong1", "test.sweep.plist.a1B2c3"}));
 }
 
 TEST_F(UserDefaultsTest, StandardDefaultsReloadAfterReset) {

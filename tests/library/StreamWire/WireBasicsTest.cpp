@@ -84,12 +84,30 @@ TEST(RequestHeadTest, ChunkedPostHeadKeepsChunkedFramingWhateverTheCallerSays)
     ASSERT_TRUE(head);
     EXPECT_EQ(*head,
         "POST /api/audio?x=1 HTTP/1.1\r\n"
-        "Host: h.example\r\n"
+        "Host: h.example:8443\r\n"
         "Transfer-Encoding: chunked\r\n"
         "accept-encoding: gzip\r\n"
         "Connection: close\r\n"
         "User-Agent: Varnello/1\r\n"
         "\r\n");
+}
+
+TEST(RequestHeadTest, HostNamesThePortUnlessItIsTheSchemesOwn)
+{
+    for (auto [text, host] : std::vector<std::pair<std::string, std::string>>{
+             {"http://h.example/", "h.example"},
+             {"http://h.example:80/", "h.example"},
+             {"https://h.example/", "h.example"},
+             {"https://h.example:443/", "h.example"},
+             {"http://h.example:443/", "h.example:443"},
+             {"https://h.example:80/", "h.example:80"},
+             {"http://127.0.0.1:8080/", "127.0.0.1:8080"},
+             {"http://[::1]:8080/", "[::1]:8080"},
+             {"https://[::1]/", "[::1]"}}) {
+        auto url = EndpointUrl::parse(text);
+        ASSERT_TRUE(url) << text;
+        EXPECT_EQ(RequestHead::chunkedPost(*url, {}).headers().get("Host"), host) << text;
+    }
 }
 
 TEST(RequestHeadTest, RefusesHeaderFieldsThatWouldSplitTheHead)
