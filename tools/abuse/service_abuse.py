@@ -59,12 +59,12 @@ def connect(port):
     return s
 
 
-def recognise(port, body=UPLOAD):
+def recognise(port, body=UPLOAD, timeout=10):
     """One normal recognition; answers (status, seconds)."""
     began = time.monotonic()
     try:
         s = connect(port)
-        s.settimeout(10)
+        s.settimeout(timeout)
         s.sendall(f"POST {TARGET} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nContent-Length: {len(body)}\r\n"
                   "Accept-Encoding: identity\r\nConnection: close\r\n\r\n".encode() + body)
         answer = b""
@@ -75,7 +75,8 @@ def recognise(port, body=UPLOAD):
             answer += chunk
         s.close()
         status = int(answer[9:12]) if len(answer) >= 12 else 0
-    except OSError:
+    except OSError as error:
+        print(f"  recognition failed: {error!r}", flush=True)
         status = 0
     return status, time.monotonic() - began
 
@@ -155,7 +156,8 @@ def main():
         stop_endless = threading.Event()
 
         def upload():
-            results.append(recognise(port, body))
+            # Some 19 minutes of audio each, all decoded: slow on a busy machine.
+            results.append(recognise(port, body, timeout=300))
 
         def endless():
             try:
@@ -182,7 +184,8 @@ def main():
         stop_endless.set()
         for t in threads[20:]:
             t.join()
-        check(all(s == 200 for s, _ in results), f"20 x 4 MiB uploads answered: {sorted(s for s, _ in results)}")
+        check(all(s == 200 for s, _ in results),
+              f"20 x 4 MiB uploads answered: {sorted(s for s, _ in results)}, slowest in {max(t for _, t in results):.1f}s")
         print(f"  peak during uploads: {peak / 1024:.1f} MB", flush=True)
 
         time.sleep(2)

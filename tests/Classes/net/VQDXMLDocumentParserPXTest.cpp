@@ -134,6 +134,30 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     }
 }
 
+TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
+    for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
+        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label +
+                                 "\"?>\n<session><server name=\"a\">x</server><item/></session>\n";
+        const platform::Data xml = bytes(text);
+        const auto whole = parse(xml);
+        for (std::size_t piece : {1, 5, 7}) {
+            auto recorder = std::make_shared<Recorder>();
+            std::size_t next = 0;
+            VQDXMLDocumentParserPX::parserWithXMLStream(
+                [&]() -> platform::Data {
+                    const std::size_t length = std::min(piece, xml.size() - next);
+                    platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
+                    next += length;
+                    return chunk;
+                },
+                recorder)
+                ->parse();
+            EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+            EXPECT_EQ(recorder->events.back(), "end");
+        }
+    }
+}
+
 TEST(VQDXMLDocumentParserPXTest, ReportsTheFirstFatalErrorWithItsLineThenEnds) {
     auto r = parse(bytes("<r>\n<a>one</a>\n<b>two</c>\n</r>"));
     EXPECT_EQ(r->events, (std::vector<std::string>{"begin", "root", "element", "fail", "end"}));
