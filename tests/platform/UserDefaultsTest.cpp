@@ -199,3 +199,16 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
     UserDefaults reread("test.threads");
     for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("key" + std::to_string(t)), 199);
 }
+
+TEST_F(UserDefaultsTest, EverythingSavedReadsBack) {
+    // Text is written as UTF-8 or UTF-16 and must come back; text read from a file is UTF-8 only.
+    const std::string text = "caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xe2\x82\xac";
+    UserDefaults defaults("test.roundtrip");
+    defaults.setObject(Value(Dictionary{{text, Value(text)}}), text);
+    ASSERT_TRUE(defaults.synchronize().ok());
+    EXPECT_EQ(UserDefaults("test.roundtrip").dictionaryForKey(text), (Dictionary{{text, Value(text)}}));
+    for (const char* bad : {"\x8c", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"}) {
+        const std::string xml = std::string("<plist><string>") + bad + "</string></plist>";
+        EXPECT_FALSE(PropertyList::valueFromData(Data(xml.begin(), xml.end()))) << xml;
+    }
+}

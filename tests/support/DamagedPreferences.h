@@ -39,6 +39,8 @@ inline std::vector<DamagedPreferences> damagedPreferenceFiles() {
         {"an array, not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>99</string></array></plist>"},
         {"unclosed XML", "<plist><dict><key>background_timeout</key><string>99"},
         {"not a property list", "background_timeout = 99"},
+        // Text that is not UTF-8 reads, but a save would write it as UTF-16 no reader takes back.
+        {"key not UTF-8", "<plist><dict><key>\x8c" "x</key><string>1</string><key>background_timeout</key><string>99</string></dict></plist>"},
     };
 }
 
