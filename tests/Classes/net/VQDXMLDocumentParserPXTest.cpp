@@ -135,9 +135,12 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
 }
 
 TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
+    // With a label libxml2 hands to iconv, bytes it cannot convert stop the parser without a
+    // fatal error of its own: the document must still end in an error, never in a partial tree.
+    for (const std::string value : {"a", "a\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf"})
     for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
         const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label +
-                                 "\"?>\n<session><server name=\"a\">x</server><item/></session>\n";
+                                 "\"?>\n<session><server name=\"" + value + "\">x</server><item/></session>\n";
         const platform::Data xml = bytes(text);
         const auto whole = parse(xml);
         for (std::size_t piece : {1, 5, 7}) {
@@ -152,9 +155,12 @@ TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces
                 },
                 recorder)
                 ->parse();
-            EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+            EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
+            if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
             EXPECT_EQ(recorder->events.back(), "end");
         }
+        if (value != "a" && std::string(label) == "UTF.8") EXPECT_TRUE(whole->error) << whole->summary();
+        if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
     }
 }
 
