@@ -64,7 +64,8 @@ TEST(EndpointUrlTest, ParsesSchemesWithoutCaseAndDefaultsPorts)
 TEST(EndpointUrlTest, RefusesWhatCouldSplitTheHeadOrIsNotHttp)
 {
     for (const char* bad : {"ftp://h/x", "h.example/x", "http:///x", "http://h:0/", "http://h:70000/",
-             "http://h/a b", "http://h/a\r\nX-Evil: 1", "http://[::1/"}) {
+             "http://h/a b", "http://h/a\r\nX-Evil: 1", "http://[::1/", "HTTPS://][::01", "http://a]b/",
+             "http://a:b:1/", "http://[h.example]/", "http://[[::1]]/"}) {
         auto url = EndpointUrl::parse(bad);
         ASSERT_FALSE(url) << bad;
         EXPECT_TRUE(isWireError(url.error(), WireErrorCode::InvalidRequest));
