@@ -98,6 +98,7 @@ void VQDataCache::loadMetadata() {
     records_.clear();
     auto indexPath = cacheFilePathWithFileName(std::nullopt);
     if (!indexPath) return;
+    FileManager::removeStaleTemporaryFiles(fs::path(*indexPath) / kIndexFileName); // saves cut short by a crash
     auto bytes = FileManager::contentsOfFile(fs::path(*indexPath) / kIndexFileName);
     if (!bytes) return;
     auto root = platform::KeyedUnarchiver::unarchivedRoot(*bytes, {VQDDataCacheRecord::kClassName});

@@ -47,9 +47,8 @@ KeyedUnarchiver::KeyedUnarchiver(const Data& data, ClassSet allowedClasses) : al
         fail("The data is not a binary property list.");
         return;
     }
-    plist_t root = nullptr;
-    plist_from_bin(bytes, static_cast<std::uint32_t>(data.size()), &root);
-    root_.reset(root);
+    root_ = PropertyList::parse(data);
+    plist_t root = root_.get();
     if (!isType(root, PLIST_DICT)) {
         fail("The property list is not a dictionary.");
         return;

@@ -24,8 +24,11 @@ public:
     static Data binaryData(const Value& root);
     static Data binaryData(plist_t node);
 
-    // Reads a binary or XML property list; nullptr when the bytes are not one.
+    // Reads a binary or XML property list; nullptr when the bytes are not one. A binary list is
+    // checked whole first, since the library aborts the process on some damaged ones.
     static PlistPtr parse(const Data& bytes);
+    // Whether a binary property list's trailer, offsets, references and texts are all sound.
+    static bool isSoundBinary(const Data& bytes);
 
     static Result<Value> valueFromData(const Data& bytes);
 

@@ -1,6 +1,7 @@
 #include "Classes/net/VQDataCache.h"
 
 #include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -251,4 +252,28 @@ TEST_F(VQDataCacheTest, ACorruptIndexStartsEmptyAndPurgeEmptiesTheIndexOnly) {
     EXPECT_EQ(load("http://a/p"), std::nullopt);
     EXPECT_EQ(indexedURLs(), std::set<std::string>{});
     EXPECT_TRUE(FileManager::fileExists(path));
+}
+
+TEST_F(VQDataCacheTest, ARelativeDataRootStillFilesBodies) {
+    // The root as a relative path names the same folder, read once as a full path.
+    const fs::path relative = fs::relative(env.dataRoot(), fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    FileLocations::setDataRootForTesting(relative);
+    VQDataCache::resetForTesting();
+    EXPECT_TRUE(fs::path(folder()).is_absolute());
+    std::string path = body("relative");
+    file(path, "http://a/r");
+    EXPECT_EQ(load("http://a/r"), "relative");
+    FileLocations::setDataRootForTesting(env.dataRoot());
+}
+
+TEST_F(VQDataCacheTest, StartUpSweepsTemporaryIndexFilesOfSavesCutShort) {
+    std::string path = body("kept");
+    file(path, "http://a/t");
+    restart();
+    const fs::path stale = folder() / ("." + std::string(VQDataCache::kIndexFileName) + ".Qw3rTy");
+    std::ofstream(stale) << "half an index";
+    restart();
+    EXPECT_FALSE(FileManager::fileExists(stale));
+    EXPECT_EQ(load("http://a/t"), "kept");
 }
