@@ -1,0 +1,56 @@
+#include "Classes/Model/PeravoItemKinds.h"
+
+#include "Classes/Model/PeravoPlaceholderItem.h"
+
+namespace PeravoItemKinds {
+
+namespace {
+// A base item for a kind without its own class yet, carrying the search token it was given.
+std::shared_ptr<PeravoItem> placeholder(const char* element, const Attributes& a, const Token& searchToken,
+                                        platform::XMLParser* parser) {
+    auto item = PeravoPlaceholderItem::initWithElement(element, a, parser);
+    item->setSearchToken(searchToken);
+    return item;
+}
+} // namespace
+
+std::shared_ptr<PeravoItem> track(const Attributes& a, const Token& t, platform::XMLParser& p) {
+    return placeholder("track", a, t, &p);
+}
+std::shared_ptr<PeravoItem> lyricsMatch(const Attributes& a, const Token& t, platform::XMLParser& p) {
+    return placeholder("lyric_match", a, t, &p);
+}
+std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& p) {
+    return placeholder("user", a, std::nullopt, &p);
+}
+std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& t, platform::XMLParser& p) {
+    return placeholder("artist", a, t, &p);
+}
+std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& t, platform::XMLParser& p) {
+    return placeholder("album", a, t, &p);
+}
+std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) {
+    return placeholder("video", a, std::nullopt, &p);
+}
+std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return placeholder("search_term", a, std::nullopt, nullptr); }
+std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) {
+    return placeholder("chart", a, std::nullopt, &p);
+}
+std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& t) { return placeholder("site", a, t, nullptr); }
+std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& t, platform::XMLParser& p) {
+    return placeholder("station", a, t, &p);
+}
+std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return placeholder("socialPost", a, std::nullopt, nullptr); }
+std::shared_ptr<PeravoItem> buyLink(const Attributes& a, platform::XMLParser& p) {
+    return placeholder("buy_links", a, std::nullopt, &p);
+}
+
+void setTrackSearchId(PeravoItem&, const std::optional<std::string>&) {}
+
+void mergeIntoGroupHead(PeravoItem&, const PeravoItem&) {}
+
+std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem&, std::uint64_t) {
+    return std::nullopt;
+}
+
+} // namespace PeravoItemKinds
