@@ -1,5 +1,6 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
+#include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoAppServerClient.h"
@@ -61,6 +62,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
+    steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
     steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;

@@ -13,8 +13,10 @@ Device::Facts defaults()
 {
     Device::Facts facts;
     utsname name{};
-    if (uname(&name) == 0)
+    if (uname(&name) == 0) {
         facts.machineIdentifier = name.machine;
+        if (name.nodename[0]) facts.name = name.nodename;
+    }
     static const std::string vendor = UUID().UUIDString();
     static const std::string advertising = UUID().UUIDString();
     facts.identifierForVendor = vendor;

@@ -42,8 +42,10 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
                                S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
-                               S::HomePage,      S::ServerClient, S::AudioSession, S::DidLaunchNotification};
+                               S::HomePage,      S::ServerClient, S::StoreFormat,  S::AudioSession,
+                               S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
     ASSERT_FALSE(recorder.names.empty());
