@@ -8,6 +8,7 @@
 #include "Classes/app/PeravoSharedSlot.h"
 #include "Classes/app/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/LoggingManager.h"
@@ -152,6 +153,8 @@ void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
 
 void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Active;
+    // The launch's attempt finds the application still inactive; the session is taken now.
+    VQSession::sharedInstance()->audioManager()->attemptAudioSetup();
     if (auto client = PeravoAppServerClient::current()) {
         client->unpauseImageDownloader();
         client->unpauseApiConnectionGroup();
@@ -163,6 +166,8 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Background;
     backgroundSince_ = platform::Clock::current()->now();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
+    VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
+                                          VQDImageCache::kPruneLimit);
 }
 
 void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {

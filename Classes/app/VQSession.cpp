@@ -2,6 +2,7 @@
 
 #include "Classes/app/PeravoSharedSlot.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
 
@@ -30,4 +31,8 @@ std::shared_ptr<VarnelloController> VQSession::vqController() {
 
 std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
     return member(audioManager_, &VQDAudioManager::sharedInstance);
+}
+
+std::shared_ptr<VQDImageCache> VQSession::imageCache() {
+    return member(imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
 }

@@ -7,6 +7,7 @@ class DispatchQueue;
 }
 class VarnelloController;
 class VQDAudioManager;
+class VQDImageCache;
 
 // The service locator: hands out the application's shared services, each made on its first
 // read under the locator's own serial queue and kept.
@@ -21,6 +22,8 @@ public:
     std::shared_ptr<VarnelloController> vqController();
     // The shared audio manager.
     std::shared_ptr<VQDAudioManager> audioManager();
+    // The application's image cache, made on first read.
+    std::shared_ptr<VQDImageCache> imageCache();
 
 private:
     template <typename Member>
@@ -29,4 +32,5 @@ private:
     std::shared_ptr<platform::DispatchQueue> queue_;
     std::shared_ptr<VarnelloController> vqController_;
     std::shared_ptr<VQDAudioManager> audioManager_;
+    std::shared_ptr<VQDImageCache> imageCache_;
 };

@@ -6,6 +6,8 @@
 #include "platform/net/URLError.h"
 #include "platform/system/Bundle.h"
 
+#include <cstdio>
+
 using platform::Data;
 using platform::Error;
 using platform::Result;
@@ -264,4 +266,24 @@ void VQDHTTPConnectionGroup::finishConnectionWithError(VQDURLConnection& connect
     std::string connectionID = held->connectionID();
     removeConnection(held);
     if (auto delegate = this->delegate()) delegate->connectionIDDidFinishWithError(connectionID, error);
+}
+
+std::string VQDHTTPConnectionGroup::description() const {
+    auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
+    char delegate[32];
+    std::snprintf(delegate, sizeof delegate, "%p", static_cast<const void*>(delegate_.lock().get()));
+    std::string ids = "(";
+    for (const auto& [id, connection] : connections_) ids += (ids.size() > 1 ? ", " : "") + id;
+    ids += ")";
+    std::string sourceIDs = "(";
+    for (const auto& [id, source] : dataSources_) sourceIDs += (sourceIDs.size() > 1 ? ", " : "") + id;
+    sourceIDs += ")";
+    return std::string("Set up: ") + yesNo(setUp_) + ", " +
+           "Receive chunking: " + yesNo(receiveChunkingOn_) + ", " +
+           "Delegate: " + delegate + ", " +
+           "Request URL: " + request_.url() + ", " +
+           "Connections: " + ids + ", " +
+           "Initial capacity: " + std::to_string(initialCapacity_) + ", " +
+           "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
+           "Data sources: " + sourceIDs + "\n";
 }

@@ -64,6 +64,8 @@ public:
     void removeConnection(const std::shared_ptr<VQDURLConnection>& connection);
     void removeAllConnections();
     std::size_t activeConnectionCount() const { return connections_.size(); }
+    // Every field, for logging.
+    std::string description() const;
 
     static platform::Error errorFromVQDNetworkStatusCode(long code, const std::string& url,
                                                          const std::optional<platform::Error>& underlyingError = std::nullopt);

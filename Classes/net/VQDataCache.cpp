@@ -5,7 +5,9 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UUID.h"
+#include "platform/system/ApplicationDelegate.h"
 #include "platform/system/BackgroundTasks.h"
 
 #include <cstdint>
@@ -46,6 +48,14 @@ void VQDataCache::start() {
     auto self = shared_from_this();
     queue_->async([self] { self->loadMetadata(); });
     cleanup();
+    // Every entry into the background writes the index, whatever the periodic save last did.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<VQDataCache> weak = self;
+    backgroundObserver_ = platform::ScopedObserver(
+        center, center.addObserver(platform::UIApplicationDidEnterBackgroundNotification, nullptr,
+                                   [weak](const platform::Notification&) {
+                                       if (auto cache = weak.lock()) cache->applicationDidEnterBackground();
+                                   }));
 }
 
 void VQDataCache::createCacheDirectoryPath() {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 
 #include <functional>
@@ -15,7 +16,7 @@
 // Downloaded bodies kept as files in the caches folder, with an index of which file holds which
 // URL's bytes, until when and when last used. Entries leave by age, expiry, a missing file or a
 // caller's removal; there is no size limit. The index is saved at most once a minute while in
-// use and whenever the application goes to the background.
+// use and whenever the application goes to the background (it observes the platform's notice).
 class VQDataCache : public std::enable_shared_from_this<VQDataCache> {
 public:
     using DataCompletion = std::function<void(std::optional<platform::Data>)>;
@@ -80,4 +81,5 @@ private:
     std::optional<std::string> cacheDirectoryPath_; // set once, before any queued work
     std::map<std::string, RecordPtr> records_;
     std::optional<platform::Date> lastSaveTime_;
+    platform::ScopedObserver backgroundObserver_;
 };

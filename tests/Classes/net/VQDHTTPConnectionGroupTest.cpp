@@ -184,6 +184,30 @@ TEST_F(VQDHTTPConnectionGroupTest, NoTimeOutMeansSixtySeconds)
     server.release();
 }
 
+TEST_F(VQDHTTPConnectionGroupTest, DescriptionsListTheFields)
+{
+    group->setUpGroupWithDataSizeLimit(4096, 512, false);
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    auto id = start(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
+    const std::string text = group->description();
+    for (const std::string& part : {std::string("Set up: YES, "), std::string("Receive chunking: NO, "),
+                                    "Connections: (" + id + "), ", std::string("Initial capacity: 512, "),
+                                    std::string("Data size limit: 4096, "), std::string("Data sources: ()\n")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    group->cancelConnectionID(id);
+    server.release();
+
+    auto connection = VQDURLConnection::initWithRequest(URLRequest(server.url("/x")), {}, 100, 16);
+    const std::string own = connection->description();
+    for (const std::string& part : {"Connection ID: " + connection->connectionID() + ", ",
+                                    "Request URL: " + server.url("/x") + ", ", std::string("Data size limit: 100, "),
+                                    std::string("Size limit exceeded: NO, "), std::string("Redirect count: 0, "),
+                                    std::string("Post body stream buffer size: 1024\n")})
+        EXPECT_NE(own.find(part), std::string::npos) << part << " in " << own;
+}
+
 class StreamedUploadTest : public VQDHTTPConnectionGroupTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StreamedUploadTest, ChunkedBodyArrivesByteExact)
