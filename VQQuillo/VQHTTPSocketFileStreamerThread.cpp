@@ -1,5 +1,6 @@
 #include "VQQuillo/VQHTTPSocketFileStreamerThread.h"
 
+#include "QuilloSDK/Quillo.h"
 #include "VQQuillo/VQErrors.h"
 #include "VQQuillo/VQLog.h"
 #include "library/StreamWire/Attempt.h"
@@ -140,6 +141,10 @@ void VQHTTPSocketFileStreamerThread::start()
             if (auto self = weak.lock())
                 self->didReceive(piece);
         });
+    };
+    handlers.didFinishSending = [](streamwire::Exchange&) {
+        if (Quillo::loggingOptions() & QuilloLoggingOptionDataTrace)
+            Quillo::cacheLogContent("QLSDK: VQHTTPSocketFileStreamer thread is output closed");
     };
     handlers.didEnd = [weak](platform::Status status) {
         if (auto self = weak.lock())
