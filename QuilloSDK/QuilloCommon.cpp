@@ -60,13 +60,19 @@ void QuilloCommon::initalizeLogFile()
 {
     platform::DateFormatter formatter;
     formatter.setTimeStyle(platform::DateFormatter::Style::Medium);
-    std::string time = formatter.stringFromDate(platform::Date::now());
-    std::replace_if(time.begin(), time.end(), [](char c) { return c == ' ' || c == '/'; }, '-');
-    // Locales may put a narrow no-break space before the day period: a blank as well.
-    for (auto at = time.find("\xe2\x80\xaf"); at != std::string::npos; at = time.find("\xe2\x80\xaf"))
-        time.replace(at, 3, "-");
+    const std::string time = formatter.stringFromDate(platform::Date::now());
+    // Blanks and "/" become "-"; locales may put a narrow no-break space before the day period.
+    const std::string narrowSpace = "\xe2\x80\xaf";
     std::string name = "QuilloSDKLog-";
-    name.append(time).append(".txt");
+    for (std::size_t at = 0; at < time.size(); ++at) {
+        if (time.compare(at, narrowSpace.size(), narrowSpace) == 0) {
+            name += '-';
+            at += narrowSpace.size() - 1;
+        } else {
+            name += time[at] == ' ' || time[at] == '/' ? '-' : time[at];
+        }
+    }
+    name += ".txt";
     const auto path = platform::FileLocations::documentsDirectory() / name;
     std::lock_guard lock(mutex_);
     fileNameWithPath_ = path;
