@@ -331,7 +331,13 @@ TEST_F(HTTPSocketFileStreamerTest, ForcedTimeoutsReachabilityAndSilenceEndTheAtt
         } else if (c.code == 7) {
             platform::NotificationCenter::defaultCenter().post(kVarnelloNetworkReachabilityDidChangeNotification);
         } else {
-            env_.advance(VQHTTPSocketFileStreamerThread::kConnectionTimeout);
+            // The attempt arms its deadline on its own thread, possibly just after a jump of the
+            // clock: move on in steps until it gives up.
+            env_.advance(VQHTTPSocketFileStreamerThread::kConnectionTimeout - 1);
+            for (int step = 0; step < 40 && delegate->count("complete") == 0; ++step) {
+                env_.advance(1);
+                env_.runUntil([&] { return delegate->count("complete") == 1; }, 0.3);
+            }
         }
         ASSERT_TRUE(env_.runUntil([&] { return delegate->count("complete") == 1; }));
         EXPECT_EQ(delegate->events, (std::vector<std::string>{"fail", "complete"}));
