@@ -113,6 +113,8 @@ void VQHTTPSocketFileStreamer::close()
 
 void VQHTTPSocketFileStreamer::cancel()
 {
+    // A retry waiting for its turn would otherwise start after the cancel.
+    retryWindow_->cancelPending();
     if (auto thread = currentThread())
         thread->userCancelled();
 }

@@ -304,6 +304,19 @@ TEST_F(HTTPSocketFileStreamerTest, CancelReportsOnlyTheCancellation)
     EXPECT_EQ(delegate_->errors[0], VQHTTPSocketFileStreamer::socketFileStreamerErrorWithCode(6));
 }
 
+TEST_F(HTTPSocketFileStreamerTest, CancelWhileARetryWaitsStartsNoFurtherAttempt)
+{
+    testsupport::RefusingPort refusing;
+    auto streamer = makeStreamer(refusing.url("/"));
+    streamer->setRetryDuration(10);
+    streamer->start();
+    ASSERT_TRUE(waitFor("fail"));
+    streamer->cancel();
+    env_.advance(2);
+    env_.drain();
+    EXPECT_EQ(delegate_->events, (std::vector<std::string>{"fail"}));
+}
+
 TEST_F(HTTPSocketFileStreamerTest, ForcedTimeoutsReachabilityAndSilenceEndTheAttempt)
 {
     struct Case {
