@@ -157,3 +157,24 @@ TEST(ChunkedUploadTest, ConcurrentClosesWriteOneLastChunk)
     EXPECT_EQ(wrote.load(), 1);
     EXPECT_EQ(test::text(upload.framedData()), "0\r\n\r\n");
 }
+
+TEST(ChunkedUploadTest, ReplacingLeadingBytesRebuildsTheBodyInSmallChunks)
+{
+    ChunkedUpload upload;
+    const std::string original = "0123456789" + std::string(290, 'a');
+    ASSERT_TRUE(upload.append(bytes(original)));
+    upload.replaceByteLength(0, bytes("ignored"));
+    EXPECT_EQ(upload.streamedData().size(), 300u);
+
+    upload.replaceByteLength(10, bytes("NEW!"));
+    const std::string rest = "NEW!" + std::string(290, 'a');
+    const std::string framed = "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n" + rest.substr(256) + "\r\n";
+    auto text = [](const platform::Data& d) { return std::string(d.begin(), d.end()); };
+    EXPECT_EQ(text(upload.streamedData()), rest);
+    EXPECT_EQ(text(upload.framedData()), framed);
+
+    ASSERT_TRUE(upload.close());
+    upload.replaceByteLength(400, bytes("xy")); // longer than the upload: only the new bytes stay
+    EXPECT_EQ(text(upload.framedData()), "2\r\nxy\r\n0\r\n\r\n");
+    EXPECT_FALSE(upload.append(bytes("late")));
+}
