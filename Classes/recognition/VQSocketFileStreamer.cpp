@@ -141,6 +141,7 @@ void VQSocketFileStreamer::start() {
         });
         return;
     }
+    mainSequence_.checkCalledOnValidSequence();
     if (started_)
         return;
     started_ = true;
@@ -149,6 +150,7 @@ void VQSocketFileStreamer::start() {
 }
 
 void VQSocketFileStreamer::beginAttempt() {
+    mainSequence_.checkCalledOnValidSequence();
     if (isCancelled())
         return;
     ++attempts_;
@@ -207,6 +209,7 @@ void VQSocketFileStreamer::setAttempt(std::shared_ptr<Attempt> attempt, std::uin
 }
 
 void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
+    mainSequence_.checkCalledOnValidSequence();
     {
         std::lock_guard lock(mutex_);
         if (outcome.attemptId != currentId_)
@@ -243,6 +246,7 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {
+    mainSequence_.checkCalledOnValidSequence();
     complete_ = true;
     error_ = std::move(error);
     if (error_)

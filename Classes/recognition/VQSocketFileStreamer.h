@@ -3,6 +3,7 @@
 #include "Classes/recognition/VQDAudioDestination.h"
 #include "Classes/recognition/VQSocketFileStreamerDelegate.h"
 #include "library/StreamWire/ChunkedUpload.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
@@ -87,6 +88,7 @@ private:
     std::shared_ptr<streamwire::ChunkedUpload> upload_ = std::make_shared<streamwire::ChunkedUpload>();
 
     // Main thread only.
+    platform::SequenceChecker mainSequence_;
     std::weak_ptr<VQSocketFileStreamerDelegate> delegate_;
     double retryDuration_ = 0;
     double timeout_ = kDefaultTimeout;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -145,3 +146,7 @@ Status UserDefaults::synchronize() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::UserDefaults::resetForTesting);
+} // namespace
