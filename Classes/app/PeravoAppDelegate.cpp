@@ -5,7 +5,7 @@
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
-#include "Classes/app/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
 #include "Classes/app/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDImageCache.h"
@@ -29,17 +29,17 @@ platform::UserDefaults& defaults() { return platform::UserDefaults::standardUser
 } // namespace
 
 std::shared_ptr<PeravoAppDelegate> PeravoAppDelegate::sharedInstance() {
-    return PeravoSharedSlot<PeravoAppDelegate>::shared();
+    return platform::SharedInstance<PeravoAppDelegate>::get();
 }
 
-void PeravoAppDelegate::resetForTesting() { PeravoSharedSlot<PeravoAppDelegate>::reset(); }
+void PeravoAppDelegate::resetForTesting() { platform::SharedInstance<PeravoAppDelegate>::reset(); }
 
 int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std::string& version) {
     std::optional<std::string> stored = defaults.stringForKey(kLastRunVersionKey);
     int runType = !stored ? 0 : (*stored == version ? 2 : 1);
     defaults.setInteger(runType, kCurrentRunTypeKey);
     defaults.setObject(platform::Value(version), kLastRunVersionKey);
-    defaults.synchronize();
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return runType;
 }
 

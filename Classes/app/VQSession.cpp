@@ -1,16 +1,16 @@
 #include "Classes/app/VQSession.h"
 
-#include "Classes/app/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
 
 std::shared_ptr<VQSession> VQSession::sharedInstance() {
-    return PeravoSharedSlot<VQSession>::shared();
+    return platform::SharedInstance<VQSession>::get();
 }
 
-void VQSession::resetForTesting() { PeravoSharedSlot<VQSession>::reset(); }
+void VQSession::resetForTesting() { platform::SharedInstance<VQSession>::reset(); }
 
 VQSession::VQSession() : queue_(platform::DispatchQueue::create("com.varnello.VQSession")) {}
 

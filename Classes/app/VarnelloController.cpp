@@ -1,17 +1,17 @@
 #include "Classes/app/VarnelloController.h"
 
-#include "Classes/app/PeravoSharedSlot.h"
 #include "Classes/net/VQDNetworkCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/ReachabilityFlags.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<VarnelloController> VarnelloController::sharedInstance() {
-    return PeravoSharedSlot<VarnelloController>::shared();
+    return platform::SharedInstance<VarnelloController>::get();
 }
 
-void VarnelloController::resetForTesting() { PeravoSharedSlot<VarnelloController>::reset(); }
+void VarnelloController::resetForTesting() { platform::SharedInstance<VarnelloController>::reset(); }
 
 VarnelloController::VarnelloController() {
     auto& center = platform::NotificationCenter::defaultCenter();

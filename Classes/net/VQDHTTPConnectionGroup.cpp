@@ -45,6 +45,7 @@ VQDHTTPConnectionGroup::~VQDHTTPConnectionGroup()
 void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLimit, std::size_t initialCapacity,
                                                          bool receiveChunkingOn)
 {
+    sequence_.checkCalledOnValidSequence();
     if (setUp_) return;
     dataSizeLimit_ = dataSizeLimit;
     initialCapacity_ = initialCapacity;
@@ -54,6 +55,7 @@ void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLim
 
 void VQDHTTPConnectionGroup::setDownGroup()
 {
+    sequence_.checkCalledOnValidSequence();
     if (!setUp_) return;
     removeAllConnections();
     setUp_ = false;
@@ -105,6 +107,7 @@ Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURLWithBodyDataS
 
 Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource)
 {
+    sequence_.checkCalledOnValidSequence();
     std::weak_ptr<VQDURLConnectionDelegate> self = std::static_pointer_cast<VQDURLConnectionDelegate>(shared_from_this());
     auto connection = VQDURLConnection::initWithRequest(request_, self, dataSizeLimit_, initialCapacity_, dataSource);
     if (!connection->start()) {
@@ -117,6 +120,7 @@ Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_pt
 
 void VQDHTTPConnectionGroup::cancelConnectionID(const std::optional<std::string>& connectionID)
 {
+    sequence_.checkCalledOnValidSequence();
     if (!connectionID) return;
     auto it = connections_.find(*connectionID);
     if (it != connections_.end()) removeConnection(it->second);
@@ -202,6 +206,7 @@ std::optional<platform::URLRequest> VQDHTTPConnectionGroup::connectionWillSendRe
 
 void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& connection, const platform::URLResponse& response)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -218,6 +223,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& conn
 
 void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connection, const Data& data)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -235,6 +241,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connecti
 
 void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -249,6 +256,7 @@ void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connec
 
 void VQDHTTPConnectionGroup::connectionDidFailWithError(VQDURLConnection& connection, const Error& error)
 {
+    sequence_.checkCalledOnValidSequence();
     finishConnectionWithError(connection, error);
 }
 

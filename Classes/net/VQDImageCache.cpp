@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "platform/foundation/ResetRegistry.h"
 
 using platform::DispatchQueue;
 using platform::FileManager;
@@ -46,7 +47,8 @@ std::string VQDImageCache::imageFolderPath() {
 VQDImageCache::VQDImageCache()
     : pathBase_(imageFolderPath()), ramCache_(kMemoryCacheName),
       backgroundCacheWriteQueue_(DispatchQueue::create(kWriteQueueLabel)) {
-    FileManager::createDirectory(pathBase_, true);
+    // Without the folder every filing fails and every look-up misses: the cache is off, not broken.
+    (void)FileManager::createDirectory(pathBase_, true);
 }
 
 void VQDImageCache::resetForTesting() {
@@ -130,7 +132,7 @@ void VQDImageCache::purgeImageAtPath(const std::string& path) { ramCache_.remove
 void VQDImageCache::cacheImageData(const platform::Data& data, const std::string& path) {
     backgroundCacheWriteQueue_->async([data, path] {
         if (FileManager::isRegularFile(path)) return;
-        FileManager::writeAtomically(path, data);
+        (void)FileManager::writeAtomically(path, data); // an image not filed is downloaded again next time
     });
 }
 
@@ -160,7 +162,7 @@ void VQDImageCache::pruneItemsCreatedBefore(platform::Date cutoff, unsigned limi
             for (const platform::FileItem& item : *items) {
                 if (remaining == 0) break;
                 if (!item.creationDate || !(*item.creationDate < cutoff)) continue;
-                FileManager::removeItem(item.path);
+                (void)FileManager::removeItem(item.path); // left for the next prune
                 --remaining;
             }
         }
@@ -173,9 +175,13 @@ void VQDImageCache::pruneItemsCreatedBefore(platform::Date cutoff, unsigned limi
 
 void VQDImageCache::deleteCatFoldersCompletionHandler(Completion completion) {
     DispatchQueue::global()->async([completion] {
-        FileManager::removeItem(platform::FileLocations::libraryDirectory() / "image_cache");
+        (void)FileManager::removeItem(platform::FileLocations::libraryDirectory() / "image_cache"); // best effort: may not exist
         for (int i = 1; i <= 7; ++i)
-            FileManager::removeItem(platform::FileLocations::cachesDirectory() / ("cat" + std::to_string(i)));
+            (void)FileManager::removeItem(platform::FileLocations::cachesDirectory() / ("cat" + std::to_string(i)));
         if (completion) DispatchQueue::main()->async(completion);
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDImageCache::resetForTesting);
+} // namespace

@@ -1,13 +1,13 @@
 #include "Classes/net/VQDNetworkCenter.h"
 
-#include "Classes/net/VQDSharedInstance.h"
+#include "platform/foundation/SharedInstance.h"
 
 VQDNetworkCenter& VQDNetworkCenter::sharedVQDNetworkCenter()
 {
-    return VQDSharedInstance<VQDNetworkCenter>::instance([] { return std::make_shared<VQDNetworkCenter>(); });
+    return *platform::SharedInstance<VQDNetworkCenter>::get([] { return std::make_shared<VQDNetworkCenter>(); });
 }
 
-void VQDNetworkCenter::resetForTesting() { VQDSharedInstance<VQDNetworkCenter>::reset(); }
+void VQDNetworkCenter::resetForTesting() { platform::SharedInstance<VQDNetworkCenter>::reset(); }
 
 VQDNetworkCenter::~VQDNetworkCenter()
 {

@@ -1,5 +1,7 @@
 #include "Classes/net/VQDataCache.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include "platform/foundation/ArchiveNode.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
@@ -22,26 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex gInstanceMutex;
-std::shared_ptr<VQDataCache> gInstance;
-
 } // namespace
 
 std::shared_ptr<VQDataCache> VQDataCache::instance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) {
-        gInstance = std::make_shared<VQDataCache>(Token{});
-        gInstance->start();
-    }
-    return gInstance;
+    return platform::SharedInstance<VQDataCache>::get([] {
+        auto cache = std::make_shared<VQDataCache>(Token{});
+        cache->start();
+        return cache;
+    });
 }
 
-void VQDataCache::resetForTesting() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
-}
+void VQDataCache::resetForTesting() { platform::SharedInstance<VQDataCache>::reset(); }
 
-VQDataCache::VQDataCache(Token) : queue_(DispatchQueue::create(kQueueLabel)) {}
+VQDataCache::VQDataCache(Token)
+    : queue_(DispatchQueue::create(kQueueLabel)), writeQueue_(DispatchQueue::create(std::string(kQueueLabel) + ".write")) {}
 
 void VQDataCache::start() {
     createCacheDirectoryPath();
@@ -66,7 +62,8 @@ void VQDataCache::createCacheDirectoryPath() {
 }
 
 void VQDataCache::ensureDirectoryExistsAtPath(const std::string& path) {
-    if (!FileManager::fileExists(path)) FileManager::createDirectory(path, true);
+    // Without the folder nothing is filed and every look-up misses.
+    if (!FileManager::fileExists(path)) (void)FileManager::createDirectory(path, true);
 }
 
 std::optional<std::string> VQDataCache::fileNameInFolder(const std::string& path) const {
@@ -99,7 +96,8 @@ std::optional<std::string> VQDataCache::uniqueCacheFilePath() const {
 void VQDataCache::deleteFileLater(const std::string& name) const {
     auto path = cacheFilePathWithFileName(name);
     if (!path) return;
-    DispatchQueue::global()->async([path = *path] { FileManager::removeItem(path); });
+    // An orphan left behind is removed by the next start-up sweep.
+    DispatchQueue::global()->async([path = *path] { (void)FileManager::removeItem(path); });
 }
 
 // --- start-up
@@ -160,7 +158,7 @@ void VQDataCache::sweepFolder() {
             auto status = FileManager::attributesOfItem(item.path);
             if (!status || !status->statusChangeDate) continue;
             auto changed = std::int64_t(status->statusChangeDate->timeIntervalSince1970());
-            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) FileManager::removeItem(item.path);
+            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) (void)FileManager::removeItem(item.path); // swept again next start
         }
     });
 }
@@ -286,10 +284,11 @@ void VQDataCache::saveMetadataWithCompletionHandler(Completion completion) {
         for (const auto& [url, record] : self->records_) snapshot.emplace(url, record->copy());
         auto folder = self->cacheDirectoryPath_;
         // The file is written off the queue, from the snapshot.
-        DispatchQueue::global()->async([folder, snapshot = std::move(snapshot), completion] {
+        self->writeQueue_->async([folder, snapshot = std::move(snapshot), completion] {
             if (folder) {
                 Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode::fromObjectMap(snapshot));
-                FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
+                // A failed write keeps the previous index; the next save writes the whole snapshot again.
+                (void)FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
             }
             if (completion) completion();
         });

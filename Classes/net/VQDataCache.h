@@ -78,6 +78,8 @@ private:
     void deleteFileLater(const std::string& name) const;
 
     std::shared_ptr<platform::DispatchQueue> queue_;
+    // Index writes leave in the order their snapshots were taken, so an older one never lands last.
+    std::shared_ptr<platform::DispatchQueue> writeQueue_;
     std::optional<std::string> cacheDirectoryPath_; // set once, before any queued work
     std::map<std::string, RecordPtr> records_;
     std::optional<platform::Date> lastSaveTime_;

@@ -80,6 +80,7 @@ void VQSocketFileStreamer::start() {
         });
         return;
     }
+    mainSequence_.checkCalledOnValidSequence();
     if (started_)
         return;
     started_ = true;
@@ -88,6 +89,7 @@ void VQSocketFileStreamer::start() {
 }
 
 void VQSocketFileStreamer::beginAttempt() {
+    mainSequence_.checkCalledOnValidSequence();
     if (isCancelled())
         return;
     ++attempts_;
@@ -179,6 +181,7 @@ void VQSocketFileStreamer::setAttempt(std::shared_ptr<Attempt> attempt, std::uin
 }
 
 void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
+    mainSequence_.checkCalledOnValidSequence();
     {
         std::lock_guard lock(mutex_);
         if (outcome.attemptId != currentId_)
@@ -213,6 +216,7 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {
+    mainSequence_.checkCalledOnValidSequence();
     complete_ = true;
     error_ = std::move(error);
     if (error_)

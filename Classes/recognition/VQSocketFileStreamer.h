@@ -5,6 +5,7 @@
 #include "library/StreamWire/Attempt.h"
 #include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/RetryWindow.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
@@ -90,6 +91,7 @@ private:
     std::shared_ptr<streamwire::ChunkedUpload> upload_ = std::make_shared<streamwire::ChunkedUpload>();
 
     // Main thread only.
+    platform::SequenceChecker mainSequence_;
     std::weak_ptr<VQSocketFileStreamerDelegate> delegate_;
     double retryDuration_ = 0;
     double timeout_ = kDefaultTimeout;

@@ -4,6 +4,8 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/ResetRegistry.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -130,3 +132,7 @@ Status UserDefaults::synchronize() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::UserDefaults::resetForTesting);
+} // namespace

@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
@@ -95,3 +96,7 @@ void Device::resetForTesting()
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Device::resetForTesting);
+} // namespace

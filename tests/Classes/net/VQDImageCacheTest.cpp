@@ -52,27 +52,15 @@ private:
     Completions& log_;
 };
 
-void resetServices() {
-    VQDImageCenter::resetForTesting();
-    VQDNetworkCenter::resetForTesting();
-    NetworkReachability::resetForTesting();
-    VQDUserAgent::resetForTesting();
-    VQDRestartAgent::resetForTesting();
-    BackgroundTasks::resetForTesting();
-    VQDImageCache::resetForTesting();
-}
-
 class VQDImageCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServices();
         VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
         cache = std::make_shared<VQDImageCache>();
     }
     void TearDown() override {
         openGate();
         env.drain();
-        resetServices();
     }
 
     std::shared_ptr<VQDImageCacheRequest> request(const std::string& name, const std::string& path) {
@@ -262,7 +250,7 @@ TEST_F(VQDImageCacheTest, PruneKeepsFilesCreatedAtOrAfterTheCutOff) {
         atCutOff = write("at-cut-off");
         created = FileManager::attributesOfItem(atCutOff).valueOr({});
         ASSERT_TRUE(created->creationDate);
-        if (*created->creationDate <= olderCreated) FileManager::removeItem(atCutOff);
+        if (*created->creationDate <= olderCreated) ASSERT_TRUE(FileManager::removeItem(atCutOff));
     } while (*created->creationDate <= olderCreated);
     VQDImageCache::pruneItemsCreatedBefore(*created->creationDate, 0);
     env.drain();

@@ -21,11 +21,7 @@ namespace {
 
 class VQDataCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQDataCache::resetForTesting(); }
-    void TearDown() override {
-        env.drain();
-        VQDataCache::resetForTesting();
-    }
+    void TearDown() override { env.drain(); }
 
     std::shared_ptr<VQDataCache> cache() { return VQDataCache::instance(); }
     fs::path folder() { return *cache()->cacheDirectoryPath(); }
