@@ -1,5 +1,8 @@
 #include "Classes/net/VQDImageCache.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/MemoryWarning.h"
+
 #include "Classes/Model/VQDImageCacheRequest.h"
 #include "Classes/app/VQDRestartAgent.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -45,11 +48,20 @@ std::string VQDImageCache::imageFolderPath() {
 }
 
 VQDImageCache::VQDImageCache()
-    : pathBase_(imageFolderPath()), ramCache_(kMemoryCacheName),
+    : pathBase_(imageFolderPath()), ramCache_(std::make_shared<RAMCache>(kMemoryCacheName)),
       backgroundCacheWriteQueue_(DispatchQueue::create(kWriteQueueLabel)) {
+    ramCache_->setTotalCostLimit(kDefaultMemoryCostLimit);
     // Without the folder every filing fails and every look-up misses: the cache is off, not broken.
     (void)FileManager::createDirectory(pathBase_, true);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        platform::UIApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [weak = std::weak_ptr<RAMCache>(ramCache_)](const platform::Notification&) {
+            if (auto cache = weak.lock()) cache->removeAllObjects();
+        },
+        nullptr, this);
 }
+
+VQDImageCache::~VQDImageCache() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void VQDImageCache::resetForTesting() {
     pathCache().removeAllObjects();
@@ -118,16 +130,16 @@ std::shared_ptr<const platform::Image> VQDImageCache::existingObjectForRequest(c
 }
 
 std::shared_ptr<const platform::Image> VQDImageCache::imageFromRAMCacheAtPath(const std::string& path) const {
-    return ramCache_.objectForKey(path).value_or(nullptr);
+    return ramCache_->objectForKey(path).value_or(nullptr);
 }
 
 void VQDImageCache::cacheImage(const std::shared_ptr<const platform::Image>& image, const std::string& path) {
     if (!image || path.empty()) return;
-    platform::Size size = image->size();
-    ramCache_.setObject(path, image, static_cast<std::size_t>(std::max(0.0, size.width * size.height)));
+    const std::size_t cost = std::size_t(std::max(0, image->pixelWidth())) * std::size_t(std::max(0, image->pixelHeight())) * 4;
+    ramCache_->setObject(path, image, cost);
 }
 
-void VQDImageCache::purgeImageAtPath(const std::string& path) { ramCache_.removeObjectForKey(path); }
+void VQDImageCache::purgeImageAtPath(const std::string& path) { ramCache_->removeObjectForKey(path); }
 
 void VQDImageCache::cacheImageData(const platform::Data& data, const std::string& path) {
     backgroundCacheWriteQueue_->async([data, path] {

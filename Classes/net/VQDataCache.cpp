@@ -42,8 +42,15 @@ VQDataCache::VQDataCache(Token)
 void VQDataCache::start() {
     createCacheDirectoryPath();
     auto self = shared_from_this();
-    queue_->async([self] { self->loadMetadata(); });
-    cleanup();
+    // The index is read off the queue, so look-ups made meanwhile are answered at once (a miss
+    // for an entry not yet loaded) instead of waiting for the whole index.
+    queue_->async([self] {
+        self->loading_ = true;
+        DispatchQueue::global()->async([self] {
+            auto loaded = self->loadMetadata();
+            self->queue_->async([self, loaded = std::move(loaded)]() mutable { self->finishLoading(std::move(loaded)); });
+        });
+    });
     // Every entry into the background writes the index, whatever the periodic save last did.
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<VQDataCache> weak = self;
@@ -52,6 +59,28 @@ void VQDataCache::start() {
                                    [weak](const platform::Notification&) {
                                        if (auto cache = weak.lock()) cache->applicationDidEnterBackground();
                                    }));
+}
+
+void VQDataCache::finishLoading(std::map<std::string, RecordPtr> loaded) {
+    loading_ = false;
+    // What was filed, removed or purged while loading is newer than the index on disk.
+    if (!purgedWhileLoading_)
+        for (auto& [url, record] : loaded)
+            if (!changedWhileLoading_.contains(url)) records_.emplace(url, std::move(record));
+    changedWhileLoading_.clear();
+    purgedWhileLoading_ = false;
+    cleanup();
+    auto completions = std::move(savesWhileLoading_);
+    savesWhileLoading_.clear();
+    if (!completions.empty())
+        saveMetadataWithCompletionHandler([completions = std::move(completions)] {
+            for (const Completion& completion : completions)
+                if (completion) completion();
+        });
+}
+
+void VQDataCache::noteChange(const std::string& url) {
+    if (loading_) changedWhileLoading_.insert(url);
 }
 
 void VQDataCache::createCacheDirectoryPath() {
@@ -102,15 +131,15 @@ void VQDataCache::deleteFileLater(const std::string& name) const {
 
 // --- start-up
 
-void VQDataCache::loadMetadata() {
-    records_.clear();
+std::map<std::string, VQDataCache::RecordPtr> VQDataCache::loadMetadata() const {
+    std::map<std::string, RecordPtr> records;
     auto indexPath = cacheFilePathWithFileName(std::nullopt);
-    if (!indexPath) return;
+    if (!indexPath) return records;
     FileManager::removeStaleTemporaryFiles(fs::path(*indexPath) / kIndexFileName); // saves cut short by a crash
     auto bytes = FileManager::contentsOfFile(fs::path(*indexPath) / kIndexFileName);
-    if (!bytes) return;
+    if (!bytes) return records;
     auto root = platform::KeyedUnarchiver::unarchivedRoot(*bytes, {VQDDataCacheRecord::kClassName});
-    if (!root || !root->isMap()) return;
+    if (!root || !root->isMap()) return records;
     for (const auto& [url, node] : root->map()) {
         auto record = node.objectAs<VQDDataCacheRecord>();
         if (!record) continue;
@@ -120,8 +149,9 @@ void VQDataCache::loadMetadata() {
             if (!name) continue;
             record->setFilePath(name);
         }
-        records_[url] = record;
+        records[url] = record;
     }
+    return records;
 }
 
 void VQDataCache::cleanup() {
@@ -180,6 +210,7 @@ void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const 
 
 void VQDataCache::fileOnQueue(const std::optional<std::string>& path, const std::string& url,
                               std::optional<Date> expiration) {
+    noteChange(url);
     RecordPtr& slot = records_[url];
     if (!slot) slot = std::make_shared<VQDDataCacheRecord>();
     RecordPtr record = slot;
@@ -204,6 +235,7 @@ std::optional<std::string> VQDataCache::validFileForURL(const std::string& url) 
     VQDDataCacheRecord& record = *found->second;
     const Date now = Date::now();
     if (record.expirationDate() && now > *record.expirationDate()) {
+        noteChange(url);
         deleteFileLater(*record.filePath());
         records_.erase(found);
         infrequentlySaveMetadata();
@@ -218,6 +250,7 @@ void VQDataCache::dropIfStillNaming(const std::string& url, const std::string& n
     auto found = records_.find(url);
     // Refiled meanwhile: the newer file stands.
     if (found == records_.end() || found->second->filePath() != name) return;
+    noteChange(url);
     records_.erase(found);
     infrequentlySaveMetadata();
 }
@@ -280,6 +313,11 @@ void VQDataCache::infrequentlySaveMetadata() {
 void VQDataCache::saveMetadataWithCompletionHandler(Completion completion) {
     auto self = shared_from_this();
     queue_->async([self, completion] {
+        // A save before the index is in would overwrite it with the few entries filed so far.
+        if (self->loading_) {
+            self->savesWhileLoading_.push_back(completion);
+            return;
+        }
         std::map<std::string, RecordPtr> snapshot;
         for (const auto& [url, record] : self->records_) snapshot.emplace(url, record->copy());
         auto folder = self->cacheDirectoryPath_;
@@ -304,6 +342,10 @@ void VQDataCache::applicationDidEnterBackground() {
 void VQDataCache::purge() {
     auto self = shared_from_this();
     queue_->async([self] {
+        if (self->loading_) {
+            self->purgedWhileLoading_ = true;
+            self->changedWhileLoading_.clear();
+        }
         self->records_.clear();
         self->saveMetadataWithCompletionHandler(nullptr);
     });

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 // Downloaded bodies kept as files in the caches folder, with an index of which file holds which
@@ -59,7 +61,11 @@ private:
     void start();
     void createCacheDirectoryPath();
     static void ensureDirectoryExistsAtPath(const std::string& path);
-    void loadMetadata();
+    // Off the queue: the index on disk, with entries naming anything outside the folder dropped.
+    std::map<std::string, RecordPtr> loadMetadata() const;
+    // Queue only, from here on.
+    void finishLoading(std::map<std::string, RecordPtr> loaded);
+    void noteChange(const std::string& url);
     void cleanup();
     void checkRecord(const std::string& url);
     void sweepFolder();
@@ -84,4 +90,8 @@ private:
     std::map<std::string, RecordPtr> records_;
     std::optional<platform::Date> lastSaveTime_;
     platform::ScopedObserver backgroundObserver_;
+    bool loading_ = false; // the index is being read
+    std::set<std::string> changedWhileLoading_;
+    bool purgedWhileLoading_ = false;
+    std::vector<Completion> savesWhileLoading_; // run by the save made once the index is in
 };

@@ -1,5 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/BinaryPropertyListWriter.h"
+
 namespace platform {
 
 namespace {
@@ -30,12 +32,11 @@ Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
 }
 
 Data KeyedArchiver::encodedData() const {
-    PlistPtr root(plist_new_dict());
-    plist_dict_set_item(root.get(), "$version", plist_new_uint(100000));
-    plist_dict_set_item(root.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(root.get(), "$top", plist_copy(top_.get()));
-    plist_dict_set_item(root.get(), "$objects", plist_copy(objects_.get()));
-    return PropertyList::binaryData(root.get());
+    // Written straight from the tables: the library's copy of a large array is quadratic.
+    PlistPtr version(plist_new_uint(100000));
+    PlistPtr archiver(plist_new_string("NSKeyedArchiver"));
+    return BinaryPropertyListWriter::writeDictionary(
+        {{"$version", version.get()}, {"$archiver", archiver.get()}, {"$top", top_.get()}, {"$objects", objects_.get()}});
 }
 
 void KeyedArchiver::set(std::string_view key, plist_t node) {
@@ -71,9 +72,9 @@ void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, plist_new_bool(value ? 1 : 0)); }
 
 std::uint64_t KeyedArchiver::append(plist_t node) {
-    std::uint64_t uid = plist_array_get_size(objects_.get());
+    // Counted here: the library counts an array's members by walking them.
     plist_array_append_item(objects_.get(), node);
-    return uid;
+    return objectCount_++;
 }
 
 std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {

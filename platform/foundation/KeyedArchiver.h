@@ -59,6 +59,7 @@ private:
     void set(std::string_view key, plist_t node);
 
     PlistPtr objects_;
+    std::uint64_t objectCount_ = 1; // "$null"
     PlistPtr top_;
     plist_t current_; // the dictionary that keyed calls write into
     std::map<const Archivable*, std::uint64_t> objectUids_;

@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/BinaryPropertyListWriter.h"
+
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -88,10 +90,10 @@ Result<Value> convert(plist_t node, int depth) {
     }
     case PLIST_ARRAY: {
         Array array;
-        std::uint32_t n = plist_array_get_size(node);
-        array.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            auto item = convert(plist_array_get_item(node, i), depth + 1);
+        const std::vector<plist_t> items = PropertyList::arrayItems(node);
+        array.reserve(items.size());
+        for (plist_t member : items) {
+            auto item = convert(member, depth + 1);
             if (!item) return item;
             array.push_back(std::move(item).value());
         }
@@ -154,16 +156,24 @@ plist_t PropertyList::nodeFromValue(const Value& value) {
     return nullptr;
 }
 
+std::vector<plist_t> PropertyList::arrayItems(plist_t array) {
+    std::vector<plist_t> items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(array, &it);
+    while (it) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, it, &item);
+        if (!item) break;
+        items.push_back(item);
+    }
+    std::free(it);
+    return items;
+}
+
 Result<Value> PropertyList::valueFromNode(plist_t node) { return convert(node, 0); }
 
-Data PropertyList::binaryData(plist_t node) {
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(node, &bytes, &length);
-    Data out(reinterpret_cast<std::uint8_t*>(bytes), reinterpret_cast<std::uint8_t*>(bytes) + (bytes ? length : 0));
-    plist_to_bin_free(bytes);
-    return out;
-}
+Data PropertyList::binaryData(plist_t node) { return BinaryPropertyListWriter::write(node); }
 
 Data PropertyList::binaryData(const Value& root) {
     PlistPtr node(nodeFromValue(root));

@@ -6,6 +6,7 @@
 #include <plist/plist.h>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,10 @@ public:
     static plist_t nodeFromValue(const Value& value);
     // The value of a node tree; an error when it nests deeper than the limit.
     static Result<Value> valueFromNode(plist_t node);
+
+    // An array node's members in one walk: the library finds an item of an array read from binary
+    // by walking its list, so indexed reads of large arrays are quadratic.
+    static std::vector<plist_t> arrayItems(plist_t array);
 
     static constexpr int kMaxDepth = 512;
 };

@@ -273,3 +273,26 @@ TEST_F(VQDataCacheTest, StartUpSweepsTemporaryIndexFilesOfSavesCutShort) {
     EXPECT_FALSE(FileManager::fileExists(stale));
     EXPECT_EQ(load("http://a/t"), "kept");
 }
+
+// The index is read off the cache's queue. Whether a filing lands before or after the read, the
+// newer filing wins, the other entries arrive, and no save made meanwhile loses the index.
+TEST_F(VQDataCacheTest, FilingWhileTheIndexLoadsKeepsTheNewerEntryAndTheRest) {
+    std::string kept = body("from the index");
+    std::string old = body("old body");
+    std::string gone = body("removed body");
+    const Date now = Date::now();
+    writeIndex({{"http://a/kept", record(fs::path(kept).filename().string(), now)},
+                {"http://a/refiled", record(fs::path(old).filename().string(), now)},
+                {"http://a/removed", record(fs::path(gone).filename().string(), now)}});
+
+    std::string fresh = body("new body"); // starts the cache: its index is loading now
+    cache()->cacheFileAtPath(fresh, "http://a/refiled", std::nullopt);
+    cache()->cacheFileAtPath(std::nullopt, "http://a/removed", std::nullopt);
+    cache()->applicationDidEnterBackground();
+    env.drain();
+
+    EXPECT_EQ(load("http://a/kept"), "from the index");
+    EXPECT_EQ(load("http://a/refiled"), "new body");
+    EXPECT_EQ(load("http://a/removed"), std::nullopt);
+    EXPECT_EQ(indexedURLs(), (std::set<std::string>{"http://a/kept", "http://a/refiled"}));
+}
