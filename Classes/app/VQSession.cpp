@@ -1,6 +1,7 @@
 #include "Classes/app/VQSession.h"
 
 #include "Classes/app/PeravoSharedSlot.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -30,4 +31,8 @@ std::shared_ptr<VarnelloController> VQSession::vqController() {
 
 std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
     return member(audioManager_, &VQDAudioManager::sharedInstance);
+}
+
+std::shared_ptr<VQDExternalLinkRequestManager> VQSession::linkRequestManager() {
+    return member(linkRequestManager_, &VQDExternalLinkRequestManager::sharedInstance);
 }

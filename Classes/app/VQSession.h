@@ -7,6 +7,7 @@ class DispatchQueue;
 }
 class VarnelloController;
 class VQDAudioManager;
+class VQDExternalLinkRequestManager;
 
 // The service locator: hands out the application's shared services, each made on its first
 // read under the locator's own serial queue and kept.
@@ -21,6 +22,8 @@ public:
     std::shared_ptr<VarnelloController> vqController();
     // The shared audio manager.
     std::shared_ptr<VQDAudioManager> audioManager();
+    // The shared link-request manager.
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager();
 
 private:
     template <typename Member>
@@ -29,4 +32,5 @@ private:
     std::shared_ptr<platform::DispatchQueue> queue_;
     std::shared_ptr<VarnelloController> vqController_;
     std::shared_ptr<VQDAudioManager> audioManager_;
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
 };
