@@ -1,5 +1,6 @@
 #include "Classes/Model/PeravoItemKinds.h"
 
+#include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
 
 namespace PeravoItemKinds {
@@ -24,7 +25,7 @@ std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& p) {
     return placeholder("user", a, std::nullopt, &p);
 }
 std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& t, platform::XMLParser& p) {
-    return placeholder("artist", a, t, &p);
+    return PeravoArtist::initWithAttributes(a, t, &p);
 }
 std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return placeholder("album", a, t, &p);
