@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
+#include "Classes/Model/PeravoSocial.h"
 
 namespace PeravoItemKinds {
 
@@ -41,7 +42,7 @@ std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& t) { return p
 std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return placeholder("station", a, t, &p);
 }
-std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return placeholder("socialPost", a, std::nullopt, nullptr); }
+std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return PeravoSocial::initWithAttributes(a); }
 std::shared_ptr<PeravoItem> buyLink(const Attributes& a, platform::XMLParser& p) {
     return placeholder("buy_links", a, std::nullopt, &p);
 }
