@@ -152,13 +152,13 @@ TEST(LegacyResultParserTest, DocumentShapes) {
          "<charts name='C'><chart/></charts></corvane>",
          "list type=9 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n"
          "  list type=5 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    video\n"
-         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    search_term\n"
+         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoSearchTerm\n"
          "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    chart\n"},
         {"search term and chart lists give the parser back: later tracks form their own list",
          "<corvane><search_terms><search_term q='a'/></search_terms><tracks><track/></tracks>"
          "<charts><chart/></charts><tracks><track/></tracks></corvane>",
          "list type=9 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n"
-         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    search_term q=a\n"
+         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoSearchTerm\n"
          "  list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    track\n"
          "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    chart\n"
          "  list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    track\n"},
