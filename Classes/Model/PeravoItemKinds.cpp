@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
 #include "Classes/Model/PeravoSocial.h"
+#include "Classes/Model/PeravoVideo.h"
 
 namespace PeravoItemKinds {
 
@@ -34,7 +35,7 @@ std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& t, platform:
     return placeholder("album", a, t, &p);
 }
 std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) {
-    return placeholder("video", a, std::nullopt, &p);
+    return PeravoVideo::initWithAttributes(a, &p);
 }
 std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return PeravoSearchTerm::initWithAttributes(a); }
 std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) {

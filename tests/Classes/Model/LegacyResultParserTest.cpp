@@ -151,7 +151,7 @@ TEST(LegacyResultParserTest, DocumentShapes) {
          "<corvane><videos name='V'><video/></videos><search_terms name='S'><search_term/></search_terms>"
          "<charts name='C'><chart/></charts></corvane>",
          "list type=9 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n"
-         "  list type=5 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    video\n"
+         "  list type=5 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoVideo\n"
          "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoSearchTerm\n"
          "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    chart\n"},
         {"search term and chart lists give the parser back: later tracks form their own list",
