@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoBuyLink.h"
+#include "Classes/Model/PeravoChart.h"
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
 #include "Classes/Model/PeravoSocial.h"
@@ -39,7 +40,7 @@ std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) {
 }
 std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return PeravoSearchTerm::initWithAttributes(a); }
 std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) {
-    return placeholder("chart", a, std::nullopt, &p);
+    return PeravoChart::initWithAttributes(a, &p);
 }
 std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& t) { return placeholder("site", a, t, nullptr); }
 std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& t, platform::XMLParser& p) {
