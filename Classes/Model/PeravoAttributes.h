@@ -25,3 +25,25 @@ inline bool attributeBool(const platform::Dictionary& attributes, std::string_vi
     auto text = attributeText(attributes, key);
     return text && platform::stringBoolValue(*text);
 }
+
+// Leading blanks, an optional sign and decimal digits as a signed 64-bit number (saturating);
+// 0 when absent or not starting so.
+inline std::int64_t attributeInteger(const platform::Dictionary& attributes, std::string_view key) {
+    auto text = attributeText(attributes, key);
+    if (!text) return 0;
+    std::size_t i = 0;
+    while (i < text->size() && ((*text)[i] == ' ' || (*text)[i] == '\t' || (*text)[i] == '\n' || (*text)[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) negative = (*text)[i++] == '-';
+    std::uint64_t magnitude = 0;
+    const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + std::uint64_t((*text)[i] - '0');
+        if (magnitude >= limit) {
+            magnitude = limit;
+            break;
+        }
+    }
+    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}

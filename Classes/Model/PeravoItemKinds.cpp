@@ -1,6 +1,12 @@
 #include "Classes/Model/PeravoItemKinds.h"
 
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoBuyLink.h"
+#include "Classes/Model/PeravoChart.h"
+#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
+#include "Classes/Model/PeravoSocial.h"
+#include "Classes/Model/PeravoVideo.h"
 
 namespace PeravoItemKinds {
 
@@ -24,32 +30,35 @@ std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& p) {
     return placeholder("user", a, std::nullopt, &p);
 }
 std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& t, platform::XMLParser& p) {
-    return placeholder("artist", a, t, &p);
+    return PeravoArtist::initWithAttributes(a, t, &p);
 }
 std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return placeholder("album", a, t, &p);
 }
 std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) {
-    return placeholder("video", a, std::nullopt, &p);
+    return PeravoVideo::initWithAttributes(a, &p);
 }
-std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return placeholder("search_term", a, std::nullopt, nullptr); }
+std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return PeravoSearchTerm::initWithAttributes(a); }
 std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) {
-    return placeholder("chart", a, std::nullopt, &p);
+    return PeravoChart::initWithAttributes(a, &p);
 }
 std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& t) { return placeholder("site", a, t, nullptr); }
 std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return placeholder("station", a, t, &p);
 }
-std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return placeholder("socialPost", a, std::nullopt, nullptr); }
-std::shared_ptr<PeravoItem> buyLink(const Attributes& a, platform::XMLParser& p) {
-    return placeholder("buy_links", a, std::nullopt, &p);
-}
+std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return PeravoSocial::initWithAttributes(a); }
+std::shared_ptr<PeravoItem> buyLink(const Attributes&, platform::XMLParser& p) { return PeravoBuyLink::initWithParser(p); }
 
 void setTrackSearchId(PeravoItem&, const std::optional<std::string>&) {}
 
 void mergeIntoGroupHead(PeravoItem&, const PeravoItem&) {}
 
-std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem&, std::uint64_t) {
+std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item,
+                                                                    std::uint64_t listContentType) {
+    if (listContentType == PeravoDataTypeArtist) {
+        if (const auto* artist = dynamic_cast<const PeravoArtist*>(&item))
+            return std::pair(artist->name().value_or(""), artist->artistId().value_or(""));
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/app/VQSession.h"
 
 #include "platform/foundation/SharedInstance.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -35,4 +36,8 @@ std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
 
 std::shared_ptr<VQDImageCache> VQSession::imageCache() {
     return member(imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
+}
+
+std::shared_ptr<VQDExternalLinkRequestManager> VQSession::linkRequestManager() {
+    return member(linkRequestManager_, &VQDExternalLinkRequestManager::sharedInstance);
 }

@@ -8,6 +8,7 @@ class DispatchQueue;
 class VarnelloController;
 class VQDAudioManager;
 class VQDImageCache;
+class VQDExternalLinkRequestManager;
 
 // The service locator: hands out the application's shared services, each made on its first
 // read under the locator's own serial queue and kept.
@@ -25,6 +26,9 @@ public:
     // The application's image cache, made on first read.
     std::shared_ptr<VQDImageCache> imageCache();
 
+    // The shared link-request manager.
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager();
+
 private:
     template <typename Member>
     std::shared_ptr<Member> member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)());
@@ -33,4 +37,5 @@ private:
     std::shared_ptr<VarnelloController> vqController_;
     std::shared_ptr<VQDAudioManager> audioManager_;
     std::shared_ptr<VQDImageCache> imageCache_;
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
 };

@@ -104,6 +104,14 @@ std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& m
     return append(dict);
 }
 
+// A collection cannot hold "$null": an absent member is the null marker object.
+std::uint64_t KeyedArchiver::referenceMember(const Value& value) {
+    if (!value.isNull()) return referenceValue(value);
+    plist_t marker = plist_new_dict();
+    plist_dict_set_item(marker, "$class", plist_new_uid(referenceClass({"NSNull", "NSObject"})));
+    return append(marker);
+}
+
 std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     switch (value.type()) {
     case Value::Type::Null: return 0;
@@ -123,14 +131,14 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     }
     case Value::Type::Array: {
         std::vector<std::uint64_t> members;
-        for (const Value& item : value.array()) members.push_back(referenceValue(item));
+        for (const Value& item : value.array()) members.push_back(referenceMember(item));
         return appendContainer(members, nullptr);
     }
     case Value::Type::Dictionary: {
         std::vector<std::uint64_t> keys, members;
         for (const auto& [key, item] : value.dictionary()) {
             keys.push_back(referenceString(key));
-            members.push_back(referenceValue(item));
+            members.push_back(referenceMember(item));
         }
         return appendContainer(members, &keys);
     }

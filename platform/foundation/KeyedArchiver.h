@@ -50,6 +50,7 @@ public:
 private:
     std::uint64_t reference(const ArchiveNode& node);
     std::uint64_t referenceValue(const Value& value);
+    std::uint64_t referenceMember(const Value& value);
     std::uint64_t referenceObject(const ArchiveNode::Object& object);
     std::uint64_t referenceString(const std::string& string);
     std::uint64_t referenceClass(const std::vector<std::string>& hierarchy);

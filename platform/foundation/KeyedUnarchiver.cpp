@@ -198,6 +198,7 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
     if (!className) return {};
     if (*className == "NSArray" || *className == "NSMutableArray") return decodeArray(entry, weight);
     if (*className == "NSDictionary" || *className == "NSMutableDictionary") return decodeDictionary(entry, weight);
+    if (*className == "NSNull") return Value();
     if (*className == "NSDate") {
         plist_t time = plist_dict_get_item(entry, "NS.time");
         if (isType(time, PLIST_REAL) || isType(time, PLIST_UINT)) return Value(Date(scalarValue(time).doubleValue()));

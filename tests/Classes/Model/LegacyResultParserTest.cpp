@@ -151,16 +151,16 @@ TEST(LegacyResultParserTest, DocumentShapes) {
          "<corvane><videos name='V'><video/></videos><search_terms name='S'><search_term/></search_terms>"
          "<charts name='C'><chart/></charts></corvane>",
          "list type=9 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n"
-         "  list type=5 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    video\n"
-         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    search_term\n"
-         "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    chart\n"},
+         "  list type=5 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoVideo\n"
+         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoSearchTerm\n"
+         "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoChart\n"},
         {"search term and chart lists give the parser back: later tracks form their own list",
          "<corvane><search_terms><search_term q='a'/></search_terms><tracks><track/></tracks>"
          "<charts><chart/></charts><tracks><track/></tracks></corvane>",
          "list type=9 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n"
-         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    search_term q=a\n"
+         "  list type=8 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoSearchTerm\n"
          "  list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    track\n"
-         "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    chart\n"
+         "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoChart\n"
          "  list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    track\n"},
         {"a group of three tracks keeps its first",
          "<corvane><tracks_grouped><tracks><artist_name_group/><track n='1'/><track n='2'/><track n='3'/></tracks>"
