@@ -60,13 +60,13 @@ std::uint64_t unsignedOf(const QuilloNumber& number) {
 double doubleOf(const QuilloNumber& number) { return number ? number->doubleValue() : 0.0; }
 
 // List-binds an element tree's children onto the list a field now holds.
-void bindChildren(const QuilloJSON& child, QuilloObject& target, const std::string& name, const QuilloObject& stored, unsigned mode) {
-    const auto* list = dynamic_cast<const QuilloDataArray*>(&stored);
+void bindChildren(const QuilloJSON& child, QuilloObject& target, const std::string& name, QuilloObject& stored, unsigned mode) {
+    auto* list = dynamic_cast<QuilloDataArray*>(&stored);
     const platform::Value& children = (*child)["__children"];
     if (!list || !children.isArray()) return;
     auto bound = VQResponseParser::objectFromJSONArray(inside(child, children), &target.quilloClass(), list->quilloClass(), name, mode);
     if (auto result = std::dynamic_pointer_cast<QuilloDataArray>(bound))
-        const_cast<QuilloDataArray*>(list)->setArray(*result->array()); // a deferred result resolves here
+        list->setArray(*result->array()); // a deferred result resolves here
 }
 
 void bindKeys(const QuilloJSON& dictionary, QuilloObject& object, unsigned mode, bool skipElementKeys) {
