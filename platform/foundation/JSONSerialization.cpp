@@ -1,4 +1,4 @@
-#include "Classes/net/VQDJSONSerialization.h"
+#include "platform/foundation/JSONSerialization.h"
 
 #include <yajl/yajl_gen.h>
 #include <yajl/yajl_parse.h>
@@ -14,7 +14,7 @@
 namespace {
 
 platform::Error readError(std::string description) {
-    return platform::Error(VQDJSONSerialization::ErrorDomain, VQDJSONSerialization::ReadCorruptError, std::move(description));
+    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::ReadCorruptError, std::move(description));
 }
 
 // Collects YAJL's events into values; containers are built on an explicit stack.
@@ -34,7 +34,7 @@ public:
     }
 
     int open(platform::Value container) {
-        if (stack_.size() >= VQDJSONSerialization::MaxDepth) return refuse("JSON text is nested too deeply");
+        if (stack_.size() >= platform::JSONSerialization::MaxDepth) return refuse("JSON text is nested too deeply");
         stack_.push_back({std::move(container), {}});
         return 1;
     }
@@ -102,7 +102,7 @@ const yajl_callbacks kCallbacks = {
 
 
 platform::Error writeError(std::string description) {
-    return platform::Error(VQDJSONSerialization::ErrorDomain, VQDJSONSerialization::WriteInvalidError, std::move(description));
+    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::WriteInvalidError, std::move(description));
 }
 
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -171,7 +171,7 @@ std::optional<platform::Error> write(yajl_gen gen, const platform::Value& value)
 
 } // namespace
 
-platform::Result<platform::Value> VQDJSONSerialization::JSONObjectWithData(const platform::Data& data) {
+platform::Result<platform::Value> platform::JSONSerialization::JSONObjectWithData(const platform::Data& data) {
     if (data.size() > MaxInputLength)
         return readError("JSON text of " + std::to_string(data.size()) + " bytes is too large");
     Builder built;
@@ -191,7 +191,7 @@ platform::Result<platform::Value> VQDJSONSerialization::JSONObjectWithData(const
     return std::move(*built.result);
 }
 
-platform::Result<platform::Data> VQDJSONSerialization::dataWithJSONObject(const platform::Value& object) {
+platform::Result<platform::Data> platform::JSONSerialization::dataWithJSONObject(const platform::Value& object) {
     if (!object.isArray() && !object.isDictionary()) return writeError("Invalid top-level type in JSON write");
     std::unique_ptr<yajl_gen_t, void (*)(yajl_gen)> gen(yajl_gen_alloc(nullptr), yajl_gen_free);
     if (!gen) return writeError("cannot create the JSON writer");

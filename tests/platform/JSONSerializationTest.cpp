@@ -1,4 +1,4 @@
-#include "Classes/net/VQDJSONSerialization.h"
+#include "platform/foundation/JSONSerialization.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ platform::Data fixture(const std::string& name) {
     return bytes(content.str());
 }
 
-TEST(VQDJSONSerializationTest, ReadsNestedValuesWithExactIntegers) {
-    auto read = VQDJSONSerialization::JSONObjectWithData(fixture("nested.json"));
+TEST(JSONSerializationTest, ReadsNestedValuesWithExactIntegers) {
+    auto read = platform::JSONSerialization::JSONObjectWithData(fixture("nested.json"));
     ASSERT_TRUE(read.ok()) << read.error().description;
     const Value& v = *read;
     EXPECT_TRUE(v["count"].isInteger());
@@ -39,44 +39,44 @@ TEST(VQDJSONSerializationTest, ReadsNestedValuesWithExactIntegers) {
     EXPECT_EQ(v["empty"], Value(Dictionary{}));
 }
 
-TEST(VQDJSONSerializationTest, RefusesWhatIsNotAMapOrAList) {
+TEST(JSONSerializationTest, RefusesWhatIsNotAMapOrAList) {
     const char* refused[] = {
         "\"bare string\"", "42", "null", "true", "", "   ", "[1,]", "{\"a\":1} x", "[1][2]", "/* c */ []",
         "{'a': 1}", "[\"\xff\"]", "[-]", "[1e400]",
     };
     for (const char* input : refused) {
-        auto read = VQDJSONSerialization::JSONObjectWithData(bytes(input));
+        auto read = platform::JSONSerialization::JSONObjectWithData(bytes(input));
         ASSERT_FALSE(read.ok()) << input;
         EXPECT_EQ(read.error().domain, "NSCocoaErrorDomain") << input;
-        EXPECT_EQ(read.error().code, VQDJSONSerialization::ReadCorruptError) << input;
+        EXPECT_EQ(read.error().code, platform::JSONSerialization::ReadCorruptError) << input;
     }
 }
 
-TEST(VQDJSONSerializationTest, CapsNestingAndSize) {
-    std::string deep(VQDJSONSerialization::MaxDepth, '[');
-    deep += std::string(VQDJSONSerialization::MaxDepth, ']');
-    EXPECT_TRUE(VQDJSONSerialization::JSONObjectWithData(bytes(deep)).ok());
+TEST(JSONSerializationTest, CapsNestingAndSize) {
+    std::string deep(platform::JSONSerialization::MaxDepth, '[');
+    deep += std::string(platform::JSONSerialization::MaxDepth, ']');
+    EXPECT_TRUE(platform::JSONSerialization::JSONObjectWithData(bytes(deep)).ok());
     std::string tooDeep(100000, '[');
     tooDeep += std::string(100000, ']');
-    EXPECT_FALSE(VQDJSONSerialization::JSONObjectWithData(bytes(tooDeep)).ok());
+    EXPECT_FALSE(platform::JSONSerialization::JSONObjectWithData(bytes(tooDeep)).ok());
 
-    platform::Data large(VQDJSONSerialization::MaxInputLength + 1, ' ');
+    platform::Data large(platform::JSONSerialization::MaxInputLength + 1, ' ');
     large.front() = '[';
     large.back() = ']';
-    EXPECT_FALSE(VQDJSONSerialization::JSONObjectWithData(large).ok());
+    EXPECT_FALSE(platform::JSONSerialization::JSONObjectWithData(large).ok());
 }
 
-TEST(VQDJSONSerializationTest, WritesCompactJSONThatReadsBack) {
+TEST(JSONSerializationTest, WritesCompactJSONThatReadsBack) {
     Value object(Dictionary{{"b", Array{1, 2.5, 3.0, -0.0, true, Value()}}, {"a", "x/\"y\"\n\xc3\xa9"}, {"n", -9007199254740993}});
-    auto written = VQDJSONSerialization::dataWithJSONObject(object);
+    auto written = platform::JSONSerialization::dataWithJSONObject(object);
     ASSERT_TRUE(written.ok()) << written.error().description;
     EXPECT_EQ(text(*written), "{\"a\":\"x/\\\"y\\\"\\n\xc3\xa9\",\"b\":[1,2.5,3.0,-0.0,true,null],\"n\":-9007199254740993}");
-    auto back = VQDJSONSerialization::JSONObjectWithData(*written);
+    auto back = platform::JSONSerialization::JSONObjectWithData(*written);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, object);
 }
 
-TEST(VQDJSONSerializationTest, RefusesToWriteWhatJSONCannotHold) {
+TEST(JSONSerializationTest, RefusesToWriteWhatJSONCannotHold) {
     const Value refused[] = {
         Value("top-level string"),
         Value(Array{platform::Data{1, 2}}),
@@ -85,9 +85,9 @@ TEST(VQDJSONSerializationTest, RefusesToWriteWhatJSONCannotHold) {
         Value(Dictionary{{"bad", std::string("\xff")}}),
     };
     for (const auto& value : refused) {
-        auto written = VQDJSONSerialization::dataWithJSONObject(value);
+        auto written = platform::JSONSerialization::dataWithJSONObject(value);
         ASSERT_FALSE(written.ok()) << value.description();
-        EXPECT_EQ(written.error().code, VQDJSONSerialization::WriteInvalidError);
+        EXPECT_EQ(written.error().code, platform::JSONSerialization::WriteInvalidError);
     }
 }
 
