@@ -131,7 +131,7 @@ TEST_F(HTTPSocketFileStreamerTest, SendsTheHeadThenEachBlockAsAChunkAndKeepsAnsw
     ASSERT_EQ(seen.size(), 1u);
     const std::string& head = seen.heads[0];
     EXPECT_EQ(head.rfind("POST /a/b/?x=1 HTTP/1.1\r\n", 0), 0u) << head;
-    for (const char* line : {"\r\nAccept: */*\r\n", "\r\ncontent-type: audio/speex\r\n", "\r\nHost: 127.0.0.1\r\n",
+    for (const char* line : {"\r\nAccept: */*\r\n", "\r\ncontent-type: audio/speex\r\n", "\r\nHost: 127.0.0.1:",
              "\r\nTransfer-Encoding: chunked\r\n", "\r\nAccept-Encoding: identity, gzip\r\n", "\r\nConnection: close\r\n",
              "\r\nCookie: session=s1\r\n", "\r\nX-Caller: c\r\n"})
         EXPECT_NE(head.find(line), std::string::npos) << line << " in " << head;
