@@ -122,9 +122,10 @@ void VQFImageManager::downloadRequestForURL(const std::string& url, HandlerPtr h
 }
 
 void VQFImageManager::run() {
-    tableSequence_.checkCalledOnValidSequence();
+    // Callable from anywhere: the tables are touched only on the manager's queue.
     auto self = shared_from_this();
     queue_->async([self] {
+        self->tableSequence_.checkCalledOnValidSequence();
         if (self->pendingURLs_.empty() || self->activeTasks_.size() >= kMaximumActiveTasks) return;
         std::string url = self->pendingURLs_.front();
         self->pendingURLs_.erase(self->pendingURLs_.begin());

@@ -12,6 +12,7 @@
 #include "platform/net/NetworkReachability.h"
 #include "platform/system/ReachabilityFlags.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -70,9 +71,10 @@ TEST_F(AppWiringTest, EnteringTheBackgroundSavesTheDataCacheIndexAndPrunesTheIma
         auto path = dataCache->uniqueCacheFilePath();
         ASSERT_TRUE(path);
         writeFile(*path, url);
-        bool filed = false;
+        // The completion runs on the cache's own queue.
+        std::atomic<bool> filed{false};
         dataCache->cacheFileAtPath(path, url, std::nullopt, [&] { filed = true; });
-        ASSERT_TRUE(env_.runUntil([&] { return filed; }));
+        ASSERT_TRUE(env_.runUntil([&] { return filed.load(); }));
         env_.drain();
     };
     file("http://images.test/first");
