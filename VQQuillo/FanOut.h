@@ -98,6 +98,22 @@ public:
         });
     }
 
+    // Passes a cancel from `source` to every branch; `completion` runs once all have answered.
+    template <class Source, class Completion>
+    void cancelAll(Source* source, Completion completion) {
+        std::function<void(bool)> done;
+        if (completion) {
+            done = [completion = std::move(completion)](bool) { completion(); };
+        }
+        auto group = GroupedCompletion::make(std::move(done));
+        forEach([&](const auto& destination) {
+            group->enter();
+            destination->audioSourceDidCancel(source, [group] { group->leave(); });
+        });
+        group->leave();
+        reset();
+    }
+
     // True for the first start of a stream; a second start is not passed on.
     bool beginStream() {
         if (didBeginSending_) {

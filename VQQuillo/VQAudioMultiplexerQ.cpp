@@ -102,17 +102,7 @@ void VQAudioMultiplexerQ::audioSourceDidFinishSending(VQAudioSource* source, Fin
 void VQAudioMultiplexerQ::audioSourceDidCancel(VQAudioSource* source, CancelHandler completionHandler) {
     queue_->sync([&] {
         fanOut_.markFailed();
-        std::function<void(bool)> done;
-        if (completionHandler) {
-            done = [completionHandler = std::move(completionHandler)](bool) { completionHandler(); };
-        }
-        auto group = quillo::GroupedCompletion::make(std::move(done));
-        fanOut_.forEach([&](const auto& destination) {
-            group->enter();
-            destination->audioSourceDidCancel(this, [group] { group->leave(); });
-        });
-        group->leave();
-        fanOut_.reset();
+        fanOut_.cancelAll(this, std::move(completionHandler));
     });
 }
 

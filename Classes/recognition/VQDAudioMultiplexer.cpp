@@ -102,17 +102,7 @@ void VQDAudioMultiplexer::audioSourceDidFinishSending(VQDAudioSource* source, Fi
 
 void VQDAudioMultiplexer::audioSourceDidCancel(VQDAudioSource* source, CancelHandler completion) {
     std::lock_guard lock(mutex_);
-    std::function<void(bool)> done;
-    if (completion) {
-        done = [completion = std::move(completion)](bool) { completion(); };
-    }
-    auto group = quillo::GroupedCompletion::make(std::move(done));
-    fanOut_.forEach([&](const auto& destination) {
-        group->enter();
-        destination->audioSourceDidCancel(this, [group] { group->leave(); });
-    });
-    group->leave();
-    fanOut_.reset();
+    fanOut_.cancelAll(this, std::move(completion));
 }
 
 void VQDAudioMultiplexer::audioSourceRunBlockWhenCaughtUp(VQDAudioSource* source, Block block) {
