@@ -124,3 +124,28 @@ void BM_ImageCacheDecodeAndCacheOf100Artworks(benchmark::State& state) {
 BENCHMARK(BM_ImageCacheDecodeAndCacheOf100Artworks)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace
+
+namespace {
+
+// 10,000 distinct decoded artworks pass through the memory cache; what stays is bounded by the
+// cost limit, so resident memory does not grow with the number of artworks.
+void BM_ImageCacheMemoryOf10000Artworks(benchmark::State& state) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "varnello-bench-imagecache-memory";
+    platform::FileLocations::setDataRootForTesting(root);
+    auto cache = std::make_shared<VQDImageCache>();
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i)
+            cache->cacheImage(platform::Image::filled({kSide, kSide}, 1, std::uint8_t(i), 2, 3),
+                              "/art/" + std::to_string(i));
+    }
+    state.counters["kept_MB"] = double(cache->memoryCost()) / (1 << 20);
+    state.counters["limit_MB"] = double(cache->memoryCostLimit()) / (1 << 20);
+    state.counters["unbounded_MB"] = 10000.0 * kSide * kSide * 4 / (1 << 20);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    platform::FileLocations::setDataRootForTesting({});
+}
+
+} // namespace
+
+BENCHMARK(BM_ImageCacheMemoryOf10000Artworks)->Unit(benchmark::kMillisecond)->Iterations(1);

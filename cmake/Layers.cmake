@@ -10,12 +10,14 @@ function(varnello_layer target)
 endfunction()
 
 # One static library per area of the application (Classes/<area>, PlayerSDK):
-#   varnello_area(<area> <folder> USES <libraries>...)
+#   varnello_area(<area> <folder>... USES <libraries>...)
 # Areas are declared lowest first and may use only what is declared above them, so a cycle
-# between areas cannot be written: it fails the configure step. A folder without sources yet
-# gives an interface library, so higher areas can already name it.
-function(varnello_area area dir)
-  cmake_parse_arguments(PARSE_ARGV 2 AREA "" "" "USES")
+# between areas cannot be written: it fails the configure step. Folders whose classes use each
+# other build as one area. A folder without sources yet gives an interface library, so higher
+# areas can already name it.
+function(varnello_area area)
+  cmake_parse_arguments(PARSE_ARGV 1 AREA "" "" "USES")
+  set(dir ${AREA_UNPARSED_ARGUMENTS})
   set(target Varnello_${area})
   foreach(dep IN LISTS AREA_USES)
     if(NOT TARGET ${dep})

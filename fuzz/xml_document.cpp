@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the XML document builder, whole and in small pieces: both must end
-// with the closing message, and when both succeed they must build the same elements.
+// with the closing message, both fail or neither, and when they succeed build the same elements.
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
 #include <cstddef>
@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         ->parse();
 
     if (!whole->ended || !pieces->ended) std::abort();
-    if (!whole->failed && !pieces->failed && whole->text != pieces->text) std::abort();
+    // The same bytes give the same tree or an error, however they arrive.
+    if (whole->failed != pieces->failed) std::abort();
+    if (!whole->failed && whole->text != pieces->text) std::abort();
     return 0;
 }

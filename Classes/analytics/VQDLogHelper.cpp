@@ -5,6 +5,7 @@
 #include "platform/net/URLError.h"
 
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 std::mutex gMutex;
@@ -40,3 +41,7 @@ void VQDLogHelper::setAPIErrorSink(APIErrorSink newSink) {
 }
 
 void VQDLogHelper::resetForTesting() { setAPIErrorSink(nullptr); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDLogHelper::resetForTesting);
+} // namespace

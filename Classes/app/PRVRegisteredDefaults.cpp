@@ -16,6 +16,12 @@ const Dictionary& PRVRegisteredDefaults::registeredDefaults() {
         {"use_bt_input", Value(false)},
         {"spoken_response_enabled", Value(true)},
         {"music_encoder_codec", Value("speex")},
+        // The SDK's encoder of the same stream runs at 10; at 0 the codec keeps almost nothing of the music.
+        {"music_speex_quality", Value(10)},
+        // Seconds of audio kept before the listen tap; the buffer is off at 0.
+        {"max_prebuffer_duration", Value(5.0)},
+        // Seconds a resent search waits for the server: the live search's own default.
+        {"search_timeout", Value(10.0)},
         {"local_audio_segments", Value("")},
 
         // Playback and streaming services.

@@ -1,5 +1,7 @@
 #include "Classes/app/PRVRevisionMigrationController.h"
 
+#include "Classes/net/VQDImageCache.h"
+
 void PRVRevisionMigrationController::migrateUserDefaults(platform::UserDefaults& defaults,
                                                          const AssociationsMigration& associationsMigration) {
     for (const char* key : {"icloud_error_url", "userWantsToUseCloud", "didFailToOpeniCloudDataModel"})
@@ -10,4 +12,7 @@ void PRVRevisionMigrationController::migrateUserDefaults(platform::UserDefaults&
         associationsMigration();
         defaults.removeObjectForKey(kRemovedAssociations);
     }
+
+    // The image folders of the earlier cache layout; gone already on every launch but the first.
+    VQDImageCache::deleteCatFoldersCompletionHandler();
 }

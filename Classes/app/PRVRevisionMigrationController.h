@@ -14,7 +14,8 @@ public:
 
     // Drops the retired cloud-storage keys; when "removedAssociationsPre4.3" is set, runs the
     // associations migration once and then removes that key. Without a migration to run the
-    // key stays, so the move happens on a later launch instead of never.
+    // key stays, so the move happens on a later launch instead of never. Deletes the image
+    // folders of the earlier cache layout in the background.
     static void migrateUserDefaults(platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults(),
                                     const AssociationsMigration& associationsMigration = {});
 };

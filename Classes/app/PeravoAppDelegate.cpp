@@ -1,12 +1,14 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
+#include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
-#include "Classes/net/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/LoggingManager.h"
@@ -27,17 +29,17 @@ platform::UserDefaults& defaults() { return platform::UserDefaults::standardUser
 } // namespace
 
 std::shared_ptr<PeravoAppDelegate> PeravoAppDelegate::sharedInstance() {
-    return PeravoSharedSlot<PeravoAppDelegate>::shared();
+    return platform::SharedInstance<PeravoAppDelegate>::get();
 }
 
-void PeravoAppDelegate::resetForTesting() { PeravoSharedSlot<PeravoAppDelegate>::reset(); }
+void PeravoAppDelegate::resetForTesting() { platform::SharedInstance<PeravoAppDelegate>::reset(); }
 
 int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std::string& version) {
     std::optional<std::string> stored = defaults.stringForKey(kLastRunVersionKey);
     int runType = !stored ? 0 : (*stored == version ? 2 : 1);
     defaults.setInteger(runType, kCurrentRunTypeKey);
     defaults.setObject(platform::Value(version), kLastRunVersionKey);
-    defaults.synchronize();
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return runType;
 }
 
@@ -61,6 +63,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
+    steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
     steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
@@ -150,6 +153,8 @@ void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
 
 void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Active;
+    // The launch's attempt finds the application still inactive; the session is taken now.
+    VQSession::sharedInstance()->audioManager()->attemptAudioSetup();
     if (auto client = PeravoAppServerClient::current()) {
         client->unpauseImageDownloader();
         client->unpauseApiConnectionGroup();
@@ -161,6 +166,8 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Background;
     backgroundSince_ = platform::Clock::current()->now();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
+    VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
+                                          VQDImageCache::kPruneLimit);
 }
 
 void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {

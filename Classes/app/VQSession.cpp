@@ -1,17 +1,25 @@
 #include "Classes/app/VQSession.h"
 
-#include "Classes/net/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/Model/VQDLinkOpenability.h"
+#include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
 
 std::shared_ptr<VQSession> VQSession::sharedInstance() {
-    return PeravoSharedSlot<VQSession>::shared();
+    return platform::SharedInstance<VQSession>::get();
 }
 
-void VQSession::resetForTesting() { PeravoSharedSlot<VQSession>::reset(); }
+void VQSession::resetForTesting() { platform::SharedInstance<VQSession>::reset(); }
 
-VQSession::VQSession() : queue_(platform::DispatchQueue::create("com.varnello.VQSession")) {}
+VQSession::VQSession() : queue_(platform::DispatchQueue::create("com.varnello.VQSession")) {
+    // Items ask the router, whose answers are cached, whether their links open.
+    VQDLinkOpenability::install(+[](const std::optional<std::string>& urlString) {
+        return VQSession::sharedInstance()->linkRequestManager()->canUIAppOpenURLString(urlString);
+    });
+}
 
 // Takes the member, making it from its own shared instance on first read.
 template <typename Member>
@@ -30,4 +38,12 @@ std::shared_ptr<VarnelloController> VQSession::vqController() {
 
 std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
     return member(audioManager_, &VQDAudioManager::sharedInstance);
+}
+
+std::shared_ptr<VQDImageCache> VQSession::imageCache() {
+    return member(imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
+}
+
+std::shared_ptr<VQDExternalLinkRequestManager> VQSession::linkRequestManager() {
+    return member(linkRequestManager_, &VQDExternalLinkRequestManager::sharedInstance);
 }

@@ -7,6 +7,8 @@ class DispatchQueue;
 }
 class VarnelloController;
 class VQDAudioManager;
+class VQDImageCache;
+class VQDExternalLinkRequestManager;
 
 // The service locator: hands out the application's shared services, each made on its first
 // read under the locator's own serial queue and kept.
@@ -21,6 +23,11 @@ public:
     std::shared_ptr<VarnelloController> vqController();
     // The shared audio manager.
     std::shared_ptr<VQDAudioManager> audioManager();
+    // The application's image cache, made on first read.
+    std::shared_ptr<VQDImageCache> imageCache();
+
+    // The shared link-request manager.
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager();
 
 private:
     template <typename Member>
@@ -29,4 +36,6 @@ private:
     std::shared_ptr<platform::DispatchQueue> queue_;
     std::shared_ptr<VarnelloController> vqController_;
     std::shared_ptr<VQDAudioManager> audioManager_;
+    std::shared_ptr<VQDImageCache> imageCache_;
+    std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
 };

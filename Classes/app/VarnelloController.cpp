@@ -1,16 +1,29 @@
 #include "Classes/app/VarnelloController.h"
 
-#include "Classes/net/PeravoSharedSlot.h"
+#include "Classes/net/VQDNetworkCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ReachabilityFlags.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<VarnelloController> VarnelloController::sharedInstance() {
-    return PeravoSharedSlot<VarnelloController>::shared();
+    return platform::SharedInstance<VarnelloController>::get();
 }
 
-void VarnelloController::resetForTesting() { PeravoSharedSlot<VarnelloController>::reset(); }
+void VarnelloController::resetForTesting() { platform::SharedInstance<VarnelloController>::reset(); }
+
+VarnelloController::VarnelloController() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    networkObserver_ = platform::ScopedObserver(
+        center, center.addObserver(kVQDNetworkCenterReachabilityChangedNotification, nullptr,
+                                   [this](const platform::Notification& n) {
+                                       // Start and stop carry no flags: nothing was reported.
+                                       auto it = n.userInfo.find(kVQDNetworkCenterReachabilityFlagsKey);
+                                       if (it != n.userInfo.end())
+                                           reachabilityFlagsChanged(static_cast<std::uint32_t>(it->second.integerValue()));
+                                   }));
+}
 
 std::shared_ptr<platform::NavigationController> VarnelloController::navigationController() const {
     std::lock_guard lock(mutex_);
@@ -62,13 +75,7 @@ bool VarnelloController::isPad() const { return deviceType_vqf() == 1; }
 
 VQFRevision VarnelloController::revisionFromAppBundle() const { return VQFRevision::revisionFromAppBundle(); }
 
-bool VarnelloController::isTypeDevelopment() const {
-#ifdef NDEBUG
-    return false;
-#else
-    return true;
-#endif
-}
+bool VarnelloController::isTypeDevelopment() const { return revisionFromAppBundle().isTypeDevelopment(); }
 
 void VarnelloController::doNewSearchAction() {
     if (auto d = delegate()) d->varnelloControllerDidRequestNewSearch(*this);

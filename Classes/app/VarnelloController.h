@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/VQFoundation/VQFRevision.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     static std::shared_ptr<VarnelloController> sharedInstance();
     static void resetForTesting();
 
+    // Listens to the network centre's reachability reports of the default host.
+    VarnelloController();
+
     // The root navigation controller: none before launch builds it.
     std::shared_ptr<platform::NavigationController> navigationController() const;
     void setNavigationController(std::shared_ptr<platform::NavigationController> controller);
@@ -51,7 +55,7 @@ public:
 
     bool isPad() const;
     VQFRevision revisionFromAppBundle() const;
-    // A development build (built without NDEBUG).
+    // Whether the bundle's revision is a development build.
     bool isTypeDevelopment() const;
 
     // Tells the delegate that a new search was chosen.
@@ -62,4 +66,5 @@ private:
     std::shared_ptr<platform::NavigationController> navigationController_;
     std::weak_ptr<VarnelloControllerDelegate> delegate_;
     std::optional<std::uint32_t> flags_;
+    platform::ScopedObserver networkObserver_;
 };

@@ -314,7 +314,7 @@ void PeravoGrabber::setShouldUsePort80(bool value) {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     if (defaults.boolForKey(kShouldUsePort80DefaultsKey) == value) return;
     defaults.setBool(value, kShouldUsePort80DefaultsKey);
-    defaults.synchronize();
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
 }
 
 void PeravoGrabber::networkActivityIndicatorVisible(bool visible) {

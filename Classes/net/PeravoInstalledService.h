@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/net/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <memory>
 
@@ -9,6 +9,6 @@
 template <typename Service>
 class PeravoInstalledService {
 public:
-    static std::shared_ptr<Service> current() { return PeravoSharedSlot<Service>::current(); }
-    static void setCurrent(std::shared_ptr<Service> service) { PeravoSharedSlot<Service>::set(std::move(service)); }
+    static std::shared_ptr<Service> current() { return platform::SharedInstance<Service>::current(); }
+    static void setCurrent(std::shared_ptr<Service> service) { platform::SharedInstance<Service>::set(std::move(service)); }
 };

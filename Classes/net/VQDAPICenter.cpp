@@ -1,20 +1,20 @@
 #include "Classes/net/VQDAPICenter.h"
 
 #include "Classes/net/VQLApplicationNotifications.h"
-#include "Classes/net/VQDSharedInstance.h"
+#include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQPreferences.h"
 #include "platform/foundation/UserDefaults.h"
 
 VQDAPICenter& VQDAPICenter::sharedVQDAPICenter()
 {
-    return VQDSharedInstance<VQDAPICenter>::instance([] {
+    return *platform::SharedInstance<VQDAPICenter>::get([] {
         auto center = std::make_shared<VQDAPICenter>(Token{});
         center->start();
         return center;
     });
 }
 
-void VQDAPICenter::resetForTesting() { VQDSharedInstance<VQDAPICenter>::reset(); }
+void VQDAPICenter::resetForTesting() { platform::SharedInstance<VQDAPICenter>::reset(); }
 
 VQDAPICenter::VQDAPICenter(Token)
     : VQDConnectionGroupCenter(kTimeoutDuration), apiResiliencePolicy_(std::make_shared<VQDHTTPAPIResiliencePolicy>())
@@ -71,5 +71,5 @@ void VQDAPICenter::didEnterBackground(const platform::Notification&)
 {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setInteger(apiResiliencePolicy_->portNumberInUse(), kAPICurrentPortDefaultsKey);
-    defaults.synchronize();
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
 }

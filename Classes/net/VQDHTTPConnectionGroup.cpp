@@ -6,6 +6,8 @@
 #include "platform/net/URLError.h"
 #include "platform/system/Bundle.h"
 
+#include <cstdio>
+
 using platform::Data;
 using platform::Error;
 using platform::Result;
@@ -43,6 +45,7 @@ VQDHTTPConnectionGroup::~VQDHTTPConnectionGroup()
 void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLimit, std::size_t initialCapacity,
                                                          bool receiveChunkingOn)
 {
+    sequence_.checkCalledOnValidSequence();
     if (setUp_) return;
     dataSizeLimit_ = dataSizeLimit;
     initialCapacity_ = initialCapacity;
@@ -52,6 +55,7 @@ void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLim
 
 void VQDHTTPConnectionGroup::setDownGroup()
 {
+    sequence_.checkCalledOnValidSequence();
     if (!setUp_) return;
     removeAllConnections();
     setUp_ = false;
@@ -103,6 +107,7 @@ Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURLWithBodyDataS
 
 Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource)
 {
+    sequence_.checkCalledOnValidSequence();
     std::weak_ptr<VQDURLConnectionDelegate> self = std::static_pointer_cast<VQDURLConnectionDelegate>(shared_from_this());
     auto connection = VQDURLConnection::initWithRequest(request_, self, dataSizeLimit_, initialCapacity_, dataSource);
     if (!connection->start()) {
@@ -115,6 +120,7 @@ Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_pt
 
 void VQDHTTPConnectionGroup::cancelConnectionID(const std::optional<std::string>& connectionID)
 {
+    sequence_.checkCalledOnValidSequence();
     if (!connectionID) return;
     auto it = connections_.find(*connectionID);
     if (it != connections_.end()) removeConnection(it->second);
@@ -200,6 +206,7 @@ std::optional<platform::URLRequest> VQDHTTPConnectionGroup::connectionWillSendRe
 
 void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& connection, const platform::URLResponse& response)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -216,6 +223,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& conn
 
 void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connection, const Data& data)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -233,6 +241,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connecti
 
 void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection)
 {
+    sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -247,6 +256,7 @@ void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connec
 
 void VQDHTTPConnectionGroup::connectionDidFailWithError(VQDURLConnection& connection, const Error& error)
 {
+    sequence_.checkCalledOnValidSequence();
     finishConnectionWithError(connection, error);
 }
 
@@ -264,4 +274,24 @@ void VQDHTTPConnectionGroup::finishConnectionWithError(VQDURLConnection& connect
     std::string connectionID = held->connectionID();
     removeConnection(held);
     if (auto delegate = this->delegate()) delegate->connectionIDDidFinishWithError(connectionID, error);
+}
+
+std::string VQDHTTPConnectionGroup::description() const {
+    auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
+    char delegate[32];
+    std::snprintf(delegate, sizeof delegate, "%p", static_cast<const void*>(delegate_.lock().get()));
+    std::string ids = "(";
+    for (const auto& [id, connection] : connections_) ids += (ids.size() > 1 ? ", " : "") + id;
+    ids += ")";
+    std::string sourceIDs = "(";
+    for (const auto& [id, source] : dataSources_) sourceIDs += (sourceIDs.size() > 1 ? ", " : "") + id;
+    sourceIDs += ")";
+    return std::string("Set up: ") + yesNo(setUp_) + ", " +
+           "Receive chunking: " + yesNo(receiveChunkingOn_) + ", " +
+           "Delegate: " + delegate + ", " +
+           "Request URL: " + request_.url() + ", " +
+           "Connections: " + ids + ", " +
+           "Initial capacity: " + std::to_string(initialCapacity_) + ", " +
+           "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
+           "Data sources: " + sourceIDs + "\n";
 }

@@ -4,6 +4,7 @@
 #include "Classes/net/VQDHTTPConnectionGroupDelegate.h"
 #include "Classes/net/VQDURLConnection.h"
 #include "Classes/net/VQDURLConnectionDelegate.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Result.h"
 #include "platform/net/URLRequest.h"
@@ -64,6 +65,8 @@ public:
     void removeConnection(const std::shared_ptr<VQDURLConnection>& connection);
     void removeAllConnections();
     std::size_t activeConnectionCount() const { return connections_.size(); }
+    // Every field, for logging.
+    std::string description() const;
 
     static platform::Error errorFromVQDNetworkStatusCode(long code, const std::string& url,
                                                          const std::optional<platform::Error>& underlyingError = std::nullopt);
@@ -88,6 +91,7 @@ protected:
     std::shared_ptr<VQDURLConnection> connectionFor(const VQDURLConnection& connection) const;
 
 private:
+    platform::SequenceChecker sequence_; // the thread of its first use
     void prepareTemplate(const std::string& url, double timeoutDuration, const std::optional<std::string>& userAgentString,
                          const std::optional<std::string>& contentType);
     platform::Result<std::string> startConnection(const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource);

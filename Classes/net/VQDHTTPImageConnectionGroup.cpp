@@ -8,21 +8,21 @@ platform::Result<std::string> VQDHTTPImageConnectionGroup::loadImageFromURL(cons
     return performHTTPRequestToURL(url, std::nullopt, timeoutDuration_, std::nullopt, std::nullopt);
 }
 
-std::vector<std::string> VQDHTTPImageConnectionGroup::loadImagesFromURLs(const std::vector<std::string>& urls,
-                                                                         platform::Error* error, bool continueOnErrors)
+VQDHTTPImageConnectionGroup::ImageLoads VQDHTTPImageConnectionGroup::loadImagesFromURLs(const std::vector<std::string>& urls,
+                                                                                          bool continueOnErrors)
 {
-    std::vector<std::string> connectionIDs;
+    ImageLoads loads;
     for (const auto& url : urls) {
         auto started = loadImageFromURL(url);
         if (started) {
-            connectionIDs.push_back(*started);
+            loads.connectionIDs.push_back(*started);
             continue;
         }
-        if (error) *error = started.error();
+        loads.lastError = started.error();
         if (!continueOnErrors) break;
-        connectionIDs.push_back(kVQDHTTPConnectionGroupConnectionIDNone);
+        loads.connectionIDs.push_back(kVQDHTTPConnectionGroupConnectionIDNone);
     }
-    return connectionIDs;
+    return loads;
 }
 
 void VQDHTTPImageConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection)

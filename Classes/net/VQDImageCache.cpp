@@ -1,5 +1,8 @@
 #include "Classes/net/VQDImageCache.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/MemoryWarning.h"
+
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDRestartAgent.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "platform/foundation/ResetRegistry.h"
 
 using platform::DispatchQueue;
 using platform::FileManager;
@@ -44,10 +48,20 @@ std::string VQDImageCache::imageFolderPath() {
 }
 
 VQDImageCache::VQDImageCache()
-    : pathBase_(imageFolderPath()), ramCache_(kMemoryCacheName),
+    : pathBase_(imageFolderPath()), ramCache_(std::make_shared<RAMCache>(kMemoryCacheName)),
       backgroundCacheWriteQueue_(DispatchQueue::create(kWriteQueueLabel)) {
-    FileManager::createDirectory(pathBase_, true);
+    ramCache_->setTotalCostLimit(kDefaultMemoryCostLimit);
+    // Without the folder every filing fails and every look-up misses: the cache is off, not broken.
+    (void)FileManager::createDirectory(pathBase_, true);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        platform::UIApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [weak = std::weak_ptr<RAMCache>(ramCache_)](const platform::Notification&) {
+            if (auto cache = weak.lock()) cache->removeAllObjects();
+        },
+        nullptr, this);
 }
+
+VQDImageCache::~VQDImageCache() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void VQDImageCache::resetForTesting() {
     pathCache().removeAllObjects();
@@ -116,21 +130,21 @@ std::shared_ptr<const platform::Image> VQDImageCache::existingObjectForRequest(c
 }
 
 std::shared_ptr<const platform::Image> VQDImageCache::imageFromRAMCacheAtPath(const std::string& path) const {
-    return ramCache_.objectForKey(path).value_or(nullptr);
+    return ramCache_->objectForKey(path).value_or(nullptr);
 }
 
 void VQDImageCache::cacheImage(const std::shared_ptr<const platform::Image>& image, const std::string& path) {
     if (!image || path.empty()) return;
-    platform::Size size = image->size();
-    ramCache_.setObject(path, image, static_cast<std::size_t>(std::max(0.0, size.width * size.height)));
+    const std::size_t cost = std::size_t(std::max(0, image->pixelWidth())) * std::size_t(std::max(0, image->pixelHeight())) * 4;
+    ramCache_->setObject(path, image, cost);
 }
 
-void VQDImageCache::purgeImageAtPath(const std::string& path) { ramCache_.removeObjectForKey(path); }
+void VQDImageCache::purgeImageAtPath(const std::string& path) { ramCache_->removeObjectForKey(path); }
 
 void VQDImageCache::cacheImageData(const platform::Data& data, const std::string& path) {
     backgroundCacheWriteQueue_->async([data, path] {
         if (FileManager::isRegularFile(path)) return;
-        FileManager::writeAtomically(path, data);
+        (void)FileManager::writeAtomically(path, data); // an image not filed is downloaded again next time
     });
 }
 
@@ -160,7 +174,7 @@ void VQDImageCache::pruneItemsCreatedBefore(platform::Date cutoff, unsigned limi
             for (const platform::FileItem& item : *items) {
                 if (remaining == 0) break;
                 if (!item.creationDate || !(*item.creationDate < cutoff)) continue;
-                FileManager::removeItem(item.path);
+                (void)FileManager::removeItem(item.path); // left for the next prune
                 --remaining;
             }
         }
@@ -173,9 +187,13 @@ void VQDImageCache::pruneItemsCreatedBefore(platform::Date cutoff, unsigned limi
 
 void VQDImageCache::deleteCatFoldersCompletionHandler(Completion completion) {
     DispatchQueue::global()->async([completion] {
-        FileManager::removeItem(platform::FileLocations::libraryDirectory() / "image_cache");
+        (void)FileManager::removeItem(platform::FileLocations::libraryDirectory() / "image_cache"); // best effort: may not exist
         for (int i = 1; i <= 7; ++i)
-            FileManager::removeItem(platform::FileLocations::cachesDirectory() / ("cat" + std::to_string(i)));
+            (void)FileManager::removeItem(platform::FileLocations::cachesDirectory() / ("cat" + std::to_string(i)));
         if (completion) DispatchQueue::main()->async(completion);
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDImageCache::resetForTesting);
+} // namespace

@@ -31,7 +31,17 @@ public:
     static constexpr double kPruneAge = 1296000; // 15 days
     static constexpr unsigned kPruneLimit = 250;
 
+    // Decoded pixels kept in memory, in bytes: about 190 list artworks of 300 px, several
+    // screens of cards and rows, while 10,000 artworks without a limit would take 3.4 GB.
+    static constexpr std::size_t kDefaultMemoryCostLimit = std::size_t(64) << 20;
+
     VQDImageCache();
+    ~VQDImageCache() override;
+
+    // Past the limit the least recently used images leave memory (their files stay).
+    std::size_t memoryCostLimit() const { return ramCache_->totalCostLimit(); }
+    void setMemoryCostLimit(std::size_t bytes) { ramCache_->setTotalCostLimit(bytes); }
+    std::size_t memoryCost() const { return ramCache_->totalCost(); }
 
     // Requests other than image-cache requests are ignored.
     void submitRequest(const std::shared_ptr<VQDRequestProtocol>& request) override;
@@ -64,7 +74,8 @@ private:
     using RequestPtr = std::shared_ptr<VQDImageCacheRequest>;
 
     std::string pathBase_;
-    mutable platform::MemoryCache<std::string, std::shared_ptr<const platform::Image>> ramCache_;
+    using RAMCache = platform::MemoryCache<std::string, std::shared_ptr<const platform::Image>>;
+    std::shared_ptr<RAMCache> ramCache_; // shared with the memory-warning observer
     std::shared_ptr<platform::DispatchQueue> backgroundCacheWriteQueue_;
     mutable std::mutex requestsMutex_;
     std::vector<RequestPtr> requests_; // in order of submission

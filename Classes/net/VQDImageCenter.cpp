@@ -1,13 +1,13 @@
 #include "Classes/net/VQDImageCenter.h"
 
-#include "Classes/net/VQDSharedInstance.h"
+#include "platform/foundation/SharedInstance.h"
 
 VQDImageCenter& VQDImageCenter::sharedVQDImageCenter()
 {
-    return VQDSharedInstance<VQDImageCenter>::instance([] { return std::make_shared<VQDImageCenter>(Token{}); });
+    return *platform::SharedInstance<VQDImageCenter>::get([] { return std::make_shared<VQDImageCenter>(Token{}); });
 }
 
-void VQDImageCenter::resetForTesting() { VQDSharedInstance<VQDImageCenter>::reset(); }
+void VQDImageCenter::resetForTesting() { platform::SharedInstance<VQDImageCenter>::reset(); }
 
 VQDImageCenter::VQDImageCenter(Token)
     : VQDConnectionGroupCenter(kTimeoutDuration), resiliencePolicy_(std::make_shared<VQDHTTPDefaultResiliencePolicy>())

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "platform/foundation/Result.h"
-#include "platform/foundation/Value.h"
+#include "platform/foundation/JSONSerialization.h"
 
-#include <cstddef>
-
-// JSON text to platform values and back, over YAJL's streaming parser and generator.
-//
-// Reading accepts only a map or a list at the top level; integers that fit 64 bits stay
-// integers, other numbers become reals. Input size and nesting are capped so that a hostile
-// reply can exhaust neither memory nor stack.
-// Writing takes a map or a list and gives compact text; values JSON cannot hold (data, dates,
-// non-finite numbers, text that is not UTF-8) are errors.
+// The application's name for the platform JSON reader and writer; the SDK uses the same one.
 class VQDJSONSerialization {
 public:
-    static constexpr const char* ErrorDomain = "NSCocoaErrorDomain";
-    static constexpr long ReadCorruptError = 3840;
-    static constexpr long WriteInvalidError = 3851;
-    static constexpr std::size_t MaxInputLength = 32u << 20;
-    static constexpr std::size_t MaxDepth = 512;
+    static constexpr const char* ErrorDomain = platform::JSONSerialization::ErrorDomain;
+    static constexpr long ReadCorruptError = platform::JSONSerialization::ReadCorruptError;
+    static constexpr long WriteInvalidError = platform::JSONSerialization::WriteInvalidError;
+    static constexpr std::size_t MaxInputLength = platform::JSONSerialization::MaxInputLength;
+    static constexpr std::size_t MaxDepth = platform::JSONSerialization::MaxDepth;
 
-    static platform::Result<platform::Value> JSONObjectWithData(const platform::Data& data);
-    static platform::Result<platform::Data> dataWithJSONObject(const platform::Value& object);
+    static platform::Result<platform::Value> JSONObjectWithData(const platform::Data& data) {
+        return platform::JSONSerialization::JSONObjectWithData(data);
+    }
+    static platform::Result<platform::Data> dataWithJSONObject(const platform::Value& object) {
+        return platform::JSONSerialization::dataWithJSONObject(object);
+    }
 };

@@ -1,20 +1,23 @@
 #include "Classes/net/VQDNetworkCenter.h"
 
-#include "Classes/net/VQDSharedInstance.h"
+#include "platform/foundation/SharedInstance.h"
 
 VQDNetworkCenter& VQDNetworkCenter::sharedVQDNetworkCenter()
 {
-    return VQDSharedInstance<VQDNetworkCenter>::instance([] { return std::make_shared<VQDNetworkCenter>(); });
+    return *platform::SharedInstance<VQDNetworkCenter>::get([] { return std::make_shared<VQDNetworkCenter>(); });
 }
 
-void VQDNetworkCenter::resetForTesting() { VQDSharedInstance<VQDNetworkCenter>::reset(); }
+void VQDNetworkCenter::resetForTesting() { platform::SharedInstance<VQDNetworkCenter>::reset(); }
 
 VQDNetworkCenter::~VQDNetworkCenter()
 {
     if (defaultHostReachabilityTracker_) defaultHostReachabilityTracker_->stopNotifier();
 }
 
-void VQDNetworkCenter::post(const char* name) { platform::NotificationCenter::defaultCenter().post(name); }
+void VQDNetworkCenter::post(const char* name, platform::Dictionary userInfo)
+{
+    platform::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+}
 
 void VQDNetworkCenter::startNetwork()
 {
@@ -66,9 +69,14 @@ void VQDNetworkCenter::stopTrackingDefaultHost()
 
 void VQDNetworkCenter::reachabilityTrackerChanged(const platform::Notification& notification)
 {
-    if (defaultHostReachabilityTracker_ && notification.object == defaultHostReachabilityTracker_.get())
+    platform::Dictionary userInfo;
+    if (defaultHostReachabilityTracker_ && notification.object == defaultHostReachabilityTracker_.get()) {
         defaultHostReachabilityStatus_ = defaultHostReachabilityTracker_->currentReachabilityStatus();
-    post(kVQDNetworkCenterReachabilityChangedNotification);
+        // Just reported, so reading them does not wait for a check.
+        if (auto flags = defaultHostReachabilityTracker_->reachabilityFlags())
+            userInfo[kVQDNetworkCenterReachabilityFlagsKey] = platform::Value(static_cast<std::int64_t>(*flags));
+    }
+    post(kVQDNetworkCenterReachabilityChangedNotification, std::move(userInfo));
 }
 
 std::optional<std::string> VQDNetworkCenter::stringForReachabilityStatus(long status)

@@ -10,6 +10,8 @@
 inline constexpr const char* kVQDNetworkCenterNetworkStartedNotification = "kVQDNetworkCenterNetworkStartedNotification";
 inline constexpr const char* kVQDNetworkCenterNetworkStoppedNotification = "kVQDNetworkCenterNetworkStoppedNotification";
 inline constexpr const char* kVQDNetworkCenterReachabilityChangedNotification = "kVQDNetworkCenterReachabilityChangedNotification";
+// In the change notice when the default host's tracker reported: its flags (unsigned 32-bit).
+inline constexpr const char* kVQDNetworkCenterReachabilityFlagsKey = "kVQDNetworkCenterReachabilityFlagsKey";
 
 // The process-wide switch of the server client: while the network is started requests may go
 // out. It also follows the reachability of one tracking host and posts every change. Main thread.
@@ -42,7 +44,7 @@ public:
     static std::optional<std::string> stringForReachabilityStatus(long status);
 
 private:
-    void post(const char* name);
+    void post(const char* name, platform::Dictionary userInfo = {});
 
     bool networkStarted_ = false;
     std::shared_ptr<VQDReachabilityTracker> defaultHostReachabilityTracker_;

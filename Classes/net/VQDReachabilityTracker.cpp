@@ -87,6 +87,13 @@ bool VQDReachabilityTracker::connectionRequired()
     return flags & platform::kReachabilityFlagsConnectionRequired;
 }
 
+std::optional<std::uint32_t> VQDReachabilityTracker::reachabilityFlags()
+{
+    std::uint32_t flags = 0;
+    if (!reachabilityRef_->getFlags(&flags)) return std::nullopt;
+    return flags;
+}
+
 long VQDReachabilityTracker::networkStatusForFlags(std::uint32_t flags)
 {
     using namespace platform;

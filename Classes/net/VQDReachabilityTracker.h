@@ -41,6 +41,8 @@ public:
     void stopNotifier();
     long currentReachabilityStatus();
     bool connectionRequired();
+    // The flags last reported, else a check made now; absent when the check fails.
+    std::optional<std::uint32_t> reachabilityFlags();
     bool isLocalWiFi() const { return localWiFiRef_; }
 
     struct Token {};

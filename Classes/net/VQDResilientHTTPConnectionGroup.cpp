@@ -24,6 +24,7 @@ void VQDResilientHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t da
                                                                   unsigned retries, bool receiveChunkingOn,
                                                                   std::shared_ptr<VQDHTTPResiliencePolicy> resiliencePolicy)
 {
+    mainSequence_.checkCalledOnValidSequence();
     if (setUp_) return;
     dataSizeLimit_ = dataSizeLimit;
     initialCapacity_ = initialCapacity;
@@ -38,6 +39,7 @@ void VQDResilientHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t da
 
 void VQDResilientHTTPConnectionGroup::setDownGroup()
 {
+    mainSequence_.checkCalledOnValidSequence();
     if (!setUp_) return;
     auto keep = shared_from_this();
     cancelAndRemoveAllLowConnections();
@@ -82,6 +84,7 @@ Result<std::string> VQDResilientHTTPConnectionGroup::performHTTPRequestToURLWith
 
 Result<std::string> VQDResilientHTTPConnectionGroup::accept(const std::optional<std::string>& url, Record record)
 {
+    mainSequence_.checkCalledOnValidSequence();
     if (!url) return VQDHTTPConnectionGroup::errorForUnsupportedURL(std::string());
     record->URL = *url;
     std::optional<std::string> lowID;
@@ -139,35 +142,32 @@ std::vector<std::string> VQDResilientHTTPConnectionGroup::highIDs() const
     return ids;
 }
 
-std::optional<std::string> VQDResilientHTTPConnectionGroup::retryFailedResponseConnection(const Record& record,
-                                                                                          const std::string& highID,
-                                                                                          const std::string& url,
-                                                                                          Error* error)
+Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryFailedResponseConnection(const Record& record,
+                                                                                                  const std::string& highID,
+                                                                                                  const std::string& url)
 {
-    if (record->cancelDelayedResponseRetries) return std::nullopt;
-    return retryConnection(record, highID, url, error);
+    if (record->cancelDelayedResponseRetries) return std::optional<std::string>();
+    return retryConnection(record, highID, url);
 }
 
-std::optional<std::string> VQDResilientHTTPConnectionGroup::retryFailedDataConnection(const Record& record,
-                                                                                      const std::string& highID,
-                                                                                      const std::string& url, Error* error)
+Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryFailedDataConnection(const Record& record,
+                                                                                              const std::string& highID,
+                                                                                              const std::string& url)
 {
-    if (record->cancelDelayedDataRetries) return std::nullopt;
-    return retryConnection(record, highID, url, error);
+    if (record->cancelDelayedDataRetries) return std::optional<std::string>();
+    return retryConnection(record, highID, url);
 }
 
-std::optional<std::string> VQDResilientHTTPConnectionGroup::retryConnection(const Record& record, const std::string& highID,
-                                                                            const std::string& url, Error* error)
+Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryConnection(const Record& record,
+                                                                                    const std::string& highID,
+                                                                                    const std::string& url)
 {
     // A request that has ended (finished, cancelled, set down) is not tried again.
-    if (recordFor(highID) != record) return std::nullopt;
+    if (recordFor(highID) != record) return std::optional<std::string>();
     auto started = startAttempt(*record, url);
-    if (!started) {
-        if (error) *error = started.error();
-        return std::nullopt;
-    }
+    if (!started) return started.error();
     IDMap_.addForwardMappingOfSourceObject(highID, *started);
-    return *started;
+    return std::optional<std::string>(*started);
 }
 
 void VQDResilientHTTPConnectionGroup::scheduleRetries(RetryKind kind, Record record, const std::string& highID,
@@ -188,11 +188,10 @@ void VQDResilientHTTPConnectionGroup::runRetries(RetryKind kind, const Record& r
     if (voided || recordFor(highID) != record) return;
     std::optional<Error> lastError;
     for (const auto& url : urls) {
-        Error error;
-        auto lowID = kind == RetryKind::Response ? retryFailedResponseConnection(record, highID, url, &error)
-                                                 : retryFailedDataConnection(record, highID, url, &error);
-        if (lowID) record->retryURLs[*lowID] = url;
-        else lastError = error;
+        auto lowID = kind == RetryKind::Response ? retryFailedResponseConnection(record, highID, url)
+                                                 : retryFailedDataConnection(record, highID, url);
+        if (!lowID) lastError = lowID.error();
+        else if (*lowID) record->retryURLs[**lowID] = url;
     }
     // A request with no attempt left and no retry to come would never hear back: end it.
     bool stranded = !IDMap_.containsSourceObject(highID) && !pendingRetries_.contains(highID);
@@ -344,6 +343,7 @@ void VQDResilientHTTPConnectionGroup::finishRequest(const std::string& highID, c
 
 void VQDResilientHTTPConnectionGroup::cancelConnectionID(const std::string& highID)
 {
+    mainSequence_.checkCalledOnValidSequence();
     auto record = recordFor(highID);
     if (!record) return;
     auto keep = shared_from_this();
@@ -357,6 +357,7 @@ void VQDResilientHTTPConnectionGroup::cancelConnectionID(const std::string& high
 
 void VQDResilientHTTPConnectionGroup::pause()
 {
+    mainSequence_.checkCalledOnValidSequence();
     if (pauseCount_ == 0) {
         auto keep = shared_from_this();
         if (auto delegate = this->delegate()) delegate->connectionGroupWillPauseConnections(*this, highIDs());
@@ -372,6 +373,7 @@ void VQDResilientHTTPConnectionGroup::pause()
 
 void VQDResilientHTTPConnectionGroup::unpause()
 {
+    mainSequence_.checkCalledOnValidSequence();
     if (pauseCount_ == 0) return;
     auto keep = shared_from_this();
     std::vector<std::pair<std::string, Error>> failed;

@@ -8,6 +8,7 @@
 #include "Classes/net/VQDResilientHTTPConnectionGroupDelegate.h"
 #include "library/VQFoundation/VQFBidirectionalMap.h"
 #include "platform/foundation/Result.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <cstddef>
 #include <map>
@@ -63,15 +64,14 @@ public:
     const std::shared_ptr<VQDHTTPConnectionGroup>& connectionGroup() const { return connectionGroup_; }
     std::shared_ptr<VQDResilientHTTPConnectionGroupDelegate> delegate() const { return delegate_.lock(); }
 
-    // A new attempt of the record at the URL: its low ID, or nullopt (with *error) when it could not start.
-    std::optional<std::string> retryFailedResponseConnection(const std::shared_ptr<VQDHTTPConnection>& record,
-                                                             const std::string& highID, const std::string& url,
-                                                             platform::Error* error = nullptr);
-    std::optional<std::string> retryFailedDataConnection(const std::shared_ptr<VQDHTTPConnection>& record,
-                                                         const std::string& highID, const std::string& url,
-                                                         platform::Error* error = nullptr);
-    std::optional<std::string> retryConnection(const std::shared_ptr<VQDHTTPConnection>& record, const std::string& highID,
-                                               const std::string& url, platform::Error* error = nullptr);
+    // A new attempt of the record at the URL: its low ID, nullopt when the request is not tried
+    // again (ended, or its retries of that kind were called off), or the error that kept it from starting.
+    platform::Result<std::optional<std::string>> retryFailedResponseConnection(const std::shared_ptr<VQDHTTPConnection>& record,
+                                                                               const std::string& highID, const std::string& url);
+    platform::Result<std::optional<std::string>> retryFailedDataConnection(const std::shared_ptr<VQDHTTPConnection>& record,
+                                                                           const std::string& highID, const std::string& url);
+    platform::Result<std::optional<std::string>> retryConnection(const std::shared_ptr<VQDHTTPConnection>& record,
+                                                                 const std::string& highID, const std::string& url);
     // Ends the request of the attempt: with the error when one is given, else with the data.
     void didFinishWithLowConnectionID(const std::string& lowID, const std::optional<platform::Data>& data,
                                       const std::optional<platform::Error>& error);
@@ -89,6 +89,7 @@ public:
 
 private:
     using Record = std::shared_ptr<VQDHTTPConnection>;
+    platform::SequenceChecker mainSequence_;
     enum class RetryKind { Response, Data };
 
     platform::Result<std::string> accept(const std::optional<std::string>& url, Record record);

@@ -1,12 +1,12 @@
 #include "Classes/net/VQDRestartAgent.h"
 
-#include "Classes/net/PeravoSharedSlot.h"
+#include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<VQDRestartAgent> VQDRestartAgent::sharedVQDRestartAgent() {
-    return PeravoSharedSlot<VQDRestartAgent>::shared();
+    return platform::SharedInstance<VQDRestartAgent>::get();
 }
 
-void VQDRestartAgent::resetForTesting() { PeravoSharedSlot<VQDRestartAgent>::reset(); }
+void VQDRestartAgent::resetForTesting() { platform::SharedInstance<VQDRestartAgent>::reset(); }
 
 void VQDRestartAgent::beginBackgroundTask() {
     std::lock_guard lock(mutex_);

@@ -5,6 +5,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/BoundBodyStream.h"
 
+#include <cstdio>
+
 using platform::Data;
 using platform::ScheduledOutputStream;
 
@@ -181,4 +183,27 @@ void VQDURLConnection::closeStreams()
 {
     closeWriteStream();
     readStream_.reset();
+}
+
+std::string VQDURLConnection::description() const {
+    auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
+    auto pointer = [](const void* p) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%p", p);
+        return std::string(text);
+    };
+    return std::string("Size limit exceeded: ") + yesNo(sizeLimitExceeded_) + ", " +
+           "Ready for data: " + yesNo(readyForData_) + ", " +
+           "Data received: " + std::to_string(dataReceived_.size()) + " bytes, " +
+           "Connection ID: " + connectionID_ + ", " +
+           "Request URL: " + requestURL_ + ", " +
+           "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
+           "Delegate: " + pointer(subclassDelegate_.lock().get()) + ", " +
+           "Read stream: " + pointer(readStream_.get()) + ", " +
+           "Write stream: " + pointer(writeStream_.get()) + ", " +
+           "Write buffer: " + std::to_string(writeBuffer_.size()) + " bytes, " +
+           "Write buffer offset: " + std::to_string(writeBufferOffset_) + ", " +
+           "Data source: " + pointer(dataSource_.lock().get()) + ", " +
+           "Redirect count: " + std::to_string(redirectCount_) + ", " +
+           "Post body stream buffer size: " + std::to_string(kPostBodyStreamBufferSize) + "\n";
 }

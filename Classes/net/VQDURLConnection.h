@@ -52,6 +52,8 @@ public:
     void setRedirectCount(std::size_t count) { redirectCount_ = count; }
     std::shared_ptr<VQDURLConnectionDelegate> delegate() const { return subclassDelegate_.lock(); }
     void clearDataSource() { dataSource_.reset(); }
+    // Every field, for logging.
+    std::string description() const;
 
     struct Token {};
     VQDURLConnection(Token, platform::URLRequest request, std::weak_ptr<VQDURLConnectionDelegate> delegate,

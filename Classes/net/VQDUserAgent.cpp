@@ -1,5 +1,7 @@
 #include "Classes/net/VQDUserAgent.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include "library/VQFoundation/NSString+VQF.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/Clock.h"
@@ -21,13 +23,6 @@ using platform::Value;
 
 namespace {
 
-std::mutex gInstanceMutex;
-// Never destroyed at exit: it observes the notification centre, which may already be gone.
-VQDUserAgent*& instance() {
-    static VQDUserAgent* shared = nullptr;
-    return shared;
-}
-
 // Present: not null, not an empty string, not an empty collection.
 bool isPresent(const Value& value) {
     if (value.isNull()) return false;
@@ -46,18 +41,10 @@ std::string zoneText(int seconds) {
 
 } // namespace
 
-VQDUserAgent& VQDUserAgent::sharedVQDUserAgent() {
-    std::lock_guard lock(gInstanceMutex);
-    auto& shared = instance();
-    if (!shared) shared = new VQDUserAgent();
-    return *shared;
-}
+// Never destroyed at exit (it observes the notification centre, which may already be gone).
+VQDUserAgent& VQDUserAgent::sharedVQDUserAgent() { return *platform::SharedInstance<VQDUserAgent>::get(); }
 
-void VQDUserAgent::resetForTesting() {
-    std::lock_guard lock(gInstanceMutex);
-    delete instance();
-    instance() = nullptr;
-}
+void VQDUserAgent::resetForTesting() { platform::SharedInstance<VQDUserAgent>::reset(); }
 
 VQDUserAgent::VQDUserAgent() {
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -94,7 +81,7 @@ std::string VQDUserAgent::applicationUID() {
     uid.erase(std::remove(uid.begin(), uid.end(), '-'), uid.end());
     std::transform(uid.begin(), uid.end(), uid.begin(), ::tolower);
     defaults.setObject(Value(uid), kApplicationUIDDefaultsKey);
-    defaults.synchronize();
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return uid;
 }
 

@@ -6,6 +6,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 
 #include <array>
 #include <cctype>
@@ -201,6 +202,8 @@ void VQDXMLDocumentParserPX::begin() {
     parser_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
     offset_ = 0;
     aborted_ = false;
+    intake_ = Intake::Sniffing;
+    held_.clear();
     parseError_.reset();
     pendingText_.clear();
     if (!parser_) {
@@ -224,7 +227,48 @@ bool VQDXMLDocumentParserPX::feedNext() {
     return !chunk.empty();
 }
 
+namespace {
+
+constexpr std::size_t kDeclarationLimit = 512;
+
+// What the start of a document says about streaming it: nothing yet, or whether its bytes are
+// UTF-8 (no declaration, or one that names UTF-8 or no encoding).
+std::optional<bool> declaresUTF8(const platform::Data& start, bool complete) {
+    const std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
+    constexpr std::string_view kOpen = "<?xml";
+    if (text.size() < kOpen.size() && kOpen.starts_with(text) && !complete) return std::nullopt;
+    if (!text.starts_with(kOpen)) return true;
+    const auto close = text.find("?>");
+    if (close == std::string_view::npos && text.size() < kDeclarationLimit && !complete) return std::nullopt;
+    const std::string_view declaration = text.substr(0, close);
+    const auto at = declaration.find("encoding");
+    if (at == std::string_view::npos) return true;
+    const auto quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string_view::npos) return false;
+    const auto end = declaration.find(declaration[quote], quote + 1);
+    if (end == std::string_view::npos) return false;
+    std::string label(declaration.substr(quote + 1, end - quote - 1));
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return label == "UTF-8" || label == "UTF8";
+}
+
+} // namespace
+
 void VQDXMLDocumentParserPX::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
+    if (intake_ == Intake::Streaming) return pass(bytes, length, last);
+    held_.insert(held_.end(), bytes, bytes + length);
+    if (intake_ == Intake::Sniffing) {
+        const auto utf8 = declaresUTF8(held_, last);
+        if (!utf8) return;
+        intake_ = *utf8 ? Intake::Streaming : Intake::Holding;
+    }
+    if (intake_ == Intake::Holding && !last) return;
+    const platform::Data start = std::move(held_);
+    held_.clear();
+    pass(start.data(), start.size(), last);
+}
+
+void VQDXMLDocumentParserPX::pass(const std::uint8_t* bytes, std::size_t length, bool last) {
     // Streams may hand over more than libxml2 takes in one call.
     do {
         int part = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
@@ -235,6 +279,12 @@ void VQDXMLDocumentParserPX::feed(const std::uint8_t* bytes, std::size_t length,
 }
 
 void VQDXMLDocumentParserPX::end() {
+    // libxml2 may stop on bytes its encoder cannot convert without a fatal error; a document
+    // whose root never closed is then reported, not handed over as if it were whole.
+    if (parser_ && !parseError_ && (!rootElement_ || !elementStack_.empty()))
+        fail(platform::Error(ErrorDomain, XML_ERR_TAG_NOT_FINISHED,
+                             "line " + std::to_string(xmlSAX2GetLineNumber(parser_)) +
+                                 ": the document stopped before its root element closed"));
     releaseContext();
     auto delegate = delegate_.lock();
     if (!delegate) return;

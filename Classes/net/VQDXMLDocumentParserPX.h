@@ -66,6 +66,7 @@ private:
     void begin();
     bool feedNext();                                // false once all input has gone in
     void feed(const std::uint8_t* bytes, std::size_t length, bool last);
+    void pass(const std::uint8_t* bytes, std::size_t length, bool last);
     void end();                                     // frees libxml2's state, sends the closing messages
     void releaseContext();
 
@@ -85,6 +86,11 @@ private:
     _xmlParserCtxt* parser_ = nullptr;
     std::size_t offset_ = 0;   // into xml_
     bool aborted_ = false;
+    // Until the XML declaration is read: then streamed when it names UTF-8 (or nothing), else
+    // held and parsed whole, since libxml2 converts other encodings differently in pieces.
+    enum class Intake { Sniffing, Streaming, Holding };
+    Intake intake_ = Intake::Sniffing;
+    platform::Data held_;
     std::vector<std::shared_ptr<VQDDataElement>> elementStack_;
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;

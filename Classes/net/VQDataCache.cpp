@@ -1,11 +1,15 @@
 #include "Classes/net/VQDataCache.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include "platform/foundation/ArchiveNode.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UUID.h"
+#include "platform/system/ApplicationDelegate.h"
 #include "platform/system/BackgroundTasks.h"
 
 #include <cstdint>
@@ -20,32 +24,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex gInstanceMutex;
-std::shared_ptr<VQDataCache> gInstance;
-
 } // namespace
 
 std::shared_ptr<VQDataCache> VQDataCache::instance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) {
-        gInstance = std::make_shared<VQDataCache>(Token{});
-        gInstance->start();
-    }
-    return gInstance;
+    return platform::SharedInstance<VQDataCache>::get([] {
+        auto cache = std::make_shared<VQDataCache>(Token{});
+        cache->start();
+        return cache;
+    });
 }
 
-void VQDataCache::resetForTesting() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
-}
+void VQDataCache::resetForTesting() { platform::SharedInstance<VQDataCache>::reset(); }
 
-VQDataCache::VQDataCache(Token) : queue_(DispatchQueue::create(kQueueLabel)) {}
+VQDataCache::VQDataCache(Token)
+    : queue_(DispatchQueue::create(kQueueLabel)), writeQueue_(DispatchQueue::create(std::string(kQueueLabel) + ".write")) {}
 
 void VQDataCache::start() {
     createCacheDirectoryPath();
     auto self = shared_from_this();
-    queue_->async([self] { self->loadMetadata(); });
+    // The index is read off the queue, so look-ups made meanwhile are answered at once (a miss
+    // for an entry not yet loaded) instead of waiting for the whole index.
+    queue_->async([self] {
+        self->loading_ = true;
+        DispatchQueue::global()->async([self] {
+            auto loaded = self->loadMetadata();
+            self->queue_->async([self, loaded = std::move(loaded)]() mutable { self->finishLoading(std::move(loaded)); });
+        });
+    });
+    // Every entry into the background writes the index, whatever the periodic save last did.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<VQDataCache> weak = self;
+    backgroundObserver_ = platform::ScopedObserver(
+        center, center.addObserver(platform::UIApplicationDidEnterBackgroundNotification, nullptr,
+                                   [weak](const platform::Notification&) {
+                                       if (auto cache = weak.lock()) cache->applicationDidEnterBackground();
+                                   }));
+}
+
+void VQDataCache::finishLoading(std::map<std::string, RecordPtr> loaded) {
+    loading_ = false;
+    // What was filed, removed or purged while loading is newer than the index on disk.
+    if (!purgedWhileLoading_)
+        for (auto& [url, record] : loaded)
+            if (!changedWhileLoading_.contains(url)) records_.emplace(url, std::move(record));
+    changedWhileLoading_.clear();
+    purgedWhileLoading_ = false;
     cleanup();
+    auto completions = std::move(savesWhileLoading_);
+    savesWhileLoading_.clear();
+    if (!completions.empty())
+        saveMetadataWithCompletionHandler([completions = std::move(completions)] {
+            for (const Completion& completion : completions)
+                if (completion) completion();
+        });
+}
+
+void VQDataCache::noteChange(const std::string& url) {
+    if (loading_) changedWhileLoading_.insert(url);
 }
 
 void VQDataCache::createCacheDirectoryPath() {
@@ -56,7 +91,8 @@ void VQDataCache::createCacheDirectoryPath() {
 }
 
 void VQDataCache::ensureDirectoryExistsAtPath(const std::string& path) {
-    if (!FileManager::fileExists(path)) FileManager::createDirectory(path, true);
+    // Without the folder nothing is filed and every look-up misses.
+    if (!FileManager::fileExists(path)) (void)FileManager::createDirectory(path, true);
 }
 
 std::optional<std::string> VQDataCache::fileNameInFolder(const std::string& path) const {
@@ -89,19 +125,21 @@ std::optional<std::string> VQDataCache::uniqueCacheFilePath() const {
 void VQDataCache::deleteFileLater(const std::string& name) const {
     auto path = cacheFilePathWithFileName(name);
     if (!path) return;
-    DispatchQueue::global()->async([path = *path] { FileManager::removeItem(path); });
+    // An orphan left behind is removed by the next start-up sweep.
+    DispatchQueue::global()->async([path = *path] { (void)FileManager::removeItem(path); });
 }
 
 // --- start-up
 
-void VQDataCache::loadMetadata() {
-    records_.clear();
+std::map<std::string, VQDataCache::RecordPtr> VQDataCache::loadMetadata() const {
+    std::map<std::string, RecordPtr> records;
     auto indexPath = cacheFilePathWithFileName(std::nullopt);
-    if (!indexPath) return;
+    if (!indexPath) return records;
+    FileManager::removeStaleTemporaryFiles(fs::path(*indexPath) / kIndexFileName); // saves cut short by a crash
     auto bytes = FileManager::contentsOfFile(fs::path(*indexPath) / kIndexFileName);
-    if (!bytes) return;
+    if (!bytes) return records;
     auto root = platform::KeyedUnarchiver::unarchivedRoot(*bytes, {VQDDataCacheRecord::kClassName});
-    if (!root || !root->isMap()) return;
+    if (!root || !root->isMap()) return records;
     for (const auto& [url, node] : root->map()) {
         auto record = node.objectAs<VQDDataCacheRecord>();
         if (!record) continue;
@@ -111,8 +149,9 @@ void VQDataCache::loadMetadata() {
             if (!name) continue;
             record->setFilePath(name);
         }
-        records_[url] = record;
+        records[url] = record;
     }
+    return records;
 }
 
 void VQDataCache::cleanup() {
@@ -149,7 +188,7 @@ void VQDataCache::sweepFolder() {
             auto status = FileManager::attributesOfItem(item.path);
             if (!status || !status->statusChangeDate) continue;
             auto changed = std::int64_t(status->statusChangeDate->timeIntervalSince1970());
-            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) FileManager::removeItem(item.path);
+            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) (void)FileManager::removeItem(item.path); // swept again next start
         }
     });
 }
@@ -171,6 +210,7 @@ void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const 
 
 void VQDataCache::fileOnQueue(const std::optional<std::string>& path, const std::string& url,
                               std::optional<Date> expiration) {
+    noteChange(url);
     RecordPtr& slot = records_[url];
     if (!slot) slot = std::make_shared<VQDDataCacheRecord>();
     RecordPtr record = slot;
@@ -195,6 +235,7 @@ std::optional<std::string> VQDataCache::validFileForURL(const std::string& url) 
     VQDDataCacheRecord& record = *found->second;
     const Date now = Date::now();
     if (record.expirationDate() && now > *record.expirationDate()) {
+        noteChange(url);
         deleteFileLater(*record.filePath());
         records_.erase(found);
         infrequentlySaveMetadata();
@@ -209,6 +250,7 @@ void VQDataCache::dropIfStillNaming(const std::string& url, const std::string& n
     auto found = records_.find(url);
     // Refiled meanwhile: the newer file stands.
     if (found == records_.end() || found->second->filePath() != name) return;
+    noteChange(url);
     records_.erase(found);
     infrequentlySaveMetadata();
 }
@@ -271,14 +313,20 @@ void VQDataCache::infrequentlySaveMetadata() {
 void VQDataCache::saveMetadataWithCompletionHandler(Completion completion) {
     auto self = shared_from_this();
     queue_->async([self, completion] {
+        // A save before the index is in would overwrite it with the few entries filed so far.
+        if (self->loading_) {
+            self->savesWhileLoading_.push_back(completion);
+            return;
+        }
         std::map<std::string, RecordPtr> snapshot;
         for (const auto& [url, record] : self->records_) snapshot.emplace(url, record->copy());
         auto folder = self->cacheDirectoryPath_;
         // The file is written off the queue, from the snapshot.
-        DispatchQueue::global()->async([folder, snapshot = std::move(snapshot), completion] {
+        self->writeQueue_->async([folder, snapshot = std::move(snapshot), completion] {
             if (folder) {
                 Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode::fromObjectMap(snapshot));
-                FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
+                // A failed write keeps the previous index; the next save writes the whole snapshot again.
+                (void)FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
             }
             if (completion) completion();
         });
@@ -294,6 +342,10 @@ void VQDataCache::applicationDidEnterBackground() {
 void VQDataCache::purge() {
     auto self = shared_from_this();
     queue_->async([self] {
+        if (self->loading_) {
+            self->purgedWhileLoading_ = true;
+            self->changedWhileLoading_.clear();
+        }
         self->records_.clear();
         self->saveMetadataWithCompletionHandler(nullptr);
     });

@@ -4,18 +4,21 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 // Downloaded bodies kept as files in the caches folder, with an index of which file holds which
 // URL's bytes, until when and when last used. Entries leave by age, expiry, a missing file or a
 // caller's removal; there is no size limit. The index is saved at most once a minute while in
-// use and whenever the application goes to the background.
+// use and whenever the application goes to the background (it observes the platform's notice).
 class VQDataCache : public std::enable_shared_from_this<VQDataCache> {
 public:
     using DataCompletion = std::function<void(std::optional<platform::Data>)>;
@@ -58,7 +61,11 @@ private:
     void start();
     void createCacheDirectoryPath();
     static void ensureDirectoryExistsAtPath(const std::string& path);
-    void loadMetadata();
+    // Off the queue: the index on disk, with entries naming anything outside the folder dropped.
+    std::map<std::string, RecordPtr> loadMetadata() const;
+    // Queue only, from here on.
+    void finishLoading(std::map<std::string, RecordPtr> loaded);
+    void noteChange(const std::string& url);
     void cleanup();
     void checkRecord(const std::string& url);
     void sweepFolder();
@@ -77,7 +84,14 @@ private:
     void deleteFileLater(const std::string& name) const;
 
     std::shared_ptr<platform::DispatchQueue> queue_;
+    // Index writes leave in the order their snapshots were taken, so an older one never lands last.
+    std::shared_ptr<platform::DispatchQueue> writeQueue_;
     std::optional<std::string> cacheDirectoryPath_; // set once, before any queued work
     std::map<std::string, RecordPtr> records_;
     std::optional<platform::Date> lastSaveTime_;
+    platform::ScopedObserver backgroundObserver_;
+    bool loading_ = false; // the index is being read
+    std::set<std::string> changedWhileLoading_;
+    bool purgedWhileLoading_ = false;
+    std::vector<Completion> savesWhileLoading_; // run by the save made once the index is in
 };

@@ -1,5 +1,7 @@
 #include "Classes/net/VQFImageManager.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQDataCache.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
@@ -21,8 +23,6 @@ using platform::Image;
 
 namespace {
 
-std::mutex gInstanceMutex;
-std::shared_ptr<VQFImageManager> gInstance;
 
 bool isStaticContentHost(const std::string& url) {
     auto parts = VQFURLParts::parse(url);
@@ -37,15 +37,10 @@ bool isStaticContentHost(const std::string& url) {
 } // namespace
 
 std::shared_ptr<VQFImageManager> VQFImageManager::instance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<VQFImageManager>(Token{});
-    return gInstance;
+    return platform::SharedInstance<VQFImageManager>::get([] { return std::make_shared<VQFImageManager>(Token{}); });
 }
 
-void VQFImageManager::resetForTesting() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
-}
+void VQFImageManager::resetForTesting() { platform::SharedInstance<VQFImageManager>::reset(); }
 
 VQFImageManager::VQFImageManager(Token)
     : queue_(VQFTwoLevelQueue::create(kLowQueueLabel, kHighQueueLabel)),
@@ -127,8 +122,10 @@ void VQFImageManager::downloadRequestForURL(const std::string& url, HandlerPtr h
 }
 
 void VQFImageManager::run() {
+    // Callable from anywhere: the tables are touched only on the manager's queue.
     auto self = shared_from_this();
     queue_->async([self] {
+        self->tableSequence_.checkCalledOnValidSequence();
         if (self->pendingURLs_.empty() || self->activeTasks_.size() >= kMaximumActiveTasks) return;
         std::string url = self->pendingURLs_.front();
         self->pendingURLs_.erase(self->pendingURLs_.begin());
@@ -171,11 +168,13 @@ void VQFImageManager::run() {
 // --- handlers and their owners
 
 void VQFImageManager::insertHandler(const HandlerPtr& handler) {
+    tableSequence_.checkCalledOnValidSequence();
     if (!handler->hasOwner()) return;
     targetHandlers_[handler->owner().object].insert(handler);
 }
 
 void VQFImageManager::removeHandlers(const std::vector<HandlerPtr>& handlers) {
+    tableSequence_.checkCalledOnValidSequence();
     for (auto it = targetHandlers_.begin(); it != targetHandlers_.end();) {
         for (const HandlerPtr& handler : handlers) it->second.erase(handler);
         it = it->second.empty() ? targetHandlers_.erase(it) : std::next(it);
@@ -183,6 +182,7 @@ void VQFImageManager::removeHandlers(const std::vector<HandlerPtr>& handlers) {
 }
 
 void VQFImageManager::removeDownload(const DownloadPtr& download) {
+    tableSequence_.checkCalledOnValidSequence();
     download->closeFile();
     if (download->task()) std::erase(activeTasks_, download->task());
     std::erase(pendingURLs_, download->URL());

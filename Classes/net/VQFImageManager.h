@@ -7,6 +7,7 @@
 #include "Classes/net/VQFTwoLevelQueue.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Thread.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/Image.h"
@@ -106,6 +107,7 @@ public:
 
 private:
     using DownloadPtr = std::shared_ptr<VQDImageManagerDownload>;
+    platform::SequenceChecker tableSequence_; // the tables belong to the synchronisation queue
     using HandlerPtr = std::shared_ptr<VQDImageManagerHandler>;
     using TaskPtr = std::shared_ptr<platform::URLConnection>;
 

@@ -3,6 +3,8 @@
 #include "Classes/recognition/VQDAudioDecoderSpeex.h"
 #include "Classes/recognition/VQDAudioDecoderWAV.h"
 
+#include <algorithm>
+
 std::shared_ptr<VQDAudioDecoderBase> VQDAudioDecoderBase::decoderForAudioData(const platform::Data& data) {
     if (VQDAudioDecoderWAV::canDecodeAudioBytes(data.data(), data.size())) {
         return std::make_shared<VQDAudioDecoderWAV>();
@@ -34,7 +36,7 @@ void VQDAudioDecoderBase::audioSourceAvailableBytes(VQDAudioSource* source, cons
 }
 
 void VQDAudioDecoderBase::consume(std::size_t count) {
-    position_ += count;
+    position_ += std::min(count, available()); // never past what is buffered
     // Keep the buffer from growing with what is already decoded.
     if (position_ > 65536 && position_ * 2 > buffer_.size()) {
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));

@@ -106,8 +106,10 @@ void VQDAudioDecoderWAV::decodeAvailable(bool final) {
             }
             setSampleRate(*rate);
             skipBytes_ = static_cast<std::uint64_t>(std::llround(std::max(0.0f, skipSeconds()) * *rate)) * 2;
-            consume(chunkLeft_ + (chunkLeft_ & 1));
-            state_ = State::ChunkHeader;
+            // The pad byte of an odd-sized chunk may not have arrived yet: skip it as it comes.
+            consume(chunkLeft_);
+            chunkLeft_ &= 1;
+            state_ = chunkLeft_ ? State::SkipChunk : State::ChunkHeader;
             break;
         }
         case State::SkipChunk: {

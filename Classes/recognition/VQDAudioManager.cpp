@@ -1,5 +1,7 @@
 #include "Classes/recognition/VQDAudioManager.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include "Classes/recognition/VQDAudioEncoderBase.h"
 #include "Classes/recognition/VQDAudioResampler.h"
 #include "Classes/recognition/VQDAudioStage.h"
@@ -11,35 +13,17 @@
 
 namespace {
 
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<VQDAudioManager>& instanceSlot() {
-    static std::shared_ptr<VQDAudioManager> instance;
-    return instance;
-}
-
 constexpr double kSilenceOthersDelay = 0.5;
 
 } // namespace
 
 std::shared_ptr<VQDAudioManager> VQDAudioManager::sharedInstance() {
-    std::lock_guard lock(instanceMutex());
-    auto& instance = instanceSlot();
-    if (!instance) {
-        instance = std::make_shared<VQDAudioManager>();
-    }
-    return instance;
+    return platform::SharedInstance<VQDAudioManager>::get();
 }
 
 void VQDAudioManager::resetForTesting() {
-    std::shared_ptr<VQDAudioManager> old;
-    {
-        std::lock_guard lock(instanceMutex());
-        old = std::move(instanceSlot());
-    }
+    std::shared_ptr<VQDAudioManager> old = platform::SharedInstance<VQDAudioManager>::current();
+    platform::SharedInstance<VQDAudioManager>::reset();
     if (old) {
         old->queue_->sync([&] { old->audioIO_->stopCapture(); });
     }
@@ -97,6 +81,7 @@ bool VQDAudioManager::currentMixWithOthers() const {
 }
 
 void VQDAudioManager::setUpAudioSession(bool mixWithOthers) {
+    audioSequence_.checkCalledOnValidSequence();
     auto& session = platform::AudioSession::sharedInstance();
     unsigned options = platform::AudioSession::DefaultToSpeaker;
     if (mixWithOthers) {
@@ -105,8 +90,9 @@ void VQDAudioManager::setUpAudioSession(bool mixWithOthers) {
     if (platform::UserDefaults::standardUserDefaults().boolForKey("use_bt_input")) {
         options |= platform::AudioSession::AllowBluetooth;
     }
-    session.setCategory(platform::AudioSession::kCategoryPlayAndRecord, platform::AudioSession::kModeDefault, options);
-    session.setActive(true);
+    // A session that refuses leaves capture to fail at start, where it is seen.
+    (void)session.setCategory(platform::AudioSession::kCategoryPlayAndRecord, platform::AudioSession::kModeDefault, options);
+    (void)session.setActive(true);
 }
 
 bool VQDAudioManager::needsCapture() const {
@@ -115,6 +101,7 @@ bool VQDAudioManager::needsCapture() const {
 }
 
 void VQDAudioManager::startCaptureIfNeeded() {
+    audioSequence_.checkCalledOnValidSequence();
     if (audioIO_->isCapturing() || !needsCapture() || !hasRecordPermission() || !audioIO_->captureUnit()) {
         return;
     }
@@ -124,24 +111,28 @@ void VQDAudioManager::startCaptureIfNeeded() {
     fanOut_->audioSourceSetInputSampleRate(nullptr, audioIO_->hwSampleRate());
     fanOut_->audioSourceWillBeginSending(nullptr);
     auto fanOut = fanOut_;
-    audioIO_->startCapture([fanOut](const std::int16_t* samples, std::size_t count) {
+    // A unit that cannot start leaves isCapturing() false: the next recording tries again.
+    (void)audioIO_->startCapture([fanOut](const std::int16_t* samples, std::size_t count) {
         fanOut->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
     });
 }
 
 void VQDAudioManager::stopCaptureIfIdle() {
+    audioSequence_.checkCalledOnValidSequence();
     if (!needsCapture()) {
         audioIO_->stopCapture();
     }
 }
 
 void VQDAudioManager::restartUnit(bool mixWithOthers) {
+    audioSequence_.checkCalledOnValidSequence();
     audioIO_->stopCapture();
     setUpAudioSession(mixWithOthers);
     startCaptureIfNeeded();
 }
 
 std::optional<VQDAudioManager::Recording> VQDAudioManager::takeRecording(const VQDAudioDestination* destination) {
+    audioSequence_.checkCalledOnValidSequence();
     std::optional<Recording> recording;
     {
         std::lock_guard lock(mutex_);

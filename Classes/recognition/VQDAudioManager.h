@@ -5,6 +5,7 @@
 #include "Classes/recognition/VQDAudioMultiplexer.h"
 #include "Classes/recognition/VQDPrebufferCoordinator.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,7 @@ private:
     void onMain(std::function<void()> block) const;
 
     std::shared_ptr<platform::DispatchQueue> queue_;
+    platform::SequenceChecker audioSequence_; // the audio queue
     std::shared_ptr<VQDAudioIO> audioIO_;
     std::shared_ptr<VQDAudioMultiplexer> fanOut_;
     std::shared_ptr<VQDPrebufferCoordinator> prebuffer_;

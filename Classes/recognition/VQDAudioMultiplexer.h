@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/recognition/VQDAudioDestination.h"
+#include "VQQuillo/FanOut.h"
 
 #include <memory>
 #include <mutex>
@@ -15,6 +16,8 @@
 // keep receiving audio.
 class VQDAudioMultiplexer : public VQDAudioSource, public VQDAudioDestination {
 public:
+    VQDAudioMultiplexer();
+
     std::vector<std::shared_ptr<VQDAudioDestination>> audioDestinations() const;
     bool containsAudioDestination(const VQDAudioDestination* destination) const;
     bool isSending() const;
@@ -43,13 +46,7 @@ public:
     void audioSourceRunBlockWhenCaughtUp(VQDAudioSource* source, Block block) override;
 
 private:
-    void cancelRefusedLocked();
-
     // Recursive: a destination may give up from inside a forwarded call.
     mutable std::recursive_mutex mutex_;
-    std::vector<std::shared_ptr<VQDAudioDestination>> destinations_;
-    std::vector<std::shared_ptr<VQDAudioDestination>> refused_;
-    bool didBeginSending_ = false;
-    unsigned inputSampleRate_ = 0;
-    int forwarding_ = 0;
+    quillo::FanOut<VQDAudioDestination> fanOut_;
 };

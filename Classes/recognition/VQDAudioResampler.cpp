@@ -1,34 +1,20 @@
 #include "Classes/recognition/VQDAudioResampler.h"
 
-#include "VQQuillo/QuilloSpeex.h"
-
 #include <cstring>
 
-namespace {
-constexpr int kQuality = 2;
-} // namespace
-
-VQDAudioResampler::~VQDAudioResampler() {
-    if (resampler_) {
-        quillo_speex_resampler_destroy(resampler_);
-    }
-}
-
 void VQDAudioResampler::configure() {
-    bool convert = inputSampleRate_ != 0 && outputSampleRate_ != 0 && inputSampleRate_ != outputSampleRate_;
-    if (!convert) {
-        if (resampler_) {
-            quillo_speex_resampler_destroy(resampler_);
-            resampler_ = nullptr;
-        }
+    if (inputSampleRate_ == 0 || outputSampleRate_ == 0 || inputSampleRate_ == outputSampleRate_) {
+        converter_.reset();
         return;
     }
-    if (resampler_) {
-        quillo_speex_resampler_set_rate(resampler_, inputSampleRate_, outputSampleRate_);
+    if (converter_) {
+        (void)converter_->setRates(inputSampleRate_, outputSampleRate_);
         return;
     }
-    int err = 0;
-    resampler_ = quillo_speex_resampler_init(1, inputSampleRate_, outputSampleRate_, kQuality, &err);
+    auto converter = quillo::SpeexDspConverter::create(inputSampleRate_, outputSampleRate_);
+    if (converter) {
+        converter_ = std::move(converter).value();
+    }
 }
 
 void VQDAudioResampler::audioSourceSetInputSampleRate(VQDAudioSource* source, unsigned sampleRate) {
@@ -59,7 +45,7 @@ void VQDAudioResampler::audioSourceAvailableBytes(VQDAudioSource* source, const 
     if (refuseIfCancelled(source) || length == 0) {
         return;
     }
-    if (!resampler_) {
+    if (!converter_) {
         sendBytes(bytes, length);
         return;
     }
@@ -68,7 +54,7 @@ void VQDAudioResampler::audioSourceAvailableBytes(VQDAudioSource* source, const 
 }
 
 void VQDAudioResampler::convert(bool final) {
-    if (!resampler_ || cancel_) {
+    if (!converter_ || cancel_) {
         return;
     }
     std::size_t blockSamples = static_cast<std::size_t>(frameLengthInSec_ * inputSampleRate_);
@@ -84,23 +70,9 @@ void VQDAudioResampler::convert(bool final) {
         }
         samples_.resize(count);
         std::memcpy(samples_.data(), pending_.data() + offset * 2, count * 2);
-        output_.resize(count * outputSampleRate_ / inputSampleRate_ + 16);
-        spx_uint32_t consumed = 0;
-        std::size_t produced = 0;
-        while (consumed < count) {
-            spx_uint32_t inLength = static_cast<spx_uint32_t>(count - consumed);
-            spx_uint32_t outLength = static_cast<spx_uint32_t>(output_.size() - produced);
-            quillo_speex_resampler_process_int(resampler_, 0, samples_.data() + consumed, &inLength,
-                                               output_.data() + produced, &outLength);
-            consumed += inLength;
-            produced += outLength;
-            if (produced == output_.size()) {
-                output_.resize(output_.size() * 2);
-            } else if (inLength == 0 && outLength == 0) {
-                break;
-            }
-        }
-        sendBytes(reinterpret_cast<const std::uint8_t*>(output_.data()), produced * 2);
+        output_.clear();
+        converter_->process(samples_.data(), count, output_);
+        sendBytes(reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 2);
         offset += count;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(offset * 2));

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "Classes/recognition/VQDAudioStage.h"
+#include "VQQuillo/SpeexDspConverter.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct SpeexResamplerState_;
-
-// Converts 16-bit mono PCM from the input rate to the output rate with the SDK's Speex
-// resampler (one channel, quality 2) and passes it on; at equal rates the bytes pass through
+// Converts 16-bit mono PCM from the input rate to the output rate with the SDK's converter
+// (the Speex resampler, one channel, quality 2) and passes it on; at equal rates the bytes pass through
 // unchanged. The converter is streaming: the output does not depend on how the input is cut.
 class VQDAudioResampler : public VQDAudioStage {
 public:
-    VQDAudioResampler() = default;
-    ~VQDAudioResampler() override;
 
     unsigned inputSampleRate() const { return inputSampleRate_; }
     void setInputSampleRate(unsigned rate) { inputSampleRate_ = rate; }
@@ -35,7 +33,7 @@ private:
     void convert(bool final);
     void dropHeldAudio() override { pending_.clear(); }
 
-    SpeexResamplerState_* resampler_ = nullptr;
+    std::unique_ptr<quillo::SpeexDspConverter> converter_;
     unsigned inputSampleRate_ = 0;
     unsigned outputSampleRate_ = 0;
     double frameLengthInSec_ = 0;

@@ -33,6 +33,11 @@ bool VQDAudioStage::refuseIfCancelled(VQDAudioSource* source) {
     if (source) {
         source->audioDestinationDidCancel(this);
     }
+    // The source forgets this stage now and its finish will not come: a stage that failed
+    // closes its destination here, so every destination still hears its one terminal event.
+    if (didFail_) {
+        sendFinish(nullptr);
+    }
     return true;
 }
 

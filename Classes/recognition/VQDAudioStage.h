@@ -31,7 +31,8 @@ protected:
     // Hands the finish on. A failed stage still finishes its destination (with no handler) so
     // it can close, and reports false. Later terminal events only answer their handler.
     void sendFinish(FinishHandler completion);
-    // Refuses data after a cancel: tells the sender so it detaches this stage.
+    // Refuses data after a cancel: tells the sender so it detaches this stage; a failed stage
+    // then finishes its destination (with no handler) as a finish from upstream would have.
     bool refuseIfCancelled(VQDAudioSource* source);
     void markFailed() { didFail_ = true; }
     // Takes the terminal event; false when the stage had one already.

@@ -1,7 +1,7 @@
 #include "Classes/recognition/VQSocketFileStreamer.h"
 
 #include "Classes/recognition/VQDAudioStage.h"
-#include "library/StreamWire/Exchange.h"
+#include "library/StreamWire/Attempt.h"
 #include "library/StreamWire/RequestHead.h"
 #include "library/StreamWire/StreamWireError.h"
 #include "platform/foundation/Clock.h"
@@ -18,64 +18,6 @@ struct VQSocketFileStreamer::Outcome {
     platform::Data body;
 };
 
-// One connection attempt: the exchange runs on a thread of its own, whose loop is the
-// exchange's poll loop; the end is handed to the main thread.
-class VQSocketFileStreamer::Attempt : public streamwire::ExchangeObserver {
-public:
-    Attempt(std::uint64_t id, streamwire::EndpointUrl url, std::string head, std::shared_ptr<streamwire::BodySource> body,
-            streamwire::ExchangeOptions options)
-        : id_(id), exchange_(std::move(url), std::move(head), std::move(body), std::move(options), this) {}
-
-    ~Attempt() override {
-        exchange_.cancel();
-        if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id())
-                thread_.detach();
-            else
-                thread_.join();
-        }
-    }
-
-    std::uint64_t id() const { return id_; }
-    void wake() { exchange_.wake(); }
-    void cancel() { exchange_.cancel(); }
-
-    void launch(std::weak_ptr<VQSocketFileStreamer> owner) {
-        owner_ = std::move(owner);
-        thread_ = std::thread([this] {
-            Outcome outcome;
-            outcome.attemptId = id_;
-            outcome.status = exchange_.run();
-            const auto& response = exchange_.response();
-            outcome.hadHead = response.hasHead();
-            outcome.statusCode = response.statusCode();
-            outcome.body = response.body();
-            mainLoop().perform([owner = owner_, outcome = std::move(outcome)]() mutable {
-                if (auto streamer = owner.lock())
-                    streamer->attemptDidEnd(std::move(outcome));
-            });
-        });
-    }
-
-    void exchangeDidFinishSending(streamwire::Exchange&) override {
-        mainLoop().perform([owner = owner_, id = id_] {
-            auto streamer = owner.lock();
-            if (!streamer || !streamer->isCurrentAttempt(id))
-                return;
-            if (auto delegate = streamer->delegate())
-                delegate->fileStreamerDidFinishUploading(*streamer);
-        });
-    }
-
-private:
-    static platform::RunLoop& mainLoop() { return platform::RunLoop::main(); }
-
-    std::uint64_t id_;
-    streamwire::Exchange exchange_;
-    std::weak_ptr<VQSocketFileStreamer> owner_;
-    std::thread thread_;
-};
-
 namespace {
 
 platform::Error httpError(int status) {
@@ -88,8 +30,6 @@ bool isConnectionFailure(const platform::Error& error) {
            streamwire::isWireError(error, WireErrorCode::ConnectTimedOut) ||
            streamwire::isWireError(error, WireErrorCode::TlsFailed);
 }
-
-double uptime() { return platform::Clock::current()->uptime(); }
 
 } // namespace
 
@@ -111,9 +51,8 @@ VQSocketFileStreamer::~VQSocketFileStreamer() {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
         attempt = std::move(attempt_);
-        if (retryTimer_)
-            retryTimer_->cancel();
     }
+    retryWindow_.cancelPending();
     // The attempt's destructor cancels the exchange and joins its thread.
 }
 
@@ -125,7 +64,7 @@ void VQSocketFileStreamer::setTimeoutInterval(double seconds) { timeout_ = secon
 
 bool VQSocketFileStreamer::isCurrentAttempt(std::uint64_t id) const {
     std::lock_guard lock(mutex_);
-    return !cancelled_ && attempt_ && attempt_->id() == id;
+    return !cancelled_ && attempt_ && currentId_ == id;
 }
 
 bool VQSocketFileStreamer::isCancelled() const {
@@ -141,14 +80,16 @@ void VQSocketFileStreamer::start() {
         });
         return;
     }
+    mainSequence_.checkCalledOnValidSequence();
     if (started_)
         return;
     started_ = true;
-    abortUptime_ = uptime() + retryDuration_;
+    retryWindow_.open(retryDuration_);
     beginAttempt();
 }
 
 void VQSocketFileStreamer::beginAttempt() {
+    mainSequence_.checkCalledOnValidSequence();
     if (isCancelled())
         return;
     ++attempts_;
@@ -190,9 +131,42 @@ void VQSocketFileStreamer::beginAttempt() {
     options.connectTimeout = timeout_;
     options.inactivityTimeout = timeout_;
     options.endTags = endTags_;
-    auto attempt = std::make_shared<Attempt>(id, std::move(*endpoint), std::move(*head), upload_, std::move(options));
+    const auto weak = weak_from_this();
+    streamwire::Attempt::Handlers handlers;
+    handlers.didFinishSending = [weak, id](streamwire::Exchange&) {
+        platform::RunLoop::main().perform([weak, id] {
+            auto streamer = weak.lock();
+            if (!streamer || !streamer->isCurrentAttempt(id))
+                return;
+            if (auto delegate = streamer->delegate())
+                delegate->fileStreamerDidFinishUploading(*streamer);
+        });
+    };
+    handlers.didEnd = [weak, id](platform::Status status) {
+        auto streamer = weak.lock();
+        if (!streamer)
+            return;
+        Outcome outcome;
+        outcome.attemptId = id;
+        outcome.status = std::move(status);
+        if (auto attempt = streamer->currentAttempt(id)) {
+            // The attempt's thread is done with the response once its end is handed over.
+            const auto& response = attempt->exchange().response();
+            outcome.hadHead = response.hasHead();
+            outcome.statusCode = response.statusCode();
+            outcome.body = response.body();
+        }
+        streamer->attemptDidEnd(std::move(outcome));
+    };
+    auto attempt = std::make_shared<streamwire::Attempt>(std::move(*endpoint), std::move(*head), upload_,
+        std::move(options), std::move(handlers));
     setAttempt(attempt, id);
-    attempt->launch(weak_from_this());
+    attempt->launch();
+}
+
+std::shared_ptr<streamwire::Attempt> VQSocketFileStreamer::currentAttempt(std::uint64_t id) const {
+    std::lock_guard lock(mutex_);
+    return attempt_ && currentId_ == id ? attempt_ : nullptr;
 }
 
 void VQSocketFileStreamer::setAttempt(std::shared_ptr<Attempt> attempt, std::uint64_t id) {
@@ -207,6 +181,7 @@ void VQSocketFileStreamer::setAttempt(std::shared_ptr<Attempt> attempt, std::uin
 }
 
 void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
+    mainSequence_.checkCalledOnValidSequence();
     {
         std::lock_guard lock(mutex_);
         if (outcome.attemptId != currentId_)
@@ -230,19 +205,18 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         delegate->fileStreamerDidFailWithError(*this, error);
     if (isCancelled())
         return;
-    if (uptime() < abortUptime_) {
-        auto timer = platform::RunLoop::main().schedule(kRetryInterval, [weak = weak_from_this()] {
+    if (retryWindow_.isOpen()) {
+        retryWindow_.scheduleRetry([weak = weak_from_this()] {
             if (auto self = weak.lock())
                 self->beginAttempt();
         });
-        std::lock_guard lock(mutex_);
-        retryTimer_ = std::move(timer);
         return;
     }
     finish(std::move(error));
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {
+    mainSequence_.checkCalledOnValidSequence();
     complete_ = true;
     error_ = std::move(error);
     if (error_)
@@ -257,9 +231,8 @@ void VQSocketFileStreamer::cancel() {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
         attempt = attempt_;
-        if (retryTimer_)
-            retryTimer_->cancel();
     }
+    retryWindow_.cancelPending();
     if (attempt)
         attempt->cancel();
 }

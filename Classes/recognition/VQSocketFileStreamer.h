@@ -2,7 +2,10 @@
 
 #include "Classes/recognition/VQDAudioDestination.h"
 #include "Classes/recognition/VQSocketFileStreamerDelegate.h"
+#include "library/StreamWire/Attempt.h"
 #include "library/StreamWire/ChunkedUpload.h"
+#include "library/StreamWire/RetryWindow.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
@@ -23,7 +26,7 @@ inline constexpr const char* kVQSocketFileStreamerErrorDomain = "VQSocketFileStr
 // main thread; start() and cancel() belong to the main thread as well.
 class VQSocketFileStreamer : public VQDAudioDestination, public std::enable_shared_from_this<VQSocketFileStreamer> {
 public:
-    static constexpr double kRetryInterval = 0.5;
+    static constexpr double kRetryInterval = streamwire::RetryWindow::kInterval;
     static constexpr double kDefaultTimeout = 30;
 
     // No end tags: "</corvane>" and "</html>"; given tags are looked for as well.
@@ -70,13 +73,14 @@ public:
     void audioSourceRunBlockWhenCaughtUp(VQDAudioSource* source, Block block) override;
 
 private:
-    class Attempt;
+    using Attempt = streamwire::Attempt;
     struct Outcome;
 
     void beginAttempt();
     void setAttempt(std::shared_ptr<Attempt> attempt, std::uint64_t id);
     void attemptDidEnd(Outcome outcome);
     bool isCurrentAttempt(std::uint64_t id) const;
+    std::shared_ptr<Attempt> currentAttempt(std::uint64_t id) const;
     bool isCancelled() const;
     void finish(std::optional<platform::Error> error);
     void wakeAttempt();
@@ -87,16 +91,16 @@ private:
     std::shared_ptr<streamwire::ChunkedUpload> upload_ = std::make_shared<streamwire::ChunkedUpload>();
 
     // Main thread only.
+    platform::SequenceChecker mainSequence_;
     std::weak_ptr<VQSocketFileStreamerDelegate> delegate_;
     double retryDuration_ = 0;
     double timeout_ = kDefaultTimeout;
-    double abortUptime_ = 0;
     bool started_ = false;
     int attempts_ = 0;
     int statusCode_ = 0;
     platform::Data responseBody_;
     std::optional<platform::Error> error_;
-    std::shared_ptr<platform::Timer> retryTimer_;
+    streamwire::RetryWindow retryWindow_;
 
     // Shared with the audio and attempt threads.
     mutable std::mutex mutex_;

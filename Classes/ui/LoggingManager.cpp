@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -53,3 +54,7 @@ void LoggingManager::resetForTesting() {
     logState().observer = {};
     logState().path.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&LoggingManager::resetForTesting);
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include "platform/foundation/ResetRegistry.h"
 
 using platform::ColorPtr;
 using platform::FontPtr;
@@ -186,3 +187,7 @@ std::shared_ptr<const platform::Image> VQUIAppearanceFactory::imageForBlackNavig
 std::shared_ptr<const platform::Image> VQUIAppearanceFactory::imageForRegistrationNavigationBarButtonItemWithControlState(unsigned) {
     return nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQUIAppearanceFactory::resetForTesting);
+} // namespace

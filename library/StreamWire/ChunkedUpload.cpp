@@ -41,6 +41,24 @@ bool ChunkedUpload::close()
     return true;
 }
 
+void ChunkedUpload::replaceByteLength(std::uint64_t length, std::span<const std::uint8_t> data)
+{
+    if (length == 0)
+        return;
+    std::lock_guard lock(mutex_);
+    platform::Data upload(data.begin(), data.end());
+    if (streamed_.size() > length)
+        upload.insert(upload.end(), streamed_.begin() + static_cast<std::ptrdiff_t>(length), streamed_.end());
+    streamed_ = std::move(upload);
+    framed_.clear();
+    for (std::size_t at = 0; at < streamed_.size(); at += kRebuiltChunkSize) {
+        const std::size_t n = std::min(kRebuiltChunkSize, streamed_.size() - at);
+        frameChunk(framed_, std::span(streamed_.data() + at, n));
+    }
+    if (closed_.load())
+        framed_.insert(framed_.end(), kLastChunk, kLastChunk + std::strlen(kLastChunk));
+}
+
 platform::Data ChunkedUpload::framedData() const
 {
     std::lock_guard lock(mutex_);

@@ -23,6 +23,11 @@ public:
     // Writes the last chunk; true only for the call that wrote it.
     bool close();
     bool isClosed() const { return closed_.load(); }
+    // Replaces the first `length` unframed bytes with `data` and frames the whole upload anew
+    // in chunks of at most kRebuiltChunkSize bytes (then the last chunk again when closed), so
+    // a new connection sends a query with new leading bytes. A length of 0 changes nothing.
+    void replaceByteLength(std::uint64_t length, std::span<const std::uint8_t> data);
+    static constexpr std::size_t kRebuiltChunkSize = 128;
 
     platform::Data framedData() const;   // the body as it goes on the wire
     platform::Data streamedData() const; // the blocks without framing

@@ -57,6 +57,12 @@ platform::Result<EndpointUrl> EndpointUrl::parse(const std::string& text)
     }
     if (url.host.empty())
         return invalid("URL has no host");
+    // Brackets belong around an IPv6 literal only, and a colon inside one: anything else would
+    // read back as another host, or another port, once written into the Host field.
+    const bool literal = authority.front() == '[';
+    if (url.host.find_first_of("[]") != std::string::npos || (!literal && url.host.find(':') != std::string::npos)
+        || (literal && url.host.find(':') == std::string::npos))
+        return invalid("URL host is malformed");
     url.port = url.secure ? 443 : 80;
     if (!portText.empty()) {
         const auto port = parseDecimal64(portText);

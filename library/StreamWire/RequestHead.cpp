@@ -35,7 +35,11 @@ RequestHead RequestHead::chunkedPost(const EndpointUrl& url, const HeaderList& e
 {
     RequestHead head("POST", url.target());
     auto& h = head.headers_;
-    h.set("Host", url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host);
+    // The port goes in unless it is the scheme's own: a server may route or check on it.
+    std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
+    if (url.port != (url.secure ? 443 : 80))
+        host += ":" + std::to_string(url.port);
+    h.set("Host", host);
     h.set("Transfer-Encoding", "chunked");
     h.set("Accept-Encoding", "identity, gzip");
     h.set("Connection", "close");

@@ -1,6 +1,6 @@
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 
-#include <map>
+#include "platform/system/DateFormatterCache.h"
 
 using platform::DateFormatter;
 using platform::Locale;
@@ -34,14 +34,9 @@ VQFDateFormatterPtr withPattern(const std::string& kindKey, const VQFOptionalLoc
 
 VQFDateFormatterPtr dateFormatterWithKey(const std::string& cacheKey, const std::function<void(DateFormatter&)>& setUp)
 {
-    thread_local std::map<std::string, VQFDateFormatterPtr> formatters;
-    auto& slot = formatters[cacheKey];
-    if (!slot) {
-        slot = std::make_shared<DateFormatter>();
-        if (setUp)
-            setUp(*slot);
-    }
-    return slot;
+    // The application's own key space: the SDK keeps formatters under some of the same names.
+    static const platform::DateFormatterCache cache;
+    return cache.formatter(cacheKey, setUp);
 }
 
 std::string keyForFormatter(const std::string& kindKey, const VQFOptionalLocale& locale)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -51,3 +52,7 @@ void resetDeviceTypeForTesting()
 {
     cachedDeviceType.store(-1);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&resetDeviceTypeForTesting);
+} // namespace

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A many-to-many map that answers in both directions. A pair (source, destination) is in the
@@ -87,6 +88,9 @@ public:
 
     const ForwardDict& forwardDict() const { return forwardDict_; }
     const ReverseDict& reverseDict() const { return reverseDict_; }
+    // Replace one direction wholesale; keeping the two in step is then the caller's business.
+    void setForwardDict(ForwardDict dict) { forwardDict_ = std::move(dict); }
+    void setReverseDict(ReverseDict dict) { reverseDict_ = std::move(dict); }
 
     // Needs operator<< for both key types.
     std::string description() const
@@ -98,7 +102,7 @@ public:
         return out.str();
     }
 
-private:
+    // One direction at a time, on either map.
     template <typename K, typename V>
     static void addMappingFrom(const K& key, const V& value, std::map<K, std::set<V>>& dict)
     {
@@ -116,6 +120,13 @@ private:
         }
     }
 
+    template <typename K, typename V>
+    static void removeAllMappingsFrom(const K& key, std::map<K, std::set<V>>& dict)
+    {
+        dict.erase(key);
+    }
+
+private:
     template <typename K, typename V>
     static std::vector<K> keys(const std::map<K, V>& dict)
     {

@@ -1,6 +1,7 @@
 #include "library/VQFoundation/VQFNetworkActivityIndicator.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -65,3 +66,7 @@ void VQFNetworkActivityIndicator::resetForTesting()
 {
     state() = IndicatorState{};
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFNetworkActivityIndicator::resetForTesting);
+} // namespace

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
-VQFRevision::VQFRevision(int major, int minor, int fix, std::string build, std::optional<std::string> packagingSuffix)
-    : major_(major), minor_(minor), fix_(fix), build_(std::move(build)), packagingSuffix_(std::move(packagingSuffix))
+VQFRevision::VQFRevision(int major, int minor, int fix, std::string build, std::optional<std::string> packagingSuffix,
+                         Type type, std::optional<std::string> facebookURLSchemeSuffix)
+    : major_(major), minor_(minor), fix_(fix), build_(std::move(build)), packagingSuffix_(std::move(packagingSuffix)),
+      type_(type), facebookURLSchemeSuffix_(std::move(facebookURLSchemeSuffix))
 {
 }
 
@@ -23,8 +25,17 @@ VQFRevision VQFRevision::revisionFromAppBundle()
         p = end + 1;
     }
     auto suffix = bundle->objectForInfoDictionaryKey("VQF_PACKAGING_SUFFIX").stringValue();
+    auto schemeSuffix = bundle->objectForInfoDictionaryKey(kFacebookURLSchemeSuffixKey).stringValue();
+    if (schemeSuffix && schemeSuffix->empty())
+        schemeSuffix.reset();
+#ifdef NDEBUG
+    constexpr Type type = Type::Release;
+#else
+    constexpr Type type = Type::Development;
+#endif
     return VQFRevision(numbers[0], numbers[1], numbers[2],
-                       bundle->objectForInfoDictionaryKey("CFBundleVersion").stringValue().value_or(""), suffix);
+                       bundle->objectForInfoDictionaryKey("CFBundleVersion").stringValue().value_or(""), suffix, type,
+                       schemeSuffix);
 }
 
 std::string VQFRevision::stringRepresentationWithBuild(bool withBuild, bool withBugfix, bool withSuffix) const

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <vector>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -174,3 +175,7 @@ void VQFTimeLog::resetForTesting()
 {
     initialize(state());
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFTimeLog::resetForTesting);
+} // namespace

@@ -3,8 +3,12 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Thread.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -17,8 +21,21 @@ double deadlineAfter(double timeoutSeconds) {
 }
 } // namespace
 
+// The workers of a concurrent queue. A task waits in pending only while every worker is busy;
+// a worker takes the next pending task before it goes idle, so the test environment's idle
+// check of the workers' loops also covers the pending tasks.
+struct DispatchQueue::Pool {
+    std::vector<std::unique_ptr<RunLoopThread>> workers;
+    std::mutex mutex;
+    std::deque<Task> pending;
+    std::vector<bool> busy;
+};
+
 DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<RunLoopThread> thread)
     : label_(std::move(label)), thread_(std::move(thread)) {}
+
+DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<Pool> pool)
+    : label_(std::move(label)), pool_(std::move(pool)) {}
 
 DispatchQueue::~DispatchQueue() = default;
 
@@ -28,12 +45,20 @@ std::shared_ptr<DispatchQueue> DispatchQueue::create(std::string label) {
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-    static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", nullptr));
+    static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", std::unique_ptr<RunLoopThread>()));
     return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global() {
-    static auto* queue = new std::shared_ptr<DispatchQueue>(create("global"));
+    static auto* queue = new std::shared_ptr<DispatchQueue>([] {
+        // At least two workers, so two tasks that wait on each other complete even on one core.
+        std::size_t count = std::max(2u, std::thread::hardware_concurrency());
+        auto pool = std::make_unique<Pool>();
+        for (std::size_t i = 0; i < count; ++i)
+            pool->workers.push_back(std::make_unique<RunLoopThread>("global-" + std::to_string(i)));
+        pool->busy.assign(count, false);
+        return std::shared_ptr<DispatchQueue>(new DispatchQueue("global", std::move(pool)));
+    }());
     return *queue;
 }
 
@@ -44,11 +69,15 @@ std::shared_ptr<DispatchQueue> DispatchQueue::current() {
 }
 
 bool DispatchQueue::isCurrent() const {
+    if (pool_) return tCurrentQueue.lock().get() == this;
     if (!thread_) return RunLoop::isMainThread();
     return thread_->isCurrent();
 }
 
-RunLoop& DispatchQueue::runLoop() { return thread_ ? thread_->runLoop() : RunLoop::main(); }
+RunLoop& DispatchQueue::runLoop() {
+    if (pool_) return pool_->workers.front()->runLoop();
+    return thread_ ? thread_->runLoop() : RunLoop::main();
+}
 
 DispatchQueue::Task DispatchQueue::bound(Task task) {
     // The task keeps its queue alive and marks it current while it runs.
@@ -60,7 +89,39 @@ DispatchQueue::Task DispatchQueue::bound(Task task) {
     };
 }
 
-void DispatchQueue::async(Task task) { runLoop().perform(bound(std::move(task))); }
+void DispatchQueue::async(Task task) {
+    if (!pool_) {
+        runLoop().perform(bound(std::move(task)));
+        return;
+    }
+    std::optional<std::size_t> idle;
+    {
+        std::lock_guard lock(pool_->mutex);
+        pool_->pending.push_back(bound(std::move(task)));
+        auto it = std::find(pool_->busy.begin(), pool_->busy.end(), false);
+        if (it != pool_->busy.end()) {
+            *it = true;
+            idle = static_cast<std::size_t>(it - pool_->busy.begin());
+        }
+    }
+    if (idle) pool_->workers[*idle]->runLoop().perform([self = shared_from_this(), worker = *idle] { self->work(worker); });
+}
+
+void DispatchQueue::work(std::size_t worker) {
+    while (true) {
+        Task task;
+        {
+            std::lock_guard lock(pool_->mutex);
+            if (pool_->pending.empty()) {
+                pool_->busy[worker] = false;
+                return;
+            }
+            task = std::move(pool_->pending.front());
+            pool_->pending.pop_front();
+        }
+        task();
+    }
+}
 
 void DispatchQueue::sync(const Task& task) {
     if (isCurrent()) {
@@ -76,10 +137,13 @@ void DispatchQueue::sync(const Task& task) {
 }
 
 std::shared_ptr<Timer> DispatchQueue::after(double seconds, Task task) {
+    if (pool_) return runLoop().schedule(seconds, [self = shared_from_this(), task = std::move(task)] { self->async(task); });
     return runLoop().schedule(seconds, bound(std::move(task)));
 }
 
 std::shared_ptr<Timer> DispatchQueue::timer(double interval, Task task) {
+    if (pool_)
+        return runLoop().schedule(interval, [self = shared_from_this(), task = std::move(task)] { self->async(task); }, interval);
     return runLoop().schedule(interval, bound(std::move(task)), interval);
 }
 
@@ -94,8 +158,9 @@ void DispatchGroup::leave() {
         std::lock_guard lock(mutex_);
         if (count_ == 0) return; // an unbalanced leave must not drive the count negative
         if (--count_ == 0) ready.swap(notifications_);
+        // Under the lock: a waiter may return and destroy the group as soon as it can lock.
+        cv_.notify_all();
     }
-    cv_.notify_all();
     for (auto& [queue, task] : ready) queue->async(std::move(task));
 }
 
@@ -122,10 +187,10 @@ bool DispatchGroup::wait(double timeoutSeconds) {
 }
 
 void DispatchSemaphore::signal() {
-    {
-        std::lock_guard lock(mutex_);
-        ++value_;
-    }
+    // Notify under the lock: the waiter (DispatchQueue::sync keeps its semaphore on its stack)
+    // may return and destroy the semaphore as soon as it can take the lock.
+    std::lock_guard lock(mutex_);
+    ++value_;
     cv_.notify_one();
 }
 

@@ -11,14 +11,16 @@ namespace platform {
 class RunLoopThread;
 
 // A serial queue: tasks run one at a time, in order, on the queue's own thread.
-// The main queue runs its tasks on the main run loop.
+// The main queue runs its tasks on the main run loop. The global queue is concurrent: its
+// tasks run on a pool of threads sized to the cores, in no guaranteed order; work that needs
+// an order makes a serial queue of its own.
 class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
 public:
     using Task = std::function<void()>;
 
     static std::shared_ptr<DispatchQueue> create(std::string label);
     static std::shared_ptr<DispatchQueue> main();
-    // A process-wide background queue for work with no queue of its own.
+    // The process-wide concurrent queue for work with no queue of its own.
     static std::shared_ptr<DispatchQueue> global();
     // The queue whose task is running on this thread, else null (the main queue on the main thread).
     static std::shared_ptr<DispatchQueue> current();
@@ -27,7 +29,8 @@ public:
 
     const std::string& label() const { return label_; }
     bool isCurrent() const;
-    bool isMain() const { return thread_ == nullptr; }
+    bool isMain() const { return thread_ == nullptr && pool_ == nullptr; }
+    bool isConcurrent() const { return pool_ != nullptr; }
 
     void async(Task task);
     // Runs the task and waits for it; runs it inline when already on this queue.
@@ -36,14 +39,19 @@ public:
     // A repeating timer on this queue; cancel it to stop.
     std::shared_ptr<Timer> timer(double interval, Task task);
 
+    // The loop that runs this queue's tasks (serial queues) or its timers (concurrent queues).
     RunLoop& runLoop();
 
 private:
+    struct Pool;
     DispatchQueue(std::string label, std::unique_ptr<RunLoopThread> thread);
+    DispatchQueue(std::string label, std::unique_ptr<Pool> pool);
     Task bound(Task task);
+    void work(std::size_t worker);
 
     std::string label_;
     std::unique_ptr<RunLoopThread> thread_;
+    std::unique_ptr<Pool> pool_;
 };
 
 // Tracks a set of tasks; notify runs once all have left.

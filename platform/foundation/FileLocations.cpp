@@ -12,11 +12,11 @@ namespace {
 std::mutex gMutex;
 fs::path gOverride;
 
-fs::path defaultRoot() {
-    if (const char* home = std::getenv("VARNELLO_HOME"); home && *home) return home;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnello";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/varnello";
-    return fs::temp_directory_path() / "varnello";
+// Resolved once: a relative root would change meaning with the working folder, and the caches
+// compare full paths against it.
+const fs::path& defaultRoot() {
+    static const fs::path root = FileLocations::rootFromEnvironment();
+    return root;
 }
 
 fs::path ensure(fs::path p) {
@@ -26,6 +26,17 @@ fs::path ensure(fs::path p) {
 }
 
 } // namespace
+
+fs::path FileLocations::rootFromEnvironment() {
+    fs::path root;
+    if (const char* home = std::getenv("VARNELLO_HOME"); home && *home) root = home;
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) root = fs::path(xdg) / "varnello";
+    else if (const char* home = std::getenv("HOME"); home && *home) root = fs::path(home) / ".local/share/varnello";
+    else root = fs::temp_directory_path() / "varnello";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root, ec);
+    return (ec ? root : absolute).lexically_normal();
+}
 
 fs::path FileLocations::dataRoot() {
     std::lock_guard lock(gMutex);
@@ -48,7 +59,8 @@ fs::path FileLocations::appGroupContainer(const std::string& groupIdentifier) {
 
 void FileLocations::setDataRootForTesting(const fs::path& root) {
     std::lock_guard lock(gMutex);
-    gOverride = root;
+    std::error_code ec;
+    gOverride = root.empty() ? root : fs::absolute(root, ec).lexically_normal();
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@ namespace platform {
 class FileLocations {
 public:
     static std::filesystem::path dataRoot();
+    // The root VARNELLO_HOME (else the user's data folder) names, as an absolute path.
+    static std::filesystem::path rootFromEnvironment();
     static std::filesystem::path libraryDirectory();            // <root>/Library
     static std::filesystem::path applicationSupportDirectory(); // <root>/Library/Application Support
     static std::filesystem::path cachesDirectory();             // <root>/Library/Caches

@@ -1,5 +1,6 @@
 #include "platform/foundation/FileManager.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -83,30 +84,63 @@ Status FileManager::createDirectory(const fs::path& path, bool withIntermediateD
     return {};
 }
 
-Status FileManager::writeAtomically(const fs::path& path, const Data& bytes) {
+Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return posixError(errno);
+    auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return posixError(code);
+    };
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return posixError(code);
-        }
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
         written += std::size_t(n);
     }
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    // The bytes reach the disk before the name does, and the rename before we report success:
+    // a crash then leaves the old file or the whole new one.
+    if (::fchmod(fd, mode_t(mode)) != 0 || ::fdatasync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
         int code = errno;
         ::unlink(temp.c_str());
         return posixError(code);
     }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return posixError(code);
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return posixError(errno);
+    int synced = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    if (synced != 0) return posixError(synced);
     return {};
+}
+
+bool FileManager::isTemporaryFileOf(const std::string& name, const fs::path& target) {
+    // mkstemp's names: "." + the target's name + "." + six letters or digits.
+    const std::string prefix = "." + target.filename().string() + ".";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    for (char c : std::string_view(name).substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::size_t FileManager::removeStaleTemporaryFiles(const fs::path& target) {
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::size_t removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryFileOf(it->path().filename().string(), target)) continue;
+        if (!it->is_regular_file(ec) || ec) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 Status FileManager::moveItem(const fs::path& from, const fs::path& to) {

@@ -1,6 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 #include <plist/plist.h>
+#include "platform/foundation/BinaryPropertyListWriter.h"
 
 namespace platform {
 
@@ -32,12 +33,11 @@ Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
 }
 
 Data KeyedArchiver::encodedData() const {
-    PlistPtr root(plist_new_dict());
-    plist_dict_set_item(root.get(), "$version", plist_new_uint(100000));
-    plist_dict_set_item(root.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(root.get(), "$top", plist_copy(top_.get()));
-    plist_dict_set_item(root.get(), "$objects", plist_copy(objects_.get()));
-    return PropertyList::binaryData(root.get());
+    // Written straight from the tables: the library's copy of a large array is quadratic.
+    PlistPtr version(plist_new_uint(100000));
+    PlistPtr archiver(plist_new_string("NSKeyedArchiver"));
+    return BinaryPropertyListWriter::writeDictionary(
+        {{"$version", version.get()}, {"$archiver", archiver.get()}, {"$top", top_.get()}, {"$objects", objects_.get()}});
 }
 
 void KeyedArchiver::set(std::string_view key, plist_t node) {
@@ -73,9 +73,9 @@ void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, plist_new_bool(value ? 1 : 0)); }
 
 std::uint64_t KeyedArchiver::append(plist_t node) {
-    std::uint64_t uid = plist_array_get_size(objects_.get());
+    // Counted here: the library counts an array's members by walking them.
     plist_array_append_item(objects_.get(), node);
-    return uid;
+    return objectCount_++;
 }
 
 std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
@@ -105,6 +105,14 @@ std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& m
     return append(dict);
 }
 
+// A collection cannot hold "$null": an absent member is the null marker object.
+std::uint64_t KeyedArchiver::referenceMember(const Value& value) {
+    if (!value.isNull()) return referenceValue(value);
+    plist_t marker = plist_new_dict();
+    plist_dict_set_item(marker, "$class", plist_new_uid(referenceClass({"NSNull", "NSObject"})));
+    return append(marker);
+}
+
 std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     switch (value.type()) {
     case Value::Type::Null: return 0;
@@ -124,14 +132,14 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     }
     case Value::Type::Array: {
         std::vector<std::uint64_t> members;
-        for (const Value& item : value.array()) members.push_back(referenceValue(item));
+        for (const Value& item : value.array()) members.push_back(referenceMember(item));
         return appendContainer(members, nullptr);
     }
     case Value::Type::Dictionary: {
         std::vector<std::uint64_t> keys, members;
         for (const auto& [key, item] : value.dictionary()) {
             keys.push_back(referenceString(key));
-            members.push_back(referenceValue(item));
+            members.push_back(referenceMember(item));
         }
         return appendContainer(members, &keys);
     }

@@ -50,6 +50,7 @@ public:
 private:
     std::uint64_t reference(const ArchiveNode& node);
     std::uint64_t referenceValue(const Value& value);
+    std::uint64_t referenceMember(const Value& value);
     std::uint64_t referenceObject(const ArchiveNode::Object& object);
     std::uint64_t referenceString(const std::string& string);
     std::uint64_t referenceClass(const std::vector<std::string>& hierarchy);
@@ -59,6 +60,7 @@ private:
     void set(std::string_view key, plist_t node);
 
     PlistPtr objects_;
+    std::uint64_t objectCount_ = 1; // "$null"
     PlistPtr top_;
     plist_t current_; // the dictionary that keyed calls write into
     std::map<const Archivable*, std::uint64_t> objectUids_;

@@ -49,9 +49,8 @@ KeyedUnarchiver::KeyedUnarchiver(const Data& data, ClassSet allowedClasses) : al
         fail("The data is not a binary property list.");
         return;
     }
-    plist_t root = nullptr;
-    plist_from_bin(bytes, static_cast<std::uint32_t>(data.size()), &root);
-    root_.reset(root);
+    root_ = PropertyList::parse(data);
+    plist_t root = root_.get();
     if (!isType(root, PLIST_DICT)) {
         fail("The property list is not a dictionary.");
         return;
@@ -70,8 +69,8 @@ KeyedUnarchiver::KeyedUnarchiver(const Data& data, ClassSet allowedClasses) : al
         fail("The archive has no top level.");
         return;
     }
-    objects_ = objects;
-    count_ = plist_array_get_size(objects);
+    objects_ = PropertyList::arrayItems(objects);
+    count_ = static_cast<std::uint32_t>(objects_.size());
     slots_.resize(count_);
     current_ = top;
 }
@@ -162,7 +161,7 @@ ArchiveNode KeyedUnarchiver::decodeIndex(std::uint64_t uid, bool allowInProgress
         slots_[uid].state = State::Busy;
         ++depth_;
         std::size_t weight = 1;
-        ArchiveNode node = decodeEntry(uid, plist_array_get_item(objects_, static_cast<std::uint32_t>(uid)), weight);
+        ArchiveNode node = decodeEntry(uid, objects_[uid], weight);
         --depth_;
         if (failed_) return {};
         slots_[uid] = Slot{State::Done, std::move(node), weight};
@@ -180,7 +179,7 @@ std::optional<std::string> KeyedUnarchiver::classNameOf(plist_t entry) {
     plist_t classRef = plist_dict_get_item(entry, "$class");
     std::uint64_t uid = 0;
     if (isType(classRef, PLIST_UID)) plist_get_uid_val(classRef, &uid);
-    plist_t classEntry = uid > 0 && uid < count_ ? plist_array_get_item(objects_, static_cast<std::uint32_t>(uid)) : nullptr;
+    plist_t classEntry = uid > 0 && uid < count_ ? objects_[uid] : nullptr;
     auto name = isType(classEntry, PLIST_DICT) ? stringOf(plist_dict_get_item(classEntry, "$classname")) : std::nullopt;
     if (!name) fail("The archive holds an object without a valid class.");
     return name;
@@ -201,6 +200,7 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
     if (!className) return {};
     if (*className == "NSArray" || *className == "NSMutableArray") return decodeArray(entry, weight);
     if (*className == "NSDictionary" || *className == "NSMutableDictionary") return decodeDictionary(entry, weight);
+    if (*className == "NSNull") return Value();
     if (*className == "NSDate") {
         plist_t time = plist_dict_get_item(entry, "NS.time");
         if (isType(time, PLIST_REAL) || isType(time, PLIST_UINT)) return Value(Date(scalarValue(time).doubleValue()));
@@ -237,13 +237,14 @@ ArchiveNode KeyedUnarchiver::decodeArray(plist_t entry, std::size_t& weight) {
         fail("The archive holds an array without members.");
         return {};
     }
-    std::uint32_t n = plist_array_get_size(members);
+    const std::vector<plist_t> items = PropertyList::arrayItems(members);
+    const std::size_t n = items.size();
     ArchiveNode::List list;
     list.reserve(n);
     bool plain = true;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (plist_t item : items) {
         std::size_t memberWeight = 1;
-        list.push_back(decodeReference(plist_array_get_item(members, i), false, &memberWeight));
+        list.push_back(decodeReference(item, false, &memberWeight));
         if (failed_) return {};
         weight += memberWeight;
         plain = plain && list.back().isValue();
@@ -263,14 +264,14 @@ ArchiveNode KeyedUnarchiver::decodeDictionary(plist_t entry, std::size_t& weight
         fail("The archive holds a malformed dictionary.");
         return {};
     }
-    std::uint32_t n = plist_array_get_size(members);
+    const std::vector<plist_t> keyItems = PropertyList::arrayItems(keys), memberItems = PropertyList::arrayItems(members);
     ArchiveNode::Map map;
     bool plain = true;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < memberItems.size() && i < keyItems.size(); ++i) {
         std::size_t keyWeight = 1, memberWeight = 1;
-        ArchiveNode key = decodeReference(plist_array_get_item(keys, i), false, &keyWeight);
+        ArchiveNode key = decodeReference(keyItems[i], false, &keyWeight);
         if (!failed_ && !key.value().isString()) fail("The archive holds a dictionary key that is not a string.");
-        ArchiveNode member = decodeReference(plist_array_get_item(members, i), false, &memberWeight);
+        ArchiveNode member = decodeReference(memberItems[i], false, &memberWeight);
         if (failed_) return {};
         weight += keyWeight + memberWeight;
         plain = plain && member.isValue();

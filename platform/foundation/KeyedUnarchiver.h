@@ -141,7 +141,7 @@ private:
     void charge(std::size_t weight);
 
     PlistPtr root_;
-    plist_t objects_ = nullptr;
+    std::vector<plist_t> objects_; // "$objects", read once
     std::uint32_t count_ = 0;
     plist_t current_ = nullptr; // the dictionary keyed reads come from
     ClassSet allowedClasses_;

@@ -3,6 +3,8 @@
 #include "platform/foundation/DispatchQueue.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <thread>
 
 namespace platform {
 
@@ -13,40 +15,87 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 
 void NotificationCenter::resetForTesting() { defaultCenter().removeAllObservers(); }
 
+struct NotificationCenter::Delivery {
+    explicit Delivery(Handler h) : handler(std::move(h)) {}
+    const Handler handler;
+    mutable std::mutex mutex;
+    mutable std::condition_variable finished;
+    mutable bool removed = false;
+    mutable std::vector<std::thread::id> running; // threads inside the handler now
+
+    // Marks it removed, then waits for deliveries running on other threads.
+    void remove() const {
+        std::unique_lock lock(mutex);
+        removed = true;
+        auto self = std::this_thread::get_id();
+        finished.wait(lock, [&] {
+            return std::all_of(running.begin(), running.end(), [&](auto id) { return id == self; });
+        });
+    }
+};
+
+void NotificationCenter::deliver(const Delivery& delivery, const Notification& notification) {
+    auto self = std::this_thread::get_id();
+    {
+        std::lock_guard lock(delivery.mutex);
+        if (delivery.removed) return;
+        delivery.running.push_back(self);
+    }
+    struct Leave {
+        const Delivery& delivery;
+        std::thread::id self;
+        ~Leave() {
+            std::lock_guard lock(delivery.mutex);
+            delivery.running.erase(std::find(delivery.running.begin(), delivery.running.end(), self));
+            delivery.finished.notify_all();
+        }
+    } leave{delivery, self};
+    delivery.handler(notification);
+}
+
+template <typename Match>
+void NotificationCenter::removeMatching(Match match) {
+    std::vector<std::shared_ptr<Delivery>> removed;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = registrations_.begin(); it != registrations_.end();) {
+            if (match(*it)) {
+                removed.push_back(std::move(it->delivery));
+                it = registrations_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Outside the centre's lock: a running handler may post or observe meanwhile.
+    for (auto& delivery : removed) delivery->remove();
+}
+
 ObserverToken NotificationCenter::addObserver(std::string name, const void* object, Handler handler,
                                               std::shared_ptr<DispatchQueue> queue, const void* owner) {
     std::lock_guard lock(mutex_);
     std::uint64_t id = nextId_++;
     registrations_.push_back(
-        {id, std::move(name), object, owner, std::make_shared<Handler>(std::move(handler)), std::move(queue)});
+        {id, std::move(name), object, owner, std::make_shared<Delivery>(std::move(handler)), std::move(queue)});
     return ObserverToken{id};
 }
 
 void NotificationCenter::removeObserver(ObserverToken token) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(registrations_, [&](const Registration& r) { return r.id == token.id; });
+    removeMatching([&](const Registration& r) { return r.id == token.id; });
 }
 
 void NotificationCenter::removeObserver(const void* owner) {
     if (!owner) return;
-    std::lock_guard lock(mutex_);
-    std::erase_if(registrations_, [&](const Registration& r) { return r.owner == owner; });
+    removeMatching([&](const Registration& r) { return r.owner == owner; });
 }
 
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
     if (!owner) return;
-    std::lock_guard lock(mutex_);
-    std::erase_if(registrations_, [&](const Registration& r) { return r.owner == owner && r.name == name; });
+    removeMatching([&](const Registration& r) { return r.owner == owner && r.name == name; });
 }
 
 void NotificationCenter::removeAllObservers() {
-    std::lock_guard lock(mutex_);
-    registrations_.clear();
-}
-
-bool NotificationCenter::isRegistered(std::uint64_t id) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(registrations_.begin(), registrations_.end(), [&](const Registration& r) { return r.id == id; });
+    removeMatching([](const Registration&) { return true; });
 }
 
 void NotificationCenter::post(const Notification& notification) {
@@ -60,12 +109,12 @@ void NotificationCenter::post(const Notification& notification) {
             matching.push_back(r);
         }
     }
+    // A registration removed by an earlier handler of this post is skipped by deliver().
     for (const auto& r : matching) {
-        if (!isRegistered(r.id)) continue;
         if (r.queue) {
-            r.queue->async([handler = r.handler, notification] { (*handler)(notification); });
+            r.queue->async([delivery = r.delivery, notification] { deliver(*delivery, notification); });
         } else {
-            (*r.handler)(notification);
+            deliver(*r.delivery, notification);
         }
     }
 }

@@ -36,6 +36,10 @@ public:
     // An empty name observes every name; a null object observes every sender. The handler
     // runs on the queue when one is given (asynchronously), else on the posting thread.
     // owner groups registrations for removeObserver(owner).
+    //
+    // Once a removal returns, the handler never runs again: a queued delivery checks the
+    // registration before it runs, and a removal waits for a delivery running on another
+    // thread (not for one on its own thread, so a handler may remove itself).
     ObserverToken addObserver(std::string name, const void* object, Handler handler,
                               std::shared_ptr<DispatchQueue> queue = nullptr, const void* owner = nullptr);
     void removeObserver(ObserverToken token);
@@ -50,15 +54,18 @@ public:
     void removeAllObservers();
 
 private:
+    struct Delivery; // one registration's handler and its running deliveries
     struct Registration {
         std::uint64_t id;
         std::string name;
         const void* object;
         const void* owner;
-        std::shared_ptr<Handler> handler;
+        std::shared_ptr<Delivery> delivery;
         std::shared_ptr<DispatchQueue> queue;
     };
-    bool isRegistered(std::uint64_t id) const;
+    template <typename Match>
+    void removeMatching(Match match);
+    static void deliver(const Delivery& delivery, const Notification& notification);
 
     mutable std::mutex mutex_;
     std::vector<Registration> registrations_;

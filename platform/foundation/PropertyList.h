@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 
 #include <memory>
+#include <vector>
 
 // libplist's node handle, declared as the library does so its header stays out of ours.
 typedef void* plist_t;
@@ -25,8 +26,11 @@ public:
     static Data binaryData(const Value& root);
     static Data binaryData(plist_t node);
 
-    // Reads a binary or XML property list; nullptr when the bytes are not one.
+    // Reads a binary or XML property list; nullptr when the bytes are not one. A binary list is
+    // checked whole first, since the library aborts the process on some damaged ones.
     static PlistPtr parse(const Data& bytes);
+    // Whether a binary property list's trailer, offsets, references and texts are all sound.
+    static bool isSoundBinary(const Data& bytes);
 
     static Result<Value> valueFromData(const Data& bytes);
 
@@ -34,6 +38,10 @@ public:
     static plist_t nodeFromValue(const Value& value);
     // The value of a node tree; an error when it nests deeper than the limit.
     static Result<Value> valueFromNode(plist_t node);
+
+    // An array node's members in one walk: the library finds an item of an array read from binary
+    // by walking its list, so indexed reads of large arrays are quadratic.
+    static std::vector<plist_t> arrayItems(plist_t array);
 
     static constexpr int kMaxDepth = 512;
 };

@@ -10,7 +10,7 @@ namespace platform {
 
 // The outcome of a fallible call: a value or an error.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}
@@ -34,7 +34,7 @@ private:
 };
 
 // Success or an error, for calls that produce nothing.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error) : error_(std::move(error)), failed_(true) {}

@@ -92,8 +92,8 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         timer->key_ = key;
         item.timer = timer;
         items_.emplace(key, std::move(item));
+        cv_.notify_all();
     }
-    cv_.notify_all();
     return timer;
 }
 
@@ -199,8 +199,8 @@ void RunLoop::stop() {
     {
         std::lock_guard lock(mutex_);
         if (runDepth_ > 0) ++stopRequests_; // stopping a loop that is not running does nothing
+        cv_.notify_all();
     }
-    cv_.notify_all();
 }
 
 bool RunLoop::isIdle() const {

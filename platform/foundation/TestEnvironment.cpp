@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <chrono>
@@ -33,11 +34,17 @@ TestEnvironment::TestEnvironment() : clock_(std::make_shared<ManualClock>()) {
     FileLocations::setDataRootForTesting(root_);
     NotificationCenter::resetForTesting();
     Clock::setCurrent(clock_);
+    ResetRegistry::resetAll();
 }
 
 TestEnvironment::~TestEnvironment() {
     drain(2);
     // Work left on the main loop belongs to this test only.
+    while (RunLoop::main().runPending() > 0) {}
+    // Every singleton and test override goes back to its first state; what their going away
+    // leaves on the loops runs now, still on this test's clock.
+    ResetRegistry::resetAll();
+    drain(2);
     while (RunLoop::main().runPending() > 0) {}
     Clock::setCurrent(nullptr);
     NotificationCenter::resetForTesting();

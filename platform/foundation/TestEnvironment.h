@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// For tests: a manual clock, a fresh data root and a fresh notification centre, and ways to
-// run the main loop and the queues until idle or to move time forward without sleeping.
+// For tests: a manual clock, a fresh data root, a fresh notification centre and every
+// registered singleton reset (platform/foundation/ResetRegistry.h) when it starts and ends,
+// and ways to run the main loop and the queues until idle or to move time forward without sleeping.
 class TestEnvironment {
 public:
     TestEnvironment();

@@ -1,14 +1,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -18,34 +14,6 @@ namespace {
 
 const char* kErrorDomain = "NSCocoaErrorDomain";
 constexpr long kFileWriteUnknownError = 512;
-
-Error writeError(const fs::path& path, const std::string& what) {
-    return Error(kErrorDomain, kFileWriteUnknownError, "Could not write " + path.string() + ": " + what);
-}
-
-// Writes next to the target, then renames over it, so readers never see half a file.
-Status writeAtomically(const fs::path& path, const Data& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return writeError(path, std::strerror(errno));
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return writeError(path, reason);
-    }
-    return Status::success();
-}
 
 } // namespace
 
@@ -73,15 +41,29 @@ void UserDefaults::resetLocked() {
     registered_.clear();
 }
 
-// A missing, unreadable or corrupt file leaves the persisted domain empty.
+// A missing or unreadable file leaves the persisted domain empty. A damaged one does too, and is
+// kept aside under a new name for a later look instead of being overwritten by the next save.
 void UserDefaults::loadLocked() const {
     if (loaded_) return;
     loaded_ = true;
-    std::ifstream in(fileURL(), std::ios::binary);
-    if (!in) return;
-    Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto value = PropertyList::valueFromData(bytes);
-    if (value && value->isDictionary()) persisted_ = value->dictionary();
+    const fs::path file = fileURL();
+    FileManager::removeStaleTemporaryFiles(file); // left by a save the process did not live to finish
+    auto bytes = FileManager::contentsOfFile(file);
+    if (!bytes) return;
+    auto value = PropertyList::valueFromData(*bytes);
+    if (value && value->isDictionary()) {
+        persisted_ = value->dictionary();
+        return;
+    }
+    const auto stamp = static_cast<long long>(Date::now().timeIntervalSinceReferenceDate());
+    fs::path aside = file;
+    aside += ".damaged-" + std::to_string(stamp);
+    for (int n = 1; FileManager::fileExists(aside); ++n) {
+        aside = file;
+        aside += ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
@@ -139,9 +121,18 @@ Status UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
     loadLocked();
     if (!dirty_) return Status::success();
-    Status status = writeAtomically(fileURL(), PropertyList::binaryData(Value(persisted_)));
+    const fs::path file = fileURL();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(persisted_)), 0600);
+    if (!status)
+        return Error(kErrorDomain, kFileWriteUnknownError, "Could not write " + file.string() + ": " + status.error().description);
     if (status) dirty_ = false;
     return status;
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::UserDefaults::resetForTesting);
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <portaudio.h>
 #include <sndfile.h>
 
 #include <vector>
@@ -30,6 +31,22 @@ Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromFile(const std::
         new AudioCaptureUnit(path, pacing, static_cast<unsigned>(info.samplerate), info.frames));
 }
 
+Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromDevice(const std::optional<std::string>& name) {
+    auto sound = SoundSystem::open();
+    if (!sound) {
+        return sound.error();
+    }
+    auto device = (*sound)->inputDevice(name);
+    if (!device) {
+        return device.error();
+    }
+    auto unit = std::shared_ptr<AudioCaptureUnit>(
+        new AudioCaptureUnit({}, Pacing::RealTime, static_cast<unsigned>(device->defaultSampleRate), 0));
+    unit->sound_ = std::move(sound).value();
+    unit->device_ = std::move(device).value();
+    return unit;
+}
+
 AudioCaptureUnit::AudioCaptureUnit(std::filesystem::path path, Pacing pacing, unsigned sampleRate, std::int64_t frames)
     : path_(std::move(path)), pacing_(pacing), sampleRate_(sampleRate), frames_(frames) {}
 
@@ -47,6 +64,9 @@ Status AudioCaptureUnit::start(Callback callback, std::function<void()> endHandl
     }
     if (thread_.joinable()) {
         thread_.join(); // the previous run ended by itself
+    }
+    if (device_) {
+        return startDevice(std::move(callback), std::move(endHandler));
     }
     SF_INFO info{};
     SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
@@ -109,6 +129,63 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
     }
     capturing_ = false;
     if (!stopped && endHandler) {
+        endHandler();
+    }
+}
+
+// With mutex_ held.
+Status AudioCaptureUnit::startDevice(Callback callback, std::function<void()> endHandler) {
+    PaStreamParameters input{};
+    input.device = device_->index;
+    input.channelCount = 1;
+    input.sampleFormat = paInt16;
+    input.suggestedLatency = Pa_GetDeviceInfo(device_->index) ? Pa_GetDeviceInfo(device_->index)->defaultLowInputLatency : 0;
+    PaStream* stream = nullptr;
+    PaError status = Pa_OpenStream(&stream, &input, nullptr, sampleRate_, kFramesPerBuffer, paNoFlag, nullptr, nullptr);
+    if (status == paNoError) {
+        status = Pa_StartStream(stream);
+        if (status != paNoError) {
+            Pa_CloseStream(stream);
+        }
+    }
+    if (status != paNoError) {
+        return SoundSystem::error(SoundSystem::StreamFailed,
+                                  "cannot capture from \"" + device_->name + "\": " + Pa_GetErrorText(status));
+    }
+    stopRequested_ = false;
+    capturing_ = true;
+    thread_ = std::thread([self = shared_from_this(), stream, callback = std::move(callback),
+                           endHandler = std::move(endHandler)]() mutable {
+        self->runDevice(stream, std::move(callback), std::move(endHandler));
+    });
+    return {};
+}
+
+bool AudioCaptureUnit::stopRequested() {
+    std::lock_guard lock(mutex_);
+    return stopRequested_;
+}
+
+// Blocking reads pace the thread at the device's rate; a stop is seen within one buffer.
+void AudioCaptureUnit::runDevice(void* handle, Callback callback, std::function<void()> endHandler) {
+    auto* stream = static_cast<PaStream*>(handle);
+    std::vector<std::int16_t> buffer(kFramesPerBuffer);
+    bool failed = false;
+    while (!stopRequested()) {
+        PaError status = Pa_ReadStream(stream, buffer.data(), kFramesPerBuffer);
+        if (status != paNoError && status != paInputOverflowed) {
+            failed = true; // the device went away
+            break;
+        }
+        if (stopRequested()) {
+            break;
+        }
+        callback(buffer.data(), buffer.size());
+    }
+    Pa_StopStream(stream);
+    Pa_CloseStream(stream);
+    capturing_ = false;
+    if (failed && endHandler) {
         endHandler();
     }
 }

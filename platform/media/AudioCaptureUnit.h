@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "platform/media/SoundDevices.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,14 +11,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace platform {
 
-// The microphone stand-in: 16-bit mono PCM at the hardware rate, delivered in buffers from a
-// capture thread. The audio comes from a file libsndfile can read (WAV, FLAC, Ogg...), mixed
-// down to mono, either paced in real time on the process clock or as fast as the callback
-// takes it. Each start plays the file from its beginning; the unit stops by itself at its end.
+// The microphone: 16-bit mono PCM at the hardware rate, delivered in buffers from a capture
+// thread. The audio comes from a sound device (PortAudio, at the device's own rate), or from a
+// file libsndfile can read (WAV, FLAC, Ogg...), mixed down to mono, either paced in real time
+// on the process clock or as fast as the callback takes it. Each start plays a file from its
+// beginning; the unit stops by itself at its end. A device runs until stopped.
 class AudioCaptureUnit : public std::enable_shared_from_this<AudioCaptureUnit> {
 public:
     enum class Pacing { RealTime, AsFastAsPossible };
@@ -26,6 +30,8 @@ public:
     static constexpr std::size_t kFramesPerBuffer = 1024;
 
     static Result<std::shared_ptr<AudioCaptureUnit>> fromFile(const std::filesystem::path& path, Pacing pacing);
+    // The input device of that name, else the default one; an error value when there is none.
+    static Result<std::shared_ptr<AudioCaptureUnit>> fromDevice(const std::optional<std::string>& name = std::nullopt);
 
     ~AudioCaptureUnit();
     AudioCaptureUnit(const AudioCaptureUnit&) = delete;
@@ -34,6 +40,8 @@ public:
     unsigned sampleRate() const { return sampleRate_; }
     double duration() const { return static_cast<double>(frames_) / sampleRate_; }
     Pacing pacing() const { return pacing_; }
+    // The device captured from; absent for a file.
+    const std::optional<SoundDevice>& device() const { return device_; }
 
     // Starts capturing on a new thread; endHandler runs on that thread after the last buffer.
     // Fails when the unit is capturing already or the file cannot be opened.
@@ -45,11 +53,16 @@ public:
 private:
     AudioCaptureUnit(std::filesystem::path path, Pacing pacing, unsigned sampleRate, std::int64_t frames);
     void run(void* file, int channels, double startTime, Callback callback, std::function<void()> endHandler);
+    Status startDevice(Callback callback, std::function<void()> endHandler);
+    void runDevice(void* stream, Callback callback, std::function<void()> endHandler);
+    bool stopRequested();
 
     std::filesystem::path path_;
     Pacing pacing_;
     unsigned sampleRate_;
     std::int64_t frames_;
+    std::shared_ptr<SoundSystem> sound_; // open while a device unit lives
+    std::optional<SoundDevice> device_;
 
     std::mutex mutex_;
     std::condition_variable cv_;

@@ -3,9 +3,12 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 
+#include <portaudio.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 
 namespace platform {
 
@@ -18,6 +21,74 @@ std::shared_ptr<AudioPlaybackSink> AudioPlaybackSink::fileSink(std::filesystem::
 }
 
 AudioPlaybackSink::AudioPlaybackSink(std::filesystem::path path) : path_(std::move(path)) {}
+
+// Shared with the device's callback thread, which only ever takes this lock.
+struct AudioPlaybackSink::DeviceFeed {
+    std::mutex mutex;
+    std::deque<std::int16_t> samples;
+
+    static int play(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                    PaStreamCallbackFlags, void* user) {
+        auto* feed = static_cast<DeviceFeed*>(user);
+        auto* out = static_cast<std::int16_t*>(output);
+        std::lock_guard lock(feed->mutex);
+        unsigned long n = std::min<unsigned long>(frames, feed->samples.size());
+        std::copy_n(feed->samples.begin(), n, out);
+        feed->samples.erase(feed->samples.begin(), feed->samples.begin() + static_cast<std::ptrdiff_t>(n));
+        std::fill(out + n, out + frames, 0); // silence until more is written
+        return paContinue;
+    }
+};
+
+Result<std::shared_ptr<AudioPlaybackSink>> AudioPlaybackSink::deviceSink(const std::optional<std::string>& name) {
+    auto sound = SoundSystem::open();
+    if (!sound) {
+        return sound.error();
+    }
+    auto device = (*sound)->outputDevice(name);
+    if (!device) {
+        return device.error();
+    }
+    auto sink = std::shared_ptr<AudioPlaybackSink>(new AudioPlaybackSink({}));
+    sink->sound_ = std::move(sound).value();
+    sink->device_ = std::move(device).value();
+    return sink;
+}
+
+Status AudioPlaybackSink::openDeviceLocked(unsigned sampleRate) {
+    PaStreamParameters output{};
+    output.device = device_->index;
+    output.channelCount = 1;
+    output.sampleFormat = paInt16;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device_->index);
+    output.suggestedLatency = info ? info->defaultLowOutputLatency : 0;
+    feed_ = std::make_shared<DeviceFeed>();
+    PaStream* stream = nullptr;
+    PaError status = Pa_OpenStream(&stream, nullptr, &output, sampleRate, paFramesPerBufferUnspecified, paNoFlag,
+                                   &DeviceFeed::play, feed_.get());
+    if (status == paNoError) {
+        status = Pa_StartStream(stream);
+        if (status != paNoError) {
+            Pa_CloseStream(stream);
+        }
+    }
+    if (status != paNoError) {
+        feed_.reset();
+        return SoundSystem::error(SoundSystem::StreamFailed,
+                                  "cannot play on \"" + device_->name + "\": " + Pa_GetErrorText(status));
+    }
+    stream_ = stream;
+    return {};
+}
+
+void AudioPlaybackSink::closeDeviceLocked() {
+    if (stream_) {
+        Pa_AbortStream(static_cast<PaStream*>(stream_));
+        Pa_CloseStream(static_cast<PaStream*>(stream_));
+        stream_ = nullptr;
+    }
+    feed_.reset();
+}
 
 AudioPlaybackSink::~AudioPlaybackSink() {
     std::lock_guard lock(mutex_);
@@ -32,6 +103,7 @@ void AudioPlaybackSink::closeFileLocked() {
         sf_close(static_cast<SNDFILE*>(file_));
         file_ = nullptr;
     }
+    closeDeviceLocked();
 }
 
 Status AudioPlaybackSink::start(unsigned sampleRate) {
@@ -54,6 +126,11 @@ Status AudioPlaybackSink::start(unsigned sampleRate) {
             return Error("AudioPlaybackErrorDomain", 2, "cannot write " + path_.string() + ": " + sf_strerror(nullptr));
         }
     }
+    if (device_) {
+        if (Status opened = openDeviceLocked(sampleRate); !opened) {
+            return opened;
+        }
+    }
     sampleRate_ = sampleRate;
     playing_ = true;
     playbackEnd_ = Clock::current()->uptime();
@@ -68,6 +145,10 @@ void AudioPlaybackSink::write(const std::int16_t* samples, std::size_t count) {
     }
     if (file_) {
         sf_writef_short(static_cast<SNDFILE*>(file_), samples, static_cast<sf_count_t>(count));
+    }
+    if (feed_) {
+        std::lock_guard feedLock(feed_->mutex);
+        feed_->samples.insert(feed_->samples.end(), samples, samples + count);
     }
     double now = Clock::current()->uptime();
     playbackEnd_ = std::max(playbackEnd_, now) + static_cast<double>(count) / sampleRate_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "platform/media/SoundDevices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,19 +9,23 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace platform {
 
 class Timer;
 
-// The loudspeaker stand-in. Audio written to it "plays" in real time on the process clock, so
-// the end of playback falls where a sound device would put it; a file sink also writes what it
-// is given to a WAV file (libsndfile), the null sink drops it.
+// The loudspeaker. Audio written to it plays in real time on the process clock, so the end of
+// playback falls where a sound device would put it; a device sink sends it to a sound device
+// (PortAudio), a file sink writes it to a WAV file (libsndfile), the null sink drops it.
 class AudioPlaybackSink : public std::enable_shared_from_this<AudioPlaybackSink> {
 public:
     static std::shared_ptr<AudioPlaybackSink> nullSink();
     // Each start() rewrites the file.
     static std::shared_ptr<AudioPlaybackSink> fileSink(std::filesystem::path path);
+    // The output device of that name, else the default one; an error value when there is none.
+    static Result<std::shared_ptr<AudioPlaybackSink>> deviceSink(const std::optional<std::string>& name = std::nullopt);
 
     ~AudioPlaybackSink();
     AudioPlaybackSink(const AudioPlaybackSink&) = delete;
@@ -40,6 +45,9 @@ public:
 private:
     explicit AudioPlaybackSink(std::filesystem::path path);
     void closeFileLocked();
+    Status openDeviceLocked(unsigned sampleRate);
+    void closeDeviceLocked();
+    struct DeviceFeed;
 
     std::filesystem::path path_;
     mutable std::mutex mutex_;
@@ -49,6 +57,10 @@ private:
     double playbackEnd_ = 0; // uptime at which the written audio has played
     std::int64_t framesWritten_ = 0;
     std::shared_ptr<Timer> drainTimer_;
+    std::shared_ptr<SoundSystem> sound_;
+    std::optional<SoundDevice> device_;
+    void* stream_ = nullptr;
+    std::shared_ptr<DeviceFeed> feed_; // what the device's callback has yet to play
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -160,3 +161,7 @@ void AudioSession::simulateRouteChange(long reason) {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::AudioSession::resetForTesting);
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -164,3 +165,7 @@ void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie) {
 void HTTPCookieStorage::removeAllCookies() { apply("ALL"); }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::HTTPCookieStorage::resetForTesting);
+} // namespace

@@ -18,6 +18,7 @@
 #include <map>
 #include <thread>
 #include <vector>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -302,3 +303,7 @@ void NetworkReachability::networkChanged() { ReachabilityMonitor::shared().check
 void NetworkReachability::resetForTesting() { ReachabilityMonitor::shared().clearTestFlags(); }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NetworkReachability::resetForTesting);
+} // namespace

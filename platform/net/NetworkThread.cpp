@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -107,3 +108,7 @@ void NetworkThread::run() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NetworkThread::resetForTesting);
+} // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -73,3 +74,7 @@ void BackgroundTasks::resetForTesting() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::BackgroundTasks::resetForTesting);
+} // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+#include "platform/foundation/ResetRegistry.h"
 
 #ifndef VARNELLO_RESOURCE_DIR
 #define VARNELLO_RESOURCE_DIR "resources"
@@ -137,3 +138,7 @@ std::size_t Bundle::localizedStringLookupCount() const
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Bundle::resetForTesting);
+} // namespace

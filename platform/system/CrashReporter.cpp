@@ -1,6 +1,7 @@
 #include "platform/system/CrashReporter.h"
 
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -28,3 +29,7 @@ void CrashReporter::resetForTesting() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::CrashReporter::resetForTesting);
+} // namespace

@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
@@ -13,8 +14,10 @@ Device::Facts defaults()
 {
     Device::Facts facts;
     utsname name{};
-    if (uname(&name) == 0)
+    if (uname(&name) == 0) {
         facts.machineIdentifier = name.machine;
+        if (name.nodename[0]) facts.name = name.nodename;
+    }
     static const std::string vendor = UUID().UUIDString();
     static const std::string advertising = UUID().UUIDString();
     facts.identifierForVendor = vendor;
@@ -93,3 +96,7 @@ void Device::resetForTesting()
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Device::resetForTesting);
+} // namespace

@@ -13,6 +13,7 @@ class Device {
 public:
     struct Facts {
         std::string model = "iPhone";                    // "iPhone", "iPad", "iPod touch"
+        std::string name = "iPhone";                     // the user's name for the device: the host name
         std::optional<std::string> machineIdentifier;    // absent when uname() fails
         UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
         std::string systemName = "iOS";
@@ -28,6 +29,7 @@ public:
     static Facts current();
 
     static std::string model() { return current().model; }
+    static std::string name() { return current().name; }
     static std::optional<std::string> machineIdentifier() { return current().machineIdentifier; }
     static UserInterfaceIdiom userInterfaceIdiom() { return current().idiom; }
     static std::string systemName() { return current().systemName; }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
@@ -71,3 +72,7 @@ void Locale::resetForTesting()
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Locale::resetForTesting);
+} // namespace

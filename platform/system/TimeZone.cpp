@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
@@ -62,3 +63,7 @@ void TimeZone::resetForTesting()
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::TimeZone::resetForTesting);
+} // namespace

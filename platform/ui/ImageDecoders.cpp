@@ -167,6 +167,16 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     if (!colours || frame.Width <= 0 || frame.Height <= 0 || !acceptableSize(frame.Width, frame.Height))
         return damaged("GIF");
 
+    // Rows are decoded before the canvas exists: a few bytes may claim a frame of many megapixels, and
+    // cut-short data must fail before anything of that size is allocated and cleared.
+    const std::size_t width = std::size_t(frame.Width);
+    std::vector<GifPixelType> indices;
+    std::vector<GifPixelType> line(width);
+    for (int y = 0; y < frame.Height; ++y) {
+        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return damaged("GIF");
+        indices.insert(indices.end(), line.begin(), line.end());
+    }
+
     // A screen of 0 x 0 is taken as the frame's own extent.
     Bitmap out;
     out.width = gif->SWidth > 0 ? gif->SWidth : frame.Left + frame.Width;
@@ -174,31 +184,26 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     if (!acceptableSize(out.width, out.height)) return damaged("GIF");
     out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
 
-    std::vector<GifPixelType> line(std::size_t(frame.Width));
-    auto putRow = [&](int y) {
+    auto putRow = [&](int y, const GifPixelType* row) {
         int screenY = frame.Top + y;
         if (screenY < 0 || screenY >= out.height) return;
         for (int x = 0; x < frame.Width; ++x) {
             int screenX = frame.Left + x;
-            int index = line[std::size_t(x)];
+            int index = row[std::size_t(x)];
             if (screenX < 0 || screenX >= out.width || index == transparent || index >= colours->ColorCount) continue;
             std::uint8_t* px = out.rgba.data() + (std::size_t(screenY) * std::size_t(out.width) + std::size_t(screenX)) * 4;
             const GifColorType& c = colours->Colors[index];
             px[0] = c.Red, px[1] = c.Green, px[2] = c.Blue, px[3] = 255;
         }
     };
+    // Interlaced frames store their rows in four passes.
+    int stored = 0;
     if (frame.Interlace) {
         static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
-            for (int y = start[pass]; y < frame.Height; y += step[pass]) {
-                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return damaged("GIF");
-                putRow(y);
-            }
+            for (int y = start[pass]; y < frame.Height; y += step[pass]) putRow(y, indices.data() + std::size_t(stored++) * width);
     } else {
-        for (int y = 0; y < frame.Height; ++y) {
-            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return damaged("GIF");
-            putRow(y);
-        }
+        for (int y = 0; y < frame.Height; ++y) putRow(y, indices.data() + std::size_t(y) * width);
     }
     return out;
 }

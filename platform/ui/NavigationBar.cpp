@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include <cairo.h>
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -86,3 +87,7 @@ std::string NavigationBar::dumpState() const {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NavigationBar::resetForTesting);
+} // namespace

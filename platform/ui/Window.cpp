@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -91,3 +92,7 @@ ViewPtr Window::tap(Point location) {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Window::resetForTesting);
+} // namespace

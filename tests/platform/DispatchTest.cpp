@@ -148,3 +148,37 @@ TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
     main.stop();                                            // not running: no effect on the next run
     EXPECT_TRUE(main.runUntil(env.clock().uptime()));
 }
+
+TEST(Dispatch, TwoGlobalTasksThatWaitOnEachOtherComplete) {
+    TestEnvironment env;
+    auto global = DispatchQueue::global();
+    EXPECT_TRUE(global->isConcurrent());
+    DispatchSemaphore first, second;
+    std::atomic<int> done{0};
+    global->async([&] {
+        first.signal();
+        second.wait();
+        ++done;
+    });
+    global->async([&] {
+        second.signal();
+        first.wait();
+        ++done;
+    });
+    EXPECT_TRUE(env.runUntil([&] { return done == 2; }));
+    EXPECT_TRUE(env.drain());
+}
+
+TEST(Dispatch, SyncFromManyThreadsReturnsOnlyOnceTheTaskHasRun) {
+    // sync() waits on a semaphore on its own stack: signalling must be over before it returns.
+    TestEnvironment env;
+    auto queue = DispatchQueue::create("target");
+    std::atomic<int> ran{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) queue->sync([&] { ++ran; });
+        });
+    for (auto& c : callers) c.join();
+    EXPECT_EQ(ran, 800);
+}

@@ -95,3 +95,20 @@ TEST_F(FileManagerTest, ReadsOnlyRegularFiles) {
     EXPECT_FALSE(FileManager::contentsOfFile(folder));
     EXPECT_FALSE(FileManager::contentsOfFile(folder / "none"));
 }
+
+TEST_F(FileManagerTest, StaleTemporaryFilesOfOneTargetAreSwept) {
+    const fs::path target = folder / "index.plist";
+    for (const char* name : {".index.plist.Ab12Cd", ".index.plist.000000", ".index.plist.Ab12C", ".index.plist.Ab1-Cd",
+                             ".other.plist.Ab12Cd", "index.plist"})
+        write(name, "x");
+    EXPECT_EQ(FileManager::removeStaleTemporaryFiles(target), 2u);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".index.plist.Ab12C", ".index.plist.Ab1-Cd", ".other.plist.Ab12Cd", "index.plist"}));
+}
+
+TEST_F(FileManagerTest, AtomicWriteReportsAFolderItCannotWriteIn) {
+    EXPECT_FALSE(FileManager::writeAtomically(folder / "missing" / "file", Data{1, 2}));
+    ASSERT_TRUE(FileManager::writeAtomically(folder / "file", Data{1, 2}, 0600));
+    EXPECT_EQ(fs::status(folder / "file").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -167,6 +167,8 @@ TEST(KeyedArchive, PlainValueTreesRoundTrip) {
         Value(Dictionary{{"int", Value(-3)}, {"big", Value(1LL << 40)}, {"real", Value(1.5)}, {"yes", Value(true)},
                          {"text", Value("caf\xc3\xa9")}, {"data", Value(Data{9, 8})}, {"date", Value(Date(-12.25))},
                          {"nested", Value(Array{Value(Dictionary{}), Value(Array{Value("deep")}), Value("deep")})}}),
+        // Absent members are stored as null marker objects, since a collection cannot hold "$null".
+        Value(Array{Value(1.5), Value(), Value(Dictionary{{"gap", Value()}})}),
     };
     for (const Value& value : cases) {
         SCOPED_TRACE(value.description());

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace platform;
 
 TEST(NotificationCenter, FiltersByNameAndObjectAndCarriesUserInfo) {
@@ -58,4 +62,65 @@ TEST(NotificationCenter, QueuedDeliveryAndMainQueuePostsAndScopedRemoval) {
     center.post("M");
     EXPECT_EQ(mainCount, 1);
     EXPECT_TRUE(onQueue);
+}
+
+// The handler never runs once its removal has returned, whichever comes first.
+TEST(NotificationCenter, AQueuedDeliveryIsDroppedWhenItsObserverWentFirst) {
+    TestEnvironment env;
+    auto& center = NotificationCenter::defaultCenter();
+    auto queue = DispatchQueue::create("observer");
+    std::atomic<bool> open{false};
+    queue->async([&] { while (!open) std::this_thread::yield(); }); // keeps the delivery queued
+    std::atomic<int> calls{0};
+    auto token = center.addObserver("N", nullptr, [&](const Notification&) { ++calls; }, queue);
+    {
+        ScopedObserver scoped(center, center.addObserver("N", nullptr, [&](const Notification&) { ++calls; }, queue));
+        center.post("N");
+    }
+    center.removeObserver(token);
+    open = true;
+    EXPECT_TRUE(env.drain());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(NotificationCenter, RemovalWaitsForADeliveryRunningOnAnotherThread) {
+    TestEnvironment env;
+    auto& center = NotificationCenter::defaultCenter();
+    auto queue = DispatchQueue::create("observer");
+    std::atomic<bool> entered{false}, removing{false}, removalReturned{false}, sawReturnedRemoval{false};
+    std::atomic<bool> finished{false};
+    auto token = center.addObserver("N", nullptr, [&](const Notification&) {
+        entered = true;
+        while (!removing) std::this_thread::yield();
+        // The removal must still be waiting for us: give it time to return wrongly.
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < until)
+            if (removalReturned) sawReturnedRemoval = true;
+        finished = true;
+    }, queue);
+    center.post("N");
+    while (!entered) std::this_thread::yield();
+    removing = true;
+    center.removeObserver(token);
+    removalReturned = true;
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(sawReturnedRemoval);
+    center.post("N");
+    EXPECT_TRUE(env.drain());
+}
+
+TEST(NotificationCenter, AHandlerMayRemoveItselfWithoutWaitingForItself) {
+    TestEnvironment env;
+    auto& center = NotificationCenter::defaultCenter();
+    auto queue = DispatchQueue::create("observer");
+    int calls = 0;
+    ScopedObserver observer;
+    observer = ScopedObserver(center, center.addObserver("N", nullptr, [&](const Notification&) {
+        ++calls;
+        observer.reset();
+    }, queue));
+    center.post("N");
+    center.post("N");
+    EXPECT_TRUE(env.drain());
+    EXPECT_EQ(calls, 1);
 }

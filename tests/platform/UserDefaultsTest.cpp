@@ -1,12 +1,16 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+
+#include "support/DamagedPreferences.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace platform;
@@ -127,6 +131,42 @@ TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
     }
 }
 
+TEST_F(UserDefaultsTest, DamagedFileIsKeptAsideAndRegisteredValuesApply) {
+    const fs::path dir = FileLocations::libraryDirectory() / "Preferences";
+    for (const auto& damaged : testsupport::damagedPreferenceFiles()) {
+        SCOPED_TRACE(damaged.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "test.damaged.plist", std::ios::binary) << damaged.bytes;
+        UserDefaults defaults("test.damaged");
+        defaults.registerDefaults({{"background_timeout", Value("15")}});
+        EXPECT_EQ(defaults.stringForKey("background_timeout"), "15");
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir)) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].filename().string().starts_with("test.damaged.plist.damaged-")) << aside[0];
+        EXPECT_EQ(readFile(aside[0]), Data(damaged.bytes.begin(), damaged.bytes.end()));
+
+        defaults.setObject(Value("20"), "background_timeout");
+        ASSERT_TRUE(defaults.synchronize().ok());
+        EXPECT_EQ(UserDefaults("test.damaged").stringForKey("background_timeout"), "20");
+    }
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfSavesCutShortAreSweptAtLoad) {
+    const fs::path dir = FileLocations::libraryDirectory() / "Preferences";
+    fs::create_directories(dir);
+    for (const char* name : {".test.sweep.plist.a1B2c3", ".test.sweep.plist.zzzzzz", ".other.plist.a1B2c3",
+                             ".test.sweep.plist.toolong1", "test.sweep.plist.a1B2c3"})
+        std::ofstream(dir / name) << "x";
+    UserDefaults defaults("test.sweep");
+    EXPECT_FALSE(defaults.stringForKey("k"));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".other.plist.a1B2c3", ".test.sweep.plist.toolong1", "test.sweep.plist.a1B2c3"}));
+}
+
 TEST_F(UserDefaultsTest, StandardDefaultsReloadAfterReset) {
     UserDefaults& standard = UserDefaults::standardUserDefaults();
     EXPECT_EQ(&standard, &UserDefaults::standardUserDefaults());
@@ -158,4 +198,17 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReaders) {
     ASSERT_TRUE(defaults.synchronize().ok());
     UserDefaults reread("test.threads");
     for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("key" + std::to_string(t)), 199);
+}
+
+TEST_F(UserDefaultsTest, EverythingSavedReadsBack) {
+    // Text is written as UTF-8 or UTF-16 and must come back; text read from a file is UTF-8 only.
+    const std::string text = "caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xe2\x82\xac";
+    UserDefaults defaults("test.roundtrip");
+    defaults.setObject(Value(Dictionary{{text, Value(text)}}), text);
+    ASSERT_TRUE(defaults.synchronize().ok());
+    EXPECT_EQ(UserDefaults("test.roundtrip").dictionaryForKey(text), (Dictionary{{text, Value(text)}}));
+    for (const char* bad : {"\x8c", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"}) {
+        const std::string xml = std::string("<plist><string>") + bad + "</string></plist>";
+        EXPECT_FALSE(PropertyList::valueFromData(Data(xml.begin(), xml.end()))) << xml;
+    }
 }

@@ -36,8 +36,12 @@ LoopbackServer::LoopbackServer(int keepAliveSeconds) : state_(std::make_shared<S
     State* state = state_.get();
     // Enough workers for every held request of a test plus a few that answer.
     state->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    state->server.set_keep_alive_max_count(1000);
-    state->server.set_keep_alive_timeout(keepAliveSeconds);
+    // The keep-alive time-out also bounds the wait for the first request of a new connection:
+    // at 0 the server gave a client ~10 ms and then closed unanswered, which a loaded machine
+    // missed now and then. Give it seconds and close after one request instead.
+    constexpr int kFirstRequestSeconds = 5;
+    state->server.set_keep_alive_max_count(keepAliveSeconds > 0 ? 1000 : 1);
+    state->server.set_keep_alive_timeout(std::max(keepAliveSeconds, kFirstRequestSeconds));
     state->server.set_tcp_nodelay(true);
     auto dispatch = [state](const httplib::Request& in, httplib::Response& out) {
         Request request;
@@ -197,6 +201,36 @@ RefusingPort::~RefusingPort() {
 }
 
 std::string RefusingPort::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+ClosingServer::ClosingServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(socket_, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+        while (true) {
+            int client = ::accept(socket_, nullptr, nullptr);
+            if (client < 0) return; // the listening socket was shut down
+            ++accepted_;
+            ::close(client);
+        }
+    });
+}
+
+ClosingServer::~ClosingServer() {
+    ::shutdown(socket_, SHUT_RDWR); // wakes accept()
+    thread_.join();
+    ::close(socket_);
+}
+
+std::string ClosingServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 

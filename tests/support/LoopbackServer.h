@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -33,8 +35,9 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
-    // An idle kept-alive connection is closed after keepAliveSeconds; stopping waits for that,
-    // so tests keep it at 0 and benchmarks that want connection reuse raise it.
+    // With 0, each connection carries one request (answered with "Connection: close"), so
+    // stopping never waits for an idle kept-alive connection. Benchmarks that want connection
+    // reuse give the seconds an idle connection stays open; stopping waits for those.
     explicit LoopbackServer(int keepAliveSeconds = 0);
     ~LoopbackServer(); // releases held requests and stops
     LoopbackServer(const LoopbackServer&) = delete;
@@ -82,6 +85,25 @@ public:
 private:
     int socket_ = -1;
     int port_ = 0;
+};
+
+// A loopback port that accepts each connection and closes it at once, before any answer.
+class ClosingServer {
+public:
+    ClosingServer();
+    ~ClosingServer();
+    ClosingServer(const ClosingServer&) = delete;
+    ClosingServer& operator=(const ClosingServer&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& path = "/") const;
+    std::size_t acceptedCount() const { return accepted_.load(); }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+    std::atomic<std::size_t> accepted_{0};
+    std::thread thread_;
 };
 
 } // namespace testsupport

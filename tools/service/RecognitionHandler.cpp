@@ -5,6 +5,10 @@
 #include "tools/service/ServiceRouter.h"
 #include "tools/service/SpeexUploadParser.h"
 
+#include "platform/foundation/Hashing.h"
+
+#include <openssl/evp.h>
+
 namespace service {
 
 namespace {
@@ -43,13 +47,15 @@ RecognitionOptions RecognitionHandler::options() const
 std::vector<RecognitionUpload> RecognitionHandler::uploads() const
 {
     std::lock_guard lock(mutex_);
-    return uploads_;
+    return {uploads_.begin(), uploads_.end()};
 }
 
 void RecognitionHandler::record(RecognitionUpload upload)
 {
     std::lock_guard lock(mutex_);
     uploads_.push_back(std::move(upload));
+    if (uploads_.size() > kRecordedUploads)
+        uploads_.pop_front();
 }
 
 void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload)
@@ -79,9 +85,12 @@ void RecognitionHandler::handle(ServiceExchange& exchange)
     RecognitionUpload upload;
     upload.target = exchange.request().target;
     SpeexUploadParser parser;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    EVP_DigestInit_ex(digest.get(), EVP_sha1(), nullptr);
 
     auto status = exchange.readBody([&](std::span<const std::uint8_t> bytes) -> platform::Status {
-        upload.bytes.insert(upload.bytes.end(), bytes.begin(), bytes.end());
+        upload.byteCount += bytes.size();
+        EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size());
         if (auto pushed = parser.push(bytes); !pushed)
             return pushed;
         if (options.timing == AnswerTiming::Early && !exchange.answered() && parser.packets() >= options.earlyAfterPackets) {
@@ -93,6 +102,10 @@ void RecognitionHandler::handle(ServiceExchange& exchange)
     if (status)
         status = parser.finish();
 
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned sumLength = 0;
+    EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
+    upload.sha1 = platform::Hashing::hexString(platform::Data(sum, sum + sumLength));
     upload.sampleRate = parser.sampleRate();
     upload.packets = parser.packets();
     upload.samples = parser.samples();

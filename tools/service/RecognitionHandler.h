@@ -3,6 +3,7 @@
 #include "tools/service/ResultFixtures.h"
 #include "tools/service/ServiceHandler.h"
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +29,10 @@ struct RecognitionUpload {
     std::uint64_t packets = 0;
     std::uint64_t samples = 0;
     double seconds = 0;
-    std::vector<std::uint8_t> bytes; // the de-chunked upload
+    // The de-chunked upload, kept as its size and SHA-1 only: the service must not hold on to
+    // audio it has already decoded.
+    std::uint64_t byteCount = 0;
+    std::string sha1;
     bool answeredEarly = false;
     bool answerGzipped = false;
 };
@@ -45,7 +49,9 @@ public:
 
     void setOptions(RecognitionOptions options);
     RecognitionOptions options() const;
+    // The latest uploads, oldest first; the history is bounded so a long run does not grow.
     std::vector<RecognitionUpload> uploads() const;
+    static constexpr std::size_t kRecordedUploads = 64;
 
 private:
     void answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload);
@@ -54,7 +60,7 @@ private:
     ResultFixtures fixtures_;
     mutable std::mutex mutex_;
     RecognitionOptions options_;
-    std::vector<RecognitionUpload> uploads_;
+    std::deque<RecognitionUpload> uploads_;
 };
 
 } // namespace service

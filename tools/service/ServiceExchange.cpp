@@ -15,11 +15,21 @@ std::string reasonPhrase(int status)
     case 200: return "OK";
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
+
+namespace {
+std::string chunkFault(const platform::Error& error)
+{
+    const auto detail = error.userInfo.find("detail");
+    return detail != error.userInfo.end() && detail->second.stringValue() ? *detail->second.stringValue() : "bad framing";
+}
+} // namespace
 
 ServiceExchange::ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, std::uint64_t maxBody)
     : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), maxBody_(maxBody)
@@ -30,15 +40,31 @@ platform::Status ServiceExchange::readBody(const BodySink& sink)
 {
     const auto& h = request_.headers;
     const bool chunked = h.hasToken("Transfer-Encoding", "chunked");
+    // Every Content-Length field, and every value in a list, must agree; and a length beside a
+    // transfer coding is refused: a proxy in front could read the body's end differently.
     std::optional<std::uint64_t> length;
-    if (!chunked) {
-        if (const auto text = h.get("Content-Length")) {
-            length = streamwire::parseDecimal64(*text);
-            if (!length)
+    for (const auto& [name, value] : h.fields()) {
+        if (!streamwire::equalsIgnoringCase(name, "Content-Length"))
+            continue;
+        std::string_view list = value;
+        while (true) {
+            const auto comma = list.find(',');
+            const auto one = streamwire::parseDecimal64(streamwire::trimmed(list.substr(0, comma)));
+            if (!one)
                 return serviceError(ServiceErrorCode::MalformedRequest, "bad Content-Length");
-        } else {
-            length = 0;
+            if (length && *length != *one)
+                return serviceError(ServiceErrorCode::MalformedRequest, "conflicting Content-Length fields");
+            length = one;
+            if (comma == std::string_view::npos)
+                break;
+            list.remove_prefix(comma + 1);
         }
+    }
+    if (length && h.contains("Transfer-Encoding"))
+        return serviceError(ServiceErrorCode::MalformedRequest, "Content-Length together with Transfer-Encoding");
+    if (!chunked) {
+        if (!length)
+            length = 0;
         if (*length > maxBody_)
             return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
     }
@@ -58,7 +84,7 @@ platform::Status ServiceExchange::readBody(const BodySink& sink)
             if (!sinkStatus)
                 return sinkStatus;
             if (decoder.isFailed())
-                return serviceError(ServiceErrorCode::MalformedRequest, decoder.error().localizedDescription());
+                return serviceError(ServiceErrorCode::MalformedRequest, "The chunked request body is malformed: " + chunkFault(decoder.error()));
             bodyEnded_ = decoder.isDone();
             return {};
         }

@@ -129,6 +129,8 @@ platform::Status SpeexUploadParser::finish()
         return fail("upload ended inside the Speex header");
     if (!pending_.empty() || !readingLength_)
         return fail("upload ended inside a frame");
+    if (packets_ == 0)
+        return fail("upload holds no audio frames");
     return {};
 }
 

@@ -20,7 +20,7 @@ public:
     SpeexUploadParser& operator=(const SpeexUploadParser&) = delete;
 
     platform::Status push(std::span<const std::uint8_t> bytes);
-    // The upload ended: it must hold the header and end between frames.
+    // The upload ended: it must hold the header and at least one frame, and end between frames.
     platform::Status finish();
 
     bool hasHeader() const { return decoder_ != nullptr; }

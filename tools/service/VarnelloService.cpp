@@ -1,10 +1,12 @@
 #include "tools/service/VarnelloService.h"
 
-#include "library/StreamWire/HeadParser.h"
 #include "tools/service/ServiceError.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -16,6 +18,10 @@ namespace service {
 namespace {
 constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+// Out of descriptors or memory: waiting a moment beats retrying at full speed.
+constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
+constexpr std::size_t kAcceptsPerWake = 64;
 
 void setReceiveTimeout(int fd, int seconds)
 {
@@ -23,11 +29,16 @@ void setReceiveTimeout(int fd, int seconds)
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 }
 
-void refuse(int fd, int status, const std::string& why)
+void setBlocking(int fd, bool blocking)
 {
-    ServiceExchange exchange(fd, ServiceRequest{}, {}, 0);
-    const std::string body = errorDocument(why);
-    exchange.respond(status, kXml, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+int millisecondsUntil(std::chrono::steady_clock::time_point when)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left + 1, 0, 1000));
 }
 } // namespace
 
@@ -45,24 +56,30 @@ VarnelloService::~VarnelloService()
 
 platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0) {
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 512) != 0
+        || ::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
         const std::string why = std::strerror(errno);
-        if (listenFd_ >= 0)
-            ::close(listenFd_);
-        listenFd_ = -1;
+        stop();
         return serviceError(ServiceErrorCode::ListenFailed, "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + why);
     }
     socklen_t len = sizeof addr;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    try {
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, config_.workerThreads); ++i)
+            workers_.emplace_back([this] { workerLoop(); });
+        headThread_ = std::thread([this] { headLoop(); });
+    } catch (const std::system_error& error) {
+        stop();
+        return serviceError(ServiceErrorCode::ListenFailed, std::string("cannot start the service's threads: ") + error.what());
+    }
     return port_;
 }
 
@@ -70,102 +87,198 @@ void VarnelloService::stop()
 {
     if (stopping_.exchange(true))
         return;
-    if (acceptThread_.joinable())
-        acceptThread_.join();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
-    listenFd_ = -1;
-    std::list<Worker> workers;
-    {
-        std::lock_guard lock(workersMutex_);
-        for (auto& worker : workers_)
-            if (worker.fd >= 0)
-                ::shutdown(worker.fd, SHUT_RDWR);
-        workers.splice(workers.end(), workers_);
+    if (wakeFds_[1] >= 0) {
+        const char byte = 0;
+        (void)!::write(wakeFds_[1], &byte, 1);
     }
-    for (auto& worker : workers)
-        worker.thread.join();
+    if (headThread_.joinable())
+        headThread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        for (int fd : serving_)
+            ::shutdown(fd, SHUT_RDWR);
+        for (auto& waiting : ready_)
+            finish(waiting.fd);
+        ready_.clear();
+    }
+    readyChanged_.notify_all();
+    for (auto& worker : workers_)
+        worker.join();
+    workers_.clear();
+    for (int* fd : {&listenFd_, &wakeFds_[0], &wakeFds_[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
-void VarnelloService::reapFinished()
+void VarnelloService::headLoop()
 {
-    std::list<Worker> finished;
-    {
-        std::lock_guard lock(workersMutex_);
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            auto next = std::next(it);
-            if (it->done.load())
-                finished.splice(finished.end(), workers_, it);
-            it = next;
-        }
-    }
-    for (auto& worker : finished)
-        worker.thread.join();
-}
-
-void VarnelloService::acceptLoop()
-{
+    std::list<PendingHead> heads; // in order of arrival, so also of deadline
+    Clock::time_point acceptPausedUntil{};
+    std::vector<pollfd> polled;
+    std::vector<std::list<PendingHead>::iterator> polledHeads;
     while (!stopping_.load()) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
+        const auto now = Clock::now();
+        while (!heads.empty() && heads.front().deadline <= now) {
+            headTimeouts_.fetch_add(1);
+            refuse(heads.front().fd, 408, "The request head took too long");
+            finish(heads.front().fd);
+            heads.pop_front();
+        }
+        const bool accepting = now >= acceptPausedUntil;
+        polled.assign({pollfd{wakeFds_[0], POLLIN, 0}, pollfd{accepting ? listenFd_ : -1, POLLIN, 0}});
+        polledHeads.clear();
+        for (auto it = heads.begin(); it != heads.end(); ++it) {
+            polled.push_back({it->fd, POLLIN, 0});
+            polledHeads.push_back(it);
+        }
+        int timeout = 1000;
+        if (!heads.empty())
+            timeout = std::min(timeout, millisecondsUntil(heads.front().deadline));
+        if (!accepting)
+            timeout = std::min(timeout, millisecondsUntil(acceptPausedUntil));
+        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR)
+            break;
+        for (std::size_t i = 0; i < polledHeads.size(); ++i)
+            if (polled[i + 2].revents != 0 && readHead(*polledHeads[i]))
+                heads.erase(polledHeads[i]);
+        if (polled[1].revents & POLLIN)
+            acceptAll(heads, acceptPausedUntil);
+    }
+    for (auto& head : heads)
+        finish(head.fd);
+}
+
+void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil)
+{
+    for (std::size_t n = 0; n < kAcceptsPerWake; ++n) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                acceptPausedUntil = Clock::now() + kAcceptBackOff;
+            return;
+        }
+        if (open_.load() >= config_.maxConnections) {
+            refusedBusy_.fetch_add(1);
+            refuse(fd, 503, "The service is busy");
+            ::close(fd);
             continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
+        }
+        open_.fetch_add(1);
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        setReceiveTimeout(fd, config_.idleTimeoutSeconds);
-        reapFinished();
-        std::lock_guard lock(workersMutex_);
-        Worker& worker = workers_.emplace_back();
-        worker.fd = fd;
-        worker.thread = std::thread([this, &worker] { serve(worker); });
+        PendingHead& head = heads.emplace_back();
+        head.fd = fd;
+        head.deadline = Clock::now() + std::chrono::seconds(config_.headTimeoutSeconds);
     }
 }
 
-void VarnelloService::serve(Worker& worker)
+bool VarnelloService::readHead(PendingHead& head)
 {
-    const int fd = worker.fd;
-    streamwire::HeadParser head;
-    std::vector<std::uint8_t> rest;
     std::uint8_t buffer[4096];
-    while (head.state() == streamwire::HeadParser::State::Reading) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    for (;;) {
+        const ssize_t n = ::recv(head.fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break;
-        const std::size_t used = head.consume(std::span(buffer, static_cast<std::size_t>(n)));
-        rest.assign(buffer + used, buffer + n);
-    }
-
-    if (head.state() == streamwire::HeadParser::State::Done) {
-        if (auto request = ServiceRequest::fromHead(head.startLine(), head.headers())) {
-            ServiceExchange exchange(fd, std::move(*request), std::move(rest), config_.maxRequestBody);
-            router_.route(exchange);
-        } else {
-            refuse(fd, 400, "Malformed request line");
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return false;
+        if (n <= 0) {
+            finish(head.fd); // gone before its head was whole
+            return true;
         }
-    } else if (head.state() == streamwire::HeadParser::State::Failed) {
-        refuse(fd, 400, "Malformed request head");
+        const std::size_t used = head.parser.consume(std::span(buffer, static_cast<std::size_t>(n)));
+        if (head.parser.state() == streamwire::HeadParser::State::Done) {
+            hand({head.fd, head.parser.startLine(), head.parser.headers(), std::vector<std::uint8_t>(buffer + used, buffer + n)});
+            return true;
+        }
+        if (head.parser.state() == streamwire::HeadParser::State::Failed) {
+            refuse(head.fd, 400, "Malformed request head");
+            finish(head.fd);
+            return true;
+        }
+    }
+}
+
+void VarnelloService::hand(Ready ready)
+{
+    setBlocking(ready.fd, true);
+    setReceiveTimeout(ready.fd, config_.idleTimeoutSeconds);
+    {
+        std::lock_guard lock(mutex_);
+        if (ready_.size() < idleWorkers_ + config_.maxWaitingRequests) {
+            ready_.push_back(std::move(ready));
+            readyChanged_.notify_one();
+            return;
+        }
+    }
+    refusedBusy_.fetch_add(1);
+    refuse(ready.fd, 503, "The service is busy");
+    finish(ready.fd);
+}
+
+void VarnelloService::workerLoop()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idleWorkers_;
+        readyChanged_.wait(lock, [this] { return stopping_.load() || !ready_.empty(); });
+        --idleWorkers_;
+        if (stopping_.load())
+            return;
+        Ready ready = std::move(ready_.front());
+        ready_.pop_front();
+        serving_.insert(ready.fd);
+        lock.unlock();
+        serve(ready);
+        lock.lock();
+        serving_.erase(ready.fd);
+        finish(ready.fd);
+    }
+}
+
+void VarnelloService::serve(Ready& ready)
+{
+    const int fd = ready.fd;
+    if (auto request = ServiceRequest::fromHead(ready.startLine, std::move(ready.headers))) {
+        ServiceExchange exchange(fd, std::move(*request), std::move(ready.rest), config_.maxRequestBody);
+        router_.route(exchange);
+    } else {
+        refuse(fd, 400, "Malformed request line");
     }
 
-    // Close gently: a client still sending must not get a reset that eats the answer.
+    // Close gently: a client still sending must not get a reset that eats the answer. The
+    // draining is bounded in bytes and in time, so a trickling client cannot keep the thread.
     ::shutdown(fd, SHUT_WR);
-    setReceiveTimeout(fd, 1);
+    const auto until = Clock::now() + kDrainTime;
+    std::uint8_t buffer[4096];
     std::size_t drained = 0;
     while (drained < kDrainLimit) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, millisecondsUntil(until)) <= 0)
+            break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n <= 0)
             break;
         drained += static_cast<std::size_t>(n);
+        if (Clock::now() >= until)
+            break;
     }
-    {
-        std::lock_guard lock(workersMutex_);
-        ::close(fd);
-        worker.fd = -1;
-    }
-    worker.done.store(true);
+}
+
+void VarnelloService::finish(int fd)
+{
+    ::close(fd);
+    open_.fetch_sub(1);
+}
+
+void VarnelloService::refuse(int fd, int status, const std::string& why)
+{
+    ServiceExchange exchange(fd, ServiceRequest{}, {}, 0);
+    const std::string body = errorDocument(why);
+    exchange.respond(status, kXml, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }
 
 } // namespace service

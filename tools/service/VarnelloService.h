@@ -3,14 +3,20 @@
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 
+#include "library/StreamWire/HeadParser.h"
 #include "platform/foundation/Result.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace service {
 
@@ -18,10 +24,20 @@ struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
     RecognitionOptions recognition;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
-    int idleTimeoutSeconds = 30; // a client silent this long loses its connection
+    int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
+    // The whole head must arrive within this time, however the client paces its bytes.
+    int headTimeoutSeconds = 10;
+    // Connections open at once, waiting for their head or being served; past it new ones get a 503.
+    // Heads wait on one thread, so this costs descriptors and a small buffer each, not threads.
+    std::size_t maxConnections = 2048;
+    // Threads that serve requests whose head has arrived, and the requests that may wait for one;
+    // past that a request gets a 503. Enough for the app's own uploads and retries at once.
+    std::size_t workerThreads = 32;
+    std::size_t maxWaitingRequests = 64;
 };
 
-// The local stand-in of the maker's servers: listens on 127.0.0.1, one thread per connection,
+// The local stand-in of the maker's servers: listens on 127.0.0.1. One thread reads every
+// connection's head (bounded in time and size), a fixed pool of threads serves the requests,
 // one request per connection ("Connection: close"), routed to the handler of its method family.
 class VarnelloService {
 public:
@@ -38,26 +54,54 @@ public:
     ServiceRouter& router() { return router_; }
     RecognitionHandler& recognition() { return *recognition_; }
 
+    // What the service holds now, for tests and the abuse check.
+    std::size_t openConnections() const { return open_.load(); }
+    std::uint64_t refusedBusy() const { return refusedBusy_.load(); }
+    std::uint64_t headTimeouts() const { return headTimeouts_.load(); }
+
 private:
-    struct Worker {
-        std::thread thread;
+    using Clock = std::chrono::steady_clock;
+    struct PendingHead {
         int fd = -1;
-        std::atomic<bool> done{false};
+        Clock::time_point deadline;
+        streamwire::HeadParser parser;
+        std::vector<std::uint8_t> rest; // body bytes that came with the head
+    };
+    struct Ready {
+        int fd = -1;
+        std::string startLine;
+        streamwire::HeaderList headers;
+        std::vector<std::uint8_t> rest;
     };
 
-    void acceptLoop();
-    void serve(Worker& worker);
-    void reapFinished();
+    void headLoop();
+    void acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil);
+    // True when the connection left the head loop (done, failed or gone).
+    bool readHead(PendingHead& head);
+    void hand(Ready ready);
+    void workerLoop();
+    void serve(Ready& ready);
+    void finish(int fd);
+    void refuse(int fd, int status, const std::string& why);
 
     ServiceConfig config_;
     ServiceRouter router_;
     std::shared_ptr<RecognitionHandler> recognition_;
     int listenFd_ = -1;
+    int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::thread acceptThread_;
-    std::mutex workersMutex_;
-    std::list<Worker> workers_;
+    std::atomic<std::size_t> open_{0};
+    std::atomic<std::uint64_t> refusedBusy_{0};
+    std::atomic<std::uint64_t> headTimeouts_{0};
+    std::thread headThread_;
+    std::vector<std::thread> workers_;
+
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    std::deque<Ready> ready_;
+    std::size_t idleWorkers_ = 0;
+    std::set<int> serving_; // sockets in a worker's hands, shut down on stop
 };
 
 } // namespace service

@@ -12,6 +12,7 @@
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/ApplicationHost.h"
@@ -31,32 +32,14 @@
 // earlier test, nothing installed in the shell's hooks.
 class AppShellTest : public ::testing::Test {
 protected:
-    AppShellTest() { resetShell(); }
+    // The test environment resets every singleton and installed service when it starts and ends.
     ~AppShellTest() override {
         host_.reset();
         env_.drain();
-        resetShell();
     }
 
-    static void resetShell() {
-        platform::UserDefaults::resetForTesting();
-        platform::Bundle::resetForTesting();
-        platform::Device::resetForTesting();
-        platform::Locale::resetForTesting();
-        platform::Window::resetForTesting();
-        platform::NavigationBar::resetForTesting();
-        resetDeviceTypeForTesting();
-        LoggingManager::resetForTesting();
-        VQUIAppearanceFactory::resetForTesting();
-        PeravoAppDelegate::resetForTesting();
-        VQSession::resetForTesting();
-        VarnelloController::resetForTesting();
-        VQDRestartAgent::resetForTesting();
-        VQDAudioManager::resetForTesting();
-        VQDUserAgent::resetForTesting();
-        PeravoAppServerClient::setCurrent(nullptr);
-        PeravoPlayerStatus::setCurrent(nullptr);
-    }
+    // A fresh process in the middle of a test (one case of a table).
+    static void resetShell() { platform::ResetRegistry::resetAll(); }
 
     platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 

@@ -2,6 +2,9 @@
 
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
+#include "platform/foundation/FileLocations.h"
+
+#include <filesystem>
 
 TEST_F(AppShellTest, RegisteredDefaultsHoldTheNamedValuesAndYieldToStoredOnes) {
     PRVRegisteredDefaults::registerDefaults(defaults());
@@ -15,6 +18,8 @@ TEST_F(AppShellTest, RegisteredDefaultsHoldTheNamedValuesAndYieldToStoredOnes) {
         {"search_on_startup", platform::Value(false)}, {"song_playback_default_player", platform::Value(1)},
         {"session_duration", platform::Value(300)},    {"reset_db_minimum_interval", platform::Value(43200)},
         {"appleMusicCampaignTokenUserDefaultsKey", platform::Value("kovbersdantwilq")},
+        {"music_speex_quality", platform::Value(10)}, {"max_prebuffer_duration", platform::Value(5.0)},
+        {"search_timeout", platform::Value(10.0)},
     };
     for (const Case& c : cases) EXPECT_EQ(defaults().objectForKey(c.key), c.value) << c.key;
 
@@ -42,4 +47,13 @@ TEST_F(AppShellTest, RevisionMigrationDropsRetiredKeysAndMovesAssociationsOnce) 
     PRVRevisionMigrationController::migrateUserDefaults(defaults(), [&] { ++moves; });
     EXPECT_EQ(moves, 1);
     EXPECT_TRUE(defaults().objectForKey("removedAssociationsPre4.3").isNull());
+}
+
+TEST_F(AppShellTest, RevisionMigrationDeletesTheEarlierImageFolders) {
+    auto library = platform::FileLocations::libraryDirectory(), caches = platform::FileLocations::cachesDirectory();
+    std::filesystem::create_directories(library / "image_cache" / "inner");
+    std::filesystem::create_directories(caches / "cat3");
+    PRVRevisionMigrationController::migrateUserDefaults(defaults());
+    ASSERT_TRUE(env_.runUntil([&] { return !std::filesystem::exists(caches / "cat3"); }));
+    EXPECT_FALSE(std::filesystem::exists(library / "image_cache"));
 }

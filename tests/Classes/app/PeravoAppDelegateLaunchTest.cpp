@@ -1,5 +1,11 @@
 #include "AppShellTestFixture.h"
 
+#include "platform/foundation/FileLocations.h"
+#include "support/DamagedPreferences.h"
+
+#include <filesystem>
+#include <fstream>
+
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -36,8 +42,10 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
                                S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
-                               S::HomePage,      S::ServerClient, S::AudioSession, S::DidLaunchNotification};
+                               S::HomePage,      S::ServerClient, S::StoreFormat,  S::AudioSession,
+                               S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
     ASSERT_FALSE(recorder.names.empty());
@@ -71,6 +79,28 @@ TEST_F(AppShellTest, LaunchRegistersTheDefaultsBeforeAnyoneReadsThem) {
     EXPECT_EQ(defaults().stringForKey("should_use_port"), "auto");
     EXPECT_EQ(defaults().integerForKey("pull_batch_size"), 50);
     EXPECT_TRUE(defaults().objectForKey("locShareEnabled").isNull());
+}
+
+TEST_F(AppShellTest, LaunchWithADamagedPreferencesFileStartsFromTheRegisteredValues) {
+    for (const auto& damaged : testsupport::damagedPreferenceFiles()) {
+        SCOPED_TRACE(damaged.name);
+        resetShell();
+        const auto folder = platform::FileLocations::libraryDirectory() / "Preferences";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (std::string(platform::UserDefaults::kStandardDomain) + ".plist");
+        std::ofstream(file, std::ios::binary) << damaged.bytes;
+
+        launch();
+        EXPECT_EQ(defaults().stringForKey("background_timeout"), "15");
+        EXPECT_EQ(defaults().integerForKey("pull_batch_size"), 50);
+        std::size_t kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            kept += entry.path().filename().string().starts_with(file.filename().string() + ".damaged-");
+        EXPECT_EQ(kept, 1u);
+        host_.reset();
+        env_.drain();
+    }
 }
 
 TEST_F(AppShellTest, ServerClientIsConfiguredAtLaunchAndFollowsTheLifeCycle) {

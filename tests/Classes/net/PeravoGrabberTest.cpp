@@ -40,16 +40,7 @@ struct RecordingDelegate : PeravoGrabberDelegate {
 class PeravoGrabberTest : public ::testing::Test {
 protected:
     PeravoGrabberTest() {
-        UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
-        VQDLogHelper::resetForTesting();
-        VQFNetworkActivityIndicator::resetForTesting();
-        NetworkThread::resetForTesting();
         VQDLogHelper::setAPIErrorSink([this](const VQDLogHelper::APIErrorEvent& e) { logged.push_back(e); });
-    }
-    ~PeravoGrabberTest() override {
-        NetworkThread::resetForTesting();
-        VQDLogHelper::resetForTesting();
     }
     bool reported(RecordingDelegate& d, int count = 1) { return env.runUntil([&] { return d.reports >= count; }); }
     // Failures are reported a moment after the last connection failed.
@@ -119,6 +110,16 @@ TEST_F(PeravoGrabberTest, StatusOutsideTwoHundredsFailsWithBadServerResponse) {
         EXPECT_EQ(logged[0].type, "apiConnectionFail");
         EXPECT_EQ(logged[0].displayed, caller->showsUI ? "displayed" : "notDisplayed");
     }
+}
+
+TEST_F(PeravoGrabberTest, AConnectionClosedUnansweredIsAFailureNotAnEmptyResult) {
+    testsupport::ClosingServer closing;
+    auto caller = std::make_shared<RecordingDelegate>();
+    auto grabber = PeravoGrabber::initWithUrl(closing.url("/x"), caller);
+    ASSERT_TRUE(failed(*caller));
+    EXPECT_FALSE(caller->result);
+    ASSERT_TRUE(caller->error);
+    EXPECT_EQ(caller->error->code, URLError::NetworkConnectionLost);
 }
 
 TEST_F(PeravoGrabberTest, ParallelRetriesStartEveryIntervalAndTheFirstAnswerWins) {

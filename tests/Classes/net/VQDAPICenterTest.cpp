@@ -5,6 +5,7 @@
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQPreferences.h"
+#include "platform/net/URLError.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachability.h"
@@ -43,14 +44,8 @@ class VQDAPICenterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetCentres();
         NetworkThread::shared().setConnectToForTesting({"api.test:80:127.0.0.1:" + std::to_string(server.port()),
                                                         "api.test:443:127.0.0.1:" + std::to_string(server.port())});
-    }
-    void TearDown() override
-    {
-        resetCentres();
-        NetworkThread::resetForTesting();
     }
     std::shared_ptr<VQDAPITransaction> send(const std::string& path, std::shared_ptr<TransactionRecorder> recorder)
     {
@@ -143,6 +138,28 @@ TEST_F(VQDAPICenterTest, TransactionSendsAGetWithTheUserAgentAndTellsItsDelegate
     std::string userAgent = VQDUserAgent::sharedVQDUserAgent().userAgentString();
     EXPECT_EQ(request.headers["user-agent"], userAgent.substr(0, userAgent.find_last_not_of(' ') + 1));
     EXPECT_EQ(request.headers["content-type"], "text/xml");
+}
+
+TEST_F(VQDAPICenterTest, AConnectionClosedUnansweredFailsTheTransactionAfterItsRetries)
+{
+    testsupport::ClosingServer closing;
+    NetworkThread::shared().setConnectToForTesting({"api.test:80:127.0.0.1:" + std::to_string(closing.port()),
+                                                    "api.test:443:127.0.0.1:" + std::to_string(closing.port())});
+    VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
+    auto& api = VQDAPICenter::sharedVQDAPICenter();
+    api.setApiRetries(1);
+    auto recorder = std::make_shared<TransactionRecorder>();
+    auto transaction = send("/ok", recorder);
+    auto& group = *api.apiConnectionGroup();
+    for (int step = 0; step < 50 && !recorder->calls; ++step) {
+        if (group.activeConnectionCount() > 0) env.runUntil([&] { return recorder->calls || group.activeConnectionCount() == 0; }, 5);
+        else env.advance(1);
+    }
+    ASSERT_TRUE(env.runUntil([&] { return recorder->calls == 1; }));
+    EXPECT_FALSE(recorder->data);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->code, URLError::NetworkConnectionLost);
+    EXPECT_GE(closing.acceptedCount(), 2u);
 }
 
 TEST_F(VQDAPICenterTest, CancelledTransactionTellsNothing)

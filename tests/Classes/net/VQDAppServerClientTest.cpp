@@ -9,10 +9,6 @@
 
 TEST(VQDAppServerClient, DrivesTheCentresTheLaunchConfigures) {
     platform::TestEnvironment env;
-    platform::UserDefaults::resetForTesting();
-    VQDAPICenter::resetForTesting();
-    VQDImageCenter::resetForTesting();
-    VQDNetworkCenter::resetForTesting();
 
     VQDAppServerClient client;
     client.setApiRetries(4);
@@ -33,8 +29,4 @@ TEST(VQDAppServerClient, DrivesTheCentresTheLaunchConfigures) {
     client.stopNetwork();
     EXPECT_FALSE(VQDNetworkCenter::sharedVQDNetworkCenter().isNetworkStarted());
     env.drain();
-
-    VQDNetworkCenter::resetForTesting();
-    VQDAPICenter::resetForTesting();
-    VQDImageCenter::resetForTesting();
 }

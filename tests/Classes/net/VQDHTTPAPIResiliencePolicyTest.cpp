@@ -112,11 +112,14 @@ TEST_F(TwoPortRoundTest, TheFirstPortToAnswerBecomesThePortInUse)
 {
     port443.respond("/api", 503);
     port80.respond("/api", 200, "from 80");
+    port80.hold("/api"); // answers once both ports of the round have been reached
     auto client = std::make_shared<ClientRecorder>();
     auto id = group->performHTTPRequestToURL("http://api.test/api", client, std::nullopt, "agent", "text/xml");
     ASSERT_TRUE(id.ok());
     ASSERT_TRUE(port443.waitForRequests(1));
     port443.hold("/api"); // from now on port 443 never answers
+    ASSERT_TRUE(env.runUntil([&] { return port443.requestCount() == 2 && port80.requestCount() == 1; }));
+    port80.release();
     ASSERT_TRUE(env.runUntil([&] { return client->ended(); }));
     ASSERT_TRUE(client->data) << client->error->debugDescription();
     EXPECT_EQ(text(*client->data), "from 80");

@@ -55,6 +55,17 @@ TEST_F(VQDHTTPConnectionGroupTest, SizeLimitRefusesABodyThatReachesIt)
     EXPECT_EQ(group->activeConnectionCount(), 0u);
 }
 
+TEST_F(VQDHTTPConnectionGroupTest, AConnectionClosedUnansweredEndsWithAnError)
+{
+    testsupport::ClosingServer closing;
+    group->setUpGroupWithDataSizeLimit(0, 0, false);
+    auto id = start(closing.url("/x"));
+    ASSERT_TRUE(ended(id));
+    EXPECT_FALSE(recorder->finished.count(id));
+    ASSERT_TRUE(recorder->errors.count(id));
+    EXPECT_EQ(recorder->errors[id].code, URLError::NetworkConnectionLost);
+}
+
 TEST_F(VQDHTTPConnectionGroupTest, InvalidURLsStartNothing)
 {
     for (std::string url : {"127.0.0.1/path", "file:///etc/passwd", "http://"}) {
@@ -184,6 +195,30 @@ TEST_F(VQDHTTPConnectionGroupTest, NoTimeOutMeansSixtySeconds)
     server.release();
 }
 
+TEST_F(VQDHTTPConnectionGroupTest, DescriptionsListTheFields)
+{
+    group->setUpGroupWithDataSizeLimit(4096, 512, false);
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    auto id = start(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
+    const std::string text = group->description();
+    for (const std::string& part : {std::string("Set up: YES, "), std::string("Receive chunking: NO, "),
+                                    "Connections: (" + id + "), ", std::string("Initial capacity: 512, "),
+                                    std::string("Data size limit: 4096, "), std::string("Data sources: ()\n")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    group->cancelConnectionID(id);
+    server.release();
+
+    auto connection = VQDURLConnection::initWithRequest(URLRequest(server.url("/x")), {}, 100, 16);
+    const std::string own = connection->description();
+    for (const std::string& part : {"Connection ID: " + connection->connectionID() + ", ",
+                                    "Request URL: " + server.url("/x") + ", ", std::string("Data size limit: 100, "),
+                                    std::string("Size limit exceeded: NO, "), std::string("Redirect count: 0, "),
+                                    std::string("Post body stream buffer size: 1024\n")})
+        EXPECT_NE(own.find(part), std::string::npos) << part << " in " << own;
+}
+
 class StreamedUploadTest : public VQDHTTPConnectionGroupTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StreamedUploadTest, ChunkedBodyArrivesByteExact)
@@ -238,11 +273,12 @@ TEST(VQDHTTPImageConnectionGroupTest, DecodesImagesAndRefusesEmptyOrBadBodies)
     auto group = std::make_shared<VQDHTTPImageConnectionGroup>();
     auto recorder = std::make_shared<ImageRecorder>();
     group->setDelegate(recorder);
-    Error error;
-    auto ids = group->loadImagesFromURLs({server.url("/png"), "nonsense", server.url("/empty"), server.url("/text")}, &error, true);
+    auto loads = group->loadImagesFromURLs({server.url("/png"), "nonsense", server.url("/empty"), server.url("/text")}, true);
+    auto& ids = loads.connectionIDs;
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids[1], VQDHTTPImageConnectionGroup::kVQDHTTPConnectionGroupConnectionIDNone);
-    EXPECT_EQ(error.code, VQDNetworkStatusCodeBadURL);
+    ASSERT_TRUE(loads.lastError);
+    EXPECT_EQ(loads.lastError->code, VQDNetworkStatusCodeBadURL);
     ASSERT_TRUE(env.runUntil([&] { return recorder->images.size() + recorder->errors.size() == 3; }));
     ASSERT_TRUE(recorder->images[ids[0]]);
     EXPECT_EQ(recorder->images[ids[0]]->pixelWidth(), 1);
@@ -250,8 +286,9 @@ TEST(VQDHTTPImageConnectionGroupTest, DecodesImagesAndRefusesEmptyOrBadBodies)
     EXPECT_EQ(recorder->errors[ids[3]].code, VQDNetworkStatusCodeBadImageData);
     EXPECT_EQ(recorder->errors[ids[3]].domain, gVQDNetworkErrorDomain);
 
-    auto stopped = group->loadImagesFromURLs({server.url("/png"), "nonsense", server.url("/png")}, &error, false);
-    EXPECT_EQ(stopped.size(), 1u);
+    auto stopped = group->loadImagesFromURLs({server.url("/png"), "nonsense", server.url("/png")}, false);
+    EXPECT_EQ(stopped.connectionIDs.size(), 1u);
+    EXPECT_TRUE(stopped.lastError);
     ASSERT_TRUE(env.runUntil([&] { return group->activeConnectionCount() == 0; }));
 }
 

@@ -1,5 +1,8 @@
 #include "Classes/net/VQDImageCache.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/MemoryWarning.h"
+
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDImageCenter.h"
@@ -52,27 +55,15 @@ private:
     Completions& log_;
 };
 
-void resetServices() {
-    VQDImageCenter::resetForTesting();
-    VQDNetworkCenter::resetForTesting();
-    NetworkReachability::resetForTesting();
-    VQDUserAgent::resetForTesting();
-    VQDRestartAgent::resetForTesting();
-    BackgroundTasks::resetForTesting();
-    VQDImageCache::resetForTesting();
-}
-
 class VQDImageCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServices();
         VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
         cache = std::make_shared<VQDImageCache>();
     }
     void TearDown() override {
         openGate();
         env.drain();
-        resetServices();
     }
 
     std::shared_ptr<VQDImageCacheRequest> request(const std::string& name, const std::string& path) {
@@ -262,7 +253,7 @@ TEST_F(VQDImageCacheTest, PruneKeepsFilesCreatedAtOrAfterTheCutOff) {
         atCutOff = write("at-cut-off");
         created = FileManager::attributesOfItem(atCutOff).valueOr({});
         ASSERT_TRUE(created->creationDate);
-        if (*created->creationDate <= olderCreated) FileManager::removeItem(atCutOff);
+        if (*created->creationDate <= olderCreated) ASSERT_TRUE(FileManager::removeItem(atCutOff));
     } while (*created->creationDate <= olderCreated);
     VQDImageCache::pruneItemsCreatedBefore(*created->creationDate, 0);
     env.drain();
@@ -281,4 +272,22 @@ TEST_F(VQDImageCacheTest, TheEarlierLayoutsFoldersGo) {
     for (int i = 1; i <= 7; ++i) EXPECT_FALSE(fs::exists(caches / ("cat" + std::to_string(i))));
     EXPECT_TRUE(fs::exists(caches / "cat8"));
     EXPECT_TRUE(fs::exists(folder()));
+}
+
+// Memory holds decoded pixels up to the cost limit, least recently used first out, and empties
+// on the platform's memory warning.
+TEST_F(VQDImageCacheTest, MemoryIsBoundedByPixelBytesAndEmptiesOnAMemoryWarning) {
+    EXPECT_EQ(cache->memoryCostLimit(), VQDImageCache::kDefaultMemoryCostLimit);
+    const std::size_t oneImage = 10 * 10 * 4;
+    cache->setMemoryCostLimit(3 * oneImage);
+    for (const char* path : {"/a", "/b", "/c"}) cache->cacheImage(Image::filled({10, 10}, 1, 1, 2, 3), path);
+    EXPECT_TRUE(cache->imageFromRAMCacheAtPath("/a")); // now the most recently used
+    cache->cacheImage(Image::filled({5, 5}, 2, 1, 2, 3), "/d"); // 10 x 10 pixels at scale 2
+    EXPECT_EQ(cache->memoryCost(), 3 * oneImage);
+    EXPECT_FALSE(cache->imageFromRAMCacheAtPath("/b"));
+    for (const char* path : {"/a", "/c", "/d"}) EXPECT_TRUE(cache->imageFromRAMCacheAtPath(path)) << path;
+
+    NotificationCenter::defaultCenter().post(platform::UIApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(cache->memoryCost(), 0u);
+    EXPECT_FALSE(cache->imageFromRAMCacheAtPath("/a"));
 }

@@ -37,15 +37,7 @@ struct Outcome {
 class VQDJSONDocumentFetcherTest : public ::testing::Test {
 protected:
     VQDJSONDocumentFetcherTest() {
-        platform::UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
-        VQDLogHelper::resetForTesting();
-        platform::NetworkThread::resetForTesting();
         VQDLogHelper::setAPIErrorSink([](const VQDLogHelper::APIErrorEvent&) {});
-    }
-    ~VQDJSONDocumentFetcherTest() override {
-        platform::NetworkThread::resetForTesting();
-        VQDLogHelper::resetForTesting();
     }
 
     Outcome get(const std::string& path) {
@@ -89,8 +81,9 @@ TEST_F(VQDJSONDocumentFetcherTest, RepliesBecomeValuesOrReaderErrors) {
 
 TEST_F(VQDJSONDocumentFetcherTest, FailedTransferIsAnErrorNotAnEmptyMap) {
     RefusingPort refused;
+    testsupport::ClosingServer closing;
     server.respond("/missing", 404, "{}", "application/json");
-    for (std::string url : {refused.url("/x"), server.url("/missing")}) {
+    for (std::string url : {refused.url("/x"), closing.url("/x"), server.url("/missing")}) {
         Outcome outcome;
         VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(url, outcome.handler());
         ASSERT_TRUE(env.runUntil([&] {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 using namespace platform;
 using namespace nettest;
@@ -313,6 +314,23 @@ TEST(VQDHTTPDefaultResiliencePolicyTest, DecidesByStatusAndErrorCode)
     auto unimplemented = run([&](auto r, auto f) { policy.URLResponseFailed(url, 1, 501, r, f); });
     EXPECT_EQ(unimplemented.error->code, 501);
     EXPECT_EQ(policy.policyURLForURL(url, 7), url);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VQDResilientHTTPConnectionGroupDeathTest, AMainThreadCallFromAnotherThreadFailsInDebug)
+{
+    if (!platform::SequenceChecker::kEnabled)
+        GTEST_SKIP() << "thread checks are compiled out of release builds";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestEnvironment env;
+    auto group = std::make_shared<VQDResilientHTTPConnectionGroup>(std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate>{}, 10);
+    group->setUpGroupWithDataSizeLimit(0, 0, 0, false, std::make_shared<VQDHTTPDefaultResiliencePolicy>());
+    group->pause();
+    EXPECT_DEATH(std::thread([&] { group->unpause(); }).join(), "unpause called on thread");
+    group->unpause();
 }
 
 } // namespace

@@ -43,15 +43,7 @@ struct Outcome {
 class VQDXMLDocumentFetcherTest : public ::testing::Test {
 protected:
     VQDXMLDocumentFetcherTest() {
-        platform::UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
-        VQDLogHelper::resetForTesting();
-        platform::NetworkThread::resetForTesting();
         VQDLogHelper::setAPIErrorSink([](const VQDLogHelper::APIErrorEvent&) {});
-    }
-    ~VQDXMLDocumentFetcherTest() override {
-        platform::NetworkThread::resetForTesting();
-        VQDLogHelper::resetForTesting();
     }
 
     bool done(const Outcome& outcome) {
@@ -94,8 +86,9 @@ TEST_F(VQDXMLDocumentFetcherTest, BuildsTheDocumentFromTheRootsChildren) {
 
 TEST_F(VQDXMLDocumentFetcherTest, TransportFailureGivesTheGrabbersError) {
     RefusingPort refused;
+    testsupport::ClosingServer closing;
     server.respond("/broken", 500, "<error/>");
-    for (std::string url : {refused.url("/x"), server.url("/broken")}) {
+    for (std::string url : {refused.url("/x"), closing.url("/x"), server.url("/broken")}) {
         Outcome outcome;
         VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(url, outcome.handler());
         ASSERT_TRUE(failed(outcome)) << url;

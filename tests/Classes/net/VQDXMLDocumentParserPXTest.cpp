@@ -134,6 +134,36 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     }
 }
 
+TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
+    // With a label libxml2 hands to iconv, bytes it cannot convert stop the parser without a
+    // fatal error of its own: the document must still end in an error, never in a partial tree.
+    for (const std::string value : {"a", "a\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf"})
+    for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
+        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label +
+                                 "\"?>\n<session><server name=\"" + value + "\">x</server><item/></session>\n";
+        const platform::Data xml = bytes(text);
+        const auto whole = parse(xml);
+        for (std::size_t piece : {1, 5, 7}) {
+            auto recorder = std::make_shared<Recorder>();
+            std::size_t next = 0;
+            VQDXMLDocumentParserPX::parserWithXMLStream(
+                [&]() -> platform::Data {
+                    const std::size_t length = std::min(piece, xml.size() - next);
+                    platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
+                    next += length;
+                    return chunk;
+                },
+                recorder)
+                ->parse();
+            EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
+            if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+            EXPECT_EQ(recorder->events.back(), "end");
+        }
+        if (value != "a" && std::string(label) == "UTF.8") EXPECT_TRUE(whole->error) << whole->summary();
+        if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
+    }
+}
+
 TEST(VQDXMLDocumentParserPXTest, ReportsTheFirstFatalErrorWithItsLineThenEnds) {
     auto r = parse(bytes("<r>\n<a>one</a>\n<b>two</c>\n</r>"));
     EXPECT_EQ(r->events, (std::vector<std::string>{"begin", "root", "element", "fail", "end"}));

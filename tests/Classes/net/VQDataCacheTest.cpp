@@ -1,6 +1,7 @@
 #include "Classes/net/VQDataCache.h"
 
 #include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -20,11 +21,7 @@ namespace {
 
 class VQDataCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQDataCache::resetForTesting(); }
-    void TearDown() override {
-        env.drain();
-        VQDataCache::resetForTesting();
-    }
+    void TearDown() override { env.drain(); }
 
     std::shared_ptr<VQDataCache> cache() { return VQDataCache::instance(); }
     fs::path folder() { return *cache()->cacheDirectoryPath(); }
@@ -251,4 +248,51 @@ TEST_F(VQDataCacheTest, ACorruptIndexStartsEmptyAndPurgeEmptiesTheIndexOnly) {
     EXPECT_EQ(load("http://a/p"), std::nullopt);
     EXPECT_EQ(indexedURLs(), std::set<std::string>{});
     EXPECT_TRUE(FileManager::fileExists(path));
+}
+
+TEST_F(VQDataCacheTest, ARelativeDataRootStillFilesBodies) {
+    // The root as a relative path names the same folder, read once as a full path.
+    const fs::path relative = fs::relative(env.dataRoot(), fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    FileLocations::setDataRootForTesting(relative);
+    VQDataCache::resetForTesting();
+    EXPECT_TRUE(fs::path(folder()).is_absolute());
+    std::string path = body("relative");
+    file(path, "http://a/r");
+    EXPECT_EQ(load("http://a/r"), "relative");
+    FileLocations::setDataRootForTesting(env.dataRoot());
+}
+
+TEST_F(VQDataCacheTest, StartUpSweepsTemporaryIndexFilesOfSavesCutShort) {
+    std::string path = body("kept");
+    file(path, "http://a/t");
+    restart();
+    const fs::path stale = folder() / ("." + std::string(VQDataCache::kIndexFileName) + ".Qw3rTy");
+    std::ofstream(stale) << "half an index";
+    restart();
+    EXPECT_FALSE(FileManager::fileExists(stale));
+    EXPECT_EQ(load("http://a/t"), "kept");
+}
+
+// The index is read off the cache's queue. Whether a filing lands before or after the read, the
+// newer filing wins, the other entries arrive, and no save made meanwhile loses the index.
+TEST_F(VQDataCacheTest, FilingWhileTheIndexLoadsKeepsTheNewerEntryAndTheRest) {
+    std::string kept = body("from the index");
+    std::string old = body("old body");
+    std::string gone = body("removed body");
+    const Date now = Date::now();
+    writeIndex({{"http://a/kept", record(fs::path(kept).filename().string(), now)},
+                {"http://a/refiled", record(fs::path(old).filename().string(), now)},
+                {"http://a/removed", record(fs::path(gone).filename().string(), now)}});
+
+    std::string fresh = body("new body"); // starts the cache: its index is loading now
+    cache()->cacheFileAtPath(fresh, "http://a/refiled", std::nullopt);
+    cache()->cacheFileAtPath(std::nullopt, "http://a/removed", std::nullopt);
+    cache()->applicationDidEnterBackground();
+    env.drain();
+
+    EXPECT_EQ(load("http://a/kept"), "from the index");
+    EXPECT_EQ(load("http://a/refiled"), "new body");
+    EXPECT_EQ(load("http://a/removed"), std::nullopt);
+    EXPECT_EQ(indexedURLs(), (std::set<std::string>{"http://a/kept", "http://a/refiled"}));
 }

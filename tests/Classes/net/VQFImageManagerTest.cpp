@@ -83,16 +83,10 @@ struct Twin {
 
 class VQFImageManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VQDataCache::resetForTesting();
-        VQFImageManager::resetForTesting();
-    }
     void TearDown() override {
         gates.openAll();
         NetworkThread::shared().setConnectToForTesting({});
         env.drain();
-        VQFImageManager::resetForTesting();
-        VQDataCache::resetForTesting();
     }
 
     std::shared_ptr<VQFImageManager> manager() { return VQFImageManager::instance(); }
@@ -249,6 +243,15 @@ TEST_F(VQFImageManagerTest, FailuresReachTheRequestersAsErrors) {
     settle();
     EXPECT_EQ(manager()->downloadCount(), 0u);
     EXPECT_EQ(manager()->activeTaskCount(), 0u);
+}
+
+TEST_F(VQFImageManagerTest, AConnectionClosedUnansweredReachesTheRequesterAsAnError) {
+    testsupport::ClosingServer closing;
+    Answer answer = fetch(closing.url("/image.png"));
+    EXPECT_FALSE(answer.image);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->domain, URLError::kDomain);
+    EXPECT_EQ(answer.error->code, URLError::NetworkConnectionLost);
 }
 
 TEST_F(VQFImageManagerTest, ExpiresDecidesHowLongTheCacheAnswers) {

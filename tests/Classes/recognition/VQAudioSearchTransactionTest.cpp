@@ -248,6 +248,8 @@ TEST_F(VQAudioSearchTransactionTest, TheResendSendsExactlyTheStoredBytes) {
     ASSERT_TRUE(env_.runUntil([&] { return recorder_->done; }));
     EXPECT_EQ(text(recorder_->results), fixture_);
 
+    // The server records the upload once its connection ends, which may be after it answered.
+    ASSERT_TRUE(env_.runUntil([&] { return !server.uploads().empty(); }));
     auto uploads = server.uploads();
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].body, stored);

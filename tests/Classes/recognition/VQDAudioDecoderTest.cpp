@@ -113,3 +113,31 @@ TEST(VQDAudioDecoder, ForeignOrDamagedStreamsFailWithoutOutput) {
         EXPECT_EQ(out.finished, false);
     }
 }
+
+TEST(VQDAudioDecoder, WavOddFormatChunkKeepsItsPadByteInBounds) {
+    // A 17-byte "fmt " chunk is followed by a pad byte, which may arrive in a later piece or not at all.
+    auto le32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    le32(wav, 17);
+    const std::uint8_t format[] = {1, 0, 1, 0, 0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0, 0xAA};
+    wav.insert(wav.end(), std::begin(format), std::end(format));
+    const std::vector<std::uint8_t> cut = wav; // 37 bytes: ends before the pad byte
+    wav.push_back(0);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    le32(wav, 8);
+    const std::vector<std::uint8_t> samples = {1, 2, 3, 4, 5, 6, 7, 8};
+    wav.insert(wav.end(), samples.begin(), samples.end());
+
+    TestEnvironment env;
+    for (const std::vector<std::size_t>& pattern : std::vector<std::vector<std::size_t>>{{}, {1}, {37, 1}, {36, 3}, {5}}) {
+        SCOPED_TRACE(pattern.empty() ? 0 : pattern[0]);
+        StageOutput out = feedStage(env, std::make_shared<VQDAudioDecoderWAV>(), 0, wav, pattern);
+        EXPECT_EQ(out.bytes, samples);
+        EXPECT_EQ(out.rate, 8000u);
+        EXPECT_EQ(out.finished, true);
+    }
+    StageOutput out = feedStage(env, std::make_shared<VQDAudioDecoderWAV>(), 0, cut);
+    EXPECT_TRUE(out.bytes.empty());
+}

@@ -1,3 +1,4 @@
+#include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/recognition/NSMutableData+VQDAudioDestination.h"
 #include "Classes/recognition/VQDAudioDecoderBase.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -336,4 +337,29 @@ TEST_F(VQDAudioManagerTest, RunBlockOnAudioQueueRunsOnTheManagersQueue) {
     env_.drain();
     EXPECT_EQ(label, "com.varnello.audiomanager");
     EXPECT_EQ(VQDAudioManager::sharedInstance(), manager);
+}
+
+TEST_F(VQDAudioManagerTest, TheRegisteredDefaultsRecordTheToneAndFillThePreListeningBuffer) {
+    UserDefaults::resetForTesting();
+    PRVRegisteredDefaults::registerDefaults();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    const double maximum = defaults.doubleForKey("max_prebuffer_duration");
+    ASSERT_GT(maximum, 0);
+    testsupport::writeToneWav(tone_, 440, 44100, maximum + 2);
+
+    auto data = recordWholeFile(VQDAudioManager::sharedInstance()->musicEncodingOptions());
+    auto decoder = VQDAudioDecoderBase::decoderForAudioData(data);
+    ASSERT_TRUE(decoder);
+    StageOutput decoded = feedStage(env_, decoder, 0, data);
+    EXPECT_NEAR(testsupport::dominantFrequency(testsupport::samplesFromBytes(decoded.bytes), decoded.rate), 440, 440 * 0.02);
+    VQDAudioManager::resetForTesting();
+
+    auto manager = managerReading(AudioCaptureUnit::Pacing::RealTime);
+    manager->prebufferingSettingsUpdated();
+    env_.drain();
+    auto prebuffer = manager->prebufferCoordinator();
+    EXPECT_EQ(prebuffer->maximumPrebufferDuration(), maximum);
+    env_.advance(maximum + 1);
+    ASSERT_TRUE(env_.runUntil([&] { return prebuffer->bufferedDuration() >= maximum; }));
+    EXPECT_DOUBLE_EQ(prebuffer->bufferedDuration(), maximum);
 }

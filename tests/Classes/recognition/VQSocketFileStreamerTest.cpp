@@ -88,8 +88,10 @@ TEST_F(VQSocketFileStreamerTest, SendsTheHeadAndEachBlockAsAChunkAndTheLastChunk
     ASSERT_EQ(uploads.size(), 1u);
     const auto& head = uploads[0].head;
     EXPECT_EQ(head.rfind("POST /up/?x=1&y=a%20b HTTP/1.1\r\n", 0), 0u) << head;
-    for (const char* line : {"\r\nHost: 127.0.0.1\r\n", "\r\nTransfer-Encoding: chunked\r\n",
-                             "\r\nAccept-Encoding: identity, gzip\r\n", "\r\nConnection: close\r\n", "\r\nX-Client: test\r\n"}) {
+    const std::string host = "\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+    for (const std::string& line : {host, std::string("\r\nTransfer-Encoding: chunked\r\n"),
+                             std::string("\r\nAccept-Encoding: identity, gzip\r\n"), std::string("\r\nConnection: close\r\n"),
+                             std::string("\r\nX-Client: test\r\n")}) {
         EXPECT_NE(head.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(uploads[0].framedBody, "3\r\nabc\r\n12c\r\n" + block300 + "\r\n0\r\n\r\n");

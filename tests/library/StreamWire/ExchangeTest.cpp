@@ -105,7 +105,7 @@ TEST_F(ExchangeTest, EarlyGzipAnswerCompletesAtTheEndTagWhileUploadAndSocketStay
     ASSERT_TRUE(eventually([&] { std::lock_guard lock(mutex); return clientClosed; }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(head.substr(0, head.find("\r\n")), "POST /v2/?method=search&type=identify HTTP/1.1");
-    EXPECT_NE(head.find("\r\nHost: 127.0.0.1\r\n"), std::string::npos);
+    EXPECT_NE(head.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"), std::string::npos);
     EXPECT_EQ(firstChunk, "5\r\nhello\r\n");
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 
 using namespace streamwire;
@@ -108,10 +110,14 @@ TEST(TlsTest, RefusesACertificateForAnotherNameOrFromAnUntrustedIssuer)
 TEST(TlsTest, UpperCaseSchemeNeverGoesOutInClear)
 {
     platform::TestEnvironment env;
-    std::string firstBytes;
-    LoopbackServer plain([&](Peer& peer) { firstBytes = peer.readSomething(); });
+    // The client may give up before the server thread has stored what it read: wait for it.
+    std::promise<std::string> read;
+    auto readFuture = read.get_future();
+    LoopbackServer plain([&](Peer& peer) { read.set_value(peer.readSomething()); });
     const auto outcome = exchange(plain.url("/v2/?method=search", "HTTPS"), authority().certificatePem());
     EXPECT_FALSE(outcome.status.ok());
+    ASSERT_EQ(readFuture.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const std::string firstBytes = readFuture.get();
     ASSERT_FALSE(firstBytes.empty());
     EXPECT_EQ(static_cast<unsigned char>(firstBytes[0]), 0x16); // a TLS handshake record
     EXPECT_EQ(firstBytes.find("POST"), std::string::npos);

@@ -64,7 +64,8 @@ TEST(EndpointUrlTest, ParsesSchemesWithoutCaseAndDefaultsPorts)
 TEST(EndpointUrlTest, RefusesWhatCouldSplitTheHeadOrIsNotHttp)
 {
     for (const char* bad : {"ftp://h/x", "h.example/x", "http:///x", "http://h:0/", "http://h:70000/",
-             "http://h/a b", "http://h/a\r\nX-Evil: 1", "http://[::1/"}) {
+             "http://h/a b", "http://h/a\r\nX-Evil: 1", "http://[::1/", "HTTPS://][::01", "http://a]b/",
+             "http://a:b:1/", "http://[h.example]/", "http://[[::1]]/"}) {
         auto url = EndpointUrl::parse(bad);
         ASSERT_FALSE(url) << bad;
         EXPECT_TRUE(isWireError(url.error(), WireErrorCode::InvalidRequest));
@@ -84,12 +85,30 @@ TEST(RequestHeadTest, ChunkedPostHeadKeepsChunkedFramingWhateverTheCallerSays)
     ASSERT_TRUE(head);
     EXPECT_EQ(*head,
         "POST /api/audio?x=1 HTTP/1.1\r\n"
-        "Host: h.example\r\n"
+        "Host: h.example:8443\r\n"
         "Transfer-Encoding: chunked\r\n"
         "accept-encoding: gzip\r\n"
         "Connection: close\r\n"
         "User-Agent: Varnello/1\r\n"
         "\r\n");
+}
+
+TEST(RequestHeadTest, HostNamesThePortUnlessItIsTheSchemesOwn)
+{
+    for (auto [text, host] : std::vector<std::pair<std::string, std::string>>{
+             {"http://h.example/", "h.example"},
+             {"http://h.example:80/", "h.example"},
+             {"https://h.example/", "h.example"},
+             {"https://h.example:443/", "h.example"},
+             {"http://h.example:443/", "h.example:443"},
+             {"https://h.example:80/", "h.example:80"},
+             {"http://127.0.0.1:8080/", "127.0.0.1:8080"},
+             {"http://[::1]:8080/", "[::1]:8080"},
+             {"https://[::1]/", "[::1]"}}) {
+        auto url = EndpointUrl::parse(text);
+        ASSERT_TRUE(url) << text;
+        EXPECT_EQ(RequestHead::chunkedPost(*url, {}).headers().get("Host"), host) << text;
+    }
 }
 
 TEST(RequestHeadTest, RefusesHeaderFieldsThatWouldSplitTheHead)
@@ -137,4 +156,25 @@ TEST(ChunkedUploadTest, ConcurrentClosesWriteOneLastChunk)
         t.join();
     EXPECT_EQ(wrote.load(), 1);
     EXPECT_EQ(test::text(upload.framedData()), "0\r\n\r\n");
+}
+
+TEST(ChunkedUploadTest, ReplacingLeadingBytesRebuildsTheBodyInSmallChunks)
+{
+    ChunkedUpload upload;
+    const std::string original = "0123456789" + std::string(290, 'a');
+    ASSERT_TRUE(upload.append(bytes(original)));
+    upload.replaceByteLength(0, bytes("ignored"));
+    EXPECT_EQ(upload.streamedData().size(), 300u);
+
+    upload.replaceByteLength(10, bytes("NEW!"));
+    const std::string rest = "NEW!" + std::string(290, 'a');
+    const std::string framed = "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n" + rest.substr(256) + "\r\n";
+    auto text = [](const platform::Data& d) { return std::string(d.begin(), d.end()); };
+    EXPECT_EQ(text(upload.streamedData()), rest);
+    EXPECT_EQ(text(upload.framedData()), framed);
+
+    ASSERT_TRUE(upload.close());
+    upload.replaceByteLength(400, bytes("xy")); // longer than the upload: only the new bytes stay
+    EXPECT_EQ(text(upload.framedData()), "2\r\nxy\r\n0\r\n\r\n");
+    EXPECT_FALSE(upload.append(bytes("late")));
 }

@@ -65,6 +65,23 @@ TEST_F(ApplicationFactsTest, RevisionFromTheBundle)
     EXPECT_EQ(VQFRevision::revisionFromAppBundle().stringRepresentationWithBuild(false, true, true), "3.0.0");
 }
 
+TEST_F(ApplicationFactsTest, RevisionTypeAndURLSchemeSuffix)
+{
+    auto bundle = platform::Bundle::mainBundle();
+    EXPECT_EQ(VQFRevision::revisionFromAppBundle().facebookURLSchemeSuffix(), std::nullopt); // none configured
+    bundle->setInfoValue(VQFRevision::kFacebookURLSchemeSuffixKey, "free");
+    EXPECT_EQ(VQFRevision::revisionFromAppBundle().facebookURLSchemeSuffix(), "free");
+    bundle->setInfoValue(VQFRevision::kFacebookURLSchemeSuffixKey, "");
+    EXPECT_EQ(VQFRevision::revisionFromAppBundle().facebookURLSchemeSuffix(), std::nullopt);
+
+#ifdef NDEBUG
+    EXPECT_FALSE(VQFRevision::revisionFromAppBundle().isTypeDevelopment());
+#else
+    EXPECT_TRUE(VQFRevision::revisionFromAppBundle().isTypeDevelopment());
+#endif
+    EXPECT_TRUE(VQFRevision(1, 0, 0, "1", std::nullopt, VQFRevision::Type::Development).isTypeDevelopment());
+}
+
 TEST_F(ApplicationFactsTest, DirectoriesUnderTheDataRoot)
 {
     auto root = env_.dataRoot().string();

@@ -21,10 +21,10 @@ protected:
         std::ofstream(folder / "kept") << "3";
     }
 
-    // The background deletion runs on the global queue; waiting for it leaves the trash empty.
+    // The background deletion runs on the global queue; draining it leaves the trash empty.
     std::size_t itemsInTemporaryDirectory()
     {
-        platform::DispatchQueue::global()->sync([] {});
+        EXPECT_TRUE(env.drain());
         const fs::path temporary = platform::FileLocations::temporaryDirectory();
         return std::distance(fs::directory_iterator(temporary), fs::directory_iterator());
     }

@@ -98,3 +98,22 @@ TEST(VQFBidirectionalMap, DescriptionShowsBothDirections)
     EXPECT_NE(text.find("\rBidirMap: Forward dict: {\n    a = (1);\n}\r"), std::string::npos) << text;
     EXPECT_NE(text.find("BidirMap: Reverse dict: {\n    1 = (a);\n}\r"), std::string::npos) << text;
 }
+
+TEST(VQFBidirectionalMap, DirectionHelpersAndSetters)
+{
+    Map::ForwardDict forward;
+    Map::addMappingFrom(std::string("a"), 1, forward);
+    Map::addMappingFrom(std::string("a"), 2, forward);
+    Map::addMappingFrom(std::string("b"), 1, forward);
+    Map::removeAllMappingsFrom(std::string("a"), forward);
+    Map::removeAllMappingsFrom(std::string("nobody"), forward); // an unknown key is no error
+    EXPECT_EQ(forward, (Map::ForwardDict{{"b", {1}}}));
+
+    Map map;
+    map.setForwardDict(forward);
+    map.setReverseDict(Map::ReverseDict{{1, {"b"}}});
+    EXPECT_EQ(map.destinationObjectsForSourceObject("b"), (std::set<int>{1}));
+    expectConsistent(map);
+    map.removeAllReverseMappingsOfObject(1);
+    EXPECT_EQ(map.sourceCount(), 0u);
+}

@@ -42,7 +42,9 @@ TEST(HTTPSVerification, ACertificateOutsideTheSystemStoreIsRefused) {
     std::string cert = (env.dataRoot() / "cert.pem").string(), key = (env.dataRoot() / "key.pem").string();
     writeSelfSigned(cert, key);
     httplib::SSLServer server(cert.c_str(), key.c_str());
-    server.set_keep_alive_timeout(0);
+    // One request per connection, with time for it to arrive (at 0 the server waits ~10 ms).
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(5);
     server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });

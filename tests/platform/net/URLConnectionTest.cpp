@@ -13,6 +13,7 @@
 using namespace platform;
 using testsupport::LoopbackServer;
 using testsupport::RefusingPort;
+using testsupport::ClosingServer;
 
 namespace {
 
@@ -154,6 +155,7 @@ TEST_F(URLConnectionTest, StreamedBodyGoesOutChunkedAndResumesWhenReady) {
 
 TEST_F(URLConnectionTest, FailuresCarryTheURLLoadingCodes) {
     RefusingPort refused;
+    ClosingServer closing;
     server.dropMidBody("/cut", 1000, 10);
     struct Case {
         std::string url;
@@ -161,6 +163,8 @@ TEST_F(URLConnectionTest, FailuresCarryTheURLLoadingCodes) {
     };
     std::vector<Case> cases = {
         {refused.url("/x"), URLError::CannotConnectToHost},
+        // A connection closed before any answer is a failure, never an empty success.
+        {closing.url("/x"), URLError::NetworkConnectionLost},
         {server.url("/cut"), URLError::NetworkConnectionLost},
         {"ftp://127.0.0.1/file", URLError::UnsupportedURL},
         // TLS against a plain HTTP port cannot make a secure connection.
@@ -355,3 +359,19 @@ TEST_F(URLConnectionTest, SendAsynchronousRequestCompletesOnTheQueue) {
 }
 
 } // namespace
+
+TEST_F(URLConnectionTest, AConnectionClosedUnansweredFailsTheCompletionForm) {
+    ClosingServer closing;
+    std::optional<std::optional<Error>> outcome;
+    Data body{'x'};
+    URLConnection::sendAsynchronousRequest(URLRequest(closing.url("/x")), nullptr,
+                                           [&](const URLResponse&, const Data& data, const std::optional<Error>& error) {
+                                               outcome = error;
+                                               body = data;
+                                           });
+    ASSERT_TRUE(env.runUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(*outcome);
+    EXPECT_EQ((*outcome)->code, URLError::NetworkConnectionLost);
+    EXPECT_TRUE(body.empty());
+    EXPECT_GE(closing.acceptedCount(), 1u);
+}

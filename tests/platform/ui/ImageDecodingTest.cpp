@@ -67,6 +67,11 @@ TEST(ImageDecodingTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
     // A GIF whose logical screen claims 65535 x 65535 pixels.
     Data huge = gif;
     huge[6] = huge[7] = huge[8] = huge[9] = 0xFF;
+    // Screen and frame of 8000 x 8000 pixels with the picture data cut after its first block: it
+    // must fail on the missing rows, before a canvas of that size is made.
+    Data claimsMuch = cut(gif, 0x33);
+    for (std::size_t at : {std::size_t(6), std::size_t(8), std::size_t(0x26), std::size_t(0x28)})
+        claimsMuch[at] = 0x40, claimsMuch[at + 1] = 0x1F;
     const std::pair<const char*, Data> cases[] = {
         {"empty", {}},
         {"text", Data{'h', 'e', 'l', 'l', 'o'}},
@@ -78,6 +83,7 @@ TEST(ImageDecodingTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
         {"gif header only", cut(gif, 6)},
         {"gif cut short", cut(gif, gif.size() / 2)},
         {"gif too large", huge},
+        {"gif of many megapixels cut short", claimsMuch},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -91,5 +97,6 @@ TEST(ImageDecodingTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
     }
     EXPECT_FALSE(Image::imageWithData(cut(gif, gif.size() / 2)));
     EXPECT_FALSE(Image::imageWithData(huge));
+    EXPECT_FALSE(Image::imageWithData(claimsMuch));
     EXPECT_FALSE(Image::imageWithBytes(nullptr, 10));
 }

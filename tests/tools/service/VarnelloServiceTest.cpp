@@ -3,7 +3,15 @@
 #include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/Exchange.h"
 #include "library/StreamWire/RequestHead.h"
+#include "platform/foundation/Hashing.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "tools/service/SpeexUploadParser.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "SpeexTestStream.h"
 
@@ -19,6 +27,47 @@ std::span<const std::uint8_t> bytes(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
+
+// A raw client connection, for what the wire core would never send.
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    bool send(std::string_view text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+    // Whether the server has said something or closed within the time.
+    bool readable(int milliseconds)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, milliseconds) > 0;
+    }
+    // Everything until the server closes (bounded, in case it never does).
+    std::string answer()
+    {
+        std::string out;
+        char buffer[4096];
+        while (readable(20000)) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    static int status(const std::string& answer) { return answer.size() >= 12 ? std::atoi(answer.c_str() + 9) : 0; }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
 
 struct Reply {
     platform::Status status;
@@ -95,7 +144,8 @@ TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
                 if (!early) {
                     EXPECT_TRUE(last.valid) << last.error;
                     EXPECT_DOUBLE_EQ(last.seconds, 1.2);
-                    EXPECT_EQ(std::string(last.bytes.begin(), last.bytes.end()), stream);
+                    EXPECT_EQ(last.byteCount, stream.size());
+                    EXPECT_EQ(last.sha1, platform::Hashing::sha1Hex(stream));
                 }
             }
         }
@@ -107,7 +157,8 @@ TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument)
     const std::string good = service::test::speexUpload(16000, 60);
     std::string badFrame = good;
     badFrame[82] = 0x48;
-    for (const std::string& stream : {std::string("not speex at all"), good.substr(0, good.size() - 4), badFrame}) {
+    const std::string headerOnly = good.substr(0, SpeexUploadParser::kHeaderSize);
+    for (const std::string& stream : {std::string("not speex at all"), good.substr(0, good.size() - 4), badFrame, headerOnly}) {
         auto upload = std::make_shared<streamwire::ChunkedUpload>();
         upload->append(bytes(stream));
         upload->close();
@@ -116,7 +167,7 @@ TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument)
         EXPECT_EQ(reply.code, 400);
         EXPECT_NE(reply.body.find("<corvane message_type=\"error\""), std::string::npos) << reply.body;
     }
-    ASSERT_TRUE(uploadsRecorded(3));
+    ASSERT_TRUE(uploadsRecorded(4));
     for (const auto& upload : server.recognition().uploads())
         EXPECT_FALSE(upload.valid);
 }
@@ -130,4 +181,91 @@ TEST_F(VarnelloServiceTest, UnknownMethodsGetA404)
         ASSERT_TRUE(reply.status.ok()) << target;
         EXPECT_EQ(reply.code, 404) << target;
     }
+}
+
+TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused)
+{
+    const std::string head = "POST " + kSearch + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"two lengths", head + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", "conflicting Content-Length"},
+             {"a list of lengths", head + "Content-Length: 5, 6\r\n\r\nhello!", "conflicting Content-Length"},
+             {"length and coding", head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "together with Transfer-Encoding"},
+             {"coding and length", head + "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n", "together with Transfer-Encoding"},
+             {"bad length", head + "Content-Length: 5x\r\n\r\nhello", "bad Content-Length"},
+             {"bad chunk", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n", "chunked request body is malformed"},
+         }) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port);
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(c.request));
+        const std::string answer = client.answer();
+        EXPECT_EQ(RawClient::status(answer), 400) << answer;
+        EXPECT_NE(answer.find(c.says), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("response"), std::string::npos) << answer;
+    }
+}
+
+TEST_F(VarnelloServiceTest, UploadHistoryIsBoundedAndKeepsNoAudio)
+{
+    const std::string request = "POST " + kSearch + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+    for (std::size_t i = 0; i < RecognitionHandler::kRecordedUploads + 3; ++i) {
+        RawClient client(port);
+        ASSERT_TRUE(client.send(request));
+        EXPECT_EQ(RawClient::status(client.answer()), 400);
+    }
+    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 0; }, 20));
+    const auto uploads = server.recognition().uploads();
+    EXPECT_EQ(uploads.size(), RecognitionHandler::kRecordedUploads);
+    EXPECT_EQ(uploads.back().byteCount, 3u);
+    EXPECT_EQ(uploads.back().sha1, platform::Hashing::sha1Hex(std::string_view("abc")));
+}
+
+TEST(VarnelloServiceLimits, AHeadTrickledByteByByteStillMeetsItsDeadline)
+{
+    platform::TestEnvironment env;
+    ServiceConfig config;
+    config.headTimeoutSeconds = 1;
+    VarnelloService server(config);
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    RawClient client(*port);
+    ASSERT_TRUE(client.send("POST " + kSearch + " HTTP/1.1\r\n"));
+    // Each byte would restart an idle time-out; the head's deadline counts from the connection.
+    int sent = 0;
+    while (!client.readable(100) && sent < 100) {
+        ASSERT_TRUE(client.send("X"));
+        ++sent;
+    }
+    ASSERT_LT(sent, 100) << "the server never gave up on the head";
+    EXPECT_EQ(RawClient::status(client.answer()), 408);
+    EXPECT_EQ(server.headTimeouts(), 1u);
+}
+
+TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterwards)
+{
+    platform::TestEnvironment env;
+    ServiceConfig config;
+    config.maxConnections = 3;
+    VarnelloService server(config);
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 3; ++i)
+        idle.push_back(std::make_unique<RawClient>(*port));
+    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 3; }, 20));
+
+    RawClient extra(*port);
+    EXPECT_EQ(RawClient::status(extra.answer()), 503);
+    EXPECT_EQ(server.refusedBusy(), 1u);
+
+    idle.clear();
+    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 0; }, 20));
+    RawClient normal(*port);
+    ASSERT_TRUE(normal.send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    EXPECT_EQ(RawClient::status(normal.answer()), 400); // served again: the body is no Speex
 }

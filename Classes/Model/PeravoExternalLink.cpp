@@ -1,0 +1,268 @@
+#include "Classes/Model/PeravoExternalLink.h"
+
+#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/net/VQDJSONSerialization.h"
+#include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <cstdio>
+
+namespace {
+
+const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoExternalLink>(PeravoExternalLink::kClassName);
+
+struct TextKeys {
+    const char* attribute; // key in the element's attributes
+    const char* row;       // key in the JSON row
+    bool primary;          // read from row 0, else row 1
+};
+
+// Indexed by TextField.
+constexpr TextKeys kTextKeys[] = {
+    {"image", "image", true},
+    {"title", "title", true},
+    {"subtitle", "subtitle", true},
+    {"url", "url", true},
+    {"item_count", "item_count", true},
+    {"browser_title", "browser_title", true},
+    {"campaign_name", "campaign_name", true},
+    {"url_browser", "url_browser", true},
+    {"alt_title", "title", false},
+    {"alt_subtitle", "subtitle", false},
+    {"alt_url", "url", false},
+    {"alt_item_count", "item_count", false},
+    {"alt_image", "alt_image", false},
+    {"alt_url_browser", "url_browser", false},
+    {"bg_color", "bg_color", false},
+    {"title_color", "title_color", false},
+};
+
+std::optional<std::string> trimmedOrNone(const std::string& text) {
+    constexpr const char* kBlank = " \t\n\r\v\f";
+    auto first = text.find_first_not_of(kBlank);
+    if (first == std::string::npos) return std::nullopt;
+    auto last = text.find_last_not_of(kBlank);
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<std::string> stringIn(const platform::Value& row, const char* key) {
+    if (!row.isDictionary()) return std::nullopt;
+    const platform::Value& value = row[key];
+    return value.isString() ? trimmedOrNone(value.string()) : std::nullopt;
+}
+
+bool beginsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::int64_t jsonInteger(const platform::Value& object, const char* key) {
+    const platform::Value& value = object[key];
+    if (value.isString()) return platform::stringIntValue(value.string());
+    return value.isNumber() ? value.integerValue() : 0;
+}
+
+const char* const kPixelKeys[] = {"displayPixels", "tapPixels", "fallbackDisplayPixels", "fallbackTapPixels"};
+
+platform::Value pixelValue(const std::optional<std::vector<std::string>>& pixels) {
+    if (!pixels) return platform::Value();
+    platform::Array array;
+    for (const auto& pixel : *pixels) array.emplace_back(pixel);
+    return platform::Value(std::move(array));
+}
+
+} // namespace
+
+std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::Dictionary& attributes,
+                                                                           platform::XMLParser* parser) {
+    auto link = std::make_shared<PeravoExternalLink>();
+    link->attributeDict_ = attributes;
+    link->ID_ = attributeText(attributes, "id");
+    link->section_ = static_cast<std::uint32_t>(attributeInt(attributes, "section"));
+    link->autoplayPreview_ = attributeInt(attributes, "autoplay") != 0;
+    link->imageHeight_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(attributes, "image_height")));
+    link->imageWidth_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(attributes, "image_width")));
+    if (parser) link->handOver_.take(*parser, link);
+    return link;
+}
+
+std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const platform::Data& data) {
+    auto link = std::make_shared<PeravoExternalLink>();
+    auto parsed = VQDJSONSerialization::JSONObjectWithData(data);
+    if (!parsed || !parsed->isDictionary()) return link;
+    const platform::Value& top = *parsed;
+    if (jsonInteger(top, "revision") == 0) return link;
+    link->section_ = static_cast<std::uint32_t>(jsonInteger(top, "section"));
+    link->autoplayPreview_ = jsonInteger(top, "autoplay") != 0;
+    if (top["image"].isString()) link->texts_[ImageURL] = trimmedOrNone(top["image"].string());
+    link->imageHeight_ = static_cast<std::uint64_t>(jsonInteger(top, "image_height"));
+    link->imageWidth_ = static_cast<std::uint64_t>(jsonInteger(top, "image_width"));
+    link->presentationType_ = PresentationTypeRow;
+    const platform::Value& type = top["presentation_type"];
+    if (type.isString() && type.string() == "audio_option") link->presentationType_ = PresentationTypeAudioOption;
+    const platform::Value& rows = top["rowData"];
+    if (!rows.isArray()) return link;
+    if (rows.count() > 0) link->primaryAttributeDict_ = rows[std::size_t(0)];
+    if (rows.count() > 1) link->secondaryAttributeDict_ = rows[std::size_t(1)];
+    return link;
+}
+
+std::string PeravoExternalLink::stringFromPresentationType(std::uint64_t type) {
+    switch (type) {
+    case PresentationTypeRow: return "Row";
+    case PresentationTypeAudioOption: return "Audio option";
+    default: return "Unrecognized representation type " + std::to_string(type);
+    }
+}
+
+std::optional<std::vector<std::string>> PeravoExternalLink::arrayOfStringsOrNil(const platform::Value& value) {
+    if (!value.isArray() || value.count() == 0) return std::nullopt;
+    std::vector<std::string> out;
+    for (const platform::Value& element : value.array()) {
+        if (!element.isString()) return std::nullopt;
+        if (!element.string().empty()) out.push_back(element.string());
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> PeravoExternalLink::text(TextField field) const {
+    auto& stored = texts_[field];
+    if (stored) return stored;
+    const TextKeys& keys = kTextKeys[field];
+    if (attributeDict_) {
+        auto value = attributeText(*attributeDict_, keys.attribute);
+        if (value) stored = trimmedOrNone(*value);
+    } else {
+        const auto& row = keys.primary ? primaryAttributeDict_ : secondaryAttributeDict_;
+        if (row) stored = stringIn(*row, keys.row);
+    }
+    return stored;
+}
+
+bool PeravoExternalLink::flag(Flag which) const {
+    if (flagsResolved_[which]) return flagValues_[which];
+    bool primary = which <= IsTwitterAPIHit;
+    auto hint = primary ? primaryURLBrowser() : secondaryURLBrowser();
+    bool value = false;
+    if (hint) {
+        switch (which) {
+        case UseExternalBrowser:
+        case FallbackUseExternalBrowser: value = beginsWith(*hint, "external"); break;
+        case IsExternalITMSLink:
+        case FallbackIsExternalITMSLink: value = *hint == "external_itunes"; break;
+        case IsInternalITMSLink:
+        case FallbackIsInternalITMSLink: value = *hint == "internal_itunes"; break;
+        case IsAPIHit:
+        case FallbackIsAPIHit: value = *hint == "api"; break;
+        case IsTwitterAPIHit: value = *hint == "twitter_api"; break;
+        default: break;
+        }
+    }
+    flagValues_[which] = value;
+    flagsResolved_[which] = true;
+    return value;
+}
+
+std::optional<std::vector<std::string>> PeravoExternalLink::pixels(PixelList list) const {
+    auto& stored = pixels_[list];
+    if (stored) return stored;
+    bool primary = list == DisplayPixels || list == TapPixels;
+    const auto& row = primary ? primaryAttributeDict_ : secondaryAttributeDict_;
+    if (!row || !row->isDictionary()) return std::nullopt;
+    const char* key = (list == DisplayPixels || list == FallbackDisplayPixels) ? "display_pixels" : "tap_pixels";
+    stored = arrayOfStringsOrNil((*row)[key]);
+    return stored;
+}
+
+std::string PeravoExternalLink::description() const {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    return std::string("<") + kClassName + ": " + address + ">" + "NOTE: lazy loading will make some of these nil. " +
+           "Title: " + texts_[Title].value_or("(null)") + " " + "URL: " + texts_[ActionURL].value_or("(null)") + " " +
+           "Section: " + std::to_string(static_cast<std::int64_t>(static_cast<std::int32_t>(section_))) + "\n";
+}
+
+void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
+                                               const std::optional<std::string>&,
+                                               const std::optional<std::string>& qualifiedName,
+                                               const platform::Dictionary& attributes) {
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking")
+        ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
+}
+
+void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
+                                             const std::optional<std::string>&,
+                                             const std::optional<std::string>& qualifiedName) {
+    const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
+    if (name == "external_link" || name == "toolbar_player_option") handOver_.giveBack(parser);
+}
+
+void PeravoExternalLink::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    coder.encodeString(campaignName(), "campaignName");
+    coder.encodeObject(ad_ ? platform::ArchiveNode(ad_) : platform::ArchiveNode(), "ad");
+    coder.encodeString(browser_title(), "browser_title");
+    coder.encodeString(title(), "title");
+    coder.encodeString(subtitle(), "subtitle");
+    coder.encodeString(actionURLString(), "urlStr");
+    coder.encodeString(itemCountString(), "itemCount");
+    coder.encodeBool(useExternalBrowser(), "useExternalBrowser");
+    coder.encodeBool(isExternalITMSLink(), "isExternalItmsLink");
+    coder.encodeBool(isInternalITMSLink(), "isInternalItmsLink");
+    coder.encodeBool(isAPIHit(), "isApiHit");
+    coder.encodeBool(isTwitterAPIHit(), "isTwitterApiHit");
+    coder.encodeString(fallbackTitle(), "fallbackTitle");
+    coder.encodeString(fallbackSubtitle(), "fallbackSubtitle");
+    coder.encodeString(fallbackActionURLString(), "fallbackUrlStr");
+    coder.encodeString(fallbackItemCountString(), "fallbackItemCount");
+    coder.encodeBool(fallbackUseExternalBrowser(), "fallbackUseExternalBrowser");
+    coder.encodeBool(fallbackIsExternalITMSLink(), "fallbackIsExternalItmsLink");
+    coder.encodeBool(fallbackIsInternalITMSLink(), "fallbackIsInternalItmsLink");
+    coder.encodeBool(fallbackIsAPIHit(), "fallbackIsApiHit");
+    coder.encodeString(bgColor(), "bgColor");
+    coder.encodeString(imageURL(), "imageUrl");
+    coder.encodeInteger(static_cast<std::int64_t>(imageHeight_), "image_height");
+    coder.encodeInteger(static_cast<std::int64_t>(imageWidth_), "image_width");
+    coder.encodeInt32(static_cast<std::int32_t>(section_), "section");
+    coder.encodeInt32(autoplayPreview_ ? 1 : 0, "autoplay");
+    coder.encodeInt32(static_cast<std::int32_t>(presentationType_), "presentation_type");
+    coder.encodeInt32(1, "revision");
+    coder.encodeValue(pixelValue(displayPixels()), kPixelKeys[DisplayPixels]);
+    coder.encodeValue(pixelValue(tapPixels()), kPixelKeys[TapPixels]);
+    coder.encodeValue(pixelValue(fallbackDisplayPixels()), kPixelKeys[FallbackDisplayPixels]);
+    coder.encodeValue(pixelValue(fallbackTapPixels()), kPixelKeys[FallbackTapPixels]);
+}
+
+void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
+    texts_[CampaignName] = coder.decodeString("campaignName");
+    ad_ = coder.decodeObjectOfClass<VQFAdTracking>("ad");
+    texts_[BrowserTitle] = coder.decodeString("browser_title");
+    texts_[Title] = coder.decodeString("title");
+    texts_[Subtitle] = coder.decodeString("subtitle");
+    texts_[ActionURL] = coder.decodeString("urlStr");
+    texts_[ItemCount] = coder.decodeString("itemCount");
+    flagValues_[UseExternalBrowser] = coder.decodeBool("useExternalBrowser");
+    flagValues_[IsExternalITMSLink] = coder.decodeBool("isExternalItmsLink");
+    flagValues_[IsInternalITMSLink] = coder.decodeBool("isInternalItmsLink");
+    flagValues_[IsAPIHit] = coder.decodeBool("isApiHit");
+    flagValues_[IsTwitterAPIHit] = coder.decodeBool("isTwitterApiHit");
+    texts_[FallbackTitle] = coder.decodeString("fallbackTitle");
+    texts_[FallbackSubtitle] = coder.decodeString("fallbackSubtitle");
+    texts_[FallbackActionURL] = coder.decodeString("fallbackUrlStr");
+    texts_[FallbackItemCount] = coder.decodeString("fallbackItemCount");
+    flagValues_[FallbackUseExternalBrowser] = coder.decodeBool("fallbackUseExternalBrowser");
+    flagValues_[FallbackIsExternalITMSLink] = coder.decodeBool("fallbackIsExternalItmsLink");
+    flagValues_[FallbackIsInternalITMSLink] = coder.decodeBool("fallbackIsInternalItmsLink");
+    flagValues_[FallbackIsAPIHit] = coder.decodeBool("fallbackIsApiHit");
+    flagsResolved_.fill(true);
+    texts_[BgColor] = coder.decodeString("bgColor");
+    texts_[ImageURL] = coder.decodeString("imageUrl");
+    imageHeight_ = static_cast<std::uint64_t>(coder.decodeInteger("image_height"));
+    imageWidth_ = static_cast<std::uint64_t>(coder.decodeInteger("image_width"));
+    section_ = static_cast<std::uint32_t>(coder.decodeInt32("section"));
+    autoplayPreview_ = coder.decodeInt32("autoplay") != 0;
+    presentationType_ = static_cast<std::uint64_t>(coder.decodeInt32("presentation_type"));
+    if (coder.decodeInt32("revision") == 1) {
+        for (int list = 0; list < PixelListCount; ++list)
+            pixels_[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
+    }
+}

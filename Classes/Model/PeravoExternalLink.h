@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Classes/Model/PeravoParserHandOver.h"
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Value.h"
+#include "platform/foundation/XMLParser.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VQFAdTracking;
+
+// One server-described link row: display texts, image, action URL with its routing hint, a
+// fallback copy used when the primary action cannot be carried out, colours, tracking pixels and
+// the section it belongs to. Built from an element's attributes (reading the element's own
+// subtree when given the parser), from a JSON document, or from a keyed archive.
+//
+// The texts are read from the source lazily: trimmed, and absent when empty. An absent reading is
+// not remembered. Not thread-safe: read a link from one thread at a time.
+class PeravoExternalLink : public platform::Archivable, public platform::XMLParserDelegate,
+                          public std::enable_shared_from_this<PeravoExternalLink> {
+public:
+    static constexpr const char* kClassName = "PeravoExternalLink";
+    enum PresentationType : std::uint64_t { PresentationTypeRow = 1, PresentationTypeAudioOption = 2 };
+
+    static std::shared_ptr<PeravoExternalLink> initWithAttributes(const platform::Dictionary& attributes,
+                                                                  platform::XMLParser* parser);
+    static std::shared_ptr<PeravoExternalLink> initWithAttributes(const platform::Dictionary& attributes) {
+        return initWithAttributes(attributes, nullptr);
+    }
+    static std::shared_ptr<PeravoExternalLink> initWithJSONData(const platform::Data& data);
+
+    static std::string stringFromPresentationType(std::uint64_t type);
+    // A list of non-empty texts, or none when the value is not a non-empty array of texts only.
+    static std::optional<std::vector<std::string>> arrayOfStringsOrNil(const platform::Value& value);
+
+    const std::optional<std::string>& ID() const { return ID_; }
+    void setID(std::optional<std::string> v) { ID_ = std::move(v); }
+    std::uint32_t section() const { return section_; }
+    void setSection(std::uint32_t v) { section_ = v; }
+    bool autoplayPreview() const { return autoplayPreview_; }
+    std::uint64_t image_height() const { return imageHeight_; }
+    void setImage_height(std::uint64_t v) { imageHeight_ = v; }
+    std::uint64_t image_width() const { return imageWidth_; }
+    void setImage_width(std::uint64_t v) { imageWidth_ = v; }
+    std::uint64_t presentationType() const { return presentationType_; }
+
+    std::optional<std::string> imageURL() const { return text(ImageURL); }
+    std::optional<std::string> title() const { return text(Title); }
+    std::optional<std::string> subtitle() const { return text(Subtitle); }
+    std::optional<std::string> actionURLString() const { return text(ActionURL); }
+    void setActionURLString(std::optional<std::string> v) { texts_[ActionURL] = std::move(v); }
+    std::optional<std::string> itemCountString() const { return text(ItemCount); }
+    std::optional<std::string> browser_title() const { return text(BrowserTitle); }
+    void setBrowser_title(std::optional<std::string> v) { texts_[BrowserTitle] = std::move(v); }
+    std::optional<std::string> campaignName() const { return text(CampaignName); }
+    void setCampaignName(std::optional<std::string> v) { texts_[CampaignName] = std::move(v); }
+    std::optional<std::string> primaryURLBrowser() const { return text(PrimaryURLBrowser); }
+    void setPrimaryURLBrowser(std::optional<std::string> v) { texts_[PrimaryURLBrowser] = std::move(v); }
+    std::optional<std::string> fallbackTitle() const { return text(FallbackTitle); }
+    std::optional<std::string> fallbackSubtitle() const { return text(FallbackSubtitle); }
+    std::optional<std::string> fallbackActionURLString() const { return text(FallbackActionURL); }
+    std::optional<std::string> fallbackItemCountString() const { return text(FallbackItemCount); }
+    std::optional<std::string> fallbackImageURL() const { return text(FallbackImageURL); }
+    std::optional<std::string> secondaryURLBrowser() const { return text(SecondaryURLBrowser); }
+    void setSecondaryURLBrowser(std::optional<std::string> v) { texts_[SecondaryURLBrowser] = std::move(v); }
+    std::optional<std::string> bgColor() const { return text(BgColor); }
+    std::optional<std::string> titleColor() const { return text(TitleColor); }
+
+    bool useExternalBrowser() const { return flag(UseExternalBrowser); }
+    bool isExternalITMSLink() const { return flag(IsExternalITMSLink); }
+    bool isInternalITMSLink() const { return flag(IsInternalITMSLink); }
+    bool isAPIHit() const { return flag(IsAPIHit); }
+    bool isTwitterAPIHit() const { return flag(IsTwitterAPIHit); }
+    bool fallbackUseExternalBrowser() const { return flag(FallbackUseExternalBrowser); }
+    bool fallbackIsExternalITMSLink() const { return flag(FallbackIsExternalITMSLink); }
+    bool fallbackIsInternalITMSLink() const { return flag(FallbackIsInternalITMSLink); }
+    bool fallbackIsAPIHit() const { return flag(FallbackIsAPIHit); }
+
+    std::optional<std::vector<std::string>> displayPixels() const { return pixels(DisplayPixels); }
+    std::optional<std::vector<std::string>> tapPixels() const { return pixels(TapPixels); }
+    std::optional<std::vector<std::string>> fallbackDisplayPixels() const { return pixels(FallbackDisplayPixels); }
+    std::optional<std::vector<std::string>> fallbackTapPixels() const { return pixels(FallbackTapPixels); }
+
+    const std::shared_ptr<VQFAdTracking>& ad() const { return ad_; }
+    void setAd(std::shared_ptr<VQFAdTracking> v) { ad_ = std::move(v); }
+
+    const std::optional<platform::Dictionary>& attributeDict() const { return attributeDict_; }
+    void setAttributeDict(std::optional<platform::Dictionary> v) { attributeDict_ = std::move(v); }
+    const std::optional<platform::Value>& primaryAttributeDict() const { return primaryAttributeDict_; }
+    void setPrimaryAttributeDict(std::optional<platform::Value> v) { primaryAttributeDict_ = std::move(v); }
+    const std::optional<platform::Value>& secondaryAttributeDict() const { return secondaryAttributeDict_; }
+    void setSecondaryAttributeDict(std::optional<platform::Value> v) { secondaryAttributeDict_ = std::move(v); }
+
+    std::string description() const;
+
+    void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
+                               const std::optional<std::string>& namespaceURI,
+                               const std::optional<std::string>& qualifiedName,
+                               const platform::Dictionary& attributes) override;
+    void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
+                             const std::optional<std::string>& namespaceURI,
+                             const std::optional<std::string>& qualifiedName) override;
+
+    std::string className() const override { return kClassName; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+
+private:
+    enum TextField {
+        ImageURL, Title, Subtitle, ActionURL, ItemCount, BrowserTitle, CampaignName, PrimaryURLBrowser,
+        FallbackTitle, FallbackSubtitle, FallbackActionURL, FallbackItemCount, FallbackImageURL,
+        SecondaryURLBrowser, BgColor, TitleColor, TextFieldCount
+    };
+    enum Flag {
+        UseExternalBrowser, IsExternalITMSLink, IsInternalITMSLink, IsAPIHit, IsTwitterAPIHit,
+        FallbackUseExternalBrowser, FallbackIsExternalITMSLink, FallbackIsInternalITMSLink, FallbackIsAPIHit,
+        FlagCount
+    };
+    enum PixelList { DisplayPixels, TapPixels, FallbackDisplayPixels, FallbackTapPixels, PixelListCount };
+
+    std::optional<std::string> text(TextField field) const;
+    bool flag(Flag flag) const;
+    std::optional<std::vector<std::string>> pixels(PixelList list) const;
+
+    std::optional<std::string> ID_;
+    std::uint32_t section_ = 0;
+    bool autoplayPreview_ = false;
+    std::uint64_t imageHeight_ = 0;
+    std::uint64_t imageWidth_ = 0;
+    std::uint64_t presentationType_ = 0;
+    mutable std::array<std::optional<std::string>, TextFieldCount> texts_;
+    mutable std::array<bool, FlagCount> flagValues_{};
+    mutable std::array<bool, FlagCount> flagsResolved_{};
+    mutable std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels_;
+    std::shared_ptr<VQFAdTracking> ad_;
+    std::optional<platform::Dictionary> attributeDict_;
+    std::optional<platform::Value> primaryAttributeDict_;
+    std::optional<platform::Value> secondaryAttributeDict_;
+    PeravoParserHandOver handOver_;
+};

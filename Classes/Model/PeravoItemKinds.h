@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+#include "platform/foundation/XMLParser.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+class PeravoItem;
+
+// The constructors the legacy result parser and item lists call for each item element, in one
+// place so that each item kind joins the parse here when its class lands. Until then an element
+// of that kind reads as a base item (PeravoPlaceholderItem) that keeps its attributes and, where
+// the kind reads children, reads past its subtree. Each answers none when the kind yields no item.
+namespace PeravoItemKinds {
+
+using Attributes = platform::Dictionary;
+using Token = std::optional<std::string>;
+
+std::shared_ptr<PeravoItem> track(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> lyricsMatch(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> searchTerm(const Attributes& a);
+std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& searchToken);
+std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
+std::shared_ptr<PeravoItem> socialPost(const Attributes& a);
+std::shared_ptr<PeravoItem> buyLink(const Attributes& a, platform::XMLParser& parser);
+
+// A track (or lyrics match) of a list gets the list's search ID.
+void setTrackSearchId(PeravoItem& track, const std::optional<std::string>& searchId);
+// Grouping: the head of a group takes a later member's recordings and, when it has none, its
+// preview URL.
+void mergeIntoGroupHead(PeravoItem& head, const PeravoItem& member);
+// The display text and ID a list of lists shows for one of its top items, by the content type of
+// the sub-list holding it; none for items of another kind.
+std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item,
+                                                                    std::uint64_t listContentType);
+
+} // namespace PeravoItemKinds

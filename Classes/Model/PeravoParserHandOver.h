@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/foundation/XMLParser.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The convention of objects that read their own subtree of a running XML parse: at creation the
+// object remembers the parser's delegate and makes itself the delegate; at its own end tag it
+// makes the remembered delegate the parser's delegate again and forgets it.
+class PeravoParserHandOver {
+public:
+    void take(platform::XMLParser& parser, std::weak_ptr<platform::XMLParserDelegate> self) {
+        oldParserDelegate_ = parser.delegate();
+        parser.setDelegate(std::move(self));
+    }
+    void giveBack(platform::XMLParser& parser) {
+        parser.setDelegate(oldParserDelegate_);
+        oldParserDelegate_.reset();
+    }
+    const std::weak_ptr<platform::XMLParserDelegate>& oldParserDelegate() const { return oldParserDelegate_; }
+
+    // The name an element is dispatched by: its qualified name when the parser reports one.
+    static const std::string& elementName(const std::string& name, const std::optional<std::string>& qualifiedName) {
+        return qualifiedName ? *qualifiedName : name;
+    }
+
+private:
+    std::weak_ptr<platform::XMLParserDelegate> oldParserDelegate_;
+};

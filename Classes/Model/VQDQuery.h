@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Classes/Model/PeravoQueryResultList.h"
+#include "Classes/Model/_VQDQuery.h"
+#include "platform/foundation/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+class PeravoQuery;
+class VQDDataDocument;
+
+// What an entry's blob file holds: a result list (types 1 to 7) or recorded audio (8 and 9).
+using VQDQueryBlob = std::variant<std::monostate, std::shared_ptr<PeravoQueryResultList>, platform::Data>;
+// What may be handed to setBlobItem: a list is archived, data is written as it is, any other
+// object is not written.
+using VQDBlobItem = std::variant<std::monostate, std::shared_ptr<platform::Archivable>, platform::Data>;
+
+// Query types of the search history; the type strings name them in history records.
+enum VQDQueryType : std::int32_t {
+    VQDQueryTypeUnknown = 0,
+    VQDQueryTypeOMR = 1,
+    VQDQueryTypeOMRPlusOSR = 2,
+    VQDQueryTypeSing = 3,
+    VQDQueryTypeSay = 4,
+    VQDQueryTypeText = 5,
+    VQDQueryTypeStation = 6,
+    VQDQueryTypeSite = 7,
+    VQDQueryTypePending = 8,
+    VQDQueryTypeNoResult = 9,
+};
+
+// One search of the history. Its heavy part, the result list or the recorded audio, lives in a
+// blob file named after the sync ID beside the store, and decoded blobs stay in a process-wide
+// cache that any thread may use.
+class VQDQuery : public _VQDQuery {
+public:
+    static std::int32_t queryTypeForString(const std::optional<std::string>& text);
+    static std::optional<std::string> stringForQueryType(std::int32_t type);
+
+    void awakeFromInsert() override;
+    void didTurnIntoFault() override;
+
+    // Both also recompute the display group.
+    void setQueryPerformedDate(std::optional<platform::Date> date) override;
+    void setQueryType(std::optional<std::int32_t> type) override;
+    void updatePrimitiveQueryPerformedDateDisplayGroupForPerformedDate(std::optional<platform::Date> date,
+                                                                       std::optional<std::int32_t> type);
+
+    // The section title, kept until the object turns into a fault.
+    std::string searchHistorySectionName();
+    const std::string& headerTitle() const { return headerTitle_; }
+
+    VQDQueryBlob blobItem();
+    [[nodiscard]] platform::Status setBlobItem(const VQDBlobItem& item, bool cached);
+
+    // Copies a completed search into this entry (the caller then writes the blob).
+    void setFromPeravoQuery(PeravoQuery& query);
+
+    // The entry as a history record, and back.
+    std::shared_ptr<VQDDataDocument> syncDataDocumentRepresentation();
+    bool setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document,
+                                 const std::optional<std::string>& syncID, bool storeBlob);
+
+    bool canBeSynced() { return queryTypeValue() >= VQDQueryTypeOMR && queryTypeValue() <= VQDQueryTypeSite; }
+
+private:
+    std::string headerTitle_;
+};

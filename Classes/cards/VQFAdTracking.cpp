@@ -1,0 +1,71 @@
+#include "Classes/cards/VQFAdTracking.h"
+
+#include "library/VQFoundation/NSString+VQF.h"
+#include "Classes/Model/PeravoAttributes.h"
+#include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+namespace {
+const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFAdTracking>(VQFAdTracking::kClassName);
+
+platform::Value strings(const std::vector<std::string>& list) {
+    platform::Array array(list.begin(), list.end());
+    return platform::Value(std::move(array));
+}
+
+std::vector<std::string> stringsFrom(const platform::Value& value) {
+    std::vector<std::string> list;
+    for (const platform::Value& item : value.array())
+        if (item.isString()) list.push_back(item.string());
+    return list;
+}
+} // namespace
+
+std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platform::Dictionary& attributes,
+                                                                    platform::XMLParser* parser) {
+    auto ad = std::make_shared<VQFAdTracking>();
+    ad->campaignName_ = attributeText(attributes, "campaign_name");
+    ad->campaignId_ = attributeText(attributes, "campaign_id");
+    ad->adId_ = attributeText(attributes, "id");
+    if (auto position = attributeText(attributes, "position")) ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*position);
+    ad->impressionURLStrings_.reserve(10);
+    ad->clickURLStrings_.reserve(10);
+    if (parser) ad->handOver_.take(*parser, ad);
+    return ad;
+}
+
+void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
+                                          const std::optional<std::string>&,
+                                          const std::optional<std::string>& qualifiedName,
+                                          const platform::Dictionary& attributes) {
+    const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
+    auto url = attributeText(attributes, "url");
+    if (!url) return;
+    if (name == "impression_url") impressionURLStrings_.push_back(*url);
+    else if (name == "click_url") clickURLStrings_.push_back(*url);
+}
+
+void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
+                                        const std::optional<std::string>&,
+                                        const std::optional<std::string>& qualifiedName) {
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking") handOver_.giveBack(parser);
+}
+
+void VQFAdTracking::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    coder.encodeString(adId_, "id");
+    coder.encodeString(campaignName_, "campaignName");
+    coder.encodeString(campaignId_, "campaignId");
+    coder.encodeString(position_, "position");
+    coder.encodeValue(strings(impressionURLStrings_), "impressionURLStrings");
+    coder.encodeValue(strings(clickURLStrings_), "clickURLStrings");
+}
+
+void VQFAdTracking::initWithCoder(platform::KeyedUnarchiver& coder) {
+    adId_ = coder.decodeString("id");
+    campaignName_ = coder.decodeString("campaignName");
+    campaignId_ = coder.decodeString("campaignId");
+    position_ = coder.decodeString("position");
+    impressionURLStrings_ = stringsFrom(coder.decodeValue("impressionURLStrings"));
+    clickURLStrings_ = stringsFrom(coder.decodeValue("clickURLStrings"));
+}

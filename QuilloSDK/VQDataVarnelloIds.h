@@ -1,0 +1,11 @@
+#pragma once
+
+#include "QuilloCommandParser/QuilloDataArray.h"
+
+class VQ_EXPORT VQDataVarnelloIds : public QuilloDataArray {
+public:
+    using QuilloDataArray::QuilloDataArray;
+
+    static const QuilloClass& classDescriptor();
+    const QuilloClass& quilloClass() const override { return classDescriptor(); }
+};

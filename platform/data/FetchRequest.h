@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/data/EntityDescription.h"
+#include "platform/data/Predicate.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+struct SortDescriptor {
+    std::string key;
+    bool ascending = true;
+};
+
+// An aggregate column of a dictionary fetch: `function` is a name of the expression language
+// ("min:", "max:", "sum:", "average:", "count:") applied to the attribute `keyPath`; the
+// result is stored under `name` as `resultType`.
+struct ExpressionDescription {
+    std::string name;
+    std::string function;
+    std::string keyPath;
+    AttributeType resultType = AttributeType::Double;
+};
+
+struct FetchRequest {
+    enum class ResultType { ManagedObject, Dictionary };
+
+    std::string entityName;
+    std::optional<Predicate> predicate;
+    std::vector<SortDescriptor> sortDescriptors;
+    std::size_t fetchLimit = 0; // 0: no limit
+    // False: the objects come back as faults (identities only).
+    bool includesPropertyValues = true;
+    ResultType resultType = ResultType::ManagedObject;
+    // Dictionary results: attribute names and aggregates. Empty means every attribute.
+    std::vector<std::variant<std::string, ExpressionDescription>> propertiesToFetch;
+
+    explicit FetchRequest(std::string entity = {}) : entityName(std::move(entity)) {}
+};
+
+} // namespace platform

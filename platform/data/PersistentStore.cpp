@@ -1,0 +1,543 @@
+#include "platform/data/PersistentStore.h"
+
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/UUID.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::string quoted(std::string_view prefix, std::string_view name)
+{
+    std::string out = "\"";
+    out += prefix;
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string table(const EntityDescription& entity) { return quoted("Z_", entity.name()); }
+std::string column(std::string_view name) { return quoted("Z_", name); }
+
+std::string sqlType(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::String: return "TEXT";
+    case AttributeType::Binary: return "BLOB";
+    case AttributeType::Double:
+    case AttributeType::Float:
+    case AttributeType::Date: return "REAL";
+    default: return "INTEGER";
+    }
+}
+
+// Pragmas cannot take bound parameters; only plain words and numbers pass.
+bool isPlainWord(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+int bind(sqlite3_stmt* statement, int index, const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Null: return sqlite3_bind_null(statement, index);
+    case Value::Type::Bool:
+    case Value::Type::Integer: return sqlite3_bind_int64(statement, index, value.integerValue());
+    case Value::Type::Real: return sqlite3_bind_double(statement, index, value.doubleValue());
+    case Value::Type::Date:
+        return sqlite3_bind_double(statement, index, value.dateValue()->timeIntervalSinceReferenceDate());
+    case Value::Type::String:
+        return sqlite3_bind_text(statement, index, value.string().data(), static_cast<int>(value.string().size()),
+                                 SQLITE_TRANSIENT);
+    case Value::Type::Data:
+        return sqlite3_bind_blob(statement, index, value.data().data(), static_cast<int>(value.data().size()),
+                                 SQLITE_TRANSIENT);
+    default: return sqlite3_bind_null(statement, index);
+    }
+}
+
+// Resets a statement when the scope ends, so cached statements are always ready for reuse.
+struct Reset {
+    sqlite3_stmt* statement;
+    ~Reset()
+    {
+        if (statement) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    }
+};
+
+const char* aggregateFunction(const std::string& name)
+{
+    if (name == "min:") return "MIN";
+    if (name == "max:") return "MAX";
+    if (name == "sum:") return "SUM";
+    if (name == "average:") return "AVG";
+    if (name == "count:") return "COUNT";
+    return nullptr;
+}
+
+} // namespace
+
+PersistentStore::PersistentStore(std::string type, std::filesystem::path path,
+                                 std::shared_ptr<const ManagedObjectModel> model)
+    : type_(std::move(type)), path_(std::move(path)), model_(std::move(model))
+{
+}
+
+PersistentStore::~PersistentStore()
+{
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    if (db_) sqlite3_close(db_);
+}
+
+Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string& type,
+                                                               const std::filesystem::path& path,
+                                                               const Dictionary& options,
+                                                               std::shared_ptr<const ManagedObjectModel> model)
+{
+    if (type != kSQLiteStoreType && type != kBinaryStoreType)
+        return Error(NSCocoaErrorDomain, NSPersistentStoreInvalidTypeError, "Unknown store type " + type);
+    std::shared_ptr<PersistentStore> store(new PersistentStore(type, path, std::move(model)));
+    if (Status status = store->openFile(options); !status) return status.error();
+    if (Status status = store->prepareSchema(); !status) return status.error();
+    return store;
+}
+
+Error PersistentStore::sqliteError(const std::string& during) const
+{
+    const int code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
+    const long cocoaCode = (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? NSFileReadCorruptFileError
+                                                                               : NSPersistentStoreOpenError;
+    Dictionary info{{"NSSQLiteErrorDomain", Value(code)}, {"NSFilePath", Value(path_.string())}};
+    return Error(NSCocoaErrorDomain, cocoaCode, during + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"),
+                 std::move(info));
+}
+
+Status PersistentStore::openFile(const Dictionary& options)
+{
+    const bool binary = type_ == kBinaryStoreType;
+    const std::string name = binary ? ":memory:" : path_.string();
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        return sqliteError("open");
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 0);
+    if (binary) {
+        if (FileManager::fileExists(path_)) {
+            auto bytes = FileManager::contentsOfFile(path_);
+            if (!bytes) return bytes.error();
+            const auto size = static_cast<sqlite3_int64>(bytes->size());
+            auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_int64>(size, 1)));
+            if (!buffer) return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "out of memory");
+            if (size) std::memcpy(buffer, bytes->data(), bytes->size());
+            if (sqlite3_deserialize(db_, "main", buffer, size, size,
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+                return sqliteError("read");
+        }
+        return Status::success();
+    }
+    // The platform's default journal mode, unless the caller's pragmas name another.
+    if (Status status = run("PRAGMA journal_mode = WAL"); !status) return status;
+    const Value& pragmas = options.contains(kSQLitePragmasOption) ? options.at(kSQLitePragmasOption) : Value::null();
+    for (const auto& [pragma, value] : pragmas.dictionary()) {
+        const auto text = value.stringValue();
+        if (!isPlainWord(pragma) || !text || !isPlainWord(*text))
+            return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "Refused pragma " + pragma);
+        if (Status status = run("PRAGMA " + pragma + " = " + *text); !status) return status;
+    }
+    return Status::success();
+}
+
+Status PersistentStore::prepareSchema()
+{
+    Error error;
+    sqlite3_stmt* probe = statement("SELECT value FROM Z_METADATA WHERE key = ?", nullptr);
+    if (probe) {
+        Reset reset{probe};
+        std::string hash;
+        bind(probe, 1, Value("modelHash"));
+        if (sqlite3_step(probe) == SQLITE_ROW) hash = reinterpret_cast<const char*>(sqlite3_column_text(probe, 0));
+        sqlite3_reset(probe);
+        bind(probe, 1, Value("uuid"));
+        if (sqlite3_step(probe) == SQLITE_ROW) identifier_ = reinterpret_cast<const char*>(sqlite3_column_text(probe, 0));
+        if (hash != model_->versionHash() || identifier_.empty()) {
+            return Error(NSCocoaErrorDomain, NSPersistentStoreIncompatibleVersionHashError,
+                         "The model used to open the store is incompatible with the one used to create the store",
+                         Dictionary{{"NSFilePath", Value(path_.string())}});
+        }
+        return Status::success();
+    }
+    // No metadata table: a file that is not a database, or a new store.
+    const int code = sqlite3_errcode(db_);
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return sqliteError("open");
+
+    if (Status status = beginTransaction(); !status) return status;
+    identifier_ = UUID().UUIDString();
+    std::vector<std::string> ddl{"CREATE TABLE Z_METADATA (key TEXT PRIMARY KEY, value TEXT)"};
+    for (const auto& entity : model_->entities()) {
+        std::string sql = "CREATE TABLE " + table(*entity) + " (Z_PK INTEGER PRIMARY KEY";
+        for (const auto& attribute : entity->attributes())
+            sql += ", " + column(attribute.name) + " " + sqlType(attribute.type);
+        for (const auto& relationship : entity->relationships())
+            if (!relationship.toMany) sql += ", " + column(relationship.name) + " INTEGER";
+        ddl.push_back(sql + ")");
+        for (const auto& relationship : entity->relationships())
+            if (!relationship.toMany)
+                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", relationship.name) + " ON " +
+                              table(*entity) + " (" + column(relationship.name) + ")");
+        for (const auto& attribute : entity->attributes())
+            if (attribute.indexed)
+                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", attribute.name) + " ON " +
+                              table(*entity) + " (" + column(attribute.name) + ")");
+    }
+    for (const auto& sql : ddl) {
+        if (Status status = run(sql); !status) {
+            rollbackTransaction();
+            return status;
+        }
+    }
+    for (const auto& [key, value] : {std::pair{"modelHash", model_->versionHash()}, std::pair{"uuid", identifier_}}) {
+        if (Status status = run("INSERT INTO Z_METADATA (key, value) VALUES (?, ?)", {Value(key), Value(value)});
+            !status) {
+            rollbackTransaction();
+            return status;
+        }
+    }
+    return commitTransaction();
+}
+
+sqlite3_stmt* PersistentStore::statement(const std::string& sql, Error* error)
+{
+    if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+        if (error) *error = sqliteError("prepare");
+        return nullptr;
+    }
+    statements_.emplace(sql, prepared);
+    return prepared;
+}
+
+Status PersistentStore::run(const std::string& sql, const Array& binds)
+{
+    Error error;
+    sqlite3_stmt* prepared = statement(sql, &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
+    int code;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
+    }
+    if (code != SQLITE_DONE) return sqliteError("step");
+    return Status::success();
+}
+
+Status PersistentStore::beginTransaction() { return run("BEGIN IMMEDIATE"); }
+
+Status PersistentStore::commitTransaction()
+{
+    if (Status status = run("COMMIT"); !status) {
+        rollbackTransaction();
+        return status;
+    }
+    if (type_ == kBinaryStoreType) return persistBinary();
+    return Status::success();
+}
+
+void PersistentStore::rollbackTransaction()
+{
+    if (!sqlite3_get_autocommit(db_)) (void)run("ROLLBACK");
+}
+
+Status PersistentStore::persistBinary()
+{
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db_, "main", &size, 0);
+    if (!bytes) return sqliteError("serialize");
+    Data data(bytes, bytes + size);
+    sqlite3_free(bytes);
+    return FileManager::writeAtomically(path_, data);
+}
+
+Result<std::int64_t> PersistentStore::maxPrimaryKey(const EntityDescription& entity)
+{
+    Error error;
+    sqlite3_stmt* prepared = statement("SELECT MAX(Z_PK) FROM " + table(entity), &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    if (sqlite3_step(prepared) != SQLITE_ROW) return sqliteError("step");
+    return static_cast<std::int64_t>(sqlite3_column_int64(prepared, 0));
+}
+
+Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values)
+{
+    std::string names = "Z_PK", marks = "?";
+    Array binds{Value(primaryKey)};
+    for (const auto& [key, value] : values) {
+        names += ", " + column(key);
+        marks += ", ?";
+        binds.push_back(value);
+    }
+    Status status = run("INSERT INTO " + table(entity) + " (" + names + ") VALUES (" + marks + ")", binds);
+    if (status && writeHook_) writeHook_();
+    return status;
+}
+
+Status PersistentStore::updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values)
+{
+    if (values.empty()) return Status::success();
+    std::string assignments;
+    Array binds;
+    for (const auto& [key, value] : values) {
+        if (!assignments.empty()) assignments += ", ";
+        assignments += column(key) + " = ?";
+        binds.push_back(value);
+    }
+    binds.push_back(Value(primaryKey));
+    Status status = run("UPDATE " + table(entity) + " SET " + assignments + " WHERE Z_PK = ?", binds);
+    if (status && writeHook_) writeHook_();
+    return status;
+}
+
+Status PersistentStore::deleteRow(const EntityDescription& entity, std::int64_t primaryKey)
+{
+    if (Status status = run("DELETE FROM " + table(entity) + " WHERE Z_PK = ?", {Value(primaryKey)}); !status)
+        return status;
+    for (const auto& other : model_->entities()) {
+        for (const auto& relationship : other->relationships()) {
+            if (relationship.toMany || relationship.destinationEntity != entity.name()) continue;
+            const std::string ref = column(relationship.name);
+            if (Status status =
+                    run("UPDATE " + table(*other) + " SET " + ref + " = NULL WHERE " + ref + " = ?", {Value(primaryKey)});
+                !status)
+                return status;
+        }
+    }
+    if (writeHook_) writeHook_();
+    return Status::success();
+}
+
+std::string PersistentStore::selectList(const EntityDescription& entity) const
+{
+    std::string list = "Z_PK";
+    for (const auto& attribute : entity.attributes()) list += ", " + column(attribute.name);
+    for (const auto& relationship : entity.relationships())
+        if (!relationship.toMany) list += ", " + column(relationship.name);
+    return list;
+}
+
+Value PersistentStore::columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, index));
+        return Value(Data(bytes, bytes + sqlite3_column_bytes(statement, index)));
+    }
+    default: break;
+    }
+    const AttributeType kind = type.value_or(AttributeType::Integer64);
+    switch (kind) {
+    case AttributeType::Date: return Value(Date(sqlite3_column_double(statement, index)));
+    case AttributeType::Double:
+    case AttributeType::Float: return Value(sqlite3_column_double(statement, index));
+    case AttributeType::Boolean: return Value(sqlite3_column_int64(statement, index) != 0);
+    default:
+        if (sqlite3_column_type(statement, index) == SQLITE_FLOAT) return Value(sqlite3_column_double(statement, index));
+        return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
+    }
+}
+
+void PersistentStore::readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn,
+                                 Dictionary& values) const
+{
+    int index = firstColumn;
+    for (const auto& attribute : entity.attributes()) {
+        Value value = columnValue(statement, index++, attribute.type);
+        if (!value.isNull()) values.emplace(attribute.name, std::move(value));
+    }
+    for (const auto& relationship : entity.relationships()) {
+        if (relationship.toMany) continue;
+        Value value = columnValue(statement, index++, AttributeType::Integer64);
+        if (!value.isNull()) values.emplace(relationship.name, std::move(value));
+    }
+}
+
+Result<std::optional<PersistentStore::Row>> PersistentStore::loadRow(const EntityDescription& entity,
+                                                                     std::int64_t primaryKey)
+{
+    Error error;
+    sqlite3_stmt* prepared = statement("SELECT " + selectList(entity) + " FROM " + table(entity) + " WHERE Z_PK = ?", &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    bind(prepared, 1, Value(primaryKey));
+    const int code = sqlite3_step(prepared);
+    if (code == SQLITE_DONE) return std::optional<Row>();
+    if (code != SQLITE_ROW) return sqliteError("step");
+    Row row{primaryKey, {}};
+    readValues(prepared, entity, 1, row.values);
+    return std::optional<Row>(std::move(row));
+}
+
+Result<std::string> PersistentStore::whereClause(const EntityDescription& entity, const FetchRequest& request,
+                                                 Array& binds) const
+{
+    if (!request.predicate) return std::string();
+    auto expression = request.predicate->sqlExpression(
+        [&](const std::string& key) -> std::optional<std::string> {
+            if (entity.attributeNamed(key)) return column(key);
+            return std::nullopt;
+        },
+        binds);
+    if (!expression) return expression.error();
+    return " WHERE " + *expression;
+}
+
+Result<std::vector<PersistentStore::Row>> PersistentStore::selectRows(const EntityDescription& entity,
+                                                                      const FetchRequest& request, bool withValues,
+                                                                      bool sortAndLimit)
+{
+    Array binds;
+    auto where = whereClause(entity, request, binds);
+    if (!where) return where.error();
+    std::string sql = "SELECT " + (withValues ? selectList(entity) : std::string("Z_PK")) + " FROM " + table(entity) + *where;
+    if (sortAndLimit) {
+        std::string order;
+        for (const auto& sort : request.sortDescriptors) {
+            if (!entity.attributeNamed(sort.key))
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to sort by named " + sort.key);
+            order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
+        }
+        sql += " ORDER BY " + order + "Z_PK";
+        if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
+    }
+    Error error;
+    sqlite3_stmt* prepared = statement(sql, &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
+    std::vector<Row> rows;
+    int code;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
+        Row row{sqlite3_column_int64(prepared, 0), {}};
+        if (withValues) readValues(prepared, entity, 1, row.values);
+        rows.push_back(std::move(row));
+    }
+    if (code != SQLITE_DONE) return sqliteError("step");
+    return rows;
+}
+
+Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity, const FetchRequest& request)
+{
+    Array binds;
+    auto where = whereClause(entity, request, binds);
+    if (!where) return where.error();
+    Error error;
+    sqlite3_stmt* prepared = statement("SELECT COUNT(*) FROM " + table(entity) + *where, &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
+    if (sqlite3_step(prepared) != SQLITE_ROW) return sqliteError("step");
+    std::int64_t count = sqlite3_column_int64(prepared, 0);
+    if (request.fetchLimit) count = std::min<std::int64_t>(count, static_cast<std::int64_t>(request.fetchLimit));
+    return count;
+}
+
+Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const EntityDescription& entity,
+                                                                    const FetchRequest& request)
+{
+    struct Output {
+        std::string name;
+        std::optional<AttributeType> type;
+    };
+    std::vector<Output> outputs;
+    std::string list;
+    bool aggregate = false;
+    auto add = [&](const std::string& expression, Output output) {
+        list += (list.empty() ? "" : ", ") + expression;
+        outputs.push_back(std::move(output));
+    };
+    if (request.propertiesToFetch.empty()) {
+        for (const auto& attribute : entity.attributes()) add(column(attribute.name), {attribute.name, attribute.type});
+    }
+    for (const auto& property : request.propertiesToFetch) {
+        if (const auto* name = std::get_if<std::string>(&property)) {
+            const AttributeDescription* attribute = entity.attributeNamed(*name);
+            if (!attribute) return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute named " + *name);
+            add(column(*name), {*name, attribute->type});
+        } else {
+            const auto& expression = std::get<ExpressionDescription>(property);
+            const char* function = aggregateFunction(expression.function);
+            if (!function || !entity.attributeNamed(expression.keyPath))
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "Unsupported expression " + expression.function);
+            add(std::string(function) + "(" + column(expression.keyPath) + ")", {expression.name, expression.resultType});
+            aggregate = true;
+        }
+    }
+    Array binds;
+    auto where = whereClause(entity, request, binds);
+    if (!where) return where.error();
+    std::string sql = "SELECT " + list + " FROM " + table(entity) + *where;
+    if (!aggregate) {
+        std::string order;
+        for (const auto& sort : request.sortDescriptors) {
+            if (!entity.attributeNamed(sort.key))
+                return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute to sort by named " + sort.key);
+            order += column(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
+        }
+        sql += " ORDER BY " + order + "Z_PK";
+        if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
+    }
+    Error error;
+    sqlite3_stmt* prepared = statement(sql, &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
+    std::vector<Dictionary> results;
+    int code;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
+        Dictionary row;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            Value value = columnValue(prepared, static_cast<int>(i), outputs[i].type);
+            if (!value.isNull()) row.emplace(outputs[i].name, std::move(value));
+        }
+        results.push_back(std::move(row));
+    }
+    if (code != SQLITE_DONE) return sqliteError("step");
+    return results;
+}
+
+Result<std::vector<std::int64_t>> PersistentStore::rowsReferencing(const EntityDescription& entity,
+                                                                   const std::string& relationship,
+                                                                   std::int64_t primaryKey)
+{
+    Error error;
+    sqlite3_stmt* prepared = statement(
+        "SELECT Z_PK FROM " + table(entity) + " WHERE " + column(relationship) + " = ? ORDER BY Z_PK", &error);
+    if (!prepared) return error;
+    Reset reset{prepared};
+    bind(prepared, 1, Value(primaryKey));
+    std::vector<std::int64_t> keys;
+    int code;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(prepared, 0));
+    if (code != SQLITE_DONE) return sqliteError("step");
+    return keys;
+}
+
+} // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/data/FetchRequest.h"
+#include "platform/data/ManagedObjectModel.h"
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+inline constexpr const char* NSCocoaErrorDomain = "NSCocoaErrorDomain";
+inline constexpr long NSFileReadCorruptFileError = 259;
+inline constexpr long NSManagedObjectReferentialIntegrityError = 133000;
+inline constexpr long NSPersistentStoreOpenError = 134080;
+inline constexpr long NSPersistentStoreSaveError = 134030;
+inline constexpr long NSPersistentStoreIncompatibleVersionHashError = 134100;
+inline constexpr long NSPersistentStoreInvalidTypeError = 134000;
+inline constexpr long NSCoreDataError = 134060;
+
+// One store file of a coordinator, on SQLite. Rows of an entity live in one table; a to-one
+// relationship is a column holding the target's row number. Every value reaches SQL as a
+// bound parameter; table and column names come only from the model.
+//
+// The SQLite type opens the file in place (write-ahead log unless the pragmas option names
+// another journal mode). The binary type keeps the whole store in memory and replaces its
+// file atomically at each commit. Either way a save is one transaction: a reader, or a process
+// that starts after a crash, sees all of it or none of it.
+//
+// Not thread-safe: the coordinator serialises every call.
+class PersistentStore {
+public:
+    static constexpr const char* kSQLiteStoreType = "SQLite";
+    static constexpr const char* kBinaryStoreType = "Binary";
+    // Options key: a dictionary of pragma name to value text.
+    static constexpr const char* kSQLitePragmasOption = "NSSQLitePragmasOption";
+
+    struct Row {
+        std::int64_t primaryKey = 0;
+        Dictionary values; // attributes; to-one relationships as row numbers
+    };
+
+    static Result<std::shared_ptr<PersistentStore>> open(const std::string& type, const std::filesystem::path& path,
+                                                         const Dictionary& options,
+                                                         std::shared_ptr<const ManagedObjectModel> model);
+    ~PersistentStore();
+    PersistentStore(const PersistentStore&) = delete;
+    PersistentStore& operator=(const PersistentStore&) = delete;
+
+    const std::string& type() const { return type_; }
+    const std::filesystem::path& URL() const { return path_; }
+    const std::string& identifier() const { return identifier_; }
+
+    Status beginTransaction();
+    Status commitTransaction();
+    void rollbackTransaction();
+
+    Result<std::int64_t> maxPrimaryKey(const EntityDescription& entity);
+    Status insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
+    Status updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
+    // Also clears every to-one reference to the row.
+    Status deleteRow(const EntityDescription& entity, std::int64_t primaryKey);
+
+    Result<std::optional<Row>> loadRow(const EntityDescription& entity, std::int64_t primaryKey);
+    // Rows matching the request; sort and limit are applied in SQL only when asked.
+    Result<std::vector<Row>> selectRows(const EntityDescription& entity, const FetchRequest& request, bool withValues,
+                                        bool sortAndLimit);
+    Result<std::int64_t> countRows(const EntityDescription& entity, const FetchRequest& request);
+    Result<std::vector<Dictionary>> selectDictionaries(const EntityDescription& entity, const FetchRequest& request);
+    // Row numbers of `entity` whose to-one `relationship` names the given row.
+    Result<std::vector<std::int64_t>> rowsReferencing(const EntityDescription& entity, const std::string& relationship,
+                                                      std::int64_t primaryKey);
+
+    // Runs after every row a save writes, inside its transaction (crash tests stop the process there).
+    void setWriteHookForTesting(std::function<void()> hook) { writeHook_ = std::move(hook); }
+
+private:
+    PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model);
+    Status openFile(const Dictionary& options);
+    Status prepareSchema();
+    Status persistBinary();
+
+    sqlite3_stmt* statement(const std::string& sql, Error* error);
+    Error sqliteError(const std::string& during) const;
+    Status run(const std::string& sql, const Array& binds = {});
+    Result<std::string> whereClause(const EntityDescription& entity, const FetchRequest& request, Array& binds) const;
+    Value columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const;
+    void readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn, Dictionary& values) const;
+    std::string selectList(const EntityDescription& entity) const;
+
+    std::string type_;
+    std::filesystem::path path_;
+    std::shared_ptr<const ManagedObjectModel> model_;
+    std::string identifier_;
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::function<void()> writeHook_;
+};
+
+} // namespace platform

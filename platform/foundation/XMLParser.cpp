@@ -1,0 +1,252 @@
+#include "platform/foundation/XMLParser.h"
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::string_view view(const char* text) { return text ? text : ""; }
+
+std::string prefixed(const char* localName, const char* prefix) {
+    std::string name;
+    if (prefix) {
+        name = prefix;
+        name += ':';
+    }
+    name += view(localName);
+    return name;
+}
+
+// Without entity replacement libxml2 hands an ampersand in an attribute value over as "&#38;"
+// (a literal ampersand cannot occur there), so that is the one sequence to turn back.
+std::string attributeValue(std::string_view raw) {
+    constexpr std::string_view kEscaped = "&#38;";
+    std::string value;
+    value.reserve(raw.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
+        value.append(raw.substr(from, at - from));
+        value += '&';
+    }
+    value.append(raw.substr(from));
+    return value;
+}
+
+void initialiseLibxml() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+} // namespace
+
+// libxml2 calls these with the parser as its user data.
+struct XMLParser::Callbacks {
+    static XMLParser& self(void* context) { return *static_cast<XMLParser*>(context); }
+    static const char* text(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+    static void startDocument(void* context) {
+        XMLParser& parser = self(context);
+        if (parser.stopped()) return;
+        if (auto delegate = parser.delegate()) delegate->parserDidStartDocument(parser);
+    }
+
+    static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                             int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
+                             const xmlChar** attributes) {
+        self(context).startElement(text(localName), text(prefix), text(uri), namespaceCount,
+                                   reinterpret_cast<const char**>(namespaces), attributeCount,
+                                   reinterpret_cast<const char**>(attributes));
+    }
+
+    static void endElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+        self(context).endElement(text(localName), text(prefix), text(uri));
+    }
+
+    static void characters(void* context, const xmlChar* chars, int length) {
+        self(context).characters({text(chars), static_cast<std::size_t>(length)});
+    }
+
+    // CDATA is text to the delegate.
+    static void cdata(void* context, const xmlChar* chars, int length) { characters(context, chars, length); }
+
+    // Only the predefined entities exist: declared ones are never expanded.
+    static xmlEntityPtr entity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+    static void error(void* context, xmlErrorPtr error) {
+        // Namespace and validity complaints are not fatal, and libxml2 goes on after them.
+        if (!error || error->level != XML_ERR_FATAL) return;
+        std::string message = error->message ? error->message : "XML parse error";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        XMLParser& parser = self(context);
+        parser.lastLine_ = error->line;
+        parser.lastColumn_ = error->int2;
+        Dictionary info{{ErrorLineNumberKey, static_cast<long>(error->line)},
+                        {ErrorColumnNumberKey, static_cast<long>(error->int2)},
+                        {ErrorMessageKey, message}};
+        parser.fail(Error(ErrorDomain, error->code,
+                          "line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ": " +
+                              message,
+                          std::move(info)));
+    }
+
+    static xmlSAXHandler handler() {
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startDocument = startDocument;
+        sax.startElementNs = startElement;
+        sax.endElementNs = endElement;
+        sax.characters = characters;
+        sax.ignorableWhitespace = characters;
+        sax.cdataBlock = cdata;
+        sax.getEntity = entity;
+        sax.serror = error;
+        // No internal or external subset handlers: declarations are read past and dropped.
+        return sax;
+    }
+};
+
+XMLParser::XMLParser(Data data) : data_(std::move(data)) { initialiseLibxml(); }
+
+XMLParser::XMLParser(InputStream stream) : stream_(std::move(stream)) { initialiseLibxml(); }
+
+XMLParser::~XMLParser() {
+    if (context_) {
+        if (context_->myDoc) xmlFreeDoc(context_->myDoc);
+        xmlFreeParserCtxt(context_);
+    }
+}
+
+bool XMLParser::parse() {
+    if (started_) return !parserError_;
+    started_ = true;
+    xmlSAXHandler sax = Callbacks::handler();
+    context_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    if (!context_) {
+        fail(Error(ErrorDomain, XML_ERR_NO_MEMORY, "cannot create the XML parser"));
+    } else {
+        xmlCtxtUseOptions(context_, XML_PARSE_NONET);
+        if (data_) {
+            std::size_t offset = 0;
+            do {
+                std::size_t length = std::min(chunkSize_, data_->size() - offset);
+                bool last = offset + length == data_->size();
+                feed(data_->data() + offset, length, last);
+                offset += length;
+                if (last) break;
+            } while (!stopped());
+        } else {
+            while (!stopped()) {
+                Data chunk = stream_ ? stream_() : Data();
+                feed(chunk.data(), chunk.size(), chunk.empty());
+                if (chunk.empty()) break;
+            }
+        }
+        lastLine_ = context_->input ? context_->input->line : lastLine_;
+        lastColumn_ = context_->input ? context_->input->col : lastColumn_;
+        if (context_->myDoc) xmlFreeDoc(context_->myDoc); // where libxml2 keeps declarations in SAX mode
+        context_->myDoc = nullptr;
+        xmlFreeParserCtxt(context_);
+        context_ = nullptr;
+    }
+    auto delegate = delegate_.lock();
+    if (parserError_) {
+        if (delegate && !reported_) delegate->parserParseErrorOccurred(*this, *parserError_);
+        reported_ = true;
+        return false;
+    }
+    if (delegate) delegate->parserDidEndDocument(*this);
+    return true;
+}
+
+void XMLParser::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
+    // Input may come in larger pieces than libxml2 takes in one call.
+    do {
+        int part = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
+        length -= static_cast<std::size_t>(part);
+        xmlParseChunk(context_, reinterpret_cast<const char*>(bytes), part, last && length == 0);
+        bytes += part;
+    } while (length > 0 && !stopped());
+    if (stopped() && !reported_) {
+        reported_ = true;
+        if (auto delegate = delegate_.lock()) delegate->parserParseErrorOccurred(*this, *parserError_);
+    }
+}
+
+void XMLParser::abortParsing() {
+    if (!context_ || stopped()) return;
+    lastLine_ = lineNumber();
+    lastColumn_ = columnNumber();
+    fail(Error(ErrorDomain, DelegateAbortedParseError, "parsing was aborted",
+               {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
+    xmlStopParser(context_);
+}
+
+long XMLParser::lineNumber() const {
+    if (context_ && !stopped() && context_->input) return context_->input->line;
+    return lastLine_;
+}
+
+long XMLParser::columnNumber() const {
+    if (context_ && !stopped() && context_->input) return context_->input->col;
+    return lastColumn_;
+}
+
+void XMLParser::fail(Error error) {
+    if (!parserError_) parserError_ = std::move(error);
+}
+
+void XMLParser::startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount,
+                             const char** namespaces, int attributeCount, const char** attributes) {
+    if (stopped()) return;
+    Dictionary map;
+    if (!processNamespaces_) {
+        for (int i = 0; i < namespaceCount; ++i) {
+            const char* declared = namespaces[2 * i];
+            map.insert_or_assign(declared ? "xmlns:" + std::string(declared) : std::string("xmlns"),
+                                 std::string(view(namespaces[2 * i + 1])));
+        }
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        const char** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
+        map.insert_or_assign(prefixed(attribute[0], attribute[1]),
+                             attributeValue({attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])}));
+    }
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (processNamespaces_) {
+        std::optional<std::string> space;
+        if (uri) space = uri;
+        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), map);
+    } else {
+        delegate->parserDidStartElement(*this, prefixed(localName, prefix), std::nullopt, std::nullopt, map);
+    }
+}
+
+void XMLParser::endElement(const char* localName, const char* prefix, const char* uri) {
+    if (stopped()) return;
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (processNamespaces_) {
+        std::optional<std::string> space;
+        if (uri) space = uri;
+        delegate->parserDidEndElement(*this, localName, space, prefixed(localName, prefix));
+    } else {
+        delegate->parserDidEndElement(*this, prefixed(localName, prefix), std::nullopt, std::nullopt);
+    }
+}
+
+void XMLParser::characters(std::string_view text) {
+    if (stopped() || text.empty()) return;
+    if (auto delegate = delegate_.lock()) delegate->parserFoundCharacters(*this, text);
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+#include "platform/foundation/XMLParserDelegate.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct _xmlParserCtxt;
+
+namespace platform {
+
+// The event-driven XML parser on libxml2's SAX2 push parser. Input is untrusted: nothing is
+// loaded from files or the network, a document type declaration is skipped (no declared entity
+// is ever expanded) and only the five predefined entities exist, so a document can neither read
+// files nor multiply itself in memory. Parsing is synchronous on the caller's thread.
+//
+// The delegate is held weakly and read afresh for every event, so a delegate may replace itself
+// in the middle of the document; each callback runs with the delegate kept alive.
+class XMLParser {
+public:
+    static constexpr const char* ErrorDomain = "NSXMLParserErrorDomain";
+    static constexpr long DelegateAbortedParseError = 512;
+    static constexpr const char* ErrorLineNumberKey = "NSXMLParserErrorLineNumber";
+    static constexpr const char* ErrorColumnNumberKey = "NSXMLParserErrorColumnNumber";
+    static constexpr const char* ErrorMessageKey = "NSXMLParserErrorMessage";
+
+    // Each call gives the next bytes of the input; an empty result marks its end.
+    using InputStream = std::function<Data()>;
+
+    explicit XMLParser(Data data);
+    explicit XMLParser(InputStream stream);
+    ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    std::shared_ptr<XMLParserDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<XMLParserDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // Off by default: names keep their prefixes. On: the element name is the local name, with
+    // its namespace and qualified name; declarations are not reported as attributes.
+    bool shouldProcessNamespaces() const { return processNamespaces_; }
+    void setShouldProcessNamespaces(bool process) { processNamespaces_ = process; }
+
+    // Data input is handed to libxml2 in pieces of this size.
+    std::size_t chunkSize() const { return chunkSize_; }
+    void setChunkSize(std::size_t size) { chunkSize_ = size > 0 ? size : 1; }
+
+    // Runs once over the whole input; true when the document was well formed and not aborted.
+    [[nodiscard]] bool parse();
+    // From a delegate callback: stops the parse, which then fails with DelegateAbortedParseError.
+    void abortParsing();
+
+    const std::optional<Error>& parserError() const { return parserError_; }
+    // Position of the event being reported (1-based), or of the error after a failure.
+    long lineNumber() const;
+    long columnNumber() const;
+
+private:
+    struct Callbacks;
+
+    void feed(const std::uint8_t* bytes, std::size_t length, bool last);
+    bool stopped() const { return parserError_.has_value(); }
+    void fail(Error error);
+    void startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount,
+                      const char** namespaces, int attributeCount, const char** attributes);
+    void endElement(const char* localName, const char* prefix, const char* uri);
+    void characters(std::string_view text);
+
+    std::optional<Data> data_;
+    InputStream stream_;
+    std::weak_ptr<XMLParserDelegate> delegate_;
+    bool processNamespaces_ = false;
+    std::size_t chunkSize_ = 64 * 1024;
+    bool started_ = false;
+    _xmlParserCtxt* context_ = nullptr;
+    std::optional<Error> parserError_;
+    long lastLine_ = 0;
+    long lastColumn_ = 0;
+    bool reported_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/foundation/XMLParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::XMLParser;
+using platform::XMLParserDelegate;
+
+namespace {
+
+platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+
+// Writes every event as one line; adjacent text pieces are joined so that the trace does not
+// depend on how libxml2 splits character data.
+class Recorder : public XMLParserDelegate {
+public:
+    std::vector<std::string> events;
+    std::optional<platform::Error> error;
+    int errorCount = 0;
+    std::function<void(XMLParser&, const std::string&)> onStart;
+    std::function<void(XMLParser&, const std::string&)> onEnd;
+
+    void parserDidStartDocument(XMLParser&) override { events.push_back("begin"); }
+    void parserDidEndDocument(XMLParser&) override { events.push_back("end"); }
+    void parserDidStartElement(XMLParser& parser, const std::string& name, const std::optional<std::string>& uri,
+                               const std::optional<std::string>& qName, const platform::Dictionary& attributes) override {
+        std::string line = "<" + name;
+        if (uri) line += " {" + *uri + "}";
+        if (qName) line += " q=" + *qName;
+        for (const auto& [key, value] : attributes) line += " " + key + "=" + value.string();
+        events.push_back(line);
+        if (onStart) onStart(parser, name);
+    }
+    void parserDidEndElement(XMLParser& parser, const std::string& name, const std::optional<std::string>&,
+                             const std::optional<std::string>& qName) override {
+        events.push_back("/" + name + (qName ? " q=" + *qName : ""));
+        if (onEnd) onEnd(parser, name);
+    }
+    void parserFoundCharacters(XMLParser&, std::string_view text) override {
+        if (!events.empty() && events.back().starts_with("text:"))
+            events.back() += text;
+        else
+            events.push_back("text:" + std::string(text));
+    }
+    void parserParseErrorOccurred(XMLParser&, const platform::Error& e) override {
+        error = e;
+        ++errorCount;
+    }
+};
+
+} // namespace
+
+TEST(XMLParserTest, ReportsElementsAttributesAndTextWithEntitiesReplaced) {
+    XMLParser parser(bytes("<?xml version=\"1.0\"?>\n<a x=\"1 &amp; 2\" y='&lt;&#38;&gt;'>t &amp; u<b/><![CDATA[<c>]]></a>"));
+    auto recorder = std::make_shared<Recorder>();
+    parser.setDelegate(recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "<a x=1 & 2 y=<&>", "text:t & u", "<b", "/b",
+                                                          "text:<c>", "/a", "end"}));
+    EXPECT_FALSE(parser.parserError());
+}
+
+TEST(XMLParserTest, NamespacesAreNamesAsWrittenUnlessProcessed) {
+    const char* xml = "<p:a xmlns:p=\"urn:x\" p:k=\"v\"><p:b/></p:a>";
+    XMLParser plain(bytes(xml));
+    auto flat = std::make_shared<Recorder>();
+    plain.setDelegate(flat);
+    ASSERT_TRUE(plain.parse());
+    EXPECT_EQ(flat->events[1], "<p:a p:k=v xmlns:p=urn:x");
+    EXPECT_EQ(flat->events[3], "/p:b");
+
+    XMLParser processing(bytes(xml));
+    processing.setShouldProcessNamespaces(true);
+    auto spaced = std::make_shared<Recorder>();
+    processing.setDelegate(spaced);
+    ASSERT_TRUE(processing.parse());
+    EXPECT_EQ(spaced->events[1], "<a {urn:x} q=p:a p:k=v");
+    EXPECT_EQ(spaced->events[3], "/b q=p:b");
+}
+
+// A delegate that takes the parser over for its own element and gives it back at its end tag.
+TEST(XMLParserTest, DelegateReplacedMidDocumentGetsTheFollowingEvents) {
+    XMLParser parser(bytes("<r><sub><x/>in</sub><y/></r>"));
+    auto outer = std::make_shared<Recorder>();
+    auto inner = std::make_shared<Recorder>();
+    outer->onStart = [&](XMLParser& p, const std::string& name) {
+        if (name == "sub") p.setDelegate(inner);
+    };
+    inner->onEnd = [&](XMLParser& p, const std::string& name) {
+        if (name == "sub") p.setDelegate(outer);
+    };
+    parser.setDelegate(outer);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(outer->events, (std::vector<std::string>{"begin", "<r", "<sub", "<y", "/y", "/r", "end"}));
+    EXPECT_EQ(inner->events, (std::vector<std::string>{"<x", "/x", "text:in", "/sub"}));
+}
+
+TEST(XMLParserTest, DelegateReleasedDuringItsCallbackSurvivesTheCallAndEventsThenGoNowhere) {
+    XMLParser parser(bytes("<r><a/><b/></r>"));
+    auto recorder = std::make_shared<Recorder>();
+    std::weak_ptr<Recorder> watch = recorder;
+    recorder->onStart = [&](XMLParser&, const std::string& name) {
+        if (name == "a") recorder.reset(); // the last owner goes away inside the callback
+    };
+    parser.setDelegate(recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(XMLParserTest, AbortStopsAtOnceAndFailsWithTheAbortCode) {
+    XMLParser parser(bytes("<r>\n<a/>\n  <stop/><later/></r>"));
+    auto recorder = std::make_shared<Recorder>();
+    recorder->onStart = [](XMLParser& p, const std::string& name) {
+        if (name == "stop") p.abortParsing();
+    };
+    parser.setDelegate(recorder);
+    EXPECT_FALSE(parser.parse());
+    ASSERT_TRUE(parser.parserError());
+    EXPECT_EQ(parser.parserError()->domain, XMLParser::ErrorDomain);
+    EXPECT_EQ(parser.parserError()->code, XMLParser::DelegateAbortedParseError);
+    EXPECT_EQ(parser.lineNumber(), 3);
+    EXPECT_EQ(recorder->events.back(), "<stop");
+    EXPECT_EQ(recorder->errorCount, 1);
+}
+
+TEST(XMLParserTest, MalformedInputFailsOnceWithLineAndColumn) {
+    struct Case {
+        const char* xml;
+        long line;
+    } cases[] = {
+        {"<r>\n<a>\n</b></r>", 3},
+        {"<r>\n<a x=\"1\" x=\"2\"/></r>", 2},
+        {"<r>&undeclared;</r>", 1},
+        {"<r><a></r>", 1},
+        {"<r>", 1},
+        {"", 1},
+        {"plain text", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XMLParser parser(bytes(c.xml));
+        auto recorder = std::make_shared<Recorder>();
+        parser.setDelegate(recorder);
+        EXPECT_FALSE(parser.parse());
+        ASSERT_TRUE(parser.parserError());
+        EXPECT_EQ(recorder->errorCount, 1);
+        EXPECT_TRUE(recorder->events.empty() || recorder->events.back() != "end");
+        EXPECT_EQ(parser.parserError()->userInfo.at(XMLParser::ErrorLineNumberKey).integerValue(), c.line);
+        EXPECT_TRUE(parser.parserError()->userInfo.contains(XMLParser::ErrorColumnNumberKey));
+        EXPECT_EQ(parser.lineNumber(), c.line);
+    }
+}
+
+TEST(XMLParserTest, DeclaredEntitiesAreNeverExpandedAndNothingExternalIsRead) {
+    const char* documents[] = {
+        // exponential expansion
+        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><r>&c;</r>",
+        // a file and a network address
+        "<!DOCTYPE r [<!ENTITY f SYSTEM \"file:///etc/hostname\">]><r>&f;</r>",
+        "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/x.dtd\"><r a=\"&f;\">x</r>",
+    };
+    for (const char* xml : documents) {
+        SCOPED_TRACE(xml);
+        XMLParser parser(bytes(xml));
+        auto recorder = std::make_shared<Recorder>();
+        parser.setDelegate(recorder);
+        (void)parser.parse();
+        for (const std::string& event : recorder->events) {
+            EXPECT_EQ(event.find("aaaa"), std::string::npos);
+            EXPECT_LT(event.size(), 40u);
+        }
+    }
+}
+
+TEST(XMLParserTest, EventsDoNotDependOnHowTheInputIsCut) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root a=\"\xC3\xA9&amp;\">\n"
+                      "  <child n=\"1\">caf\xC3\xA9 &lt; &#x263A; text</child><!-- c --><e/>\n</root>\n";
+    auto trace = [&](std::size_t chunk) {
+        XMLParser parser(bytes(xml));
+        parser.setChunkSize(chunk);
+        auto recorder = std::make_shared<Recorder>();
+        parser.setDelegate(recorder);
+        EXPECT_TRUE(parser.parse());
+        return recorder->events;
+    };
+    auto whole = trace(1 << 16);
+    for (std::size_t chunk : {1, 2, 3, 5, 7, 64}) EXPECT_EQ(trace(chunk), whole) << chunk;
+
+    std::size_t next = 0;
+    XMLParser streamed([&]() -> platform::Data {
+        std::size_t length = std::min<std::size_t>(next % 4 + 1, xml.size() - next);
+        platform::Data piece(xml.begin() + long(next), xml.begin() + long(next + length));
+        next += length;
+        return piece;
+    });
+    auto recorder = std::make_shared<Recorder>();
+    streamed.setDelegate(recorder);
+    EXPECT_TRUE(streamed.parse());
+    EXPECT_EQ(recorder->events, whole);
+}

@@ -1,0 +1,365 @@
+#include "platform/data/ManagedObjectContext.h"
+#include "platform/data/PersistentStoreCoordinator.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false)
+{
+    std::vector<AttributeDescription> itemAttributes{{"name", AttributeType::String},
+                                                     {"rank", AttributeType::Integer32},
+                                                     {"weight", AttributeType::Double},
+                                                     {"added", AttributeType::Date},
+                                                     {"done", AttributeType::Boolean},
+                                                     {"payload", AttributeType::Binary}};
+    if (extraAttribute) itemAttributes.push_back({"extra", AttributeType::String});
+    auto shelf = std::make_shared<EntityDescription>(
+        "Shelf", std::vector<AttributeDescription>{{"label", AttributeType::String}},
+        std::vector<RelationshipDescription>{{"items", "Item", "shelf", true}});
+    auto item = std::make_shared<EntityDescription>(
+        "Item", itemAttributes, std::vector<RelationshipDescription>{{"shelf", "Shelf", "items", false}});
+    return std::make_shared<ManagedObjectModel>(std::vector<std::shared_ptr<const EntityDescription>>{shelf, item});
+}
+
+class ObjectStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManagedObjectContext> open(const std::string& type = PersistentStore::kSQLiteStoreType,
+                                               std::shared_ptr<ManagedObjectModel> model = shelfModel())
+    {
+        auto coordinator = std::make_shared<PersistentStoreCoordinator>(model);
+        auto store = coordinator->addPersistentStore(type, path(type), {});
+        EXPECT_TRUE(store) << (store ? "" : store.error().description);
+        auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+        context->setPersistentStoreCoordinator(coordinator);
+        return context;
+    }
+    fs::path path(const std::string& type) const
+    {
+        return env.dataRoot() / (type == PersistentStore::kSQLiteStoreType ? "Shelf.SQLStore" : "Shelf.BINStore");
+    }
+    static std::shared_ptr<ManagedObject> addItem(ManagedObjectContext& context, const std::string& name, int rank)
+    {
+        auto item = context.insertNewObjectForEntityForName("Item");
+        item->setValueForKey(Value(name), "name");
+        item->setValueForKey(Value(rank), "rank");
+        return item;
+    }
+    static std::vector<std::string> names(const std::vector<std::shared_ptr<ManagedObject>>& objects)
+    {
+        std::vector<std::string> out;
+        for (const auto& object : objects) out.push_back(object->valueForKey("name").string());
+        return out;
+    }
+    static std::vector<std::string> fetchNames(ManagedObjectContext& context, const std::string& format, Array args,
+                                               std::vector<SortDescriptor> sort = {{"rank", true}})
+    {
+        FetchRequest request("Item");
+        auto predicate = Predicate::predicateWithFormat(format, args);
+        EXPECT_TRUE(predicate) << format;
+        if (!predicate) return {};
+        request.predicate = *predicate;
+        request.sortDescriptors = std::move(sort);
+        auto objects = context.executeFetchRequest(request);
+        EXPECT_TRUE(objects) << format;
+        return objects ? names(*objects) : std::vector<std::string>{};
+    }
+
+    TestEnvironment env;
+};
+
+} // namespace
+
+TEST_F(ObjectStoreTest, SavedObjectsAndRelationshipsComeBackInAFreshCoordinator)
+{
+    for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
+        SCOPED_TRACE(type);
+        {
+            auto context = open(type);
+            auto shelf = context->insertNewObjectForEntityForName("Shelf");
+            shelf->setValueForKey(Value("top"), "label");
+            for (int i = 0; i < 3; ++i) {
+                auto item = addItem(*context, "item" + std::to_string(i), i);
+                item->setValueForKey(Value(Date(100.5 + i)), "added");
+                item->setValueForKey(Value(Data{1, 2, 3}), "payload");
+                shelf->addObjectForKey(item, "items");
+            }
+            EXPECT_EQ(shelf->objectsForKey("items").size(), 3u); // before any save
+            ASSERT_TRUE(context->save());
+            EXPECT_FALSE(shelf->objectID().isTemporaryID());
+        }
+        auto context = open(type);
+        auto shelves = context->executeFetchRequest(FetchRequest("Shelf"));
+        ASSERT_TRUE(shelves);
+        ASSERT_EQ(shelves->size(), 1u);
+        auto items = shelves->front()->objectsForKey("items");
+        ASSERT_EQ(names(items), (std::vector<std::string>{"item0", "item1", "item2"}));
+        EXPECT_EQ(items[1]->valueForKey("added"), Value(Date(101.5)));
+        EXPECT_EQ(items[1]->valueForKey("payload"), Value(Data{1, 2, 3}));
+        EXPECT_EQ(items[1]->objectForKey("shelf"), shelves->front());
+
+        // Deleting the shelf clears the items' reference to it.
+        context->deleteObject(shelves->front());
+        ASSERT_TRUE(context->save());
+        auto again = open(type)->executeFetchRequest(FetchRequest("Item"));
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->size(), 3u);
+        EXPECT_EQ(again->front()->objectForKey("shelf"), nullptr);
+    }
+    EXPECT_TRUE(fs::exists(path(PersistentStore::kBinaryStoreType)));
+}
+
+TEST_F(ObjectStoreTest, PredicatesFilterInSQLAndInMemoryAlike)
+{
+    auto context = open();
+    for (int i = 0; i < 5; ++i) addItem(*context, "n" + std::to_string(i), i);
+    addItem(*context, "x' OR 1=1 --", 9);
+    context->insertNewObjectForEntityForName("Item"); // rank and name absent
+    struct Case {
+        std::string format;
+        Array args;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"%K == %@", {Value("rank"), Value(2)}, {"n2"}},
+        {"name == %@", {Value("n4")}, {"n4"}},
+        {"rank >= %d AND rank < %d", {Value(1), Value(3)}, {"n1", "n2"}},
+        {"rank BETWEEN {3, 4}", {}, {"n3", "n4"}},
+        {"name IN %@", {Value(Array{Value("n0"), Value("n3")})}, {"n0", "n3"}},
+        {"rank < 1 OR name == 'n4'", {}, {"n0", "n4"}},
+        {"NOT (rank == 1) AND rank <= 2", {}, {"n0", "n2"}},
+        {"rank == nil", {}, {""}},
+        {"name == %@", {Value("x' OR 1=1 --")}, {"x' OR 1=1 --"}},
+        {"name == %@", {Value("' OR ''='")}, {}},
+        {"FALSEPREDICATE", {}, {}},
+    };
+    // Pending inserts are matched in memory; the same questions after the save go to SQL.
+    for (bool saved : {false, true}) {
+        if (saved) {
+            ASSERT_TRUE(context->save());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.format + (saved ? " (saved)" : " (pending)"));
+            EXPECT_EQ(fetchNames(*context, c.format, c.args), c.expected);
+        }
+    }
+    // Names must be attributes; anything else is refused before SQL is built.
+    FetchRequest request("Item");
+    request.predicate = *Predicate::predicateWithFormat("%K == %@", {Value("name\" OR 1=1 --"), Value(1)});
+    EXPECT_FALSE(context->executeFetchRequest(request));
+    for (const char* bad : {"rank ==", "rank == %@", "(rank == 1", "rank ~ 3"})
+        EXPECT_FALSE(Predicate::predicateWithFormat(bad)) << bad;
+}
+
+TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits)
+{
+    auto context = open();
+    for (int i = 0; i < 4; ++i) addItem(*context, "n" + std::to_string(i), i);
+    ASSERT_TRUE(context->save());
+    auto all = context->executeFetchRequest(FetchRequest("Item"));
+    ASSERT_TRUE(all);
+    (*all)[0]->setValueForKey(Value(10), "rank");
+    context->deleteObject((*all)[1]);
+    addItem(*context, "new", -1);
+
+    EXPECT_EQ(fetchNames(*context, "rank >= 0", {}, {{"rank", false}}), (std::vector<std::string>{"n0", "n3", "n2"}));
+    FetchRequest limited("Item");
+    limited.sortDescriptors = {{"rank", true}};
+    limited.fetchLimit = 2;
+    EXPECT_EQ(names(*context->executeFetchRequest(limited)), (std::vector<std::string>{"new", "n2"}));
+    EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(names(*context->executeFetchRequest(limited)), (std::vector<std::string>{"new", "n2"}));
+    EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
+}
+
+TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates)
+{
+    auto context = open();
+    for (int i = 0; i < 3; ++i) addItem(*context, i == 2 ? "n0" : "n" + std::to_string(i), i)->setValueForKey(Value(Date(50.0 - i)), "added");
+    ASSERT_TRUE(context->save());
+
+    FetchRequest minimum("Item");
+    minimum.resultType = FetchRequest::ResultType::Dictionary;
+    minimum.propertiesToFetch = {ExpressionDescription{"added", "min:", "added", AttributeType::Date}};
+    auto rows = context->executeDictionaryFetchRequest(minimum);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->back().at("added"), Value(Date(48.0)));
+
+    minimum.predicate = *Predicate::predicateWithFormat("rank > 5");
+    rows = context->executeDictionaryFetchRequest(minimum);
+    ASSERT_TRUE(rows);
+    EXPECT_FALSE(rows->back().contains("added")); // nothing to aggregate
+
+    FetchRequest namesOnly("Item");
+    namesOnly.propertiesToFetch = {std::string("name")};
+    rows = context->executeDictionaryFetchRequest(namesOnly);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[2], (Dictionary{{"name", Value("n0")}}));
+
+    minimum.propertiesToFetch = {ExpressionDescription{"x", "random:", "added", AttributeType::Date}};
+    EXPECT_FALSE(context->executeDictionaryFetchRequest(minimum));
+}
+
+TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects)
+{
+    auto context = open();
+    auto item = addItem(*context, "a", 1);
+    const std::string temporary = item->objectID().URIRepresentation();
+    ASSERT_TRUE(context->save());
+    const std::string uri = item->objectID().URIRepresentation();
+    EXPECT_NE(uri, temporary);
+    EXPECT_EQ(uri.rfind("x-coredata://", 0), 0u);
+
+    auto other = open();
+    auto coordinator = other->persistentStoreCoordinator();
+    auto id = coordinator->managedObjectIDForURIRepresentation(uri);
+    ASSERT_TRUE(id);
+    auto found = other->existingObjectWithID(*id);
+    ASSERT_TRUE(found);
+    EXPECT_EQ((*found)->valueForKey("name"), Value("a"));
+
+    for (const std::string& bad : {temporary, std::string("x-coredata://nowhere/Item/p1"), std::string("http://x/Item/p1"),
+                                  uri.substr(0, uri.size() - 2) + "p0", std::string("")})
+        EXPECT_FALSE(coordinator->managedObjectIDForURIRepresentation(bad)) << bad;
+
+    ManagedObjectID missing = *id;
+    missing.primaryKey = 99;
+    auto gone = other->existingObjectWithID(missing);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().code, NSManagedObjectReferentialIntegrityError);
+}
+
+TEST_F(ObjectStoreTest, AStoreOfAnotherModelOrNotADatabaseDoesNotOpen)
+{
+    open();
+    auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel(true));
+    auto store = coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, path(PersistentStore::kSQLiteStoreType));
+    ASSERT_FALSE(store);
+    EXPECT_EQ(store.error().domain, NSCocoaErrorDomain);
+    EXPECT_EQ(store.error().code, NSPersistentStoreIncompatibleVersionHashError);
+    EXPECT_TRUE(coordinator->persistentStores().empty());
+
+    const fs::path junk = env.dataRoot() / "junk.SQLStore";
+    ASSERT_TRUE(FileManager::writeAtomically(junk, Data(4096, 'z')));
+    EXPECT_FALSE(coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, junk));
+    EXPECT_FALSE(coordinator->addPersistentStore("XML", env.dataRoot() / "x.xml"));
+}
+
+TEST_F(ObjectStoreTest, PragmasOptionSetsTheJournalAndRefusesAnythingButPlainWords)
+{
+    auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+    const Dictionary truncate{{PersistentStore::kSQLitePragmasOption,
+                               Value(Dictionary{{"journal_mode", Value("TRUNCATE")}, {"cache_size", Value("1000")}})}};
+    auto store = coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, path(PersistentStore::kSQLiteStoreType), truncate);
+    ASSERT_TRUE(store);
+    auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+    context->setPersistentStoreCoordinator(coordinator);
+    addItem(*context, "a", 1);
+    ASSERT_TRUE(context->save());
+    EXPECT_TRUE(fs::exists(path(PersistentStore::kSQLiteStoreType).string() + "-journal"));
+    EXPECT_FALSE(fs::exists(path(PersistentStore::kSQLiteStoreType).string() + "-wal"));
+
+    const Dictionary hostile{{PersistentStore::kSQLitePragmasOption,
+                              Value(Dictionary{{"cache_size", Value("1; DROP TABLE Z_Item")}})}};
+    auto other = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+    EXPECT_FALSE(other->addPersistentStore(PersistentStore::kSQLiteStoreType, env.dataRoot() / "b.SQLStore", hostile));
+}
+
+TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext)
+{
+    auto main = open();
+    addItem(*main, "a", 1);
+    ASSERT_TRUE(main->save());
+    auto mainItem = (*main->executeFetchRequest(FetchRequest("Item"))).front();
+
+    auto worker = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::PrivateQueue);
+    worker->setPersistentStoreCoordinator(main->persistentStoreCoordinator());
+    std::optional<Notification> saved;
+    ScopedObserver observer(NotificationCenter::defaultCenter(),
+                            NotificationCenter::defaultCenter().addObserver(
+                                NSManagedObjectContextDidSaveNotification, worker.get(),
+                                [&](const Notification& note) { saved = note; }));
+    worker->performAndWait([&] {
+        auto item = (*worker->executeFetchRequest(FetchRequest("Item"))).front();
+        item->setValueForKey(Value(7), "rank");
+        addItem(*worker, "b", 2);
+        ASSERT_TRUE(worker->save());
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->userInfo.at("updated").count(), 1u);
+    EXPECT_EQ(saved->userInfo.at("inserted").count(), 1u);
+
+    EXPECT_EQ(mainItem->valueForKey("rank"), Value(1)); // not merged yet
+    main->mergeChangesFromContextDidSaveNotification(*saved);
+    EXPECT_TRUE(mainItem->isFault());
+    EXPECT_EQ(mainItem->valueForKey("rank"), Value(7));
+    EXPECT_EQ(*main->countForFetchRequest(FetchRequest("Item")), 2u);
+}
+
+// A child process saves and is killed inside the transaction, or just after it: the store then
+// reads as wholly before or wholly after, never a mix.
+TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState)
+{
+    for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
+        for (bool afterCommit : {false, true}) {
+            SCOPED_TRACE(type + (afterCommit ? " after commit" : " mid-save"));
+            fs::remove(path(type));
+            {
+                auto context = open(type);
+                for (int i = 0; i < 10; ++i) addItem(*context, "old", i);
+                ASSERT_TRUE(context->save());
+            }
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                auto context = open(type);
+                auto all = context->executeFetchRequest(FetchRequest("Item"));
+                for (auto& item : *all) item->setValueForKey(Value("new"), "name");
+                for (int i = 0; i < 10; ++i) addItem(*context, "new", 10 + i);
+                int rows = 0;
+                if (!afterCommit) {
+                    context->persistentStoreCoordinator()->persistentStores().front()->setWriteHookForTesting([&] {
+                        if (++rows == 15) {
+                            (void)!write(ready[1], "x", 1);
+                            for (;;) pause();
+                        }
+                    });
+                }
+                (void)context->save();
+                (void)!write(ready[1], "x", 1);
+                for (;;) pause();
+            }
+            char byte;
+            ASSERT_EQ(read(ready[0], &byte, 1), 1);
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            close(ready[0]);
+            close(ready[1]);
+
+            auto context = open(type);
+            auto all = context->executeFetchRequest(FetchRequest("Item"));
+            ASSERT_TRUE(all);
+            std::set<std::string> seen;
+            for (auto& item : *all) seen.insert(item->valueForKey("name").string());
+            EXPECT_EQ(seen.size(), 1u);
+            EXPECT_EQ(all->size(), afterCommit ? 20u : 10u);
+            EXPECT_EQ(*seen.begin(), afterCommit ? "new" : "old");
+        }
+    }
+}
