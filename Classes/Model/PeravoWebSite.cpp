@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemReadings.h"
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
+#include "Classes/Model/VQDPeravoData.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -70,7 +71,7 @@ std::string show(const std::optional<std::string>& text) { return text ? *text :
 
 } // namespace
 
-std::string PeravoWebSite::stationAddressPrefix() { return std::string("http://") + kPublicWebHost + "/?st"; }
+std::string PeravoWebSite::stationAddressPrefix() { return std::string("http://") + VQDPeravoData::kPublicWebHost + "/?st"; }
 
 std::shared_ptr<PeravoWebSite> PeravoWebSite::initWithAttributes(const platform::Dictionary& a,
                                                                  const std::optional<std::string>& searchToken) {

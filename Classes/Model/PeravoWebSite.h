@@ -17,7 +17,6 @@ class VQDDataElement;
 class PeravoWebSite : public PeravoItem, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "PeravoWebSite";
-    static constexpr const char* kPublicWebHost = "www.varnello.com";
     using Links = std::vector<std::shared_ptr<PeravoExternalLink>>;
 
     // A "site" element; it has no children.
@@ -35,7 +34,7 @@ public:
     static std::shared_ptr<PeravoWebSite> initWithSiteSyncDataElement(const VQDDataElement& element,
                                                                       const std::optional<std::string>& searchToken);
 
-    // "http://" + public host + "/?st": every station address begins so.
+    // "http://" + the public web site's host + "/?st": every station address begins so.
     static std::string stationAddressPrefix();
     // The site ID of an old promotional page's address; none for any other.
     static std::optional<std::string> siteIDForLegacySiteURL(const std::optional<std::string>& url);

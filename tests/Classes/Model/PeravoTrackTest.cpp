@@ -383,3 +383,12 @@ TEST(PeravoTrack, GroupedListsAndTopItems) {
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"0:T - A:1", "1:(null) - (null):2", "2:Al:9"}));
 }
+
+TEST(PeravoTrack, ServerIdsAreEncodedInLinks) {
+    auto t = PeravoTrack::initWithAttributes({{"track_id", "a b&c=d"}}, std::nullopt, nullptr);
+    EXPECT_EQ(VQDPeravoData::getPeravoUrlForItem(t.get()), "http://www.varnello.net/?t=a+b%26c%3Dd");
+    EXPECT_EQ(VQDPeravoData::logIdOfItem(t.get()), "&track_id=a+b%26c%3Dd");
+    EXPECT_EQ(VQDPeravoData::shortLogIdOfItem(t.get()), "&t=a+b%26c%3Dd");
+    EXPECT_EQ(VQDPeravoData::getPeravoUrlForItem(PeravoTrack::initWithAttributes({{"track_id", "42"}}, std::nullopt, nullptr).get()),
+              "http://www.varnello.net/?t=42");
+}

@@ -10,7 +10,7 @@ using namespace itemfixtures;
 
 namespace {
 
-const std::string kPrefix = "http://www.varnello.com/?st";
+const std::string kPrefix = "http://www.varnello.net/?st";
 
 std::shared_ptr<Outer<PeravoWebSite>> parseStations(std::string_view xml) {
     return parse<PeravoWebSite>(xml, "station", [](const platform::Dictionary& a, platform::XMLParser& p) {
