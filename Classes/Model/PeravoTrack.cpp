@@ -19,6 +19,7 @@
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UTF16Units.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
@@ -45,58 +46,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
-}
-
-// Lyrics positions count UTF-16 units, as the server counts them.
-std::u16string utf16(const std::string& text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return out;
-}
-
-std::string utf8(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (code >= 0xD800 && code < 0xE000)
-            code = 0xFFFD; // a half of a pair cut by the preview's bounds
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 void replaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to) {
@@ -322,7 +271,8 @@ std::optional<std::string> PeravoTrack::lyricsFull() const {
 std::optional<std::string> PeravoTrack::lyricsPreview() const {
     auto full = lyricsFull();
     if (!full) return std::nullopt;
-    const std::u16string L = utf16(*full);
+    // Positions count UTF-16 units, as the server counts them.
+    const std::u16string L = platform::utf16FromUTF8(*full);
     const std::size_t n = L.size();
     if (n <= 199) return full;
     const std::size_t last = n - 1;
@@ -358,7 +308,7 @@ std::optional<std::string> PeravoTrack::lyricsPreview() const {
     std::u16string preview = end > start ? L.substr(start, end - start) : std::u16string();
     replaceAll(preview, u"\r\n\r\n", u"\r\n");
     replaceAll(preview, u"\n\n", u"\n");
-    return utf8(preview);
+    return platform::utf8FromUTF16(preview);
 }
 
 // --- service IDs and stations
