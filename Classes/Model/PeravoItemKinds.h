@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class PeravoItem;
 
 // The constructors the legacy result parser and item lists call for each item element, in one
-// place so that each item kind joins the parse here when its class lands. Until then an element
-// of that kind reads as a base item (PeravoPlaceholderItem) that keeps its attributes and, where
-// the kind reads children, reads past its subtree. Each answers none when the kind yields no item.
+// place so that each item kind joins the parse here. Each answers none when the kind yields no
+// item.
 namespace PeravoItemKinds {
 
 using Attributes = platform::Dictionary;
@@ -32,6 +32,9 @@ std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& searchToken);
 std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& searchToken, platform::XMLParser& parser);
 std::shared_ptr<PeravoItem> socialPost(const Attributes& a);
 std::shared_ptr<PeravoItem> buyLink(const Attributes& a, platform::XMLParser& parser);
+
+// The class names of the item kinds and the values they hold, for reading stored lists.
+std::vector<std::string> archivableClassNames();
 
 // A track (or lyrics match) of a list gets the list's search ID.
 void setTrackSearchId(PeravoItem& track, const std::optional<std::string>& searchId);

@@ -112,12 +112,14 @@ std::shared_ptr<PeravoItemList> PeravoItemList::initWithList(const PeravoItemLis
 }
 
 platform::KeyedUnarchiver::ClassSet PeravoItemList::archivableClasses() {
-    return {kClassName,
-            PeravoItem::kClassName,
-            VQDPeravoServerMessage::kClassName,
-            VQDPeravoServerInlineMessage::kClassName,
-            VQFTag::kClassName,
-            VQFAdTracking::kClassName};
+    platform::KeyedUnarchiver::ClassSet classes{kClassName,
+                                                PeravoItem::kClassName,
+                                                VQDPeravoServerMessage::kClassName,
+                                                VQDPeravoServerInlineMessage::kClassName,
+                                                VQFTag::kClassName,
+                                                VQFAdTracking::kClassName};
+    for (auto& name : PeravoItemKinds::archivableClassNames()) classes.insert(std::move(name));
+    return classes;
 }
 
 std::shared_ptr<PeravoItem> PeravoItemList::objectAtIndex(std::size_t index) const {

@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "library/VQFoundation/NSString+VQF.h"
 
 namespace {
 
@@ -37,11 +38,17 @@ const Fragments* fragmentsFor(std::uint64_t type) {
     }
 }
 
+// Item IDs come from the server and become query values: encoded, so an ID cannot add parameters.
+std::string encodedItemId(const PeravoItem& item) {
+    auto id = item.itemId();
+    return id ? stringByURLEncoding(*id) : std::string("(null)");
+}
+
 std::string fragment(const PeravoItem* item, const char* Fragments::*which) {
     if (!item) return {};
     const Fragments* f = fragmentsFor(item->itemType());
     if (!f || !(f->*which)) return {};
-    return std::string(f->*which) + item->itemId().value_or("(null)");
+    return std::string(f->*which) + encodedItemId(*item);
 }
 
 } // namespace
@@ -110,7 +117,7 @@ std::optional<std::string> VQDPeravoData::getPeravoUrlForItem(const PeravoItem* 
     if (!item) return std::nullopt;
     const Fragments* f = fragmentsFor(item->itemType());
     if (!f || !f->webQuery) return std::nullopt;
-    return std::string("http://") + kPublicWebHost + "/" + f->webQuery + item->itemId().value_or("(null)");
+    return std::string("http://") + kPublicWebHost + "/" + f->webQuery + encodedItemId(*item);
 }
 
 bool VQDPeravoData::peravoItemIsSameAsItem(const PeravoItem* a, const PeravoItem* b) {

@@ -1,18 +1,68 @@
 #include "Classes/net/VQDImageCacheRequest.h"
 
+#include "Classes/Model/NSString+VQImageURL.h"
+#include "Classes/ui/ScalableImage.h"
+
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDUserAgent.h"
 
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/FileManager.h"
+
+#include <cstdio>
 
 using platform::DispatchQueue;
+
+namespace {
+
+// File reads, one at a time, for every request of the process.
+const std::shared_ptr<DispatchQueue>& fileReadQueue() {
+    static const auto queue = DispatchQueue::create("com.varnello.VQDImageCacheRequest.fileRead");
+    return queue;
+}
+
+} // namespace
 
 VQDImageCacheRequest::VQDImageCacheRequest(std::weak_ptr<VQDImageCache> cache, std::string URLString,
                                            std::optional<std::string> cacheURLString)
     : cache_(std::move(cache)), URLString_(std::move(URLString)),
       cacheURLString_(cacheURLString ? std::move(*cacheURLString) : URLString_) {}
+
+platform::Result<std::shared_ptr<VQDImageCacheRequest>> VQDImageCacheRequest::requestWithURLString(
+    std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString, unsigned width) {
+    if (!URLString) return platform::Error("NSInvalidArgumentException", 0, "Required args are missing: urlStr: 0x0");
+    auto request = std::make_shared<VQDImageCacheRequest>(std::move(cache), vqf_hiResImageURLFromLowRes(*URLString));
+    request->width_ = vqf_mentionsStaticImageHost(*URLString) ? width : 0;
+    return request;
+}
+
+void VQDImageCacheRequest::setImage(const std::shared_ptr<const platform::Image>& image) {
+    auto cache = cache_.lock();
+    if (!cache || !image || (options_ & SkipMemoryCache)) return;
+    std::string path = cache->cachePathForRequest(*this);
+    cache->cacheImage(image, path);
+    if (lifetime_ >= kInfiniteLifetime) return;
+    std::weak_ptr<VQDImageCache> weakCache = cache;
+    std::weak_ptr<const platform::Image> stored = image;
+    DispatchQueue::main()->after(lifetime_, [weakCache, stored, path] {
+        auto cache = weakCache.lock();
+        // Only the image this request stored: a later one at the same path has its own lifetime.
+        if (cache && cache->imageFromRAMCacheAtPath(path) == stored.lock()) cache->purgeImageAtPath(path);
+    });
+}
+
+std::string VQDImageCacheRequest::description() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "<VQDImageCacheRequest: %p>", static_cast<const void*>(this));
+    char lifetime[32];
+    std::snprintf(lifetime, sizeof lifetime, "%g", lifetime_);
+    auto image = this->image();
+    return std::string(text) + " cache: " + (cache_.lock() ? "yes" : "(null)") + " width: " + std::to_string(width_) +
+           " URL: " + URLString_ + " cacheURL: " + cacheURLString_ + " image: " +
+           (image ? std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()) : "(null)") +
+           " delegate: " + (delegate() ? "yes" : "(null)") + " lifetime: " +
+           (lifetime_ >= kInfiniteLifetime ? "Infinite" : lifetime) + " options: " + std::to_string(options_);
+}
 
 std::shared_ptr<const platform::Image> VQDImageCacheRequest::image() const {
     {
@@ -49,39 +99,37 @@ void VQDImageCacheRequest::run() {
         return;
     }
     auto self = shared_from_this();
-    std::string path = cache->cachePathForRequest(*this);
-    DispatchQueue::global()->async([self, path] {
-        auto bytes = platform::FileManager::contentsOfFile(path);
-        if (bytes && !bytes->empty()) {
-            self->decode(std::move(*bytes), false);
-            return;
-        }
-        DispatchQueue::main()->async([self] { self->download(); });
-    });
-}
-
-void VQDImageCacheRequest::decode(platform::Data bytes, bool downloaded) {
-    auto self = shared_from_this();
-    auto cache = cache_.lock();
-    auto decoded = platform::Image::imageWithData(bytes, 1);
-    if (!cache || !decoded) {
-        // A file that no longer decodes is fetched afresh; a download that does not is a failure.
-        DispatchQueue::main()->async([self, downloaded] {
-            if (downloaded)
-                self->finishWithImage(nullptr);
-            else
-                self->download();
-        });
+    if (options_ & SkipFileRead) {
+        download();
         return;
     }
     std::string path = cache->cachePathForRequest(*this);
-    if (downloaded) cache->cacheImageData(bytes, path);
-    cache->cacheImage(*decoded, path);
-    DispatchQueue::main()->async([self, image = *decoded] { self->finishWithImage(image); });
+    DispatchQueue::global()->async([self, path] {
+        fileReadQueue()->async([self, path] {
+            auto bitmap = ScalableImage::CreateCGImageRefWithContentsOfFile(path);
+            DispatchQueue::main()->async([self, bitmap] {
+                // A file that no longer decodes is fetched afresh.
+                if (bitmap) self->finishWithImage(bitmap);
+                else self->download();
+            });
+        });
+    });
+}
+
+void VQDImageCacheRequest::decode(platform::Data bytes) {
+    auto self = shared_from_this();
+    auto cache = cache_.lock();
+    auto decoded = ScalableImage::imageWithData(bytes);
+    if (!cache || !decoded) {
+        DispatchQueue::main()->async([self] { self->finishWithImage(nullptr); });
+        return;
+    }
+    if (!(options_ & SkipFileWrite)) cache->cacheImageData(bytes, cache->cachePathForRequest(*this));
+    DispatchQueue::main()->async([self, image = decoded->CGImage()] { self->finishWithImage(image); });
 }
 
 void VQDImageCacheRequest::download() {
-    if (isCancelled()) {
+    if (isCancelled() || (options_ & SkipDownload)) {
         finishWithImage(nullptr);
         return;
     }
@@ -107,7 +155,7 @@ void VQDImageCacheRequest::connectionIDDidFinishWithData(const std::string&, con
         return;
     }
     auto self = shared_from_this();
-    DispatchQueue::global()->async([self, bytes = *data] { self->decode(bytes, true); });
+    DispatchQueue::global()->async([self, bytes = *data] { self->decode(bytes); });
 }
 
 void VQDImageCacheRequest::cancel() {
@@ -136,6 +184,7 @@ void VQDImageCacheRequest::finishWithImage(std::shared_ptr<const platform::Image
         image_ = std::move(image);
         delegate = delegate_.lock();
     }
+    setImage(image_);
     if (delegate) delegate->imageCacheRequestDidComplete(*this);
     if (auto cache = cache_.lock()) cache->requestDidFinish(shared_from_this());
 }

@@ -4,10 +4,13 @@
 #include "Classes/net/VQDRequestProtocol.h"
 #include "Classes/net/VQDResilientHTTPConnectionClient.h"
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Image.h"
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,10 +24,35 @@ class VQDImageCacheRequest : public VQDRequestProtocol,
                              public VQDResilientHTTPConnectionClient,
                              public std::enable_shared_from_this<VQDImageCacheRequest> {
 public:
+    // Bits of options().
+    enum Options : std::uint32_t {
+        SkipDownload = 1,
+        SkipFileRead = 2,
+        SkipFileWrite = 16,
+        SkipMemoryCache = 32,
+    };
+    // A lifetime that never ends: images stay in memory until the cache lets them go.
+    static constexpr double kInfiniteLifetime = std::numeric_limits<double>::max();
+
     // The cache URL string identifies the image (its file and its duplicates); it is the URL
     // itself unless given.
     VQDImageCacheRequest(std::weak_ptr<VQDImageCache> cache, std::string URLString,
                          std::optional<std::string> cacheURLString = std::nullopt);
+
+    // A request for the image at the screen's width (the URL unchanged when it names no static
+    // host, and then width 0). An absent URL is an invalid-argument error.
+    static platform::Result<std::shared_ptr<VQDImageCacheRequest>> requestWithURLString(
+        std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString, unsigned width = 0);
+
+    unsigned width() const { return width_; }
+    std::uint32_t options() const { return options_; }
+    void setOptions(std::uint32_t options) { options_ = options; }
+    double lifetime() const { return lifetime_; }
+    void setLifetime(double seconds) { lifetime_ = seconds; }
+    // Puts the image into the cache's memory (unless SkipMemoryCache) and, with a finite
+    // lifetime, takes it out again when that has passed. The request does not keep it.
+    void setImage(const std::shared_ptr<const platform::Image>& image);
+    std::string description() const;
 
     const std::string& URLString() const { return URLString_; }
     const std::string& cacheURLString() const { return cacheURLString_; }
@@ -49,12 +77,15 @@ public:
 
 private:
     void download();
-    // Decodes off the main thread; a decoded download is also filed and kept in memory.
-    void decode(platform::Data bytes, bool downloaded);
+    // Decodes a download off the main thread; a decoded one is also filed.
+    void decode(platform::Data bytes);
 
     std::weak_ptr<VQDImageCache> cache_;
     std::string URLString_;
     std::string cacheURLString_;
+    unsigned width_ = 0;
+    std::uint32_t options_ = 0;
+    double lifetime_ = kInfiniteLifetime;
     std::atomic<bool> cancelled_{false};
 
     mutable std::mutex mutex_;

@@ -1,5 +1,8 @@
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoUser.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/map/PeravoMapMarker.h"
@@ -38,6 +41,23 @@ std::string dump(const std::shared_ptr<PeravoItem>& item, int depth = 0) {
     }
     if (auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(item))
         return pad + "marker " + marker->markerId().value_or("-") + "\n";
+    if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) {
+        std::string out = pad + "track";
+        auto field = [&](const char* key, const std::optional<std::string>& value) {
+            if (value) out += std::string(" ") + key + "=" + *value;
+        };
+        field("album_id", track->albumId());
+        field("album_name", track->albumName());
+        field("artist_display_name", track->artistDisplayName());
+        field("play_time", track->playTime());
+        if (track->popularity()) field("popularity_score", std::to_string(track->popularity()));
+        field("track_id", track->trackId());
+        field("track_name", track->title());
+        return out + "\n";
+    }
+    if (auto album = std::dynamic_pointer_cast<PeravoAlbum>(item))
+        return pad + "album" + (album->albumId() ? " album_id=" + *album->albumId() : "") + "\n";
+    if (std::dynamic_pointer_cast<PeravoUser>(item)) return pad + "user\n";
     if (auto base = std::dynamic_pointer_cast<PeravoPlaceholderItem>(item)) {
         std::string out = pad + base->elementName();
         for (const auto& [key, value] : base->attributes()) out += " " + key + "=" + value.string();
@@ -100,7 +120,7 @@ TEST(LegacyResultParserTest, RecognitionFixtureGivesItsTrackList) {
     EXPECT_EQ(list->title(), "Results");
     // Each track reads past its own "artist" child: three items, not six.
     ASSERT_EQ(list->count(), 3u);
-    EXPECT_EQ(dump(list->objectAtIndex(2)), "track album_date=2015-06-01 album_id=300013 album_name=Covers, Vol. 2 "
+    EXPECT_EQ(dump(list->objectAtIndex(2)), "track album_id=300013 album_name=Covers, Vol. 2 "
                                             "artist_display_name=Quartet Ostra play_time=201 popularity_score=22 "
                                             "track_id=200013 track_name=Paper Moon Waltz\n");
     EXPECT_EQ(list->objectAtIndex(0)->searchToken(), "tok-several-tracks");
@@ -163,9 +183,9 @@ TEST(LegacyResultParserTest, DocumentShapes) {
          "  list type=11 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    PeravoChart\n"
          "  list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n    track\n"},
         {"a group of three tracks keeps its first",
-         "<corvane><tracks_grouped><tracks><artist_name_group/><track n='1'/><track n='2'/><track n='3'/></tracks>"
-         "<artist_name_group/><track n='4'/></tracks_grouped></corvane>",
-         "list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=1\n  track n=1\n  track n=4\n"},
+         "<corvane><tracks_grouped><tracks><artist_name_group/><track track_id='1'/><track track_id='2'/>"
+         "<track track_id='3'/></tracks><artist_name_group/><track track_id='4'/></tracks_grouped></corvane>",
+         "list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=1\n  track track_id=1\n  track track_id=4\n"},
         {"unknown wrappers are read through and messages skipped",
          "<corvane><message type='error'/><wrapper><tracks><other><track/></other></tracks></wrapper></corvane>",
          "list type=1 id=- token=- title=- pages=0/0/0 headers=1 grouped=0\n  track\n"},
