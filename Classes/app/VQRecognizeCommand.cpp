@@ -6,6 +6,7 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/recognition/VQDAudioLevelMeter.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "Classes/settings/VQServerHosts.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -50,7 +52,9 @@ const char* outcomeName(Outcome outcome) {
 
 platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioManager& manager) {
     auto io = manager.audioIO();
-    if (!options.listen) return io->setInputFile(options.file, platform::AudioCaptureUnit::Pacing::AsFastAsPossible);
+    // The file is heard as a microphone would hear it: in real time, so the search ends at the
+    // file's end or at the maximum search length, whichever comes first.
+    if (!options.listen) return io->setInputFile(options.file, platform::AudioCaptureUnit::Pacing::RealTime);
     const bool system = options.inputDevice.empty() || options.inputDevice == "default";
     auto unit = platform::AudioCaptureUnit::fromDevice(system ? std::nullopt : std::optional<std::string>(options.inputDevice));
     if (!unit) return unit.error();
@@ -145,21 +149,37 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
 
     auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
     run->start();
+    // On a terminal a second, plain PCM recording measures the level shown with the progress.
+    std::shared_ptr<VQDAudioLevelMeter> meter;
+    // Only while capture runs: a file unit that has ended would start again from its beginning.
+    if (io.terminal && manager->isRecording()) {
+        meter = std::make_shared<VQDAudioLevelMeter>();
+        manager->startSyncRecordingToAudioDestination(meter, VQDAudioEncoderOptions{.codecName = "wav", .sampleRate = 8000});
+    }
+    auto stopMeter = [&] {
+        if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
+    };
     // Progress, and the end of the file: recording stops there rather than at the maximum length.
     auto ticker = platform::RunLoop::main().schedule(0.2, [&, weakRun = std::weak_ptr(run)] {
         auto current = weakRun.lock();
         if (!current || current->isDone()) return;
         auto transaction = current->transaction();
         if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
+        if (!transaction->isRecording()) stopMeter();
         if (io.terminal && transaction->streamer()) {
-            char line[96];
-            std::snprintf(line, sizeof line, "\rListening: %.1f s sent%s", secondsInUpload(transaction->streamer()->streamedFileData()),
-                          transaction->isRecording() ? "" : ", waiting for the answer");
+            char line[128];
+            const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
+            if (meter)
+                std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent, meter->takePeakDecibels());
+            else
+                std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
+                              current->handler() ? "answer received" : "waiting for the answer");
             io.err << line << std::flush;
         }
     }, 0.2);
     io.wait([&] { return run->isDone(); }, kMaximumWait);
     ticker->cancel();
+    stopMeter();
     if (io.terminal) io.err << "\r\033[K" << std::flush;
     if (!run->isDone()) run->cancel();
 

@@ -6,10 +6,17 @@
 # recognition_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
-sample=$source/resources/samples/melody.wav
 with_service=$source/scripts/with-service
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
+# The bundled tune cut to its first second: each recognition listens in real time.
+sample=$VARNELLO_HOME/sample.wav
+python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
+import sys, wave
+with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
+    out.setparams(src.getparams())
+    out.writeframes(src.readframes(src.getframerate()))
+PY
 failures=0
 
 check() { # check DESCRIPTION EXPECTED ACTUAL

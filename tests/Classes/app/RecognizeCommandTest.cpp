@@ -8,6 +8,7 @@
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/settings/VQServerHosts.h"
 #include "platform/foundation/Hashing.h"
+#include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
 #include "tools/service/VarnelloService.h"
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSample = fs::path(VARNELLO_SOURCE_DIR) / "resources/samples/melody.wav";
+constexpr double kSampleSeconds = 1.5;
 
 // The commands as the program runs them, on the test clock: the application is launched
 // headless by the command, the service runs in-process on 127.0.0.1.
@@ -28,6 +29,8 @@ class RecognizeCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
+        sample_ = env_.dataRoot() / "tone.wav";
+        testsupport::writeToneWav(sample_, 440, 8000, kSampleSeconds);
         // The service's fixtures plus an answer that carries an error message.
         fixtures_ = env_.dataRoot() / "fixtures";
         fs::create_directories(fixtures_);
@@ -74,7 +77,7 @@ protected:
     Run recognize(VQRecognizeCommand::Options options, bool terminal = false) {
         return runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run(options, io); }, terminal);
     }
-    Run recognizeSample(bool json = false) { return recognize({.file = kSample, .json = json}); }
+    Run recognizeSample(bool json = false) { return recognize({.file = sample_, .json = json}); }
 
     std::vector<std::shared_ptr<PeravoQuery>> pending() { return VQDSearchHistoryRecords::pendingQueries().value(); }
     std::vector<std::shared_ptr<PeravoQuery>> history() { return VQDSearchHistoryRecords::allQueries().value(); }
@@ -82,6 +85,7 @@ protected:
     platform::TestEnvironment env_;
     FreshSearchHistory store_;
     fs::path fixtures_;
+    fs::path sample_;
     std::unique_ptr<service::VarnelloService> service_;
 };
 
@@ -89,17 +93,17 @@ protected:
 
 TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) {
     startService();
-    Run run = recognize({.file = kSample}, true);
+    Run run = recognize({.file = sample_}, true);
     EXPECT_EQ(run.code, VQRecognizeCommand::Found);
     EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
-    EXPECT_NE(run.err.find("Listening: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\rListening: "), std::string::npos) << run.err; // progress on a terminal
     EXPECT_NE(run.err.find("1 track found (search 6f1c2a90-0001)"), std::string::npos) << run.err;
 
     // The whole file went up as one valid Speex stream, recorded through the audio manager.
     ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
     const auto upload = service_->recognition().uploads()[0];
     EXPECT_TRUE(upload.valid) << upload.error;
-    EXPECT_NEAR(upload.seconds, 4.0, 0.1);
+    EXPECT_NEAR(upload.seconds, kSampleSeconds, 0.05);
     EXPECT_EQ(upload.target.rfind("/v2/?method=search&type=identify&lang=all&recordsPerPage=7&rate=", 0), 0u) << upload.target;
 
     auto stored = history();
