@@ -29,6 +29,7 @@ std::shared_ptr<VQRecognitionRun> VQRecognitionRun::resend(std::shared_ptr<Perav
 }
 
 void VQRecognitionRun::start() {
+    mainSequence_.checkCalledOnValidSequence();
     transaction_->setDelegate(weak_from_this());
     if (!isResend_) {
         transaction_->startStreamingWithAudioManager(manager_, networkString_);
@@ -51,6 +52,7 @@ void VQRecognitionRun::stopRecording() {
 }
 
 void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransaction& transaction, const platform::Data&) {
+    mainSequence_.checkCalledOnValidSequence();
     handler_ = VQSearchResultHandler::initWithTransaction(transaction_);
     if (isResend_) {
         // The answer makes a new search dated now; the pending record goes once it is stored.
@@ -71,6 +73,7 @@ void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transa
 }
 
 void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {
+    mainSequence_.checkCalledOnValidSequence();
     if (handler.messageReplacesResult()) {
         settle(Outcome::Message);
     } else if (handler.results() && handler.results()->itemCount() > 0) {
@@ -83,11 +86,13 @@ void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handl
 void VQRecognitionRun::searchResultHandlerDidFail(VQSearchResultHandler&) { fail("the answer could not be read"); }
 
 void VQRecognitionRun::searchResultHandlerDidUpdateHistory(VQSearchResultHandler&, bool stored) {
+    mainSequence_.checkCalledOnValidSequence();
     historyStored_ = stored;
     settle(Outcome::Found);
 }
 
 void VQRecognitionRun::fail(std::string reason) {
+    mainSequence_.checkCalledOnValidSequence();
     failureReason_ = std::move(reason);
     if (!isResend_ && transaction_) {
         // Whatever was recorded is kept so that it can be sent again.

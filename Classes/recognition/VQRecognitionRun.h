@@ -2,6 +2,7 @@
 
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 #include <optional>
@@ -61,4 +62,5 @@ private:
     Outcome outcome_ = Outcome::Running;
     std::string failureReason_;
     bool historyStored_ = true;
+    platform::SequenceChecker mainSequence_;
 };

@@ -50,6 +50,7 @@ VQSearchResultHandler::Parsed VQSearchResultHandler::parse(const platform::Data&
 }
 
 void VQSearchResultHandler::run() {
+    mainSequence_.checkCalledOnValidSequence();
     // The parse may take a while on a long answer: never on the main thread.
     platform::DispatchQueue::global()->async([self = shared_from_this()] {
         Parsed parsed = parse(self->answer_);
@@ -58,6 +59,7 @@ void VQSearchResultHandler::run() {
 }
 
 void VQSearchResultHandler::finish(Parsed parsed) {
+    mainSequence_.checkCalledOnValidSequence();
     auto delegate = this->delegate();
     if (!parsed.list && !parsed.message) {
         if (delegate) delegate->searchResultHandlerDidFail(*this);
@@ -88,6 +90,7 @@ void VQSearchResultHandler::finish(Parsed parsed) {
 }
 
 void VQSearchResultHandler::storeInHistory() {
+    mainSequence_.checkCalledOnValidSequence();
     historyTimer_.reset();
     bool stored = static_cast<bool>(VQDSearchHistoryRecords::addSearchQuery(*currentQuery_));
     // The record this search answers (a pending one sent again) goes only once its answer is kept.

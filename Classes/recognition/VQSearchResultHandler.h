@@ -2,6 +2,7 @@
 
 #include "Classes/recognition/VQSearchResultHandlerDelegate.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
 
 #include <cstddef>
@@ -69,4 +70,5 @@ private:
     std::shared_ptr<PeravoItemListResults> results_;
     std::shared_ptr<VQDPeravoServerMessage> message_;
     std::shared_ptr<platform::Timer> historyTimer_;
+    platform::SequenceChecker mainSequence_;
 };
