@@ -8,6 +8,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/recognition/VQDAudioLevelMeter.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "Classes/settings/VQServerHosts.h"
 #include "platform/foundation/JSONSerialization.h"
@@ -60,6 +61,18 @@ platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioMa
     if (!unit) return unit.error();
     io->setCaptureUnit(std::move(unit).value());
     return platform::Status::success();
+}
+
+void saveUnmatched(const VQRecognitionRun& run, VQCommandIO& io) {
+    const auto& transaction = *run.transaction();
+    const platform::Data audio = transaction.streamer() ? transaction.streamer()->streamedFileData() : platform::Data();
+    auto saved = VQPendingSearches::storeUnmatchedSearch(platform::Date(transaction.queryStartTime()), audio,
+                                                         static_cast<float>(transaction.prebufferDuration()),
+                                                         run.handler()->searchId());
+    if (saved)
+        io.err << "varnello: kept as an unmatched search (varnello resend sends it again)\n";
+    else
+        io.err << "varnello: the search could not be kept: " << saved.error().localizedDescription() << '\n';
 }
 
 } // namespace
@@ -184,6 +197,7 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     if (!run->isDone()) run->cancel();
 
     printOutcome(*run, options.json, io);
+    if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     const int code = run->isDone() ? exitCodeFor(*run) : Failure;
     application.terminate();
     return code;

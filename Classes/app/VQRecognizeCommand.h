@@ -21,6 +21,8 @@ public:
         bool listen = false; // the sound device instead of a file
         std::string inputDevice; // empty or "default": the system's
         bool json = false;
+        // A search without a match is kept with its audio as "Unmatched Search", to be sent again.
+        bool saveUnmatched = false;
     };
 
     // The longest a run waits: recording, the upload's retries and the answer.

@@ -13,6 +13,8 @@ void registerRecognizeCommand(CLI::App& app, std::optional<int>& exitCode) {
     command->add_option("--device", options->inputDevice, "With --listen: this sound device (\"default\": the system's)")
         ->needs(listen);
     command->add_flag("--json", options->json, "Print the result as a JSON object");
+    command->add_flag("--save-unmatched", options->saveUnmatched,
+                      "Keep a search without a match as a pending \"Unmatched Search\" to send again later");
     file->excludes(listen);
     command->callback([options, &exitCode, file, listen] {
         if (!file->count() && !listen->count()) throw CLI::ValidationError("recognize", "give an audio FILE or --listen");

@@ -117,7 +117,7 @@ TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) 
     EXPECT_NE(listing.out.find("found    Harbour Lights - The Lanterns"), std::string::npos) << listing.out;
 }
 
-TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOne) {
+TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndMayBeKept) {
     struct Case {
         const char* answer;
         bool json;
@@ -140,6 +140,23 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOne) {
         EXPECT_EQ(run.out, c.out);
     }
     EXPECT_TRUE(history().empty());
+
+    // Saved, a search without a match waits as pending with the answer's search ID and its audio.
+    startService("no-result");
+    Run saved = recognize({.file = sample_, .saveUnmatched = true});
+    EXPECT_EQ(saved.code, VQRecognizeCommand::NoResult);
+    auto kept = pending();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->pendingSearchTypeName(), "Unmatched Search");
+    EXPECT_EQ(kept[0]->pendingSearchSearchId(), "6f1c2a90-0003");
+    ASSERT_TRUE(kept[0]->readAudioData());
+    EXPECT_FALSE(kept[0]->readAudioData()->empty());
+    startService("one-track");
+    Run resent = runCommand([](VQCommandIO& io) { return VQResendCommand::run(io); });
+    EXPECT_EQ(resent.code, 0);
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    EXPECT_NE(service_->recognition().uploads()[0].target.find("&missed=Unmatched%20Search"), std::string::npos);
+    EXPECT_TRUE(pending().empty());
 }
 
 TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
