@@ -36,9 +36,7 @@ double secondsInUpload(const platform::Data& upload) {
     return frames * 0.02;
 }
 
-platform::Value optionalText(const std::optional<std::string>& text) {
-    return text ? platform::Value(*text) : platform::Value();
-}
+platform::Value optionalText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
 
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
@@ -66,9 +64,9 @@ platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioMa
 void saveUnmatched(const VQRecognitionRun& run, VQCommandIO& io) {
     const auto& transaction = *run.transaction();
     const platform::Data audio = transaction.streamer() ? transaction.streamer()->streamedFileData() : platform::Data();
-    auto saved = VQPendingSearches::storeUnmatchedSearch(platform::Date(transaction.queryStartTime()), audio,
-                                                         static_cast<float>(transaction.prebufferDuration()),
-                                                         run.handler()->searchId());
+    auto saved =
+        VQPendingSearches::storeUnmatchedSearch(platform::Date(transaction.queryStartTime()), audio,
+                                                static_cast<float>(transaction.prebufferDuration()), run.handler()->searchId());
     if (saved)
         io.err << "varnello: kept as an unmatched search (varnello resend sends it again)\n";
     else
@@ -104,9 +102,10 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                                     {"tracks", platform::Value(std::move(tracks))},
                                     {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
         if (message)
-            object["message"] = platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
-                                                                     {"title", optionalText(message->title())},
-                                                                     {"text", optionalText(message->text())}});
+            object["message"] =
+                platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
+                                                     {"title", optionalText(message->title())},
+                                                     {"text", optionalText(message->text())}});
         if (run.outcome() == Outcome::Failed) {
             object["error"] = platform::Value(run.failureReason());
             object["pending"] = platform::Value(run.pendingQuery() != nullptr);
@@ -132,18 +131,13 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                << " found (search " << handler->searchId().value_or("none") << ")\n";
         if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
         break;
-    case Outcome::NoResult:
-        io.err << "varnello: no result\n";
-        break;
-    case Outcome::Message:
-        break;
+    case Outcome::NoResult: io.err << "varnello: no result\n"; break;
+    case Outcome::Message: break;
     case Outcome::Failed:
         io.err << "varnello: the search failed: " << run.failureReason() << '\n';
         if (run.pendingQuery()) io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
         break;
-    case Outcome::Running:
-        io.err << "varnello: the search did not finish in time\n";
-        break;
+    case Outcome::Running: io.err << "varnello: the search did not finish in time\n"; break;
     }
 }
 
@@ -173,23 +167,27 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
         if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
     };
     // Progress, and the end of the file: recording stops there rather than at the maximum length.
-    auto ticker = platform::RunLoop::main().schedule(0.2, [&, weakRun = std::weak_ptr(run)] {
-        auto current = weakRun.lock();
-        if (!current || current->isDone()) return;
-        auto transaction = current->transaction();
-        if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
-        if (!transaction->isRecording()) stopMeter();
-        if (io.terminal && transaction->streamer()) {
-            char line[128];
-            const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
-            if (meter)
-                std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent, meter->takePeakDecibels());
-            else
-                std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
-                              current->handler() ? "answer received" : "waiting for the answer");
-            io.err << line << std::flush;
-        }
-    }, 0.2);
+    auto ticker = platform::RunLoop::main().schedule(
+        0.2,
+        [&, weakRun = std::weak_ptr(run)] {
+            auto current = weakRun.lock();
+            if (!current || current->isDone()) return;
+            auto transaction = current->transaction();
+            if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
+            if (!transaction->isRecording()) stopMeter();
+            if (io.terminal && transaction->streamer()) {
+                char line[128];
+                const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
+                if (meter)
+                    std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
+                                  meter->takePeakDecibels());
+                else
+                    std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
+                                  current->handler() ? "answer received" : "waiting for the answer");
+                io.err << line << std::flush;
+            }
+        },
+        0.2);
     io.wait([&] { return run->isDone(); }, kMaximumWait);
     ticker->cancel();
     stopMeter();

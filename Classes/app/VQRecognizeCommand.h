@@ -18,7 +18,7 @@ public:
 
     struct Options {
         std::filesystem::path file;
-        bool listen = false; // the sound device instead of a file
+        bool listen = false;     // the sound device instead of a file
         std::string inputDevice; // empty or "default": the system's
         bool json = false;
         // A search without a match is kept with its audio as "Unmatched Search", to be sent again.

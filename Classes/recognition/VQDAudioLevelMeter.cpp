@@ -39,8 +39,7 @@ void VQDAudioLevelMeter::audioSourceAvailableBytes(VQDAudioSource*, const std::u
         hasPendingByte_ = true;
     }
     int seen = peak_.load();
-    while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {
-    }
+    while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {}
 }
 
 void VQDAudioLevelMeter::audioSourceDidFinishSending(VQDAudioSource*, FinishHandler completion) {

@@ -27,15 +27,14 @@ platform::Result<std::shared_ptr<PeravoQuery>> store(platform::Date when, const 
 
 } // namespace
 
-platform::Result<std::shared_ptr<PeravoQuery>> VQPendingSearches::storeUnsentSearch(platform::Date when,
-                                                                                   const platform::Data& encodedAudio,
-                                                                                   float prebufferDuration) {
+platform::Result<std::shared_ptr<PeravoQuery>>
+VQPendingSearches::storeUnsentSearch(platform::Date when, const platform::Data& encodedAudio, float prebufferDuration) {
     return store(when, encodedAudio, prebufferDuration, PeravoQuery::kUnsentSearchName, VQDQueryTypePending, std::nullopt);
 }
 
-platform::Result<std::shared_ptr<PeravoQuery>> VQPendingSearches::storeUnmatchedSearch(
-    platform::Date when, const platform::Data& encodedAudio, float prebufferDuration,
-    const std::optional<std::string>& searchId) {
+platform::Result<std::shared_ptr<PeravoQuery>>
+VQPendingSearches::storeUnmatchedSearch(platform::Date when, const platform::Data& encodedAudio, float prebufferDuration,
+                                        const std::optional<std::string>& searchId) {
     return store(when, encodedAudio, prebufferDuration, PeravoQuery::kUnmatchedSearchName, VQDQueryTypeNoResult, searchId);
 }
 

@@ -19,12 +19,11 @@ public:
     // transaction's own time-out.
     static constexpr const char* kSearchTimeoutDefaultsKey = "search_timeout";
 
-    [[nodiscard]] static platform::Result<std::shared_ptr<PeravoQuery>> storeUnsentSearch(platform::Date when,
-                                                                                        const platform::Data& encodedAudio,
-                                                                                        float prebufferDuration);
-    [[nodiscard]] static platform::Result<std::shared_ptr<PeravoQuery>> storeUnmatchedSearch(
-        platform::Date when, const platform::Data& encodedAudio, float prebufferDuration,
-        const std::optional<std::string>& searchId);
+    [[nodiscard]] static platform::Result<std::shared_ptr<PeravoQuery>>
+    storeUnsentSearch(platform::Date when, const platform::Data& encodedAudio, float prebufferDuration);
+    [[nodiscard]] static platform::Result<std::shared_ptr<PeravoQuery>>
+    storeUnmatchedSearch(platform::Date when, const platform::Data& encodedAudio, float prebufferDuration,
+                         const std::optional<std::string>& searchId);
 
     // "http://<search host>:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7
     // &timestamp=<whole seconds since 1970>&missed=<first top result, else "Unsent Search">",

@@ -6,8 +6,8 @@
 #include "Classes/recognition/VQPendingSearches.h"
 #include "platform/foundation/UserDefaults.h"
 
-std::shared_ptr<VQRecognitionRun> VQRecognitionRun::live(std::shared_ptr<VQDAudioManager> manager,
-                                                         const std::string& searchHost, std::string networkString) {
+std::shared_ptr<VQRecognitionRun> VQRecognitionRun::live(std::shared_ptr<VQDAudioManager> manager, const std::string& searchHost,
+                                                         std::string networkString) {
     auto run = std::make_shared<VQRecognitionRun>();
     run->manager_ = std::move(manager);
     run->networkString_ = std::move(networkString);
@@ -22,7 +22,8 @@ std::shared_ptr<VQRecognitionRun> VQRecognitionRun::resend(std::shared_ptr<Perav
     run->transaction_ = std::make_shared<VQAudioSearchTransaction>();
     run->transaction_->setUrlStr(VQPendingSearches::resendURLString(*pending, searchHost));
     // An unset or zero time-out would give up at once: the transaction's own one stands then.
-    const float timeout = platform::UserDefaults::standardUserDefaults().floatForKey(VQPendingSearches::kSearchTimeoutDefaultsKey);
+    const float timeout =
+        platform::UserDefaults::standardUserDefaults().floatForKey(VQPendingSearches::kSearchTimeoutDefaultsKey);
     if (timeout > 0) run->transaction_->setNetworkTimeout(timeout);
     run->pending_ = std::move(pending);
     return run;
@@ -100,9 +101,11 @@ void VQRecognitionRun::fail(std::string reason) {
         const platform::Data audio = streamer ? streamer->streamedFileData() : platform::Data();
         if (!audio.empty()) {
             auto stored = VQPendingSearches::storeUnsentSearch(platform::Date(transaction_->queryStartTime()), audio,
-                                                                static_cast<float>(transaction_->prebufferDuration()));
-            if (stored) pending_ = *stored;
-            else historyStored_ = false;
+                                                               static_cast<float>(transaction_->prebufferDuration()));
+            if (stored)
+                pending_ = *stored;
+            else
+                historyStored_ = false;
         }
     }
     settle(Outcome::Failed);

@@ -11,8 +11,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 
-std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithTransaction(
-    const std::shared_ptr<VQAudioSearchTransaction>& transaction) {
+std::shared_ptr<VQSearchResultHandler>
+VQSearchResultHandler::initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction) {
     platform::Data answer;
     double prebuffer = 0;
     if (transaction) {
@@ -30,12 +30,11 @@ std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithAnswer(pla
 }
 
 bool VQSearchResultHandler::messageReplacesResult() const {
-    return message_ && (message_->type() == VQDPeravoServerMessage::Error || message_->type() == VQDPeravoServerMessage::ErrorRetry);
+    return message_ &&
+           (message_->type() == VQDPeravoServerMessage::Error || message_->type() == VQDPeravoServerMessage::ErrorRetry);
 }
 
-std::optional<std::string> VQSearchResultHandler::searchId() const {
-    return itemList_ ? itemList_->searchId() : std::nullopt;
-}
+std::optional<std::string> VQSearchResultHandler::searchId() const { return itemList_ ? itemList_->searchId() : std::nullopt; }
 
 VQSearchResultHandler::Parsed VQSearchResultHandler::parse(const platform::Data& answer) {
     Parsed parsed;
@@ -84,7 +83,8 @@ void VQSearchResultHandler::finish(Parsed parsed) {
         if (currentQuery_->format3QueryType() == VQDQueryTypeUnknown) currentQuery_->setFormat3QueryType(VQDQueryTypeOMR);
         if (currentQuery_->prebufferDuration() <= 0) currentQuery_->setPrebufferDuration(static_cast<float>(prebufferDuration_));
         currentQuery_->writeResults(results_, currentQuery_->when());
-        historyTimer_ = platform::DispatchQueue::main()->after(kHistoryDelay, [self = shared_from_this()] { self->storeInHistory(); });
+        historyTimer_ =
+            platform::DispatchQueue::main()->after(kHistoryDelay, [self = shared_from_this()] { self->storeInHistory(); });
     }
     if (delegate) delegate->searchResultHandlerDidFinish(*this);
 }

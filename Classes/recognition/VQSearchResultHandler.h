@@ -29,7 +29,8 @@ public:
     static constexpr double kHistoryDelay = 1.0;
 
     // The answer is the body the transaction received.
-    static std::shared_ptr<VQSearchResultHandler> initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction);
+    static std::shared_ptr<VQSearchResultHandler>
+    initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction);
     // The same for an answer already in hand.
     static std::shared_ptr<VQSearchResultHandler> initWithAnswer(platform::Data answer, double prebufferDuration = 0);
 

@@ -126,7 +126,8 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
     const Case cases[] = {
         {"error-message", false, "Sorry: Nothing to hear.\n"},
         {"error-message", true,
-         "{\"message\":{\"text\":\"Nothing to hear.\",\"title\":\"Sorry\",\"type\":1},\"result\":\"message\",\"searchId\":\"S-err\","
+         "{\"message\":{\"text\":\"Nothing to "
+         "hear.\",\"title\":\"Sorry\",\"type\":1},\"result\":\"message\",\"searchId\":\"S-err\","
          "\"tracks\":[]}\n"},
         {"server-message", false, "Search unavailable: We could not finish your search. Please try again.\n"},
         {"no-result", false, ""},

@@ -35,7 +35,8 @@ TEST(VQPendingSearchesTest, TheResendURLNamesTheSearchItsDateAndItsBufferedAudio
         {"name needing escapes", "a&b?c", 1700000000, 0, "search.example",
          std::string(kBase) + "&timestamp=1700000000&missed=a%26b%3Fc"},
         {"local service", std::nullopt, 1700000000, 0, "127.0.0.1:8123",
-         "http://127.0.0.1:8123/v2/?method=search&type=identify&lang=all&recordsPerPage=7&timestamp=1700000000&missed=Unsent%20Search"},
+         "http://127.0.0.1:8123/v2/"
+         "?method=search&type=identify&lang=all&recordsPerPage=7&timestamp=1700000000&missed=Unsent%20Search"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
