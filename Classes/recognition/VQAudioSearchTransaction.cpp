@@ -26,7 +26,9 @@ VQAudioSearchTransaction::~VQAudioSearchTransaction() {
 }
 
 std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
-    return "http://" + searchHost + ":443" + kSearchPathAndQuery;
+    // A host that names its own port (a local service) keeps it.
+    const bool hasPort = searchHost.find(':') != std::string::npos;
+    return "http://" + searchHost + (hasPort ? "" : ":443") + kSearchPathAndQuery;
 }
 
 std::string VQAudioSearchTransaction::liveQueryString(unsigned sampleRate, double prebufferDuration,

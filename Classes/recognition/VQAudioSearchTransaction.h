@@ -25,7 +25,8 @@ public:
     VQAudioSearchTransaction() = default;
     ~VQAudioSearchTransaction() override;
 
-    // "http://<search host>:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7".
+    // "http://<search host>:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7"; a
+    // host given as "host:port" keeps its port.
     static std::string searchURLString(const std::string& searchHost);
     // What a live search adds to its URL: "&rate=%f" (the sample rate), the network string
     // ("&network=cell", "&network=wifi" or nothing), then "&prebuffer=%f" only when some

@@ -1,6 +1,9 @@
 // The varnello program: with no command it launches the application headless, runs its launch
 // sequence, and stops it cleanly; `devices` lists the sound devices.
 #include "Classes/app/PeravoAppDelegate.h"
+#include "HistoryCommands.h"
+#include "RecognizeCommand.h"
+#include "ServiceOption.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDAppServerClient.h"
@@ -104,7 +107,12 @@ int main(int argc, char** argv) {
     app.add_option("--input-device", inputDevice, "Capture from this sound device (\"default\": the system's)");
     app.add_option("--output-device", outputDevice, "Play on this sound device (\"default\": the system's)");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
+    std::optional<int> commandExitCode; // set by the command that ran
+    registerServiceOption(app);
+    registerRecognizeCommand(app, commandExitCode);
+    registerHistoryCommands(app, commandExitCode);
     CLI11_PARSE(app, argc, argv);
+    if (commandExitCode) return *commandExitCode;
     if (devices->parsed()) return listDevices();
     return runHeadless(inputDevice, outputDevice);
 }

@@ -1,5 +1,5 @@
 #include "Classes/Model/NSString+VQImageURL.h"
-#include "Classes/Model/VQDImageCacheRequest.h"
+#include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDImageCache.h"
 
 #include "platform/foundation/FileManager.h"

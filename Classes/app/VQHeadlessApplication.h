@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/system/ApplicationHost.h"
+
+#include <memory>
+
+// The application launched without a display, for one command of the varnello program: the
+// launch sequence on start, the terminate sequence when it ends (or when this goes away).
+class VQHeadlessApplication {
+public:
+    VQHeadlessApplication() = default;
+    ~VQHeadlessApplication();
+    VQHeadlessApplication(const VQHeadlessApplication&) = delete;
+    VQHeadlessApplication& operator=(const VQHeadlessApplication&) = delete;
+
+    // Installs the server client unless one is installed, then launches.
+    [[nodiscard]] platform::Status launch();
+    void terminate();
+    bool isLaunched() const { return host_ && host_->isLaunched() && !host_->isTerminated(); }
+
+private:
+    std::unique_ptr<platform::ApplicationHost> host_;
+};

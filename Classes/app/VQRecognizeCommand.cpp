@@ -1,0 +1,202 @@
+#include "Classes/app/VQRecognizeCommand.h"
+
+#include "Classes/Model/PeravoItem.h"
+#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDPeravoServerMessage.h"
+#include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/recognition/VQDAudioLevelMeter.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQPendingSearches.h"
+#include "Classes/recognition/VQRecognitionRun.h"
+#include "Classes/settings/VQServerHosts.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+using Outcome = VQRecognitionRun::Outcome;
+
+// Seconds of audio in an encoded upload: the 80-byte header, then frames of 20 ms each behind
+// a 2-byte big-endian length.
+double secondsInUpload(const platform::Data& upload) {
+    constexpr std::size_t kHeader = 80;
+    std::size_t at = kHeader;
+    std::size_t frames = 0;
+    while (at + 2 <= upload.size()) {
+        const std::size_t length = (static_cast<std::size_t>(upload[at]) << 8) | upload[at + 1];
+        if (at + 2 + length > upload.size()) break;
+        at += 2 + length;
+        ++frames;
+    }
+    return frames * 0.02;
+}
+
+platform::Value optionalText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
+
+const char* outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Found: return "found";
+    case Outcome::NoResult: return "no result";
+    case Outcome::Message: return "message";
+    case Outcome::Failed: return "failed";
+    case Outcome::Running: break;
+    }
+    return "running";
+}
+
+platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioManager& manager) {
+    auto io = manager.audioIO();
+    // The file is heard as a microphone would hear it: in real time, so the search ends at the
+    // file's end or at the maximum search length, whichever comes first.
+    if (!options.listen) return io->setInputFile(options.file, platform::AudioCaptureUnit::Pacing::RealTime);
+    const bool system = options.inputDevice.empty() || options.inputDevice == "default";
+    auto unit = platform::AudioCaptureUnit::fromDevice(system ? std::nullopt : std::optional<std::string>(options.inputDevice));
+    if (!unit) return unit.error();
+    io->setCaptureUnit(std::move(unit).value());
+    return platform::Status::success();
+}
+
+void saveUnmatched(const VQRecognitionRun& run, VQCommandIO& io) {
+    const auto& transaction = *run.transaction();
+    const platform::Data audio = transaction.streamer() ? transaction.streamer()->streamedFileData() : platform::Data();
+    auto saved =
+        VQPendingSearches::storeUnmatchedSearch(platform::Date(transaction.queryStartTime()), audio,
+                                                static_cast<float>(transaction.prebufferDuration()), run.handler()->searchId());
+    if (saved)
+        io.err << "varnello: kept as an unmatched search (varnello resend sends it again)\n";
+    else
+        io.err << "varnello: the search could not be kept: " << saved.error().localizedDescription() << '\n';
+}
+
+} // namespace
+
+int VQRecognizeCommand::exitCodeFor(const VQRecognitionRun& run) {
+    switch (run.outcome()) {
+    case Outcome::Found: return Found;
+    case Outcome::NoResult:
+    case Outcome::Message: return NoResult;
+    default: return Failure;
+    }
+}
+
+void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQCommandIO& io) {
+    const auto& handler = run.handler();
+    const auto message = handler ? handler->serverMessage() : nullptr;
+    const auto results = handler ? handler->results() : nullptr;
+    if (json) {
+        platform::Array tracks;
+        if (results && !handler->messageReplacesResult())
+            for (const auto& entry : results->entries()) {
+                if (entry.summary.itemType != PeravoDataTypeTrack) continue;
+                tracks.push_back(platform::Value(platform::Dictionary{{"id", optionalText(entry.summary.itemId)},
+                                                                      {"title", optionalText(entry.summary.title)},
+                                                                      {"artist", optionalText(entry.summary.artistName)},
+                                                                      {"album", optionalText(entry.albumName)}}));
+            }
+        platform::Dictionary object{{"result", platform::Value(outcomeName(run.outcome()))},
+                                    {"tracks", platform::Value(std::move(tracks))},
+                                    {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
+        if (message)
+            object["message"] =
+                platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
+                                                     {"title", optionalText(message->title())},
+                                                     {"text", optionalText(message->text())}});
+        if (run.outcome() == Outcome::Failed) {
+            object["error"] = platform::Value(run.failureReason());
+            object["pending"] = platform::Value(run.pendingQuery() != nullptr);
+        }
+        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(object)));
+        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+        return;
+    }
+    if (message) {
+        // The message is the result the user sees when it stands in place of one.
+        std::ostream& to = handler->messageReplacesResult() ? io.out : io.err;
+        if (message->title()) to << *message->title() << ": ";
+        to << message->text().value_or("") << '\n';
+    }
+    switch (run.outcome()) {
+    case Outcome::Found:
+        for (const auto& entry : results->entries()) {
+            if (entry.summary.itemType != PeravoDataTypeTrack) continue;
+            io.out << entry.summary.title.value_or("?") << " - " << entry.summary.artistName.value_or("?") << " - "
+                   << entry.albumName.value_or("?") << '\n';
+        }
+        io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
+               << " found (search " << handler->searchId().value_or("none") << ")\n";
+        if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
+        break;
+    case Outcome::NoResult: io.err << "varnello: no result\n"; break;
+    case Outcome::Message: break;
+    case Outcome::Failed:
+        io.err << "varnello: the search failed: " << run.failureReason() << '\n';
+        if (run.pendingQuery()) io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
+        break;
+    case Outcome::Running: io.err << "varnello: the search did not finish in time\n"; break;
+    }
+}
+
+int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
+    VQHeadlessApplication application;
+    if (auto launched = application.launch(); !launched) {
+        io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return Failure;
+    }
+    auto manager = VQSession::sharedInstance()->audioManager();
+    if (auto input = useInput(options, *manager); !input) {
+        io.err << "varnello: " << (options.listen ? std::string("no sound device") : options.file.string()) << ": "
+               << input.error().localizedDescription() << '\n';
+        return Failure;
+    }
+
+    auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
+    run->start();
+    // On a terminal a second, plain PCM recording measures the level shown with the progress.
+    std::shared_ptr<VQDAudioLevelMeter> meter;
+    // Only while capture runs: a file unit that has ended would start again from its beginning.
+    if (io.terminal && manager->isRecording()) {
+        meter = std::make_shared<VQDAudioLevelMeter>();
+        manager->startSyncRecordingToAudioDestination(meter, VQDAudioEncoderOptions{.codecName = "wav", .sampleRate = 8000});
+    }
+    auto stopMeter = [&] {
+        if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
+    };
+    // Progress, and the end of the file: recording stops there rather than at the maximum length.
+    auto ticker = platform::RunLoop::main().schedule(
+        0.2,
+        [&, weakRun = std::weak_ptr(run)] {
+            auto current = weakRun.lock();
+            if (!current || current->isDone()) return;
+            auto transaction = current->transaction();
+            if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
+            if (!transaction->isRecording()) stopMeter();
+            if (io.terminal && transaction->streamer()) {
+                char line[128];
+                const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
+                if (meter)
+                    std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
+                                  meter->takePeakDecibels());
+                else
+                    std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
+                                  current->handler() ? "answer received" : "waiting for the answer");
+                io.err << line << std::flush;
+            }
+        },
+        0.2);
+    io.wait([&] { return run->isDone(); }, kMaximumWait);
+    ticker->cancel();
+    stopMeter();
+    if (io.terminal) io.err << "\r\033[K" << std::flush;
+    if (!run->isDone()) run->cancel();
+
+    printOutcome(*run, options.json, io);
+    if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
+    const int code = run->isDone() ? exitCodeFor(*run) : Failure;
+    application.terminate();
+    return code;
+}

@@ -1,0 +1,34 @@
+#include "Classes/app/VQResendCommand.h"
+
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQRecognizeCommand.h"
+#include "Classes/app/VQSearchListing.h"
+#include "Classes/recognition/VQRecognitionRun.h"
+#include "Classes/settings/VQServerHosts.h"
+
+int VQResendCommand::run(VQCommandIO& io) {
+    VQHeadlessApplication application;
+    if (auto launched = application.launch(); !launched) {
+        io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return 2;
+    }
+    auto pending = VQDSearchHistoryRecords::pendingQueries();
+    if (!pending) {
+        io.err << "varnello: the search history cannot be read: " << pending.error().localizedDescription() << '\n';
+        return 2;
+    }
+    if (pending->empty()) io.err << "No pending searches.\n";
+    bool allAnswered = true;
+    for (const auto& query : *pending) {
+        VQSearchListing::print({query}, io.err);
+        auto run = VQRecognitionRun::resend(query, VQServerHosts::searchHost());
+        run->start();
+        if (!io.wait([&] { return run->isDone(); }, kMaximumWaitPerSearch)) run->cancel();
+        VQRecognizeCommand::printOutcome(*run, false, io);
+        if (!run->isDone() || run->outcome() == VQRecognitionRun::Outcome::Failed) allAnswered = false;
+    }
+    application.terminate();
+    return allAnswered ? 0 : 2;
+}

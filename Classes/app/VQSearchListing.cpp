@@ -1,0 +1,33 @@
+#include "Classes/app/VQSearchListing.h"
+
+#include "Classes/Model/PeravoQuery.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+std::string utcText(platform::Date date) {
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(date.timeIntervalSince1970()));
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+} // namespace
+
+void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out) {
+    for (const auto& query : queries) {
+        const bool pending = query->numResults() < 0;
+        out << utcText(query->when()) << "  " << (pending ? "pending" : "found  ") << "  ";
+        if (pending) {
+            out << query->pendingSearchTypeName();
+        } else {
+            const auto& top = query->topResults();
+            for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << (*top)[i];
+        }
+        out << '\n';
+    }
+}

@@ -1,0 +1,116 @@
+#include "Classes/recognition/VQRecognitionRun.h"
+
+#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQPendingSearches.h"
+#include "platform/foundation/UserDefaults.h"
+
+std::shared_ptr<VQRecognitionRun> VQRecognitionRun::live(std::shared_ptr<VQDAudioManager> manager, const std::string& searchHost,
+                                                         std::string networkString) {
+    auto run = std::make_shared<VQRecognitionRun>();
+    run->manager_ = std::move(manager);
+    run->networkString_ = std::move(networkString);
+    run->transaction_ = std::make_shared<VQAudioSearchTransaction>();
+    run->transaction_->setUrlStr(VQAudioSearchTransaction::searchURLString(searchHost));
+    return run;
+}
+
+std::shared_ptr<VQRecognitionRun> VQRecognitionRun::resend(std::shared_ptr<PeravoQuery> pending, const std::string& searchHost) {
+    auto run = std::make_shared<VQRecognitionRun>();
+    run->isResend_ = true;
+    run->transaction_ = std::make_shared<VQAudioSearchTransaction>();
+    run->transaction_->setUrlStr(VQPendingSearches::resendURLString(*pending, searchHost));
+    // An unset or zero time-out would give up at once: the transaction's own one stands then.
+    const float timeout =
+        platform::UserDefaults::standardUserDefaults().floatForKey(VQPendingSearches::kSearchTimeoutDefaultsKey);
+    if (timeout > 0) run->transaction_->setNetworkTimeout(timeout);
+    run->pending_ = std::move(pending);
+    return run;
+}
+
+void VQRecognitionRun::start() {
+    mainSequence_.checkCalledOnValidSequence();
+    transaction_->setDelegate(weak_from_this());
+    if (!isResend_) {
+        transaction_->startStreamingWithAudioManager(manager_, networkString_);
+        return;
+    }
+    auto audio = pending_->readAudioData();
+    if (!audio || audio->empty()) {
+        fail("the pending search has no recorded audio");
+        return;
+    }
+    transaction_->startStreamingWithPrerecordedAudioData(*audio);
+}
+
+void VQRecognitionRun::cancel() {
+    if (transaction_) transaction_->cancel();
+}
+
+void VQRecognitionRun::stopRecording() {
+    if (transaction_ && transaction_->isRecording()) transaction_->stopRecording();
+}
+
+void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransaction& transaction, const platform::Data&) {
+    mainSequence_.checkCalledOnValidSequence();
+    handler_ = VQSearchResultHandler::initWithTransaction(transaction_);
+    if (isResend_) {
+        // The answer makes a new search dated now; the pending record goes once it is stored.
+        handler_->setCurrentQuery(PeravoQuery::initWithDate(platform::Date::now()));
+        handler_->setQuerySyncID(pending_->syncID());
+    } else {
+        auto query = PeravoQuery::initWithDate(platform::Date(transaction.queryStartTime()));
+        query->setPrebufferDuration(static_cast<float>(transaction.prebufferDuration()));
+        handler_->setCurrentQuery(std::move(query));
+    }
+    handler_->setDelegate(weak_from_this());
+    handler_->run();
+}
+
+void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transaction) {
+    const std::string message = transaction.errorMessage();
+    fail(message.empty() ? "the search service gave no answer" : message);
+}
+
+void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (handler.messageReplacesResult()) {
+        settle(Outcome::Message);
+    } else if (handler.results() && handler.results()->itemCount() > 0) {
+        // Settled once the history has the search.
+    } else {
+        settle(handler.serverMessage() ? Outcome::Message : Outcome::NoResult);
+    }
+}
+
+void VQRecognitionRun::searchResultHandlerDidFail(VQSearchResultHandler&) { fail("the answer could not be read"); }
+
+void VQRecognitionRun::searchResultHandlerDidUpdateHistory(VQSearchResultHandler&, bool stored) {
+    mainSequence_.checkCalledOnValidSequence();
+    historyStored_ = stored;
+    settle(Outcome::Found);
+}
+
+void VQRecognitionRun::fail(std::string reason) {
+    mainSequence_.checkCalledOnValidSequence();
+    failureReason_ = std::move(reason);
+    if (!isResend_ && transaction_) {
+        // Whatever was recorded is kept so that it can be sent again.
+        auto streamer = transaction_->streamer();
+        const platform::Data audio = streamer ? streamer->streamedFileData() : platform::Data();
+        if (!audio.empty()) {
+            auto stored = VQPendingSearches::storeUnsentSearch(platform::Date(transaction_->queryStartTime()), audio,
+                                                               static_cast<float>(transaction_->prebufferDuration()));
+            if (stored)
+                pending_ = *stored;
+            else
+                historyStored_ = false;
+        }
+    }
+    settle(Outcome::Failed);
+}
+
+void VQRecognitionRun::settle(Outcome outcome) {
+    if (outcome_ == Outcome::Running) outcome_ = outcome;
+}

@@ -1,0 +1,99 @@
+#include "Classes/recognition/VQSearchResultHandler.h"
+
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDPeravoServerMessage.h"
+#include "Classes/Model/VQDPeravoXMLParser.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+
+std::shared_ptr<VQSearchResultHandler>
+VQSearchResultHandler::initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction) {
+    platform::Data answer;
+    double prebuffer = 0;
+    if (transaction) {
+        if (auto streamer = transaction->streamer()) answer = streamer->responseBodyData();
+        prebuffer = transaction->prebufferDuration();
+    }
+    return initWithAnswer(std::move(answer), prebuffer);
+}
+
+std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithAnswer(platform::Data answer, double prebufferDuration) {
+    auto handler = std::make_shared<VQSearchResultHandler>();
+    handler->answer_ = std::move(answer);
+    handler->prebufferDuration_ = prebufferDuration;
+    return handler;
+}
+
+bool VQSearchResultHandler::messageReplacesResult() const {
+    return message_ &&
+           (message_->type() == VQDPeravoServerMessage::Error || message_->type() == VQDPeravoServerMessage::ErrorRetry);
+}
+
+std::optional<std::string> VQSearchResultHandler::searchId() const { return itemList_ ? itemList_->searchId() : std::nullopt; }
+
+VQSearchResultHandler::Parsed VQSearchResultHandler::parse(const platform::Data& answer) {
+    Parsed parsed;
+    if (answer.empty()) return parsed;
+    auto object = VQDPeravoXMLParser::parser()->parseClass({}, std::optional<platform::Data>(answer));
+    if (object) {
+        if (auto* item = std::get_if<std::shared_ptr<PeravoItem>>(&*object))
+            parsed.list = std::dynamic_pointer_cast<PeravoItemList>(*item);
+    }
+    parsed.message = parsed.list && parsed.list->msg() ? parsed.list->msg() : VQDPeravoServerMessage::messageFromData(answer);
+    return parsed;
+}
+
+void VQSearchResultHandler::run() {
+    mainSequence_.checkCalledOnValidSequence();
+    // The parse may take a while on a long answer: never on the main thread.
+    platform::DispatchQueue::global()->async([self = shared_from_this()] {
+        Parsed parsed = parse(self->answer_);
+        platform::DispatchQueue::main()->async([self, parsed = std::move(parsed)]() mutable { self->finish(std::move(parsed)); });
+    });
+}
+
+void VQSearchResultHandler::finish(Parsed parsed) {
+    mainSequence_.checkCalledOnValidSequence();
+    auto delegate = this->delegate();
+    if (!parsed.list && !parsed.message) {
+        if (delegate) delegate->searchResultHandlerDidFail(*this);
+        return;
+    }
+    itemList_ = std::move(parsed.list);
+    message_ = std::move(parsed.message);
+    if (itemList_) {
+        results_ = PeravoItemListResults::initWithList(*itemList_);
+        for (const auto& entry : results_->entries())
+            if (entry.summary.itemType == PeravoDataTypeTrack) ++countOfFoundTracks_;
+        // The latest result's search ID stays until the next result.
+        if (auto id = itemList_->searchId())
+            platform::UserDefaults::standardUserDefaults().setObject(platform::Value(*id), kOMRSearchIdDefaultsKey);
+    }
+    if (message_ && delegate) delegate->searchResultHandlerReceivedServerMessage(*this, message_);
+    if (messageReplacesResult()) {
+        if (delegate) delegate->searchResultHandlerDidFinish(*this);
+        return;
+    }
+    if (results_ && results_->itemCount() > 0 && currentQuery_) {
+        if (currentQuery_->format3QueryType() == VQDQueryTypeUnknown) currentQuery_->setFormat3QueryType(VQDQueryTypeOMR);
+        if (currentQuery_->prebufferDuration() <= 0) currentQuery_->setPrebufferDuration(static_cast<float>(prebufferDuration_));
+        currentQuery_->writeResults(results_, currentQuery_->when());
+        historyTimer_ =
+            platform::DispatchQueue::main()->after(kHistoryDelay, [self = shared_from_this()] { self->storeInHistory(); });
+    }
+    if (delegate) delegate->searchResultHandlerDidFinish(*this);
+}
+
+void VQSearchResultHandler::storeInHistory() {
+    mainSequence_.checkCalledOnValidSequence();
+    historyTimer_.reset();
+    bool stored = static_cast<bool>(VQDSearchHistoryRecords::addSearchQuery(*currentQuery_));
+    // The record this search answers (a pending one sent again) goes only once its answer is kept.
+    if (stored && querySyncID_) stored = static_cast<bool>(VQDSearchHistoryRecords::removeQueryWithSyncID(*querySyncID_));
+    if (auto delegate = this->delegate()) delegate->searchResultHandlerDidUpdateHistory(*this, stored);
+}

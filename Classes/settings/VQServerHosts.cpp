@@ -1,0 +1,59 @@
+#include "Classes/settings/VQServerHosts.h"
+
+#include "Classes/net/PeravoGrabber.h"
+#include "platform/foundation/ResetRegistry.h"
+
+#include <cctype>
+#include <mutex>
+
+namespace {
+
+std::mutex overrideMutex;
+std::optional<std::string>& overrideSlot() {
+    static std::optional<std::string> value;
+    return value;
+}
+
+[[maybe_unused]] const bool registered = platform::ResetRegistry::add(&VQServerHosts::resetForTesting);
+
+// Every kind of host is the service domain until the servers say otherwise.
+std::string hostOr(const char* fallback) {
+    if (auto chosen = VQServerHosts::serviceOverride()) return *chosen;
+    return fallback;
+}
+
+} // namespace
+
+std::string VQServerHosts::searchHost() { return hostOr(PeravoGrabber::kServiceDomain); }
+std::string VQServerHosts::apiHost() { return hostOr(PeravoGrabber::kServiceDomain); }
+std::string VQServerHosts::dataHost() { return hostOr(PeravoGrabber::kServiceDomain); }
+std::string VQServerHosts::staticHost() { return hostOr(PeravoGrabber::kServiceDomain); }
+
+bool VQServerHosts::isValidHostAndPort(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon - 1 > 5) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+    }
+    long port = 0;
+    for (std::size_t i = colon + 1; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        port = port * 10 + (text[i] - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
+
+bool VQServerHosts::setServiceOverride(const std::optional<std::string>& hostAndPort) {
+    if (hostAndPort && !isValidHostAndPort(*hostAndPort)) return false;
+    std::lock_guard lock(overrideMutex);
+    overrideSlot() = hostAndPort;
+    return true;
+}
+
+std::optional<std::string> VQServerHosts::serviceOverride() {
+    std::lock_guard lock(overrideMutex);
+    return overrideSlot();
+}
+
+void VQServerHosts::resetForTesting() { (void)setServiceOverride(std::nullopt); }

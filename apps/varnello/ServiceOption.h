@@ -1,0 +1,6 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// The global `--service HOST:PORT`: every server host of this run is that local service.
+void registerServiceOption(CLI::App& app);

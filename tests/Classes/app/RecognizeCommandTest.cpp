@@ -1,0 +1,208 @@
+#include "../recognition/FreshSearchHistory.h"
+#include "AppShellTestFixture.h"
+
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/app/VQHistoryCommand.h"
+#include "Classes/app/VQRecognizeCommand.h"
+#include "Classes/app/VQResendCommand.h"
+#include "Classes/settings/VQServerHosts.h"
+#include "platform/foundation/Hashing.h"
+#include "support/AudioFixtures.h"
+#include "support/LoopbackServer.h"
+#include "tools/service/VarnelloService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kSampleSeconds = 1.5;
+
+// The commands as the program runs them, on the test clock: the application is launched
+// headless by the command, the service runs in-process on 127.0.0.1.
+class RecognizeCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
+        sample_ = env_.dataRoot() / "tone.wav";
+        testsupport::writeToneWav(sample_, 440, 8000, kSampleSeconds);
+        // The service's fixtures plus an answer that carries an error message.
+        fixtures_ = env_.dataRoot() / "fixtures";
+        fs::create_directories(fixtures_);
+        for (const auto& entry : fs::directory_iterator(service::ResultFixtures::defaultDirectory()))
+            fs::copy_file(entry.path(), fixtures_ / entry.path().filename());
+        std::ofstream(fixtures_ / "recognition-error-message.xml")
+            << "<?xml version=\"1.0\"?><corvane search_id=\"S-err\" content_type=\"omr\" message_type=\"error\" "
+               "message_persistence=\"always\" message_id=\"4\" message_title=\"Sorry\" message_text=\"Nothing to hear.\">"
+               "<tracks name=\"Results\"/></corvane>";
+    }
+
+    std::uint16_t startService(const std::string& answer = "one-track") {
+        service::ServiceConfig config;
+        config.resources = fixtures_;
+        config.recognition.answer = answer;
+        service_ = std::make_unique<service::VarnelloService>(config);
+        auto port = service_->start(0);
+        EXPECT_TRUE(port);
+        EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port ? *port : 0)));
+        return port ? *port : 0;
+    }
+
+    struct Run {
+        int code;
+        std::string out;
+        std::string err;
+    };
+    template <typename Command>
+    Run runCommand(Command command, bool terminal = false) {
+        std::ostringstream out, err;
+        VQCommandIO io{out, err,
+                       [this](const std::function<bool()>& done, double timeout) {
+                           for (double t = 0; t < timeout && !done(); t += 0.1) {
+                               env_.advance(0.1);
+                               env_.runUntil(done, 0.02);
+                           }
+                           return done();
+                       },
+                       terminal};
+        const int code = command(io);
+        env_.drain();
+        return {code, out.str(), err.str()};
+    }
+    Run recognize(VQRecognizeCommand::Options options, bool terminal = false) {
+        return runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run(options, io); }, terminal);
+    }
+    Run recognizeSample(bool json = false) { return recognize({.file = sample_, .json = json}); }
+
+    std::vector<std::shared_ptr<PeravoQuery>> pending() { return VQDSearchHistoryRecords::pendingQueries().value(); }
+    std::vector<std::shared_ptr<PeravoQuery>> history() { return VQDSearchHistoryRecords::allQueries().value(); }
+
+    platform::TestEnvironment env_;
+    FreshSearchHistory store_;
+    fs::path fixtures_;
+    fs::path sample_;
+    std::unique_ptr<service::VarnelloService> service_;
+};
+
+} // namespace
+
+TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) {
+    startService();
+    Run run = recognize({.file = sample_}, true);
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found);
+    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+    EXPECT_NE(run.err.find("\rListening: "), std::string::npos) << run.err; // progress on a terminal
+    EXPECT_NE(run.err.find("1 track found (search 6f1c2a90-0001)"), std::string::npos) << run.err;
+
+    // The whole file went up as one valid Speex stream, recorded through the audio manager.
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    const auto upload = service_->recognition().uploads()[0];
+    EXPECT_TRUE(upload.valid) << upload.error;
+    EXPECT_NEAR(upload.seconds, kSampleSeconds, 0.05);
+    EXPECT_EQ(upload.target.rfind("/v2/?method=search&type=identify&lang=all&recordsPerPage=7&rate=", 0), 0u) << upload.target;
+
+    auto stored = history();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->numResults(), 1);
+    EXPECT_EQ(stored[0]->topResults()->front(), "Harbour Lights - The Lanterns");
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("kOMRSearchId"), "6f1c2a90-0001");
+
+    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
+    EXPECT_EQ(listing.code, 0);
+    EXPECT_NE(listing.out.find("found    Harbour Lights - The Lanterns"), std::string::npos) << listing.out;
+}
+
+TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndMayBeKept) {
+    struct Case {
+        const char* answer;
+        bool json;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"error-message", false, "Sorry: Nothing to hear.\n"},
+        {"error-message", true,
+         "{\"message\":{\"text\":\"Nothing to "
+         "hear.\",\"title\":\"Sorry\",\"type\":1},\"result\":\"message\",\"searchId\":\"S-err\","
+         "\"tracks\":[]}\n"},
+        {"server-message", false, "Search unavailable: We could not finish your search. Please try again.\n"},
+        {"no-result", false, ""},
+        {"no-result", true, "{\"result\":\"no result\",\"searchId\":\"6f1c2a90-0003\",\"tracks\":[]}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.json ? " json" : ""));
+        startService(c.answer);
+        Run run = recognizeSample(c.json);
+        EXPECT_EQ(run.code, VQRecognizeCommand::NoResult);
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_TRUE(history().empty());
+
+    // Saved, a search without a match waits as pending with the answer's search ID and its audio.
+    startService("no-result");
+    Run saved = recognize({.file = sample_, .saveUnmatched = true});
+    EXPECT_EQ(saved.code, VQRecognizeCommand::NoResult);
+    auto kept = pending();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->pendingSearchTypeName(), "Unmatched Search");
+    EXPECT_EQ(kept[0]->pendingSearchSearchId(), "6f1c2a90-0003");
+    ASSERT_TRUE(kept[0]->readAudioData());
+    EXPECT_FALSE(kept[0]->readAudioData()->empty());
+    startService("one-track");
+    Run resent = runCommand([](VQCommandIO& io) { return VQResendCommand::run(io); });
+    EXPECT_EQ(resent.code, 0);
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    EXPECT_NE(service_->recognition().uploads()[0].target.find("&missed=Unmatched%20Search"), std::string::npos);
+    EXPECT_TRUE(pending().empty());
+}
+
+TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
+    testsupport::RefusingPort refusing;
+    ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(refusing.port())));
+    Run failed = recognizeSample(true);
+    EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
+    EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
+    auto kept = pending();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->pendingSearchTypeName(), "Unsent Search");
+    const auto audio = kept[0]->readAudioData();
+    ASSERT_TRUE(audio);
+
+    // Nothing answers the resend either: the record stays.
+    Run refused = runCommand([](VQCommandIO& io) { return VQResendCommand::run(io); });
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(pending().size(), 1u);
+
+    startService();
+    Run resent = runCommand([](VQCommandIO& io) { return VQResendCommand::run(io); });
+    EXPECT_EQ(resent.code, 0) << resent.err;
+    EXPECT_EQ(resent.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+    EXPECT_TRUE(pending().empty());
+    EXPECT_EQ(history().size(), 1u);
+
+    // The stored audio went up again as it was recorded, to the resend URL.
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    const auto upload = service_->recognition().uploads()[0];
+    EXPECT_TRUE(upload.valid) << upload.error;
+    EXPECT_EQ(upload.byteCount, audio->size());
+    EXPECT_EQ(upload.sha1, platform::Hashing::sha1Hex(*audio));
+    EXPECT_NE(upload.target.find("&missed=Unsent%20Search"), std::string::npos) << upload.target;
+}
+
+TEST_F(RecognizeCommandTest, AFileThatCannotBeReadFailsWithoutKeepingAnything) {
+    startService();
+    const fs::path notAudio = env_.dataRoot() / "notes.txt";
+    std::ofstream(notAudio) << "not audio";
+    for (const fs::path& file : {notAudio, env_.dataRoot() / "missing.wav"}) {
+        SCOPED_TRACE(file.string());
+        Run run = recognize({.file = file});
+        EXPECT_EQ(run.code, VQRecognizeCommand::Failure);
+        EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(pending().empty());
+    EXPECT_TRUE(service_->recognition().uploads().empty());
+}

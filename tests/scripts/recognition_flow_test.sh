@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The built programs end to end: a recognition against the local service prints the fixture's
+# track and lands in the history; without a service the search fails with exit 2 and is kept
+# as pending; `varnello resend` against a running service moves it to the history; an answer
+# carrying an error message prints the message and no track.
+# recognition_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+with_service=$source/scripts/with-service
+export VARNELLO_HOME=$(mktemp -d)
+trap 'rm -rf "$VARNELLO_HOME"' EXIT
+# The bundled tune cut to its first second: each recognition listens in real time.
+sample=$VARNELLO_HOME/sample.wav
+python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
+import sys, wave
+with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
+    out.setparams(src.getparams())
+    out.writeframes(src.readframes(src.getframerate()))
+PY
+failures=0
+
+check() { # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+contains() { # contains DESCRIPTION NEEDLE HAYSTACK
+  case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
+}
+
+out=$("$with_service" "$service" -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
+check "found: exit code" 0 "$code"
+check "found: the fixture's track" "Harbour Lights - The Lanterns - Night Ferry" "$out"
+
+out=$("$with_service" "$service" -- "$varnello" recognize --json "$sample" 2>/dev/null); code=$?
+check "json: exit code" 0 "$code"
+contains "json: tracks" '"tracks":[{"album":"Night Ferry","artist":"The Lanterns","id":"200001","title":"Harbour Lights"}]' "$out"
+contains "json: search ID" '"searchId":"6f1c2a90-0001"' "$out"
+
+out=$("$varnello" history 2>/dev/null)
+check "history after two searches" 2 "$(grep -c 'found    Harbour Lights - The Lanterns' <<<"$out")"
+
+# A port nobody listens on: a service started on a free port, then stopped.
+"$service" --port 0 >"$VARNELLO_HOME/service.log" 2>&1 &
+pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\)$/\1/p' "$VARNELLO_HOME/service.log"); [ -n "$port" ] && break; sleep 0.1
+done
+kill "$pid"; wait "$pid" 2>/dev/null
+"$varnello" --service "127.0.0.1:$port" recognize "$sample" >/dev/null 2>&1; code=$?
+check "no service: exit code" 2 "$code"
+out=$("$varnello" pending 2>/dev/null)
+check "no service: kept as pending" 1 "$(grep -c 'pending  Unsent Search' <<<"$out")"
+
+out=$("$with_service" "$service" -- "$varnello" resend 2>/dev/null); code=$?
+check "resend: exit code" 0 "$code"
+check "resend: the answer's track" "Harbour Lights - The Lanterns - Night Ferry" "$out"
+check "resend: nothing pending" "" "$("$varnello" pending 2>/dev/null)"
+check "resend: in the history" 3 "$("$varnello" history 2>/dev/null | grep -c 'found')"
+
+out=$("$with_service" "$service" --answer server-message -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
+check "server message: exit code" 1 "$code"
+check "server message: the message, no track" "Search unavailable: We could not finish your search. Please try again." "$out"
+
+out=$("$with_service" "$service" --answer no-result -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
+check "no result: exit code" 1 "$code"
+check "no result: nothing printed" "" "$out"
+
+for bad in nonsense 127.0.0.1 127.0.0.1:0 127.0.0.1:65536 "a b:80"; do
+  "$varnello" --service "$bad" history >/dev/null 2>&1; code=$?
+  [ "$code" -ne 0 ] || { echo "FAIL: --service $bad was taken"; failures=$((failures + 1)); }
+done
+
+[ "$failures" -eq 0 ] && echo "recognition flow: all checks passed"
+exit $((failures > 0))
