@@ -143,12 +143,18 @@ public:
     // Extra state for the text dump, such as "text='Hello'" (empty for none).
     virtual std::string dumpState() const { return {}; }
 
-    // Animations finish at once: the changes are applied and the completion runs with true.
+    // The changes are applied at once (the model values, as the platform's layers keep them).
+    // By default the completion runs at once with true; with animations on the clock it runs on
+    // the main run loop when delay + duration have passed, so tests can step through the timeline.
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
                                     const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
+    // Headless runs finish animations at once; tests and the app driver may run them on the
+    // clock. The test environment switches it back off.
+    static void setAnimationsRunOnClock(bool value);
+    static bool animationsRunOnClock();
 
     // The controller whose view this is (set by the controller).
     std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
