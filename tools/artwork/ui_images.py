@@ -155,6 +155,35 @@ def images():
                                     (disc(10, 9, 4.5), WHITE), (rounded(5.5, 9, 14.5, 15, 2), WHITE)])
     yield "ToolbarActionButtonBookmarkActive", (20, [(star(10, 10.5, 9), (255, 193, 7, 255))])
     yield "ToolbarActionButtonBookmark", (20, [(outline_star(10, 10.5, 9, 1.4), WHITE)])
+    yield from popover_images()
+
+
+def popover_images():
+    """White masks the popover tints: a rounded body leaving 13 points on the arrow's side,
+    corner variants with the arrow drawn at that corner; the arrows alone as 26 x 13 triangles."""
+    size, a, r = 60, 13, 8
+    bodies = {"Up": (0, a, size, size), "Down": (0, 0, size, size - a),
+              "Left": (a, 0, size, size), "Right": (0, 0, size - a, size)}
+    corner_arrows = {
+        "UpRight": [(size - 28, a + 1), (size - 15, 0), (size - 2, a + 1)],
+        "DownRight": [(size - 28, size - a - 1), (size - 15, size), (size - 2, size - a - 1)],
+        "LeftTop": [(a + 1, 2), (0, 15), (a + 1, 28)],
+        "LeftBottom": [(a + 1, size - 28), (0, size - 15), (a + 1, size - 2)],
+        "RightTop": [(size - a - 1, 2), (size, 15), (size - a - 1, 28)],
+        "RightBottom": [(size - a - 1, size - 28), (size, size - 15), (size - a - 1, size - 2)],
+    }
+    for side, (x0, y0, x1, y1) in bodies.items():
+        yield f"ios7_UIPopoverViewBlurMaskBackgroundArrow{side}", (size, [(rounded(x0, y0, x1, y1, r), WHITE)])
+    for corner, tri in corner_arrows.items():
+        side = "Up" if corner.startswith("Up") else "Down" if corner.startswith("Down") else \
+            "Left" if corner.startswith("Left") else "Right"
+        x0, y0, x1, y1 = bodies[side]
+        yield f"ios7_UIPopoverViewBlurMaskBackgroundArrow{corner}", (size, [(rounded(x0, y0, x1, y1, r), WHITE),
+                                                                            (polygon(tri), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointUp", (26, [(polygon([(0, 13.5), (13, 0), (26, 13.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointDown", (26, [(polygon([(0, -0.5), (13, 13), (26, -0.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointLeft", (26, [(polygon([(13.5, 0), (0, 13), (13.5, 26)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointRight", (26, [(polygon([(-0.5, 0), (13, 13), (-0.5, 26)]), WHITE)])
 
 
 def main():
