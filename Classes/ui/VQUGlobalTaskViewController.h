@@ -3,6 +3,7 @@
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUGlobalUITask.h"
 #include "Classes/ui/VQUTaskProgressAlertViewController.h"
+#include "Classes/ui/VQViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,7 +19,8 @@
 // navigation controller and the bottom bar, and owns the task progress group and its alert.
 // Main thread only.
 class VQUGlobalTaskViewController : public platform::ViewController,
-                                    public VQUTaskProgressAlertViewControllerDelegate {
+                                    public VQUTaskProgressAlertViewControllerDelegate,
+                                    public VQUNavigationAnswering {
 public:
     // A running task that has not ended after this long is cancelled as the session time-out
     // would cancel it: long enough for any dialogue a task holds with the user (a sign-in in the
@@ -66,6 +68,12 @@ public:
     void setStuckTaskTimeout(double seconds) { stuckTaskTimeout_ = seconds; }
 
     void taskProgressAlertViewNumberOfTasksChanged(VQUTaskProgressAlertViewController& alert) override;
+
+    // The local root's answers.
+    platform::ViewControllerPtr vq_topViewController() override { return ::vq_topViewController(localRootViewController_); }
+    platform::ViewControllerPtr vq_visibleViewController() override {
+        return ::vq_visibleViewController(localRootViewController_);
+    }
 
     void loadView() override;
     void viewWillLayoutSubviews() override;

@@ -1,6 +1,6 @@
 #include "Classes/ui/VQUTaskProgressAlertViewController.h"
 
-#include "Classes/pages/VQUTaskProgressTableCell.h"
+#include "Classes/ui/VQUTaskProgressTableCell.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 

@@ -1,4 +1,4 @@
-#include "Classes/pages/VQUTaskProgressTableCell.h"
+#include "Classes/ui/VQUTaskProgressTableCell.h"
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUTaskProgressAlertViewController.h"

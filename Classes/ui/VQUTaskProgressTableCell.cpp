@@ -1,4 +1,4 @@
-#include "Classes/pages/VQUTaskProgressTableCell.h"
+#include "Classes/ui/VQUTaskProgressTableCell.h"
 
 #include "platform/ui/Font.h"
 
