@@ -1,6 +1,7 @@
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
@@ -102,4 +103,6 @@ TEST(VQUActivityIndicatorViewTest, OverlayPlacesItsBoxAndTurnsOnTheClock) {
     overlay->setStyle(2);
     EXPECT_EQ(ring->transform(), still) << "the same style changes nothing";
     overlay->removeFromSuperview();
+    env.advance(0.4); // the turn under way ends and, off screen, starts no other
+    EXPECT_FALSE(RunLoop::main().nextDeadline().has_value());
 }
