@@ -116,6 +116,7 @@ void VQUPopoverBackgroundView::layoutSubviews() {
     currentBackImage_ = vq_imageWithTintColor(Image::imageNamed(choice.image), backgroundTintColor_);
     capInsets_ = choice.insets;
     backImageView_->setImage(currentBackImage_);
+    backImageView_->setCapInsets(capInsets_);
     if (where == 1) {
         auto arrow = arrowImageWithArrowDirection(arrowDirection_, backgroundTintColor_);
         arrowImageView_->setImage(arrow);

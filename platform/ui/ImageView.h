@@ -22,6 +22,10 @@ public:
     void setHighlightedImage(std::shared_ptr<const Image> image) { highlightedImage_ = std::move(image); }
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // Stretchable drawing: the caps keep their size and the middle stretches (zero: no caps).
+    EdgeInsets capInsets() const { return capInsets_; }
+    void setCapInsets(EdgeInsets insets) { capInsets_ = insets; setNeedsDisplay(); }
+
     // Frame animation: the images shown in turn, one pass per duration, repeated repeatCount
     // times (0: forever). Headless, the running state is kept and the still image is shown.
     const std::vector<std::shared_ptr<const Image>>& animationImages() const { return animationImages_; }
@@ -49,6 +53,7 @@ private:
     double animationDuration_ = 0;
     long animationRepeatCount_ = 0;
     bool animating_ = false;
+    EdgeInsets capInsets_;
 };
 
 } // namespace platform

@@ -25,11 +25,13 @@ def png(path, width, height, pixels):
 
 
 def render(size_pt, layers):
-    """layers: list of (inside(x, y) -> bool, (r, g, b, a)); points, drawn in order."""
-    n = size_pt * 2
+    """size_pt: points, or (width, height); layers: list of (inside(x, y) -> bool, (r, g, b, a)),
+    drawn in order."""
+    w_pt, h_pt = size_pt if isinstance(size_pt, tuple) else (size_pt, size_pt)
+    nw, nh = w_pt * 2, h_pt * 2
     out = []
-    for py in range(n):
-        for px in range(n):
+    for py in range(nh):
+        for px in range(nw):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
             for sy in range(SS):
                 for sx in range(SS):
@@ -47,7 +49,7 @@ def render(size_pt, layers):
                 out += [0, 0, 0, 0]
             else:
                 out += [round(acc[i] / (SS * SS) / a * 255) for i in range(3)] + [round(a * 255)]
-    return n, out
+    return nw, nh, out
 
 
 def ring(cx, cy, r, t, gap_from=None, gap_to=None):
@@ -180,17 +182,17 @@ def popover_images():
         x0, y0, x1, y1 = bodies[side]
         yield f"ios7_UIPopoverViewBlurMaskBackgroundArrow{corner}", (size, [(rounded(x0, y0, x1, y1, r), WHITE),
                                                                             (polygon(tri), WHITE)])
-    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointUp", (26, [(polygon([(0, 13.5), (13, 0), (26, 13.5)]), WHITE)])
-    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointDown", (26, [(polygon([(0, -0.5), (13, 13), (26, -0.5)]), WHITE)])
-    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointLeft", (26, [(polygon([(13.5, 0), (0, 13), (13.5, 26)]), WHITE)])
-    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointRight", (26, [(polygon([(-0.5, 0), (13, 13), (-0.5, 26)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointUp", ((26, 13), [(polygon([(0, 13.5), (13, 0), (26, 13.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointDown", ((26, 13), [(polygon([(0, -0.5), (13, 13), (26, -0.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointLeft", ((13, 26), [(polygon([(13.5, 0), (0, 13), (13.5, 26)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointRight", ((13, 26), [(polygon([(-0.5, 0), (13, 13), (-0.5, 26)]), WHITE)])
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "resources"
     for name, (size, layers) in images():
-        n, pixels = render(size, layers)
-        png(f"{out}/{name}@2x.png", n, n, pixels)
+        nw, nh, pixels = render(size, layers)
+        png(f"{out}/{name}@2x.png", nw, nh, pixels)
 
 
 if __name__ == "__main__":

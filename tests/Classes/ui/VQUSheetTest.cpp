@@ -152,6 +152,9 @@ TEST(VQUSheetTest, OnThePadAPopoverCarriesTheContent) {
     auto background = std::dynamic_pointer_cast<VQUPopoverBackgroundView>(sheet->popoverControllerIPad()->backgroundView());
     ASSERT_TRUE(background);
     EXPECT_EQ(background->arrowDirection(), PopoverArrowDirectionUp);
+    testsupport::writeUISnapshot(*f.window, "sheet-popover"); // lays the popover out
+    EXPECT_FALSE(background->arrowImageView()->isHidden());
+    EXPECT_EQ(background->arrowImageView()->frame().midX(), 120) << "the arrow points at the anchor";
     sheet->dismissSheetAnimated(true);
     EXPECT_EQ(f.delegate->count, 0);
 
@@ -168,10 +171,10 @@ TEST(VQUPopoverBackgroundViewTest, ArrowPositionChoosesImageAndPlacement) {
     auto view = VQUPopoverBackgroundView::initWithFrame({0, 0, 200, 100});
     struct Case { unsigned direction; double offset; std::string image; bool arrowShown; Rect arrow; };
     const std::vector<Case> cases = {
-        {PopoverArrowDirectionUp, 0, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {87, 2, 26, 26}},
-        {PopoverArrowDirectionUp, 100, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {187, 2, 26, 26}},
+        {PopoverArrowDirectionUp, 0, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {87, 2, 26, 13}},
+        {PopoverArrowDirectionUp, 100, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {187, 2, 26, 13}},
         {PopoverArrowDirectionUp, 100.5, "ios7_UIPopoverViewBlurMaskBackgroundArrowUpRight", false, {}},
-        {PopoverArrowDirectionRight, 0, "ios7_UIPopoverViewBlurMaskBackgroundArrowRight", true, {187, 37, 26, 26}},
+        {PopoverArrowDirectionRight, 0, "ios7_UIPopoverViewBlurMaskBackgroundArrowRight", true, {187, 37, 13, 26}},
         {PopoverArrowDirectionLeft, -51, "ios7_UIPopoverViewBlurMaskBackgroundArrowLeftTop", false, {}},
     };
     for (const Case& c : cases) {
