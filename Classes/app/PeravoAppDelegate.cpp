@@ -11,6 +11,8 @@
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "library/VQFoundation/VQFRevision.h"
@@ -106,13 +108,16 @@ void PeravoAppDelegate::makeWindow() {
     window_->makeKeyAndVisible();
 }
 
-// The root navigation controller over a plain first screen, as the window's root, until the
-// home page and the window controllers exist.
+// The root navigation controller over a plain first screen until the home page exists, inside
+// the global task controller, which the UI assistant holds; that controller is the window's root
+// until the app-wide window controller wraps it.
 void PeravoAppDelegate::buildRootControllers() {
     auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
-    window_->setRootViewController(navigation);
+    auto globalTasks = VQUGlobalTaskViewController::initWithLocalRootViewController(navigation);
+    VQUIAssistant::sharedInstance()->setGlobalTaskViewController(globalTasks);
+    window_->setRootViewController(globalTasks);
 }
 
 // Pausing once creates the downloader and the connection group; becoming active unpauses them.

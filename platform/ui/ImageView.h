@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,22 @@ public:
     void setHighlightedImage(std::shared_ptr<const Image> image) { highlightedImage_ = std::move(image); }
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // Stretchable drawing: the caps keep their size and the middle stretches (zero: no caps).
+    EdgeInsets capInsets() const { return capInsets_; }
+    void setCapInsets(EdgeInsets insets) { capInsets_ = insets; setNeedsDisplay(); }
+
+    // Frame animation: the images shown in turn, one pass per duration, repeated repeatCount
+    // times (0: forever). Headless, the running state is kept and the still image is shown.
+    const std::vector<std::shared_ptr<const Image>>& animationImages() const { return animationImages_; }
+    void setAnimationImages(std::vector<std::shared_ptr<const Image>> images) { animationImages_ = std::move(images); }
+    double animationDuration() const { return animationDuration_; }
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+    long animationRepeatCount() const { return animationRepeatCount_; }
+    void setAnimationRepeatCount(long count) { animationRepeatCount_ = count; }
+    void startAnimating() { animating_ = !animationImages_.empty(); }
+    void stopAnimating() { animating_ = false; }
+    bool isAnimating() const { return animating_; }
+
     // The image shown now.
     const std::shared_ptr<const Image>& currentImage() const;
 
@@ -32,6 +49,11 @@ private:
     std::shared_ptr<const Image> image_;
     std::shared_ptr<const Image> highlightedImage_;
     bool highlighted_ = false;
+    std::vector<std::shared_ptr<const Image>> animationImages_;
+    double animationDuration_ = 0;
+    long animationRepeatCount_ = 0;
+    bool animating_ = false;
+    EdgeInsets capInsets_;
 };
 
 } // namespace platform

@@ -3,7 +3,11 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/RunLoop.h"
+
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 
@@ -282,14 +286,30 @@ void View::touchesCancelled(const std::vector<Touch>& touches) {
     if (ViewPtr parent = superview()) parent->touchesCancelled(touches);
 }
 
-void View::animateWithDuration(double, const std::function<void()>& animations, const std::function<void(bool)>& completion) {
-    if (animations) animations();
-    if (completion) completion(true);
+namespace {
+
+std::atomic<bool> animationsOnClock{false};
+
+void animationsOffForTesting() { animationsOnClock = false; }
+[[maybe_unused]] const bool animationResetRegistered = ResetRegistry::add(&animationsOffForTesting);
+
+} // namespace
+
+void View::setAnimationsRunOnClock(bool value) { animationsOnClock = value; }
+bool View::animationsRunOnClock() { return animationsOnClock; }
+
+void View::animateWithDuration(double duration, const std::function<void()>& animations,
+                               const std::function<void(bool)>& completion) {
+    animateWithDuration(duration, 0, 0, animations, completion);
 }
 
-void View::animateWithDuration(double duration, double, unsigned, const std::function<void()>& animations,
+void View::animateWithDuration(double duration, double delay, unsigned, const std::function<void()>& animations,
                                const std::function<void(bool)>& completion) {
-    animateWithDuration(duration, animations, completion);
+    if (animations) animations();
+    if (!completion) return;
+    const double total = std::max(0.0, duration) + std::max(0.0, delay);
+    if (!animationsOnClock || total <= 0) return completion(true);
+    RunLoop::main().schedule(total, [completion] { completion(true); });
 }
 
 } // namespace platform

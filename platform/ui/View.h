@@ -2,8 +2,10 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/LayerAnimation.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +56,7 @@ public:
     // Geometry. The frame is the transformed bounds placed around the centre, in superview
     // coordinates; setting it applies to the untransformed view.
     Rect frame() const;
-    void setFrame(const Rect& frame);
+    virtual void setFrame(const Rect& frame);
     const Rect& bounds() const { return bounds_; }
     void setBounds(const Rect& bounds);
     Point center() const { return center_; }
@@ -143,12 +145,32 @@ public:
     // Extra state for the text dump, such as "text='Hello'" (empty for none).
     virtual std::string dumpState() const { return {}; }
 
-    // Animations finish at once: the changes are applied and the completion runs with true.
+    // The changes are applied at once (the model values, as the platform's layers keep them).
+    // By default the completion runs at once with true; with animations on the clock it runs on
+    // the main run loop when delay + duration have passed, so tests can step through the timeline.
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
                                     const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
+    // Headless runs finish animations at once; tests and the app driver may run them on the
+    // clock. The test environment switches it back off.
+    static void setAnimationsRunOnClock(bool value);
+    static bool animationsRunOnClock();
+
+    // A view whose alpha masks this view's drawing; placed in this view's bounds, not a subview.
+    const ViewPtr& maskView() const { return maskView_; }
+    void setMaskView(ViewPtr mask) { maskView_ = std::move(mask); }
+
+    // Animations attached to the view's layer, by key; adding under a key replaces the one there.
+    void addAnimation(const LayerAnimation& animation, const std::string& key) { layerAnimations_[key] = animation; }
+    void removeAnimationForKey(const std::string& key) { layerAnimations_.erase(key); }
+    void removeAllAnimations() { layerAnimations_.clear(); }
+    const LayerAnimation* animationForKey(const std::string& key) const {
+        auto it = layerAnimations_.find(key);
+        return it == layerAnimations_.end() ? nullptr : &it->second;
+    }
+    std::size_t animationCount() const { return layerAnimations_.size(); }
 
     // The controller whose view this is (set by the controller).
     std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
@@ -198,6 +220,8 @@ private:
     std::weak_ptr<View> superview_;
     std::vector<ViewPtr> subviews_;
     std::weak_ptr<ViewController> viewController_;
+    std::map<std::string, LayerAnimation> layerAnimations_;
+    ViewPtr maskView_;
 };
 
 } // namespace platform

@@ -99,7 +99,8 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
                                     .concat(AffineTransform::translation(view.center().x, view.center().y));
     cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
     cairo_transform(cr, &m);
-    const bool group = view.alpha() < 1;
+    const bool masked = view.maskView() != nullptr;
+    const bool group = view.alpha() < 1 || masked;
     if (group) cairo_push_group(cr);
 
     if (view.backgroundColor() && setSource(cr, *view.backgroundColor())) {
@@ -125,8 +126,22 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
         cairo_stroke(cr);
     }
     if (group) {
-        cairo_pop_group_to_source(cr);
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        if (masked) {
+            // The mask's own alpha, drawn where the mask view lies in this view's bounds.
+            cairo_push_group(cr);
+            draw(*view.maskView(), cr);
+            cairo_pattern_t* mask = cairo_pop_group(cr);
+            cairo_push_group(cr);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, mask);
+            cairo_pattern_destroy(mask);
+            cairo_pattern_destroy(content);
+            content = cairo_pop_group(cr);
+        }
+        cairo_set_source(cr, content);
         cairo_paint_with_alpha(cr, view.alpha());
+        cairo_pattern_destroy(content);
     }
     cairo_restore(cr);
 }

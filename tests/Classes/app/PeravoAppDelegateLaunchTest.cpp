@@ -1,3 +1,5 @@
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "AppShellTestFixture.h"
 
 #include "platform/foundation/FileLocations.h"
@@ -67,7 +69,11 @@ TEST_F(AppShellTest, LaunchBuildsTheWindowTheRootControllerAndTheUserLog) {
 
     auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(delegate->window()->rootViewController(), navigation);
+    auto globalTasks = VQUIAssistant::sharedInstance()->globalTaskViewController();
+    ASSERT_NE(globalTasks, nullptr);
+    EXPECT_EQ(delegate->window()->rootViewController(), globalTasks);
+    EXPECT_EQ(globalTasks->localRootViewController(), navigation);
+    EXPECT_EQ(navigation->parentViewController(), globalTasks);
     EXPECT_TRUE(delegate->window()->isKeyWindow());
     EXPECT_EQ(VarnelloController::sharedInstance()->delegate(), delegate);
 }

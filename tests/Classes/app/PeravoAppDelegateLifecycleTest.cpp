@@ -1,6 +1,8 @@
 #include "AppShellTestFixture.h"
 
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUIAssistant.h"
 
 TEST_F(AppShellTest, EveryLifeCycleChangeIsRebroadcast) {
     platform::ApplicationHost& host = launch();
@@ -73,4 +75,25 @@ TEST_F(AppShellTest, ResignAndBecomeActiveWithoutBackgroundNeverTimeOut) {
     env_.clock().advance(60 * 60);
     host.becomeActive();
     EXPECT_EQ(recorder.count(kAppSessionTimedOutNotification), 0);
+}
+
+namespace {
+class WaitingTask : public VQUGlobalUITask {
+public:
+    void start() override { markTaskAsExecuting(); }
+};
+} // namespace
+
+TEST_F(AppShellTest, SessionTimeOutCancelsTheRunningGlobalTasks) {
+    platform::ApplicationHost& host = launch();
+    auto globalTasks = VQUIAssistant::sharedInstance()->globalTaskViewController();
+    ASSERT_NE(globalTasks, nullptr);
+    auto task = std::make_shared<WaitingTask>();
+    globalTasks->submitGlobalUITask(task);
+    ASSERT_TRUE(task->isExecuting());
+    host.enterBackground();
+    env_.clock().advance(16 * 60);
+    host.enterForeground();
+    EXPECT_TRUE(task->isCancelled());
+    EXPECT_TRUE(globalTasks->arrayOfExecutingGlobalUITasks().empty());
 }

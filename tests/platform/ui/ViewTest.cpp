@@ -1,3 +1,4 @@
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -133,4 +134,25 @@ TEST(ViewTest, AnimationsFinishAtOnce) {
     View::animateWithDuration(0.3, [&] { view->setAlpha(0.5); }, [&](bool done) { finished = done; });
     EXPECT_EQ(view->alpha(), 0.5);
     EXPECT_TRUE(finished);
+}
+
+TEST(ViewTest, AnimationsOnTheClockCompleteAfterDelayAndDuration) {
+    TestEnvironment env;
+    View::setAnimationsRunOnClock(true);
+    auto view = std::make_shared<View>();
+    std::vector<std::string> log;
+    View::animateWithDuration(0.3, [&] { view->setAlpha(0.5); }, [&](bool done) {
+        log.push_back(done ? "first" : "first cut");
+        View::animateWithDuration(0.3, 2.0, 0, [&] { view->setAlpha(0); }, [&](bool) { log.push_back("second"); });
+    });
+    EXPECT_EQ(view->alpha(), 0.5) << "the model value changes at once";
+    env.advance(0.2);
+    EXPECT_TRUE(log.empty());
+    env.advance(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(view->alpha(), 0);
+    env.advance(2.1); // the second ends 2.3 s after the first
+    EXPECT_EQ(log.size(), 1u);
+    env.advance(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+
+// Told about an app-wide alert's dismissal; both calls optional.
+class VQUAlertViewControllerDelegate {
+public:
+    virtual ~VQUAlertViewControllerDelegate() = default;
+    virtual void alertViewControllerWillDismissByCancellationPolicy(platform::ViewController&, bool) {}
+    virtual void didDismissAlertViewController(platform::ViewController&) {}
+};
+
+// What the app-wide window controller offers the UI foundation for its alerts: the window
+// controller of the application shell implements it, and the UI assistant hands it out.
+class VQUWindowAlertPresenter {
+public:
+    using Completion = std::function<void()>;
+    virtual ~VQUWindowAlertPresenter() = default;
+
+    // Centred in the window with its coordinates rounded down, re-centred on rotation.
+    virtual void presentAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size,
+                                            std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate, bool animated,
+                                            Completion completion, bool cancellationPolicy) = 0;
+    // In the rectangle, converted from fromView when there is one.
+    virtual void presentAlertViewControllerInRect(const platform::ViewControllerPtr& controller, platform::Rect rect,
+                                                  const platform::ViewPtr& fromView,
+                                                  std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate,
+                                                  bool animated, Completion completion, bool cancellationPolicy,
+                                                  bool shouldAutoRepositionToCenterOnRotation) = 0;
+    virtual bool isAlertViewControllerPresent(const platform::ViewControllerPtr& controller) const = 0;
+    virtual void dismissAlertViewController(const platform::ViewControllerPtr& controller, bool animated,
+                                            Completion completion) = 0;
+    virtual void resizeAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size,
+                                           bool shouldReposition, bool animated, Completion completion) = 0;
+};

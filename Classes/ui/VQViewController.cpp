@@ -1,0 +1,178 @@
+#include "Classes/ui/VQViewController.h"
+
+#include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
+
+#include "library/VQFoundation/UIDevice+VQF.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/system/Device.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+using namespace platform;
+
+namespace {
+constexpr double kToastPadding = 14;
+constexpr double kToastSlide = 0.3;
+constexpr double kToastShown = 2.0;
+enum : unsigned { CurveEaseIn = 1u << 16, CurveEaseOut = 2u << 16 };
+} // namespace
+
+VQViewController::VQViewController() : isPad_(userInterfaceIdiomPad()) {}
+
+VQViewController::~VQViewController() {
+    // Observers and the toast belong to the main thread: taken down there, the destroying
+    // thread waiting.
+    if (RunLoop::isMainThread()) cleanUp();
+    else DispatchQueue::main()->sync([this] { cleanUp(); });
+}
+
+void VQViewController::cleanUp() {
+    removeObservers();
+    removeOrientationObservers();
+    internalRowGuards_.clear();
+    externalRowGuards_.clear();
+    genericGuards_.clear();
+    removeToastMessage();
+}
+
+double VQViewController::navigationViewReservedSpaceFromBottom() const {
+    const double reserved = contentViewReservedSpaceFromBottom();
+    if (reserved == -1) return -1;
+    return reserved + 16 + VQUNavigationTabBar::tabBarHeight();
+}
+
+void VQViewController::addOrientationObservers() {
+    if (trackingOrientation_) return;
+    trackingOrientation_ = true;
+    std::weak_ptr<VQViewController> weak = std::static_pointer_cast<VQViewController>(shared_from_this());
+    orientationObserver_ = NotificationCenter::defaultCenter().addObserver(
+        kVQFDeviceOrientationTrackerOrientationChanged, nullptr, [weak](const Notification& n) {
+            if (auto self = weak.lock()) self->handleDeviceOrientationChanged(n);
+        });
+    VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->beginTrackingOrientation();
+}
+
+void VQViewController::removeOrientationObservers() {
+    if (!trackingOrientation_) return;
+    trackingOrientation_ = false;
+    VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->endTrackingOrientation();
+    NotificationCenter::defaultCenter().removeObserver(orientationObserver_);
+    orientationObserver_ = {};
+}
+
+void VQViewController::showToastMessage(const std::string& message, bool isError) {
+    removeToastMessage();
+    ViewPtr content = contentView();
+    if (!content) content = view();
+    auto toast = std::make_shared<View>();
+    toast->setBackgroundColor(isError ? vqf_colorFromString("ch,f4511e") : Color::colorWithRed(0.1, 0.5, 0, 0.85));
+    auto label = std::make_shared<Label>();
+    label->setBackgroundColor(Color::clearColor());
+    label->setTextColor(Color::whiteColor());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setFont(Font::boldSystemFontOfSize(16));
+    label->setNumberOfLines(0);
+    label->setText(message);
+
+    const double W = content->bounds().width();
+    const double t = label->sizeThatFits({W - 2 * kToastPadding, 10000}).height;
+    const double h = t + 2 * kToastPadding;
+    const double top = (edgesForExtendedLayout() & RectEdgeTop) ? 64 : 0;
+    toast->setFrame({0, top - h, W, h});
+    label->setFrame({kToastPadding, kToastPadding, W - 2 * kToastPadding, t});
+    toast->addSubview(label);
+    content->addSubview(toast);
+    toastView_ = toast;
+
+    View::animateWithDuration(kToastSlide, 0, CurveEaseOut, [toast, top, W, h] { toast->setFrame({0, top, W, h}); },
+                              [toast, top, W, h](bool) {
+                                  View::animateWithDuration(kToastSlide, kToastShown, CurveEaseIn,
+                                                            [toast, top, W, h] { toast->setFrame({0, top - h, W, h}); },
+                                                            [toast](bool) { toast->removeFromSuperview(); });
+                              });
+}
+
+void VQViewController::removeToastMessage() {
+    if (!toastView_) return;
+    toastView_->removeFromSuperview();
+    toastView_.reset();
+}
+
+void VQViewController::resetLoggingGuards() {
+    internalRowGuards_.clear();
+    externalRowGuards_.clear();
+    genericGuards_.clear();
+}
+
+bool VQViewController::shouldLogEventDisplay(const std::string& event, const std::optional<std::string>& itemID) {
+    return genericGuards_.insert(event + ":" + itemID.value_or("__NULL__")).second;
+}
+
+bool VQViewController::guardInternalRowItemDisplay(const std::string& uiElement, std::optional<long> row) {
+    return internalRowGuards_.insert(row ? uiElement + ":" + std::to_string(*row) : uiElement).second;
+}
+
+void VQViewController::backBarButtonTapped() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void VQViewController::viewDidLoad() {
+    VQBaseVC::viewDidLoad();
+    addObservers();
+    if (Device::userInterfaceIdiom() == UserInterfaceIdiom::Phone) {
+        // Pages pushed above this one show a back arrow without text.
+        auto& item = navigationItem();
+        if (item.backBarButtonItem) item.backBarButtonItem->setTitle("");
+        else {
+            std::weak_ptr<VQViewController> weak = std::static_pointer_cast<VQViewController>(shared_from_this());
+            item.backBarButtonItem = std::make_shared<BarButtonItem>("", BarButtonItem::Style::Plain, [weak](BarButtonItem&) {
+                if (auto self = weak.lock()) self->backBarButtonTapped();
+            });
+        }
+    }
+    if (auto navigation = navigationController()) {
+        navigation->navigationBar()->setBarTintColor(VQUIAppearanceFactory::homeQuilloBarTintColor());
+        navigation->navigationBar()->setTranslucent(false);
+    }
+    setExtendedLayoutIncludesOpaqueBars(true);
+}
+
+void VQViewController::viewWillAppear(bool animated) {
+    VQBaseVC::viewWillAppear(animated);
+    addOrientationObservers();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(hidesNavigationBar(), animated);
+}
+
+void VQViewController::viewDidAppear(bool animated) { VQBaseVC::viewDidAppear(animated); }
+
+void VQViewController::viewWillDisappear(bool animated) {
+    removeOrientationObservers();
+    VQBaseVC::viewWillDisappear(animated);
+}
+
+ViewControllerPtr vq_topViewController(const ViewControllerPtr& controller) {
+    if (!controller) return nullptr;
+    if (auto answering = std::dynamic_pointer_cast<VQUNavigationAnswering>(controller)) return answering->vq_topViewController();
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller)) return navigation->topViewController();
+    return controller;
+}
+
+ViewControllerPtr vq_visibleViewController(const ViewControllerPtr& controller) {
+    if (!controller) return nullptr;
+    if (auto answering = std::dynamic_pointer_cast<VQUNavigationAnswering>(controller))
+        return answering->vq_visibleViewController();
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller)) return navigation->visibleViewController();
+    if (auto presented = controller->presentedViewController()) return vq_topViewController(presented);
+    return controller;
+}
+
+bool canShowGDPRConsent(const ViewControllerPtr& controller) {
+    auto page = std::dynamic_pointer_cast<VQViewController>(controller);
+    return !page || page->canShowGDPRConsent();
+}

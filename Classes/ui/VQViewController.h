@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Classes/ui/VQBaseVC.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/View.h"
+
+#include <optional>
+#include <set>
+#include <string>
+
+// The base of the application's page controllers: the page's identity and ad zone, the
+// navigation-bar policy and empty back button, transient toasts, once-per-page logging guards
+// and orientation tracking while the page shows. Main thread only.
+class VQViewController : public VQBaseVC {
+public:
+    VQViewController();
+    ~VQViewController() override;
+    std::string className() const override { return "VQViewController"; }
+
+    bool isPad() const { return isPad_; }
+    const std::optional<std::string>& pageName() const { return pageName_; }
+    void setPageName(std::optional<std::string> name) { pageName_ = std::move(name); }
+    const std::optional<std::string>& pageNameExtraArgs() const { return pageNameExtraArgs_; }
+    void setPageNameExtraArgs(std::optional<std::string> args) { pageNameExtraArgs_ = std::move(args); }
+    const platform::ViewPtr& toastView() const { return toastView_; }
+
+    // Overridable policy.
+    std::string adZone() const override { return pageName_.value_or(""); }
+    virtual bool hidesNavigationBar() const { return false; }
+    // Points kept free at the bottom of the content view; -1: the mini player stays where it is.
+    virtual double contentViewReservedSpaceFromBottom() const { return 0; }
+    virtual void addObservers() {}
+    virtual void removeObservers() {}
+    virtual void handleDeviceOrientationChanged(const platform::Notification&) {}
+    virtual int preferredStatusBarStyle() const { return 1; }       // light content
+    virtual unsigned supportedInterfaceOrientations() const { return 6; } // portrait, upside down
+    // The home page answers NO: the privacy-consent screen is not shown over it.
+    virtual bool canShowGDPRConsent() const { return true; }
+
+    // -1 when the content reserves -1; otherwise that space, 16 and the bottom bar.
+    double navigationViewReservedSpaceFromBottom() const;
+
+    void addOrientationObservers();
+    void removeOrientationObservers();
+    bool isTrackingOrientation() const { return trackingOrientation_; }
+
+    // A toast slides in from the top of the content view, stays 2 s and slides back.
+    void showToastMessage(const std::string& message, bool isError);
+    void removeToastMessage();
+
+    void resetLoggingGuards();
+    bool shouldLogEventDisplay(const std::string& event) { return shouldLogEventDisplay(event, std::nullopt); }
+    // True the first time this page sees the pair, false afterwards.
+    bool shouldLogEventDisplay(const std::string& event, const std::optional<std::string>& itemID);
+    // The internal-row guard: true when the display of the element (at the row) is new here.
+    bool guardInternalRowItemDisplay(const std::string& uiElement, std::optional<long> row);
+
+    void backBarButtonTapped();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void cleanUp();
+
+    bool isPad_ = false;
+    std::optional<std::string> pageName_;
+    std::optional<std::string> pageNameExtraArgs_;
+    std::set<std::string> internalRowGuards_;
+    std::set<std::string> externalRowGuards_;
+    std::set<std::string> genericGuards_;
+    platform::ViewPtr toastView_;
+    bool trackingOrientation_ = false;
+    platform::ObserverToken orientationObserver_;
+};
+
+// Navigation operations of every controller. Containers that answer in their own way implement
+// VQUNavigationAnswering.
+class VQUNavigationAnswering {
+public:
+    virtual ~VQUNavigationAnswering() = default;
+    virtual platform::ViewControllerPtr vq_topViewController() = 0;
+    virtual platform::ViewControllerPtr vq_visibleViewController() = 0;
+};
+
+platform::ViewControllerPtr vq_topViewController(const platform::ViewControllerPtr& controller);
+platform::ViewControllerPtr vq_visibleViewController(const platform::ViewControllerPtr& controller);
+// The nearest ancestor of the given kind, nothing when there is none.
+template <typename WindowController>
+std::shared_ptr<WindowController> vq_parentWindowViewController(const platform::ViewControllerPtr& controller) {
+    for (auto c = controller ? controller->parentViewController() : nullptr; c; c = c->parentViewController())
+        if (auto found = std::dynamic_pointer_cast<WindowController>(c)) return found;
+    return nullptr;
+}
+bool canShowGDPRConsent(const platform::ViewControllerPtr& controller);

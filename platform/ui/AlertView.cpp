@@ -1,0 +1,73 @@
+#include "platform/ui/AlertView.h"
+
+#include "platform/foundation/ResetRegistry.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::shared_ptr<AlertView>>& onScreen() {
+    static auto* alerts = new std::vector<std::shared_ptr<AlertView>>;
+    return *alerts;
+}
+
+[[maybe_unused]] const bool registered = ResetRegistry::add(&AlertView::resetForTesting);
+
+} // namespace
+
+AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
+                     const std::string* cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
+    : title_(std::move(title)), message_(std::move(message)), delegate_(std::move(delegate)) {
+    if (cancelButtonTitle) cancelButtonIndex_ = addButtonWithTitle(*cancelButtonTitle);
+    for (const std::string& other : otherButtonTitles) addButtonWithTitle(other);
+}
+
+long AlertView::addButtonWithTitle(const std::string& title) {
+    buttonTitles_.push_back(title);
+    return long(buttonTitles_.size()) - 1;
+}
+
+std::string AlertView::buttonTitleAtIndex(long index) const {
+    if (index < 0 || index >= numberOfButtons()) return {};
+    return buttonTitles_[std::size_t(index)];
+}
+
+void AlertView::show() {
+    if (visible_) return;
+    visible_ = true;
+    onScreen().push_back(shared_from_this());
+}
+
+void AlertView::dismissWithClickedButtonIndex(long index, bool) {
+    auto keep = shared_from_this(); // the delegate may drop the last other reference
+    auto& alerts = onScreen();
+    alerts.erase(std::remove(alerts.begin(), alerts.end(), keep), alerts.end());
+    visible_ = false;
+    if (auto d = delegate()) d->alertViewWillDismissWithButtonIndex(*this, index);
+    if (auto d = delegate()) d->alertViewDidDismissWithButtonIndex(*this, index);
+}
+
+void AlertView::tapButton(long index) {
+    if (index < 0 || index >= numberOfButtons()) return;
+    auto keep = shared_from_this();
+    if (auto d = delegate()) d->alertViewClickedButtonAtIndex(*this, index);
+    dismissWithClickedButtonIndex(index, true);
+}
+
+std::shared_ptr<void> AlertView::attachedObject(const std::string& key) const {
+    auto it = attached_.find(key);
+    return it == attached_.end() ? nullptr : it->second;
+}
+
+void AlertView::setAttachedObject(const std::string& key, std::shared_ptr<void> object) {
+    if (object) attached_[key] = std::move(object);
+    else attached_.erase(key);
+}
+
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return onScreen(); }
+
+void AlertView::resetForTesting() { onScreen().clear(); }
+
+} // namespace platform

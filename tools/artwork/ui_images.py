@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Draws the application's small bundle images (spinners, task icons) as @2x PNGs.
+
+Run from the repository root: python3 tools/artwork/ui_images.py resources
+The shapes are simple on purpose: a ring with a gap for spinners, marks and letters for icons.
+"""
+import math
+import struct
+import sys
+import zlib
+
+SS = 4  # samples per pixel along each axis
+
+
+def png(path, width, height, pixels):
+    raw = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def render(size_pt, layers):
+    """size_pt: points, or (width, height); layers: list of (inside(x, y) -> bool, (r, g, b, a)),
+    drawn in order."""
+    w_pt, h_pt = size_pt if isinstance(size_pt, tuple) else (size_pt, size_pt)
+    nw, nh = w_pt * 2, h_pt * 2
+    out = []
+    for py in range(nh):
+        for px in range(nw):
+            acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
+            for sy in range(SS):
+                for sx in range(SS):
+                    x = (px + (sx + 0.5) / SS) / 2
+                    y = (py + (sy + 0.5) / SS) / 2
+                    c = [0.0, 0.0, 0.0, 0.0]
+                    for inside, col in layers:
+                        if inside(x, y):
+                            a = col[3] / 255
+                            c = [col[0] / 255 * a + c[0] * (1 - a), col[1] / 255 * a + c[1] * (1 - a),
+                                 col[2] / 255 * a + c[2] * (1 - a), a + c[3] * (1 - a)]
+                    acc = [acc[i] + c[i] for i in range(4)]
+            a = acc[3] / (SS * SS)
+            if a <= 0:
+                out += [0, 0, 0, 0]
+            else:
+                out += [round(acc[i] / (SS * SS) / a * 255) for i in range(3)] + [round(a * 255)]
+    return nw, nh, out
+
+
+def ring(cx, cy, r, t, gap_from=None, gap_to=None):
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - r) > t / 2:
+            return False
+        if gap_from is None:
+            return True
+        ang = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return not (gap_from <= ang <= gap_to)
+    return inside
+
+
+def disc(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) <= r
+
+
+def segment(ax, ay, bx, by, t):
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        k = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - ax - k * dx, y - ay - k * dy) <= t / 2
+    return inside
+
+
+def rounded(x0, y0, x1, y1, r):
+    def inside(x, y):
+        qx = max(x0 + r - x, 0, x - (x1 - r))
+        qy = max(y0 + r - y, 0, y - (y1 - r))
+        return x0 <= x <= x1 and y0 <= y <= y1 and math.hypot(qx, qy) <= r
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        c = False
+        j = len(points) - 1
+        for i in range(len(points)):
+            xi, yi = points[i]
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                c = not c
+            j = i
+        return c
+    return inside
+
+
+def star(cx, cy, r):
+    pts = []
+    for i in range(10):
+        rr = r if i % 2 == 0 else r * 0.45
+        a = math.radians(-90 + i * 36)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return polygon(pts)
+
+
+def outline_star(cx, cy, r, t):
+    outer, inner = star(cx, cy, r), star(cx, cy, r - t * 1.6)
+    return lambda x, y: outer(x, y) and not inner(x, y)
+
+
+WHITE = (255, 255, 255, 255)
+
+
+def spinner(size, colour=WHITE):
+    c = size / 2
+    return size, [(ring(c, c, c - size * 0.1, size * 0.12, 300, 360), colour),
+                  (disc(c + (c - size * 0.1), c, size * 0.09), colour)]
+
+
+def images():
+    yield "ios7_ic-sync-rotating-big", spinner(40)
+    yield "ios7_ic-sync-rotating-medium", spinner(30)
+    yield "ios7_ic-sync-rotating-small", spinner(20)
+    yield "ios7_ic-navbar-sync", spinner(22)
+    yield "ios7_ic-loading-rotating-small", spinner(20)
+    yield "ios7_ic-loading-rotating-medium", spinner(40)
+    yield "ic_player_buffering_large", spinner(44)
+    yield "ic_player_buffering_medium", spinner(32)
+    yield "ic_player_buffering_small", spinner(22)
+    yield "ios7_ic-loading-success-medium", (40, [(ring(20, 20, 17, 3), WHITE),
+                                                  (segment(11, 21, 17, 27, 3.2), WHITE),
+                                                  (segment(17, 27, 29, 14, 3.2), WHITE)])
+    yield "ios7_ic-loading-success", (20, [(disc(10, 10, 9), (76, 175, 80, 255)),
+                                          (segment(5.5, 10.5, 8.5, 13.5, 1.8), WHITE),
+                                          (segment(8.5, 13.5, 14.5, 7, 1.8), WHITE)])
+    yield "ios7_ic-loading-error", (20, [(disc(10, 10, 9), (229, 57, 53, 255)),
+                                        (segment(6.5, 6.5, 13.5, 13.5, 1.8), WHITE),
+                                        (segment(13.5, 6.5, 6.5, 13.5, 1.8), WHITE)])
+    yield "ios7_ic-auto-fb", (20, [(rounded(1, 1, 19, 19, 3.5), (59, 89, 152, 255)),
+                                  (segment(12, 7, 12, 18, 2.4), WHITE),
+                                  (segment(12, 7, 15, 5, 2.2), WHITE),
+                                  (segment(9, 11, 15, 11, 1.8), WHITE)])
+    yield "ios7_ic-auto-tw", (20, [(disc(10, 10, 9), (29, 161, 242, 255)),
+                                  (disc(10.5, 10.5, 4), WHITE), (disc(7.5, 9, 2.6), WHITE)])
+    yield "ic_toast_spotify_small", (20, [(disc(10, 10, 9), (30, 215, 96, 255)),
+                                         (segment(5.5, 7.5, 14.5, 8.5, 1.7), (25, 20, 20, 255)),
+                                         (segment(6, 10.5, 13.5, 11.3, 1.4), (25, 20, 20, 255)),
+                                         (segment(6.5, 13.3, 12.5, 13.9, 1.2), (25, 20, 20, 255))])
+    yield "ic_apple_music_toast", (20, [(rounded(1, 1, 19, 19, 4.5), (250, 45, 85, 255)),
+                                       (disc(7.5, 14, 2.3), WHITE), (segment(9.3, 14, 9.3, 5.5, 1.3), WHITE),
+                                       (segment(9.3, 5.5, 14.5, 4.5, 1.6), WHITE)])
+    yield "ic_toast_snapchat", (20, [(rounded(1, 1, 19, 19, 4.5), (255, 252, 0, 255)),
+                                    (disc(10, 9, 4.5), WHITE), (rounded(5.5, 9, 14.5, 15, 2), WHITE)])
+    yield "ToolbarActionButtonBookmarkActive", (20, [(star(10, 10.5, 9), (255, 193, 7, 255))])
+    yield "ToolbarActionButtonBookmark", (20, [(outline_star(10, 10.5, 9, 1.4), WHITE)])
+    yield from popover_images()
+
+
+def popover_images():
+    """White masks the popover tints: a rounded body leaving 13 points on the arrow's side,
+    corner variants with the arrow drawn at that corner; the arrows alone as 26 x 13 triangles."""
+    size, a, r = 60, 13, 8
+    bodies = {"Up": (0, a, size, size), "Down": (0, 0, size, size - a),
+              "Left": (a, 0, size, size), "Right": (0, 0, size - a, size)}
+    corner_arrows = {
+        "UpRight": [(size - 28, a + 1), (size - 15, 0), (size - 2, a + 1)],
+        "DownRight": [(size - 28, size - a - 1), (size - 15, size), (size - 2, size - a - 1)],
+        "LeftTop": [(a + 1, 2), (0, 15), (a + 1, 28)],
+        "LeftBottom": [(a + 1, size - 28), (0, size - 15), (a + 1, size - 2)],
+        "RightTop": [(size - a - 1, 2), (size, 15), (size - a - 1, 28)],
+        "RightBottom": [(size - a - 1, size - 28), (size, size - 15), (size - a - 1, size - 2)],
+    }
+    for side, (x0, y0, x1, y1) in bodies.items():
+        yield f"ios7_UIPopoverViewBlurMaskBackgroundArrow{side}", (size, [(rounded(x0, y0, x1, y1, r), WHITE)])
+    for corner, tri in corner_arrows.items():
+        side = "Up" if corner.startswith("Up") else "Down" if corner.startswith("Down") else \
+            "Left" if corner.startswith("Left") else "Right"
+        x0, y0, x1, y1 = bodies[side]
+        yield f"ios7_UIPopoverViewBlurMaskBackgroundArrow{corner}", (size, [(rounded(x0, y0, x1, y1, r), WHITE),
+                                                                            (polygon(tri), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointUp", ((26, 13), [(polygon([(0, 13.5), (13, 0), (26, 13.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointDown", ((26, 13), [(polygon([(0, -0.5), (13, 13), (26, -0.5)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointLeft", ((13, 26), [(polygon([(13.5, 0), (0, 13), (13.5, 26)]), WHITE)])
+    yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointRight", ((13, 26), [(polygon([(-0.5, 0), (13, 13), (-0.5, 26)]), WHITE)])
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "resources"
+    for name, (size, layers) in images():
+        nw, nh, pixels = render(size, layers)
+        png(f"{out}/{name}@2x.png", nw, nh, pixels)
+
+
+if __name__ == "__main__":
+    main()
