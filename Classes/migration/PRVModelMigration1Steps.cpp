@@ -1,6 +1,7 @@
 #include "Classes/migration/PRVModelMigration1Steps.h"
 
 #include "Classes/migration/PRVModelMigration1.h"
+#include "Classes/migration/PRVModelMigration1_MergeFormat2.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/migration/PRVModelMigrationErrorCodes.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -57,20 +58,14 @@ std::shared_ptr<PRVModelMigrationStepPerformerProtocol> makeMigration1Step(const
     if (name == "PRVModelMigration1_BookFormat1To2")
         return std::make_shared<P>(P::Folder::Migration1, std::vector<std::string>{"bookmarks", "fixed_1_1_bookmarks"},
                                    PRVModelMigration1::kBookCrashedKey);
-    if (name == "PRVModelMigration1_MergeBook2")
-        return std::make_shared<P>(P::Folder::Migration2,
-                                   std::vector<std::string>{"convertedBookmarks.varnellobookmark", "Bookmarks.varnellobookmark"},
-                                   PRVModelMigration1::kBookCrashedKey);
+    if (name == "PRVModelMigration1_MergeBook2") return std::make_shared<PRVModelMigration1_MergeBook2>();
     if (name == "PRVModelMigration1_BookFormat2To3")
         return std::make_shared<P>(P::Folder::Migration2, std::vector<std::string>{"mergedBookmarks.varnellobookmark"},
                                    PRVModelMigration1::kBookCrashedKey);
     if (name == "PRVModelMigration1_SearchHistoryFormat1To2")
         return std::make_shared<P>(P::Folder::Migration1, std::vector<std::string>{"searches", "oldSearches"},
                                    PRVModelMigration1::kSearchHistoryCrashedKey);
-    if (name == "PRVModelMigration1_MergeSearchHistory2")
-        return std::make_shared<P>(P::Folder::Migration2,
-                                   std::vector<std::string>{"convertedHistory.varnellohistory", "History.varnellohistory"},
-                                   PRVModelMigration1::kSearchHistoryCrashedKey);
+    if (name == "PRVModelMigration1_MergeSearchHistory2") return std::make_shared<PRVModelMigration1_MergeSearchHistory2>();
     if (name == "PRVModelMigration1_SearchHistoryFormat2To3")
         return std::make_shared<P>(P::Folder::Migration2, std::vector<std::string>{"mergedHistory.varnellohistory"},
                                    PRVModelMigration1::kSearchHistoryCrashedKey);

@@ -1,3 +1,4 @@
+#include "Classes/migration/PRVHistoryPackage.h"
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
@@ -350,13 +351,19 @@ TEST_F(MigrationEngineTest, OldDataThisBuildCannotConvertStaysInPlace)
     } cases[] = {
         {"bookmarks", 6},
         {"searches", 9},
-        {"History.varnellohistory/history.data", 10},
-        {"Bookmarks.varnellobookmark/bookmark.data", 7},
+        {"History.varnellohistory/history.data", 11},
+        {"Bookmarks.varnellobookmark/bookmark.data", 8},
     };
     for (const auto& c : cases) {
         fs::remove_all(library());
         defaults().removeObjectForKey(PRVModelMigration1::kRanKey);
-        writeFile(library() / c.file, "old");
+        const fs::path file = library() / c.file;
+        if (file.extension() == ".data") {
+            auto items = std::make_shared<PRVHistoryItems>();
+            ASSERT_TRUE(PRVHistoryPackage::wrapperFromItems(items, file.filename())->writeToURL(file.parent_path()));
+        } else {
+            writeFile(file, "old");
+        }
         progress.clear();
         auto engine = runFreshEngine();
         EXPECT_EQ(engine->migrationState(), PRVModelMigrationEngine::Finished) << c.file;
