@@ -7,20 +7,17 @@ namespace {
 const bool kRegistered = platform::ArchivableRegistry::registerClass<VQUWatchTrack>(VQUWatchTrack::kClassName);
 }
 
-bool VQUWatchTrack::versefallHaveExpired() const
-{
+bool VQUWatchTrack::versefallHaveExpired() const {
     if (!lyrics) return true;
     return platform::Date::now().timeIntervalSinceReferenceDate() >= lyrics->alignmentEndTime() + kExpiryDelay;
 }
 
-platform::KeyedUnarchiver::ClassSet VQUWatchTrack::archivableClasses()
-{
+platform::KeyedUnarchiver::ClassSet VQUWatchTrack::archivableClasses() {
     (void)kRegistered;
     return {kClassName, PeravoAlignedLyrics::kClassName};
 }
 
-void VQUWatchTrack::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void VQUWatchTrack::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeString(trackId, "trackId");
     coder.encodeString(title, "title");
     coder.encodeString(artistName, "artistName");
@@ -31,8 +28,7 @@ void VQUWatchTrack::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeString(fullLyrics, "fullLyrics");
 }
 
-void VQUWatchTrack::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void VQUWatchTrack::initWithCoder(platform::KeyedUnarchiver& coder) {
     trackId = coder.decodeString("trackId");
     title = coder.decodeString("title");
     artistName = coder.decodeString("artistName");

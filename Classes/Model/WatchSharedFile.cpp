@@ -5,13 +5,11 @@
 
 namespace WatchSharedFile {
 
-std::filesystem::path urlForFileNamed(const std::string& name)
-{
+std::filesystem::path urlForFileNamed(const std::string& name) {
     return platform::FileLocations::appGroupContainer(kAppGroupIdentifier) / name;
 }
 
-void replaceCoordinated(const std::filesystem::path& url, const platform::Data& bytes)
-{
+void replaceCoordinated(const std::filesystem::path& url, const platform::Data& bytes) {
     platform::FileCoordinator coordinator;
     coordinator.coordinateWritingItemAtURL(url, true, [&](const std::filesystem::path& target) {
         (void)platform::FileManager::createDirectory(target.parent_path());
@@ -19,15 +17,13 @@ void replaceCoordinated(const std::filesystem::path& url, const platform::Data& 
     });
 }
 
-void createIfMissing(const std::filesystem::path& url, const platform::Data& emptyForm)
-{
+void createIfMissing(const std::filesystem::path& url, const platform::Data& emptyForm) {
     if (platform::FileManager::fileExists(url)) return;
     (void)platform::FileManager::createDirectory(url.parent_path());
     (void)platform::FileManager::writeAtomically(url, emptyForm);
 }
 
-Snapshot readCoordinated(platform::FileCoordinator& coordinator, const std::filesystem::path& url)
-{
+Snapshot readCoordinated(platform::FileCoordinator& coordinator, const std::filesystem::path& url) {
     Snapshot snapshot;
     coordinator.coordinateReadingItemAtURL(url, [&](const std::filesystem::path& source) {
         if (auto bytes = platform::FileManager::contentsOfFile(source)) snapshot.bytes = std::move(*bytes);

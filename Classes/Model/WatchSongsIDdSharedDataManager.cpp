@@ -5,22 +5,19 @@
 
 namespace {
 
-platform::Data archiveOf(const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks)
-{
+platform::Data archiveOf(const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks) {
     return platform::KeyedArchiver::archivedData(platform::ArchiveNode::fromObjects(tracks));
 }
 
 } // namespace
 
-void WatchSongsIDdSharedDataManager::updateSongsListWithWatchTracks(const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks)
-{
+void WatchSongsIDdSharedDataManager::updateSongsListWithWatchTracks(const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks) {
     const auto bytes = archiveOf(tracks);
     if (bytes.empty()) return;
     WatchSharedFile::replaceCoordinated(WatchSharedFile::urlForFileNamed(kFileName), bytes);
 }
 
-std::shared_ptr<WatchSongsIDdSharedDataManager> WatchSongsIDdSharedDataManager::init()
-{
+std::shared_ptr<WatchSongsIDdSharedDataManager> WatchSongsIDdSharedDataManager::init() {
     auto manager = std::make_shared<WatchSongsIDdSharedDataManager>();
     manager->url_ = WatchSharedFile::urlForFileNamed(kFileName);
     WatchSharedFile::createIfMissing(manager->url_, archiveOf({}));
@@ -28,24 +25,18 @@ std::shared_ptr<WatchSongsIDdSharedDataManager> WatchSongsIDdSharedDataManager::
     return manager;
 }
 
-std::shared_ptr<platform::DispatchQueue> WatchSongsIDdSharedDataManager::presentedItemOperationQueue() const
-{
+std::shared_ptr<platform::DispatchQueue> WatchSongsIDdSharedDataManager::presentedItemOperationQueue() const {
     return platform::DispatchQueue::main();
 }
 
-void WatchSongsIDdSharedDataManager::startWatchingChanges()
-{
+void WatchSongsIDdSharedDataManager::startWatchingChanges() {
     platform::FileCoordinator::addFilePresenter(shared_from_this());
     readSongsIDdData();
 }
 
-void WatchSongsIDdSharedDataManager::stopWatchingChanges()
-{
-    platform::FileCoordinator::removeFilePresenter(this);
-}
+void WatchSongsIDdSharedDataManager::stopWatchingChanges() { platform::FileCoordinator::removeFilePresenter(this); }
 
-void WatchSongsIDdSharedDataManager::readSongsIDdData()
-{
+void WatchSongsIDdSharedDataManager::readSongsIDdData() {
     // Read through a coordinator of its own, as the manager's is its presenter's.
     platform::FileCoordinator reader;
     const auto snapshot = WatchSharedFile::readCoordinated(reader, url_);
@@ -55,8 +46,10 @@ void WatchSongsIDdSharedDataManager::readSongsIDdData()
         bool allTracks = true;
         for (const auto& node : root->list()) {
             auto track = node.objectAs<VQUWatchTrack>();
-            if (!track) allTracks = false;
-            else tracks.push_back(std::move(track));
+            if (!track)
+                allTracks = false;
+            else
+                tracks.push_back(std::move(track));
         }
         if (allTracks) songsIDd_ = std::move(tracks);
     } else if (root && root->isValue() && root->value().isArray() && root->value().count() == 0) {

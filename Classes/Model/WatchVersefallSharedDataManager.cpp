@@ -3,15 +3,13 @@
 #include "Classes/Model/WatchSharedFile.h"
 #include "platform/foundation/KeyedArchiver.h"
 
-void WatchVersefallSharedDataManager::writeSharedVFData(const VQUWatchTrack& track)
-{
+void WatchVersefallSharedDataManager::writeSharedVFData(const VQUWatchTrack& track) {
     auto copy = std::make_shared<VQUWatchTrack>(track);
     WatchSharedFile::replaceCoordinated(WatchSharedFile::urlForFileNamed(kFileName),
                                         platform::KeyedArchiver::archivedData(platform::ArchiveNode(copy)));
 }
 
-std::shared_ptr<WatchVersefallSharedDataManager> WatchVersefallSharedDataManager::init()
-{
+std::shared_ptr<WatchVersefallSharedDataManager> WatchVersefallSharedDataManager::init() {
     auto manager = std::make_shared<WatchVersefallSharedDataManager>();
     manager->url_ = WatchSharedFile::urlForFileNamed(kFileName);
     WatchSharedFile::createIfMissing(manager->url_, {});
@@ -19,24 +17,18 @@ std::shared_ptr<WatchVersefallSharedDataManager> WatchVersefallSharedDataManager
     return manager;
 }
 
-std::shared_ptr<platform::DispatchQueue> WatchVersefallSharedDataManager::presentedItemOperationQueue() const
-{
+std::shared_ptr<platform::DispatchQueue> WatchVersefallSharedDataManager::presentedItemOperationQueue() const {
     return platform::DispatchQueue::main();
 }
 
-void WatchVersefallSharedDataManager::startWatchingSharedVFData()
-{
+void WatchVersefallSharedDataManager::startWatchingSharedVFData() {
     platform::FileCoordinator::addFilePresenter(shared_from_this());
     readSharedVFData();
 }
 
-void WatchVersefallSharedDataManager::stopWatchingSharedVFData()
-{
-    platform::FileCoordinator::removeFilePresenter(this);
-}
+void WatchVersefallSharedDataManager::stopWatchingSharedVFData() { platform::FileCoordinator::removeFilePresenter(this); }
 
-void WatchVersefallSharedDataManager::readSharedVFData()
-{
+void WatchVersefallSharedDataManager::readSharedVFData() {
     const auto snapshot = WatchSharedFile::readCoordinated(*coordinator_, url_);
     if (!snapshot.bytes.empty()) {
         auto decoded = platform::KeyedUnarchiver::unarchiveObject(snapshot.bytes, VQUWatchTrack::archivableClasses());
@@ -44,7 +36,8 @@ void WatchVersefallSharedDataManager::readSharedVFData()
     }
     if (auto track = std::dynamic_pointer_cast<VQUWatchTrack>(currentVFTrack_)) {
         auto delegate = delegate_.lock();
-        if (delegate && !lastCreationDate_) delegate->watchSharedDataManagerDidReadInitialData(*this, track);
+        if (delegate && !lastCreationDate_)
+            delegate->watchSharedDataManagerDidReadInitialData(*this, track);
         else if (delegate && lastCreationDate_ != snapshot.creationDate)
             delegate->watchSharedDataManagerDidReceiveNewVFData(*this, track);
     }

@@ -11,8 +11,10 @@ class WatchVersefallSharedDataManager;
 class WatchSharedDataManagerDelegate {
 public:
     virtual ~WatchSharedDataManagerDelegate() = default;
-    virtual void watchSharedDataManagerDidReadInitialData(WatchVersefallSharedDataManager&, const std::shared_ptr<VQUWatchTrack>&) {}
-    virtual void watchSharedDataManagerDidReceiveNewVFData(WatchVersefallSharedDataManager&, const std::shared_ptr<VQUWatchTrack>&) {}
+    virtual void watchSharedDataManagerDidReadInitialData(WatchVersefallSharedDataManager&,
+                                                          const std::shared_ptr<VQUWatchTrack>&) {}
+    virtual void watchSharedDataManagerDidReceiveNewVFData(WatchVersefallSharedDataManager&,
+                                                           const std::shared_ptr<VQUWatchTrack>&) {}
 };
 
 // The shared file "sharedVFData": the track last recognised with synchronised lyrics. The

@@ -9,19 +9,16 @@
 namespace {
 
 // Posts the report to the server's "logMigration" method; the answer is not read.
-void sendReport(const std::string& host, const std::string& xml)
-{
+void sendReport(const std::string& host, const std::string& xml) {
     platform::URLRequest request("https://" + host + ":443/v2/?method=logMigration");
     request.setHTTPMethod("POST");
     request.setHTTPBody(platform::Data(xml.begin(), xml.end()));
-    platform::URLConnection::sendAsynchronousRequest(std::move(request), nullptr,
-                                                     [](const auto&, const auto&, const auto&) {});
+    platform::URLConnection::sendAsynchronousRequest(std::move(request), nullptr, [](const auto&, const auto&, const auto&) {});
 }
 
 } // namespace
 
-std::shared_ptr<IntroMigrationViewController> presentMigrationScreenIfNeeded()
-{
+std::shared_ptr<IntroMigrationViewController> presentMigrationScreenIfNeeded() {
     if (!PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->migrationWillRun()) return nullptr;
     if (auto client = PeravoAppServerClient::current()) {
         const std::string host = client->apiHostName();

@@ -13,14 +13,12 @@
 namespace {
 
 std::mutex senderMutex;
-IntroMigrationViewController::ReportSender& reportSender()
-{
+IntroMigrationViewController::ReportSender& reportSender() {
     static IntroMigrationViewController::ReportSender sender;
     return sender;
 }
 
-std::string uppercased(const std::string& text)
-{
+std::string uppercased(const std::string& text) {
     std::string out;
     icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(out);
     return out;
@@ -28,20 +26,17 @@ std::string uppercased(const std::string& text)
 
 } // namespace
 
-void IntroMigrationViewController::setReportSender(ReportSender sender)
-{
+void IntroMigrationViewController::setReportSender(ReportSender sender) {
     std::lock_guard lock(senderMutex);
     reportSender() = std::move(sender);
 }
 
-IntroMigrationViewController::~IntroMigrationViewController()
-{
+IntroMigrationViewController::~IntroMigrationViewController() {
     stopObserving();
     if (warningTimer_) warningTimer_->cancel();
 }
 
-void IntroMigrationViewController::viewDidLoad()
-{
+void IntroMigrationViewController::viewDidLoad() {
     auto root = view();
     root->setBackgroundColor(platform::Color::colorWithRed(0.97, 0.635, 0.121, 1));
     migrationEngine_ = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
@@ -58,9 +53,9 @@ void IntroMigrationViewController::viewDidLoad()
     const double w = label->frame().size.width;
     const double h = label->frame().size.height;
 
-    auto container = std::make_shared<platform::View>(platform::Rect{
-        {std::floor(static_cast<float>((frame.size.width - (w + 10)) * 0.5f)), frame.size.height - 60 - (h + 50)},
-        {w + 10, h + 50}});
+    auto container = std::make_shared<platform::View>(
+        platform::Rect{{std::floor(static_cast<float>((frame.size.width - (w + 10)) * 0.5f)), frame.size.height - 60 - (h + 50)},
+                       {w + 10, h + 50}});
     container->setBackgroundColor(platform::Color::clearColor());
     label->setFrame(platform::Rect{{((w + 10) - w) * 0.5, 10 + 35}, {w, h}});
     container->addSubview(label);
@@ -74,49 +69,47 @@ void IntroMigrationViewController::viewDidLoad()
     });
 }
 
-void IntroMigrationViewController::viewWillAppear(bool)
-{
+void IntroMigrationViewController::viewWillAppear(bool) {
     if (observing_ || !migrationEngine_) return;
     std::weak_ptr<platform::ViewController> weak = weak_from_this();
     observer_ = platform::NotificationCenter::defaultCenter().addObserver(
         kPRVModelMigrationEngineProgressNotification, migrationEngine_.get(), [weak](const platform::Notification& n) {
-            if (auto self = std::static_pointer_cast<IntroMigrationViewController>(weak.lock())) self->migrationProgressChanged(n);
+            if (auto self = std::static_pointer_cast<IntroMigrationViewController>(weak.lock()))
+                self->migrationProgressChanged(n);
         });
     observing_ = true;
 }
 
-void IntroMigrationViewController::viewDidDisappear(bool)
-{
+void IntroMigrationViewController::viewDidDisappear(bool) {
     if (warningTimer_) warningTimer_->cancel();
     warningTimer_.reset();
     stopObserving();
 }
 
-void IntroMigrationViewController::stopObserving()
-{
+void IntroMigrationViewController::stopObserving() {
     if (!observing_) return;
     platform::NotificationCenter::defaultCenter().removeObserver(observer_);
     observing_ = false;
 }
 
-void IntroMigrationViewController::migrationProgressChanged(const platform::Notification& notification)
-{
+void IntroMigrationViewController::migrationProgressChanged(const platform::Notification& notification) {
     auto state = notification.userInfo.find(kPRVModelMigrationEngineProgressState);
     if (state == notification.userInfo.end() || state->second.integerValue() != PRVModelMigrationEngine::Finished) return;
 
     // The report goes out on its own, whether or not the screen is still there.
-    migrationEngine_->dataDocumentForMigrationsAfter(std::nullopt, std::nullopt, 2, [](std::shared_ptr<VQDDataDocument> document) {
-        if (!document) return;
-        const std::string xml = document->xmlStringRepresentation();
-        platform::DispatchQueue::main()->after(kReportDelay, [xml] {
-            ReportSender sender;
-            {
-                std::lock_guard lock(senderMutex);
-                sender = reportSender();
-            }
-            if (sender) sender(xml);
-        });
-    });
+    migrationEngine_->dataDocumentForMigrationsAfter(std::nullopt, std::nullopt, 2,
+                                                     [](std::shared_ptr<VQDDataDocument> document) {
+                                                         if (!document) return;
+                                                         const std::string xml = document->xmlStringRepresentation();
+                                                         platform::DispatchQueue::main()->after(kReportDelay, [xml] {
+                                                             ReportSender sender;
+                                                             {
+                                                                 std::lock_guard lock(senderMutex);
+                                                                 sender = reportSender();
+                                                             }
+                                                             if (sender) sender(xml);
+                                                         });
+                                                     });
 
     auto self = std::static_pointer_cast<IntroMigrationViewController>(shared_from_this());
     if (auto delegate = appearanceDelegate_.lock()) delegate->migrationViewControllerWillDismiss(*this);

@@ -36,8 +36,7 @@ public:
     ~IntroMigrationViewController() override;
 
     std::string className() const override { return "IntroMigrationViewController"; }
-    void setAppearanceDelegate(std::weak_ptr<IntroMigrationViewControllerAppearanceDelegate> delegate)
-    {
+    void setAppearanceDelegate(std::weak_ptr<IntroMigrationViewControllerAppearanceDelegate> delegate) {
         appearanceDelegate_ = std::move(delegate);
     }
     const std::shared_ptr<PRVModelMigrationEngine>& migrationEngine() const { return migrationEngine_; }

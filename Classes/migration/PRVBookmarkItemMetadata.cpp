@@ -8,11 +8,11 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVBookmarkItemMetadata>(PRVBookmarkItemMetadata::kClassName);
+const bool kRegistered =
+    platform::ArchivableRegistry::registerClass<PRVBookmarkItemMetadata>(PRVBookmarkItemMetadata::kClassName);
 }
 
-std::shared_ptr<PRVBookmarkItemMetadata> PRVBookmarkItemMetadata::make()
-{
+std::shared_ptr<PRVBookmarkItemMetadata> PRVBookmarkItemMetadata::make() {
     (void)kRegistered;
     auto metadata = std::make_shared<PRVBookmarkItemMetadata>();
     metadata->createdDate = platform::Date::now();
@@ -20,8 +20,7 @@ std::shared_ptr<PRVBookmarkItemMetadata> PRVBookmarkItemMetadata::make()
     return metadata;
 }
 
-std::string PRVBookmarkItemMetadata::stringForType(std::uint64_t type)
-{
+std::string PRVBookmarkItemMetadata::stringForType(std::uint64_t type) {
     static const char* const names[] = {"None", "Track", "Artist", "Album", "User"};
     if (type < std::size(names)) return names[type];
     char text[64];
@@ -29,8 +28,7 @@ std::string PRVBookmarkItemMetadata::stringForType(std::uint64_t type)
     return text;
 }
 
-void PRVBookmarkItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void PRVBookmarkItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(0, "formatRevision");
     coder.encodeInt32(static_cast<std::int32_t>(type), "type");
     coder.encodeString(UUID, "UUID");
@@ -41,8 +39,7 @@ void PRVBookmarkItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) co
     coder.encodeString(sourceDeviceName, "sourceDeviceName");
 }
 
-void PRVBookmarkItemMetadata::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void PRVBookmarkItemMetadata::initWithCoder(platform::KeyedUnarchiver& coder) {
     type = static_cast<std::uint64_t>(static_cast<std::int64_t>(coder.decodeInt32("type")));
     UUID = coder.decodeString("UUID");
     itemId = coder.decodeString("itemId");

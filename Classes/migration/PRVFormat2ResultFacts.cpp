@@ -6,8 +6,7 @@ constexpr std::uint64_t kSiteList = 15;
 } // namespace
 
 std::int32_t PRVFormat2ResultFacts::format3QueryTypeForNumResults(std::int64_t numResults, std::uint64_t peravoQueryType,
-                                                                  const std::optional<PRVFormat2ResultFacts>& list)
-{
+                                                                  const std::optional<PRVFormat2ResultFacts>& list) {
     if (numResults == -1) return 8; // pending
     if (numResults == 0) return 9;  // no result
     if (peravoQueryType == 3) return 5;

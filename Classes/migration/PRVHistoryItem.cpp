@@ -8,29 +8,25 @@ namespace {
 const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItem>(PRVHistoryItem::kClassName);
 }
 
-std::optional<std::string> PRVHistoryItem::UUID() const
-{
+std::optional<std::string> PRVHistoryItem::UUID() const {
     (void)kRegistered;
     if (auto search = searchMetadata()) return search->UUID;
     if (auto bookmark = bookmarkMetadata()) return bookmark->UUID;
     return std::nullopt;
 }
 
-std::optional<std::string> PRVHistoryItem::sectionKey() const
-{
+std::optional<std::string> PRVHistoryItem::sectionKey() const {
     if (auto search = searchMetadata()) return search->sectionKey;
     if (auto bookmark = bookmarkMetadata()) return bookmark->sectionKey;
     return std::nullopt;
 }
 
-void PRVHistoryItem::setUpdatedDate(platform::Date date)
-{
+void PRVHistoryItem::setUpdatedDate(platform::Date date) {
     if (auto search = searchMetadata()) search->updatedDate = date;
     if (auto bookmark = bookmarkMetadata()) bookmark->updatedDate = date;
 }
 
-std::shared_ptr<PRVHistoryItem> PRVHistoryItem::copy() const
-{
+std::shared_ptr<PRVHistoryItem> PRVHistoryItem::copy() const {
     auto item = std::make_shared<PRVHistoryItem>();
     if (auto search = searchMetadata()) item->metadata = std::make_shared<PRVHistoryItemMetadata>(*search);
     if (auto bookmark = bookmarkMetadata()) item->metadata = std::make_shared<PRVBookmarkItemMetadata>(*bookmark);
@@ -38,14 +34,12 @@ std::shared_ptr<PRVHistoryItem> PRVHistoryItem::copy() const
     return item;
 }
 
-void PRVHistoryItem::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void PRVHistoryItem::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(0, "formatRevision");
     coder.encodeObject(metadata ? platform::ArchiveNode(metadata) : platform::ArchiveNode(), "metadata");
 }
 
-void PRVHistoryItem::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void PRVHistoryItem::initWithCoder(platform::KeyedUnarchiver& coder) {
     auto node = coder.decodeObject("metadata");
     auto object = node.object();
     // Only a record kind may stand here, whatever else the archive's classes allow.

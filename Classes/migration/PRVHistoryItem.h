@@ -18,12 +18,10 @@ public:
     std::shared_ptr<platform::Archivable> metadata; // PRVHistoryItemMetadata or PRVBookmarkItemMetadata
     std::optional<platform::Data> blob;
 
-    std::shared_ptr<PRVHistoryItemMetadata> searchMetadata() const
-    {
+    std::shared_ptr<PRVHistoryItemMetadata> searchMetadata() const {
         return std::dynamic_pointer_cast<PRVHistoryItemMetadata>(metadata);
     }
-    std::shared_ptr<PRVBookmarkItemMetadata> bookmarkMetadata() const
-    {
+    std::shared_ptr<PRVBookmarkItemMetadata> bookmarkMetadata() const {
         return std::dynamic_pointer_cast<PRVBookmarkItemMetadata>(metadata);
     }
     std::optional<std::string> UUID() const;

@@ -11,15 +11,13 @@
 namespace {
 const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItemMetadata>(PRVHistoryItemMetadata::kClassName);
 
-std::optional<double> optionalNumber(const platform::Value& value)
-{
+std::optional<double> optionalNumber(const platform::Value& value) {
     if (!value.isNumber()) return std::nullopt;
     return value.doubleValue();
 }
 } // namespace
 
-std::string PRVHistoryItemMetadata::newUUID()
-{
+std::string PRVHistoryItemMetadata::newUUID() {
     unsigned int random = 0;
     if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) random = 0;
     char text[48];
@@ -28,8 +26,7 @@ std::string PRVHistoryItemMetadata::newUUID()
     return text;
 }
 
-std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make()
-{
+std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make() {
     (void)kRegistered;
     auto metadata = std::make_shared<PRVHistoryItemMetadata>();
     metadata->createdDate = platform::Date::now();
@@ -37,8 +34,7 @@ std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make()
     return metadata;
 }
 
-std::string PRVHistoryItemMetadata::stringForType(std::uint64_t type)
-{
+std::string PRVHistoryItemMetadata::stringForType(std::uint64_t type) {
     static const char* const names[] = {"None", "Track", "Artist", "Album", "User", "Sing Search", "Say Search", "Text Search"};
     if (type < std::size(names)) return names[type];
     char text[64];
@@ -46,8 +42,7 @@ std::string PRVHistoryItemMetadata::stringForType(std::uint64_t type)
     return text;
 }
 
-void PRVHistoryItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void PRVHistoryItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(0, "formatRevision");
     coder.encodeInt64(static_cast<std::int64_t>(type), "type");
     coder.encodeString(UUID, "UUID");
@@ -66,8 +61,7 @@ void PRVHistoryItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) con
     coder.encodeString(sourceDeviceName, "sourceDeviceName");
 }
 
-void PRVHistoryItemMetadata::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void PRVHistoryItemMetadata::initWithCoder(platform::KeyedUnarchiver& coder) {
     // Both integers were written 64 bits wide and are read as 32-bit values, sign-extended.
     type = static_cast<std::uint64_t>(static_cast<std::int64_t>(coder.decodeInt32("type")));
     UUID = coder.decodeString("UUID");

@@ -11,53 +11,45 @@ const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryI
 }
 
 PRVHistoryItems::PRVHistoryItems()
-    : createdDate_(platform::Date::now()), updatedDate_(createdDate_), deletedItemsList_(std::make_shared<VQDDeletedItemsList>())
-{
-}
+    : createdDate_(platform::Date::now()), updatedDate_(createdDate_),
+      deletedItemsList_(std::make_shared<VQDDeletedItemsList>()) {}
 
-platform::KeyedUnarchiver::ClassSet PRVHistoryItems::archivableClasses()
-{
+platform::KeyedUnarchiver::ClassSet PRVHistoryItems::archivableClasses() {
     (void)kRegistered;
     return {kClassName, PRVHistoryItem::kClassName, PRVHistoryItemMetadata::kClassName, PRVBookmarkItemMetadata::kClassName,
             VQDDeletedItemsList::kClassName};
 }
 
-std::size_t PRVHistoryItems::itemCount() const
-{
+std::size_t PRVHistoryItems::itemCount() const {
     std::size_t count = 0;
     for (const auto& [key, section] : sections_) count += section.size();
     return count;
 }
 
-std::vector<std::shared_ptr<PRVHistoryItem>> PRVHistoryItems::allItems() const
-{
+std::vector<std::shared_ptr<PRVHistoryItem>> PRVHistoryItems::allItems() const {
     std::vector<std::shared_ptr<PRVHistoryItem>> items;
     for (const auto& [key, section] : sections_) items.insert(items.end(), section.begin(), section.end());
     return items;
 }
 
-std::vector<std::string> PRVHistoryItems::allSectionKeys() const
-{
+std::vector<std::string> PRVHistoryItems::allSectionKeys() const {
     std::vector<std::string> keys;
     for (const auto& [key, section] : sections_) keys.push_back(key);
     return keys;
 }
 
-std::size_t PRVHistoryItems::numberOfItemsInSection(const std::string& key) const
-{
+std::size_t PRVHistoryItems::numberOfItemsInSection(const std::string& key) const {
     auto found = sections_.find(key);
     return found == sections_.end() ? 0 : found->second.size();
 }
 
-std::shared_ptr<PRVHistoryItem> PRVHistoryItems::itemAtIndex(std::size_t index, const std::string& key) const
-{
+std::shared_ptr<PRVHistoryItem> PRVHistoryItems::itemAtIndex(std::size_t index, const std::string& key) const {
     auto found = sections_.find(key);
     if (found == sections_.end() || index >= found->second.size()) return nullptr;
     return found->second[index];
 }
 
-std::uint64_t PRVHistoryItems::indexOfItem(const PRVHistoryItem& item) const
-{
+std::uint64_t PRVHistoryItems::indexOfItem(const PRVHistoryItem& item) const {
     const auto key = item.sectionKey();
     const auto uuid = item.UUID();
     if (!key || !uuid) return kNotFound;
@@ -68,16 +60,14 @@ std::uint64_t PRVHistoryItems::indexOfItem(const PRVHistoryItem& item) const
     return kNotFound;
 }
 
-std::shared_ptr<PRVHistoryItem> PRVHistoryItems::itemWithUUID(const std::string& uuid) const
-{
+std::shared_ptr<PRVHistoryItem> PRVHistoryItems::itemWithUUID(const std::string& uuid) const {
     for (const auto& [key, section] : sections_)
         for (const auto& item : section)
             if (item->UUID() == uuid) return item;
     return nullptr;
 }
 
-bool PRVHistoryItems::containsItemWithSearchDate(platform::Date date, const std::string& key) const
-{
+bool PRVHistoryItems::containsItemWithSearchDate(platform::Date date, const std::string& key) const {
     auto found = sections_.find(key);
     if (found == sections_.end()) return false;
     for (const auto& item : found->second) {
@@ -88,8 +78,7 @@ bool PRVHistoryItems::containsItemWithSearchDate(platform::Date date, const std:
     return false;
 }
 
-bool PRVHistoryItems::containsItemWithItemId(const std::string& itemId, const std::string& key) const
-{
+bool PRVHistoryItems::containsItemWithItemId(const std::string& itemId, const std::string& key) const {
     auto found = sections_.find(key);
     if (found == sections_.end()) return false;
     for (const auto& item : found->second) {
@@ -100,14 +89,12 @@ bool PRVHistoryItems::containsItemWithItemId(const std::string& itemId, const st
     return false;
 }
 
-void PRVHistoryItems::post(const char* name, const std::shared_ptr<PRVHistoryItem>& item)
-{
+void PRVHistoryItems::post(const char* name, const std::shared_ptr<PRVHistoryItem>& item) {
     platform::NotificationCenter::defaultCenter().post(name, this);
     (void)item;
 }
 
-void PRVHistoryItems::addItem(const std::shared_ptr<PRVHistoryItem>& item)
-{
+void PRVHistoryItems::addItem(const std::shared_ptr<PRVHistoryItem>& item) {
     if (!item) return;
     const auto key = item->sectionKey().value_or("");
     if (auto bookmark = item->bookmarkMetadata(); bookmark && bookmark->itemId && containsItemWithItemId(*bookmark->itemId, key))
@@ -136,8 +123,7 @@ void PRVHistoryItems::addItem(const std::shared_ptr<PRVHistoryItem>& item)
     post(kPRVHistoryItemAddedNotification, item);
 }
 
-void PRVHistoryItems::updateItem(const std::shared_ptr<PRVHistoryItem>& item)
-{
+void PRVHistoryItems::updateItem(const std::shared_ptr<PRVHistoryItem>& item) {
     if (!item) return;
     const auto index = indexOfItem(*item);
     if (index == kNotFound) {
@@ -150,8 +136,7 @@ void PRVHistoryItems::updateItem(const std::shared_ptr<PRVHistoryItem>& item)
     post(kPRVHistoryItemUpdatedNotification, item);
 }
 
-void PRVHistoryItems::deleteItem(const std::shared_ptr<PRVHistoryItem>& item)
-{
+void PRVHistoryItems::deleteItem(const std::shared_ptr<PRVHistoryItem>& item) {
     if (!item) return;
     const auto index = indexOfItem(*item);
     if (index != kNotFound) {
@@ -164,16 +149,14 @@ void PRVHistoryItems::deleteItem(const std::shared_ptr<PRVHistoryItem>& item)
     post(kPRVHistoryItemDeletedNotification, item);
 }
 
-void PRVHistoryItems::deleteAllItemsInSectionWithKey(const std::string& key)
-{
+void PRVHistoryItems::deleteAllItemsInSectionWithKey(const std::string& key) {
     auto found = sections_.find(key);
     if (found == sections_.end()) return;
     const Section items = found->second;
     for (auto it = items.rbegin(); it != items.rend(); ++it) deleteItem(*it);
 }
 
-bool PRVHistoryItems::applyDeletedItemListToItems()
-{
+bool PRVHistoryItems::applyDeletedItemListToItems() {
     bool deleted = false;
     for (const auto& item : allItems()) {
         const auto uuid = item->UUID();
@@ -185,8 +168,7 @@ bool PRVHistoryItems::applyDeletedItemListToItems()
     return deleted;
 }
 
-bool PRVHistoryItems::mergeItems(const PRVHistoryItems& other)
-{
+bool PRVHistoryItems::mergeItems(const PRVHistoryItems& other) {
     mergeDeletedItemsList(other.deletedItemsList_.get());
     std::set<std::string> seen;
     for (const auto& item : allItems())
@@ -204,8 +186,7 @@ bool PRVHistoryItems::mergeItems(const PRVHistoryItems& other)
     return deleted || !kept.empty();
 }
 
-std::shared_ptr<PRVHistoryItems> PRVHistoryItems::copy() const
-{
+std::shared_ptr<PRVHistoryItems> PRVHistoryItems::copy() const {
     auto copy = std::make_shared<PRVHistoryItems>();
     for (const auto& [key, section] : sections_)
         for (const auto& item : section) copy->sections_[key].push_back(item->copy());
@@ -217,8 +198,7 @@ std::shared_ptr<PRVHistoryItems> PRVHistoryItems::copy() const
     return copy;
 }
 
-void PRVHistoryItems::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void PRVHistoryItems::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(1, "formatRevision");
     platform::ArchiveNode::Map sections;
     for (const auto& [key, section] : sections_) sections.emplace(key, platform::ArchiveNode::fromObjects(section));
@@ -229,8 +209,7 @@ void PRVHistoryItems::encodeWithCoder(platform::KeyedArchiver& coder) const
     if (lastMergeDate_) coder.encodeDate(lastMergeDate_, "lastMergeDate");
 }
 
-void PRVHistoryItems::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void PRVHistoryItems::initWithCoder(platform::KeyedUnarchiver& coder) {
     formatRevision_ = static_cast<std::uint32_t>(coder.decodeInt32("formatRevision"));
     insertRule_ = kInsertByDate;
     const auto sections = coder.decodeObject("sections");

@@ -6,10 +6,8 @@
 
 namespace fs = std::filesystem;
 
-platform::Result<std::shared_ptr<PRVHistoryItems>> PRVHistoryPackage::itemsFromWrapperInsertRule(const fs::path& url,
-                                                                                                 std::uint64_t insertRule,
-                                                                                                 const std::string& blobFilename)
-{
+platform::Result<std::shared_ptr<PRVHistoryItems>>
+PRVHistoryPackage::itemsFromWrapperInsertRule(const fs::path& url, std::uint64_t insertRule, const std::string& blobFilename) {
     // The blob file name is ours, never the package's: it cannot lead out of the package.
     const fs::path file = url / blobFilename;
     std::optional<platform::Data> bytes;
@@ -31,8 +29,7 @@ platform::Result<std::shared_ptr<PRVHistoryItems>> PRVHistoryPackage::itemsFromW
 }
 
 std::optional<PRVHistoryPackage> PRVHistoryPackage::wrapperFromItems(const std::shared_ptr<PRVHistoryItems>& items,
-                                                                     const std::string& blobFilename)
-{
+                                                                     const std::string& blobFilename) {
     if (!items) return std::nullopt;
     platform::KeyedArchiver archiver;
     archiver.encodeObject(platform::ArchiveNode(items), "items");
@@ -42,8 +39,7 @@ std::optional<PRVHistoryPackage> PRVHistoryPackage::wrapperFromItems(const std::
     return package;
 }
 
-platform::Status PRVHistoryPackage::writeToURL(const fs::path& url) const
-{
+platform::Status PRVHistoryPackage::writeToURL(const fs::path& url) const {
     std::error_code error;
     fs::remove_all(url, error);
     if (auto status = platform::FileManager::createDirectory(url); !status) return status;

@@ -17,9 +17,8 @@ public:
     // its file, or with an empty one, reads as an empty collection with the given insert rule;
     // a file that does not decode into a collection (only the collection's own classes are
     // allowed) is an error.
-    static platform::Result<std::shared_ptr<PRVHistoryItems>> itemsFromWrapperInsertRule(const std::filesystem::path& url,
-                                                                                        std::uint64_t insertRule,
-                                                                                        const std::string& blobFilename);
+    static platform::Result<std::shared_ptr<PRVHistoryItems>>
+    itemsFromWrapperInsertRule(const std::filesystem::path& url, std::uint64_t insertRule, const std::string& blobFilename);
     // None for no collection.
     static std::optional<PRVHistoryPackage> wrapperFromItems(const std::shared_ptr<PRVHistoryItems>& items,
                                                              const std::string& blobFilename);

@@ -19,8 +19,7 @@ namespace {
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 std::mutex factoriesMutex;
-std::map<std::string, PRVModelMigration1::StepFactory>& overrides()
-{
+std::map<std::string, PRVModelMigration1::StepFactory>& overrides() {
     static std::map<std::string, PRVModelMigration1::StepFactory> map;
     return map;
 }
@@ -29,19 +28,17 @@ const char* const kCrashKeys[] = {PRVModelMigration1::kICloudSearchHistoryCrashe
                                   PRVModelMigration1::kBookCrashedKey, PRVModelMigration1::kSearchHistoryCrashedKey};
 
 const char* const kFormat1Names[] = {"searches", "oldSearches", "bookmarks", "fixed_1_1_bookmarks", "query_audio"};
-const char* const kFormat2Names[] = {"History.varnellohistory",  "Bookmarks.varnellobookmark", "deletedHistoryItems.data",
-                                     "deletedBookmarkItems.data", "searches-preCloud",         "oldSearches-preCloud",
+const char* const kFormat2Names[] = {"History.varnellohistory",   "Bookmarks.varnellobookmark", "deletedHistoryItems.data",
+                                     "deletedBookmarkItems.data", "searches-preCloud",          "oldSearches-preCloud",
                                      "bookmarks-preCloud"};
 
 } // namespace
 
-PRVModelMigration1::~PRVModelMigration1()
-{
+PRVModelMigration1::~PRVModelMigration1() {
     if (stepPerformer_) stepPerformer_->setDelegate(nullptr);
 }
 
-std::vector<std::optional<PRVModelMigrationStepDescription>> PRVModelMigration1::stepList()
-{
+std::vector<std::optional<PRVModelMigrationStepDescription>> PRVModelMigration1::stepList() {
     using D = PRVModelMigrationStepDescription;
     const std::optional<std::string> none;
     return {
@@ -62,8 +59,7 @@ std::vector<std::optional<PRVModelMigrationStepDescription>> PRVModelMigration1:
     };
 }
 
-std::shared_ptr<PRVModelMigrationStepPerformerProtocol> PRVModelMigration1::stepPerformerWithClassName(const std::string& name)
-{
+std::shared_ptr<PRVModelMigrationStepPerformerProtocol> PRVModelMigration1::stepPerformerWithClassName(const std::string& name) {
     {
         std::lock_guard lock(factoriesMutex);
         auto found = overrides().find(name);
@@ -78,22 +74,19 @@ std::shared_ptr<PRVModelMigrationStepPerformerProtocol> PRVModelMigration1::step
     return performer;
 }
 
-void PRVModelMigration1::setStepFactoryForTesting(const std::string& className, StepFactory factory)
-{
+void PRVModelMigration1::setStepFactoryForTesting(const std::string& className, StepFactory factory) {
     std::lock_guard lock(factoriesMutex);
     overrides()[className] = std::move(factory);
 }
 
-void PRVModelMigration1::resetForTesting()
-{
+void PRVModelMigration1::resetForTesting() {
     std::lock_guard lock(factoriesMutex);
     overrides().clear();
 }
 
 bool PRVModelMigration1::migrationWillRun() const { return !defaults().boolForKey(kRanKey); }
 
-void PRVModelMigration1::setUp()
-{
+void PRVModelMigration1::setUp() {
     if (defaults().boolForKey(kRanKey)) {
         if (delegate_) delegate_->modelMigrationDidSetUp(*this, false);
         return;
@@ -115,15 +108,13 @@ void PRVModelMigration1::setUp()
     if (delegate_) delegate_->modelMigrationDidSetUp(*this, true);
 }
 
-void PRVModelMigration1::setStepPerformer(std::shared_ptr<PRVModelMigrationStepPerformerProtocol> performer)
-{
+void PRVModelMigration1::setStepPerformer(std::shared_ptr<PRVModelMigrationStepPerformerProtocol> performer) {
     if (stepPerformer_) stepPerformer_->setDelegate(nullptr);
     stepPerformer_ = std::move(performer);
     if (stepPerformer_) stepPerformer_->setDelegate(this);
 }
 
-void PRVModelMigration1::performNextStep()
-{
+void PRVModelMigration1::performNextStep() {
     ++step_;
     if (step_ >= steps_.size() || !steps_[step_]) return;
     const PRVModelMigrationStepDescription description = *steps_[step_];
@@ -148,8 +139,7 @@ void PRVModelMigration1::performNextStep()
 }
 
 void PRVModelMigration1::migrationStepPerformerDidCompleteStepWithError(PRVModelMigrationStepPerformerProtocol&,
-                                                                         const std::optional<platform::Error>& error)
-{
+                                                                        const std::optional<platform::Error>& error) {
     if (step_ < steps_.size() && steps_[step_] && steps_[step_]->resetKey) {
         skipKey_.reset();
         defaults().removeObjectForKey(*steps_[step_]->resetKey);
@@ -158,8 +148,7 @@ void PRVModelMigration1::migrationStepPerformerDidCompleteStepWithError(PRVModel
     if (delegate_) delegate_->modelMigrationDidCompleteStepNumber(*this, step_, error);
 }
 
-void PRVModelMigration1::cleanUpForSuccess(bool)
-{
+void PRVModelMigration1::cleanUpForSuccess(bool) {
     if (syncPaused_) {
         syncPaused_ = false;
         VQDSyncCenter::sharedVQDSyncCenter()->unPause();
@@ -167,14 +156,12 @@ void PRVModelMigration1::cleanUpForSuccess(bool)
     if (delegate_) delegate_->modelMigrationDidCleanUp(*this);
 }
 
-void PRVModelMigration1::resetMigrationCrashFlags()
-{
+void PRVModelMigration1::resetMigrationCrashFlags() {
     for (const char* key : kCrashKeys) defaults().removeObjectForKey(key);
     (void)defaults().synchronize();
 }
 
-void PRVModelMigration1::rewindWithCompletion(std::function<void()> completion)
-{
+void PRVModelMigration1::rewindWithCompletion(std::function<void()> completion) {
     resetMigrationCrashFlags();
     defaults().removeObjectForKey(kRanKey);
     (void)defaults().synchronize();

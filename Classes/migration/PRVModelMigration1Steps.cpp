@@ -21,14 +21,12 @@ fs::path library() { return platform::FileLocations::libraryDirectory(); }
 
 // Every file operation of the capture and clean-up steps ignores its error: a missing source
 // simply is not copied.
-void copyItem(const fs::path& from, const fs::path& to)
-{
+void copyItem(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
 }
 
-void linkItem(const fs::path& target, const fs::path& link)
-{
+void linkItem(const fs::path& target, const fs::path& link) {
     std::error_code error;
     fs::create_symlink(target, link, error);
 }
@@ -36,8 +34,7 @@ void linkItem(const fs::path& target, const fs::path& link)
 void moveItem(const fs::path& from, const fs::path& to) { (void)platform::FileManager::moveItem(from, to); }
 
 // Exists, following links: a link without a target counts as missing.
-bool existsFollowingLinks(const fs::path& path)
-{
+bool existsFollowingLinks(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
@@ -47,10 +44,10 @@ std::optional<bool> rememberedCloud;
 
 } // namespace
 
-std::shared_ptr<PRVModelMigrationStepPerformerProtocol> makeMigration1Step(const std::string& name)
-{
+std::shared_ptr<PRVModelMigrationStepPerformerProtocol> makeMigration1Step(const std::string& name) {
     using P = PRVModelMigration1_PendingConversion;
-    if (name == "PRVModelMigration1_MoveICloudSearchHistoryData") return std::make_shared<PRVModelMigration1_MoveICloudSearchHistoryData>();
+    if (name == "PRVModelMigration1_MoveICloudSearchHistoryData")
+        return std::make_shared<PRVModelMigration1_MoveICloudSearchHistoryData>();
     if (name == "PRVModelMigration1_MoveICloudBookData") return std::make_shared<PRVModelMigration1_MoveICloudBookData>();
     if (name == "PRVModelMigration1_BuildFolderStructure") return std::make_shared<PRVModelMigration1_BuildFolderStructure>();
     if (name == "PRVModelMigration1_CaptureFormat1Data") return std::make_shared<PRVModelMigration1_CaptureFormat1Data>();
@@ -75,20 +72,17 @@ std::shared_ptr<PRVModelMigrationStepPerformerProtocol> makeMigration1Step(const
 
 // Steps 1 and 2.
 
-void PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::optional<bool> value)
-{
+void PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::optional<bool> value) {
     std::lock_guard lock(cloudMutex);
     rememberedCloud = value;
 }
 
-std::optional<bool> PRVModelMigration1_MoveICloudData::rememberedUserWantsToUseCloud()
-{
+std::optional<bool> PRVModelMigration1_MoveICloudData::rememberedUserWantsToUseCloud() {
     std::lock_guard lock(cloudMutex);
     return rememberedCloud;
 }
 
-void PRVModelMigration1_MoveICloudData::performStep()
-{
+void PRVModelMigration1_MoveICloudData::performStep() {
     const bool cloudWasOn = rememberedUserWantsToUseCloud().value_or(defaults().boolForKey("userWantsToUseCloud"));
     engine()->logBoolValue(cloudWasOn, "iCloudWasOn");
     if (!cloudWasOn) {
@@ -102,13 +96,13 @@ void PRVModelMigration1_MoveICloudData::performStep()
 
 // Step 3.
 
-void PRVModelMigration1_BuildFolderStructure::performStep()
-{
+void PRVModelMigration1_BuildFolderStructure::performStep() {
     auto log = engine();
     log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kBookCrashedKey), "previousBookmarksCrash");
     log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kSearchHistoryCrashedKey), "previousSearchHistoryCrash");
     log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kICloudBookCrashedKey), "previousICloudBookCrash");
-    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kICloudSearchHistoryCrashedKey), "previousICloudSearchHistoryCrash");
+    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kICloudSearchHistoryCrashedKey),
+                      "previousICloudSearchHistoryCrash");
     if (!delegate()) return;
     const auto f = delegate()->folders; // copied for the background work
     platform::DispatchQueue::global()->async([self = shared_from_this(), f, log] {
@@ -126,8 +120,7 @@ void PRVModelMigration1_BuildFolderStructure::performStep()
 
 // Step 4.
 
-void PRVModelMigration1_CaptureFormat1Data::performStep()
-{
+void PRVModelMigration1_CaptureFormat1Data::performStep() {
     if (!delegate()) return;
     const auto f = delegate()->folders;
     platform::DispatchQueue::global()->async([self = shared_from_this(), f, log = engine()] {
@@ -157,8 +150,7 @@ void PRVModelMigration1_CaptureFormat1Data::performStep()
 
 // Step 5.
 
-void PRVModelMigration1_CaptureFormat2Data::performStep()
-{
+void PRVModelMigration1_CaptureFormat2Data::performStep() {
     if (!delegate()) return;
     const auto f = delegate()->folders;
     platform::DispatchQueue::global()->async([self = shared_from_this(), f, log = engine()] {
@@ -177,8 +169,7 @@ void PRVModelMigration1_CaptureFormat2Data::performStep()
 
 // Step 12.
 
-void PRVModelMigration1_Cleanup::performStep()
-{
+void PRVModelMigration1_Cleanup::performStep() {
     if (!delegate()) return;
     const auto f = delegate()->folders;
     platform::DispatchQueue::global()->async([self = shared_from_this(), f, log = engine()] {
@@ -205,8 +196,7 @@ void PRVModelMigration1_Cleanup::performStep()
 
 // Conversions this build does not carry out.
 
-void PRVModelMigration1_PendingConversion::performStep()
-{
+void PRVModelMigration1_PendingConversion::performStep() {
     if (!delegate()) return;
     const auto& f = delegate()->folders;
     const fs::path folder = folder_ == Folder::Migration1 ? f.migration1Folder : f.migration2Folder;

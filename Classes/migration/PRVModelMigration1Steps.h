@@ -65,9 +65,7 @@ class PRVModelMigration1_PendingConversion : public PRVModelMigrationStepPerform
 public:
     enum class Folder { Migration1, Migration2 };
     PRVModelMigration1_PendingConversion(Folder folder, std::vector<std::string> inputs, std::optional<std::string> spanKey)
-        : folder_(folder), inputs_(std::move(inputs)), spanKey_(std::move(spanKey))
-    {
-    }
+        : folder_(folder), inputs_(std::move(inputs)), spanKey_(std::move(spanKey)) {}
     void performStep() override;
 
 private:

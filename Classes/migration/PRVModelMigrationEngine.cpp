@@ -28,23 +28,20 @@ std::shared_ptr<PRVModelMigrationEngine> sharedEngine;
 
 platform::NotificationCenter& center() { return platform::NotificationCenter::defaultCenter(); }
 
-std::string formatted(double value)
-{
+std::string formatted(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", value);
     return text;
 }
 
 // Sizes are kept as 32-bit values, as the record store holds them.
-std::int32_t clamped(std::int64_t value)
-{
+std::int32_t clamped(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 template <typename T>
 std::vector<std::shared_ptr<T>> sortedBy(const std::vector<std::shared_ptr<platform::ManagedObject>>& objects,
-                                         const std::function<std::optional<platform::Date>(T&)>& date)
-{
+                                         const std::function<std::optional<platform::Date>(T&)>& date) {
     std::vector<std::shared_ptr<T>> out;
     for (const auto& object : objects)
         if (auto typed = std::dynamic_pointer_cast<T>(object)) out.push_back(std::move(typed));
@@ -54,26 +51,24 @@ std::vector<std::shared_ptr<T>> sortedBy(const std::vector<std::shared_ptr<platf
     return out;
 }
 
-void setIfPresent(VQDDataElement& element, const std::string& key, const std::optional<std::string>& value)
-{
+void setIfPresent(VQDDataElement& element, const std::string& key, const std::optional<std::string>& value) {
     if (value) element.setAttribute(platform::Value(*value), key);
 }
 
-std::optional<std::string> offsetFrom(const std::optional<platform::Date>& start, const std::optional<platform::Date>& date)
-{
+std::optional<std::string> offsetFrom(const std::optional<platform::Date>& start, const std::optional<platform::Date>& date) {
     if (!start || !date) return std::nullopt;
     return PRVModelMigrationEngine::stringWithTimeOffsetFrom(*start, *date);
 }
 
 void buildReport(platform::ManagedObjectContext& context, VQDDataElement& root, std::optional<platform::Date> after,
-                 std::optional<platform::Date> before, unsigned long level)
-{
+                 std::optional<platform::Date> before, unsigned long level) {
     const platform::Date lower = after.value_or(platform::Date::distantPast());
     const platform::Date upper = before.value_or(platform::Date::distantFuture());
     auto runs = fetchObjectsForEntityNameAndSortDescriptor(
         context, VQDMigration::kEntityName, {{"migrationStartDate", true}},
-        VQFPredicateArgument("%K <= %@ && %K >= %@", platform::Array{platform::Value("migrationStartDate"), platform::Value(upper),
-                                                                     platform::Value("migrationStartDate"), platform::Value(lower)}));
+        VQFPredicateArgument("%K <= %@ && %K >= %@",
+                             platform::Array{platform::Value("migrationStartDate"), platform::Value(upper),
+                                             platform::Value("migrationStartDate"), platform::Value(lower)}));
     if (!runs) return;
     const platform::Dictionary agent = VQDUserAgent::sharedVQDUserAgent().values();
     auto agentValue = [&](const char* key) -> std::optional<std::string> {
@@ -106,16 +101,20 @@ void buildReport(platform::ManagedObjectContext& context, VQDDataElement& root, 
                 if (auto number = step->migrationstepNumber()) setIfPresent(*stepElement, "number", std::to_string(*number));
                 setIfPresent(*stepElement, "name", step->migrationstepName());
                 if (level == 2) {
-                    auto events = sortedBy<VQDMigrationEvent>(step->objectsForKey("migrationstepEvents"),
-                                                              [](VQDMigrationEvent& e) { return e.migrationeventOccurredDate(); });
+                    auto events =
+                        sortedBy<VQDMigrationEvent>(step->objectsForKey("migrationstepEvents"),
+                                                    [](VQDMigrationEvent& e) { return e.migrationeventOccurredDate(); });
                     auto eventsElement = VQDDataElement::dataElementWithName("events");
                     for (const auto& event : events) {
                         auto eventElement = VQDDataElement::dataElementWithName("event");
                         setIfPresent(*eventElement, "date", offsetFrom(start, event->migrationeventOccurredDate()));
                         setIfPresent(*eventElement, "key", event->migrationeventKey());
-                        if (auto b = event->migrationeventBool()) setIfPresent(*eventElement, "boolValue", *b ? "1" : "0");
-                        else if (auto i = event->migrationeventInteger()) setIfPresent(*eventElement, "integerValue", std::to_string(*i));
-                        else setIfPresent(*eventElement, "stringValue", event->migrationeventString());
+                        if (auto b = event->migrationeventBool())
+                            setIfPresent(*eventElement, "boolValue", *b ? "1" : "0");
+                        else if (auto i = event->migrationeventInteger())
+                            setIfPresent(*eventElement, "integerValue", std::to_string(*i));
+                        else
+                            setIfPresent(*eventElement, "stringValue", event->migrationeventString());
                         eventsElement->addElement(eventElement);
                     }
                     if (!events.empty()) stepElement->addElement(eventsElement);
@@ -130,15 +129,13 @@ void buildReport(platform::ManagedObjectContext& context, VQDDataElement& root, 
 
 } // namespace
 
-std::shared_ptr<PRVModelMigrationEngine> PRVModelMigrationEngine::sharedPRVModelMigrationEngine()
-{
+std::shared_ptr<PRVModelMigrationEngine> PRVModelMigrationEngine::sharedPRVModelMigrationEngine() {
     std::lock_guard lock(sharedMutex);
     if (!sharedEngine) sharedEngine = std::make_shared<PRVModelMigrationEngine>();
     return sharedEngine;
 }
 
-void PRVModelMigrationEngine::resetForTesting()
-{
+void PRVModelMigrationEngine::resetForTesting() {
     std::shared_ptr<PRVModelMigrationEngine> old;
     {
         std::lock_guard lock(sharedMutex);
@@ -147,15 +144,13 @@ void PRVModelMigrationEngine::resetForTesting()
     if (old && old->migrationStack_) old->migrationStack_->setDownModel();
 }
 
-PRVModelMigrationEngine::~PRVModelMigrationEngine()
-{
+PRVModelMigrationEngine::~PRVModelMigrationEngine() {
     if (migration1_) migration1_->setDelegate(nullptr);
     if (stackObserver_ != platform::ObserverToken{}) center().removeObserver(stackObserver_);
     if (endTaskHandler_) endTaskHandler_();
 }
 
-std::optional<std::string> PRVModelMigrationEngine::localizedDescriptionForState(unsigned long state)
-{
+std::optional<std::string> PRVModelMigrationEngine::localizedDescriptionForState(unsigned long state) {
     switch (state) {
     case Waiting: return "Waiting";
     case Migrating: return "Migrating";
@@ -165,8 +160,7 @@ std::optional<std::string> PRVModelMigrationEngine::localizedDescriptionForState
     }
 }
 
-std::string PRVModelMigrationEngine::localizedDescriptionForStep(unsigned long step, unsigned long steps)
-{
+std::string PRVModelMigrationEngine::localizedDescriptionForStep(unsigned long step, unsigned long steps) {
     if (step == 0) return "?";
     char text[64];
     std::snprintf(text, sizeof text, "Step %ld of %ld", static_cast<long>(step), static_cast<long>(steps));
@@ -175,8 +169,7 @@ std::string PRVModelMigrationEngine::localizedDescriptionForStep(unsigned long s
 
 bool PRVModelMigrationEngine::migrationWillRun() const { return PRVModelMigration1().migrationWillRun(); }
 
-void PRVModelMigrationEngine::startMigration()
-{
+void PRVModelMigrationEngine::startMigration() {
     if (migrationState_ != Waiting) return;
     std::weak_ptr<PRVModelMigrationEngine> weak = weak_from_this();
     endTaskHandler_ = [weak] {
@@ -206,13 +199,11 @@ void PRVModelMigrationEngine::startMigration()
     migration->setUp();
 }
 
-void PRVModelMigrationEngine::stopMigration()
-{
+void PRVModelMigrationEngine::stopMigration() {
     if (migrationState_ != CleaningUp) stopRequested_ = true;
 }
 
-void PRVModelMigrationEngine::resetMigration()
-{
+void PRVModelMigrationEngine::resetMigration() {
     if (migrationState_ != Waiting && migrationState_ != Finished) return;
     setCurrentStep(0);
     setMigrationState(Waiting);
@@ -221,14 +212,12 @@ void PRVModelMigrationEngine::resetMigration()
 
 void PRVModelMigrationEngine::resetMigrationCrashFlags() { PRVModelMigration1::resetMigrationCrashFlags(); }
 
-void PRVModelMigrationEngine::releaseMigration()
-{
+void PRVModelMigrationEngine::releaseMigration() {
     if (migration1_) migration1_->setDelegate(nullptr);
     migration1_.reset();
 }
 
-void PRVModelMigrationEngine::modelMigrationDidSetUp(PRVModelMigration1& migration, bool runMigration)
-{
+void PRVModelMigrationEngine::modelMigrationDidSetUp(PRVModelMigration1& migration, bool runMigration) {
     if (!runMigration) {
         setMigrationState(Finished);
         releaseMigration();
@@ -244,14 +233,12 @@ void PRVModelMigrationEngine::modelMigrationDidSetUp(PRVModelMigration1& migrati
 }
 
 void PRVModelMigrationEngine::modelMigrationWillStartStepNumber(PRVModelMigration1&, unsigned long stepNumber,
-                                                                const std::string& stepName)
-{
+                                                                const std::string& stepName) {
     currentStepMO_ = insertMigrationStepWithName(stepName, stepNumber);
 }
 
 void PRVModelMigrationEngine::modelMigrationDidCompleteStepNumber(PRVModelMigration1& migration, unsigned long,
-                                                                  const std::optional<platform::Error>& error)
-{
+                                                                  const std::optional<platform::Error>& error) {
     if (currentStepMO_) currentStepMO_->setMigrationstepEndDate(platform::Date::now());
     saveMigrationHistory();
     if (error || stopRequested_) {
@@ -273,16 +260,14 @@ void PRVModelMigrationEngine::modelMigrationDidCompleteStepNumber(PRVModelMigrat
     });
 }
 
-void PRVModelMigrationEngine::modelMigrationDidCleanUp(PRVModelMigration1&)
-{
+void PRVModelMigrationEngine::modelMigrationDidCleanUp(PRVModelMigration1&) {
     releaseMigration();
     if (currentMigrationMO_) currentMigrationMO_->setMigrationEndDate(platform::Date::now());
     saveMigrationHistory();
     setMigrationState(Finished);
 }
 
-void PRVModelMigrationEngine::setMigrationState(unsigned long state)
-{
+void PRVModelMigrationEngine::setMigrationState(unsigned long state) {
     if (state == migrationState_) return;
     migrationState_ = state;
     postProgress();
@@ -293,40 +278,35 @@ void PRVModelMigrationEngine::setMigrationState(unsigned long state)
     }
 }
 
-void PRVModelMigrationEngine::setCurrentStep(unsigned long step)
-{
+void PRVModelMigrationEngine::setCurrentStep(unsigned long step) {
     if (step == currentStep_) return;
     currentStep_ = step;
     postProgress();
 }
 
-void PRVModelMigrationEngine::setTotalSteps(unsigned long total)
-{
+void PRVModelMigrationEngine::setTotalSteps(unsigned long total) {
     if (total == totalSteps_) return;
     totalSteps_ = total;
     postProgress();
 }
 
-void PRVModelMigrationEngine::postProgress()
-{
-    center().post(kPRVModelMigrationEngineProgressNotification, this,
-                  platform::Dictionary{{kPRVModelMigrationEngineProgressState, platform::Value(static_cast<long long>(migrationState_))},
-                                       {kPRVModelMigrationEngineProgressStep, platform::Value(static_cast<long long>(currentStep_))},
-                                       {kPRVModelMigrationEngineProgressTotalSteps,
-                                        platform::Value(static_cast<long long>(totalSteps_))}});
+void PRVModelMigrationEngine::postProgress() {
+    center().post(
+        kPRVModelMigrationEngineProgressNotification, this,
+        platform::Dictionary{{kPRVModelMigrationEngineProgressState, platform::Value(static_cast<long long>(migrationState_))},
+                             {kPRVModelMigrationEngineProgressStep, platform::Value(static_cast<long long>(currentStep_))},
+                             {kPRVModelMigrationEngineProgressTotalSteps, platform::Value(static_cast<long long>(totalSteps_))}});
 }
 
 // The record store.
 
-std::shared_ptr<VQDCoreDataStack> PRVModelMigrationEngine::migrationStack()
-{
+std::shared_ptr<VQDCoreDataStack> PRVModelMigrationEngine::migrationStack() {
     if (migrationStack_) return migrationStack_;
     VQDMigrationHistory::registerModel();
     const auto library = platform::FileLocations::libraryDirectory();
-    auto stack = std::make_shared<VQDCoreDataStack>(VQDMigrationHistory::standardModelMOMFilename(),
-                                                    VQDMigrationHistory::standardModelStoreTypes(),
-                                                    VQDMigrationHistory::standardModelStoreFilenames(),
-                                                    VQDCoreDataStack::kMainQueueConcurrencyType);
+    auto stack = std::make_shared<VQDCoreDataStack>(
+        VQDMigrationHistory::standardModelMOMFilename(), VQDMigrationHistory::standardModelStoreTypes(),
+        VQDMigrationHistory::standardModelStoreFilenames(), VQDCoreDataStack::kMainQueueConcurrencyType);
     auto status = stack->setUpModelWithBaseURL(library);
     if (!status && status.error().code == kIncompatibleStoreError) {
         // A log written by another model version is dropped and started afresh.
@@ -343,8 +323,7 @@ std::shared_ptr<VQDCoreDataStack> PRVModelMigrationEngine::migrationStack()
     return migrationStack_;
 }
 
-void PRVModelMigrationEngine::migrationStackDidReset()
-{
+void PRVModelMigrationEngine::migrationStackDidReset() {
     if (stackObserver_ != platform::ObserverToken{}) center().removeObserver(stackObserver_);
     stackObserver_ = {};
     migrationStack_.reset();
@@ -353,8 +332,7 @@ void PRVModelMigrationEngine::migrationStackDidReset()
     currentStepMO_.reset();
 }
 
-std::shared_ptr<VQDMigrationHistory> PRVModelMigrationEngine::migrationHistoryMO()
-{
+std::shared_ptr<VQDMigrationHistory> PRVModelMigrationEngine::migrationHistoryMO() {
     if (migrationHistoryMO_) return migrationHistoryMO_;
     auto context = migrationStack()->modelMOC();
     if (!context) return nullptr;
@@ -363,8 +341,7 @@ std::shared_ptr<VQDMigrationHistory> PRVModelMigrationEngine::migrationHistoryMO
     return migrationHistoryMO_;
 }
 
-std::shared_ptr<VQDMigration> PRVModelMigrationEngine::insertMigrationWithName(const std::string& name, unsigned long number)
-{
+std::shared_ptr<VQDMigration> PRVModelMigrationEngine::insertMigrationWithName(const std::string& name, unsigned long number) {
     auto context = migrationStack()->modelMOC();
     if (!context) return nullptr;
     auto migration = VQDMigration::insertInManagedObjectContext(*context);
@@ -377,8 +354,7 @@ std::shared_ptr<VQDMigration> PRVModelMigrationEngine::insertMigrationWithName(c
 }
 
 std::shared_ptr<VQDMigrationStep> PRVModelMigrationEngine::insertMigrationStepWithName(const std::string& name,
-                                                                                      unsigned long number)
-{
+                                                                                       unsigned long number) {
     auto context = migrationStack()->modelMOC();
     if (!context) return nullptr;
     auto step = VQDMigrationStep::insertInManagedObjectContext(*context);
@@ -391,8 +367,7 @@ std::shared_ptr<VQDMigrationStep> PRVModelMigrationEngine::insertMigrationStepWi
 }
 
 void PRVModelMigrationEngine::insertMigrationEventWithKey(const std::string& key,
-                                                          const std::function<void(VQDMigrationEvent&)>& fill)
-{
+                                                          const std::function<void(VQDMigrationEvent&)>& fill) {
     auto context = migrationStack()->modelMOC();
     if (!context) return;
     auto event = VQDMigrationEvent::insertInManagedObjectContext(*context);
@@ -403,22 +378,19 @@ void PRVModelMigrationEngine::insertMigrationEventWithKey(const std::string& key
     fill(*event);
 }
 
-void PRVModelMigrationEngine::saveMigrationHistory()
-{
+void PRVModelMigrationEngine::saveMigrationHistory() {
     auto stack = migrationStack();
     if (auto context = stack ? stack->modelMOC() : nullptr) (void)context->save();
 }
 
-void PRVModelMigrationEngine::deleteMigrationLog()
-{
+void PRVModelMigrationEngine::deleteMigrationLog() {
     if (migrationStack_) migrationStack_->setDownModel();
     VQDCoreDataStack::deleteStoreFilesWithNames(VQDMigrationHistory::standardModelStoreFilenames(),
                                                 VQDMigrationHistory::standardModelStoreTypes(),
                                                 platform::FileLocations::libraryDirectory());
 }
 
-void PRVModelMigrationEngine::logBoolValue(bool value, const std::string& key)
-{
+void PRVModelMigrationEngine::logBoolValue(bool value, const std::string& key) {
     std::weak_ptr<PRVModelMigrationEngine> weak = weak_from_this();
     platform::DispatchQueue::main()->async([weak, value, key] {
         if (auto self = weak.lock())
@@ -426,17 +398,16 @@ void PRVModelMigrationEngine::logBoolValue(bool value, const std::string& key)
     });
 }
 
-void PRVModelMigrationEngine::logIntegerValue(std::int64_t value, const std::string& key)
-{
+void PRVModelMigrationEngine::logIntegerValue(std::int64_t value, const std::string& key) {
     std::weak_ptr<PRVModelMigrationEngine> weak = weak_from_this();
     platform::DispatchQueue::main()->async([weak, value, key] {
         if (auto self = weak.lock())
-            self->insertMigrationEventWithKey(key, [value](VQDMigrationEvent& e) { e.setMigrationeventIntegerValue(clamped(value)); });
+            self->insertMigrationEventWithKey(key,
+                                              [value](VQDMigrationEvent& e) { e.setMigrationeventIntegerValue(clamped(value)); });
     });
 }
 
-void PRVModelMigrationEngine::logStringValue(const std::optional<std::string>& value, const std::string& key)
-{
+void PRVModelMigrationEngine::logStringValue(const std::optional<std::string>& value, const std::string& key) {
     std::weak_ptr<PRVModelMigrationEngine> weak = weak_from_this();
     const std::string text = value.value_or("<nil>");
     platform::DispatchQueue::main()->async([weak, text, key] {
@@ -445,26 +416,22 @@ void PRVModelMigrationEngine::logStringValue(const std::optional<std::string>& v
     });
 }
 
-void PRVModelMigrationEngine::logFileExistsAtURL(const fs::path& url, const std::string& key)
-{
+void PRVModelMigrationEngine::logFileExistsAtURL(const fs::path& url, const std::string& key) {
     logBoolValue(platform::FileManager::isRegularFile(url) || platform::FileManager::isDirectory(url), key);
 }
 
-void PRVModelMigrationEngine::logFileSizeAtURL(const fs::path& url, const std::string& key)
-{
+void PRVModelMigrationEngine::logFileSizeAtURL(const fs::path& url, const std::string& key) {
     std::error_code error;
     const auto size = fs::file_size(url, error);
     logIntegerValue(error ? 0 : static_cast<std::int64_t>(size), key);
 }
 
-void PRVModelMigrationEngine::logNumberOfFilesInFolderAtURL(const fs::path& url, const std::string& key)
-{
+void PRVModelMigrationEngine::logNumberOfFilesInFolderAtURL(const fs::path& url, const std::string& key) {
     auto items = platform::FileManager::contentsOfDirectory(url, true);
     logIntegerValue(items ? static_cast<std::int64_t>(items->size()) : 0, key);
 }
 
-void PRVModelMigrationEngine::logSizeOfFolderAtURL(const fs::path& url, const std::string& key)
-{
+void PRVModelMigrationEngine::logSizeOfFolderAtURL(const fs::path& url, const std::string& key) {
     std::int64_t total = 0;
     std::error_code error;
     for (fs::recursive_directory_iterator it(url, error), end; !error && it != end; it.increment(error)) {
@@ -479,15 +446,13 @@ void PRVModelMigrationEngine::logSizeOfFolderAtURL(const fs::path& url, const st
 
 std::string PRVModelMigrationEngine::stringWithDate(platform::Date date) { return formatted(date.timeIntervalSince1970()); }
 
-std::string PRVModelMigrationEngine::stringWithTimeOffsetFrom(platform::Date from, platform::Date date)
-{
+std::string PRVModelMigrationEngine::stringWithTimeOffsetFrom(platform::Date from, platform::Date date) {
     return formatted(date.timeIntervalSince(from));
 }
 
 void PRVModelMigrationEngine::dataDocumentForMigrationsAfter(std::optional<platform::Date> after,
                                                              std::optional<platform::Date> before, unsigned long detailLevel,
-                                                             std::function<void(std::shared_ptr<VQDDataDocument>)> completion)
-{
+                                                             std::function<void(std::shared_ptr<VQDDataDocument>)> completion) {
     auto coordinator = migrationStack()->modelPSC();
     platform::DispatchQueue::global()->async([coordinator, after, before, detailLevel, completion = std::move(completion)] {
         auto root = VQDDataElement::dataElementWithName("migrations");

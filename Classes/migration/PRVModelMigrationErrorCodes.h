@@ -12,7 +12,7 @@ public:
     static constexpr long kCopyFailed = 3;         // copying or moving a cloud document failed
     static constexpr long kUnexpectedDocument = 5; // the cloud search found a document of another name
     // Codes of conversion steps of this build.
-    static constexpr long kItemsWouldBeDropped = 20; // a conversion could not carry every item
+    static constexpr long kItemsWouldBeDropped = 20;   // a conversion could not carry every item
     static constexpr long kConversionUnavailable = 21; // old data this build cannot convert yet
 
     static platform::Error migrationErrorWithCode(long code, const std::optional<std::filesystem::path>& url,

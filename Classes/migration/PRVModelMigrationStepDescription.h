@@ -10,10 +10,8 @@ struct PRVModelMigrationStepDescription {
     std::optional<std::string> setKey;
     std::optional<std::string> resetKey;
 
-    static PRVModelMigrationStepDescription stepDescriptionWithClassName(std::string className,
-                                                                         std::optional<std::string> setKey,
-                                                                         std::optional<std::string> resetKey)
-    {
+    static PRVModelMigrationStepDescription stepDescriptionWithClassName(std::string className, std::optional<std::string> setKey,
+                                                                         std::optional<std::string> resetKey) {
         return {std::move(className), std::move(setKey), std::move(resetKey)};
     }
 };

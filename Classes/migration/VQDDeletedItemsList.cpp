@@ -14,13 +14,11 @@ const bool kRegistered = [] {
 }();
 }
 
-void VQDDeletedItemsList::addID(const std::string& uuid)
-{
+void VQDDeletedItemsList::addID(const std::string& uuid) {
     if (deletedItems_.insert(uuid).second) changed_ = true;
 }
 
-void VQDDeletedItemsList::mergeDeletedItemsList(const VQDDeletedItemsList* other)
-{
+void VQDDeletedItemsList::mergeDeletedItemsList(const VQDDeletedItemsList* other) {
     if (!other) return;
     if (changed_ || other->changed_) {
         deletedItems_.insert(other->deletedItems_.begin(), other->deletedItems_.end());
@@ -30,22 +28,19 @@ void VQDDeletedItemsList::mergeDeletedItemsList(const VQDDeletedItemsList* other
     for (const auto& uuid : other->deletedItems_) addID(uuid);
 }
 
-void VQDDeletedItemsList::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void VQDDeletedItemsList::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(0, "formatRevision");
     coder.encodeSet(platform::Array(deletedItems_.begin(), deletedItems_.end()), "deletedItems");
 }
 
-void VQDDeletedItemsList::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void VQDDeletedItemsList::initWithCoder(platform::KeyedUnarchiver& coder) {
     const platform::Value members = coder.decodeValue("deletedItems");
     if (!members.isArray()) return; // absent: an empty set
     for (std::size_t i = 0; i < members.count(); ++i)
         if (members[i].isString()) deletedItems_.insert(members[i].string());
 }
 
-void VQDDeletedItemsList::writeToURL(const std::filesystem::path& url) const
-{
+void VQDDeletedItemsList::writeToURL(const std::filesystem::path& url) const {
     (void)kRegistered;
     platform::KeyedArchiver archiver;
     auto copy = std::make_shared<VQDDeletedItemsList>(*this);
@@ -53,8 +48,7 @@ void VQDDeletedItemsList::writeToURL(const std::filesystem::path& url) const
     (void)platform::FileManager::writeAtomically(url, archiver.encodedData());
 }
 
-std::shared_ptr<VQDDeletedItemsList> VQDDeletedItemsList::deletedItemsListFromURL(const std::filesystem::path& url)
-{
+std::shared_ptr<VQDDeletedItemsList> VQDDeletedItemsList::deletedItemsListFromURL(const std::filesystem::path& url) {
     (void)kRegistered;
     auto bytes = platform::FileManager::contentsOfFile(url);
     if (!bytes) return nullptr;

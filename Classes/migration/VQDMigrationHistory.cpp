@@ -7,8 +7,7 @@
 
 using platform::AttributeType;
 
-void VQDMigrationHistory::registerModel()
-{
+void VQDMigrationHistory::registerModel() {
     static const bool registered = [] {
         platform::ManagedObjectModel::registerModel("migration", &VQDMigrationHistory::makeModel);
         return true;
@@ -16,8 +15,7 @@ void VQDMigrationHistory::registerModel()
     (void)registered;
 }
 
-std::shared_ptr<platform::ManagedObjectModel> VQDMigrationHistory::makeModel()
-{
+std::shared_ptr<platform::ManagedObjectModel> VQDMigrationHistory::makeModel() {
     auto history = std::make_shared<platform::EntityDescription>(
         kEntityName, std::vector<platform::AttributeDescription>{},
         std::vector<platform::RelationshipDescription>{
@@ -57,19 +55,16 @@ std::shared_ptr<platform::ManagedObjectModel> VQDMigrationHistory::makeModel()
         std::vector<std::shared_ptr<const platform::EntityDescription>>{history, migration, step, event});
 }
 
-std::shared_ptr<VQDMigrationHistory> VQDMigrationHistory::insertInManagedObjectContext(platform::ManagedObjectContext& context)
-{
+std::shared_ptr<VQDMigrationHistory> VQDMigrationHistory::insertInManagedObjectContext(platform::ManagedObjectContext& context) {
     return std::dynamic_pointer_cast<VQDMigrationHistory>(context.insertNewObjectForEntityForName(kEntityName));
 }
 
-std::vector<std::filesystem::path> VQDMigrationHistory::standardModelStoreURLs()
-{
+std::vector<std::filesystem::path> VQDMigrationHistory::standardModelStoreURLs() {
     return VQDCoreDataStack::modelStoreURLsForFileName("MigrationModel", NSSQLiteStoreType,
                                                        platform::FileLocations::libraryDirectory());
 }
 
-std::vector<std::shared_ptr<VQDMigration>> VQDMigrationHistory::migrationhistoryMigrations()
-{
+std::vector<std::shared_ptr<VQDMigration>> VQDMigrationHistory::migrationhistoryMigrations() {
     std::vector<std::shared_ptr<VQDMigration>> out;
     for (const auto& object : objectsForKey("migrationhistoryMigrations"))
         if (auto migration = std::dynamic_pointer_cast<VQDMigration>(object)) out.push_back(std::move(migration));

@@ -16,19 +16,14 @@ struct Registry {
     std::vector<std::weak_ptr<FilePresenter>> presenters;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry* instance = new Registry; // outlives late coordinators at exit
     return *instance;
 }
 
-fs::path key(const fs::path& url)
-{
-    return fs::absolute(url).lexically_normal();
-}
+fs::path key(const fs::path& url) { return fs::absolute(url).lexically_normal(); }
 
-std::shared_ptr<std::shared_mutex> lockFor(const fs::path& url)
-{
+std::shared_ptr<std::shared_mutex> lockFor(const fs::path& url) {
     auto& r = registry();
     std::lock_guard guard(r.mutex);
     auto& lock = r.locks[key(url)];
@@ -40,8 +35,7 @@ std::shared_ptr<std::shared_mutex> lockFor(const fs::path& url)
 
 FileCoordinator::FileCoordinator(std::weak_ptr<FilePresenter> presenter) : presenter_(std::move(presenter)) {}
 
-void FileCoordinator::addFilePresenter(const std::shared_ptr<FilePresenter>& presenter)
-{
+void FileCoordinator::addFilePresenter(const std::shared_ptr<FilePresenter>& presenter) {
     if (!presenter) return;
     auto& r = registry();
     std::lock_guard guard(r.mutex);
@@ -49,8 +43,7 @@ void FileCoordinator::addFilePresenter(const std::shared_ptr<FilePresenter>& pre
     r.presenters.push_back(presenter);
 }
 
-void FileCoordinator::removeFilePresenter(const FilePresenter* presenter)
-{
+void FileCoordinator::removeFilePresenter(const FilePresenter* presenter) {
     auto& r = registry();
     std::lock_guard guard(r.mutex);
     std::erase_if(r.presenters, [presenter](const auto& weak) {
@@ -59,23 +52,20 @@ void FileCoordinator::removeFilePresenter(const FilePresenter* presenter)
     });
 }
 
-void FileCoordinator::resetForTesting()
-{
+void FileCoordinator::resetForTesting() {
     auto& r = registry();
     std::lock_guard guard(r.mutex);
     r.presenters.clear();
     r.locks.clear();
 }
 
-void FileCoordinator::coordinateReadingItemAtURL(const fs::path& url, const Accessor& reader)
-{
+void FileCoordinator::coordinateReadingItemAtURL(const fs::path& url, const Accessor& reader) {
     auto lock = lockFor(url);
     std::shared_lock shared(*lock);
     reader(url);
 }
 
-void FileCoordinator::coordinateWritingItemAtURL(const fs::path& url, bool /*forReplacing*/, const Accessor& writer)
-{
+void FileCoordinator::coordinateWritingItemAtURL(const fs::path& url, bool /*forReplacing*/, const Accessor& writer) {
     {
         auto lock = lockFor(url);
         std::unique_lock exclusive(*lock);

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::shared_ptr<VQUWatchTrack> watchTrack(const std::string& id, double alignmentEnd = 0)
-{
+std::shared_ptr<VQUWatchTrack> watchTrack(const std::string& id, double alignmentEnd = 0) {
     auto track = std::make_shared<VQUWatchTrack>();
     track->trackId = id;
     track->title = "Title " + id;
@@ -27,12 +26,12 @@ std::shared_ptr<VQUWatchTrack> watchTrack(const std::string& id, double alignmen
 
 struct VFRecorder : WatchSharedDataManagerDelegate {
     std::vector<std::string> events;
-    void watchSharedDataManagerDidReadInitialData(WatchVersefallSharedDataManager&, const std::shared_ptr<VQUWatchTrack>& t) override
-    {
+    void watchSharedDataManagerDidReadInitialData(WatchVersefallSharedDataManager&,
+                                                  const std::shared_ptr<VQUWatchTrack>& t) override {
         events.push_back("initial " + t->trackId.value_or("?"));
     }
-    void watchSharedDataManagerDidReceiveNewVFData(WatchVersefallSharedDataManager&, const std::shared_ptr<VQUWatchTrack>& t) override
-    {
+    void watchSharedDataManagerDidReceiveNewVFData(WatchVersefallSharedDataManager&,
+                                                   const std::shared_ptr<VQUWatchTrack>& t) override {
         events.push_back("new " + t->trackId.value_or("?"));
     }
 };
@@ -40,8 +39,7 @@ struct VFRecorder : WatchSharedDataManagerDelegate {
 struct SongsRecorder : WatchSongsIDdSharedDataManagerDelegate {
     std::vector<std::vector<std::string>> lists;
     void watchSongsIDdSharedDataManagerDidUpdateList(WatchSongsIDdSharedDataManager&,
-                                                     const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks) override
-    {
+                                                     const std::vector<std::shared_ptr<VQUWatchTrack>>& tracks) override {
         std::vector<std::string> ids;
         for (const auto& t : tracks) ids.push_back(t->trackId.value_or("?"));
         lists.push_back(ids);
@@ -56,11 +54,10 @@ protected:
 
 } // namespace
 
-TEST_F(WatchSharedFilesTest, TrackArchiveKeepsEveryFieldAndMissingKeysReadAsNone)
-{
+TEST_F(WatchSharedFilesTest, TrackArchiveKeepsEveryFieldAndMissingKeysReadAsNone) {
     auto track = watchTrack("t1", 801000000.0);
-    auto decoded = platform::KeyedUnarchiver::unarchiveObject(
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(track)), VQUWatchTrack::archivableClasses());
+    auto decoded = platform::KeyedUnarchiver::unarchiveObject(platform::KeyedArchiver::archivedData(platform::ArchiveNode(track)),
+                                                              VQUWatchTrack::archivableClasses());
     ASSERT_TRUE(decoded);
     auto back = std::dynamic_pointer_cast<VQUWatchTrack>(*decoded);
     ASSERT_TRUE(back);
@@ -75,8 +72,7 @@ TEST_F(WatchSharedFilesTest, TrackArchiveKeepsEveryFieldAndMissingKeysReadAsNone
     EXPECT_EQ(back->lyrics->alignmentEndTime(), 801000000.0);
 }
 
-TEST_F(WatchSharedFilesTest, LyricsExpireFifteenSecondsAfterTheirEnd)
-{
+TEST_F(WatchSharedFilesTest, LyricsExpireFifteenSecondsAfterTheirEnd) {
     const double now = platform::Date::now().timeIntervalSinceReferenceDate();
     struct Case {
         const char* name;
@@ -91,8 +87,7 @@ TEST_F(WatchSharedFilesTest, LyricsExpireFifteenSecondsAfterTheirEnd)
     for (const auto& c : cases) EXPECT_EQ(watchTrack("t", c.end)->versefallHaveExpired(), c.expired) << c.name;
 }
 
-TEST_F(WatchSharedFilesTest, LyricsReaderReportsOnlyReplacedFilesAfterAnEmptyStart)
-{
+TEST_F(WatchSharedFilesTest, LyricsReaderReportsOnlyReplacedFilesAfterAnEmptyStart) {
     auto reader = WatchVersefallSharedDataManager::init();
     auto recorder = std::make_shared<VFRecorder>();
     reader->setDelegate(recorder);
@@ -121,8 +116,7 @@ TEST_F(WatchSharedFilesTest, LyricsReaderReportsOnlyReplacedFilesAfterAnEmptySta
     EXPECT_EQ(recorder->events.back(), "new t2") << "a stopped reader hears nothing";
 }
 
-TEST_F(WatchSharedFilesTest, LyricsReaderStartingOnATrackReportsItAsInitial)
-{
+TEST_F(WatchSharedFilesTest, LyricsReaderStartingOnATrackReportsItAsInitial) {
     WatchVersefallSharedDataManager::writeSharedVFData(*watchTrack("t1"));
     auto reader = WatchVersefallSharedDataManager::init();
     auto recorder = std::make_shared<VFRecorder>();
@@ -132,8 +126,7 @@ TEST_F(WatchSharedFilesTest, LyricsReaderStartingOnATrackReportsItAsInitial)
     EXPECT_EQ(recorder->events, std::vector<std::string>{"initial t1"});
 }
 
-TEST_F(WatchSharedFilesTest, SongsReaderReportsFirstReadAndEveryReplacement)
-{
+TEST_F(WatchSharedFilesTest, SongsReaderReportsFirstReadAndEveryReplacement) {
     auto reader = WatchSongsIDdSharedDataManager::init();
     auto recorder = std::make_shared<SongsRecorder>();
     reader->setDelegate(recorder);
@@ -159,8 +152,7 @@ TEST_F(WatchSharedFilesTest, SongsReaderReportsFirstReadAndEveryReplacement)
     EXPECT_TRUE(reader->songsIDd().empty());
 }
 
-TEST_F(WatchSharedFilesTest, ReaderOfADamagedFileKeepsQuiet)
-{
+TEST_F(WatchSharedFilesTest, ReaderOfADamagedFileKeepsQuiet) {
     const auto url = WatchVersefallSharedDataManager::init()->sharedVFDataURL();
     ASSERT_TRUE(platform::FileManager::writeAtomically(url, platform::Data{'b', 'a', 'd'}));
     auto reader = WatchVersefallSharedDataManager::init();

@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<PRVHistoryItem> search(const std::string& uuid, double created, const std::string& section = "s")
-{
+std::shared_ptr<PRVHistoryItem> search(const std::string& uuid, double created, const std::string& section = "s") {
     auto metadata = PRVHistoryItemMetadata::make();
     metadata->UUID = uuid;
     metadata->createdDate = platform::Date(created);
@@ -24,8 +23,7 @@ std::shared_ptr<PRVHistoryItem> search(const std::string& uuid, double created, 
     return item;
 }
 
-std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::string& itemId, const std::string& section = "b")
-{
+std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::string& itemId, const std::string& section = "b") {
     auto metadata = PRVBookmarkItemMetadata::make();
     metadata->UUID = uuid;
     metadata->itemId = itemId;
@@ -36,8 +34,7 @@ std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::str
     return item;
 }
 
-std::vector<std::string> uuids(const PRVHistoryItems& items)
-{
+std::vector<std::string> uuids(const PRVHistoryItems& items) {
     std::vector<std::string> out;
     for (const auto& item : items.allItems()) out.push_back(item->UUID().value_or("?"));
     return out;
@@ -57,11 +54,11 @@ protected:
 
 } // namespace
 
-TEST_F(Format2ArchiveTest, InsertRulesPlaceNewItems)
-{
+TEST_F(Format2ArchiveTest, InsertRulesPlaceNewItems) {
     PRVHistoryItems byDate;
     byDate.setInsertRule(PRVHistoryItems::kInsertByDate);
-    for (auto [uuid, created] : {std::pair{"t1", 1.0}, {"t3", 3.0}, {"t2", 2.0}, {"t2b", 2.0}}) byDate.addItem(search(uuid, created));
+    for (auto [uuid, created] : {std::pair{"t1", 1.0}, {"t3", 3.0}, {"t2", 2.0}, {"t2b", 2.0}})
+        byDate.addItem(search(uuid, created));
     EXPECT_EQ(uuids(byDate), (std::vector<std::string>{"t1", "t2b", "t2", "t3"}));
 
     PRVHistoryItems first;
@@ -77,8 +74,7 @@ TEST_F(Format2ArchiveTest, InsertRulesPlaceNewItems)
     EXPECT_EQ(unset.itemAtIndex(0, "s"), nullptr);
 }
 
-TEST_F(Format2ArchiveTest, BookmarksOfOneItemAndDeletions)
-{
+TEST_F(Format2ArchiveTest, BookmarksOfOneItemAndDeletions) {
     PRVHistoryItems items;
     items.setInsertRule(PRVHistoryItems::kInsertFirst);
     items.addItem(bookmark("1", "A"));
@@ -95,8 +91,7 @@ TEST_F(Format2ArchiveTest, BookmarksOfOneItemAndDeletions)
     EXPECT_EQ(items.itemAtIndex(1, "b"), nullptr);
 }
 
-TEST_F(Format2ArchiveTest, MergeTakesNewItemsAndHonoursDeletions)
-{
+TEST_F(Format2ArchiveTest, MergeTakesNewItemsAndHonoursDeletions) {
     PRVHistoryItems mine;
     mine.setInsertRule(PRVHistoryItems::kInsertByDate);
     mine.addItem(search("keep", 1));
@@ -111,8 +106,7 @@ TEST_F(Format2ArchiveTest, MergeTakesNewItemsAndHonoursDeletions)
     EXPECT_FALSE(mine.mergeItems(*theirs)) << "nothing new the second time";
 }
 
-TEST_F(Format2ArchiveTest, PackagesRoundTripThroughLinks)
-{
+TEST_F(Format2ArchiveTest, PackagesRoundTripThroughLinks) {
     auto items = std::make_shared<PRVHistoryItems>();
     items->setInsertRule(PRVHistoryItems::kInsertByDate);
     auto pending = search("p", 1);
@@ -154,8 +148,7 @@ TEST_F(Format2ArchiveTest, PackagesRoundTripThroughLinks)
     EXPECT_FALSE(PRVHistoryPackage::wrapperFromItems(nullptr, "history.data"));
 }
 
-TEST_F(Format2ArchiveTest, PackagesHoldingOtherClassesAreRefused)
-{
+TEST_F(Format2ArchiveTest, PackagesHoldingOtherClassesAreRefused) {
     // A package from the cloud folder names its own classes: only the collection's are taken.
     auto artist = std::make_shared<PeravoArtist>();
     platform::KeyedArchiver archiver;
@@ -176,8 +169,7 @@ TEST_F(Format2ArchiveTest, PackagesHoldingOtherClassesAreRefused)
     EXPECT_FALSE(PRVHistoryPackage::itemsFromWrapperInsertRule(root() / "Odd.varnellohistory", 0, "history.data"));
 }
 
-TEST_F(Format2ArchiveTest, DeletedItemsFilesUnderEitherClassName)
-{
+TEST_F(Format2ArchiveTest, DeletedItemsFilesUnderEitherClassName) {
     PersistentDeletedItemsList older;
     older.addID("a");
     older.addID("b");
@@ -191,14 +183,16 @@ TEST_F(Format2ArchiveTest, DeletedItemsFilesUnderEitherClassName)
     EXPECT_FALSE(VQDDeletedItemsList::deletedItemsListFromURL(root() / "junk.data"));
 }
 
-TEST_F(Format2ArchiveTest, TypeNames)
-{
+TEST_F(Format2ArchiveTest, TypeNames) {
     const struct {
         std::uint64_t type;
         const char* search;
         const char* bookmark;
-    } cases[] = {{0, "None", "None"}, {4, "User", "User"}, {5, "Sing Search", "Unrecognized type 5"},
-                 {7, "Text Search", "Unrecognized type 7"}, {8, "Unrecognized type 8", "Unrecognized type 8"}};
+    } cases[] = {{0, "None", "None"},
+                 {4, "User", "User"},
+                 {5, "Sing Search", "Unrecognized type 5"},
+                 {7, "Text Search", "Unrecognized type 7"},
+                 {8, "Unrecognized type 8", "Unrecognized type 8"}};
     for (const auto& c : cases) {
         EXPECT_EQ(PRVHistoryItemMetadata::stringForType(c.type), c.search);
         EXPECT_EQ(PRVBookmarkItemMetadata::stringForType(c.type), c.bookmark);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Format3QueryType, MappingTriesItsRulesInOrder)
-{
+TEST(Format3QueryType, MappingTriesItsRulesInOrder) {
     using F = PRVFormat2ResultFacts;
     const F oneTrack{1, 1, false, false, false};
     const struct {

@@ -27,8 +27,7 @@ public:
 
 class IntroMigrationViewControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PRVModelMigrationEngine::resetForTesting();
         PRVModelMigration1::resetForTesting();
         VQDSyncCenter::resetForTesting();
@@ -38,16 +37,14 @@ protected:
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         IntroMigrationViewController::setReportSender({});
         HeldStep::current.reset();
         PRVModelMigrationEngine::resetForTesting();
         PRVModelMigration1::resetForTesting();
     }
 
-    std::shared_ptr<IntroMigrationViewController> present()
-    {
+    std::shared_ptr<IntroMigrationViewController> present() {
         auto screen = std::make_shared<IntroMigrationViewController>();
         screen->setAppearanceDelegate(recorder);
         EXPECT_TRUE(navigation->presentViewController(screen, false));
@@ -63,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(IntroMigrationViewControllerTest, StartsTheMigrationAndLeavesWithOneReportWhenItEnds)
-{
+TEST_F(IntroMigrationViewControllerTest, StartsTheMigrationAndLeavesWithOneReportWhenItEnds) {
     auto screen = present();
     EXPECT_EQ(PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->migrationState(), PRVModelMigrationEngine::Migrating);
     env.drain();
@@ -81,8 +77,7 @@ TEST_F(IntroMigrationViewControllerTest, StartsTheMigrationAndLeavesWithOneRepor
     EXPECT_NE(reports[0].find("PRVModelMigration1_Cleanup"), std::string::npos) << "steps and events included";
 }
 
-TEST_F(IntroMigrationViewControllerTest, ALongMigrationShowsTheMessageAndStepProgressKeepsTheScreen)
-{
+TEST_F(IntroMigrationViewControllerTest, ALongMigrationShowsTheMessageAndStepProgressKeepsTheScreen) {
     PRVModelMigration1::setStepFactoryForTesting("PRVModelMigration1_MoveICloudSearchHistoryData",
                                                  [] { return std::make_shared<HeldStep>(); });
     auto screen = present();

@@ -16,15 +16,13 @@ struct Controller : PRVModelMigrationStepControllerProtocol {
     int reports = 0;
     std::optional<platform::Error> error;
     void migrationStepPerformerDidCompleteStepWithError(PRVModelMigrationStepPerformerProtocol&,
-                                                        const std::optional<platform::Error>& e) override
-    {
+                                                        const std::optional<platform::Error>& e) override {
         ++reports;
         error = e;
     }
 };
 
-std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::string& itemId, const std::string& device)
-{
+std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::string& itemId, const std::string& device) {
     auto metadata = PRVBookmarkItemMetadata::make();
     metadata->UUID = uuid;
     metadata->itemId = itemId;
@@ -37,8 +35,7 @@ std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::str
 
 class MergeStepsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PRVModelMigrationEngine::resetForTesting();
         controller.folders.migration2Folder = env.dataRoot() / "migration" / "2";
         fs::create_directories(folder());
@@ -46,8 +43,7 @@ protected:
     void TearDown() override { PRVModelMigrationEngine::resetForTesting(); }
     fs::path folder() const { return controller.folders.migration2Folder; }
 
-    void writePackage(const char* name, std::vector<std::shared_ptr<PRVHistoryItem>> items, const char* deletedID = nullptr)
-    {
+    void writePackage(const char* name, std::vector<std::shared_ptr<PRVHistoryItem>> items, const char* deletedID = nullptr) {
         auto list = std::make_shared<PRVHistoryItems>();
         list->setInsertRule(PRVHistoryItems::kInsertFirst);
         for (auto& item : items) list->addItem(item);
@@ -59,9 +55,9 @@ protected:
         ASSERT_TRUE(PRVHistoryPackage::wrapperFromItems(list, "bookmark.data")->writeToURL(folder() / name));
     }
 
-    std::vector<std::string> merged()
-    {
-        auto read = PRVHistoryPackage::itemsFromWrapperInsertRule(folder() / "mergedBookmarks.varnellobookmark", 1, "bookmark.data");
+    std::vector<std::string> merged() {
+        auto read =
+            PRVHistoryPackage::itemsFromWrapperInsertRule(folder() / "mergedBookmarks.varnellobookmark", 1, "bookmark.data");
         std::vector<std::string> out;
         if (!read) return {"unreadable"};
         for (const auto& item : (*read)->allItems())
@@ -69,8 +65,7 @@ protected:
         return out;
     }
 
-    void run()
-    {
+    void run() {
         auto step = std::make_shared<PRVModelMigration1_MergeBook2>();
         step->setDelegate(&controller);
         step->performStep();
@@ -83,8 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(MergeStepsTest, NeitherCopyCompletesAtOnceWithoutAFile)
-{
+TEST_F(MergeStepsTest, NeitherCopyCompletesAtOnceWithoutAFile) {
     auto step = std::make_shared<PRVModelMigration1_MergeBook2>();
     step->setDelegate(&controller);
     step->performStep();
@@ -92,8 +86,7 @@ TEST_F(MergeStepsTest, NeitherCopyCompletesAtOnceWithoutAFile)
     EXPECT_FALSE(fs::exists(folder() / "mergedBookmarks.varnellobookmark"));
 }
 
-TEST_F(MergeStepsTest, OneCopyIsCulledOfDeletedItems)
-{
+TEST_F(MergeStepsTest, OneCopyIsCulledOfDeletedItems) {
     const char* copies[] = {"Bookmarks.varnellobookmark", "convertedBookmarks.varnellobookmark"};
     for (const char* copy : copies) {
         fs::remove_all(folder());
@@ -110,8 +103,7 @@ TEST_F(MergeStepsTest, OneCopyIsCulledOfDeletedItems)
     }
 }
 
-TEST_F(MergeStepsTest, BothCopiesMergeWithTheCloudCopyWinning)
-{
+TEST_F(MergeStepsTest, BothCopiesMergeWithTheCloudCopyWinning) {
     writePackage("convertedBookmarks.varnellobookmark",
                  {bookmark("same", "A", "device"), bookmark("mine", "B", "device"), bookmark("dropped", "C", "device")});
     writePackage("Bookmarks.varnellobookmark", {bookmark("same", "A", "cloud"), bookmark("theirs", "D", "cloud")}, "dropped");
@@ -122,8 +114,7 @@ TEST_F(MergeStepsTest, BothCopiesMergeWithTheCloudCopyWinning)
     EXPECT_EQ(result, (std::vector<std::string>{"mine@device", "same@cloud", "theirs@cloud"}));
 }
 
-TEST_F(MergeStepsTest, AnUnreadableCopyFailsTheStep)
-{
+TEST_F(MergeStepsTest, AnUnreadableCopyFailsTheStep) {
     fs::create_directories(folder() / "Bookmarks.varnellobookmark");
     std::ofstream(folder() / "Bookmarks.varnellobookmark" / "bookmark.data") << "not an archive";
     run();

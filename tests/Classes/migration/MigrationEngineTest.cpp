@@ -37,11 +37,8 @@ const char* const kStepNames[] = {"",
 class ScriptedStep : public PRVModelMigrationStepPerformerProtocol {
 public:
     ScriptedStep(int number, std::vector<int>& ran, std::function<void(int)> during, bool fails)
-        : number_(number), ran_(ran), during_(std::move(during)), fails_(fails)
-    {
-    }
-    void performStep() override
-    {
+        : number_(number), ran_(ran), during_(std::move(during)), fails_(fails) {}
+    void performStep() override {
         ran_.push_back(number_);
         if (during_) during_(number_);
         std::optional<platform::Error> error;
@@ -63,8 +60,7 @@ struct Progress {
 
 class MigrationEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PRVModelMigrationEngine::resetForTesting();
         PRVModelMigration1::resetForTesting();
         VQDSyncCenter::resetForTesting();
@@ -76,24 +72,21 @@ protected:
                                     number(kPRVModelMigrationEngineProgressTotalSteps)});
             });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::NotificationCenter::defaultCenter().removeObserver(observer);
         PRVModelMigrationEngine::resetForTesting();
         PRVModelMigration1::resetForTesting();
     }
 
     // Every step becomes a scripted one.
-    void scriptSteps(std::function<void(int)> during = {}, int failing = 0)
-    {
+    void scriptSteps(std::function<void(int)> during = {}, int failing = 0) {
         for (int i = 1; i <= 12; ++i)
             PRVModelMigration1::setStepFactoryForTesting(kStepNames[i], [this, i, during, failing] {
                 return std::make_shared<ScriptedStep>(i, ran, during, i == failing);
             });
     }
 
-    std::shared_ptr<PRVModelMigrationEngine> runFreshEngine()
-    {
+    std::shared_ptr<PRVModelMigrationEngine> runFreshEngine() {
         PRVModelMigrationEngine::resetForTesting();
         auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
         engine->startMigration();
@@ -101,8 +94,7 @@ protected:
         return engine;
     }
 
-    std::shared_ptr<VQDDataElement> report(unsigned long level)
-    {
+    std::shared_ptr<VQDDataElement> report(unsigned long level) {
         std::shared_ptr<VQDDataDocument> document;
         PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->dataDocumentForMigrationsAfter(
             std::nullopt, std::nullopt, level, [&](auto d) { document = d; });
@@ -119,21 +111,18 @@ protected:
     std::vector<int> ran;
 };
 
-void writeFile(const fs::path& path, const std::string& text)
-{
+void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
 }
 
-std::vector<std::string> childNames(const VQDDataElement& element)
-{
+std::vector<std::string> childNames(const VQDDataElement& element) {
     std::vector<std::string> names;
     for (const auto& child : element.elements()) names.push_back(child->name());
     return names;
 }
 
-std::optional<std::string> attribute(const VQDDataElement& element, const std::string& key)
-{
+std::optional<std::string> attribute(const VQDDataElement& element, const std::string& key) {
     if (!element.attributes()) return std::nullopt;
     auto found = element.attributes()->find(key);
     if (found == element.attributes()->end() || !found->second.isString()) return std::nullopt;
@@ -142,8 +131,7 @@ std::optional<std::string> attribute(const VQDDataElement& element, const std::s
 
 } // namespace
 
-TEST_F(MigrationEngineTest, StateAndStepTexts)
-{
+TEST_F(MigrationEngineTest, StateAndStepTexts) {
     const struct {
         unsigned long state;
         std::optional<std::string> text;
@@ -153,8 +141,7 @@ TEST_F(MigrationEngineTest, StateAndStepTexts)
     EXPECT_EQ(PRVModelMigrationEngine::localizedDescriptionForStep(3, 12), "Step 3 of 12");
 }
 
-TEST_F(MigrationEngineTest, FreshInstallationRunsEveryStepOnceAndInstallsTheModel)
-{
+TEST_F(MigrationEngineTest, FreshInstallationRunsEveryStepOnceAndInstallsTheModel) {
     auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
     ASSERT_TRUE(engine->migrationWillRun());
     engine->startMigration();
@@ -197,15 +184,15 @@ TEST_F(MigrationEngineTest, FreshInstallationRunsEveryStepOnceAndInstallsTheMode
     ASSERT_EQ(childNames(*steps[3]), std::vector<std::string>{"events"});
     std::map<std::string, std::string> logged;
     for (const auto& event : steps[3]->elements()[0]->elements())
-        logged[*attribute(*event, "key")] = attribute(*event, "boolValue").value_or(attribute(*event, "integerValue").value_or("?"));
+        logged[*attribute(*event, "key")] =
+            attribute(*event, "boolValue").value_or(attribute(*event, "integerValue").value_or("?"));
     EXPECT_EQ(logged["searchHistoryExisted"], "0");
     EXPECT_EQ(logged["searchHistorySize"], "0");
     EXPECT_EQ(logged["blobCount"], "0");
     EXPECT_EQ(logged.size(), 9u) << "the step's nine values";
 }
 
-TEST_F(MigrationEngineTest, MigrationAlreadyRunFinishesWithoutSteps)
-{
+TEST_F(MigrationEngineTest, MigrationAlreadyRunFinishesWithoutSteps) {
     defaults().setBool(true, PRVModelMigration1::kRanKey);
     scriptSteps();
     auto engine = runFreshEngine();
@@ -226,8 +213,7 @@ TEST_F(MigrationEngineTest, MigrationAlreadyRunFinishesWithoutSteps)
     EXPECT_TRUE(run.elements().empty()) << "no steps child";
 }
 
-TEST_F(MigrationEngineTest, CrashFlagsSkipTheirSpanOnceAndAreRemovedAtItsEnd)
-{
+TEST_F(MigrationEngineTest, CrashFlagsSkipTheirSpanOnceAndAreRemovedAtItsEnd) {
     const struct {
         const char* flag;
         std::vector<int> ran;
@@ -250,8 +236,7 @@ TEST_F(MigrationEngineTest, CrashFlagsSkipTheirSpanOnceAndAreRemovedAtItsEnd)
     }
 }
 
-TEST_F(MigrationEngineTest, AnErrorInsideASpanKeepsItsFlagForTheNextRun)
-{
+TEST_F(MigrationEngineTest, AnErrorInsideASpanKeepsItsFlagForTheNextRun) {
     scriptSteps({}, 7);
     runFreshEngine();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
@@ -273,8 +258,7 @@ TEST_F(MigrationEngineTest, AnErrorInsideASpanKeepsItsFlagForTheNextRun)
     EXPECT_TRUE(defaults().objectForKey(PRVModelMigration1::kSearchHistoryCrashedKey).isNull());
 }
 
-TEST_F(MigrationEngineTest, StopEndsTheRunAfterTheStepInProgress)
-{
+TEST_F(MigrationEngineTest, StopEndsTheRunAfterTheStepInProgress) {
     scriptSteps([](int step) {
         if (step == 4) PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->stopMigration();
     });
@@ -284,8 +268,7 @@ TEST_F(MigrationEngineTest, StopEndsTheRunAfterTheStepInProgress)
     EXPECT_FALSE(defaults().boolForKey(PRVModelMigration1::kRanKey));
 }
 
-TEST_F(MigrationEngineTest, ExpiredBackgroundTaskIsEndedOnce)
-{
+TEST_F(MigrationEngineTest, ExpiredBackgroundTaskIsEndedOnce) {
     scriptSteps();
     auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
     engine->startMigration();
@@ -295,8 +278,7 @@ TEST_F(MigrationEngineTest, ExpiredBackgroundTaskIsEndedOnce)
     EXPECT_EQ(engine->migrationState(), PRVModelMigrationEngine::Finished);
 }
 
-TEST_F(MigrationEngineTest, ReportLevelsAndLoggedValues)
-{
+TEST_F(MigrationEngineTest, ReportLevelsAndLoggedValues) {
     auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
     engine->logBoolValue(true, "withoutStep"); // no step is current: never reported
     env.drain();
@@ -335,16 +317,14 @@ TEST_F(MigrationEngineTest, ReportLevelsAndLoggedValues)
     }
 }
 
-TEST_F(MigrationEngineTest, ReportOfAnEmptyStoreHasNoRuns)
-{
+TEST_F(MigrationEngineTest, ReportOfAnEmptyStoreHasNoRuns) {
     auto root = report(2);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->name(), "migrations");
     EXPECT_TRUE(root->elements().empty());
 }
 
-TEST_F(MigrationEngineTest, OldDataThisBuildCannotConvertStaysInPlace)
-{
+TEST_F(MigrationEngineTest, OldDataThisBuildCannotConvertStaysInPlace) {
     const struct {
         const char* file;
         int failingStep;
@@ -376,17 +356,19 @@ TEST_F(MigrationEngineTest, OldDataThisBuildCannotConvertStaysInPlace)
     }
 }
 
-TEST_F(MigrationEngineTest, CleanupArchivesOldFilesAndInstallsTheNewModel)
-{
+TEST_F(MigrationEngineTest, CleanupArchivesOldFilesAndInstallsTheNewModel) {
     // Old data whose conversion steps are scripted away: the file steps themselves run.
-    for (const char* name : {"PRVModelMigration1_BookFormat1To2", "PRVModelMigration1_MergeBook2", "PRVModelMigration1_BookFormat2To3",
-                             "PRVModelMigration1_SearchHistoryFormat1To2", "PRVModelMigration1_MergeSearchHistory2",
-                             "PRVModelMigration1_SearchHistoryFormat2To3"})
+    for (const char* name : {"PRVModelMigration1_BookFormat1To2", "PRVModelMigration1_MergeBook2",
+                             "PRVModelMigration1_BookFormat2To3", "PRVModelMigration1_SearchHistoryFormat1To2",
+                             "PRVModelMigration1_MergeSearchHistory2", "PRVModelMigration1_SearchHistoryFormat2To3"})
         PRVModelMigration1::setStepFactoryForTesting(name, [this, name] {
-            return std::make_shared<ScriptedStep>(0, ran, [this, name](int) {
-                if (std::string(name) == "PRVModelMigration1_SearchHistoryFormat2To3")
-                    writeFile(library() / "migration" / "3" / "model" / "SearchHistoryModel.SQLStore", "store");
-            }, false);
+            return std::make_shared<ScriptedStep>(
+                0, ran,
+                [this, name](int) {
+                    if (std::string(name) == "PRVModelMigration1_SearchHistoryFormat2To3")
+                        writeFile(library() / "migration" / "3" / "model" / "SearchHistoryModel.SQLStore", "store");
+                },
+                false);
         });
     writeFile(library() / "searches", "s");
     writeFile(library() / "query_audio" / "1.audio", "a");
@@ -409,8 +391,7 @@ TEST_F(MigrationEngineTest, CleanupArchivesOldFilesAndInstallsTheNewModel)
     EXPECT_FALSE(fs::exists(library() / "migration"));
 }
 
-TEST_F(MigrationEngineTest, CloudStepsReadTheChoiceRememberedBeforeHousekeeping)
-{
+TEST_F(MigrationEngineTest, CloudStepsReadTheChoiceRememberedBeforeHousekeeping) {
     PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(true);
     defaults().removeObjectForKey("userWantsToUseCloud");
     auto engine = runFreshEngine();
@@ -424,8 +405,7 @@ TEST_F(MigrationEngineTest, CloudStepsReadTheChoiceRememberedBeforeHousekeeping)
     EXPECT_EQ(logged["ubiquityWasAvailable"], "0");
 }
 
-TEST_F(MigrationEngineTest, ErrorCarriesPathAndUnderlyingError)
-{
+TEST_F(MigrationEngineTest, ErrorCarriesPathAndUnderlyingError) {
     auto error = PRVModelMigrationErrorCodes::migrationErrorWithCode(3, fs::path("/tmp/x"), platform::Error("D", 1));
     EXPECT_EQ(error.domain, "kPRVModelMigrationErrorDomain");
     EXPECT_EQ(error.code, 3);
