@@ -13,7 +13,9 @@ varnello_area(Model Classes/Model Classes/cards Classes/map Classes/pages Classe
 varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
 varnello_area(settings Classes/settings USES Varnello_net Varnello_ui Varnello_analytics)
+varnello_area(migration Classes/migration USES Varnello_net Varnello_ui Varnello_Model)
 varnello_area(app Classes/app
-  USES Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings)
+  USES Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
+       Varnello_migration)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ads, ...).

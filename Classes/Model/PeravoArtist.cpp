@@ -127,6 +127,8 @@ std::shared_ptr<PeravoArtist> PeravoArtist::initWithSyncDataElement(const VQDDat
     artist->artistId_ = id;
     artist->name_ = trimmed(a, "artist_name");
     artist->primaryImage_ = trimmed(a, "artist_primary_image");
+    // History records we build ourselves carry the image as "image_url".
+    if (!artist->primaryImage_) artist->primaryImage_ = trimmed(a, "image_url");
     artist->biography_ = trimmed(a, "biography");
     artist->biographyShortLinks_ = trimmed(a, "biography_short_links");
     artist->startDateRaw_ = attributeText(a, "birth_date");

@@ -3,6 +3,8 @@
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
+#include "Classes/app/IntroMigrationScreen.h"
+#include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
 #include "platform/foundation/SharedInstance.h"
@@ -62,6 +64,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
         {S::HomePage, [this] { buildRootControllers(); }},
+        {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
@@ -88,6 +91,10 @@ void PeravoAppDelegate::openUserLog() {
 
 void PeravoAppDelegate::registerAndMigrateDefaults() {
     PRVRegisteredDefaults::registerDefaults(defaults());
+    // The housekeeping below removes the cloud choice; the migration's cloud steps still need it.
+    const platform::Value cloud = defaults().objectForKey("userWantsToUseCloud");
+    PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(cloud.isNull() ? std::nullopt
+                                                                                  : std::optional<bool>(cloud.boolValue()));
     PRVRevisionMigrationController::migrateUserDefaults(defaults());
 }
 

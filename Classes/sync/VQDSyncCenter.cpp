@@ -31,6 +31,8 @@ void VQDSyncCenter::pause()
 {
     std::lock_guard lock(mutex_);
     if (++pauseCount_ != 1) return;
+    pendingSearchHistorySync_ = false;
+    pendingBookmarkSync_ = false;
     if (heartbeat_) {
         heartbeat_->cancel();
         heartbeat_.reset();
@@ -46,6 +48,30 @@ void VQDSyncCenter::unPause()
     rateLimitDate_.reset();
     // The heartbeat paces the sync requests; it has nothing to do until they are queued.
     heartbeat_ = platform::DispatchQueue::main()->timer(kHeartbeatInterval, [] {});
+}
+
+void VQDSyncCenter::requestSearchHistorySync()
+{
+    std::lock_guard lock(mutex_);
+    pendingSearchHistorySync_ = true;
+}
+
+void VQDSyncCenter::requestBookmarkSync()
+{
+    std::lock_guard lock(mutex_);
+    pendingBookmarkSync_ = true;
+}
+
+bool VQDSyncCenter::hasPendingSearchHistorySync() const
+{
+    std::lock_guard lock(mutex_);
+    return pendingSearchHistorySync_;
+}
+
+bool VQDSyncCenter::hasPendingBookmarkSync() const
+{
+    std::lock_guard lock(mutex_);
+    return pendingBookmarkSync_;
 }
 
 int VQDSyncCenter::pauseCount() const

@@ -32,6 +32,14 @@ public:
     int pauseCount() const;
     bool isPaused() const { return pauseCount() > 0; }
 
+    // Requests to sync the search history or the bookmarks, waiting for the heartbeat. Pausing
+    // drops them: work that pauses sync changes the stores wholesale, and the next request
+    // after it covers the new state.
+    void requestSearchHistorySync();
+    void requestBookmarkSync();
+    bool hasPendingSearchHistorySync() const;
+    bool hasPendingBookmarkSync() const;
+
     std::optional<platform::Date> lastAutoSyncDate() const;
     std::optional<platform::Date> rateLimitDate() const;
     void setRateLimitDate(std::optional<platform::Date> date);
@@ -41,6 +49,8 @@ private:
     platform::DispatchSemaphore semaphore_{1};
     mutable std::mutex mutex_;
     int pauseCount_ = 0;
+    bool pendingSearchHistorySync_ = false;
+    bool pendingBookmarkSync_ = false;
     std::optional<platform::Date> lastAutoSyncDate_;
     std::optional<platform::Date> rateLimitDate_;
     std::shared_ptr<platform::Timer> heartbeat_;

@@ -52,6 +52,12 @@ void KeyedArchiver::encodeString(const std::optional<std::string>& string, std::
     set(key, plist_new_uid(string ? referenceString(*string) : 0));
 }
 
+void KeyedArchiver::encodeSet(const Array& members, std::string_view key) {
+    std::vector<std::uint64_t> uids;
+    for (const Value& member : members) uids.push_back(referenceMember(member));
+    set(key, plist_new_uid(appendContainer(uids, nullptr, "NSSet")));
+}
+
 void KeyedArchiver::encodeValue(const Value& value, std::string_view key) {
     set(key, plist_new_uid(referenceValue(value)));
 }
@@ -97,11 +103,12 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
 }
 
 std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
-                                             const std::vector<std::uint64_t>* keys) {
+                                             const std::vector<std::uint64_t>* keys, const char* className) {
     plist_t dict = plist_new_dict();
     if (keys) plist_dict_set_item(dict, "NS.keys", uidArray(*keys));
     plist_dict_set_item(dict, "NS.objects", uidArray(members));
-    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({keys ? "NSDictionary" : "NSArray", "NSObject"})));
+    if (!className) className = keys ? "NSDictionary" : "NSArray";
+    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({className, "NSObject"})));
     return append(dict);
 }
 

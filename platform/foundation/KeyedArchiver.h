@@ -30,6 +30,8 @@ public:
     void encodeObject(const ArchiveNode& object, std::string_view key);
     void encodeString(const std::optional<std::string>& string, std::string_view key); // absent writes null
     void encodeValue(const Value& value, std::string_view key);
+    // An unordered set of plain values (NSSet); it reads back as an array.
+    void encodeSet(const Array& members, std::string_view key);
     void encodeData(const std::optional<Data>& data, std::string_view key);
     void encodeDate(const std::optional<Date>& date, std::string_view key);
     void encodeInteger(std::int64_t value, std::string_view key);
@@ -56,7 +58,8 @@ private:
     std::uint64_t referenceClass(const std::vector<std::string>& hierarchy);
     std::uint64_t append(plist_t node); // adds to "$objects", returns its UID
     // An NSArray, or with keys an NSDictionary, of the given members.
-    std::uint64_t appendContainer(const std::vector<std::uint64_t>& members, const std::vector<std::uint64_t>* keys);
+    std::uint64_t appendContainer(const std::vector<std::uint64_t>& members, const std::vector<std::uint64_t>* keys,
+                                  const char* className = nullptr);
     void set(std::string_view key, plist_t node);
 
     PlistPtr objects_;

@@ -198,7 +198,9 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
 
     auto className = classNameOf(entry);
     if (!className) return {};
-    if (*className == "NSArray" || *className == "NSMutableArray") return decodeArray(entry, weight);
+    // A set reads as a list of its members, in the archive's order.
+    if (*className == "NSArray" || *className == "NSMutableArray" || *className == "NSSet" || *className == "NSMutableSet")
+        return decodeArray(entry, weight);
     if (*className == "NSDictionary" || *className == "NSMutableDictionary") return decodeDictionary(entry, weight);
     if (*className == "NSNull") return Value();
     if (*className == "NSDate") {

@@ -194,6 +194,18 @@ TEST(KeyedArchive, ContainersOfObjectsKeepIdentity) {
     EXPECT_FALSE(KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(item)).ok());
 }
 
+TEST(KeyedArchive, SetsAreWrittenAsSetsAndReadAsArrays) {
+    KeyedArchiver archiver;
+    archiver.encodeSet(Array{"a", "b"}, "ids");
+    Data bytes = archiver.encodedData();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("NSSet"), std::string::npos);
+
+    KeyedUnarchiver unarchiver(bytes, {});
+    EXPECT_EQ(unarchiver.decodeValue("ids"), Value(Array{"a", "b"}));
+    EXPECT_FALSE(unarchiver.hasFailed());
+}
+
 TEST(KeyedArchive, TopLevelKeysAreEscapedAndReadable) {
     KeyedArchiver archiver;
     archiver.encodeInteger(7, "$class"); // a class key that collides with the layout's own keys

@@ -189,3 +189,19 @@ TEST(PeravoArtist, TreeElementsAndTheirList) {
     EXPECT_EQ((*artists)[1]->artistId(), "B");
     EXPECT_EQ((*artists)[1]->searchToken(), "t");
 }
+
+TEST(PeravoArtist, TreeElementReadsBackTheImageHistoryRecordsWrite) {
+    struct Case {
+        platform::Dictionary attributes;
+        std::optional<std::string> image;
+    } cases[] = {
+        {{{"artist_id", "A"}, {"image_url", " http://i/a "}}, "http://i/a"},
+        {{{"artist_id", "A"}, {"artist_primary_image", "http://p"}, {"image_url", "http://i"}}, "http://p"},
+        {{{"artist_id", "A"}, {"image_url", "  "}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto artist = PeravoArtist::initWithSyncDataElement(*VQDDataElement::dataElementWithName("artist", c.attributes), std::nullopt);
+        ASSERT_TRUE(artist);
+        EXPECT_EQ(artist->primaryImage(), c.image);
+    }
+}

@@ -209,3 +209,20 @@ TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt)
     center.pause();
     EXPECT_FALSE(center.isHeartbeatRunning());
 }
+
+TEST(VQDSyncCenterTest, TheFirstPauseDropsPendingSyncRequests)
+{
+    platform::TestEnvironment env;
+    VQDSyncCenter center;
+    center.requestSearchHistorySync();
+    center.requestBookmarkSync();
+    center.pause();
+    EXPECT_FALSE(center.hasPendingSearchHistorySync());
+    EXPECT_FALSE(center.hasPendingBookmarkSync());
+    center.requestBookmarkSync(); // asked for while paused: kept for after the pause
+    center.pause();
+    EXPECT_TRUE(center.hasPendingBookmarkSync()) << "only the first pause drops requests";
+    center.unPause();
+    center.unPause();
+    EXPECT_TRUE(center.hasPendingBookmarkSync());
+}

@@ -2,6 +2,8 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "AppShellTestFixture.h"
 
+#include "Classes/migration/PRVModelMigrationEngine.h"
+
 #include "platform/foundation/FileLocations.h"
 #include "support/DamagedPreferences.h"
 
@@ -44,14 +46,18 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
                                S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
-                               S::HomePage,      S::ServerClient, S::StoreFormat,  S::AudioSession,
+                               S::HomePage,      S::MigrationScreen, S::ServerClient, S::StoreFormat,  S::AudioSession,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
-    ASSERT_FALSE(recorder.names.empty());
-    EXPECT_EQ(recorder.names.front(), kVQLApplicationDidLaunchNotification);
+    // (The data migration that the launch starts reports its progress meanwhile.)
+    std::vector<std::string> names;
+    for (const auto& name : recorder.names)
+        if (name != kPRVModelMigrationEngineProgressNotification) names.push_back(name);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
     EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);
 }
 

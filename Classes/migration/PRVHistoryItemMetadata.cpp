@@ -1,0 +1,81 @@
+#include "Classes/migration/PRVHistoryItemMetadata.h"
+
+#include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+
+namespace {
+const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItemMetadata>(PRVHistoryItemMetadata::kClassName);
+
+std::optional<double> optionalNumber(const platform::Value& value) {
+    if (!value.isNumber()) return std::nullopt;
+    return value.doubleValue();
+}
+} // namespace
+
+std::string PRVHistoryItemMetadata::newUUID() {
+    unsigned int random = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) random = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%017.6f%04lu", platform::Date::now().timeIntervalSinceReferenceDate(),
+                  static_cast<unsigned long>(random % 10000));
+    return text;
+}
+
+std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make() {
+    (void)kRegistered;
+    auto metadata = std::make_shared<PRVHistoryItemMetadata>();
+    metadata->createdDate = platform::Date::now();
+    metadata->UUID = newUUID();
+    return metadata;
+}
+
+std::string PRVHistoryItemMetadata::stringForType(std::uint64_t type) {
+    static const char* const names[] = {"None", "Track", "Artist", "Album", "User", "Sing Search", "Say Search", "Text Search"};
+    if (type < std::size(names)) return names[type];
+    char text[64];
+    std::snprintf(text, sizeof text, "Unrecognized type %lu", static_cast<unsigned long>(type));
+    return text;
+}
+
+void PRVHistoryItemMetadata::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    coder.encodeInt32(0, "formatRevision");
+    coder.encodeInt64(static_cast<std::int64_t>(type), "type");
+    coder.encodeString(UUID, "UUID");
+    coder.encodeDate(createdDate, "createdDate");
+    coder.encodeDate(searchDate, "searchDate");
+    coder.encodeDate(updatedDate, "updatedDate");
+    coder.encodeString(sectionKey, "sectionKey");
+    coder.encodeInt64(numResults, "numResults");
+    coder.encodeFloat(prebufferDuration, "prebufferDuration");
+    coder.encodeValue(locationLat ? platform::Value(*locationLat) : platform::Value(), "locationLat");
+    coder.encodeValue(locationLong ? platform::Value(*locationLong) : platform::Value(), "locationLong");
+    coder.encodeString(locationString, "locationString");
+    coder.encodeDate(identifiedDate, "identifiedDate");
+    coder.encodeValue(topResultsStrings, "topResultsStrings");
+    coder.encodeValue(topResultsIds, "topResultsIds");
+    coder.encodeString(sourceDeviceName, "sourceDeviceName");
+}
+
+void PRVHistoryItemMetadata::initWithCoder(platform::KeyedUnarchiver& coder) {
+    // Both integers were written 64 bits wide and are read as 32-bit values, sign-extended.
+    type = static_cast<std::uint64_t>(static_cast<std::int64_t>(coder.decodeInt32("type")));
+    UUID = coder.decodeString("UUID");
+    createdDate = coder.decodeDate("createdDate");
+    searchDate = coder.decodeDate("searchDate");
+    updatedDate = coder.decodeDate("updatedDate");
+    sectionKey = coder.decodeString("sectionKey");
+    numResults = coder.decodeInt32("numResults");
+    prebufferDuration = coder.decodeFloat("prebufferDuration");
+    locationLat = optionalNumber(coder.decodeValue("locationLat"));
+    locationLong = optionalNumber(coder.decodeValue("locationLong"));
+    locationString = coder.decodeString("locationString");
+    identifiedDate = coder.decodeDate("identifiedDate");
+    topResultsStrings = coder.decodeValue("topResultsStrings");
+    topResultsIds = coder.decodeValue("topResultsIds");
+    sourceDeviceName = coder.decodeString("sourceDeviceName");
+}
