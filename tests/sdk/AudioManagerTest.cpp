@@ -107,7 +107,9 @@ TEST(AudioManager, RawModeCarriesTheHostsPCMToEveryDestinationAtTheOutputRate) {
     const std::size_t hostBuffer = 1024;
     for (std::size_t at = 0; at < tone.size(); at += hostBuffer) {
         if (at == hostBuffer * 20) {
-            manager->addAudioDestination(late); // joins while listening
+            // Joins while listening, once some audio has passed the fan-out.
+            ASSERT_TRUE(env.runUntil([&] { return !early->bytes().empty(); }));
+            manager->addAudioDestination(late);
         }
         manager->writeRawAudioData(pcmData(tone, at, hostBuffer));
     }
