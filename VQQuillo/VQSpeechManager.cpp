@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -35,6 +36,7 @@ void VQSpeechManager::resetForTesting() {
             }
             old->synthesizer_.reset();
             old->completion_ = nullptr;
+            old->retired_.clear();
         });
     }
 }
@@ -43,7 +45,10 @@ VQSpeechManager::VQSpeechManager() : queue_(platform::DispatchQueue::create(std:
 
 void VQSpeechManager::makeSynthesizer() {
     if (synthesizer_ && synthesizer_->isSpeaking()) {
-        // Its cancel still reaches us, so that a wait for the end of speech ends.
+        // Its cancel still reaches us and runs its utterance's completion, so that a wait for
+        // the end of speech ends.
+        retired_.emplace_back(synthesizer_.get(), std::move(completion_));
+        completion_ = nullptr;
         synthesizer_->stopSpeakingImmediately();
     } else if (synthesizer_) {
         synthesizer_->setDelegate({});
@@ -102,6 +107,13 @@ void VQSpeechManager::utteranceEnded(platform::SpeechSynthesizer* synthesizer) {
         if (synthesizer == self->synthesizer_.get()) {
             completion = std::move(self->completion_);
             self->completion_ = nullptr;
+        } else {
+            auto& retired = self->retired_;
+            auto found = std::find_if(retired.begin(), retired.end(), [&](const auto& r) { return r.first == synthesizer; });
+            if (found != retired.end()) {
+                completion = std::move(found->second);
+                retired.erase(found);
+            }
         }
         dispatch_main_queue([completion = std::move(completion)] {
             platform::NotificationCenter::defaultCenter().post(VQSpeechManagerDidFinishSpeakingNotification);

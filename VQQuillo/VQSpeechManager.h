@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Posted on the main queue (no object) whenever an utterance ends, spoken out or stopped.
 inline constexpr const char* VQSpeechManagerDidFinishSpeakingNotification = "VQSpeechManagerDidFinishSpeakingNotification";
@@ -46,5 +48,7 @@ private:
     std::shared_ptr<platform::SpeechSynthesizer> synthesizer_;
     std::shared_ptr<platform::AudioPlaybackSink> sink_;
     std::function<void()> completion_;
+    // Synthesizers replaced mid-utterance (identity only) and their utterance's completion.
+    std::vector<std::pair<const platform::SpeechSynthesizer*, std::function<void()>>> retired_;
     bool starting_ = false;
 };
