@@ -12,6 +12,7 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,7 @@ void VQAudioRecordingManager::applyMusicMode(bool musicMode) {
 
 std::optional<platform::Error> VQAudioRecordingManager::start() {
     VQAssert(!platform::RunLoop::isMainThread(), "Called VQAudioRecordingManager -start from main thread.");
+    assert(!platform::RunLoop::isMainThread() && "start() blocks its caller: never on the main thread");
     std::optional<platform::Error> error;
     queue_->sync([&] {
         (void)internalStop();
@@ -187,6 +189,7 @@ std::optional<platform::Error> VQAudioRecordingManager::start() {
 
 std::optional<platform::Error> VQAudioRecordingManager::stop() {
     VQAssert(!platform::RunLoop::isMainThread(), "Called VQAudioRecordingManager -stop from main thread.");
+    assert(!platform::RunLoop::isMainThread() && "stop() blocks its caller: never on the main thread");
     std::optional<platform::Error> error;
     queue_->sync([&] {
         // The unit stops first, so that no captured buffer follows the finish.
