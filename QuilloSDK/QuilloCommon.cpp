@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/system/DateFormatter.h"
 #include "platform/system/UTF16Text.h"
 
@@ -134,3 +135,8 @@ std::optional<std::string> QuilloCommon::cachedLogs() const
     std::lock_guard lock(mutex_);
     return cachedLogs_;
 }
+
+namespace {
+// Every test starts with no tracing and no log file.
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&QuilloCommon::resetForTesting);
+} // namespace

@@ -61,7 +61,15 @@ void VQAudioEncoderBase::audioSourceAvailableData(VQAudioSource* source, VQAudio
         return;
     }
     remainderArray_->appendBytes(data->data(), static_cast<std::uint32_t>(data->size()));
-    onQueue([this, frames = remainderArray_] { encodeRemainder(frames); });
+    // One pending encode drains every whole frame there is by the time it runs: buffers that
+    // come while it waits need no task of their own. The flag is cleared before the drain, so
+    // a buffer appended after the drain looked schedules the next one.
+    if (!encodeScheduled_.exchange(true)) {
+        onQueue([this, frames = remainderArray_] {
+            encodeScheduled_ = false;
+            encodeRemainder(frames);
+        });
+    }
 }
 
 void VQAudioEncoderBase::encodeRemainder(const std::shared_ptr<VQLocklessBlockList>& frames) {

@@ -49,6 +49,7 @@ private:
     VQAudioEncoderOptions encodingOptions_;
     std::shared_ptr<VQLocklessBlockList> remainderArray_; // producer: the caller; consumer: the queue
     std::atomic<bool> refused_{false};
+    std::atomic<bool> encodeScheduled_{false};
     mutable std::mutex errorMutex_;
     std::optional<platform::Error> error_;
 };

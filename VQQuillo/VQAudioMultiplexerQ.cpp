@@ -3,19 +3,28 @@
 #include "VQQuillo/VQMainQueue.h"
 
 #include <string>
+#include <thread>
 
 VQAudioMultiplexerQ::VQAudioMultiplexerQ()
     : fanOut_([this](const std::shared_ptr<VQAudioDestination>& branch) { branch->audioSourceDidCancel(this, nullptr); }),
       queue_(platform::DispatchQueue::create(std::string(kVQQueueLabelPrefix) + ".audiomux")) {}
 
+template <typename Work>
+void VQAudioMultiplexerQ::serially(Work&& work) const {
+    std::lock_guard lock(mutex_);
+    std::thread::id outer = owner_.exchange(std::this_thread::get_id());
+    work();
+    owner_ = outer;
+}
+
 std::vector<std::shared_ptr<VQAudioDestination>> VQAudioMultiplexerQ::audioDestinations() const {
     std::vector<std::shared_ptr<VQAudioDestination>> copy;
-    queue_->sync([&] { copy = fanOut_.destinations(); });
+    serially([&] { copy = fanOut_.destinations(); });
     return copy;
 }
 
 void VQAudioMultiplexerQ::addAudioDestination(std::shared_ptr<VQAudioDestination> destination) {
-    queue_->sync([&] {
+    serially([&] {
         fanOut_.add(std::move(destination), [&](const std::shared_ptr<VQAudioDestination>& joiner) {
             if (joiner->implementsSetInputSampleRate()) {
                 joiner->audioSourceSetInputSampleRate(this, inputSampleRate_.load());
@@ -27,7 +36,7 @@ void VQAudioMultiplexerQ::addAudioDestination(std::shared_ptr<VQAudioDestination
 
 void VQAudioMultiplexerQ::removeAudioDestination(const std::shared_ptr<VQAudioDestination>& destination,
                                                  FinishHandler completionHandler) {
-    queue_->sync([&] {
+    serially([&] {
         bool found = destination && fanOut_.remove(destination.get());
         if (found && fanOut_.didBeginSending()) {
             destination->audioSourceDidFinishSending(this, std::move(completionHandler));
@@ -38,23 +47,23 @@ void VQAudioMultiplexerQ::removeAudioDestination(const std::shared_ptr<VQAudioDe
 }
 
 void VQAudioMultiplexerQ::removeAllAudioDestinations() {
-    queue_->sync([&] { fanOut_.removeAll(); });
+    serially([&] { fanOut_.removeAll(); });
 }
 
 void VQAudioMultiplexerQ::reset() {
-    // On the queue, so a reset never races a forwarded call.
-    queue_->sync([&] { fanOut_.reset(); });
+    // Holding the fan-out, so a reset never races a forwarded call.
+    serially([&] { fanOut_.reset(); });
 }
 
 void VQAudioMultiplexerQ::audioDestinationDidCancel(VQAudioDestination* destination) {
-    // Usually called from inside a forwarded call, on the queue: waiting for the queue there
-    // would wait on itself.
-    if (queue_->isCurrent()) {
+    // Usually called from inside a forwarded call, on the thread that holds the fan-out: waiting
+    // for it there would wait on itself.
+    if (owner_.load() == std::this_thread::get_id()) {
         fanOut_.refuse(destination);
     } else {
         queue_->async([weak = weak_from_this(), destination] {
             if (auto self = weak.lock()) {
-                self->fanOut_.refuse(destination);
+                self->serially([&] { self->fanOut_.refuse(destination); });
             }
         });
     }
@@ -62,7 +71,7 @@ void VQAudioMultiplexerQ::audioDestinationDidCancel(VQAudioDestination* destinat
 
 void VQAudioMultiplexerQ::audioSourceSetInputSampleRate(VQAudioSource* source, std::uint32_t sampleRate) {
     inputSampleRate_ = sampleRate;
-    queue_->sync([&] {
+    serially([&] {
         fanOut_.forEach([&](const auto& destination) {
             if (destination->implementsSetInputSampleRate()) {
                 destination->audioSourceSetInputSampleRate(this, sampleRate);
@@ -72,7 +81,7 @@ void VQAudioMultiplexerQ::audioSourceSetInputSampleRate(VQAudioSource* source, s
 }
 
 void VQAudioMultiplexerQ::audioSourceWillBeginSending(VQAudioSource* source) {
-    queue_->sync([&] {
+    serially([&] {
         if (fanOut_.didBeginSending()) {
             return;
         }
@@ -82,13 +91,13 @@ void VQAudioMultiplexerQ::audioSourceWillBeginSending(VQAudioSource* source) {
 }
 
 void VQAudioMultiplexerQ::audioSourceAvailableData(VQAudioSource* source, VQAudioData data) {
-    queue_->sync([&] {
+    serially([&] {
         fanOut_.forEach([&](const auto& destination) { destination->audioSourceAvailableData(this, data); });
     });
 }
 
 void VQAudioMultiplexerQ::audioSourceDidFinishSending(VQAudioSource* source, FinishHandler completionHandler) {
-    queue_->sync([&] {
+    serially([&] {
         auto group = quillo::GroupedCompletion::make(std::move(completionHandler));
         fanOut_.forEach([&](const auto& destination) {
             group->enter();
@@ -100,14 +109,14 @@ void VQAudioMultiplexerQ::audioSourceDidFinishSending(VQAudioSource* source, Fin
 }
 
 void VQAudioMultiplexerQ::audioSourceDidCancel(VQAudioSource* source, CancelHandler completionHandler) {
-    queue_->sync([&] {
+    serially([&] {
         fanOut_.markFailed();
         fanOut_.cancelAll(this, std::move(completionHandler));
     });
 }
 
 void VQAudioMultiplexerQ::audioSourceRunBlockWhenCaughtUp(VQAudioSource* source, Block block) {
-    queue_->sync([&] {
+    serially([&] {
         std::function<void(bool)> done;
         if (block) {
             done = [block = std::move(block)](bool) { block(); };

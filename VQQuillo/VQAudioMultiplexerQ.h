@@ -6,12 +6,16 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // The fan-out of the listening chain: copies one stream to any number of destinations, which
 // may join and leave while audio runs. Every forwarded call and every change of the list runs
-// synchronously on the ".audiomux" queue, so a destination never joins or leaves in the middle
-// of a call and sees events in the order the source sent them. Data goes on as the very object
+// serially, holding the fan-out, on the caller's thread (as a synchronous call on a serial queue
+// may run), so a destination never joins or leaves in the middle of a call and sees events in
+// the order the source sent them; a buffer costs no thread hand-over here. A cancel from
+// another thread is applied later on the ".audiomux" queue. Data goes on as the very object
 // that came in, naming the fan-out as its source: a destination that gives up reaches the
 // fan-out, which drops and cancels that branch alone; the stage above and the other branches
 // (the detector among them) keep their audio.
@@ -50,6 +54,13 @@ public:
 
 private:
     std::atomic<std::uint32_t> inputSampleRate_{0};
-    quillo::FanOut<VQAudioDestination> fanOut_; // touched only on queue_
+    template <typename Work>
+    void serially(Work&& work) const;
+
+    // Held while the fan-out works; recursive, as a destination may call back from inside a
+    // forwarded call.
+    mutable std::recursive_mutex mutex_;
+    mutable std::atomic<std::thread::id> owner_{};
+    quillo::FanOut<VQAudioDestination> fanOut_; // touched only holding mutex_
     std::shared_ptr<platform::DispatchQueue> queue_; // last: stopped before the state it works on goes
 };

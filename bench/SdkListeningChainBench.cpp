@@ -11,10 +11,8 @@
 #include <speex/speex.h>
 #include <speex/speex_resampler.h>
 
-#include <chrono>
 #include <cmath>
 #include <ctime>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -114,9 +112,9 @@ std::size_t sdkListen() {
     }
     bool done = false;
     resampler->audioSourceDidFinishSending(nullptr, [&](bool) { done = true; });
+    // Sleeps until the main loop has work: the wait itself costs the process nothing.
     while (!done) {
-        platform::RunLoop::main().runPending();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        platform::RunLoop::main().runFor(0.05);
     }
     return sink->bytes;
 }

@@ -31,6 +31,9 @@ Status AudioSession::setCategory(const std::string& category, const std::string&
         return Error(kDomain, 1, "unknown audio session category " + category);
     }
     std::lock_guard lock(mutex_);
+    if (state_.categoryFailure) {
+        return *state_.categoryFailure;
+    }
     state_.category = category;
     state_.mode = mode;
     state_.options = options;
@@ -57,7 +60,17 @@ Status AudioSession::setActive(bool active) {
     if (active && state_.interrupted) {
         return Error(kDomain, 2, "the audio session is interrupted");
     }
+    std::optional<Error>& failure = active ? state_.activationFailure : state_.deactivationFailure;
+    int& failures = active ? state_.activationFailures : state_.deactivationFailures;
+    if (failure && failures != 0) {
+        Error error = *failure;
+        if (failures > 0 && --failures == 0) {
+            failure.reset();
+        }
+        return error;
+    }
     state_.active = active;
+    ++(active ? state_.activations : state_.deactivations);
     return {};
 }
 
@@ -67,6 +80,17 @@ bool AudioSession::isActive() const {
 }
 
 AudioSessionRoute AudioSession::routeLocked() const {
+    if (state_.route) {
+        AudioSessionRoute route = *state_.route;
+        if (state_.speakerOverride) {
+            for (auto& output : route.outputs) {
+                if (output == kPortBuiltInReceiver) {
+                    output = kPortSpeaker;
+                }
+            }
+        }
+        return route;
+    }
     bool recording = state_.category == kCategoryRecord || state_.category == kCategoryPlayAndRecord;
     bool bluetooth = recording && state_.bluetoothAvailable && (state_.options & AllowBluetooth);
     AudioSessionRoute route;
@@ -85,6 +109,134 @@ AudioSessionRoute AudioSession::currentRoute() const {
 double AudioSession::sampleRate() const {
     std::lock_guard lock(mutex_);
     return state_.sampleRate;
+}
+
+std::vector<AudioSessionPort> AudioSession::inputsLocked() const {
+    if (state_.inputs) {
+        return *state_.inputs;
+    }
+    return {AudioSessionPort{kPortBuiltInMic,
+                             "iPhone Microphone",
+                             {{"Bottom", kOrientationBottom}, {"Front", kOrientationFront}, {"Back", kOrientationBack}}}};
+}
+
+std::vector<AudioSessionPort> AudioSession::availableInputs() const {
+    std::lock_guard lock(mutex_);
+    return inputsLocked();
+}
+
+Status AudioSession::setPreferredInput(const std::string& portType) {
+    std::lock_guard lock(mutex_);
+    if (state_.preferredInputFailure) {
+        return *state_.preferredInputFailure;
+    }
+    for (const auto& port : inputsLocked()) {
+        if (port.portType == portType) {
+            state_.preferredInput = portType;
+            return {};
+        }
+    }
+    return Error(kDomain, 3, "no input " + portType);
+}
+
+std::string AudioSession::preferredInput() const {
+    std::lock_guard lock(mutex_);
+    return state_.preferredInput;
+}
+
+Status AudioSession::setPreferredDataSource(const std::string& portType, const std::string& dataSourceName) {
+    std::lock_guard lock(mutex_);
+    for (const auto& port : inputsLocked()) {
+        if (port.portType != portType) {
+            continue;
+        }
+        for (const auto& source : port.dataSources) {
+            if (source.name == dataSourceName) {
+                state_.preferredDataSources[portType] = dataSourceName;
+                return {};
+            }
+        }
+    }
+    return Error(kDomain, 4, "no data source " + dataSourceName + " on " + portType);
+}
+
+std::string AudioSession::preferredDataSource(const std::string& portType) const {
+    std::lock_guard lock(mutex_);
+    auto found = state_.preferredDataSources.find(portType);
+    return found == state_.preferredDataSources.end() ? std::string() : found->second;
+}
+
+Status AudioSession::overrideOutputToSpeaker(bool speaker) {
+    std::lock_guard lock(mutex_);
+    state_.speakerOverride = speaker;
+    return {};
+}
+
+bool AudioSession::isOutputOverriddenToSpeaker() const {
+    std::lock_guard lock(mutex_);
+    return state_.speakerOverride;
+}
+
+void AudioSession::setAvailableInputs(std::vector<AudioSessionPort> inputs) {
+    std::lock_guard lock(mutex_);
+    state_.inputs = std::move(inputs);
+}
+
+void AudioSession::setRouteForTesting(std::optional<AudioSessionRoute> route) {
+    std::lock_guard lock(mutex_);
+    state_.route = std::move(route);
+}
+
+void AudioSession::setActivationFailure(std::optional<Error> error, int count) {
+    std::lock_guard lock(mutex_);
+    state_.activationFailure = std::move(error);
+    state_.activationFailures = count;
+}
+
+void AudioSession::setDeactivationFailure(std::optional<Error> error, int count) {
+    std::lock_guard lock(mutex_);
+    state_.deactivationFailure = std::move(error);
+    state_.deactivationFailures = count;
+}
+
+void AudioSession::setCategoryFailure(std::optional<Error> error) {
+    std::lock_guard lock(mutex_);
+    state_.categoryFailure = std::move(error);
+}
+
+void AudioSession::setPreferredInputFailure(std::optional<Error> error) {
+    std::lock_guard lock(mutex_);
+    state_.preferredInputFailure = std::move(error);
+}
+
+int AudioSession::activationCount() const {
+    std::lock_guard lock(mutex_);
+    return state_.activations;
+}
+
+int AudioSession::deactivationCount() const {
+    std::lock_guard lock(mutex_);
+    return state_.deactivations;
+}
+
+Dictionary AudioSession::routeDictionary(const AudioSessionRoute& route) {
+    Array inputs(route.inputs.begin(), route.inputs.end());
+    Array outputs(route.outputs.begin(), route.outputs.end());
+    Dictionary out;
+    out["inputs"] = Value(std::move(inputs));
+    out["outputs"] = Value(std::move(outputs));
+    return out;
+}
+
+AudioSessionRoute AudioSession::routeFromDictionary(const Value& value) {
+    AudioSessionRoute route;
+    for (const Value& port : value["inputs"].array()) {
+        route.inputs.push_back(port.string());
+    }
+    for (const Value& port : value["outputs"].array()) {
+        route.outputs.push_back(port.string());
+    }
+    return route;
 }
 
 RecordPermission AudioSession::recordPermission() const {
@@ -154,10 +306,25 @@ void AudioSession::simulateInterruption(bool began) {
     NotificationCenter::defaultCenter().post(kInterruptionNotification, this, std::move(info));
 }
 
-void AudioSession::simulateRouteChange(long reason) {
+void AudioSession::simulateRouteChange(long reason) { simulateRouteChange(reason, currentRoute()); }
+
+void AudioSession::simulateRouteChange(long reason, const AudioSessionRoute& previous) {
     Dictionary info;
     info[kRouteChangeReasonKey] = Value(static_cast<long long>(reason));
+    info[kRouteChangePreviousRouteKey] = Value(routeDictionary(previous));
     NotificationCenter::defaultCenter().post(kRouteChangeNotification, this, std::move(info));
+}
+
+void AudioSession::simulateMediaServicesLost() {
+    {
+        std::lock_guard lock(mutex_);
+        state_.active = false;
+    }
+    NotificationCenter::defaultCenter().post(kMediaServicesWereLostNotification, this);
+}
+
+void AudioSession::simulateMediaServicesReset() {
+    NotificationCenter::defaultCenter().post(kMediaServicesWereResetNotification, this);
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/system/ApplicationHost.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
+
+#include <atomic>
 
 namespace platform {
 
@@ -9,15 +12,26 @@ namespace {
 
 void postPlatformNotification(const char* name) { NotificationCenter::defaultCenter().post(name); }
 
+std::atomic<ApplicationState> sharedState{ApplicationState::Active};
+
 } // namespace
 
 ApplicationHost::ApplicationHost(std::shared_ptr<ApplicationDelegate> delegate) : delegate_(std::move(delegate)) {}
+
+ApplicationState ApplicationHost::sharedApplicationState() { return sharedState.load(); }
+
+void ApplicationHost::resetForTesting() { sharedState = ApplicationState::Active; }
+
+void ApplicationHost::setState(ApplicationState state) {
+    state_ = state;
+    sharedState = state;
+}
 
 bool ApplicationHost::usable() const { return delegate_ && launched_ && !terminated_; }
 
 bool ApplicationHost::launch(const Dictionary& options) {
     if (!delegate_ || launched_ || terminated_) return false;
-    state_ = ApplicationState::Inactive;
+    setState(ApplicationState::Inactive);
     if (!delegate_->didFinishLaunchingWithOptions(*this, options)) return false;
     launched_ = true;
     postPlatformNotification(UIApplicationDidFinishLaunchingNotification);
@@ -28,13 +42,13 @@ bool ApplicationHost::launch(const Dictionary& options) {
 void ApplicationHost::resignActive() {
     if (!usable() || state_ != ApplicationState::Active) return;
     delegate_->willResignActive(*this);
-    state_ = ApplicationState::Inactive;
+    setState(ApplicationState::Inactive);
     postPlatformNotification(UIApplicationWillResignActiveNotification);
 }
 
 void ApplicationHost::becomeActive() {
     if (!usable() || state_ != ApplicationState::Inactive) return;
-    state_ = ApplicationState::Active;
+    setState(ApplicationState::Active);
     delegate_->didBecomeActive(*this);
     postPlatformNotification(UIApplicationDidBecomeActiveNotification);
 }
@@ -42,7 +56,7 @@ void ApplicationHost::becomeActive() {
 void ApplicationHost::enterBackground() {
     if (!usable() || state_ == ApplicationState::Background) return;
     resignActive();
-    state_ = ApplicationState::Background;
+    setState(ApplicationState::Background);
     delegate_->didEnterBackground(*this);
     postPlatformNotification(UIApplicationDidEnterBackgroundNotification);
 }
@@ -50,7 +64,7 @@ void ApplicationHost::enterBackground() {
 void ApplicationHost::enterForeground() {
     if (!usable() || state_ != ApplicationState::Background) return;
     delegate_->willEnterForeground(*this);
-    state_ = ApplicationState::Inactive;
+    setState(ApplicationState::Inactive);
     postPlatformNotification(UIApplicationWillEnterForegroundNotification);
     becomeActive();
 }
@@ -70,3 +84,7 @@ std::size_t ApplicationHost::runPendingMainLoopWork() {
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::ApplicationHost::resetForTesting);
+} // namespace

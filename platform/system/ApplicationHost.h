@@ -31,11 +31,17 @@ public:
     // Goes through resign and background as needed, then will-terminate.
     void terminate();
 
+    // The state of the host that launched last, for code with no host at hand (a library inside
+    // the application); Active while none has launched. Main thread.
+    static ApplicationState sharedApplicationState();
+    static void resetForTesting();
+
     // Runs whatever is due on the main run loop until nothing is left; returns how many ran.
     static std::size_t runPendingMainLoopWork();
 
 private:
     bool usable() const;
+    void setState(ApplicationState state);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/media/AudioPlaybackSink.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SpeechSynthesizer;
+class Timer;
+
+// Told on the main queue when an utterance has been spoken to its end or stopped.
+class SpeechSynthesizerDelegate {
+public:
+    virtual ~SpeechSynthesizerDelegate() = default;
+    virtual void speechSynthesizerDidFinishSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
+    virtual void speechSynthesizerDidCancelSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
+};
+
+// Speaks texts one after another with espeak-ng into its output sink (the null sink unless
+// set). An utterance lasts as long as its samples at the synthesis rate on the process clock,
+// so under a test clock it ends when the test moves time past it.
+class SpeechSynthesizer : public std::enable_shared_from_this<SpeechSynthesizer> {
+public:
+    // Turns a text into 16-bit mono samples and their rate.
+    using Synthesis = std::function<std::vector<std::int16_t>(const std::string& text, unsigned& sampleRate)>;
+
+    static std::shared_ptr<SpeechSynthesizer> create();
+    // Replaces espeak-ng for every synthesizer made afterwards (null: espeak-ng again).
+    static void setSynthesisForTesting(Synthesis synthesis);
+    static void resetForTesting();
+
+    ~SpeechSynthesizer();
+
+    void setDelegate(std::weak_ptr<SpeechSynthesizerDelegate> delegate);
+    void setOutputSink(std::shared_ptr<AudioPlaybackSink> sink);
+
+    // Queued behind the utterances not yet spoken.
+    void speak(const std::string& text);
+    // Ends the current utterance at once and drops the queued ones; the current one is reported cancelled.
+    void stopSpeakingImmediately();
+    bool isSpeaking() const;
+
+private:
+    SpeechSynthesizer() = default;
+    void startNextLocked();
+    void finished(std::uint64_t generation);
+
+    Synthesis synthesis_;
+    mutable std::mutex mutex_;
+    std::weak_ptr<SpeechSynthesizerDelegate> delegate_;
+    std::shared_ptr<AudioPlaybackSink> sink_;
+    std::deque<std::string> pending_;
+    bool speaking_ = false;
+    std::string current_;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<Timer> timer_;
+};
+
+} // namespace platform
