@@ -2,8 +2,10 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/LayerShadow.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ typedef struct _cairo cairo_t;
 
 namespace platform {
 
+class ShapeLayer;
 class View;
 class ViewController;
 class Window;
@@ -54,7 +57,7 @@ public:
     // Geometry. The frame is the transformed bounds placed around the centre, in superview
     // coordinates; setting it applies to the untransformed view.
     Rect frame() const;
-    void setFrame(const Rect& frame);
+    virtual void setFrame(const Rect& frame);
     const Rect& bounds() const { return bounds_; }
     void setBounds(const Rect& bounds);
     Point center() const { return center_; }
@@ -87,6 +90,20 @@ public:
     const ColorPtr& ownTintColor() const { return tintColor_; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    // The layer's mask: only what its path fills shows (none: the whole view).
+    const std::shared_ptr<ShapeLayer>& maskLayer() const { return maskLayer_; }
+    void setMaskLayer(std::shared_ptr<ShapeLayer> mask) { maskLayer_ = std::move(mask); }
+    LayerShadow& layerShadow() { return layerShadow_; }
+    const LayerShadow& layerShadow() const { return layerShadow_; }
+    // Objects that extensions attach to this view, by key (null: none).
+    std::shared_ptr<void> attachedObject(const std::string& key) const {
+        auto it = attachedObjects_.find(key);
+        return it == attachedObjects_.end() ? nullptr : it->second;
+    }
+    void setAttachedObject(const std::string& key, std::shared_ptr<void> object) {
+        if (object) attachedObjects_[key] = std::move(object);
+        else attachedObjects_.erase(key);
+    }
 
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
@@ -188,6 +205,9 @@ private:
     ColorPtr borderColor_;
     ColorPtr tintColor_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
+    std::shared_ptr<ShapeLayer> maskLayer_;
+    LayerShadow layerShadow_;
+    std::map<std::string, std::shared_ptr<void>> attachedObjects_;
     long tag_ = 0;
     std::string accessibilityLabel_;
     std::string accessibilityIdentifier_;
