@@ -73,7 +73,7 @@ public:
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden) { hidden_ = hidden; }
     double alpha() const { return alpha_; }
-    void setAlpha(double alpha) { alpha_ = alpha; }
+    virtual void setAlpha(double alpha) { alpha_ = alpha; }
     const ColorPtr& backgroundColor() const { return backgroundColor_; }
     virtual void setBackgroundColor(ColorPtr color) { backgroundColor_ = std::move(color); }
     bool clipsToBounds() const { return clipsToBounds_; }
