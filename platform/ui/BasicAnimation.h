@@ -24,6 +24,9 @@ struct BasicAnimation {
     std::optional<BezierPath> toPath;
     std::optional<Rect> fromRect;
     std::optional<Rect> toRect;
+    // Number-valued key paths such as "strokeEnd".
+    std::optional<double> fromValue;
+    std::optional<double> toValue;
 };
 
 } // namespace platform

@@ -28,6 +28,10 @@ public:
     void setFillRule(FillRule rule) { fillRule_ = rule; }
     const ColorPtr& fillColor() const { return fillColor_; }
     void setFillColor(ColorPtr color) { fillColor_ = std::move(color); }
+    const ColorPtr& strokeColor() const { return strokeColor_; }
+    void setStrokeColor(ColorPtr color) { strokeColor_ = std::move(color); }
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double width) { lineWidth_ = width; }
 
     double speed() const { return speed_; }
     // A speed other than 0 lets held animations finish and runs their transactions' completions.
@@ -52,6 +56,8 @@ private:
     std::optional<BezierPath> path_;
     FillRule fillRule_ = FillRule::NonZero;
     ColorPtr fillColor_;
+    ColorPtr strokeColor_;
+    double lineWidth_ = 1;
     double speed_ = 1;
     std::map<std::string, BasicAnimation> animations_;
     std::vector<std::function<void()>> pendingCompletions_;
