@@ -2,11 +2,14 @@
 
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
+#include "platform/system/Bundle.h"
 #include "platform/ui/Screen.h"
 
 #include <cairo.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 using namespace platform;
 
@@ -171,4 +174,34 @@ ImagePtr imageByApplyingAlpha(const ImagePtr& image, double alpha) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
     return canvas.image();
+}
+
+ImagePtr newImageFromResourceFileNamed(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return nullptr;
+    auto bundle = Bundle::mainBundle();
+    if (!bundle) return nullptr;
+    return Image::imageWithContentsOfFile(bundle->resourcePath() / name);
+}
+
+ImagePtr resizedImageWithContentMode(long contentMode, const ImagePtr& image, Size bounds) {
+    if (!image) return nullptr;
+    const double iw = image->size().width, ih = image->size().height;
+    double k;
+    switch (contentMode) {
+    case 0: k = 1.0; break;
+    case 1: k = std::min(bounds.width / iw, bounds.height / ih); break;
+    case 2: k = std::max(bounds.width / iw, bounds.height / ih); break;
+    default: // a programming error
+        throw std::invalid_argument("UIImage+VQF: Unsupported content mode: " + std::to_string(contentMode));
+    }
+    const double w = std::ceil(iw * k), h = std::ceil(ih * k);
+    ImageCanvas canvas({w, h}, 1);
+    if (!canvas.context()) return nullptr;
+    drawBitmap(canvas.context(), *image, {0, 0, iw * k, ih * k});
+    ImagePtr drawn = canvas.image();
+    if (contentMode != 2) return drawn;
+    double x = 0, y = 0;
+    if (ih * k <= bounds.height) x = std::trunc((iw * k - bounds.width) / 2);
+    else y = std::trunc((ih * k - bounds.height) / 2);
+    return cutBitmap(*drawn, {x, y, bounds.width, bounds.height});
 }

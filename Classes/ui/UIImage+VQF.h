@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 
 #include <memory>
+#include <string>
 
 // Crops, scaling and compositing of images. Sizes are in points (W x H at scale s); results cut
 // from a bitmap or drawn on a bitmap canvas have scale 1 unless said otherwise.
@@ -27,3 +28,11 @@ ImagePtr scaledImageWithScale(const ImagePtr& image, float factor);
 ImagePtr imageByApplyingAlpha(const ImagePtr& image, double alpha);
 // A cut of the bitmap, in pixels, clamped to it; none when nothing is left.
 ImagePtr cutBitmap(const platform::Image& image, const platform::Rect& pixels);
+
+// The image read from the file of exactly this name in the application bundle, bypassing the
+// named-image cache; none for an empty name or a missing file. A name that leaves the bundle's
+// folder ("../x", "/x", "a/b") is refused.
+ImagePtr newImageFromResourceFileNamed(const std::string& name);
+// Scale to fill (0), aspect fit (1) or aspect fill (2, then the centred cut of the bounds);
+// any other mode is a programming error (std::invalid_argument).
+ImagePtr resizedImageWithContentMode(long contentMode, const ImagePtr& image, platform::Size bounds);

@@ -114,3 +114,22 @@ TEST(UIImageVQFTest, RoundedCornersCompositeAndAlpha) {
     auto shown = std::make_shared<ImageView>(circle);
     testsupport::writeUISnapshot(*shown, "UIImageVQFRoundedCircle");
 }
+
+TEST(UIImageVQFTest, ContentModeResizeFitsFillsOrRefuses) {
+    ImagePtr image = gradient(200, 100);
+    EXPECT_EQ(resizedImageWithContentMode(1, image, {100, 100})->size(), Size({100, 50}));
+    ImagePtr filled = resizedImageWithContentMode(2, image, {100, 100});
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->size(), Size({100, 100}));
+    // The middle of the doubled-height drawing: x from 50 of 200 drawn pixels, i.e. source x 50.
+    EXPECT_NEAR(pixel(*filled, 0, 50)[0], 50, 2);
+    EXPECT_EQ(resizedImageWithContentMode(0, image, {10, 10})->size(), Size({200, 100}));
+    EXPECT_THROW(resizedImageWithContentMode(7, image, {10, 10}), std::invalid_argument);
+}
+
+TEST(UIImageVQFTest, ResourceFilesAreReadByExactNameInsideTheBundleOnly) {
+    EXPECT_TRUE(newImageFromResourceFileNamed("ic_arrow_head_top.png"));
+    EXPECT_FALSE(newImageFromResourceFileNamed("ic_arrow_head_top"));
+    EXPECT_FALSE(newImageFromResourceFileNamed(""));
+    EXPECT_FALSE(newImageFromResourceFileNamed("../CMakeLists.txt"));
+}
