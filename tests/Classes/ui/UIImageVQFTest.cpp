@@ -1,4 +1,5 @@
 #include "Classes/ui/UIImage+VQF.h"
+#include "Classes/ui/VQCoreImageUtility.h"
 #include "platform/ui/ImageView.h"
 #include "support/UISnapshot.h"
 
@@ -132,4 +133,17 @@ TEST(UIImageVQFTest, ResourceFilesAreReadByExactNameInsideTheBundleOnly) {
     EXPECT_FALSE(newImageFromResourceFileNamed("ic_arrow_head_top"));
     EXPECT_FALSE(newImageFromResourceFileNamed(""));
     EXPECT_FALSE(newImageFromResourceFileNamed("../CMakeLists.txt"));
+}
+
+TEST(VQCoreImageUtilityTest, MultipliesEachChannelByTheColourAndRefusesGreys) {
+    ImagePtr white = Image::filled({4, 4}, 1, 255, 255, 255);
+    ImagePtr tinted = VQCoreImageUtility::createCGImageRefFromCGImageRef(white, Color::colorWithRed(1, 0.5, 0, 0.5), false);
+    ASSERT_TRUE(tinted);
+    EXPECT_EQ(pixel(*tinted, 1, 1)[0], 255);
+    EXPECT_EQ(pixel(*tinted, 1, 1)[1], 128);
+    EXPECT_EQ(pixel(*tinted, 1, 1)[2], 0);
+    EXPECT_EQ(pixel(*tinted, 1, 1)[3], 128);
+    EXPECT_FALSE(VQCoreImageUtility::createCGImageRefFromCGImageRef(white, Color::colorWithWhite(0.5, 1), true));
+    EXPECT_FALSE(VQCoreImageUtility::createCGImageRefFromCGImageRef(nullptr, Color::redColor(), false));
+    EXPECT_FALSE(VQCoreImageUtility::createCGImageRefFromCGImageRef(white, nullptr, false));
 }
