@@ -12,12 +12,14 @@ void Label::setText(std::string text) {
     text_ = std::move(text);
     attributed_.reset();
     setNeedsDisplay();
+    if (textDidChange_) textDidChange_();
 }
 
 void Label::setAttributedText(AttributedString text) {
     text_ = text.string();
     attributed_ = std::move(text);
     setNeedsDisplay();
+    if (textDidChange_) textDidChange_();
 }
 
 AttributedString Label::attributedText() const {

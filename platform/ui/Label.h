@@ -4,6 +4,7 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     AttributedString attributedText() const;
     void setAttributedText(AttributedString text);
     bool hasAttributedText() const { return attributed_.has_value(); }
+
+    // Called after the text or attributed text was set (the platform's observation of "text").
+    void setTextDidChangeHandler(std::function<void()> handler) { textDidChange_ = std::move(handler); }
 
     const FontPtr& font() const { return font_; }
     void setFont(FontPtr font);
@@ -65,6 +69,7 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
     double preferredMaxLayoutWidth_ = 0;
+    std::function<void()> textDidChange_;
 };
 
 } // namespace platform

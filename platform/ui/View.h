@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/LayerShadow.h"
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@ typedef struct _cairo cairo_t;
 
 namespace platform {
 
+class ShapeLayer;
 class View;
 class ViewController;
 class Window;
@@ -72,7 +74,7 @@ public:
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden) { hidden_ = hidden; }
     double alpha() const { return alpha_; }
-    void setAlpha(double alpha) { alpha_ = alpha; }
+    virtual void setAlpha(double alpha) { alpha_ = alpha; }
     const ColorPtr& backgroundColor() const { return backgroundColor_; }
     virtual void setBackgroundColor(ColorPtr color) { backgroundColor_ = std::move(color); }
     bool clipsToBounds() const { return clipsToBounds_; }
@@ -89,6 +91,20 @@ public:
     const ColorPtr& ownTintColor() const { return tintColor_; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    // The layer's mask: only what its path fills shows (none: the whole view).
+    const std::shared_ptr<ShapeLayer>& maskLayer() const { return maskLayer_; }
+    void setMaskLayer(std::shared_ptr<ShapeLayer> mask) { maskLayer_ = std::move(mask); }
+    LayerShadow& layerShadow() { return layerShadow_; }
+    const LayerShadow& layerShadow() const { return layerShadow_; }
+    // Objects that extensions attach to this view, by key (null: none).
+    std::shared_ptr<void> attachedObject(const std::string& key) const {
+        auto it = attachedObjects_.find(key);
+        return it == attachedObjects_.end() ? nullptr : it->second;
+    }
+    void setAttachedObject(const std::string& key, std::shared_ptr<void> object) {
+        if (object) attachedObjects_[key] = std::move(object);
+        else attachedObjects_.erase(key);
+    }
 
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
@@ -210,6 +226,9 @@ private:
     ColorPtr borderColor_;
     ColorPtr tintColor_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
+    std::shared_ptr<ShapeLayer> maskLayer_;
+    LayerShadow layerShadow_;
+    std::map<std::string, std::shared_ptr<void>> attachedObjects_;
     long tag_ = 0;
     std::string accessibilityLabel_;
     std::string accessibilityIdentifier_;

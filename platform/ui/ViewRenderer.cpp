@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDrawing.h"
+#include "platform/ui/ShapeLayer.h"
 
 #include <cairo.h>
 
@@ -99,6 +100,22 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
                                     .concat(AffineTransform::translation(view.center().x, view.center().y));
     cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
     cairo_transform(cr, &m);
+    // A mask lets through only what its path fills; a mask without a path hides the view.
+    if (const auto& mask = view.maskLayer()) {
+        std::optional<BezierPath> path = mask->presentationPath();
+        if (!path) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, b.x() + mask->frame().x(), b.y() + mask->frame().y());
+        path->addToCairo(cr);
+        cairo_restore(cr);
+        cairo_set_fill_rule(cr, mask->fillRule() == ShapeLayer::FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                  : CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
     const bool masked = view.maskView() != nullptr;
     const bool group = view.alpha() < 1 || masked;
     if (group) cairo_push_group(cr);

@@ -1,0 +1,13 @@
+#include "Classes/ui/UIView+VQF.h"
+
+bool drawsBorders(const platform::View& view) { return view.borderWidth() > 0; }
+
+void setDrawsBorders(platform::View& view, bool draws) {
+    if (draws) {
+        view.setBorderWidth(1.0);
+        view.setBorderColor(platform::Color::whiteColor());
+    } else {
+        view.setBorderColor(nullptr);
+        view.setBorderWidth(0);
+    }
+}

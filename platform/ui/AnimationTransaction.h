@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class ShapeLayer;
+
+// Groups layer animations so that one completion follows them all. Headless animations end at
+// once, so commit runs the completion, unless a layer of the transaction is held at speed 0:
+// then it runs when the last such layer is let go. Transactions nest. Main thread only.
+class AnimationTransaction {
+public:
+    static void begin();
+    static void setCompletionBlock(std::function<void()> completion);
+    static void commit();
+    // Implicit animations are not modelled; the flag is kept for callers that set it.
+    static void setDisableActions(bool disable);
+
+    static void layerAddedAnimation(const std::shared_ptr<ShapeLayer>& layer);
+};
+
+} // namespace platform
