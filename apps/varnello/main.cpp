@@ -1,5 +1,6 @@
 // The varnello program: with no command it launches the application headless, runs its launch
 // sequence, and stops it cleanly; `devices` lists the sound devices.
+#include "apps/varnello/PageCommand.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
 #include "Classes/app/VQSession.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     app.add_option("--input-device", inputDevice, "Capture from this sound device (\"default\": the system's)");
     app.add_option("--output-device", outputDevice, "Play on this sound device (\"default\": the system's)");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
+    addPageCommand(app);
     CLI11_PARSE(app, argc, argv);
     if (devices->parsed()) return listDevices();
     return runHeadless(inputDevice, outputDevice);
