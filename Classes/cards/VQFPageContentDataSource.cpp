@@ -13,6 +13,7 @@
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQFTag.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
@@ -231,8 +232,10 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
         (*element->dictionary)["global"] = platform::Value(attributes);
     } else if (name == "dictionary") {
         element->dictionary = std::make_shared<platform::Dictionary>();
-    } else if (name == "lyrics_detail" || name == "tutorial") {
-        // Their records belong to the lyrics and onboarding kinds, not built yet: nothing is made.
+    } else if (name == "lyrics_detail") {
+        element->object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
+    } else if (name == "tutorial") {
+        // The tutorial record belongs to the onboarding screens, not built yet: nothing is made.
         return skip(parser);
     } else {
         element->array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);

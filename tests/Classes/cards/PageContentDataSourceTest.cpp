@@ -9,6 +9,7 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -298,4 +299,19 @@ TEST_F(PageContentDataSourceTest, AModelWithoutPageOrCardsIsEmpty) {
     auto page = parsed("<corvane/>");
     EXPECT_FALSE(page->pageAttributes());
     EXPECT_TRUE(page->cardSpecifiers().empty());
+}
+
+TEST_F(PageContentDataSourceTest, LyricsDetailJoinsItsTextAndTutorialsMakeNothing) {
+    auto page = parsed(R"(<page><data_objects>
+        <data_object name="lyrics"><lyrics_detail><lyrics>line one&amp;
+line <![CDATA[two]]></lyrics><aligned_lyrics/></lyrics_detail></data_object>
+        <data_object name="tutorial"><tutorial id="t"><track id="x"/></tutorial></data_object>
+        <data_object name="after"><image_link url="u"/></data_object>
+      </data_objects></page>)");
+    auto lyrics = VQFPageObjectAs<VQFLyricsDetail>(page->sharedObjectForKey("lyrics"));
+    ASSERT_TRUE(lyrics);
+    EXPECT_EQ(lyrics->fullLyrics(), "line one&\nline two");
+    EXPECT_TRUE(lyrics->alignedLyrics());
+    EXPECT_FALSE(page->sharedObjectForKey("tutorial").has_value());
+    EXPECT_TRUE(VQFPageObjectAs<VQFImageLink>(page->sharedObjectForKey("after")));
 }
