@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::size_t n = 0;
     if (auto attributes = page->pageAttributes())
-        n += attributes->pageType() + attributes->pageTitle().value_or("").size() + attributes->pageLayoutId().value_or("").size();
+        n +=
+            attributes->pageType() + attributes->pageTitle().value_or("").size() + attributes->pageLayoutId().value_or("").size();
     for (const auto& key : page->sharedObjectKeys()) n += walk(page->sharedObjectForKey(key));
     for (const auto& card : page->cardSpecifiers()) {
         if (!card->contentDataSource) std::abort();

@@ -16,8 +16,7 @@ std::optional<std::string> normalised(const std::optional<std::string>& text) {
 }
 } // namespace
 
-std::shared_ptr<VQFCardAppearanceDataSource>
-VQFCardAppearanceDataSource::initWithXMLAttributes(const platform::Dictionary& a) {
+std::shared_ptr<VQFCardAppearanceDataSource> VQFCardAppearanceDataSource::initWithXMLAttributes(const platform::Dictionary& a) {
     // The sponsor background attribute is spelt "bumbper_bg_color" by the server.
     return initWithCardBackgroundColorHex(
         attributeText(a, "bg_color"), attributeText(a, "title_bg_color"), attributeText(a, "title_text_color"),

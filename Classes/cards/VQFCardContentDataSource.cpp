@@ -48,7 +48,8 @@ void VQFCardContentDataSource::initWithXMLAttributes(const platform::Dictionary&
     cardTypeString_ = attributeText(a, "type");
     cardType_ = VQFDataXMLServerClientUtility::cardTypeWithCardTypeString(cardTypeString_);
     if (auto name = attributeText(a, "name")) cardName_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*name);
-    if (auto variant = attributeText(a, "type_variant")) cardTypeVariantString_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*variant);
+    if (auto variant = attributeText(a, "type_variant"))
+        cardTypeVariantString_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*variant);
     cardTypeVariant_ = VQFDataXMLServerClientUtility::cardTypeVariantFromCardTypeVariantString(cardTypeVariantString_);
     if (auto category = attributeText(a, "category"))
         category_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*category).value_or("");

@@ -141,10 +141,18 @@ constexpr const char* kCardClasses[][2] = {
 static_assert(std::size(kCardClasses) == kVQFCardTypeLast);
 
 constexpr const char* kVariantWords[] = {
-    "small_icon_track_artist",        "large_icon_track_artist",        "number_play_track_artist",
-    "number_large_icon_track_artist", "number_small_icon_track_artist", "icon_artist",
-    "icon_artist_age",                "icon_artist_age_bio",            "small_icon_artist",
-    "icon_album_year_tracks",         "icon_album_artist_year_tracks",  "small_icon_album_artist_year_tracks",
+    "small_icon_track_artist",
+    "large_icon_track_artist",
+    "number_play_track_artist",
+    "number_large_icon_track_artist",
+    "number_small_icon_track_artist",
+    "icon_artist",
+    "icon_artist_age",
+    "icon_artist_age_bio",
+    "small_icon_artist",
+    "icon_album_year_tracks",
+    "icon_album_artist_year_tracks",
+    "small_icon_album_artist_year_tracks",
     "large_icon_album_artist_year_tracks",
 };
 
@@ -196,13 +204,15 @@ VQFDataXMLServerClientUtility::colorHexStringFromServerPassedColorHexString(cons
     return lowerCased(hash == std::string::npos ? *text : text->substr(hash + 1));
 }
 
-VQFCardBorderStyle VQFDataXMLServerClientUtility::cardBorderStyleFromServerPassedBorderStyle(const std::optional<std::string>& text) {
+VQFCardBorderStyle
+VQFDataXMLServerClientUtility::cardBorderStyleFromServerPassedBorderStyle(const std::optional<std::string>& text) {
     if (!text) return VQFCardBorderStyleDefault;
     auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text);
     return trimmed && lowerCased(*trimmed) == "to_edge" ? VQFCardBorderStyleToEdge : VQFCardBorderStyleDefault;
 }
 
-VQFCardTypeVariant VQFDataXMLServerClientUtility::cardTypeVariantFromCardTypeVariantString(const std::optional<std::string>& text) {
+VQFCardTypeVariant
+VQFDataXMLServerClientUtility::cardTypeVariantFromCardTypeVariantString(const std::optional<std::string>& text) {
     if (!text) return 0;
     for (std::size_t i = 0; i < std::size(kVariantWords); ++i)
         if (*text == kVariantWords[i]) return i + 1;

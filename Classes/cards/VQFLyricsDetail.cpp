@@ -2,7 +2,8 @@
 
 #include "Classes/Model/PeravoAlignedLyrics.h"
 
-std::shared_ptr<VQFLyricsDetail> VQFLyricsDetail::initWithXMLAttributes(const platform::Dictionary&, platform::XMLParser& parser) {
+std::shared_ptr<VQFLyricsDetail> VQFLyricsDetail::initWithXMLAttributes(const platform::Dictionary&,
+                                                                        platform::XMLParser& parser) {
     auto detail = std::make_shared<VQFLyricsDetail>();
     detail->handOver_.take(parser, detail);
     return detail;

@@ -106,8 +106,9 @@ void VQFPageContentDataSource::parsePageWithCompletionHandler(CompletionHandler 
     });
 }
 
-std::shared_ptr<VQFCardSpecifier> VQFPageContentDataSource::createCardSpecifierWithCardTypeString(
-    const std::optional<std::string>& typeString, std::shared_ptr<VQFCardContentDataSource> contentDataSource) {
+std::shared_ptr<VQFCardSpecifier>
+VQFPageContentDataSource::createCardSpecifierWithCardTypeString(const std::optional<std::string>& typeString,
+                                                                std::shared_ptr<VQFCardContentDataSource> contentDataSource) {
     auto specifier = std::make_shared<VQFCardSpecifier>();
     specifier->cardTypeString = typeString;
     specifier->cardType = cardTypeWithCardTypeString(typeString);
@@ -125,8 +126,10 @@ void VQFPageContentDataSource::setSharedObject(VQFPageObject object, const std::
     const auto cards = cards_; // a card may change the page while it hears
     for (const auto& card : cards)
         if (card->contentDataSource) card->contentDataSource->sharedObjectWillBeUpdatedWithKey(key);
-    if (object.has_value()) pageLevelData_[key] = object;
-    else pageLevelData_.erase(key);
+    if (object.has_value())
+        pageLevelData_[key] = object;
+    else
+        pageLevelData_.erase(key);
     for (const auto& card : cards)
         if (card->contentDataSource) card->contentDataSource->sharedObjectDidUpdateWithKey(key, old, object);
 }
@@ -209,11 +212,16 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
 
     auto element = std::make_shared<Element>();
     const std::optional<std::string> noToken;
-    if (name == "track") element->object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
-    else if (name == "artist") element->object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
-    else if (name == "album") element->object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
-    else if (name == "video") element->object = Archivable(PeravoItemKinds::video(attributes, parser));
-    else if (name == "tag") element->object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
+    if (name == "track")
+        element->object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
+    else if (name == "artist")
+        element->object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
+    else if (name == "album")
+        element->object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
+    else if (name == "video")
+        element->object = Archivable(PeravoItemKinds::video(attributes, parser));
+    else if (name == "tag")
+        element->object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
     else if (name == "external_link") {
         if (dataObject->name() == "sponsor") {
             type = VQFDataObjectDataTypeSponsor;
@@ -221,12 +229,18 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
         } else {
             element->object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
         }
-    } else if (name == "station") element->object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
-    else if (name == "image_link") element->object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
-    else if (isListElement(name)) element->object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
-    else if (name == "browser_content") element->object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
-    else if (name == "ad_tracking") element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
-    else if (name == "chart") element->object = Archivable(PeravoItemKinds::chart(attributes, parser));
+    } else if (name == "station")
+        element->object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
+    else if (name == "image_link")
+        element->object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
+    else if (isListElement(name))
+        element->object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
+    else if (name == "browser_content")
+        element->object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
+    else if (name == "ad_tracking")
+        element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
+    else if (name == "chart")
+        element->object = Archivable(PeravoItemKinds::chart(attributes, parser));
     else if (name == "share_messages") {
         element->dictionary = std::make_shared<platform::Dictionary>();
         (*element->dictionary)["global"] = platform::Value(attributes);

@@ -41,8 +41,9 @@ public:
     // code 1001. The handler runs on the queue (the main queue when none).
     void parsePageWithCompletionHandler(CompletionHandler handler, std::shared_ptr<platform::DispatchQueue> queue);
 
-    static std::shared_ptr<VQFCardSpecifier> createCardSpecifierWithCardTypeString(
-        const std::optional<std::string>& typeString, std::shared_ptr<VQFCardContentDataSource> contentDataSource);
+    static std::shared_ptr<VQFCardSpecifier>
+    createCardSpecifierWithCardTypeString(const std::optional<std::string>& typeString,
+                                          std::shared_ptr<VQFCardContentDataSource> contentDataSource);
 
     std::vector<std::shared_ptr<VQFCardSpecifier>> cardSpecifiers() const { return cards_; }
     VQFPageObject sharedObjectForKey(const std::string& key) const;
@@ -58,12 +59,11 @@ public:
     static VQFCardType cardTypeWithCardTypeString(const std::optional<std::string>& text);
     static VQFPageType pageTypeWithPageTypeString(const std::optional<std::string>& text);
     static std::optional<VQFCardContentDataSourceClass> cardContentDataSourceWithCardType(VQFCardType type);
-    static std::optional<VQFCardContentDataSourceClass> cardContentDataSourceWithCardTypeString(
-        const std::optional<std::string>& text);
+    static std::optional<VQFCardContentDataSourceClass>
+    cardContentDataSourceWithCardTypeString(const std::optional<std::string>& text);
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -78,8 +78,8 @@ private:
         std::shared_ptr<VQFArrayXMLData> array;
         std::shared_ptr<platform::Dictionary> dictionary;
     };
-    using Open = std::variant<std::shared_ptr<VQFCardSpecifier>, PageLevel, std::shared_ptr<VQFDataObject>,
-                              std::shared_ptr<Element>>;
+    using Open =
+        std::variant<std::shared_ptr<VQFCardSpecifier>, PageLevel, std::shared_ptr<VQFDataObject>, std::shared_ptr<Element>>;
 
     void startDataElement(platform::XMLParser& parser, const std::string& name, const platform::Dictionary& attributes);
     void endDataObject();

@@ -8,8 +8,7 @@ const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFPageMap>
                          platform::ArchivableRegistry::registerClass<VQFMutablePageMap>(VQFMutablePageMap::kClassName);
 } // namespace
 
-VQFPageMap::VQFPageMap(std::int64_t version, const std::vector<std::shared_ptr<VQFPageMapEntry>>& entries)
-    : version_(version) {
+VQFPageMap::VQFPageMap(std::int64_t version, const std::vector<std::shared_ptr<VQFPageMapEntry>>& entries) : version_(version) {
     for (const auto& entry : entries)
         if (entry && entry->pageName()) entries_[*entry->pageName()] = entry;
 }
@@ -26,8 +25,10 @@ std::vector<std::shared_ptr<VQFPageMapEntry>> VQFPageMap::allEntries() const {
 }
 
 void VQFPageMap::private_setPageMapEntry(std::shared_ptr<VQFPageMapEntry> entry, const std::string& name) {
-    if (entry) entries_[name] = std::move(entry);
-    else entries_.erase(name);
+    if (entry)
+        entries_[name] = std::move(entry);
+    else
+        entries_.erase(name);
 }
 
 void VQFPageMap::private_removePageMapEntryForPageName(const std::optional<std::string>& name) {

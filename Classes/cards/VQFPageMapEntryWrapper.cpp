@@ -23,7 +23,8 @@ void VQFPageMapEntryWrapper::parserDidStartElement(platform::XMLParser&, const s
     entry_->setPageType(VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(attributes, "type")));
     entry_->setPageUpdateURLTemplate(attributeText(attributes, "pageUpdateURL"));
     auto update = attributeText(attributes, "doServerUpdate");
-    if (update) std::transform(update->begin(), update->end(), update->begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (update)
+        std::transform(update->begin(), update->end(), update->begin(), [](unsigned char c) { return char(std::tolower(c)); });
     entry_->setShouldDoServerUpdate(update != "false");
     entry_->setShowBannerAd(attributeBool(attributes, "show_banner_ad"));
 }

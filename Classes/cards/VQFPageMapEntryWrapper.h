@@ -7,8 +7,7 @@
 #include <string>
 
 // Reads one "page" element of a page-map document into an entry.
-class VQFPageMapEntryWrapper : public platform::XMLParserDelegate,
-                               public std::enable_shared_from_this<VQFPageMapEntryWrapper> {
+class VQFPageMapEntryWrapper : public platform::XMLParserDelegate, public std::enable_shared_from_this<VQFPageMapEntryWrapper> {
 public:
     // None when the text is not well-formed XML.
     static std::shared_ptr<VQFPageMapEntryWrapper> initWithPageXML(const std::string& text);
@@ -17,8 +16,7 @@ public:
     const std::string& pageXML() const { return pageXML_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
 
 private:

@@ -15,8 +15,7 @@ public:
     const std::shared_ptr<VQFMutablePageMap>& pageMap() const { return pageMap_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
 
 private:

@@ -43,7 +43,8 @@ Fetched fetch(const std::string& url, double timeout) {
     platform::URLRequest request(url);
     request.setTimeoutInterval(timeout);
     auto connection = platform::URLConnection::sendAsynchronousRequest(
-        request, queue, [done](const platform::URLResponse& response, const platform::Data& body, const std::optional<platform::Error>& error) {
+        request, queue,
+        [done](const platform::URLResponse& response, const platform::Data& body, const std::optional<platform::Error>& error) {
             done->set_value({response.statusCode, body, error});
         });
     if (!connection) return {0, {}, platform::Error("NSURLErrorDomain", -1000, "bad URL " + url)};
@@ -53,7 +54,9 @@ Fetched fetch(const std::string& url, double timeout) {
 } // namespace
 
 std::string VQFPageReport::secureAPIBaseURL() {
-    return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLDefaultsKey).value_or(kDefaultSecureAPIBaseURL);
+    return platform::UserDefaults::standardUserDefaults()
+        .stringForKey(kSecureAPIBaseURLDefaultsKey)
+        .value_or(kDefaultSecureAPIBaseURL);
 }
 
 std::string VQFPageReport::describeModel(const VQFPageContentDataSource& page) {
@@ -68,8 +71,9 @@ std::string VQFPageReport::describeModel(const VQFPageContentDataSource& page) {
     out << "Cards: " << cards.size() << '\n';
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto& c = *cards[i]->contentDataSource;
-        out << "  " << i + 1 << ". " << c.cardTypeString().value_or("?") << " (" << c.cardType() << ") name " << quoted(c.cardName())
-            << ", title " << quoted(c.title()) << ", variant " << c.cardTypeVariant() << ", local " << joined(c.localObjectsKeys());
+        out << "  " << i + 1 << ". " << c.cardTypeString().value_or("?") << " (" << c.cardType() << ") name "
+            << quoted(c.cardName()) << ", title " << quoted(c.title()) << ", variant " << c.cardTypeVariant() << ", local "
+            << joined(c.localObjectsKeys());
         if (c.sponsor()) out << ", sponsor " << quoted(c.sponsor()->text());
         if (c.cardAd()) out << ", ad " << quoted(c.cardAd()->adId());
         out << '\n';
@@ -140,7 +144,8 @@ int VQFPageReport::run(const Options& options, std::ostream& out, std::ostream& 
     std::promise<std::optional<platform::Error>> parsed;
     page->parsePageWithCompletionHandler(
         [&parsed](bool ok, const std::optional<platform::Error>& error) {
-            parsed.set_value(ok ? std::nullopt : std::optional(error.value_or(platform::Error("VQFPageReport", 1, "parse failed"))));
+            parsed.set_value(ok ? std::nullopt
+                                : std::optional(error.value_or(platform::Error("VQFPageReport", 1, "parse failed"))));
         },
         queue);
     auto error = parsed.get_future().get();

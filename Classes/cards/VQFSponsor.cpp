@@ -16,13 +16,9 @@ std::shared_ptr<VQFSponsor> VQFSponsor::initWithXMLAttributes(const platform::Di
     return sponsor;
 }
 
-std::optional<std::string> VQFSponsor::text() const {
-    return externalLink_ ? externalLink_->title() : std::nullopt;
-}
+std::optional<std::string> VQFSponsor::text() const { return externalLink_ ? externalLink_->title() : std::nullopt; }
 
-std::optional<std::string> VQFSponsor::imageURL() const {
-    return externalLink_ ? externalLink_->imageURL() : std::nullopt;
-}
+std::optional<std::string> VQFSponsor::imageURL() const { return externalLink_ ? externalLink_->imageURL() : std::nullopt; }
 
 void VQFSponsor::encodeWithCoder(platform::KeyedArchiver& coder) const { coder.encodeObject(externalLink_, "externalLink"); }
 

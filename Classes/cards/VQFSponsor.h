@@ -16,8 +16,7 @@ public:
     static constexpr const char* kClassName = "VQFSponsor";
 
     // The link reads its own children from the running parser.
-    static std::shared_ptr<VQFSponsor> initWithXMLAttributes(const platform::Dictionary& attributes,
-                                                             platform::XMLParser* parser);
+    static std::shared_ptr<VQFSponsor> initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
 
     std::optional<std::string> text() const;
     std::optional<std::string> imageURL() const;

@@ -105,19 +105,28 @@ void VQUPageManager::resetForTesting() { platform::SharedInstance<VQUPageManager
 
 void VQUPageManager::registerPageBuilder(const std::string& controllerClassName, PageBuilder builder) {
     std::lock_guard lock(buildersMutex());
-    if (builder) builders()[controllerClassName] = std::move(builder);
-    else builders().erase(controllerClassName);
+    if (builder)
+        builders()[controllerClassName] = std::move(builder);
+    else
+        builders().erase(controllerClassName);
 }
 
 std::optional<std::string> VQUPageManager::controllerClassNameWithPageType(VQFPageType type) {
     static constexpr const char* kClasses[] = {
-        "VQUGenericPageViewController",          "VQUGenericPageViewController",
-        "VQUTrackPageViewController",            "VQUArtistPageViewController",
-        "VQUAlbumPageViewController",            "VQUHomePageViewController",
-        "VQUCustomListPageViewController",       "VQUChartDetailListPageViewController",
-        "VQUQuilloCommandsPageViewController",   "VQUArtistAlbumReviewPageViewController",
-        "VQUGenericPageViewController",          "VQUGenericNoTitlePageViewController",
-        "VQUGenericWithMicrophonePageViewController", "VQUSearchTextPageViewController",
+        "VQUGenericPageViewController",
+        "VQUGenericPageViewController",
+        "VQUTrackPageViewController",
+        "VQUArtistPageViewController",
+        "VQUAlbumPageViewController",
+        "VQUHomePageViewController",
+        "VQUCustomListPageViewController",
+        "VQUChartDetailListPageViewController",
+        "VQUQuilloCommandsPageViewController",
+        "VQUArtistAlbumReviewPageViewController",
+        "VQUGenericPageViewController",
+        "VQUGenericNoTitlePageViewController",
+        "VQUGenericWithMicrophonePageViewController",
+        "VQUSearchTextPageViewController",
         "VQUSearchTextPageViewController",
     };
     static_assert(std::size(kClasses) == kVQFPageTypeLast);
@@ -232,7 +241,11 @@ std::optional<VQUPageRequest> VQUPageManager::pageRequestFromPageMapWithPageName
         r.defaultCardName = text(p, "default_card_name");
     };
     switch (entry->pageType()) {
-    case 1: case 2: case 12: case 13: case 14:
+    case 1:
+    case 2:
+    case 12:
+    case 13:
+    case 14:
         r.initializer = kGenericInit;
         r.fetchURL = fetch();
         break;
@@ -285,9 +298,7 @@ std::optional<VQUPageRequest> VQUPageManager::pageRequestFromPageMapWithPageName
         r.defaultCardSubtitleMaxLines = integer(p, "default_card_subtitle_max_lines", 1);
         r.pageName = "chart_" + r.chartType.value_or("");
         break;
-    case 9:
-        r.initializer = "init";
-        break;
+    case 9: r.initializer = "init"; break;
     case 10:
         r.initializer = "init";
         r.artistID = text(p, "artist_id");
@@ -307,8 +318,8 @@ std::optional<VQUPageRequest> VQUPageManager::pageRequestFromPageMapWithPageName
     return r;
 }
 
-std::shared_ptr<platform::ViewController> VQUPageManager::pageViewControllerFromPageMapWithPageName(
-    const std::string& name, const platform::Dictionary& parameters) {
+std::shared_ptr<platform::ViewController>
+VQUPageManager::pageViewControllerFromPageMapWithPageName(const std::string& name, const platform::Dictionary& parameters) {
     auto request = pageRequestFromPageMapWithPageName(name, parameters);
     if (!request) return nullptr;
     PageBuilder builder;

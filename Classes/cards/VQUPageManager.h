@@ -40,7 +40,7 @@ public:
                                                                      const platform::Dictionary& parameters);
     // None also when the page's controller class has no builder yet.
     std::shared_ptr<platform::ViewController> pageViewControllerFromPageMapWithPageName(const std::string& name,
-                                                                                       const platform::Dictionary& parameters);
+                                                                                        const platform::Dictionary& parameters);
 
     std::optional<std::string> pageFetchURLWithPageName(const std::string& name, const platform::Dictionary& parameters);
     // Placeholder values are percent-encoded; a bare "$key" and "extra_update_url_params" add

@@ -24,7 +24,8 @@ Result<RegularExpression> RegularExpression::compile(std::string_view pattern, O
     if (options.dotMatchesLineSeparators) flags |= PCRE2_DOTALL;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &offset, nullptr);
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &offset, nullptr);
     if (!code) return Error(kErrorDomain, kCompileError, pcreMessage(error) + " at " + std::to_string(offset));
     RegularExpression expression;
     expression.code_ = std::make_shared<Code>();
@@ -41,8 +42,8 @@ Result<std::optional<RegularExpression::Match>> RegularExpression::matchFrom(std
     if (!data || !context) return Error(kErrorDomain, kLimitError, "out of memory");
     pcre2_set_match_limit(context.get(), options_.matchLimit);
     pcre2_set_depth_limit(context.get(), options_.depthLimit);
-    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data.get(),
-                               context.get());
+    const int rc =
+        pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH) return std::optional<Match>();
     if (rc < 0) return Error(kErrorDomain, kLimitError, pcreMessage(rc));
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data.get());

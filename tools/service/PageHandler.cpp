@@ -9,29 +9,24 @@ namespace service {
 namespace {
 constexpr const char* kXml = "text/xml; charset=utf-8";
 
-std::span<const std::uint8_t> asBytes(const std::string& text)
-{
+std::span<const std::uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Page names reach the file system: plain names only.
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".."
-        && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") == std::string::npos;
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") == std::string::npos;
 }
 } // namespace
 
-bool PageHandler::handles(const ServiceRequest& request) const
-{
-    if (request.method != "GET" || (request.path != "/v2/" && request.path != "/v2"))
-        return false;
+bool PageHandler::handles(const ServiceRequest& request) const {
+    if (request.method != "GET" || (request.path != "/v2/" && request.path != "/v2")) return false;
     const auto method = request.parameter("method");
     return method == "getPage" || method == "getVideos";
 }
 
-void PageHandler::handle(ServiceExchange& exchange)
-{
+void PageHandler::handle(ServiceExchange& exchange) {
     const ServiceRequest& request = exchange.request();
     std::string fileName;
     if (request.parameter("method") == "getVideos") {

@@ -1,5 +1,6 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
@@ -7,7 +8,6 @@
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
-#include "Classes/cards/PeravoBrowserContent.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
@@ -38,7 +38,8 @@ std::shared_ptr<VQFDataObject> dataObject(const char* name, VQFDataObjectDataTyp
 
 template <typename T>
 std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object, const platform::KeyedUnarchiver::ClassSet& classes) {
-    auto decoded = platform::KeyedUnarchiver::unarchiveObject(platform::KeyedArchiver::archivedData(platform::ArchiveNode(object)), classes);
+    auto decoded =
+        platform::KeyedUnarchiver::unarchiveObject(platform::KeyedArchiver::archivedData(platform::ArchiveNode(object)), classes);
     EXPECT_TRUE(decoded.ok());
     return decoded ? std::dynamic_pointer_cast<T>(*decoded) : nullptr;
 }
@@ -64,9 +65,16 @@ TEST(CardContentDataSourceTest, CardAttributesFollowTheirRules) {
     EXPECT_FALSE(bare->appearanceDataSource()->cardBackgroundColorHexString());
     EXPECT_EQ(bare->appearanceDataSource()->borderStyle(), VQFCardBorderStyleDefault);
 
-    auto full = card(attrs({{"title", "  Top \n"}, {"subtitle", ""}, {"name", "   "}, {"type_variant", ""},
-                            {"type", "videos"}, {"category", " c "}, {"content_title", " ct "},
-                            {"subtitle_min_lines", "2"}, {"subtitle_max_lines", "3x"}, {"header_height", "40"}}));
+    auto full = card(attrs({{"title", "  Top \n"},
+                            {"subtitle", ""},
+                            {"name", "   "},
+                            {"type_variant", ""},
+                            {"type", "videos"},
+                            {"category", " c "},
+                            {"content_title", " ct "},
+                            {"subtitle_min_lines", "2"},
+                            {"subtitle_max_lines", "3x"},
+                            {"header_height", "40"}}));
     EXPECT_EQ(full->title(), "Top");
     EXPECT_EQ(full->subtitle(), "");
     EXPECT_FALSE(full->cardName());
@@ -80,7 +88,7 @@ TEST(CardContentDataSourceTest, CardAttributesFollowTheirRules) {
 }
 
 TEST(CardContentDataSourceTest, TruthAndNegativeCountsReadSafely) {
-    const std::pair<const char*, bool> arrows[] = {{"no", false}, {"0", false}, {"", false}, {"true", true},
+    const std::pair<const char*, bool> arrows[] = {{"no", false}, {"0", false}, {"", false},     {"true", true},
                                                    {"yes", true}, {"1", true},  {" +007", true}, {"-0y", true}};
     for (auto [text, expected] : arrows) EXPECT_EQ(card(attrs({{"show_title_arrow", text}}))->showTitleArrow(), expected) << text;
     // A negative count would become a huge unsigned one: it reads as absent.
@@ -91,9 +99,14 @@ TEST(CardContentDataSourceTest, TruthAndNegativeCountsReadSafely) {
 }
 
 TEST(CardContentDataSourceTest, AppearanceReadsItsAttributesAndRoundTrips) {
-    auto content = card(attrs({{"bg_color", "#FFFFFF"}, {"title_bg_color", "AA00BB"}, {"title_text_color", "#0A0B0C"},
-                               {"subtitle_text_color", "x#12"}, {"bumbper_bg_color", "#123456"}, {"bumper_bg_color", "#999999"},
-                               {"bumper_text_color", "#ABCDEF"}, {"border", " TO_EDGE "}}));
+    auto content = card(attrs({{"bg_color", "#FFFFFF"},
+                               {"title_bg_color", "AA00BB"},
+                               {"title_text_color", "#0A0B0C"},
+                               {"subtitle_text_color", "x#12"},
+                               {"bumbper_bg_color", "#123456"},
+                               {"bumper_bg_color", "#999999"},
+                               {"bumper_text_color", "#ABCDEF"},
+                               {"border", " TO_EDGE "}}));
     auto a = content->appearanceDataSource();
     EXPECT_EQ(a->cardBackgroundColorHexString(), "ffffff");
     EXPECT_EQ(a->titleBackgroundColorHexString(), "aa00bb");
@@ -116,7 +129,8 @@ TEST(CardContentDataSourceTest, DataObjectsAreFiledByTheFirstRuleThatMatches) {
     auto content = card({});
     auto sponsor = VQFSponsor::initWithXMLAttributes(attrs({{"title", "S"}}), nullptr);
     auto ad = VQFAdTracking::initWithXMLAttributes(attrs({{"id", "ad"}}), nullptr);
-    content->setParsedDataObject(dataObject("sponsor", VQFDataObjectDataTypeSponsor, std::shared_ptr<platform::Archivable>(sponsor)));
+    content->setParsedDataObject(
+        dataObject("sponsor", VQFDataObjectDataTypeSponsor, std::shared_ptr<platform::Archivable>(sponsor)));
     content->setParsedDataObject(dataObject(nullptr, VQFDataObjectDataTypeArtists, artist("a1")));
     content->setParsedDataObject(dataObject("x", VQFDataObjectDataTypeAdTracking, std::shared_ptr<platform::Archivable>(ad)));
     // An artist filed as an album type goes by its name, or is dropped without one.
@@ -158,8 +172,13 @@ TEST(CardContentDataSourceTest, ContextPrefersTheLocalItemAndSharedReadsEndWithT
 }
 
 TEST(CardContentDataSourceTest, ArchiveKeepsTitlesTypeNameAndColoursOnly) {
-    auto content = card(attrs({{"title", "T"}, {"subtitle", "S"}, {"type", "lyrics"}, {"name", "n"}, {"type_variant", "icon_artist"},
-                               {"category", "c"}, {"bg_color", "#010203"}}));
+    auto content = card(attrs({{"title", "T"},
+                               {"subtitle", "S"},
+                               {"type", "lyrics"},
+                               {"name", "n"},
+                               {"type_variant", "icon_artist"},
+                               {"category", "c"},
+                               {"bg_color", "#010203"}}));
     content->setParsedDataObject(dataObject("k", VQFDataObjectDataTypeImages, artist("x")));
     auto copy = roundTrip(content, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
     ASSERT_TRUE(copy);
@@ -174,8 +193,8 @@ TEST(CardContentDataSourceTest, ArchiveKeepsTitlesTypeNameAndColoursOnly) {
 }
 
 TEST(CardContentDataSourceTest, RecordsRoundTripWithTheirKeysAndDefaults) {
-    auto link = VQFImageLink::initWithXMLAttributes(attrs({{"title", " t "}, {"subtitle", ""}, {"image", "i"}, {"url", "u"},
-                                                          {"text", "x"}, {"url_browser", "twitter_api"}}));
+    auto link = VQFImageLink::initWithXMLAttributes(
+        attrs({{"title", " t "}, {"subtitle", ""}, {"image", "i"}, {"url", "u"}, {"text", "x"}, {"url_browser", "twitter_api"}}));
     EXPECT_EQ(link->title(), "t");
     EXPECT_FALSE(link->subtitle());
     EXPECT_EQ(link->description(), "u");

@@ -1,5 +1,5 @@
-#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUPageManager.h"
@@ -15,7 +15,12 @@ namespace {
 using U = VQFDataXMLServerClientUtility;
 
 // The server words and class names of the card and page vocabularies, row by row.
-struct CardRow { VQFCardType type; std::vector<std::string> words; const char* controller; const char* content; };
+struct CardRow {
+    VQFCardType type;
+    std::vector<std::string> words;
+    const char* controller;
+    const char* content;
+};
 const CardRow kCardRows[] = {
     {1, {"text_card"}, "VQUTextCardController", "VQFTextCardContentDataSource"},
     {2, {"image_card", "feed_image_card"}, "VQUImageCardController", "VQFImageCardContentDataSource"},
@@ -68,10 +73,22 @@ const CardRow kCardRows[] = {
     {49, {"custom_track_list_card"}, "VQUListCardController", "VQFListCardContentDataSource"},
     {50, {"custom_artist_list_card"}, "VQUListCardController", "VQFListCardContentDataSource"},
     {51, {"custom_album_list_card"}, "VQUListCardController", "VQFListCardContentDataSource"},
-    {52, {"custom_sidescrolling_artists_card"}, "VQUPeravoItemsSideScrollingCardController", "VQFPeravoItemsSideScrollingCardContentDataSource"},
-    {53, {"custom_sidescrolling_tracks_card"}, "VQUPeravoItemsSideScrollingCardController", "VQFPeravoItemsSideScrollingCardContentDataSource"},
-    {54, {"sidescrolling_external_links_card"}, "VQUPeravoItemsSideScrollingCardController", "VQFPeravoItemsSideScrollingCardContentDataSource"},
-    {55, {"sidescrolling_items_card"}, "VQUPeravoItemsSideScrollingCardController", "VQFPeravoItemsSideScrollingCardContentDataSource"},
+    {52,
+     {"custom_sidescrolling_artists_card"},
+     "VQUPeravoItemsSideScrollingCardController",
+     "VQFPeravoItemsSideScrollingCardContentDataSource"},
+    {53,
+     {"custom_sidescrolling_tracks_card"},
+     "VQUPeravoItemsSideScrollingCardController",
+     "VQFPeravoItemsSideScrollingCardContentDataSource"},
+    {54,
+     {"sidescrolling_external_links_card"},
+     "VQUPeravoItemsSideScrollingCardController",
+     "VQFPeravoItemsSideScrollingCardContentDataSource"},
+    {55,
+     {"sidescrolling_items_card"},
+     "VQUPeravoItemsSideScrollingCardController",
+     "VQFPeravoItemsSideScrollingCardContentDataSource"},
     {56, {"vq_account_card"}, "VQUAccountCardController", "VQUAccountCardContentDataSource"},
     {57, {"quillonet_tips_card"}, "VQUQuillonetTipCardController", "VQFQuillonetTipCardContentDataSource"},
     {58, {"playlist_collection_card"}, "VQUPlaylistCollectionCardController", "VQFPlaylistCollectionCardContentDataSource"},
@@ -145,8 +162,10 @@ TEST(CardVocabularyTest, EveryCardWordGivesItsNumberAndClasses) {
 }
 
 TEST(CardVocabularyTest, AnInstalledContentClassIsMadeAndOthersMakeTheBase) {
-    VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource", [] { return std::make_shared<NamedContent>(); });
-    EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(1)->make()->className(), "VQFTextCardContentDataSource");
+    VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource",
+                                                    [] { return std::make_shared<NamedContent>(); });
+    EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(1)->make()->className(),
+              "VQFTextCardContentDataSource");
     EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(2)->make()->className(), "VQFCardContentDataSource");
     VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource",
                                                     [] { return std::make_shared<VQFCardContentDataSource>(); });
@@ -171,24 +190,30 @@ TEST(CardVocabularyTest, VariantAndPageWordsGiveTheirNumbers) {
 
 TEST(CardVocabularyTest, LinkDestinationBorderAndColourRules) {
     const std::pair<std::optional<std::string>, VQFURLBrowserType> browsers[] = {
-        {"internal", VQFURLBrowserTypeInternal}, {"external", VQFURLBrowserTypeExternal},
-        {"api", VQFURLBrowserTypeAPI},           {"external_itunes", VQFURLBrowserTypeExternalItunes},
-        {"twitter_api", VQFURLBrowserTypeTwitterAPI}, {"External", VQFURLBrowserTypeInternal},
-        {" api", VQFURLBrowserTypeInternal},     {"", VQFURLBrowserTypeInternal},
+        {"internal", VQFURLBrowserTypeInternal},
+        {"external", VQFURLBrowserTypeExternal},
+        {"api", VQFURLBrowserTypeAPI},
+        {"external_itunes", VQFURLBrowserTypeExternalItunes},
+        {"twitter_api", VQFURLBrowserTypeTwitterAPI},
+        {"External", VQFURLBrowserTypeInternal},
+        {" api", VQFURLBrowserTypeInternal},
+        {"", VQFURLBrowserTypeInternal},
         {std::nullopt, VQFURLBrowserTypeInternal},
     };
-    for (const auto& [word, type] : browsers) EXPECT_EQ(U::URLBrowserTypeFromURLBrowserString(word), type) << word.value_or("none");
+    for (const auto& [word, type] : browsers)
+        EXPECT_EQ(U::URLBrowserTypeFromURLBrowserString(word), type) << word.value_or("none");
 
     const std::pair<std::optional<std::string>, VQFCardBorderStyle> borders[] = {
         {"to_edge", VQFCardBorderStyleToEdge}, {" TO_EDGE \n", VQFCardBorderStyleToEdge}, {"To_Edge", VQFCardBorderStyleToEdge},
         {"edge", VQFCardBorderStyleDefault},   {"to edge", VQFCardBorderStyleDefault},    {"   ", VQFCardBorderStyleDefault},
         {"", VQFCardBorderStyleDefault},       {std::nullopt, VQFCardBorderStyleDefault},
     };
-    for (const auto& [word, style] : borders) EXPECT_EQ(U::cardBorderStyleFromServerPassedBorderStyle(word), style) << word.value_or("none");
+    for (const auto& [word, style] : borders)
+        EXPECT_EQ(U::cardBorderStyleFromServerPassedBorderStyle(word), style) << word.value_or("none");
 
     const std::pair<std::optional<std::string>, std::optional<std::string>> colours[] = {
-        {"#AABBCC", "aabbcc"}, {"ab#12", "12"}, {"ff8800", "ff8800"}, {"#a#B", "a#b"},
-        {"#", ""},             {"", std::nullopt}, {std::nullopt, std::nullopt},
+        {"#AABBCC", "aabbcc"},        {"ab#12", "12"}, {"ff8800", "ff8800"}, {"#a#B", "a#b"}, {"#", ""}, {"", std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& [text, hex] : colours)
         EXPECT_EQ(U::colorHexStringFromServerPassedColorHexString(text), hex) << text.value_or("none");

@@ -40,7 +40,10 @@ Outcome parse(const std::shared_ptr<VQFPageContentDataSource>& page) {
     auto queue = platform::DispatchQueue::create("test.page.completion");
     std::promise<Outcome> done;
     page->parsePageWithCompletionHandler(
-        [&](bool ok, const std::optional<platform::Error>& error) { done.set_value({ok, error, queue->isCurrent()}); }, queue);
+        [&](bool ok, const std::optional<platform::Error>& error) {
+            done.set_value({ok, error, queue->isCurrent()});
+        },
+        queue);
     return done.get_future().get();
 }
 
@@ -187,7 +190,8 @@ TEST_F(PageContentDataSourceTest, CardDataObjectsReachTheirCardWithTypesAndArray
             VQFCardContentDataSource::setParsedDataObject(d);
         }
     };
-    VQFCardContentDataSourceRegistry::registerClass("VQFWebViewCardContentDataSource", [] { return std::make_shared<Recorder>(); });
+    VQFCardContentDataSourceRegistry::registerClass("VQFWebViewCardContentDataSource",
+                                                    [] { return std::make_shared<Recorder>(); });
     auto page = parsed(R"(<page><card type="webview" name="w"><data_objects>
         <data_object name=" a "><images x="1"><image url="u"/></images></data_object>
         <data_object type="t"><browser_content url="https://x"/></data_object>
@@ -277,7 +281,8 @@ TEST_F(PageContentDataSourceTest, ARequestDuringOrAfterTheParseFailsAtOnceWithou
 }
 
 TEST_F(PageContentDataSourceTest, SharedObjectBroadcastReachesEveryCardBeforeAndAfterInOrder) {
-    auto page = parsed(R"(<page><card type="text_card" name="a"/><card type="text_card" name="b"/><card type="text_card" name="c"/></page>)");
+    auto page = parsed(
+        R"(<page><card type="text_card" name="a"/><card type="text_card" name="b"/><card type="text_card" name="c"/></page>)");
     std::vector<std::string> log;
     std::vector<std::shared_ptr<RecordingCard>> delegates;
     for (const auto& card : page->cardSpecifiers()) {
@@ -287,10 +292,10 @@ TEST_F(PageContentDataSourceTest, SharedObjectBroadcastReachesEveryCardBeforeAnd
     page->setSharedObject(std::make_shared<std::string>("x"), "k");
     page->setSharedObject(std::make_shared<std::string>("y"), "k");
     page->setSharedObject(VQFPageObject(), "k");
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "a will k", "b will k", "c will k", "a did k none->x", "b did k none->x", "c did k none->x",
-                       "a will k", "b will k", "c will k", "a did k x->y", "b did k x->y", "c did k x->y",
-                       "a will k", "b will k", "c will k", "a did k y->none", "b did k y->none", "c did k y->none"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a will k", "b will k", "c will k", "a did k none->x", "b did k none->x",
+                                             "c did k none->x", "a will k", "b will k", "c will k", "a did k x->y",
+                                             "b did k x->y", "c did k x->y", "a will k", "b will k", "c will k",
+                                             "a did k y->none", "b did k y->none", "c did k y->none"}));
     EXPECT_FALSE(page->sharedObjectForKey("k").has_value());
     EXPECT_FALSE(page->cardSpecifiers()[0]->contentDataSource->sharedObjectForKey("k").has_value());
 }

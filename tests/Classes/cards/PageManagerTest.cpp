@@ -77,44 +77,76 @@ TEST_F(PageManagerTest, EveryPageTypeReachesItsBuilderWithItsArguments) {
         std::function<void(const VQUPageRequest&)> more;
     };
     const Case cases[] = {
-        {"generic", params({{"id", platform::Value("7")}}), "VQUGenericPageViewController", generic, "method=g&id=7", "generic", true, true, "generic", {}},
+        {"generic",
+         params({{"id", platform::Value("7")}}),
+         "VQUGenericPageViewController",
+         generic,
+         "method=g&id=7",
+         "generic",
+         true,
+         true,
+         "generic",
+         {}},
         {"list", {}, "VQUGenericPageViewController", generic, "method=l", "list", true, false, "list", {}},
-        {"track", params({{"track_id", platform::Value("T1")}}), "VQUTrackPageViewController", "initWithTrackID:", std::nullopt, "track", true, false, "track",
-         [](const VQUPageRequest& r) { EXPECT_EQ(r.trackID, "T1"); }},
-        {"artist", params({{"artist_id", platform::Value("A1")}, {"name", platform::Value("N")}, {"primary_image", platform::Value(std::int64_t(3))}}),
+        {"track", params({{"track_id", platform::Value("T1")}}), "VQUTrackPageViewController", "initWithTrackID:", std::nullopt,
+         "track", true, false, "track", [](const VQUPageRequest& r) { EXPECT_EQ(r.trackID, "T1"); }},
+        {"artist",
+         params({{"artist_id", platform::Value("A1")},
+                 {"name", platform::Value("N")},
+                 {"primary_image", platform::Value(std::int64_t(3))}}),
          "VQUArtistPageViewController", "initWithArtistID:name:primaryImage:", std::nullopt, "artist", true, false, "artist",
          [](const VQUPageRequest& r) {
              EXPECT_EQ(r.artistID, "A1");
              EXPECT_EQ(r.name, "N");
              EXPECT_FALSE(r.primaryImage); // not a text
          }},
-        {"album", params({{"album_id", platform::Value("B1")}, {"album_name", platform::Value("Al")}, {"artist_name", platform::Value("Ar")}}),
-         "VQUAlbumPageViewController", "initWithAlbumID:name:artistName:primaryImage:", std::nullopt, "album", true, false, "album",
+        {"album",
+         params({{"album_id", platform::Value("B1")},
+                 {"album_name", platform::Value("Al")},
+                 {"artist_name", platform::Value("Ar")}}),
+         "VQUAlbumPageViewController", "initWithAlbumID:name:artistName:primaryImage:", std::nullopt, "album", true, false,
+         "album",
          [](const VQUPageRequest& r) {
              EXPECT_EQ(r.albumID, "B1");
              EXPECT_EQ(r.albumName, "Al");
              EXPECT_EQ(r.artistName, "Ar");
          }},
-        {"home", {}, "VQUHomePageViewController", "initWithPageTemplatePath:pageFetchURL:", "method=home", "home", true, false, "home", {}},
+        {"home",
+         {},
+         "VQUHomePageViewController",
+         "initWithPageTemplatePath:pageFetchURL:",
+         "method=home",
+         "home",
+         true,
+         false,
+         "home",
+         {}},
         {"custom",
-         params({{"default_card_type", platform::Value("top_track_list_card")}, {"default_card_subtitle_max_lines", platform::Value("3")},
-                 {"page_title", platform::Value("Top")}, {"request_page_name", platform::Value("top")}, {"doServerUpdate", platform::Value("")}}),
-         "VQUCustomListPageViewController", "initWithPageTemplatePath:pageFetchURL:pageName:", "method=c", "list_top", true, false, "top",
+         params({{"default_card_type", platform::Value("top_track_list_card")},
+                 {"default_card_subtitle_max_lines", platform::Value("3")},
+                 {"page_title", platform::Value("Top")},
+                 {"request_page_name", platform::Value("top")},
+                 {"doServerUpdate", platform::Value("")}}),
+         "VQUCustomListPageViewController", "initWithPageTemplatePath:pageFetchURL:pageName:", "method=c", "list_top", true,
+         false, "top",
          [](const VQUPageRequest& r) {
              EXPECT_EQ(r.defaultCardType, "top_track_list_card");
              EXPECT_EQ(r.defaultCardSubtitleMinLines, 1);
              EXPECT_EQ(r.defaultCardSubtitleMaxLines, 3);
              EXPECT_EQ(r.title, "Top");
          }},
-        {"chart", params({{"chart_type", platform::Value("pop")}, {"show_buy", platform::Value("no")}, {"active_genre", platform::Value("rock")}}),
+        {"chart",
+         params({{"chart_type", platform::Value("pop")},
+                 {"show_buy", platform::Value("no")},
+                 {"active_genre", platform::Value("rock")}}),
          "VQUChartDetailListPageViewController", generic, "method=chart", "chart_pop", true, false, "chart",
          [](const VQUPageRequest& r) {
              EXPECT_FALSE(r.showBuy);
              EXPECT_EQ(r.initiallySelectedGenre, "rock");
          }},
         {"commands", {}, "VQUQuilloCommandsPageViewController", "init", std::nullopt, "commands", true, false, "commands", {}},
-        {"review", params({{"artist_id", platform::Value("A")}, {"album_id", platform::Value("B")}}), "VQUArtistAlbumReviewPageViewController", "init",
-         std::nullopt, "review", true, false, "review",
+        {"review", params({{"artist_id", platform::Value("A")}, {"album_id", platform::Value("B")}}),
+         "VQUArtistAlbumReviewPageViewController", "init", std::nullopt, "review", true, false, "review",
          [](const VQUPageRequest& r) {
              EXPECT_EQ(r.artistID, "A");
              EXPECT_EQ(r.albumID, "B");
@@ -122,18 +154,36 @@ TEST_F(PageManagerTest, EveryPageTypeReachesItsBuilderWithItsArguments) {
         {"results", {}, "VQUGenericPageViewController", generic, std::nullopt, "results", true, false, "results", {}},
         {"notitle", {}, "VQUGenericNoTitlePageViewController", generic, "method=n", "notitle", true, false, "notitle", {}},
         {"mic", {}, "VQUGenericWithMicrophonePageViewController", generic, "method=m", "mic", true, false, "mic", {}},
-        {"search", params({{"request_page_name", platform::Value("asked")}}), "VQUSearchTextPageViewController", generic, "method=s", "search", true, false,
-         "asked", {}},
+        {"search",
+         params({{"request_page_name", platform::Value("asked")}}),
+         "VQUSearchTextPageViewController",
+         generic,
+         "method=s",
+         "search",
+         true,
+         false,
+         "asked",
+         {}},
         {"searchlist",
-         params({{"request_page_name", platform::Value("rp")}, {"doServerUpdate", platform::Value("false")},
-                 {"list_update_url", platform::Value("method=more")}, {"page_title", platform::Value("T")}}),
+         params({{"request_page_name", platform::Value("rp")},
+                 {"doServerUpdate", platform::Value("false")},
+                 {"list_update_url", platform::Value("method=more")},
+                 {"page_title", platform::Value("T")}}),
          "VQUSearchTextPageViewController", generic, "method=sl", "rp", false, true, "rp",
          [](const VQUPageRequest& r) {
              EXPECT_EQ(r.listUpdateURL, "method=more");
              EXPECT_EQ(r.title, "T");
          }},
-        {"custom_page", params({{"request_page_name", platform::Value("deep")}}), "VQUGenericPageViewController", generic, std::nullopt,
-         "custom_page", true, false, "deep", {}},
+        {"custom_page",
+         params({{"request_page_name", platform::Value("deep")}}),
+         "VQUGenericPageViewController",
+         generic,
+         std::nullopt,
+         "custom_page",
+         true,
+         false,
+         "deep",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -158,7 +208,8 @@ TEST_F(PageManagerTest, MissingNamesTypesIdentifiersAndBuildersGiveNothing) {
     EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("nowhere", {}));
     EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("broken", {}));
     EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("track", {}));
-    EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("track", params({{"track_id", platform::Value(std::int64_t(5))}})));
+    EXPECT_FALSE(
+        manager_->pageViewControllerFromPageMapWithPageName("track", params({{"track_id", platform::Value(std::int64_t(5))}})));
     EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("artist", {}));
     EXPECT_FALSE(manager_->pageViewControllerFromPageMapWithPageName("album", {}));
     VQUPageManager::registerPageBuilder("VQUHomePageViewController", nullptr);
@@ -175,7 +226,9 @@ TEST_F(PageManagerTest, FetchQueriesFillEncodeAndAppend) {
     };
     const Case cases[] = {
         {"method=getArtist&artist_id=$artist_id&n=$count&$more",
-         params({{"artist_id", platform::Value("A 1&x")}, {"more", platform::Value("sort=new")}, {"extra_update_url_params", platform::Value("&lang=fr")}}),
+         params({{"artist_id", platform::Value("A 1&x")},
+                 {"more", platform::Value("sort=new")},
+                 {"extra_update_url_params", platform::Value("&lang=fr")}}),
          "method=getArtist&artist_id=A%201%26x&sort=new&lang=fr"},
         {"method=getPage&id=$track_id&lang=en", params({{"track_id", platform::Value("T1")}}), "method=getPage&id=T1&lang=en"},
         {"method=getPage&id=$track_id&lang=en", {}, "method=getPage&lang=en"},
@@ -192,5 +245,6 @@ TEST_F(PageManagerTest, FetchQueriesFillEncodeAndAppend) {
         {"q=$q", params({{"q", platform::Value("é/?#~._-")}}), "q=%C3%A9%2F%3F%23~._-"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VQUPageManager::pageFetchURLWithTemplateURL(c.templateURL, c.parameters), c.query) << c.templateURL.value_or("none");
+        EXPECT_EQ(VQUPageManager::pageFetchURLWithTemplateURL(c.templateURL, c.parameters), c.query)
+            << c.templateURL.value_or("none");
 }

@@ -32,7 +32,8 @@ const std::string kHomePage = R"(<page name="home" type="home" pageUpdateURL="me
 const std::string kListPage = R"(<page name="list_page" type="custom_list_page" doServerUpdate="FALSE" show_banner_ad="yes"/>)";
 
 std::string documentWith(const std::string& version, const std::vector<std::string>& pages) {
-    std::string text = "<?xml version=\"1.0\"?>\n<page_map overlayVersion=\"" + version + "\"><!-- <page name=\"ghost\" type=\"home\"/> -->\n<pages>\n";
+    std::string text = "<?xml version=\"1.0\"?>\n<page_map overlayVersion=\"" + version +
+                       "\"><!-- <page name=\"ghost\" type=\"home\"/> -->\n<pages>\n";
     for (const auto& page : pages) text += "    " + page + "\n";
     return text + "</pages></page_map>\n";
 }
@@ -55,8 +56,9 @@ class PartialMap : public platform::Archivable {
 public:
     std::string className() const override { return VQFPageMap::kClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override {
-        coder.encodeObject(platform::ArchiveNode::fromObjects(std::vector<std::shared_ptr<PartialEntry>>{std::make_shared<PartialEntry>()}),
-                           "pageMapEntriesArray");
+        coder.encodeObject(
+            platform::ArchiveNode::fromObjects(std::vector<std::shared_ptr<PartialEntry>>{std::make_shared<PartialEntry>()}),
+            "pageMapEntriesArray");
     }
     void initWithCoder(platform::KeyedUnarchiver&) override {}
 };
@@ -95,7 +97,8 @@ TEST_F(PageMapTest, EntriesAndMapsRoundTripWithTheirKeysAndDefaults) {
     EXPECT_FALSE(home->showBannerAd());
 
     auto partial = platform::KeyedUnarchiver::unarchiveObject(
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::make_shared<PartialMap>())), VQFPageMap::archivableClasses());
+        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::make_shared<PartialMap>())),
+        VQFPageMap::archivableClasses());
     ASSERT_TRUE(partial.ok());
     auto bare = std::dynamic_pointer_cast<VQFPageMap>(*partial);
     EXPECT_EQ(bare->version(), 0);
@@ -154,7 +157,8 @@ TEST_F(PageMapTest, TextPassesFindCommentsHeaderAndPageChunks) {
         ASSERT_TRUE(chunks.ok());
         EXPECT_EQ(*chunks, c.chunks) << c.text;
     }
-    EXPECT_EQ(*VQFPageMapUpdater::pageMapXMLWithoutPagesFromFullPageMapXML("<m><pages><p/></pages>mid<PAGES></pages ></m>"), "<m></m>");
+    EXPECT_EQ(*VQFPageMapUpdater::pageMapXMLWithoutPagesFromFullPageMapXML("<m><pages><p/></pages>mid<PAGES></pages ></m>"),
+              "<m></m>");
     EXPECT_EQ(*VQFPageMapUpdater::pageMapXMLWithoutPagesFromFullPageMapXML("<m><page/></m>"), "<m><page/></m>");
     EXPECT_EQ(*VQFPageMapUpdater::removeCommentsFromXMLString("a<!--x\n-->b<!-- y -->c<!-- open"), "abc<!-- open");
 }
@@ -198,8 +202,8 @@ TEST_F(PageMapTest, BadDocumentsAndUnsafeNamesInstallNothingOrAreLeftOut) {
     }
 
     VQFPageMapUpdater updater(bytes(documentWith(
-        "5", {R"(<page name="../escape" type="home"></page>)", R"(<page name="a/b" type="home"></page>)", R"(<page name=".." type="home"/>)",
-              R"(<page type="home"/>)", R"(<page name="ok-1.v_2" type="home"/>)"})));
+        "5", {R"(<page name="../escape" type="home"></page>)", R"(<page name="a/b" type="home"></page>)",
+              R"(<page name=".." type="home"/>)", R"(<page type="home"/>)", R"(<page name="ok-1.v_2" type="home"/>)"})));
     auto map = updater.updatePageMapSynchronously();
     ASSERT_TRUE(map);
     EXPECT_EQ(names(*map), (std::vector<std::string>{"ok-1.v_2"}));
@@ -225,7 +229,8 @@ TEST_F(PageMapTest, AFailureAtAnyFileOperationLeavesAWholeInstallation) {
         EXPECT_EQ(isNew, installed != nullptr) << n;
         EXPECT_EQ(names(*map), isNew ? (std::vector<std::string>{"home", "list_page"}) : std::vector<std::string>{"home"}) << n;
         for (const auto& entry : map->allEntries())
-            EXPECT_TRUE(FileManager::isRegularFile(VQFPath::pathForPageMapCurrentDirectory() / (*entry->pageName() + ".xml"))) << n;
+            EXPECT_TRUE(FileManager::isRegularFile(VQFPath::pathForPageMapCurrentDirectory() / (*entry->pageName() + ".xml")))
+                << n;
         sawNew = isNew;
     }
     platform::FileLocations::setDataRootForTesting(env_.dataRoot());
@@ -245,9 +250,9 @@ TEST_F(PageMapTest, LoadingFallsBackFromArchiveToCachedDocumentToResources) {
     auto shipped = VQUPageManager().pageMap();
     ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->version(), 1);
-    for (const char* name : {"home", "top_track_list_page", "multiple_artist_list_page", "similar_artist_list_page",
-                             "video_list_page", "biography_page", "album_review_page", "home_simple",
-                             "history_landing_page", "play_landing_page"}) {
+    for (const char* name :
+         {"home", "top_track_list_page", "multiple_artist_list_page", "similar_artist_list_page", "video_list_page",
+          "biography_page", "album_review_page", "home_simple", "history_landing_page", "play_landing_page"}) {
         ASSERT_TRUE(shipped->entryWithPageName(name)) << name;
         EXPECT_NE(shipped->entryWithPageName(name)->pageType(), 0u) << name;
         EXPECT_TRUE(FileManager::isRegularFile(current / (std::string(name) + ".xml"))) << name;

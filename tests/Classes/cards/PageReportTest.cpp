@@ -56,7 +56,7 @@ TEST_F(PageReportTest, TemplatesUnknownPagesAndFailuresGiveTheirExitCodes) {
 
     EXPECT_EQ(report({"no_such_page", {}, false}).code, VQFPageReport::UnknownPage);
     EXPECT_EQ(report({"home", {"novalue"}, false}).code, VQFPageReport::Failed);
-    EXPECT_EQ(report({"track_page", {}, false}).code, VQFPageReport::Failed); // needs track_id
+    EXPECT_EQ(report({"track_page", {}, false}).code, VQFPageReport::Failed);    // needs track_id
     EXPECT_EQ(report({"biography_page", {}, true}).code, VQFPageReport::Failed); // fetches nothing
     VQFPageReport::Options refused{"home", {}, true};
     refused.apiBaseURL = "http://127.0.0.1:1/v2/";

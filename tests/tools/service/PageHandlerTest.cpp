@@ -50,9 +50,12 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         int status;
     };
     const Case cases[] = {
-        {"/v2/?method=getVideos&track_id=T1", 200}, {"/v2/?method=getVideos&artist_id=A1", 200},
-        {"/v2/?method=getVideos", 400},             {"/v2/?method=getPage&page=nowhere", 404},
-        {"/v2/?method=getPage&page=..%2Frecognition-one-track", 400}, {"/v2/?method=getPage", 400},
+        {"/v2/?method=getVideos&track_id=T1", 200},
+        {"/v2/?method=getVideos&artist_id=A1", 200},
+        {"/v2/?method=getVideos", 400},
+        {"/v2/?method=getPage&page=nowhere", 404},
+        {"/v2/?method=getPage&page=..%2Frecognition-one-track", 400},
+        {"/v2/?method=getPage", 400},
     };
     for (const Case& c : cases) {
         auto answer = client.Get(c.target);
