@@ -3,7 +3,8 @@
 varnello_area(net Classes/net
   USES VQFoundation StreamWire platform_foundation platform_system platform_ui
        LibXml2::LibXml2 PkgConfig::YAJL PkgConfig::ICU ZLIB::ZLIB)
-varnello_area(ui Classes/ui USES VQFoundation platform_foundation platform_system platform_ui LibXml2::LibXml2)
+varnello_area(ui Classes/ui USES VQFoundation platform_foundation platform_system platform_ui LibXml2::LibXml2
+  PkgConfig::PANGOCAIRO)
 varnello_area(analytics Classes/analytics USES Varnello_net)
 # Catalogue items read their tags, ad tracking, map markers and inline messages, and the stores
 # call the sync centre, whose records are items again; tracks speak the players' vocabulary, and

@@ -1,5 +1,7 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
+#include "Classes/cards/VQUPageManager.h"
+
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
@@ -63,6 +65,8 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
+        // A new version's page map replaces the one the old version installed.
+        {S::PurgePageMap, [this] { if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded(); }},
         {S::HomePage, [this] { buildRootControllers(); }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };

@@ -2,7 +2,9 @@
 
 #include "Classes/Model/PeravoItemKinds.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoPlaceholderItem.h"
+#include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
 namespace {
 
@@ -88,11 +90,16 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
     for (const ChildName& child : kChildren) {
         if (name != child.name) continue;
         dataType_ = child.type; // the last recognised child decides
-        std::shared_ptr<PeravoItem> item;
-        if (name == "track") item = PeravoItemKinds::track(attributes, std::nullopt, parser);
-        else if (name == "artist") item = PeravoItemKinds::artist(attributes, std::nullopt, parser);
-        else item = PeravoPlaceholderItem::initWithElement(name, attributes, child.takesParser ? &parser : nullptr);
-        if (item && arrayOfItems_) arrayOfItems_->push_back(std::move(item));
+        std::shared_ptr<platform::Archivable> object;
+        if (name == "track") object = PeravoItemKinds::track(attributes, std::nullopt, parser);
+        else if (name == "artist") object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
+        else if (name == "external_link") object = PeravoExternalLink::initWithAttributes(attributes, &parser);
+        else if (name == "image") object = VQFImageLink::initWithXMLAttributes(attributes);
+        else if (name == "social_post") object = PeravoItemKinds::socialPost(attributes);
+        else if (child.takesParser) skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
+        // Items, commands, strings, panels and social channels belong to kinds not built yet:
+        // they make nothing, and their subtrees are read past.
+        if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class PeravoItemList;
+class VQFXMLSubtreeSkipper;
 
 // What an array element holds: the objects of a generic array, or for "videos" and "albums" an
 // item list that read the children itself.
@@ -19,7 +20,7 @@ using VQFArrayData = std::variant<std::monostate, std::vector<std::shared_ptr<pl
                                   std::shared_ptr<PeravoItemList>>;
 
 // The reader of one array element of page XML and other server answers. Children whose classes
-// are not built yet read as base items.
+// are not built yet make nothing.
 class VQFArrayXMLData : public platform::XMLParserDelegate, public std::enable_shared_from_this<VQFArrayXMLData> {
 public:
     static std::shared_ptr<VQFArrayXMLData> initWithXMLElementName(const std::string& elementName,
@@ -49,4 +50,5 @@ private:
     std::string arrayElementName_;
     std::optional<std::vector<std::shared_ptr<platform::Archivable>>> arrayOfItems_;
     std::shared_ptr<PeravoItemList> itemList_;
+    std::shared_ptr<VQFXMLSubtreeSkipper> skipper_;
 };

@@ -1,6 +1,7 @@
 #include "Classes/cards/VQFDataObjectList.h"
 
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 
 std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithAttributes(const platform::Dictionary& attributes,
@@ -27,6 +28,26 @@ std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithPeravoItemList(con
     }
     list->dataObjects_ = std::vector<std::shared_ptr<platform::Archivable>>(items->array().begin(), items->array().end());
     list->totalCount_ = items->count();
+    return list;
+}
+
+std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithArray(std::vector<std::shared_ptr<platform::Archivable>> objects) {
+    auto list = std::make_shared<VQFDataObjectList>();
+    list->totalCount_ = objects.size();
+    if (!objects.empty()) {
+        if (auto item = std::dynamic_pointer_cast<PeravoItem>(objects.front())) {
+            switch (item->itemType()) {
+            case PeravoDataTypeTrack: list->dataType_ = VQFDataObjectDataTypeTracks; break;
+            case PeravoDataTypeArtist: list->dataType_ = VQFDataObjectDataTypeArtists; break;
+            case PeravoDataTypeAlbum: list->dataType_ = VQFDataObjectDataTypeAlbums; break;
+            case PeravoDataTypeVideo: list->dataType_ = VQFDataObjectDataTypeVideos; break;
+            default: break;
+            }
+        } else if (std::dynamic_pointer_cast<PeravoExternalLink>(objects.front())) {
+            list->dataType_ = VQFDataObjectDataTypeExternalLinks;
+        }
+    }
+    list->dataObjects_ = std::move(objects);
     return list;
 }
 

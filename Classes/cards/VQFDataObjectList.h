@@ -18,6 +18,8 @@ public:
                                                                  platform::XMLParser& parser,
                                                                  const std::string& listElementName);
     static std::shared_ptr<VQFDataObjectList> initWithPeravoItemList(const std::shared_ptr<PeravoItemList>& list);
+    // The first object decides the data type: an item by its kind, an external link 3.
+    static std::shared_ptr<VQFDataObjectList> initWithArray(std::vector<std::shared_ptr<platform::Archivable>> objects);
 
     const VQFArrayData& dataObjects() const { return dataObjects_; }
     std::uint64_t totalCount() const { return totalCount_; }

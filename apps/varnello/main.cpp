@@ -1,5 +1,6 @@
 // The varnello program: with no command it launches the application headless, runs its launch
 // sequence, and stops it cleanly; `devices` lists the sound devices.
+#include "apps/varnello/PageCommand.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "HistoryCommands.h"
 #include "RecognizeCommand.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     registerServiceOption(app);
     registerRecognizeCommand(app, commandExitCode);
     registerHistoryCommands(app, commandExitCode);
+    addPageCommand(app);
     CLI11_PARSE(app, argc, argv);
     if (commandExitCode) return *commandExitCode;
     if (devices->parsed()) return listDevices();

@@ -1,6 +1,8 @@
 #include "platform/foundation/FileManager.h"
 
+#include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,26 @@ Result<FileItem> describe(const fs::path& path) {
     return item;
 }
 
+std::atomic<std::size_t> operationsUntilFailure{0};
+
+// True when the test hook wants this operation to fail.
+bool injectedFailure() {
+    std::size_t left = operationsUntilFailure.load();
+    while (left > 0) {
+        if (operationsUntilFailure.compare_exchange_weak(left, left - 1)) return left == 1;
+    }
+    return false;
+}
+
 } // namespace
+
+void FileManager::failNthOperationForTesting(std::size_t n) { operationsUntilFailure.store(n); }
+
+Status FileManager::exchangeItems(const fs::path& first, const fs::path& second) {
+    if (injectedFailure()) return posixError(EIO);
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) return posixError(errno);
+    return {};
+}
 
 Result<std::vector<FileItem>> FileManager::contentsOfDirectory(const fs::path& folder, bool skipsHiddenFiles) {
     std::error_code ec;
@@ -73,6 +94,7 @@ bool FileManager::isDirectory(const fs::path& path) {
 }
 
 Status FileManager::createDirectory(const fs::path& path, bool withIntermediateDirectories) {
+    if (injectedFailure()) return posixError(EIO);
     std::error_code ec;
     if (withIntermediateDirectories) {
         fs::create_directories(path, ec);
@@ -85,6 +107,7 @@ Status FileManager::createDirectory(const fs::path& path, bool withIntermediateD
 }
 
 Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
+    if (injectedFailure()) return posixError(EIO);
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
@@ -145,6 +168,7 @@ std::size_t FileManager::removeStaleTemporaryFiles(const fs::path& target) {
 
 Status FileManager::moveItem(const fs::path& from, const fs::path& to) {
     // Like the platform: moving onto an existing item is an error, not a replacement.
+    if (injectedFailure()) return posixError(EIO);
     if (fileExists(to)) return posixError(EEXIST);
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -153,6 +177,7 @@ Status FileManager::moveItem(const fs::path& from, const fs::path& to) {
 }
 
 Status FileManager::removeItem(const fs::path& path) {
+    if (injectedFailure()) return posixError(EIO);
     std::error_code ec;
     if (fs::remove_all(path, ec) == 0 && !ec) return posixError(ENOENT);
     if (ec) return posixError(ec);

@@ -50,6 +50,13 @@ public:
     static Status moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
     // Removes a file, a link (not its target) or a folder with its contents.
     static Status removeItem(const std::filesystem::path& path);
+    // Swaps two existing items in one step: each name then holds what the other held, and no
+    // reader ever finds either name missing.
+    static Status exchangeItems(const std::filesystem::path& first, const std::filesystem::path& second);
+
+    // For tests: the n-th changing operation from now (create, write, move, remove, exchange;
+    // 1 is the next one) fails with EIO and changes nothing; 0 turns the fault off.
+    static void failNthOperationForTesting(std::size_t n);
     static Result<Data> contentsOfFile(const std::filesystem::path& path);
 };
 

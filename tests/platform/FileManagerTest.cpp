@@ -112,3 +112,32 @@ TEST_F(FileManagerTest, AtomicWriteReportsAFolderItCannotWriteIn) {
     ASSERT_TRUE(FileManager::writeAtomically(folder / "file", Data{1, 2}, 0600));
     EXPECT_EQ(fs::status(folder / "file").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
+
+TEST_F(FileManagerTest, ExchangeSwapsTwoFoldersInOneStep) {
+    ASSERT_TRUE(FileManager::createDirectory(folder / "a"));
+    ASSERT_TRUE(FileManager::createDirectory(folder / "b"));
+    write("a/one", "1");
+    write("b/two", "2");
+    ASSERT_TRUE(FileManager::exchangeItems(folder / "a", folder / "b"));
+    EXPECT_TRUE(FileManager::isRegularFile(folder / "a" / "two"));
+    EXPECT_TRUE(FileManager::isRegularFile(folder / "b" / "one"));
+    auto missing = FileManager::exchangeItems(folder / "a", folder / "nowhere");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_TRUE(FileManager::isRegularFile(folder / "a" / "two"));
+}
+
+TEST_F(FileManagerTest, TheInjectedFaultFailsOnlyTheNthChangingOperation) {
+    FileManager::failNthOperationForTesting(3);
+    EXPECT_TRUE(FileManager::writeAtomically(folder / "x", Data{1}));
+    EXPECT_TRUE(FileManager::contentsOfFile(folder / "x").ok()); // reads are not counted
+    EXPECT_TRUE(FileManager::createDirectory(folder / "d"));
+    auto failed = FileManager::moveItem(folder / "x", folder / "y");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, EIO);
+    EXPECT_TRUE(FileManager::isRegularFile(folder / "x"));
+    EXPECT_TRUE(FileManager::moveItem(folder / "x", folder / "y"));
+    FileManager::failNthOperationForTesting(1);
+    FileManager::failNthOperationForTesting(0);
+    EXPECT_TRUE(FileManager::removeItem(folder / "y"));
+}

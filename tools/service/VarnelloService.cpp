@@ -1,5 +1,6 @@
 #include "tools/service/VarnelloService.h"
 
+#include "tools/service/PageHandler.h"
 #include "tools/service/ServiceError.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     , recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition))
 {
     router_.add(recognition_);
+    router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
 }
 
 VarnelloService::~VarnelloService()

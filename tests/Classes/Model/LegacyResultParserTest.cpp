@@ -83,7 +83,8 @@ TEST(LegacyResultParserTest, EveryServiceFixtureParsesAndTheSameAtAnyChunkSize) 
     std::filesystem::path folder = std::filesystem::path(VARNELLO_SOURCE_DIR) / "resources" / "service";
     std::mt19937 random(18);
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    // The answers of the result methods; pages/ holds page XML, read by the page model instead.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".xml") continue;
         ++files;
         SCOPED_TRACE(entry.path().string());

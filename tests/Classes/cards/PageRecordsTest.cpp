@@ -1,6 +1,7 @@
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
+#include "Classes/cards/VQDVideoListGrabberOperation.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFTag.h"
@@ -92,4 +93,27 @@ TEST(PageRecordsTest, ListSliceRequestNamesTheItemByItsKind) {
         std::uint64_t itemType() const override { return PeravoDataTypeVideo; }
     } video;
     EXPECT_FALSE(VQDDataObjectListGrabberOperation::initWithMethodName("getImages", video, 0, 10));
+}
+
+TEST(PageRecordsTest, VideoListRequestEncodesItsIdentifierAndReadsTheVideos) {
+    auto byTrack = VQDVideoListGrabberOperation::initWithTrackID("T 1&artist_id=x");
+    EXPECT_EQ(byTrack->URLString(), "https://api.varnello.net:443/v2/?method=getVideos&track_id=T%201%26artist_id%3Dx");
+    EXPECT_EQ(VQDVideoListGrabberOperation::initWithArtistID("A1")->URLString(),
+              "https://api.varnello.net:443/v2/?method=getVideos&artist_id=A1");
+
+    const std::pair<const char*, int> answers[] = {
+        {R"(<corvane><videos><video id="1" title="a"/><video id="2" title="b"/></videos></corvane>)", 2},
+        {"", -1},
+        {"<corvane><videos><video id='1'/>", -1},
+        {"<corvane/>", -1},
+    };
+    for (auto [answer, count] : answers) {
+        byTrack->processResponseDataForTesting(bytes(answer));
+        if (count < 0) {
+            EXPECT_FALSE(byTrack->videos()) << answer;
+        } else {
+            ASSERT_TRUE(byTrack->videos());
+            EXPECT_EQ(static_cast<int>(byTrack->videos()->count()), count);
+        }
+    }
 }

@@ -1,0 +1,67 @@
+#include "Classes/cards/VQFCardAppearanceDataSource.h"
+
+#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/ui/UIColor+VQF.h"
+#include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+namespace {
+const bool kRegistered =
+    platform::ArchivableRegistry::registerClass<VQFCardAppearanceDataSource>(VQFCardAppearanceDataSource::kClassName);
+
+std::optional<std::string> normalised(const std::optional<std::string>& text) {
+    return VQFDataXMLServerClientUtility::colorHexStringFromServerPassedColorHexString(text);
+}
+} // namespace
+
+std::shared_ptr<VQFCardAppearanceDataSource> VQFCardAppearanceDataSource::initWithXMLAttributes(const platform::Dictionary& a) {
+    // The sponsor background attribute is spelt "bumbper_bg_color" by the server.
+    return initWithCardBackgroundColorHex(
+        attributeText(a, "bg_color"), attributeText(a, "title_bg_color"), attributeText(a, "title_text_color"),
+        attributeText(a, "subtitle_text_color"), attributeText(a, "bumbper_bg_color"), attributeText(a, "bumper_text_color"),
+        VQFDataXMLServerClientUtility::cardBorderStyleFromServerPassedBorderStyle(attributeText(a, "border")));
+}
+
+std::shared_ptr<VQFCardAppearanceDataSource> VQFCardAppearanceDataSource::initWithCardBackgroundColorHex(
+    const std::optional<std::string>& cardBackground, const std::optional<std::string>& titleBackground,
+    const std::optional<std::string>& titleForeground, const std::optional<std::string>& subtitleForeground,
+    const std::optional<std::string>& sponsorBackground, const std::optional<std::string>& sponsorForeground,
+    VQFCardBorderStyle borderStyle) {
+    auto appearance = std::make_shared<VQFCardAppearanceDataSource>();
+    appearance->cardBackground_ = normalised(cardBackground);
+    appearance->titleBackground_ = normalised(titleBackground);
+    appearance->titleForeground_ = normalised(titleForeground);
+    appearance->subtitleForeground_ = normalised(subtitleForeground);
+    appearance->sponsorBackground_ = normalised(sponsorBackground);
+    appearance->sponsorForeground_ = normalised(sponsorForeground);
+    appearance->borderStyle_ = borderStyle;
+    return appearance;
+}
+
+platform::ColorPtr VQFCardAppearanceDataSource::cardBackgroundColor() const {
+    if (!cardBackground_ || cardBackground_->empty()) return nullptr;
+    return vqf_colorFromString("ch," + *cardBackground_);
+}
+
+void VQFCardAppearanceDataSource::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    coder.encodeString(cardBackground_, "backgroundColorHexString");
+    coder.encodeString(titleBackground_, "titleBackgroundColorHexString");
+    coder.encodeString(titleForeground_, "titleForegroundColorHexString");
+    coder.encodeString(subtitleForeground_, "subtitleForegroundColorHexString");
+    coder.encodeString(sponsorBackground_, "sponsorBackgroundColorHexString");
+    coder.encodeString(sponsorForeground_, "sponsorForegroundColorHexString");
+    coder.encodeInteger(static_cast<std::int64_t>(borderStyle_), "borderStyle");
+}
+
+void VQFCardAppearanceDataSource::initWithCoder(platform::KeyedUnarchiver& coder) {
+    cardBackground_ = coder.decodeString("backgroundColorHexString");
+    titleBackground_ = coder.decodeString("titleBackgroundColorHexString");
+    titleForeground_ = coder.decodeString("titleForegroundColorHexString");
+    subtitleForeground_ = coder.decodeString("subtitleForegroundColorHexString");
+    sponsorBackground_ = coder.decodeString("sponsorBackgroundColorHexString");
+    sponsorForeground_ = coder.decodeString("sponsorForegroundColorHexString");
+    const std::int64_t border = coder.decodeInteger("borderStyle");
+    borderStyle_ = border == VQFCardBorderStyleToEdge ? VQFCardBorderStyleToEdge : VQFCardBorderStyleDefault;
+}

@@ -1,0 +1,316 @@
+#include "Classes/cards/VQFPageContentDataSource.h"
+
+#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/PeravoItem.h"
+#include "Classes/Model/PeravoItemKinds.h"
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/cards/PeravoBrowserContent.h"
+#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/cards/VQFArrayXMLData.h"
+#include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFDataObject.h"
+#include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFLyricsDetail.h"
+#include "Classes/cards/VQFSponsor.h"
+#include "Classes/cards/VQFTag.h"
+#include "Classes/cards/VQFXMLSubtreeSkipper.h"
+
+namespace {
+
+using Archivable = std::shared_ptr<platform::Archivable>;
+
+constexpr const char* kListElements[] = {"track_list", "album_list", "artist_list", "video_list", "item_list", "image_list"};
+
+bool isListElement(const std::string& name) {
+    for (const char* list : kListElements)
+        if (name == list) return true;
+    return false;
+}
+
+VQFDataObjectDataType listDataType(const std::string& name) {
+    if (name == "track_list") return VQFDataObjectDataTypeTracks;
+    if (name == "album_list") return VQFDataObjectDataTypeAlbums;
+    if (name == "artist_list") return VQFDataObjectDataTypeArtists;
+    if (name == "video_list") return VQFDataObjectDataTypeVideos;
+    if (name == "item_list") return VQFDataObjectDataTypeItems;
+    return VQFDataObjectDataTypeImages;
+}
+
+// Elements the page reads as data elements, with their data type; arrays come last, by name.
+bool isDataElement(const std::string& name, VQFDataObjectDataType& type) {
+    static const std::map<std::string, VQFDataObjectDataType, std::less<>> kElements = {
+        {"track", VQFDataObjectDataTypeTracks},
+        {"artist", VQFDataObjectDataTypeArtists},
+        {"album", VQFDataObjectDataTypeAlbums},
+        {"video", VQFDataObjectDataTypeVideos},
+        {"tag", VQFDataObjectDataTypeTag},
+        {"external_link", VQFDataObjectDataTypeExternalLinks},
+        {"station", VQFDataObjectDataTypeStation},
+        {"image_link", VQFDataObjectDataTypeImages},
+        {"lyrics_detail", VQFDataObjectDataTypeLyricsDetail},
+        {"browser_content", VQFDataObjectDataTypeBrowserContent},
+        {"ad_tracking", VQFDataObjectDataTypeAdTracking},
+        {"share_messages", VQFDataObjectDataTypeShareMessages},
+        {"chart", VQFDataObjectDataTypeChart},
+        {"dictionary", VQFDataObjectDataTypeDictionary},
+        {"tutorial", VQFDataObjectDataTypeTutorial},
+    };
+    if (auto it = kElements.find(name); it != kElements.end()) {
+        type = it->second;
+        return true;
+    }
+    if (isListElement(name)) {
+        type = listDataType(name);
+        return true;
+    }
+    return VQFArrayXMLData::canParseXMLElementWithName(name, &type);
+}
+
+VQFPageObject arrayObject(const VQFArrayData& data) {
+    if (const auto* items = std::get_if<std::vector<Archivable>>(&data)) return *items;
+    if (const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&data)) return Archivable(*list);
+    return VQFPageObject();
+}
+
+} // namespace
+
+std::shared_ptr<VQFPageContentDataSource> VQFPageContentDataSource::initWithXMLData(platform::Data data) {
+    auto page = std::make_shared<VQFPageContentDataSource>();
+    page->parser_ = std::make_unique<platform::XMLParser>(std::move(data));
+    page->parser_->setDelegate(page);
+    return page;
+}
+
+void VQFPageContentDataSource::parsePageWithCompletionHandler(CompletionHandler handler,
+                                                              std::shared_ptr<platform::DispatchQueue> queue) {
+    if (!queue) queue = platform::DispatchQueue::main();
+    if (hasAlreadyParsed_.exchange(true)) {
+        if (handler)
+            queue->async([handler = std::move(handler)] {
+                handler(false, platform::Error(kParseErrorDomain, kAlreadyParsedErrorCode, "The page was parsed already"));
+            });
+        return;
+    }
+    parseQueue_ = platform::DispatchQueue::create(kParseQueueLabel);
+    parseQueue_->async([self = shared_from_this(), handler = std::move(handler), queue]() mutable {
+        const bool ok = self->parser_->parse();
+        std::optional<platform::Error> error = ok ? std::nullopt : self->parser_->parserError();
+        self->skipper_.reset();
+        // The page is let go on the completion queue, not on its own parse queue.
+        queue->async([self = std::move(self), handler = std::move(handler), ok, error] {
+            if (handler) handler(ok, error);
+        });
+    });
+}
+
+std::shared_ptr<VQFCardSpecifier>
+VQFPageContentDataSource::createCardSpecifierWithCardTypeString(const std::optional<std::string>& typeString,
+                                                                std::shared_ptr<VQFCardContentDataSource> contentDataSource) {
+    auto specifier = std::make_shared<VQFCardSpecifier>();
+    specifier->cardTypeString = typeString;
+    specifier->cardType = cardTypeWithCardTypeString(typeString);
+    specifier->contentDataSource = std::move(contentDataSource);
+    return specifier;
+}
+
+VQFPageObject VQFPageContentDataSource::sharedObjectForKey(const std::string& key) const {
+    auto it = pageLevelData_.find(key);
+    return it == pageLevelData_.end() ? VQFPageObject() : it->second;
+}
+
+void VQFPageContentDataSource::setSharedObject(VQFPageObject object, const std::string& key) {
+    const VQFPageObject old = sharedObjectForKey(key);
+    const auto cards = cards_; // a card may change the page while it hears
+    for (const auto& card : cards)
+        if (card->contentDataSource) card->contentDataSource->sharedObjectWillBeUpdatedWithKey(key);
+    if (object.has_value())
+        pageLevelData_[key] = object;
+    else
+        pageLevelData_.erase(key);
+    for (const auto& card : cards)
+        if (card->contentDataSource) card->contentDataSource->sharedObjectDidUpdateWithKey(key, old, object);
+}
+
+std::vector<std::string> VQFPageContentDataSource::sharedObjectKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, object] : pageLevelData_) keys.push_back(key);
+    return keys;
+}
+
+VQFCardType VQFPageContentDataSource::cardTypeWithCardTypeString(const std::optional<std::string>& text) {
+    return VQFDataXMLServerClientUtility::cardTypeWithCardTypeString(text);
+}
+
+VQFPageType VQFPageContentDataSource::pageTypeWithPageTypeString(const std::optional<std::string>& text) {
+    return VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(text);
+}
+
+std::optional<VQFCardContentDataSourceClass> VQFPageContentDataSource::cardContentDataSourceWithCardType(VQFCardType type) {
+    return VQFCardContentDataSourceRegistry::classWithCardType(type);
+}
+
+std::optional<VQFCardContentDataSourceClass>
+VQFPageContentDataSource::cardContentDataSourceWithCardTypeString(const std::optional<std::string>& text) {
+    return cardContentDataSourceWithCardType(cardTypeWithCardTypeString(text));
+}
+
+void VQFPageContentDataSource::skip(platform::XMLParser& parser) { skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser); }
+
+void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser, const std::string& name,
+                                                     const std::optional<std::string>&, const std::optional<std::string>&,
+                                                     const platform::Dictionary& attributes) {
+    if (state_ == SkippingCard) return;
+    if (name == "page") {
+        pageAttributes_ = std::make_shared<VQFPageAttributes>(attributes);
+    } else if (name == "card") {
+        // Cards do not nest: a card inside a card is read past whole.
+        if (state_ != Outside) return skip(parser);
+        auto type = attributeText(attributes, "type");
+        auto contentClass = cardContentDataSourceWithCardTypeString(type);
+        if (!contentClass) {
+            state_ = SkippingCard;
+            return;
+        }
+        state_ = BuildingCard;
+        auto content = contentClass->make();
+        content->initWithXMLAttributes(attributes);
+        stack_.pushObject(createCardSpecifierWithCardTypeString(type, std::move(content)));
+    } else if (name == "data_objects") {
+        if (state_ == Outside) stack_.pushObject(PageLevel{});
+    } else if (name == "data_object") {
+        stack_.pushObject(VQFDataObject::initWithXMLAttributes(attributes));
+    } else if (name == "corvane") {
+        searchToken_ = attributeText(attributes, "search_token");
+    } else if (name == "share_message" || name == "entry") {
+        auto top = stack_.top();
+        auto* element = top ? std::get_if<std::shared_ptr<Element>>(&*top) : nullptr;
+        if (!element || !(*element)->dictionary) return;
+        platform::Dictionary& dictionary = *(*element)->dictionary;
+        if (name == "share_message") {
+            if (auto type = attributeText(attributes, "type")) dictionary[*type] = platform::Value(attributes);
+        } else if (auto key = attributeText(attributes, "key"), value = attributeText(attributes, "value"); key && value) {
+            dictionary[*key] = platform::Value(*value);
+        }
+    } else {
+        startDataElement(parser, name, attributes);
+    }
+}
+
+// A data element is read only as the first element of a data object; any other one is read past
+// whole, so that it can never be taken for the card or data object enclosing it.
+void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, const std::string& name,
+                                                const platform::Dictionary& attributes) {
+    VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
+    if (name == "sponsor" || !isDataElement(name, type)) return;
+    auto top = stack_.top();
+    auto* dataObjectRef = top ? std::get_if<std::shared_ptr<VQFDataObject>>(&*top) : nullptr;
+    if (!dataObjectRef) return skip(parser);
+    const std::shared_ptr<VQFDataObject> dataObject = *dataObjectRef;
+
+    auto element = std::make_shared<Element>();
+    const std::optional<std::string> noToken;
+    if (name == "track")
+        element->object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
+    else if (name == "artist")
+        element->object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
+    else if (name == "album")
+        element->object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
+    else if (name == "video")
+        element->object = Archivable(PeravoItemKinds::video(attributes, parser));
+    else if (name == "tag")
+        element->object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
+    else if (name == "external_link") {
+        if (dataObject->name() == "sponsor") {
+            type = VQFDataObjectDataTypeSponsor;
+            element->object = Archivable(VQFSponsor::initWithXMLAttributes(attributes, &parser));
+        } else {
+            element->object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
+        }
+    } else if (name == "station")
+        element->object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
+    else if (name == "image_link")
+        element->object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
+    else if (isListElement(name))
+        element->object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
+    else if (name == "browser_content")
+        element->object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
+    else if (name == "ad_tracking")
+        element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
+    else if (name == "chart")
+        element->object = Archivable(PeravoItemKinds::chart(attributes, parser));
+    else if (name == "share_messages") {
+        element->dictionary = std::make_shared<platform::Dictionary>();
+        (*element->dictionary)["global"] = platform::Value(attributes);
+    } else if (name == "dictionary") {
+        element->dictionary = std::make_shared<platform::Dictionary>();
+    } else if (name == "lyrics_detail") {
+        element->object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
+    } else if (name == "tutorial") {
+        // The tutorial record belongs to the onboarding screens, not built yet: nothing is made.
+        return skip(parser);
+    } else {
+        element->array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
+        stack_.pushObject(std::move(element));
+        return; // the array's own type is taken at the data object's end
+    }
+    if (!element->object.has_value() && !element->dictionary) return;
+    dataObject->setParsedDataType(type);
+    stack_.pushObject(std::move(element));
+}
+
+void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const std::string& name,
+                                                   const std::optional<std::string>&, const std::optional<std::string>&) {
+    if (name == "corvane") {
+        searchToken_.reset();
+    } else if (name == "card") {
+        if (state_ != SkippingCard) {
+            auto top = stack_.top();
+            if (top && std::holds_alternative<std::shared_ptr<VQFCardSpecifier>>(*top)) {
+                auto specifier = std::get<std::shared_ptr<VQFCardSpecifier>>(*stack_.popObject());
+                specifier->contentDataSource->setOwnerPageContentDataSource(weak_from_this());
+                cards_.push_back(std::move(specifier));
+            }
+        }
+        state_ = Outside;
+    } else if (state_ == SkippingCard) {
+        return;
+    } else if (name == "data_object") {
+        endDataObject();
+    } else if (name == "data_objects") {
+        auto top = stack_.top();
+        if (top && std::holds_alternative<PageLevel>(*top)) stack_.popObject();
+    }
+}
+
+void VQFPageContentDataSource::endDataObject() {
+    std::shared_ptr<Element> element;
+    if (auto top = stack_.top(); top && std::holds_alternative<std::shared_ptr<Element>>(*top))
+        element = std::get<std::shared_ptr<Element>>(*stack_.popObject());
+    auto top = stack_.top();
+    if (!top || !std::holds_alternative<std::shared_ptr<VQFDataObject>>(*top)) return;
+    auto dataObject = std::get<std::shared_ptr<VQFDataObject>>(*stack_.popObject());
+    if (!element) return; // a data object without a data element is dropped
+    if (element->array) {
+        dataObject->setParsedDataObject(arrayObject(element->array->arrayData()));
+        dataObject->setParsedDataType(element->array->dataType());
+        dataObject->setParsedArrayTagXMLAttributes(element->array->arrayTagXMLAttributes());
+        dataObject->setIsArray(true);
+    } else if (element->dictionary) {
+        dataObject->setParsedDataObject(*element->dictionary);
+        dataObject->setIsArray(false);
+    } else {
+        dataObject->setParsedDataObject(element->object);
+        dataObject->setIsArray(false);
+    }
+    auto owner = stack_.top();
+    if (!owner) return;
+    if (const auto* card = std::get_if<std::shared_ptr<VQFCardSpecifier>>(&*owner)) {
+        (*card)->contentDataSource->setParsedDataObject(dataObject);
+    } else if (std::holds_alternative<PageLevel>(*owner)) {
+        const auto& key = dataObject->name() ? dataObject->name() : dataObject->type();
+        if (key) pageLevelData_[*key] = dataObject->dataObject();
+    }
+}

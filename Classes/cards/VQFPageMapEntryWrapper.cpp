@@ -1,0 +1,30 @@
+#include "Classes/cards/VQFPageMapEntryWrapper.h"
+
+#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::shared_ptr<VQFPageMapEntryWrapper> VQFPageMapEntryWrapper::initWithPageXML(const std::string& text) {
+    auto wrapper = std::make_shared<VQFPageMapEntryWrapper>();
+    wrapper->pageXML_ = text;
+    platform::XMLParser parser(platform::Data(text.begin(), text.end()));
+    parser.setDelegate(wrapper);
+    if (!parser.parse()) return nullptr;
+    return wrapper;
+}
+
+void VQFPageMapEntryWrapper::parserDidStartElement(platform::XMLParser&, const std::string& name,
+                                                   const std::optional<std::string>&, const std::optional<std::string>&,
+                                                   const platform::Dictionary& attributes) {
+    if (name != "page") return;
+    entry_->setPageName(attributeText(attributes, "name"));
+    entry_->setPageType(VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(attributeText(attributes, "type")));
+    entry_->setPageUpdateURLTemplate(attributeText(attributes, "pageUpdateURL"));
+    auto update = attributeText(attributes, "doServerUpdate");
+    if (update)
+        std::transform(update->begin(), update->end(), update->begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    entry_->setShouldDoServerUpdate(update != "false");
+    entry_->setShowBannerAd(attributeBool(attributes, "show_banner_ad"));
+}

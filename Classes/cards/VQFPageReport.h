@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VQFPageContentDataSource;
+
+// Shows a page of the page map as text: its entry, template path and fetch query, then the
+// model of its template or of the page fetched from the secure API host.
+class VQFPageReport {
+public:
+    enum ExitCode { Success = 0, UnknownPage = 1, Failed = 2 };
+    // The settings key of the secure API address; without it the maker's host is used.
+    static constexpr const char* kSecureAPIBaseURLDefaultsKey = "secure_api_base_url";
+    static constexpr const char* kDefaultSecureAPIBaseURL = "https://api.varnello.net:443/v2/";
+
+    struct Options {
+        std::string pageName;
+        std::vector<std::string> parameters; // KEY=VALUE
+        bool fetch = false;
+        std::optional<std::string> apiBaseURL; // overrides the setting
+        double timeoutSeconds = 30;
+    };
+
+    static int run(const Options& options, std::ostream& out, std::ostream& err);
+
+    static std::string secureAPIBaseURL();
+    // The page model as text, one line per card.
+    static std::string describeModel(const VQFPageContentDataSource& page);
+};

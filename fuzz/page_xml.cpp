@@ -1,0 +1,79 @@
+// Feeds arbitrary bytes to the page XML parser and walks the whole model it builds: page
+// attributes, every card's content, its local objects, the page-level objects and the
+// shared-object broadcast; each card's content must survive its keyed archive.
+#include "Classes/Model/PeravoItem.h"
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/cards/VQFCardAppearanceDataSource.h"
+#include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQFSponsor.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+namespace {
+
+std::size_t walk(const VQFPageObject& object) {
+    std::size_t n = 0;
+    if (auto item = VQFPageObjectAs<PeravoItem>(object)) n += item->itemId().value_or("").size() + item->itemType();
+    if (auto list = VQFPageObjectAs<VQFDataObjectList>(object)) {
+        n += list->totalCount() + list->dataType();
+        if (const auto* items = std::get_if<std::vector<std::shared_ptr<platform::Archivable>>>(&list->dataObjects()))
+            n += items->size();
+    }
+    if (auto link = VQFPageObjectAs<VQFImageLink>(object)) n += link->description().size() + link->browserType();
+    if (const auto* items = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(&object)) n += items->size();
+    if (const auto* dictionary = std::any_cast<platform::Dictionary>(&object)) n += dictionary->size();
+    return n;
+}
+
+std::size_t walk(const VQFCardContentDataSource& c) {
+    std::size_t n = c.cardType() + c.cardTypeVariant() + c.minSubtitleLines() + c.maxSubtitleLines() + c.headerHeight();
+    n += c.title().value_or("").size() + c.subtitle().value_or("").size() + c.cardName().value_or("").size();
+    n += c.category().value_or("").size() + c.contentTitle().value_or("").size() + c.showTitleArrow();
+    if (auto a = c.appearanceDataSource()) n += a->borderStyle() + (a->cardBackgroundColor() ? 1 : 0);
+    if (auto s = c.sponsor()) n += s->text().value_or("").size() + s->imageURL().value_or("").size();
+    if (auto ad = c.cardAd()) n += ad->impressionURLStrings().size() + ad->clickURLStrings().size();
+    for (const auto& key : c.localObjectsKeys()) n += walk(c.localObjectForKey(key));
+    bool local = false;
+    n += c.trackInContext(&local) != nullptr;
+    n += c.artistInContext(&local) != nullptr;
+    n += c.albumInContext(&local) != nullptr;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static auto queue = platform::DispatchQueue::create("fuzz.page_xml");
+    auto page = VQFPageContentDataSource::initWithXMLData(platform::Data(bytes, bytes + size));
+    std::promise<void> done;
+    page->parsePageWithCompletionHandler([&done](bool, const std::optional<platform::Error>&) { done.set_value(); }, queue);
+    done.get_future().get();
+
+    std::size_t n = 0;
+    if (auto attributes = page->pageAttributes())
+        n +=
+            attributes->pageType() + attributes->pageTitle().value_or("").size() + attributes->pageLayoutId().value_or("").size();
+    for (const auto& key : page->sharedObjectKeys()) n += walk(page->sharedObjectForKey(key));
+    for (const auto& card : page->cardSpecifiers()) {
+        if (!card->contentDataSource) std::abort();
+        n += card->cardType + walk(*card->contentDataSource);
+        auto archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(card->contentDataSource));
+        auto copy = platform::KeyedUnarchiver::unarchiveObject(
+            archive, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
+        if (!copy.ok()) std::abort();
+    }
+    page->setSharedObject(std::make_shared<std::string>("x"), "track");
+    page->setSharedObject(VQFPageObject(), "track");
+    return n == 0xFFFFFFFF ? 1 : 0;
+}

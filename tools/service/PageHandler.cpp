@@ -1,0 +1,57 @@
+#include "tools/service/PageHandler.h"
+
+#include "tools/service/ServiceRouter.h"
+
+#include <span>
+
+namespace service {
+
+namespace {
+constexpr const char* kXml = "text/xml; charset=utf-8";
+
+std::span<const std::uint8_t> asBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Page names reach the file system: plain names only.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") == std::string::npos;
+}
+} // namespace
+
+bool PageHandler::handles(const ServiceRequest& request) const {
+    if (request.method != "GET" || (request.path != "/v2/" && request.path != "/v2")) return false;
+    const auto method = request.parameter("method");
+    return method == "getPage" || method == "getVideos";
+}
+
+void PageHandler::handle(ServiceExchange& exchange) {
+    const ServiceRequest& request = exchange.request();
+    std::string fileName;
+    if (request.parameter("method") == "getVideos") {
+        if (!request.parameter("track_id") && !request.parameter("artist_id")) {
+            const std::string body = errorDocument("getVideos needs a track_id or an artist_id");
+            exchange.respond(400, kXml, asBytes(body));
+            return;
+        }
+        fileName = "pages/videos.xml";
+    } else {
+        const std::string page = request.parameter("page").value_or("");
+        if (!isPlainName(page)) {
+            const std::string body = errorDocument("getPage needs a page name");
+            exchange.respond(400, kXml, asBytes(body));
+            return;
+        }
+        fileName = "pages/" + page + ".xml";
+    }
+    auto document = fixtures_.file(fileName);
+    if (!document) {
+        const std::string body = errorDocument("No such page");
+        exchange.respond(404, kXml, asBytes(body));
+        return;
+    }
+    exchange.respond(200, kXml, asBytes(*document));
+}
+
+} // namespace service

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tools/service/ResultFixtures.h"
+#include "tools/service/ServiceHandler.h"
+
+namespace service {
+
+// The page methods: "/v2/?method=getPage&page=NAME" answers pages/NAME.xml, and
+// "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml. An unknown page
+// gets a 404, a request without its parameter a 400, each with an error document.
+class PageHandler : public ServiceHandler {
+public:
+    explicit PageHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+private:
+    ResultFixtures fixtures_;
+};
+
+} // namespace service
