@@ -1,6 +1,7 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
 #include "Classes/Model/VQDFormat3Model.h"
+#include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoAppServerClient.h"
@@ -63,6 +64,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
+    steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
     steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
     steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});

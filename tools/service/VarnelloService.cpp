@@ -1,6 +1,7 @@
 #include "tools/service/VarnelloService.h"
 
 #include "tools/service/ServiceError.h"
+#include "tools/service/SessionDocumentHandler.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -47,6 +48,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     , recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition))
 {
     router_.add(recognition_);
+    router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
 }
 
 VarnelloService::~VarnelloService()

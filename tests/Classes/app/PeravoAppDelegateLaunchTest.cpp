@@ -42,7 +42,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
                                S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
-                               S::HomePage,      S::ServerClient, S::StoreFormat,  S::AudioSession,
+                               S::HomePage,      S::ServerClient, S::SessionDocument, S::StoreFormat,  S::AudioSession,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
