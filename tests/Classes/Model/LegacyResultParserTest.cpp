@@ -64,7 +64,8 @@ TEST(LegacyResultParserTest, EveryServiceFixtureParsesAndTheSameAtAnyChunkSize) 
     std::mt19937 random(18);
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.path().extension() != ".xml") continue;
+        // Result answers only: the service's other documents are not search results.
+        if (entry.path().extension() != ".xml" || entry.path().filename().string().rfind("recognition-", 0) != 0) continue;
         ++files;
         SCOPED_TRACE(entry.path().string());
         platform::Data xml = readFile(entry.path());
