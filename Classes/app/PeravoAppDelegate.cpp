@@ -193,6 +193,10 @@ void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
 }
 
+bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {
+    return VQSession::sharedInstance()->vqController()->handleUrlStr(url);
+}
+
 void PeravoAppDelegate::varnelloControllerDidRequestNewSearch(VarnelloController& controller) {
     if (auto navigation = controller.navigationController()) navigation->popToRootViewControllerAnimated(true);
 }

@@ -45,6 +45,8 @@ public:
     void didEnterBackground(platform::ApplicationHost& application) override;
     void willEnterForeground(platform::ApplicationHost& application) override;
     void willTerminate(platform::ApplicationHost& application) override;
+    // The application's own links go to the central controller.
+    bool openURL(platform::ApplicationHost& application, const std::string& url) override;
 
     // Pops the root navigation controller to its root.
     void varnelloControllerDidRequestNewSearch(VarnelloController& controller) override;

@@ -1,6 +1,7 @@
 // The varnello program: with no command it launches the application headless, runs its launch
 // sequence, and stops it cleanly; `devices` lists the sound devices.
 #include "Classes/app/PeravoAppDelegate.h"
+#include "apps/varnello/OpenCommand.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDAppServerClient.h"
@@ -104,7 +105,11 @@ int main(int argc, char** argv) {
     app.add_option("--input-device", inputDevice, "Capture from this sound device (\"default\": the system's)");
     app.add_option("--output-device", outputDevice, "Play on this sound device (\"default\": the system's)");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
+    // Commands in their own files run from the parser and leave their exit code here.
+    std::optional<int> commandExit;
+    addOpenCommand(app, commandExit);
     CLI11_PARSE(app, argc, argv);
+    if (commandExit) return *commandExit;
     if (devices->parsed()) return listDevices();
     return runHeadless(inputDevice, outputDevice);
 }

@@ -30,6 +30,8 @@ public:
     void enterForeground(); // background -> inactive -> active
     // Goes through resign and background as needed, then will-terminate.
     void terminate();
+    // Hands a URL to the launched application; false when it declined or cannot take it now.
+    bool openURL(const std::string& url);
 
     // Runs whatever is due on the main run loop until nothing is left; returns how many ran.
     static std::size_t runPendingMainLoopWork();
