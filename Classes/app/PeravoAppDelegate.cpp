@@ -2,6 +2,7 @@
 
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/app/PRVAppSession.h"
+#include "Classes/app/PRVLocationManager.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoAppServerClient.h"
@@ -60,6 +61,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
+        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         {S::HomePage, [this] { buildRootControllers(); }},
     };
     if (auto client = PeravoAppServerClient::current())

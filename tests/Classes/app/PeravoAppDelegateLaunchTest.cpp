@@ -41,7 +41,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     launch();
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
-                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
+                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window, S::RestoreLocation,
                                S::HomePage,      S::ServerClient, S::SessionDocument, S::StoreFormat,  S::AudioSession,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
