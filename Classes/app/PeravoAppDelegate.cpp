@@ -6,7 +6,9 @@
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoAppServerClient.h"
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "platform/foundation/SharedInstance.h"
 #include "Classes/app/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
@@ -110,13 +112,15 @@ void PeravoAppDelegate::makeWindow() {
     window_->makeKeyAndVisible();
 }
 
-// The root navigation controller over a plain first screen, as the window's root, until the
-// home page and the window controllers exist.
+// The root navigation controller over a plain first screen, until the home page exists, inside
+// the app-wide window controller that holds alerts and overlays above it.
 void PeravoAppDelegate::buildRootControllers() {
-    auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
-    window_->setRootViewController(navigation);
+    windowViewController_ = VQUWindowViewController::initWithRootViewController(navigation);
+    VQUWindowViewController::setAppWideWindowViewController(windowViewController_);
+    window_->setRootViewController(windowViewController_);
 }
 
 // Pausing once creates the downloader and the connection group; becoming active unpauses them.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Classes/app/VQLApplicationNotifications.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/RunLoop.h"
@@ -67,7 +68,8 @@ TEST_F(AppShellTest, LaunchBuildsTheWindowTheRootControllerAndTheUserLog) {
 
     auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(delegate->window()->rootViewController(), navigation);
+    EXPECT_EQ(delegate->window()->rootViewController(), delegate->windowViewController());
+    EXPECT_EQ(delegate->windowViewController()->rootViewController(), navigation);
     EXPECT_TRUE(delegate->window()->isKeyWindow());
     EXPECT_EQ(VarnelloController::sharedInstance()->delegate(), delegate);
 }
