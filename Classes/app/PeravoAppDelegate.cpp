@@ -3,12 +3,16 @@
 #include "Classes/cards/VQUPageManager.h"
 
 #include "Classes/Model/VQDFormat3Model.h"
+#include "Classes/app/PRVAppSession.h"
+#include "Classes/app/PRVLocationManager.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/IntroMigrationScreen.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
@@ -65,6 +69,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
+        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         // A new version's page map replaces the one the old version installed.
         {S::PurgePageMap, [this] { if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded(); }},
         {S::HomePage, [this] { buildRootControllers(); }},
@@ -72,6 +77,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
+    steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
     steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
     steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
@@ -120,15 +126,17 @@ void PeravoAppDelegate::makeWindow() {
 }
 
 // The root navigation controller over a plain first screen until the home page exists, inside
-// the global task controller, which the UI assistant holds; that controller is the window's root
-// until the app-wide window controller wraps it.
+// the global task controller, which the UI assistant holds, inside the app-wide window controller
+// that holds alerts and overlays above both.
 void PeravoAppDelegate::buildRootControllers() {
-    auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
     auto globalTasks = VQUGlobalTaskViewController::initWithLocalRootViewController(navigation);
     VQUIAssistant::sharedInstance()->setGlobalTaskViewController(globalTasks);
-    window_->setRootViewController(globalTasks);
+    windowViewController_ = VQUWindowViewController::initWithRootViewController(globalTasks);
+    VQUWindowViewController::setAppWideWindowViewController(windowViewController_);
+    window_->setRootViewController(windowViewController_);
 }
 
 // Pausing once creates the downloader and the connection group; becoming active unpauses them.
@@ -205,6 +213,10 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
+}
+
+bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {
+    return VQSession::sharedInstance()->vqController()->handleUrlStr(url);
 }
 
 void PeravoAppDelegate::varnelloControllerDidRequestNewSearch(VarnelloController& controller) {

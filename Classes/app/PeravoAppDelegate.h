@@ -18,6 +18,7 @@ namespace platform {
 class Window;
 }
 class PeravoAppServerClient;
+class VQUWindowViewController;
 
 // The application delegate: runs the launch sequence and re-broadcasts the life cycle as the
 // application's own notifications. Main thread.
@@ -45,11 +46,15 @@ public:
     void didEnterBackground(platform::ApplicationHost& application) override;
     void willEnterForeground(platform::ApplicationHost& application) override;
     void willTerminate(platform::ApplicationHost& application) override;
+    // The application's own links go to the central controller.
+    bool openURL(platform::ApplicationHost& application, const std::string& url) override;
 
     // Pops the root navigation controller to its root.
     void varnelloControllerDidRequestNewSearch(VarnelloController& controller) override;
 
     std::shared_ptr<platform::Window> window() const { return window_; }
+    // The window's root: the app-wide window controller over the root navigation controller.
+    std::shared_ptr<VQUWindowViewController> windowViewController() const { return windowViewController_; }
     int runType() const { return runType_; }
     // The steps the last launch ran, in order.
     const std::vector<PeravoLaunchStep>& completedLaunchSteps() const { return completedSteps_; }
@@ -69,6 +74,7 @@ private:
     bool sessionTimedOut(platform::Date now) const;
 
     std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<VQUWindowViewController> windowViewController_;
     int runType_ = 0;
     std::vector<PeravoLaunchStep> completedSteps_;
     std::optional<platform::Date> backgroundSince_;

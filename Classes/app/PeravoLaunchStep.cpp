@@ -24,6 +24,7 @@ std::string_view launchStepName(PeravoLaunchStep step) {
     case PeravoLaunchStep::MigrationScreen: return "migration screen";
     case PeravoLaunchStep::SubscribeNotifications: return "subscribe notifications";
     case PeravoLaunchStep::ServerClient: return "server client";
+    case PeravoLaunchStep::SessionDocument: return "session document";
     case PeravoLaunchStep::CrashReporting: return "crash reporting";
     case PeravoLaunchStep::MapFiltersAndPlaces: return "map filters and places";
     case PeravoLaunchStep::SyncCenter: return "sync centre";

@@ -27,6 +27,7 @@ enum class PeravoLaunchStep {
     MigrationScreen,
     SubscribeNotifications,  // memory, settings and external links
     ServerClient,            // API and image retries, start the network
+    SessionDocument,         // fetch the server's session document
     CrashReporting,
     MapFiltersAndPlaces,
     SyncCenter,

@@ -1,6 +1,13 @@
 #include "Classes/app/VarnelloController.h"
 
+#include "Classes/app/VQDExternalLinkMailLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkTwitterAPIHitLinkRequest.h"
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/net/VQDNetworkCenter.h"
+#include "Classes/ui/LoggingManager.h"
+#include "platform/system/URLHandlers.h"
 #include "platform/foundation/SharedInstance.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -79,4 +86,24 @@ bool VarnelloController::isTypeDevelopment() const { return revisionFromAppBundl
 
 void VarnelloController::doNewSearchAction() {
     if (auto d = delegate()) d->varnelloControllerDidRequestNewSearch(*this);
+}
+
+std::shared_ptr<VQDExternalLinkRequest> VarnelloController::submitRequestForUrlStr(const std::string& urlStr) {
+    std::shared_ptr<VQDExternalLinkRequest> request;
+    if (VQDExternalLinkMailLinkRequest::handlingPriorityForURLStr(urlStr) != VQDExternalLinkRequest::DoesNotHandle) {
+        if (!platform::URLHandlers::canOpenURL("mailto:")) {
+            // Shown as an alert once the application's alerts exist.
+            LoggingManager::userLog("Mail cannot be sent from this device: " + urlStr);
+            return nullptr;
+        }
+        request = std::make_shared<VQDExternalLinkMailLinkRequest>(urlStr);
+    } else if (VQDExternalLinkTwitterAPIHitLinkRequest::handlingPriorityForURLStr(urlStr) != VQDExternalLinkRequest::DoesNotHandle) {
+        request = std::make_shared<VQDExternalLinkTwitterAPIHitLinkRequest>(urlStr);
+    } else if (VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStr(urlStr) != VQDExternalLinkRequest::DoesNotHandle) {
+        request = std::make_shared<VQDExternalLinkVarnelloLinkRequest>(urlStr);
+    } else {
+        return nullptr;
+    }
+    VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    return request;
 }

@@ -14,6 +14,7 @@ class NavigationController;
 }
 
 class VarnelloController;
+class VQDExternalLinkRequest;
 
 // Posted on the main thread, no object, when the reachability flags of the default host change
 // (never for the first report); the flags are under the flags key as an unsigned 32-bit number.
@@ -60,6 +61,13 @@ public:
 
     // Tells the delegate that a new search was chosen.
     void doNewSearchAction();
+
+    // Submits a link request for a mail link, a link to the social-network relay or one of the
+    // application's own links, and answers YES; any other link is left alone (NO). A mail link
+    // that cannot be sent answers NO.
+    bool handleUrlStr(const std::string& urlStr) { return submitRequestForUrlStr(urlStr) != nullptr; }
+    // handleUrlStr's work: the request it submitted, or none.
+    std::shared_ptr<VQDExternalLinkRequest> submitRequestForUrlStr(const std::string& urlStr);
 
 private:
     mutable std::mutex mutex_;

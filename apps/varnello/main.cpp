@@ -5,6 +5,7 @@
 #include "HistoryCommands.h"
 #include "RecognizeCommand.h"
 #include "ServiceOption.h"
+#include "apps/varnello/OpenCommand.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDAppServerClient.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     registerRecognizeCommand(app, commandExitCode);
     registerHistoryCommands(app, commandExitCode);
     addPageCommand(app);
+    addOpenCommand(app, commandExitCode);
     CLI11_PARSE(app, argc, argv);
     if (commandExitCode) return *commandExitCode;
     if (devices->parsed()) return listDevices();

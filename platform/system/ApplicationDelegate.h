@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Value.h"
 
+#include <string>
+
 namespace platform {
 
 class ApplicationHost;
@@ -29,6 +31,8 @@ public:
     virtual void didEnterBackground(ApplicationHost& application) {}
     virtual void willEnterForeground(ApplicationHost& application) {}
     virtual void willTerminate(ApplicationHost& application) {}
+    // Another application asked this one to open a URL of its schemes; false declines it.
+    virtual bool openURL(ApplicationHost& application, const std::string& url) { return false; }
 };
 
 } // namespace platform

@@ -77,6 +77,11 @@ void ApplicationHost::terminate() {
     postPlatformNotification(UIApplicationWillTerminateNotification);
 }
 
+bool ApplicationHost::openURL(const std::string& url) {
+    if (!usable()) return false;
+    return delegate_->openURL(*this, url);
+}
+
 std::size_t ApplicationHost::runPendingMainLoopWork() {
     std::size_t total = 0;
     while (std::size_t ran = RunLoop::main().runPending()) total += ran;

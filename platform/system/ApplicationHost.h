@@ -30,6 +30,8 @@ public:
     void enterForeground(); // background -> inactive -> active
     // Goes through resign and background as needed, then will-terminate.
     void terminate();
+    // Hands a URL to the launched application; false when it declined or cannot take it now.
+    bool openURL(const std::string& url);
 
     // The state of the host that launched last, for code with no host at hand (a library inside
     // the application); Active while none has launched. Main thread.

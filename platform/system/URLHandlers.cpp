@@ -1,5 +1,7 @@
 #include "platform/system/URLHandlers.h"
 
+#include "platform/foundation/ResetRegistry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -20,6 +22,11 @@ std::mutex& schemesMutex() {
 std::set<std::string, std::less<>>& schemes() {
     static std::set<std::string, std::less<>> s = defaultSchemes();
     return s;
+}
+
+std::vector<std::string>& opened() {
+    static std::vector<std::string> o;
+    return o;
 }
 
 std::string lowered(std::string_view text) {
@@ -43,6 +50,8 @@ std::optional<std::string> schemeOf(std::string_view text) {
     return lowered(text.substr(0, colon));
 }
 
+[[maybe_unused]] const bool registered = ResetRegistry::add(&URLHandlers::resetForTesting);
+
 } // namespace
 
 bool URLHandlers::canOpenURL(std::string_view urlText) {
@@ -63,9 +72,24 @@ void URLHandlers::unregisterScheme(std::string_view scheme) {
     if (it != schemes().end()) schemes().erase(it);
 }
 
+bool URLHandlers::openURL(std::string_view urlText) {
+    if (!canOpenURL(urlText)) return false;
+    std::lock_guard lock(schemesMutex());
+    // Bounded: a long run that opens many links keeps only the latest.
+    if (opened().size() == 64) opened().erase(opened().begin());
+    opened().emplace_back(urlText);
+    return true;
+}
+
+std::vector<std::string> URLHandlers::openedURLs() {
+    std::lock_guard lock(schemesMutex());
+    return opened();
+}
+
 void URLHandlers::resetForTesting() {
     std::lock_guard lock(schemesMutex());
     schemes() = defaultSchemes();
+    opened().clear();
 }
 
 } // namespace platform

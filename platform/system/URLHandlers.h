@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,10 @@ public:
     static bool canOpenURL(std::string_view urlText);
     static void registerScheme(std::string scheme);
     static void unregisterScheme(std::string_view scheme);
+    // Hands the URL to the handler of its scheme; false when none opens it. This stand-in starts
+    // no other program: it keeps the URLs it handed over, oldest first.
+    static bool openURL(std::string_view urlText);
+    static std::vector<std::string> openedURLs();
     static void resetForTesting();
 };
 

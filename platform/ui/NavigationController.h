@@ -27,10 +27,11 @@ public:
     std::string className() const override { return "UINavigationController"; }
 
     const std::vector<ViewControllerPtr>& viewControllers() const { return childViewControllers(); }
-    void setViewControllers(const std::vector<ViewControllerPtr>& controllers, bool animated);
-    void pushViewController(const ViewControllerPtr& controller, bool animated);
-    ViewControllerPtr popViewControllerAnimated(bool animated);
-    std::vector<ViewControllerPtr> popToViewController(const ViewControllerPtr& controller, bool animated);
+    // Subclasses may add to the stack changes; they call these for the change itself.
+    virtual void setViewControllers(const std::vector<ViewControllerPtr>& controllers, bool animated);
+    virtual void pushViewController(const ViewControllerPtr& controller, bool animated);
+    virtual ViewControllerPtr popViewControllerAnimated(bool animated);
+    virtual std::vector<ViewControllerPtr> popToViewController(const ViewControllerPtr& controller, bool animated);
     std::vector<ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
 
     ViewControllerPtr topViewController() const;

@@ -85,7 +85,8 @@ TEST(LegacyResultParserTest, EveryServiceFixtureParsesAndTheSameAtAnyChunkSize) 
     int files = 0;
     // The answers of the result methods; pages/ holds page XML, read by the page model instead.
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".xml") continue;
+        // Other documents of the service (the session document) are not search results.
+        if (entry.path().extension() != ".xml" || entry.path().filename().string().rfind("recognition-", 0) != 0) continue;
         ++files;
         SCOPED_TRACE(entry.path().string());
         platform::Data xml = readFile(entry.path());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPlayerStatus.h"
@@ -21,6 +22,7 @@
 #include "platform/system/Locale.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,11 @@
 // earlier test, nothing installed in the shell's hooks.
 class AppShellTest : public ::testing::Test {
 protected:
+    // The launch's update check goes to a refusing loopback port unless a test points it elsewhere.
+    AppShellTest() {
+        defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(noServer_.port())),
+                             PRVAppSession::kAPIBaseURLKey);
+    }
     // The test environment resets every singleton and installed service when it starts and ends.
     ~AppShellTest() override {
         host_.reset();
@@ -52,6 +59,7 @@ protected:
     }
 
     platform::TestEnvironment env_;
+    testsupport::RefusingPort noServer_;
     std::unique_ptr<platform::ApplicationHost> host_;
 };
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/RunLoop.h"
@@ -45,9 +46,9 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     launch();
 
     std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
-                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window,
-                               S::PurgePageMap,  S::HomePage,      S::MigrationScreen, S::ServerClient, S::StoreFormat,
-                               S::AudioSession,
+                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window, S::RestoreLocation,
+                               S::PurgePageMap,  S::HomePage,      S::MigrationScreen, S::ServerClient,
+                               S::SessionDocument, S::StoreFormat, S::AudioSession,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
@@ -78,7 +79,8 @@ TEST_F(AppShellTest, LaunchBuildsTheWindowTheRootControllerAndTheUserLog) {
     ASSERT_NE(navigation, nullptr);
     auto globalTasks = VQUIAssistant::sharedInstance()->globalTaskViewController();
     ASSERT_NE(globalTasks, nullptr);
-    EXPECT_EQ(delegate->window()->rootViewController(), globalTasks);
+    EXPECT_EQ(delegate->window()->rootViewController(), delegate->windowViewController());
+    EXPECT_EQ(delegate->windowViewController()->rootViewController(), globalTasks);
     EXPECT_EQ(globalTasks->localRootViewController(), navigation);
     EXPECT_EQ(navigation->parentViewController(), globalTasks);
     EXPECT_TRUE(delegate->window()->isKeyWindow());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/NavigationController.h"
+
+#include <memory>
+
+namespace platform {
+class View;
+}
+
+// A controller that wants to hear when the root navigation pushes it (setUp) and pops it
+// (setDown).
+class PeravoNavigationSetUp {
+public:
+    virtual ~PeravoNavigationSetUp() = default;
+    virtual void setUp() {}
+    virtual void setDown() {}
+};
+
+// The root navigation controller (it also wraps modal pages): tells pushed and popped
+// controllers, and can block the whole screen while the application works. Main thread.
+class PeravoNavigationController : public platform::NavigationController {
+public:
+    static std::shared_ptr<PeravoNavigationController> initWithRootViewController(const platform::ViewControllerPtr& root);
+
+    std::string className() const override { return "PeravoNavigationController"; }
+
+    void pushViewController(const platform::ViewControllerPtr& controller, bool animated) override;
+    platform::ViewControllerPtr popViewControllerAnimated(bool animated) override;
+    std::vector<platform::ViewControllerPtr> popToViewController(const platform::ViewControllerPtr& controller,
+                                                                 bool animated) override;
+
+    // YES shows one full-screen view that takes every touch (a second YES changes nothing); NO
+    // removes it.
+    void setBlockUI(bool block);
+    bool isBlockingUI() const { return blockingView_ != nullptr; }
+
+    platform::ViewControllerPtr vq_topViewController() const { return topViewController(); }
+    platform::ViewControllerPtr vq_visibleViewController() const { return visibleViewController(); }
+
+private:
+    std::shared_ptr<platform::View> blockingView_;
+};

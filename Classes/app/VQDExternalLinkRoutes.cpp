@@ -1,0 +1,34 @@
+#include "Classes/app/VQDExternalLinkRoutes.h"
+
+#include "platform/foundation/ResetRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool registered = platform::ResetRegistry::add(&VQDExternalLinkRoutes::resetForTesting);
+} // namespace
+
+std::mutex& VQDExternalLinkRoutes::mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::map<std::string, VQDExternalLinkRoutes::Route>& VQDExternalLinkRoutes::routes() {
+    static auto* r = new std::map<std::string, Route>;
+    return *r;
+}
+
+void VQDExternalLinkRoutes::setRoute(const std::string& name, Route route) {
+    std::lock_guard lock(mutex());
+    if (route) routes()[name] = std::move(route);
+    else routes().erase(name);
+}
+
+VQDExternalLinkRoutes::Route VQDExternalLinkRoutes::route(const std::string& name) {
+    std::lock_guard lock(mutex());
+    auto it = routes().find(name);
+    return it == routes().end() ? Route() : it->second;
+}
+
+void VQDExternalLinkRoutes::resetForTesting() {
+    std::lock_guard lock(mutex());
+    routes().clear();
+}

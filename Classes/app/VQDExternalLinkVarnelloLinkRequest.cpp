@@ -1,0 +1,54 @@
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
+
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "library/VQFoundation/NSString+VQF.h"
+
+#include <array>
+
+int VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStrShouldHandleWebURLs(const std::string& urlStr,
+                                                                                   bool shouldHandleWebURLs) {
+    auto url = VQDExternalLinkURL::parse(urlStr);
+    if (!url) return DoesNotHandle;
+    static constexpr std::array<const char*, 4> schemes = {"peravo", "varnello", "varnello-free", "varnello-ultrion"};
+    for (const char* scheme : schemes)
+        if (url->scheme == scheme) return FirstChoice;
+    return shouldHandleWebURLs && url->isWeb() && url->isMakerWebHost() ? FirstChoice : DoesNotHandle;
+}
+
+std::string VQDExternalLinkVarnelloLinkRequest::routeName() const {
+    if (!url()) return "";
+    for (const char* item : {"track", "artist", "album"})
+        if (url()->parameter(std::string(item) + "_id")) return std::string(item) + "_page";
+    if (auto permission = url()->parameter("permissionRequest")) return "permission_" + *permission;
+    return url()->parameter("page").value_or("");
+}
+
+std::string VQDExternalLinkVarnelloLinkRequest::pageQueryString() const {
+    std::string query;
+    if (!url()) return query;
+    for (const auto& [name, value] : url()->query) {
+        if (name == "page") continue;
+        if (!query.empty()) query += '&';
+        query += stringByURLEncoding(name) + "=" + stringByURLEncoding(value);
+    }
+    return query;
+}
+
+void VQDExternalLinkVarnelloLinkRequest::doRequest() {
+    const std::string name = routeName();
+    if (auto route = VQDExternalLinkRoutes::route(name))
+        if (auto opened = route(*this)) return finish(*opened);
+    // The home page is the root of the navigation: going home is a new search.
+    if (name == "home_page" || name.empty()) {
+        VQSession::sharedInstance()->vqController()->doNewSearchAction();
+        std::string opened = "opened the home page";
+        if (url() && url()->parameter("autolisten") == "1") {
+            auto listen = VQDExternalLinkRoutes::route("autolisten");
+            opened += listen && listen(*this) ? " and started listening" : "; listening cannot start in this build";
+        }
+        return finish(opened);
+    }
+    finish("no screen for \"" + name + "\" in this build");
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Classes/app/VQDExternalLinkRequest.h"
+#include "platform/foundation/Value.h"
+
+#include <string>
+
+// The application's own links ("varnello://", its edition schemes and the maker's web site):
+// opens the screen the link names, by its "page" parameter or the item it carries. Screens
+// install their routes (VQDExternalLinkRoutes); the home page is always there.
+class VQDExternalLinkVarnelloLinkRequest : public VQDExternalLinkRequest {
+public:
+    using VQDExternalLinkRequest::VQDExternalLinkRequest;
+    static int handlingPriorityForURLStr(const std::string& urlStr) {
+        return handlingPriorityForURLStrShouldHandleWebURLs(urlStr, true);
+    }
+    static int handlingPriorityForURLStrShouldHandleWebURLs(const std::string& urlStr, bool shouldHandleWebURLs);
+    std::string className() const override { return "VQDExternalLinkVarnelloLinkRequest"; }
+
+    // Handed to the page the link opens.
+    const platform::Dictionary& dataObjectsToCarryForward() const { return dataObjectsToCarryForward_; }
+    void setDataObjectsToCarryForward(platform::Dictionary objects) { dataObjectsToCarryForward_ = std::move(objects); }
+
+    // The route the link names: "track_page", "artist_page" or "album_page" for an item link,
+    // "permission_<kind>" for a permission request, else the "page" parameter ("" for none).
+    std::string routeName() const;
+    // The link's parameters but "page", form-encoded, for routes that put them into addresses.
+    std::string pageQueryString() const;
+
+protected:
+    void doRequest() override;
+
+private:
+    platform::Dictionary dataObjectsToCarryForward_;
+};

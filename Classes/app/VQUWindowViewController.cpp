@@ -1,0 +1,276 @@
+#include "Classes/app/VQUWindowViewController.h"
+
+#include "Classes/net/VQLApplicationNotifications.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Rect;
+using platform::Size;
+using platform::View;
+using platform::ViewControllerPtr;
+
+namespace {
+
+std::weak_ptr<VQUWindowViewController>& appWide() {
+    static std::weak_ptr<VQUWindowViewController> controller;
+    return controller;
+}
+
+// Runs now, or after the animation's duration on the main queue.
+void afterAnimation(bool animated, std::function<void()> work) {
+    if (!animated) return work();
+    platform::DispatchQueue::main()->after(VQUWindowViewController::kAnimationDuration, std::move(work));
+}
+
+ViewControllerPtr topOf(const ViewControllerPtr& controller) {
+    if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(controller))
+        return navigation->topViewController();
+    return controller;
+}
+
+ViewControllerPtr visibleOf(const ViewControllerPtr& controller) {
+    if (!controller) return nullptr;
+    if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(controller))
+        return navigation->visibleViewController();
+    if (auto presented = controller->presentedViewController()) return presented;
+    return controller;
+}
+
+} // namespace
+
+std::shared_ptr<VQUWindowViewController> VQUWindowViewController::initWithRootViewController(const ViewControllerPtr& root) {
+    auto controller = std::make_shared<VQUWindowViewController>();
+    controller->root_ = root;
+    if (root) controller->addChildViewController(root);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<VQUWindowViewController> weak = controller;
+    controller->timeoutObserver_ = platform::ScopedObserver(
+        center, center.addObserver(kAppSessionTimedOutNotification, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->dismissAllOverlays();
+        }));
+    return controller;
+}
+
+std::shared_ptr<VQUWindowViewController> VQUWindowViewController::appWideWindowViewController() { return appWide().lock(); }
+
+void VQUWindowViewController::setAppWideWindowViewController(const std::shared_ptr<VQUWindowViewController>& controller) {
+    appWide() = controller;
+}
+
+void VQUWindowViewController::loadView() {
+    ViewController::loadView();
+    if (root_) {
+        auto rootView = root_->view();
+        rootView->setFrame(view()->bounds());
+        view()->addSubview(rootView);
+        root_->didMoveToParentViewController(this);
+    }
+}
+
+void VQUWindowViewController::viewWillLayoutSubviews() {
+    if (root_) root_->view()->setFrame(view()->bounds());
+    for (auto& overlay : overlays_) overlay.container->setFrame(view()->bounds());
+    if (shown_) place(*shown_, true);
+}
+
+std::vector<ViewControllerPtr> VQUWindowViewController::allAlerts() const {
+    std::vector<ViewControllerPtr> alerts;
+    if (shown_) alerts.push_back(shown_->controller);
+    for (const auto& a : waiting_) alerts.push_back(a.controller);
+    return alerts;
+}
+
+void VQUWindowViewController::presentAlertViewController(const ViewControllerPtr& alert, Size size,
+                                                         std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate,
+                                                         bool animated, Completion completion, int cancellationPolicy,
+                                                         bool shouldAutoRepositionToCenterOnRotation) {
+    if (!alert || isAlertViewControllerPresent(alert)) return;
+    Alert entry{alert, size, std::nullopt, std::move(delegate), cancellationPolicy,
+                shouldAutoRepositionToCenterOnRotation, animated, std::move(completion), nullptr};
+    if (shown_) {
+        waiting_.push_back(std::move(entry));
+        return;
+    }
+    shown_ = std::move(entry);
+    present(*shown_);
+}
+
+void VQUWindowViewController::presentAlertViewControllerInRect(const ViewControllerPtr& alert, Rect rect,
+                                                               const View* fromView,
+                                                               std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate,
+                                                               bool animated, Completion completion, int cancellationPolicy,
+                                                               bool shouldAutoRepositionToCenterOnRotation) {
+    if (!alert || isAlertViewControllerPresent(alert)) return;
+    Rect inWindow = fromView ? fromView->convertRectToView(rect, view().get()) : rect;
+    Alert entry{alert, inWindow.size, inWindow, std::move(delegate), cancellationPolicy,
+                shouldAutoRepositionToCenterOnRotation, animated, std::move(completion), nullptr};
+    if (shown_) {
+        waiting_.push_back(std::move(entry));
+        return;
+    }
+    shown_ = std::move(entry);
+    present(*shown_);
+}
+
+void VQUWindowViewController::present(Alert& alert) {
+    alert.container = std::make_shared<View>();
+    alert.container->setCornerRadius(kAlertCornerRadius);
+    alert.container->setClipsToBounds(true);
+    view()->addSubview(alert.container);
+    // Overlays stay above alerts.
+    for (auto& overlay : overlays_) view()->bringSubviewToFront(overlay.container);
+    addChildViewController(alert.controller);
+    auto alertView = alert.controller->view();
+    alert.container->addSubview(alertView);
+    place(alert, false);
+    alert.controller->didMoveToParentViewController(this);
+    auto completion = std::move(alert.completion);
+    afterAnimation(alert.animated, [completion] {
+        if (completion) completion();
+    });
+}
+
+// Centred in whole points, or first where it was asked to be; a re-layout (rotation) centres
+// only an alert that asked for it.
+void VQUWindowViewController::place(Alert& alert, bool relayout) {
+    if (!alert.container) return;
+    if (relayout && !alert.autoReposition) return;
+    Rect bounds = view()->bounds();
+    Rect frame = alert.rect && !relayout
+                     ? *alert.rect
+                     : Rect(std::floor((bounds.width() - alert.size.width) / 2),
+                            std::floor((bounds.height() - alert.size.height) / 2), alert.size.width, alert.size.height);
+    alert.container->setFrame(frame);
+    alert.controller->view()->setFrame(Rect(0, 0, frame.width(), frame.height()));
+}
+
+void VQUWindowViewController::dismissAlertViewController(const ViewControllerPtr& alert, bool animated, Completion completion) {
+    if (!alert) return;
+    auto queued = std::find_if(waiting_.begin(), waiting_.end(), [&](const Alert& a) { return a.controller == alert; });
+    if (queued != waiting_.end()) {
+        Alert entry = std::move(*queued);
+        waiting_.erase(queued);
+        finishDismissal(std::move(entry), std::move(completion));
+        return;
+    }
+    if (!shown_ || shown_->controller != alert) return;
+    Alert entry = std::move(*shown_);
+    shown_.reset();
+    auto self = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
+    afterAnimation(animated, [self, entry = std::move(entry), completion = std::move(completion)]() mutable {
+        self->finishDismissal(std::move(entry), std::move(completion));
+    });
+}
+
+void VQUWindowViewController::finishDismissal(Alert alert, Completion completion) {
+    if (alert.container) {
+        alert.controller->willMoveToParentViewController(nullptr);
+        alert.controller->view()->removeFromSuperview();
+        alert.controller->removeFromParentViewController();
+        alert.container->removeFromSuperview();
+    }
+    if (completion) completion();
+    if (auto delegate = alert.delegate.lock()) delegate->didDismissAlertViewController(alert.controller);
+    showNextAlert();
+}
+
+void VQUWindowViewController::showNextAlert() {
+    if (shown_ || waiting_.empty()) return;
+    shown_ = std::move(waiting_.front());
+    waiting_.pop_front();
+    present(*shown_);
+}
+
+void VQUWindowViewController::resizeAlertViewController(const ViewControllerPtr& alert, Size size, bool shouldReposition,
+                                                        bool animated, Completion completion) {
+    Alert* entry = shown_ && shown_->controller == alert ? &*shown_ : nullptr;
+    for (auto& a : waiting_)
+        if (a.controller == alert) entry = &a;
+    if (!entry) return;
+    entry->size = size;
+    if (entry->container) {
+        if (shouldReposition) {
+            entry->rect.reset();
+            place(*entry, false);
+        } else {
+            Rect frame = entry->container->frame();
+            entry->container->setFrame(Rect(frame.origin, size));
+            entry->controller->view()->setFrame(Rect(0, 0, size.width, size.height));
+        }
+    }
+    afterAnimation(animated, [completion = std::move(completion)] {
+        if (completion) completion();
+    });
+}
+
+bool VQUWindowViewController::isAlertViewControllerPresent(const ViewControllerPtr& alert) const {
+    auto alerts = allAlerts();
+    return alert && std::find(alerts.begin(), alerts.end(), alert) != alerts.end();
+}
+
+ViewControllerPtr VQUWindowViewController::topAlertViewController() const { return shown_ ? shown_->controller : nullptr; }
+
+void VQUWindowViewController::handleTapOutsideAlert() {
+    if (!shown_ || shown_->policy != CancellationPolicyTapOutside) return;
+    auto alert = shown_->controller;
+    auto delegate = shown_->delegate.lock();
+    int policy = shown_->policy;
+    if (delegate) delegate->alertViewControllerWillDismissByCancellationPolicy(alert, policy);
+    dismissAlertViewController(alert, true, [delegate, alert, policy] {
+        if (delegate) delegate->alertViewControllerDidDismissByCancellationPolicy(alert, policy);
+    });
+}
+
+void VQUWindowViewController::presentOverlay(const ViewControllerPtr& overlay, bool animated,
+                                             const std::optional<std::string>& userDefaultsKeyDrivingTutorial,
+                                             Completion completion) {
+    if (!overlay) return;
+    dismissOverlay(overlay, false, nullptr);
+    registerUserDefaultsKeyDrivingTutorial(userDefaultsKeyDrivingTutorial);
+    if (!overlays_.empty()) overlays_.back().container->setHidden(true);
+    Overlay entry{overlay, std::make_shared<View>(view()->bounds())};
+    view()->addSubview(entry.container);
+    addChildViewController(overlay);
+    overlay->view()->setFrame(entry.container->bounds());
+    entry.container->addSubview(overlay->view());
+    overlay->didMoveToParentViewController(this);
+    overlays_.push_back(std::move(entry));
+    afterAnimation(animated, [completion = std::move(completion)] {
+        if (completion) completion();
+    });
+}
+
+void VQUWindowViewController::dismissOverlay(const ViewControllerPtr& overlay, bool animated, Completion completion) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.controller == overlay; });
+    if (it == overlays_.end()) return;
+    Overlay entry = std::move(*it);
+    overlays_.erase(it);
+    if (!overlays_.empty()) overlays_.back().container->setHidden(false);
+    afterAnimation(animated, [entry = std::move(entry), completion = std::move(completion)] {
+        entry.controller->willMoveToParentViewController(nullptr);
+        entry.controller->view()->removeFromSuperview();
+        entry.controller->removeFromParentViewController();
+        entry.container->removeFromSuperview();
+        if (completion) completion();
+    });
+}
+
+ViewControllerPtr VQUWindowViewController::topOverlay() const {
+    return overlays_.empty() ? nullptr : overlays_.back().controller;
+}
+
+void VQUWindowViewController::dismissAllOverlays() {
+    while (!overlays_.empty()) dismissOverlay(overlays_.back().controller, false, nullptr);
+}
+
+ViewControllerPtr VQUWindowViewController::vq_topViewController() const { return topOf(root_); }
+
+ViewControllerPtr VQUWindowViewController::vq_visibleViewController() const {
+    if (shown_) return visibleOf(shown_->controller);
+    return visibleOf(root_);
+}

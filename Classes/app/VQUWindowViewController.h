@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class View;
+}
+
+// What the window controller tells about an alert it dismisses; every call is optional.
+class VQUWindowViewControllerAlertDelegate {
+public:
+    virtual ~VQUWindowViewControllerAlertDelegate() = default;
+    virtual void alertViewControllerWillDismissByCancellationPolicy(const platform::ViewControllerPtr& alert, int policy) {}
+    virtual void alertViewControllerDidDismissByCancellationPolicy(const platform::ViewControllerPtr& alert, int policy) {}
+    virtual void didDismissAlertViewController(const platform::ViewControllerPtr& alert) {}
+};
+
+// The application-wide window controller: its root fills the window; above it, one alert at a
+// time in a rounded container (the others wait in order) and full-window overlays, the last
+// shown on top. Main thread.
+class VQUWindowViewController : public platform::ViewController {
+public:
+    enum CancellationPolicy : int { CancellationPolicyNone = 0, CancellationPolicyTapOutside = 1 };
+    static constexpr double kAlertCornerRadius = 6;
+    static constexpr double kAnimationDuration = 0.2;
+    using Completion = std::function<void()>;
+
+    static std::shared_ptr<VQUWindowViewController> initWithRootViewController(const platform::ViewControllerPtr& root);
+    // The one the launch made, while it lives.
+    static std::shared_ptr<VQUWindowViewController> appWideWindowViewController();
+    static void setAppWideWindowViewController(const std::shared_ptr<VQUWindowViewController>& controller);
+
+    std::string className() const override { return "VQUWindowViewController"; }
+    const platform::ViewControllerPtr& rootViewController() const { return root_; }
+
+    // Centred in the window (whole points), or in `rect` (in `fromView`'s coordinates when given).
+    void presentAlertViewController(const platform::ViewControllerPtr& alert, platform::Size size,
+                                    std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate, bool animated,
+                                    Completion completion, int cancellationPolicy,
+                                    bool shouldAutoRepositionToCenterOnRotation = true);
+    void presentAlertViewControllerInRect(const platform::ViewControllerPtr& alert, platform::Rect rect,
+                                          const platform::View* fromView,
+                                          std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate, bool animated,
+                                          Completion completion, int cancellationPolicy,
+                                          bool shouldAutoRepositionToCenterOnRotation);
+    // Removes the alert (after 0.2 s when animated), runs the completion, then tells the delegate.
+    // An alert it does not hold is ignored.
+    void dismissAlertViewController(const platform::ViewControllerPtr& alert, bool animated, Completion completion);
+    void resizeAlertViewController(const platform::ViewControllerPtr& alert, platform::Size size, bool shouldReposition,
+                                   bool animated, Completion completion);
+    bool isAlertViewControllerPresent(const platform::ViewControllerPtr& alert) const;
+    // An alert of the class (or a subclass) on screen or waiting.
+    template <typename T>
+    bool isAlertViewControllerTypePresent() const {
+        for (const auto& a : allAlerts())
+            if (std::dynamic_pointer_cast<T>(a)) return true;
+        return false;
+    }
+    platform::ViewControllerPtr topAlertViewController() const;
+    // A tap outside the shown alert: under the tap-outside policy it is dismissed, the delegate
+    // hearing will-dismiss, the dismissal, did-dismiss, then didDismissAlertViewController.
+    void handleTapOutsideAlert();
+
+    void presentOverlay(const platform::ViewControllerPtr& overlay, bool animated,
+                        const std::optional<std::string>& userDefaultsKeyDrivingTutorial, Completion completion);
+    // An overlay not shown is ignored and its completion not called.
+    void dismissOverlay(const platform::ViewControllerPtr& overlay, bool animated, Completion completion);
+    platform::ViewControllerPtr topOverlay() const;
+    void registerUserDefaultsKeyDrivingTutorial(const std::optional<std::string>&) {}
+
+    platform::ViewControllerPtr vq_topViewController() const;
+    platform::ViewControllerPtr vq_visibleViewController() const;
+
+    void loadView() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    struct Alert {
+        platform::ViewControllerPtr controller;
+        platform::Size size;
+        std::optional<platform::Rect> rect;
+        std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate;
+        int policy = CancellationPolicyNone;
+        bool autoReposition = true;
+        bool animated = false;
+        Completion completion;
+        std::shared_ptr<platform::View> container;
+    };
+    struct Overlay {
+        platform::ViewControllerPtr controller;
+        std::shared_ptr<platform::View> container;
+    };
+
+    std::vector<platform::ViewControllerPtr> allAlerts() const;
+    void present(Alert& alert);
+    void place(Alert& alert, bool relayout);
+    void finishDismissal(Alert alert, Completion completion);
+    void showNextAlert();
+    void dismissAllOverlays();
+
+    platform::ViewControllerPtr root_;
+    std::optional<Alert> shown_;
+    std::deque<Alert> waiting_;
+    std::vector<Overlay> overlays_;
+    platform::ScopedObserver timeoutObserver_;
+};

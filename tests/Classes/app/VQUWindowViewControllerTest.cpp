@@ -1,0 +1,185 @@
+#include "AppShellTestFixture.h"
+
+#include "Classes/app/PeravoNavigationController.h"
+#include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/app/VQUWindowViewController.h"
+#include "platform/ui/View.h"
+
+using platform::Rect;
+using platform::Size;
+using platform::ViewController;
+using platform::ViewControllerPtr;
+
+namespace {
+
+class ConsentAlert : public ViewController {};
+class StrictConsentAlert : public ConsentAlert {};
+
+// Records every delegate call with the alert's title.
+class RecordingAlertDelegate : public VQUWindowViewControllerAlertDelegate {
+public:
+    explicit RecordingAlertDelegate(std::vector<std::string>& calls) : calls_(calls) {}
+    void alertViewControllerWillDismissByCancellationPolicy(const ViewControllerPtr& a, int policy) override {
+        calls_.push_back("will by policy " + std::to_string(policy) + " " + a->title());
+    }
+    void alertViewControllerDidDismissByCancellationPolicy(const ViewControllerPtr& a, int policy) override {
+        calls_.push_back("did by policy " + std::to_string(policy) + " " + a->title());
+    }
+    void didDismissAlertViewController(const ViewControllerPtr& a) override { calls_.push_back("dismissed " + a->title()); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+class CountingPage : public ViewController, public PeravoNavigationSetUp {
+public:
+    void setUp() override { ++setUps; }
+    void setDown() override { ++setDowns; }
+    int setUps = 0;
+    int setDowns = 0;
+};
+
+ViewControllerPtr titled(const std::string& title, ViewControllerPtr controller = std::make_shared<ViewController>()) {
+    controller->setTitle(title);
+    return controller;
+}
+
+} // namespace
+
+class WindowControllerTest : public AppShellTest {
+protected:
+    WindowControllerTest() {
+        window_ = std::make_shared<platform::Window>(Rect(0, 0, 320, 480));
+        navigation_ = PeravoNavigationController::initWithRootViewController(titled("home"));
+        controller_ = VQUWindowViewController::initWithRootViewController(navigation_);
+        window_->setRootViewController(controller_);
+        window_->makeKeyAndVisible();
+        delegate_ = std::make_shared<RecordingAlertDelegate>(calls_);
+    }
+    Rect containerFrame(const ViewControllerPtr& alert) { return alert->view()->superview()->frame(); }
+    std::function<void()> record(const std::string& what) {
+        return [this, what] { calls_.push_back(what); };
+    }
+
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<PeravoNavigationController> navigation_;
+    std::shared_ptr<VQUWindowViewController> controller_;
+    std::vector<std::string> calls_;
+    std::shared_ptr<RecordingAlertDelegate> delegate_;
+};
+
+TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
+    auto first = titled("first");
+    auto consent = titled("consent", std::make_shared<StrictConsentAlert>());
+    controller_->presentAlertViewController(first, Size{301, 341}, delegate_, false, record("shown first"), 0);
+    controller_->presentAlertViewController(consent, Size{288, 340}, delegate_, false, record("shown consent"), 0);
+
+    EXPECT_EQ(calls_, (std::vector<std::string>{"shown first"}));
+    EXPECT_EQ(containerFrame(first), Rect(9, 69, 301, 341));
+    EXPECT_EQ(first->view()->superview()->cornerRadius(), VQUWindowViewController::kAlertCornerRadius);
+    EXPECT_EQ(controller_->topAlertViewController(), first);
+    EXPECT_EQ(controller_->vq_visibleViewController(), first);
+    // The waiting one counts as present, by its class or a base class.
+    EXPECT_TRUE(controller_->isAlertViewControllerPresent(consent));
+    EXPECT_TRUE(controller_->isAlertViewControllerTypePresent<ConsentAlert>());
+    EXPECT_FALSE(controller_->isAlertViewControllerTypePresent<CountingPage>());
+
+    // An alert it does not hold is ignored, completion and all.
+    controller_->dismissAlertViewController(titled("stranger"), false, record("stranger"));
+    // The completion runs before the delegate hears, then the next alert shows.
+    controller_->dismissAlertViewController(first, false, record("completion first"));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"shown first", "completion first", "dismissed first", "shown consent"}));
+    EXPECT_EQ(containerFrame(consent), Rect(16, 70, 288, 340));
+    EXPECT_FALSE(controller_->isAlertViewControllerPresent(first));
+    EXPECT_EQ(first->view()->superview(), nullptr);
+
+    controller_->resizeAlertViewController(consent, Size{288, 421}, true, false, record("resized"));
+    EXPECT_EQ(containerFrame(consent), Rect(16, 29, 288, 421));
+    controller_->dismissAlertViewController(consent, false, nullptr);
+    EXPECT_FALSE(controller_->topAlertViewController());
+    EXPECT_EQ(controller_->vq_visibleViewController(), navigation_->topViewController());
+}
+
+TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
+    auto kept = titled("kept");
+    controller_->presentAlertViewController(kept, Size{200, 100}, delegate_, false, nullptr,
+                                            VQUWindowViewController::CancellationPolicyNone);
+    controller_->handleTapOutsideAlert();
+    EXPECT_TRUE(calls_.empty());
+    controller_->dismissAlertViewController(kept, false, nullptr);
+    calls_.clear();
+
+    auto tapped = titled("tapped");
+    controller_->presentAlertViewController(tapped, Size{200, 100}, delegate_, false, nullptr,
+                                            VQUWindowViewController::CancellationPolicyTapOutside);
+    controller_->handleTapOutsideAlert();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"will by policy 1 tapped"}));
+    // The dismissal is animated: the rest follows when it is over.
+    env_.advance(VQUWindowViewController::kAnimationDuration - 0.05);
+    EXPECT_EQ(calls_.size(), 1u);
+    env_.advance(0.1);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"will by policy 1 tapped", "did by policy 1 tapped", "dismissed tapped"}));
+}
+
+TEST_F(WindowControllerTest, OverlaysStackAndTheSessionTimeOutRemovesThem) {
+    auto tutorial = titled("tutorial");
+    auto tips = titled("tips");
+    controller_->presentOverlay(tutorial, false, "tutorial_shown", record("tutorial shown"));
+    controller_->presentOverlay(tips, true, std::nullopt, record("tips shown"));
+    EXPECT_EQ(controller_->topOverlay(), tips);
+    EXPECT_TRUE(tutorial->view()->superview()->isHidden());
+    EXPECT_EQ(tips->view()->superview()->frame(), Rect(0, 0, 320, 480));
+    env_.advance(VQUWindowViewController::kAnimationDuration);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"tutorial shown", "tips shown"}));
+
+    controller_->dismissOverlay(titled("never shown"), false, record("never"));
+    controller_->dismissOverlay(tips, false, record("tips gone"));
+    EXPECT_EQ(calls_.back(), "tips gone");
+    EXPECT_EQ(controller_->topOverlay(), tutorial);
+    EXPECT_FALSE(tutorial->view()->superview()->isHidden());
+
+    // Shown again, an overlay is not stacked twice.
+    controller_->presentOverlay(tutorial, false, std::nullopt, nullptr);
+    controller_->presentOverlay(tips, false, std::nullopt, nullptr);
+    platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
+    EXPECT_FALSE(controller_->topOverlay());
+    EXPECT_EQ(tutorial->view()->superview(), nullptr);
+    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "never"), 0);
+}
+
+TEST_F(WindowControllerTest, TheRootNavigationTellsPushedAndPoppedPagesAndBlocksTheScreen) {
+    auto first = std::make_shared<CountingPage>();
+    auto second = std::make_shared<CountingPage>();
+    navigation_->pushViewController(first, false);
+    navigation_->pushViewController(second, false);
+    EXPECT_EQ(first->setUps, 1);
+    EXPECT_EQ(controller_->vq_topViewController(), second);
+    navigation_->popToRootViewControllerAnimated(false);
+    EXPECT_EQ(first->setDowns, 1);
+    EXPECT_EQ(second->setDowns, 1);
+
+    const std::size_t before = navigation_->view()->subviews().size();
+    navigation_->setBlockUI(true);
+    navigation_->setBlockUI(true);
+    EXPECT_EQ(navigation_->view()->subviews().size(), before + 1);
+    navigation_->setBlockUI(false);
+    EXPECT_EQ(navigation_->view()->subviews().size(), before);
+    EXPECT_FALSE(navigation_->isBlockingUI());
+}
+
+// Through the application: the launch puts the window controller at the window's root, and a
+// session time-out after the background clears its overlays.
+TEST_F(AppShellTest, TheLaunchedWindowControllerDropsOverlaysWhenTheSessionTimesOut) {
+    platform::ApplicationHost& host = launch();
+    auto controller = VQUWindowViewController::appWideWindowViewController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(PeravoAppDelegate::sharedInstance()->window()->rootViewController(), controller);
+    controller->presentOverlay(std::make_shared<ViewController>(), false, std::nullopt, nullptr);
+    ASSERT_TRUE(controller->topOverlay());
+
+    host.enterBackground();
+    env_.advance(16 * 60); // past the registered 15 minutes
+    host.enterForeground();
+    env_.drain();
+    EXPECT_FALSE(controller->topOverlay());
+}

@@ -1,0 +1,34 @@
+#include "tools/service/SessionDocumentHandler.h"
+
+#include "tools/service/ServiceRouter.h"
+
+namespace service {
+
+namespace {
+constexpr const char* kXml = "text/xml; charset=utf-8";
+
+std::span<const std::uint8_t> asBytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+} // namespace
+
+bool SessionDocumentHandler::handles(const ServiceRequest& request) const
+{
+    return request.method == "GET" && (request.path == "/v2/" || request.path == "/v2")
+        && request.parameter("method") == "checkForUpdate";
+}
+
+// Read on every request, so an edited fixture shows without a restart.
+void SessionDocumentHandler::handle(ServiceExchange& exchange)
+{
+    auto document = fixtures_.file("session-document.xml");
+    if (!document) {
+        const std::string body = errorDocument(document.error().localizedDescription());
+        exchange.respond(500, kXml, asBytes(body));
+        return;
+    }
+    exchange.respond(200, kXml, asBytes(*document));
+}
+
+} // namespace service
