@@ -1,10 +1,11 @@
 # The application's areas, lowest first: one static library each (target Varnello_<area>).
 # An area may use only what is declared above it; a new area is one line here.
-varnello_area(net Classes/net
-  USES VQFoundation StreamWire platform_foundation platform_system platform_ui
-       LibXml2::LibXml2 PkgConfig::YAJL PkgConfig::ICU ZLIB::ZLIB)
 varnello_area(ui Classes/ui USES VQFoundation platform_foundation platform_system platform_ui LibXml2::LibXml2
   PkgConfig::PANGOCAIRO)
+# The server client fetches images at the screen's scale, through the user interface's image helpers.
+varnello_area(net Classes/net
+  USES Varnello_ui VQFoundation StreamWire platform_foundation platform_system platform_ui
+       LibXml2::LibXml2 PkgConfig::YAJL PkgConfig::ICU ZLIB::ZLIB)
 varnello_area(analytics Classes/analytics USES Varnello_net)
 # Catalogue items read their tags, ad tracking, map markers and inline messages, and the stores
 # call the sync centre, whose records are items again; tracks speak the players' vocabulary, and

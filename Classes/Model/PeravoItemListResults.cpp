@@ -1,8 +1,10 @@
 #include "Classes/Model/PeravoItemListResults.h"
 
+#include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -27,7 +29,7 @@ std::optional<std::string> firstAttribute(const platform::Dictionary& attributes
     return std::nullopt;
 }
 
-// The item's type, for kinds still read as plain items from their element's name.
+// The item's type, for kinds read as plain items from their element's name.
 long typeOfElement(const std::string& name) {
     if (name == "track") return PeravoDataTypeTrack;
     if (name == "lyric_match") return PeravoDataTypeLyricsMatch;
@@ -65,6 +67,13 @@ PeravoItemListResults::Entry PeravoItemListResults::entryForItem(const PeravoIte
         entry.summary.title = firstAttribute(a, {"track_name", "album_name", "name", "title"});
         entry.summary.artistName = firstAttribute(a, {"artist_display_name", "artist_name"});
         if (plain->elementName() == "track") entry.albumName = attribute(a, "album_name");
+    } else if (const auto* track = dynamic_cast<const PeravoTrack*>(&item)) {
+        entry.summary.title = track->title();
+        entry.summary.artistName = track->artistName();
+        entry.albumName = track->albumName();
+    } else if (const auto* album = dynamic_cast<const PeravoAlbum*>(&item)) {
+        entry.summary.title = album->name();
+        entry.summary.artistName = album->artistName();
     } else if (const auto* artist = dynamic_cast<const PeravoArtist*>(&item)) {
         entry.summary.title = artist->name();
         entry.summary.artistName = artist->name();

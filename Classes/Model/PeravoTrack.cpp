@@ -1,6 +1,6 @@
 #include "Classes/Model/PeravoTrack.h"
 
-#include "Classes/Model/NSString+VQImageURL.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoExternalLink.h"

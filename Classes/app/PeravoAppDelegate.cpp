@@ -11,7 +11,7 @@
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoNavigationController.h"
-#include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQLApplicationNotifications.h"

@@ -1,6 +1,6 @@
 #include "Classes/cards/VQUPageManager.h"
 
-#include "Classes/app/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageMapUpdater.h"
 #include "Classes/cards/VQFPath.h"

@@ -1,6 +1,6 @@
 #include "Classes/net/VQDImageCacheRequest.h"
 
-#include "Classes/Model/NSString+VQImageURL.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/ScalableImage.h"
 
 #include "Classes/net/VQDImageCache.h"

@@ -1,4 +1,4 @@
-#include "Classes/Model/NSString+VQImageURL.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDImageCache.h"
 

@@ -3,7 +3,7 @@
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/net/PeravoAppServerClient.h"
-#include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/net/VQDRestartAgent.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"

@@ -35,7 +35,7 @@ protected:
         fixtures_ = env_.dataRoot() / "fixtures";
         fs::create_directories(fixtures_);
         for (const auto& entry : fs::directory_iterator(service::ResultFixtures::defaultDirectory()))
-            fs::copy_file(entry.path(), fixtures_ / entry.path().filename());
+            fs::copy(entry.path(), fixtures_ / entry.path().filename(), fs::copy_options::recursive);
         std::ofstream(fixtures_ / "recognition-error-message.xml")
             << "<?xml version=\"1.0\"?><corvane search_id=\"S-err\" content_type=\"omr\" message_type=\"error\" "
                "message_persistence=\"always\" message_id=\"4\" message_title=\"Sorry\" message_text=\"Nothing to hear.\">"

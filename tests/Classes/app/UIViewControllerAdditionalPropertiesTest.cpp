@@ -1,4 +1,4 @@
-#include "Classes/app/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 
 #include "AppShellTestFixture.h"
 #include "platform/ui/ViewController.h"

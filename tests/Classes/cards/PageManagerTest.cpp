@@ -1,4 +1,4 @@
-#include "Classes/app/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/cards/VQFPath.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "platform/foundation/TestEnvironment.h"

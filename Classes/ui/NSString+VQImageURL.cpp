@@ -1,4 +1,4 @@
-#include "Classes/Model/NSString+VQImageURL.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 
 #include "platform/ui/Screen.h"
 

@@ -1,6 +1,6 @@
-#include "Classes/app/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 
-#include "Classes/app/PeravoPlayerStatus.h"
+#include "Classes/ui/PeravoPlayerStatus.h"
 #include "platform/ui/ViewController.h"
 
 using platform::Dictionary;

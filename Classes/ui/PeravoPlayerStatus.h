@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/net/PeravoInstalledService.h"
+#include "Classes/ui/PeravoInstalledService.h"
 
 #include <memory>
 
