@@ -4,6 +4,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "support/LoopbackServer.h"
 
+#include "platform/net/private/URLTransfer.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -34,7 +36,7 @@ void BM_CurlEasyGet(benchmark::State& state) {
     std::size_t bytes = 0;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     // The same offer as our URL loading makes, so the server compresses for both sides alike.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
         *static_cast<std::size_t*>(total) += size * count;

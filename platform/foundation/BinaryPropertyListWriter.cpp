@@ -16,6 +16,8 @@ namespace {
 // (a dictionary: its keys, then its values).
 struct Object {
     plist_t node = nullptr; // scalars
+    bool isUID = false;     // a UID given by value
+    std::uint64_t uid = 0;
     std::string text;       // texts and keys
     bool isText = false;
     std::uint8_t container = 0; // 0xA array, 0xD dictionary
@@ -91,6 +93,47 @@ public:
         }
     }
 
+    std::uint64_t add(const BinaryPropertyListWriter::Item& item) {
+        using Kind = BinaryPropertyListWriter::Item::Kind;
+        switch (item.kind) {
+        case Kind::Node: return add(item.node);
+        case Kind::UIDArray: {
+            const std::uint64_t index = reserve(0xA);
+            std::vector<std::uint64_t> refs;
+            refs.reserve(item.uids.size());
+            for (std::uint64_t uid : item.uids) {
+                Object object;
+                object.isUID = true;
+                object.uid = uid;
+                refs.push_back(objects.size());
+                objects.push_back(std::move(object));
+            }
+            objects[index].refs = std::move(refs);
+            return index;
+        }
+        case Kind::Array: {
+            const std::uint64_t index = reserve(0xA);
+            std::vector<std::uint64_t> refs;
+            const auto& members = item.members ? *item.members : item.values;
+            refs.reserve(members.size());
+            for (const auto& value : members) refs.push_back(add(value));
+            objects[index].refs = std::move(refs);
+            return index;
+        }
+        case Kind::Dictionary: {
+            const std::uint64_t index = reserve(0xD);
+            std::vector<std::uint64_t> refs;
+            refs.reserve(2 * item.values.size());
+            for (std::size_t i = 0; i < item.values.size(); ++i)
+                refs.push_back(text(i < item.keys.size() ? item.keys[i] : std::string()));
+            for (const auto& value : item.values) refs.push_back(add(value));
+            objects[index].refs = std::move(refs);
+            return index;
+        }
+        }
+        return add(static_cast<plist_t>(nullptr));
+    }
+
     std::uint64_t reserve(std::uint8_t container) {
         Object object;
         object.container = container;
@@ -162,6 +205,12 @@ void putText(Data& out, const std::string& text) {
     for (std::uint16_t unit : units) putBig(out, unit, 2);
 }
 
+void putUID(Data& out, std::uint64_t uid) {
+    const std::size_t width = widthFor(uid);
+    out.push_back(static_cast<std::uint8_t>(0x80 | (width - 1)));
+    putBig(out, uid, width);
+}
+
 void putScalar(Data& out, plist_t node) {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -198,9 +247,7 @@ void putScalar(Data& out, plist_t node) {
     case PLIST_UID: {
         std::uint64_t uid = 0;
         plist_get_uid_val(node, &uid);
-        const std::size_t width = widthFor(uid);
-        out.push_back(static_cast<std::uint8_t>(0x80 | (width - 1)));
-        putBig(out, uid, width);
+        putUID(out, uid);
         return;
     }
     default: out.push_back(0x00); return; // null: nothing else has no form
@@ -247,6 +294,8 @@ Data bytesOf(const Flattener& flat) {
             const std::uint64_t length = object.container == 0xD ? object.refs.size() / 2 : object.refs.size();
             putMarker(out, object.container, length);
             for (std::uint64_t ref : object.refs) putBig(out, ref, refSize);
+        } else if (object.isUID) {
+            putUID(out, object.uid);
         } else {
             putScalar(out, object.node);
         }

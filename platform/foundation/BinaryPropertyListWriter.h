@@ -4,6 +4,7 @@
 
 #include <plist/plist.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +16,25 @@ namespace platform {
 // this one is linear: equal texts are written once, everything else once per use.
 class BinaryPropertyListWriter {
 public:
+    // A value to write: a library node written whole, or a collection given by its parts.
+    // Long collections are handed over this way: each append to a long library array copies
+    // the array's whole index now and then, so building one grows faster than linear.
+    struct Item {
+        enum class Kind { Node, UIDArray, Array, Dictionary };
+        Kind kind = Kind::Node;
+        plist_t node = nullptr;          // Node: stays the caller's
+        std::vector<std::uint64_t> uids; // UIDArray
+        std::vector<std::string> keys;   // Dictionary: keys[i] names values[i]
+        std::vector<Item> values;        // Array, Dictionary
+        const std::vector<Item>* members = nullptr; // Array: the caller's members instead of values
+
+        static Item of(plist_t node) { return Item{Kind::Node, node, {}, {}, {}, nullptr}; }
+        static Item uidArray(std::vector<std::uint64_t> uids) { return Item{Kind::UIDArray, nullptr, std::move(uids), {}, {}, nullptr}; }
+    };
+
     static Data write(plist_t root);
-    // A root dictionary of the given entries, in order; the nodes stay the caller's.
-    using Entries = std::vector<std::pair<std::string, plist_t>>;
+    // A root dictionary of the given entries, in order.
+    using Entries = std::vector<std::pair<std::string, Item>>;
     static Data writeDictionary(const Entries& entries);
 };
 

@@ -5,16 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-plist_t uidArray(const std::vector<std::uint64_t>& uids) {
-    plist_t array = plist_new_array();
-    for (std::uint64_t uid : uids) plist_array_append_item(array, plist_new_uid(uid));
-    return array;
-}
-
-} // namespace
-
 std::string KeyedArchiver::archiveKey(std::string_view key) {
     std::string out;
     if (!key.empty() && key.front() == '$') out += '$';
@@ -22,8 +12,8 @@ std::string KeyedArchiver::archiveKey(std::string_view key) {
     return out;
 }
 
-KeyedArchiver::KeyedArchiver() : objects_(plist_new_array()), top_(plist_new_dict()), current_(top_.get()) {
-    plist_array_append_item(objects_.get(), plist_new_string("$null"));
+KeyedArchiver::KeyedArchiver() : top_(plist_new_dict()), current_(top_.get()) {
+    append(plist_new_string("$null"));
 }
 
 Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
@@ -33,11 +23,16 @@ Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
 }
 
 Data KeyedArchiver::encodedData() const {
-    // Written straight from the tables: the library's copy of a large array is quadratic.
+    using Item = BinaryPropertyListWriter::Item;
     PlistPtr version(plist_new_uint(100000));
     PlistPtr archiver(plist_new_string("NSKeyedArchiver"));
-    return BinaryPropertyListWriter::writeDictionary(
-        {{"$version", version.get()}, {"$archiver", archiver.get()}, {"$top", top_.get()}, {"$objects", objects_.get()}});
+    Item objects;
+    objects.kind = Item::Kind::Array;
+    objects.members = &objects_;
+    return BinaryPropertyListWriter::writeDictionary({{"$version", Item::of(version.get())},
+                                                      {"$archiver", Item::of(archiver.get())},
+                                                      {"$top", Item::of(top_.get())},
+                                                      {"$objects", std::move(objects)}});
 }
 
 void KeyedArchiver::set(std::string_view key, plist_t node) {
@@ -79,9 +74,13 @@ void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, plist_new_bool(value ? 1 : 0)); }
 
 std::uint64_t KeyedArchiver::append(plist_t node) {
-    // Counted here: the library counts an array's members by walking them.
-    plist_array_append_item(objects_.get(), node);
-    return objectCount_++;
+    nodes_.emplace_back(node);
+    return appendItem(BinaryPropertyListWriter::Item::of(node));
+}
+
+std::uint64_t KeyedArchiver::appendItem(BinaryPropertyListWriter::Item item) {
+    objects_.push_back(std::move(item));
+    return objects_.size() - 1;
 }
 
 std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
@@ -104,12 +103,21 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
 
 std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
                                              const std::vector<std::uint64_t>* keys, const char* className) {
-    plist_t dict = plist_new_dict();
-    if (keys) plist_dict_set_item(dict, "NS.keys", uidArray(*keys));
-    plist_dict_set_item(dict, "NS.objects", uidArray(members));
+    using Item = BinaryPropertyListWriter::Item;
+    Item dict;
+    dict.kind = Item::Kind::Dictionary;
+    if (keys) {
+        dict.keys.push_back("NS.keys");
+        dict.values.push_back(Item::uidArray(*keys));
+    }
+    dict.keys.push_back("NS.objects");
+    dict.values.push_back(Item::uidArray(members));
     if (!className) className = keys ? "NSDictionary" : "NSArray";
-    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({className, "NSObject"})));
-    return append(dict);
+    plist_t classRef = plist_new_uid(referenceClass({className, "NSObject"}));
+    nodes_.emplace_back(classRef);
+    dict.keys.push_back("$class");
+    dict.values.push_back(Item::of(classRef));
+    return appendItem(std::move(dict));
 }
 
 // A collection cannot hold "$null": an absent member is the null marker object.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
@@ -62,8 +63,11 @@ private:
                                   const char* className = nullptr);
     void set(std::string_view key, plist_t node);
 
-    PlistPtr objects_;
-    std::uint64_t objectCount_ = 1; // "$null"
+    std::uint64_t appendItem(BinaryPropertyListWriter::Item item);
+
+    // "$objects", kept as the writer's items: a long library array grows faster than linear.
+    std::vector<BinaryPropertyListWriter::Item> objects_;
+    std::vector<PlistPtr> nodes_; // the library nodes the items name
     PlistPtr top_;
     plist_t current_; // the dictionary that keyed calls write into
     std::map<const Archivable*, std::uint64_t> objectUids_;

@@ -66,7 +66,10 @@ bool URLTransfer::configure() {
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_WRITEFUNCTION, &URLTransfer::writeCallback);
     set(CURLOPT_WRITEDATA, this);
-    if (!request_.valueForHTTPHeaderField("Accept-Encoding")) set(CURLOPT_ACCEPT_ENCODING, "");
+    if (!request_.valueForHTTPHeaderField("Accept-Encoding")) {
+        set(CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+        decoding_ = true;
+    }
     if (request_.httpShouldHandleCookies()) {
         HTTPCookieStorage::sharedHTTPCookieStorage().attachTo(easy_);
         set(CURLOPT_COOKIEFILE, "");
@@ -175,7 +178,9 @@ void URLTransfer::complete(CURLcode code) {
     if (code != CURLE_OK) {
         long osErrno = 0;
         curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
-        long urlCode = bodyFailed_ ? URLError::RequestBodyStreamExhausted : URLError::codeForCurl(code, osErrno);
+        long urlCode = bodyFailed_        ? URLError::RequestBodyStreamExhausted
+                       : inflatedTooMuch_ ? URLError::CannotDecodeContentData
+                                          : URLError::codeForCurl(code, osErrno);
         auto error = URLError::make(urlCode, request_.url());
         finishWith(&error);
         return;
@@ -227,14 +232,22 @@ void URLTransfer::onHeaderLine(std::string_view line) {
     responseHeaders_.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
 }
 
-void URLTransfer::onBody(const char* bytes, std::size_t count) {
+bool URLTransfer::onBody(const char* bytes, std::size_t count) {
     touch();
+    if (decoding_ && response_ && response_->valueForHTTPHeaderField("Content-Encoding")) {
+        inflated_ += count;
+        if (inflated_ > kMaxInflatedBytes) {
+            inflatedTooMuch_ = true;
+            return false;
+        }
+    }
     auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
     if (redirecting_) {
         redirectBody_.insert(redirectBody_.end(), begin, begin + count);
     } else if (sink_) {
         sink_->transferDidReceiveData(Data(begin, begin + count));
     }
+    return true;
 }
 
 std::size_t URLTransfer::onRead(char* buffer, std::size_t capacity) {
@@ -255,8 +268,8 @@ std::size_t URLTransfer::headerCallback(char* data, std::size_t size, std::size_
 }
 
 std::size_t URLTransfer::writeCallback(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<URLTransfer*>(self)->onBody(data, size * count);
-    return size * count;
+    // Fewer bytes than given make libcurl fail the transfer with a write error.
+    return static_cast<URLTransfer*>(self)->onBody(data, size * count) ? size * count : 0;
 }
 
 std::size_t URLTransfer::readCallback(char* data, std::size_t size, std::size_t count, void* self) {

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,13 @@ namespace platform {
 class URLTransfer : public std::enable_shared_from_this<URLTransfer> {
 public:
     using Sink = URLTransferSink;
+
+    // Offered when the request names no coding of its own: zlib is loaded anyway and cheap
+    // to inflate; other codings cost a decoder library and buy little for artwork.
+    static constexpr const char* kAcceptEncoding = "gzip, deflate";
+    // Most a compressed answer may inflate to: well above the largest document or artwork
+    // the app fetches, far below what a small compressed bomb expands to.
+    static constexpr std::uint64_t kMaxInflatedBytes = 32u << 20;
 
     URLTransfer(URLRequest request, std::shared_ptr<Sink> sink);
     ~URLTransfer();
@@ -37,7 +45,7 @@ private:
     void timeoutFired();
     void finishWith(const Error* error);
     void onHeaderLine(std::string_view line);
-    void onBody(const char* bytes, std::size_t count);
+    bool onBody(const char* bytes, std::size_t count); // false: stop the transfer
     std::size_t onRead(char* buffer, std::size_t capacity);
 
     static std::size_t headerCallback(char* data, std::size_t size, std::size_t count, void* self);
@@ -54,6 +62,9 @@ private:
     double lastActivity_ = 0;
     bool running_ = false;
     bool bodyFailed_ = false;
+    bool decoding_ = false;      // libcurl inflates what the answer's coding names
+    bool inflatedTooMuch_ = false;
+    std::uint64_t inflated_ = 0; // body bytes after decoding, of a coded answer
 
     long status_ = 0;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;

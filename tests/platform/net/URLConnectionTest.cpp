@@ -3,10 +3,12 @@
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/URLTransfer.h"
 #include "support/LoopbackServer.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <deque>
 
@@ -52,6 +54,28 @@ struct Recorder {
         offMain = offMain || !RunLoop::isMainThread();
     }
 };
+
+// The whole input compressed in one stream: windowBits 31 writes gzip, 15 the zlib form of
+// "deflate". The input is fed in pieces of one repeated block, so a large bomb costs no memory.
+std::string compressed(const std::string& block, std::size_t repeats, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t i = 0; i <= repeats; ++i) {
+        const bool last = i == repeats;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+        z.avail_in = last ? 0 : static_cast<uInt>(block.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
 
 class URLConnectionTest : public ::testing::Test {
 protected:
@@ -374,4 +398,66 @@ TEST_F(URLConnectionTest, AConnectionClosedUnansweredFailsTheCompletionForm) {
     EXPECT_EQ((*outcome)->code, URLError::NetworkConnectionLost);
     EXPECT_TRUE(body.empty());
     EXPECT_GE(closing.acceptedCount(), 1u);
+}
+
+// Coded answers are inflated for the caller, and one that would inflate beyond the cap fails
+// as undecodable instead of filling memory.
+TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
+    const std::string text(4096, 'v');
+    const std::string zeros(1 << 20, '\0');
+    struct Case {
+        std::string coding;
+        std::string body;          // on the wire
+        std::string expected;      // after decoding; empty with a failure
+        std::size_t inflatedSize;  // what the wire body expands to
+    };
+    const std::vector<Case> cases = {
+        {"gzip", compressed(text, 1, 31), text, text.size()},
+        {"deflate", compressed(text, 1, 15), text, text.size()},
+        {"gzip", compressed(zeros, 2 * (URLTransfer::kMaxInflatedBytes >> 20), 31), {}, 2 * URLTransfer::kMaxInflatedBytes},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string path = "/coded" + std::to_string(i);
+        server.handle(path, [&c](const LoopbackServer::Request&) {
+            LoopbackServer::Response response;
+            response.body = c.body;
+            response.contentType = "application/octet-stream";
+            response.headers.emplace_back("Content-Encoding", c.coding);
+            return response;
+        });
+        Recorder r;
+        auto connection = URLConnection::start(URLRequest(server.url(path)), r.handlers());
+        ASSERT_TRUE(connection) << path;
+        ASSERT_TRUE(finished(r)) << path;
+        EXPECT_EQ(server.requests().back().headers["accept-encoding"], URLTransfer::kAcceptEncoding);
+        if (c.expected.empty()) {
+            ASSERT_TRUE(r.error) << c.coding << " of " << c.inflatedSize;
+            EXPECT_EQ(r.error->code, URLError::CannotDecodeContentData);
+            EXPECT_LE(r.body.size(), URLTransfer::kMaxInflatedBytes);
+        } else {
+            EXPECT_FALSE(r.error) << path;
+            EXPECT_EQ(r.body, c.expected) << path;
+        }
+    }
+}
+
+// A request naming its own coding gets the bytes as sent: nothing is inflated, nothing capped.
+TEST_F(URLConnectionTest, ARequestNamingItsCodingGetsTheRawBytes) {
+    const std::string wire = compressed(std::string(4096, 'v'), 1, 31);
+    server.handle("/raw", [&wire](const LoopbackServer::Request&) {
+        LoopbackServer::Response response;
+        response.body = wire;
+        response.contentType = "application/octet-stream";
+        response.headers.emplace_back("Content-Encoding", "gzip");
+        return response;
+    });
+    Recorder r;
+    URLRequest request(server.url("/raw"));
+    request.setValueForHTTPHeaderField("gzip", "Accept-Encoding");
+    auto connection = URLConnection::start(request, r.handlers());
+    ASSERT_TRUE(finished(r));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.body, wire);
+    EXPECT_EQ(server.requests().back().headers["accept-encoding"], "gzip");
 }
