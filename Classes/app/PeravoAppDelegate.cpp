@@ -12,6 +12,7 @@
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
+#include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQLApplicationNotifications.h"
@@ -136,6 +137,9 @@ void PeravoAppDelegate::buildRootControllers() {
     VQUIAssistant::sharedInstance()->setGlobalTaskViewController(globalTasks);
     windowViewController_ = VQUWindowViewController::initWithRootViewController(globalTasks);
     VQUWindowViewController::setAppWideWindowViewController(windowViewController_);
+    // The foundation's alerts and global tasks present on this same window controller.
+    VQUIAssistant::sharedInstance()->setAppWideWindowViewController(
+        VQUWindowAlertPresenterAdapter::adapterForWindowViewController(windowViewController_));
     window_->setRootViewController(windowViewController_);
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 double floorSingle(double value) { return std::floor(float(value)); }
 
+// The 20-point loading wheel.
+constexpr long kSpinnerStyle = 4;
+
 } // namespace
 
 void VQUBusyStateView::Spinner::drawRect(cairo_t* cr, const Rect& rect) {
@@ -48,7 +51,10 @@ VQUBusyStateView::VQUBusyStateView(Private, Rect frame) : View(frame) {
     containerView_->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin |
                                         AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
 
-    progressView_ = std::make_shared<Spinner>();
+    progressView_ = VQUActivityIndicatorView::activityIndicatorWithStyle(kSpinnerStyle, Color::whiteColor());
+    // The box decides when the spinner shows (an icon replaces it), not the spinner's own state.
+    progressView_->setHidesWhenStopped(false);
+    progressView_->setHidden(false);
 
     iconView_ = std::make_shared<ImageView>();
     iconView_->setContentMode(ContentMode::Center);

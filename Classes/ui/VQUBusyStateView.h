@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -11,8 +12,7 @@
 // to two lines, one row height above the centre. Main thread only.
 class VQUBusyStateView : public platform::View {
 public:
-    // The spinner of the box: 20-point, white. Stands in for the platform's activity indicator
-    // until the shared one exists; callers start and stop it.
+    // A plain 20-point white spinner for views that draw their own.
     class Spinner : public platform::View {
     public:
         Spinner() : View(platform::Rect(0, 0, 20, 20)) {}
@@ -40,7 +40,9 @@ public:
     void setIcon(std::shared_ptr<const platform::Image> icon);
 
     const std::shared_ptr<platform::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<Spinner>& progressView() const { return progressView_; }
+    // The box's spinner: the application's small loading indicator in white, shown while no icon
+    // is set whether or not it animates; callers start and stop it.
+    const std::shared_ptr<VQUActivityIndicatorView>& progressView() const { return progressView_; }
     const std::shared_ptr<platform::ImageView>& iconView() const { return iconView_; }
     const std::shared_ptr<platform::Label>& label() const { return label_; }
 
@@ -48,7 +50,7 @@ public:
 
 private:
     std::shared_ptr<platform::View> containerView_;
-    std::shared_ptr<Spinner> progressView_;
+    std::shared_ptr<VQUActivityIndicatorView> progressView_;
     std::shared_ptr<platform::ImageView> iconView_;
     std::shared_ptr<platform::Label> label_;
 };

@@ -28,7 +28,7 @@ VQUGlobalUITaskConnectToSpotify::VQUGlobalUITaskConnectToSpotify(std::shared_ptr
 }
 
 void VQUGlobalUITaskConnectToSpotify::start() {
-    if (cancelled_ || finished_) return;
+    if (isCancelled() || isFinished()) return;
     markTaskAsExecuting();
     connectToSpotify();
 }
@@ -47,7 +47,7 @@ ViewPtr VQUGlobalUITaskConnectToSpotify::makeButtonArea(bool single) {
     // The buttons the popups' button areas hold, tagged as the task looks them up.
     const double height = single ? (isPad() ? 80 : 50) : (isPad() ? 60 : 37);
     auto area = std::make_shared<View>(Rect(0, 0, 280, single ? height : 2 * height + 10));
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     auto addButton = [&](long tag, const char* titleKey, std::function<void(VQUGlobalUITaskConnectToSpotify&)> action) {
         auto button = std::make_shared<Button>(Rect(0, double(tag - 1) * (height + 10), 280, height), ButtonType::System);
         button->setTag(tag);
@@ -74,7 +74,7 @@ ViewPtr VQUGlobalUITaskConnectToSpotify::makeButtonArea(bool single) {
 
 void VQUGlobalUITaskConnectToSpotify::present(const std::shared_ptr<VQUStreamingServiceConnectViewController>& controller,
                                               const std::string& subscription) {
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     std::weak_ptr<ViewController> weakController = controller;
     VQUConnectToSpotifyServices::AlertDelegate alertDelegate;
     alertDelegate.willDismissByCancellationPolicy = [weak, weakController] {
@@ -95,7 +95,7 @@ void VQUGlobalUITaskConnectToSpotify::present(const std::shared_ptr<VQUStreaming
 
 void VQUGlobalUITaskConnectToSpotify::showVQAccountRequiredPopup() {
     flowState_ = AccountPrompt;
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     VQUStreamingServiceConnectViewControllerConfiguration configuration(
         Image::imageNamed("ios7_tk-account-varnello"), makeButtonArea(false), [weak] {
             auto self = weak.lock();
@@ -106,7 +106,7 @@ void VQUGlobalUITaskConnectToSpotify::showVQAccountRequiredPopup() {
                 auto task = weak.lock();
                 if (!task) return;
                 task->linkVC_.reset();
-                task->markTaskAsFinished();
+                task->finishTask();
             });
         });
     configuration.logoIsTemplate = true;
@@ -120,34 +120,34 @@ void VQUGlobalUITaskConnectToSpotify::showVQAccountRequiredPopup() {
 }
 
 void VQUGlobalUITaskConnectToSpotify::linkToVarnelloAccountUserTappedCreateButton() {
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     services_->doCreateSignInFlowWithoutIntroScreen(true, [weak] {
         if (auto self = weak.lock()) self->continueConnectingToSpotifyAfterUserLoggedIn();
     });
 }
 
 void VQUGlobalUITaskConnectToSpotify::linkToVarnelloAccountUserTappedSignInButton() {
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     services_->doCreateSignInFlowWithoutIntroScreen(false, [weak] {
         if (auto self = weak.lock()) self->continueConnectingToSpotifyAfterUserLoggedIn();
     });
 }
 
 void VQUGlobalUITaskConnectToSpotify::continueConnectingToSpotifyAfterUserLoggedIn() {
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     if (linkVC_)
         services_->dismissAlertViewController(linkVC_, false, [weak] {
             if (auto self = weak.lock()) self->linkVC_.reset();
         });
     if (services_->isOwnAccountLoggedIn()) attemptToConnectToSpotify();
-    else markTaskAsFinished();
+    else finishTask();
 }
 
 void VQUGlobalUITaskConnectToSpotify::attemptToConnectToSpotify() {
     auto notedDelegate = delegate_;
     flowState_ = Authorising;
     progressIdentifier_ = services_->addTaskProgress(kConnectSpotifyTaskProgressType);
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     services_->attemptLogin([weak, notedDelegate](bool success, std::optional<long> errorCode) {
         if (auto self = weak.lock()) self->authorisationCompleted(success, errorCode, notedDelegate);
     });
@@ -172,13 +172,13 @@ void VQUGlobalUITaskConnectToSpotify::authorisationCompleted(
     }
     // Signed in after all, or the user came back without finishing: the manager has said so.
     if (services_->isStreamingAccountLoggedIn() || errorCode == 9) {
-        markTaskAsFinished();
+        finishTask();
         return;
     }
     if (notedDelegate) notedDelegate->globalUITaskConnectToSpotifyDidFail(*this);
     failureAlertShown_ = true;
     const unsigned generation = ++failureAlertGeneration_;
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     services_->showAlert("", "Unable to connect to Spotify. Please try again later.", "OK", kFailureAlertTag,
                          [weak, generation](long buttonIndex) {
                              auto self = weak.lock();
@@ -190,12 +190,12 @@ void VQUGlobalUITaskConnectToSpotify::authorisationCompleted(
 void VQUGlobalUITaskConnectToSpotify::alertViewDidDismissWithButtonIndex(long alertTag, long) {
     if (alertTag != kFailureAlertTag) return;
     failureAlertShown_ = false;
-    markTaskAsFinished();
+    finishTask();
 }
 
 void VQUGlobalUITaskConnectToSpotify::showSuccessfullyConnectedPopup() {
     const std::string subscription = subscriptionType();
-    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     VQUStreamingServiceConnectViewControllerConfiguration configuration(
         Image::imageNamed("ic_connect_spotify_big"), makeButtonArea(true), [weak] {
             auto self = weak.lock();
@@ -223,7 +223,7 @@ void VQUGlobalUITaskConnectToSpotify::alertViewControllerWillDismissByCancellati
     if (!controller || controller != linkVC_) return;
     services_->enterFrontPage();
     linkVC_.reset();
-    markTaskAsFinished();
+    finishTask();
 }
 
 void VQUGlobalUITaskConnectToSpotify::didDismissAlertViewController(const ViewControllerPtr& controller) {
@@ -231,11 +231,11 @@ void VQUGlobalUITaskConnectToSpotify::didDismissAlertViewController(const ViewCo
     services_->enterFrontPage();
     if (delegate_) delegate_->globalUITaskConnectToSpotifyDidSucceed(*this);
     successVC_.reset();
-    markTaskAsFinished();
+    finishTask();
 }
 
 void VQUGlobalUITaskConnectToSpotify::cancelAnimated(bool animated) {
-    if (cancelled_ || finished_) return;
+    if (isCancelled() || isFinished()) return;
     if (failureAlertShown_) {
         ++failureAlertGeneration_; // its delegate is cleared first
         failureAlertShown_ = false;
@@ -247,7 +247,7 @@ void VQUGlobalUITaskConnectToSpotify::cancelAnimated(bool animated) {
     }
     removeProgressRecord();
     if (linkVC_ && services_->isAlertViewControllerPresent(linkVC_)) {
-        std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weak_from_this();
+        std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
         services_->dismissAlertViewController(linkVC_, animated, [weak] {
             auto self = weak.lock();
             if (!self) return;
@@ -259,16 +259,16 @@ void VQUGlobalUITaskConnectToSpotify::cancelAnimated(bool animated) {
     // During the authorisation the task runs on and ends through its completion.
 }
 
-void VQUGlobalUITaskConnectToSpotify::markTaskAsFinished() {
-    if (finished_ || cancelled_) return;
-    finished_ = true;
-    executing_ = false;
+void VQUGlobalUITaskConnectToSpotify::finishTask() {
+    if (isFinished() || isCancelled()) return;
+    auto keep = weak_from_this().lock(); // the controller may drop its reference as it hears the end
+    markTaskAsFinished();
     if (auto completion = std::move(completion_)) completion();
 }
 
 void VQUGlobalUITaskConnectToSpotify::cancelBase() {
-    if (finished_ || cancelled_) return;
-    cancelled_ = true;
-    executing_ = false;
+    if (isFinished() || isCancelled()) return;
+    auto keep = weak_from_this().lock(); // the controller may drop its reference as it hears the end
+    VQUGlobalUITask::cancelAnimated(false);
     if (auto completion = std::move(completion_)) completion();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/ui/VQUConnectToSpotifyServices.h"
+#include "Classes/ui/VQUGlobalUITask.h"
 #include "Classes/ui/VQUGlobalUITaskConnectToSpotifyDelegate.h"
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 
@@ -14,10 +15,9 @@
 // signed out, the authorisation with a progress record meanwhile, then a success popup or a
 // failure alert. Main thread only.
 //
-// Its life cycle (executing, finished, cancelled, completion) is kept here in the shape the
-// global task controller drives; the controller submits it, runs start() and hears the end
-// through the completion.
-class VQUGlobalUITaskConnectToSpotify : public std::enable_shared_from_this<VQUGlobalUITaskConnectToSpotify> {
+// The global task controller submits it, runs start() and hears the end through the flags; the
+// completion set here is the starter's own and runs once as well, when the task ends either way.
+class VQUGlobalUITaskConnectToSpotify : public VQUGlobalUITask {
 public:
     enum FlowState { Idle = 0, AccountPrompt = 1, Authorising = 2 };
     static constexpr long kFailureAlertTag = 2;
@@ -27,17 +27,19 @@ public:
                                              std::optional<std::string> trackIDToAddAfterConnection = std::nullopt);
 
     // What the global task controller reads.
-    long executionType() const { return 0; }
-    long userInteractionType() const { return 1; }
-    bool persistsAfterFastAppSwitchingTimeout() const { return false; }
-    std::vector<std::string> internalGlobalUITaskClasses() const { return {"VQUGlobalUITaskConnectToSpotify"}; }
+    long executionType() const override { return 0; }
+    long userInteractionType() const override { return 1; }
+    bool persistsAfterFastAppSwitchingTimeout() const override { return false; }
+    std::vector<VQUGlobalUITaskClass> internalGlobalUITaskClasses() const override {
+        return {VQUGlobalUITaskClass::of<VQUGlobalUITaskConnectToSpotify>()};
+    }
 
     // The delegate is held strongly, as the streaming service that starts the task expects.
     void setDelegate(std::shared_ptr<VQUGlobalUITaskConnectToSpotifyDelegate> delegate) { delegate_ = std::move(delegate); }
     void setCompletionBlock(std::function<void()> completion) { completion_ = std::move(completion); }
     const std::optional<std::string>& trackIDToForAddingAfterConnection() const { return trackID_; }
 
-    void start();
+    void start() override;
     void connectToSpotify();
     void showVQAccountRequiredPopup();
     void linkToVarnelloAccountUserTappedCreateButton();
@@ -49,13 +51,10 @@ public:
     // Window controller calls: before an alert closes by a tap outside it, after it has closed.
     void alertViewControllerWillDismissByCancellationPolicy(const platform::ViewControllerPtr& controller);
     void didDismissAlertViewController(const platform::ViewControllerPtr& controller);
-    void cancelAnimated(bool animated);
+    void cancelAnimated(bool animated) override;
 
     bool isUIConnectingToSpotify() const { return flowState_ == AccountPrompt || flowState_ == Authorising; }
     FlowState flowState() const { return flowState_; }
-    bool isExecuting() const { return executing_; }
-    bool isFinished() const { return finished_; }
-    bool isCancelled() const { return cancelled_; }
 
     const std::shared_ptr<VQUStreamingServiceConnectViewController>& currentSpotifyLinkToVarnelloVC() const { return linkVC_; }
     const std::shared_ptr<VQUStreamingServiceConnectViewController>& successfulSpotifyConnectionViewController() const {
@@ -69,8 +68,10 @@ private:
     void authorisationCompleted(bool success, std::optional<long> errorCode,
                                 const std::shared_ptr<VQUGlobalUITaskConnectToSpotifyDelegate>& notedDelegate);
     void removeProgressRecord();
-    void markTaskAsExecuting() { executing_ = true; }
-    void markTaskAsFinished();
+    std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weakSelf() {
+        return std::static_pointer_cast<VQUGlobalUITaskConnectToSpotify>(weak_from_this().lock());
+    }
+    void finishTask();
     void cancelBase();
     platform::ViewPtr makeButtonArea(bool single);
     void present(const std::shared_ptr<VQUStreamingServiceConnectViewController>& controller,
@@ -88,7 +89,4 @@ private:
     unsigned failureAlertGeneration_ = 0; // a cleared alert delegate ignores late calls
     std::optional<std::string> progressIdentifier_;
     FlowState flowState_ = Idle;
-    bool executing_ = false;
-    bool finished_ = false;
-    bool cancelled_ = false;
 };

@@ -1,3 +1,4 @@
+#include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUGlobalUITaskConnectToSpotify.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -297,4 +298,32 @@ TEST_F(VQUGlobalUITaskConnectToSpotifyTest, CancellingTakesThePromptDownButNotAR
     EXPECT_TRUE(task->isCancelled());
     EXPECT_FALSE(task->isFinished());
     EXPECT_EQ(completions, 1);
+}
+
+// Run by the global task controller: it starts the task, drops a second connection task while
+// the first runs, and hears the end of the first through the task's flags.
+TEST_F(VQUGlobalUITaskConnectToSpotifyTest, TheGlobalTaskControllerRunsItAsOneUniqueTask) {
+    auto controller = VQUGlobalTaskViewController::initWithLocalRootViewController(std::make_shared<ViewController>());
+    int controllerBlocks = 0;
+    task->setCompletionBlockNoRetainCycle([&] { ++controllerBlocks; });
+    services->ownLoggedIn = true;
+    ASSERT_TRUE(controller->submitUniqueGlobalUITask(task));
+    environment.drain();
+    EXPECT_TRUE(task->isExecuting());
+    EXPECT_TRUE(controller->isExecutingTaskOfClass<VQUGlobalUITaskConnectToSpotify>());
+    ASSERT_TRUE(services->pendingLogin);
+
+    auto second = std::make_shared<VQUGlobalUITaskConnectToSpotify>(services);
+    int secondCompletions = 0;
+    second->setCompletionBlockNoRetainCycle([&] { ++secondCompletions; });
+    EXPECT_FALSE(controller->submitUniqueGlobalUITask(second));
+    EXPECT_TRUE(second->isCancelled());
+    EXPECT_EQ(secondCompletions, 1);
+
+    services->pendingLogin(false, 9);
+    environment.drain();
+    EXPECT_TRUE(task->isFinished());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(controllerBlocks, 1);
+    EXPECT_TRUE(controller->arrayOfExecutingGlobalUITasks().empty());
 }
