@@ -39,7 +39,6 @@ using Text = std::optional<std::string>;
     return buffer;
 }
 const char* s(const Text& text) { return text ? text->c_str() : "(null)"; }
-const char* s(const std::string& text) { return text.c_str(); }
 
 std::string prefix(int level) { return level < 5 ? std::string(static_cast<std::size_t>(level) + 1, '+') : "Nested too many levels "; }
 

@@ -1,5 +1,7 @@
 #include "Classes/migration/PRVModelMigration1Steps.h"
 
+#include "Classes/Model/VQDBook.h"
+#include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigration1_BookFormat1To2.h"
 #include "Classes/migration/PRVModelMigration1_BookFormat2To3.h"
@@ -180,6 +182,12 @@ void PRVModelMigration1_Cleanup::performStep() {
         log->logFileSizeAtURL(model3 / "BookModel.SQLStore", "bookmarksFinalSize");
         log->logNumberOfFilesInFolderAtURL(model3 / "blobs", "blobsFinalCount");
         log->logSizeOfFolderAtURL(model3 / "blobs", "blobsFinalTotalSize");
-        self->reportOnMainQueue();
+        platform::DispatchQueue::main()->async([self] {
+            // A store opened before the swap still writes to the files just replaced: the next
+            // use opens the installed model.
+            VQDSearchHistory::standardStack()->setDownModel();
+            VQDBook::standardStack()->setDownModel();
+            self->report();
+        });
     });
 }

@@ -2,6 +2,7 @@
 #include "../migration/OldDataFixture.h"
 
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/migration/IntroMigrationViewController.h"
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/net/VQDDataDocument.h"
@@ -49,6 +50,9 @@ TEST_F(AppShellTest, LaunchWithOldDataMigratesItIntoTheStores) {
     for (const auto& [id, search] : searches)
         EXPECT_TRUE(search.results > 0 || search.audio) << id << " came with its blob";
     EXPECT_EQ(olddata::storedBookmarks().size(), 3u);
+    // The report of the run goes out 3 s after its end, within this test.
+    env_.advance(IntroMigrationViewController::kReportDelay);
+    env_.drain();
     application.terminate();
     env_.drain();
 }

@@ -4,6 +4,7 @@
 // readers of what the format-3 stores hold afterwards.
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
@@ -15,6 +16,7 @@
 #include "Classes/migration/PRVHistoryPackage.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +177,13 @@ inline std::map<std::string, std::string> storedBookmarks() {
     for (const auto& object : *entries) {
         auto bookmark = std::dynamic_pointer_cast<VQDBookContent>(object);
         std::string title = "(no blob)";
-        if (auto item = bookmark->blobItem()) {
+        // The blob file as the store names it, read with the catalogue's item classes.
+        std::shared_ptr<platform::Archivable> item;
+        if (auto file = blobFileURL(*stack->modelPSC(), bookmark->syncID()))
+            if (auto bytes = platform::FileManager::contentsOfFile(*file))
+                if (auto object = platform::KeyedUnarchiver::unarchiveObject(*bytes, PeravoItemList::archivableClasses()))
+                    item = *object;
+        if (item) {
             if (auto t = std::dynamic_pointer_cast<PeravoTrack>(item)) title = t->title().value_or("");
             if (auto a = std::dynamic_pointer_cast<PeravoArtist>(item)) title = a->name().value_or("");
         }
