@@ -519,7 +519,6 @@ void PeravoTrack::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeString(spotifyId_, "spotifyId");
     coder.encodeString(cloudUID(), "cloudUID");
     coder.encodeString(searchToken(), "searchToken");
-    coder.encodeString(variantToken_, "variantToken"); // read back by initWithCoder
     coder.encodeString(artistDisplayName_, "artistDisplayName");
     coder.encodeValue(ids_ ? platform::Value(platform::Array(ids_->begin(), ids_->end())) : platform::Value(), "ids");
 }

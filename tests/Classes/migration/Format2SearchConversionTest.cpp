@@ -33,11 +33,21 @@ platform::Data archive(const std::shared_ptr<platform::Archivable>& object) {
 
 const std::string kStationToken = R"({"station_id":"st-9"})";
 
+// A track as older releases archived it: with its variant token, which tracks no longer write.
+class OlderTrack : public PeravoTrack {
+public:
+    explicit OlderTrack(const PeravoTrack& track) : PeravoTrack(track) {}
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+        PeravoTrack::encodeWithCoder(coder);
+        coder.encodeString(variantToken(), "variantToken");
+    }
+};
+
 } // namespace
 
 TEST(Format2SearchConversion, TypesRejectionsAndStoredForm) {
     platform::TestEnvironment env;
-    auto heardOnStation = track("t1", "Song", kStationToken);
+    auto heardOnStation = std::make_shared<OlderTrack>(*track("t1", "Song", kStationToken));
     heardOnStation->setVariantToken(kStationToken);
     auto textAnswer = list(1, std::nullopt, {track("t1", "Song")});
     textAnswer->setBaseUrl("https://example.invalid/v2/?method=search&search_term=hello");
