@@ -37,6 +37,9 @@ std::shared_ptr<PRVHistoryItem> PRVHistoryItem::copy() const {
 void PRVHistoryItem::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(0, "formatRevision");
     coder.encodeObject(metadata ? platform::ArchiveNode(metadata) : platform::ArchiveNode(), "metadata");
+    // Packages of older releases left the blob out, and the items then reached the stores
+    // without their results; ours carry it. Readers that do not know the key pass it over.
+    if (blob) coder.encodeData(blob, "blob");
 }
 
 void PRVHistoryItem::initWithCoder(platform::KeyedUnarchiver& coder) {
@@ -49,4 +52,5 @@ void PRVHistoryItem::initWithCoder(platform::KeyedUnarchiver& coder) {
         return;
     }
     metadata = object;
+    blob = coder.decodeData("blob");
 }

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-// One entry of a format-2 collection: a search or bookmark record and its blob. The blob is
-// not archived.
+// One entry of a format-2 collection: a search or bookmark record and its blob (the result
+// list or recorded audio of a search, the archived item of a bookmark). Packages of older
+// releases hold no blob; ours archive it under "blob" so that it reaches the format-3 stores.
 class PRVHistoryItem : public platform::Archivable {
 public:
     static constexpr const char* kClassName = "PRVHistoryItem";

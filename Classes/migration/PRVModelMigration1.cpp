@@ -156,6 +156,11 @@ void PRVModelMigration1::cleanUpForSuccess(bool) {
     if (delegate_) delegate_->modelMigrationDidCleanUp(*this);
 }
 
+void PRVModelMigration1::endSpanOfRefusedStep(const char* crashFlagKey) {
+    defaults().removeObjectForKey(crashFlagKey);
+    (void)defaults().synchronize();
+}
+
 void PRVModelMigration1::resetMigrationCrashFlags() {
     for (const char* key : kCrashKeys) defaults().removeObjectForKey(key);
     (void)defaults().synchronize();

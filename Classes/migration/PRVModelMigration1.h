@@ -41,6 +41,9 @@ public:
                                                         const std::optional<platform::Error>& error) override;
 
     static void rewindWithCompletion(std::function<void()> completion);
+    // A step that refuses its input (rather than crashing) ends its span: the next run tries
+    // the span again instead of skipping it and losing what it would have converted.
+    static void endSpanOfRefusedStep(const char* crashFlagKey);
     static void resetMigrationCrashFlags();
 
     // The step list, entry 0 a placeholder so step numbers index it.

@@ -1,9 +1,14 @@
 #include "Classes/migration/PRVModelMigration1Steps.h"
 
+#include "Classes/Model/VQDBook.h"
+#include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/migration/PRVModelMigration1.h"
+#include "Classes/migration/PRVModelMigration1_BookFormat1To2.h"
+#include "Classes/migration/PRVModelMigration1_BookFormat2To3.h"
 #include "Classes/migration/PRVModelMigration1_MergeFormat2.h"
+#include "Classes/migration/PRVModelMigration1_SearchHistoryFormat1To2.h"
+#include "Classes/migration/PRVModelMigration1_SearchHistoryFormat2To3.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
-#include "Classes/migration/PRVModelMigrationErrorCodes.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
@@ -33,39 +38,26 @@ void linkItem(const fs::path& target, const fs::path& link) {
 
 void moveItem(const fs::path& from, const fs::path& to) { (void)platform::FileManager::moveItem(from, to); }
 
-// Exists, following links: a link without a target counts as missing.
-bool existsFollowingLinks(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
 std::mutex cloudMutex;
 std::optional<bool> rememberedCloud;
 
 } // namespace
 
 std::shared_ptr<PRVModelMigrationStepPerformerProtocol> makeMigration1Step(const std::string& name) {
-    using P = PRVModelMigration1_PendingConversion;
     if (name == "PRVModelMigration1_MoveICloudSearchHistoryData")
         return std::make_shared<PRVModelMigration1_MoveICloudSearchHistoryData>();
     if (name == "PRVModelMigration1_MoveICloudBookData") return std::make_shared<PRVModelMigration1_MoveICloudBookData>();
     if (name == "PRVModelMigration1_BuildFolderStructure") return std::make_shared<PRVModelMigration1_BuildFolderStructure>();
     if (name == "PRVModelMigration1_CaptureFormat1Data") return std::make_shared<PRVModelMigration1_CaptureFormat1Data>();
     if (name == "PRVModelMigration1_CaptureFormat2Data") return std::make_shared<PRVModelMigration1_CaptureFormat2Data>();
-    if (name == "PRVModelMigration1_BookFormat1To2")
-        return std::make_shared<P>(P::Folder::Migration1, std::vector<std::string>{"bookmarks", "fixed_1_1_bookmarks"},
-                                   PRVModelMigration1::kBookCrashedKey);
+    if (name == "PRVModelMigration1_BookFormat1To2") return std::make_shared<PRVModelMigration1_BookFormat1To2>();
     if (name == "PRVModelMigration1_MergeBook2") return std::make_shared<PRVModelMigration1_MergeBook2>();
-    if (name == "PRVModelMigration1_BookFormat2To3")
-        return std::make_shared<P>(P::Folder::Migration2, std::vector<std::string>{"mergedBookmarks.varnellobookmark"},
-                                   PRVModelMigration1::kBookCrashedKey);
+    if (name == "PRVModelMigration1_BookFormat2To3") return std::make_shared<PRVModelMigration1_BookFormat2To3>();
     if (name == "PRVModelMigration1_SearchHistoryFormat1To2")
-        return std::make_shared<P>(P::Folder::Migration1, std::vector<std::string>{"searches", "oldSearches"},
-                                   PRVModelMigration1::kSearchHistoryCrashedKey);
+        return std::make_shared<PRVModelMigration1_SearchHistoryFormat1To2>();
     if (name == "PRVModelMigration1_MergeSearchHistory2") return std::make_shared<PRVModelMigration1_MergeSearchHistory2>();
     if (name == "PRVModelMigration1_SearchHistoryFormat2To3")
-        return std::make_shared<P>(P::Folder::Migration2, std::vector<std::string>{"mergedHistory.varnellohistory"},
-                                   PRVModelMigration1::kSearchHistoryCrashedKey);
+        return std::make_shared<PRVModelMigration1_SearchHistoryFormat2To3>();
     if (name == "PRVModelMigration1_Cleanup") return std::make_shared<PRVModelMigration1_Cleanup>();
     return nullptr;
 }
@@ -190,26 +182,12 @@ void PRVModelMigration1_Cleanup::performStep() {
         log->logFileSizeAtURL(model3 / "BookModel.SQLStore", "bookmarksFinalSize");
         log->logNumberOfFilesInFolderAtURL(model3 / "blobs", "blobsFinalCount");
         log->logSizeOfFolderAtURL(model3 / "blobs", "blobsFinalTotalSize");
-        self->reportOnMainQueue();
+        platform::DispatchQueue::main()->async([self] {
+            // A store opened before the swap still writes to the files just replaced: the next
+            // use opens the installed model.
+            VQDSearchHistory::standardStack()->setDownModel();
+            VQDBook::standardStack()->setDownModel();
+            self->report();
+        });
     });
-}
-
-// Conversions this build does not carry out.
-
-void PRVModelMigration1_PendingConversion::performStep() {
-    if (!delegate()) return;
-    const auto& f = delegate()->folders;
-    const fs::path folder = folder_ == Folder::Migration1 ? f.migration1Folder : f.migration2Folder;
-    for (const auto& input : inputs_) {
-        if (!existsFollowingLinks(folder / input)) continue;
-        // A refusal, not a crash: the span is tried again on the next run rather than skipped.
-        if (spanKey_) {
-            defaults().removeObjectForKey(*spanKey_);
-            (void)defaults().synchronize();
-        }
-        report(PRVModelMigrationErrorCodes::migrationErrorWithCode(PRVModelMigrationErrorCodes::kConversionUnavailable,
-                                                                   folder / input, std::nullopt));
-        return;
-    }
-    report();
 }

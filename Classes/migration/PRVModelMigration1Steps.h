@@ -57,19 +57,3 @@ class PRVModelMigration1_Cleanup : public PRVModelMigrationStepPerformerProtocol
 public:
     void performStep() override;
 };
-
-// A conversion this build does not carry out. It succeeds when none of its inputs exist (a
-// device without old data) and otherwise ends the run, leaving every old file where it is, so
-// that the old data is never archived away unconverted.
-class PRVModelMigration1_PendingConversion : public PRVModelMigrationStepPerformerProtocol {
-public:
-    enum class Folder { Migration1, Migration2 };
-    PRVModelMigration1_PendingConversion(Folder folder, std::vector<std::string> inputs, std::optional<std::string> spanKey)
-        : folder_(folder), inputs_(std::move(inputs)), spanKey_(std::move(spanKey)) {}
-    void performStep() override;
-
-private:
-    Folder folder_;
-    std::vector<std::string> inputs_;
-    std::optional<std::string> spanKey_; // the crash flag of the span it belongs to
-};

@@ -4,5 +4,5 @@
 
 #include <optional>
 
-// `varnello history`, `varnello pending` and `varnello resend`.
+// `varnello history`, `varnello pending`, `varnello resend` and `varnello dump-model`.
 void registerHistoryCommands(CLI::App& app, std::optional<int>& exitCode);

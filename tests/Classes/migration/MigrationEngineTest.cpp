@@ -324,38 +324,6 @@ TEST_F(MigrationEngineTest, ReportOfAnEmptyStoreHasNoRuns) {
     EXPECT_TRUE(root->elements().empty());
 }
 
-TEST_F(MigrationEngineTest, OldDataThisBuildCannotConvertStaysInPlace) {
-    const struct {
-        const char* file;
-        int failingStep;
-    } cases[] = {
-        {"bookmarks", 6},
-        {"searches", 9},
-        {"History.varnellohistory/history.data", 11},
-        {"Bookmarks.varnellobookmark/bookmark.data", 8},
-    };
-    for (const auto& c : cases) {
-        fs::remove_all(library());
-        defaults().removeObjectForKey(PRVModelMigration1::kRanKey);
-        const fs::path file = library() / c.file;
-        if (file.extension() == ".data") {
-            auto items = std::make_shared<PRVHistoryItems>();
-            ASSERT_TRUE(PRVHistoryPackage::wrapperFromItems(items, file.filename())->writeToURL(file.parent_path()));
-        } else {
-            writeFile(file, "old");
-        }
-        progress.clear();
-        auto engine = runFreshEngine();
-        EXPECT_EQ(engine->migrationState(), PRVModelMigrationEngine::Finished) << c.file;
-        EXPECT_FALSE(defaults().boolForKey(PRVModelMigration1::kRanKey)) << c.file;
-        EXPECT_TRUE(fs::is_regular_file(library() / c.file)) << c.file << ": never archived unconverted";
-        EXPECT_FALSE(fs::exists(library() / "model" / "1")) << c.file;
-        for (const char* flag : {PRVModelMigration1::kBookCrashedKey, PRVModelMigration1::kSearchHistoryCrashedKey})
-            EXPECT_TRUE(defaults().objectForKey(flag).isNull()) << c.file << " leaves no crash flag: the span is tried again";
-        EXPECT_EQ(engine->currentStep(), static_cast<unsigned long>(c.failingStep)) << c.file;
-    }
-}
-
 TEST_F(MigrationEngineTest, CleanupArchivesOldFilesAndInstallsTheNewModel) {
     // Old data whose conversion steps are scripted away: the file steps themselves run.
     for (const char* name : {"PRVModelMigration1_BookFormat1To2", "PRVModelMigration1_MergeBook2",
