@@ -50,6 +50,13 @@ std::optional<std::string> syncAttribute(const VQDDataElement& element, const st
     return text;
 }
 
+std::int64_t syncRecordVersion(const VQDDataElement& content)
+{
+    if (!content.attributes()) return 0;
+    const auto found = content.attributes()->find("version");
+    return found == content.attributes()->end() ? 0 : found->second.integerValue();
+}
+
 std::shared_ptr<VQDDataElement> firstSyncChild(const VQDDataElement& element, const std::string& name)
 {
     const std::size_t index = element.indexOfFirstElementWithName(name);
