@@ -141,7 +141,9 @@ TEST_F(VQSearchResultHandlerTest, AResultIsWrittenIntoTheQueryAndStoredOneSecond
     auto list = stored->readResults();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->searchId(), "6f1c2a90-0002");
-    EXPECT_EQ(list->itemSummaries()[2].artistName, "Quartet Ostra");
+    auto third = std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(2));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->artistName(), "Quartet Ostra");
 }
 
 TEST_F(VQSearchResultHandlerTest, TheRecordAnsweredIsReplacedOnlyWhenTheAnswerHasResults) {
