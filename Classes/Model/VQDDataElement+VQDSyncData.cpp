@@ -153,7 +153,12 @@ std::optional<std::string> standardizedDateStringFromGeneralDateString(const std
         platform::DateFormatter parser;
         parser.setTimeZone(platform::TimeZone::gmt());
         parser.setDateFormat("MMM dd, yyyy");
-        const auto date = parser.dateFromString(text);
+        auto date = parser.dateFromString(text);
+        // The medium display form that albums read from records keep has a one-digit day.
+        if (!date) {
+            parser.setDateFormat("MMM d, yyyy");
+            date = parser.dateFromString(text);
+        }
         if (!date) return std::nullopt;
         platform::DateFormatter writer;
         writer.setTimeZone(platform::TimeZone::gmt());

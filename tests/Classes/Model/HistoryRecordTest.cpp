@@ -87,7 +87,7 @@ public:
 
 std::shared_ptr<VQDDataDocument> reread(const VQDDataDocument& document)
 {
-    const std::string text = document.xmlStringRepresentation();
+    const std::string text = document.xmlStringRepresentationWithLineBreaksSpacedIndent(true, 2, true);
     auto reader = std::make_shared<RecordReader>();
     VQDXMLDocumentParserPX::parserWithXML(platform::Data(text.begin(), text.end()), reader)->parse();
     return reader->root ? VQDDataDocument::documentWithRootElement(reader->root) : nullptr;

@@ -23,8 +23,9 @@ protected:
     static std::shared_ptr<PeravoItemList> mixed()
     {
         auto match = PeravoLyricsMatch::initWithAttributes(
-            {{"track_id", platform::Value("l1")}, {"track_name", platform::Value("Two")}, {"artist_name", platform::Value("B")}},
+            {{"track_id", platform::Value("l1")}, {"track_name", platform::Value("Two")}},
             std::nullopt, nullptr);
+        match->setArtists(PeravoTrack::Artists{PeravoArtist::initWithId(std::nullopt, std::string("B"), std::nullopt, std::nullopt)});
         return listOf(PeravoDataTypeTrack,
                       {PeravoAlbum::initWithId(std::string("al"), std::string("Album"), std::nullopt, std::nullopt, std::nullopt),
                        makeTrack("t1", "One", "A"), match, makeTrack("t3", "Three", "C"),

@@ -274,7 +274,7 @@ TEST(HistoryRecordDatesTest, ReleaseDatesAreStandardised)
 {
     platform::TestEnvironment env;
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
-        {"May 07, 2004", "2004-05-07"}, {"2004-05-07", "2004-05-07"}, {"2004 5 7", "2004"},
+        {"May 07, 2004", "2004-05-07"}, {"May 7, 2004", "2004-05-07"}, {"2004-05-07", "2004-05-07"}, {"2004 5 7", "2004"},
         {"2004-13", "2004"},            {"2004-05-32", "2004-05"},    {"04-05-07", std::nullopt},
         {"1899", std::nullopt},         {"2004-05-07-01", std::nullopt}, {"Mai 07, 2004", std::nullopt},
         {"2100", "2100"}};
