@@ -99,16 +99,13 @@ bool addStandardSiteAttributesFromWebsiteItem(VQDDataElement& element, const Per
     put(element, site.siteImageUrl(), "image_url");
     if (site.url()) {
         put(element, site.url(), "action_url");
-        const char* browser = site.isExternalItmsLink() ? "external_itunes"
-                              : site.useExternalBrowser() ? "external"
-                                                          : "internal";
+        const char* browser = site.isExternalItmsLink() ? "external_itunes" : site.useExternalBrowser() ? "external" : "internal";
         element.setAttribute(platform::Value(browser), "url_browser");
     }
     return true;
 }
 
-bool addStandardRecordingAttributesFromRecordingItem(VQDDataElement& element, const PeravoRecording& recording,
-                                                     bool requireID) {
+bool addStandardRecordingAttributesFromRecordingItem(VQDDataElement& element, const PeravoRecording& recording, bool requireID) {
     if (requireID && !recording.recordingId()) return false;
     put(element, recording.recordingId(), "recording_id");
     // The matched part's address names its end "end" (as this application builds it) or "stop".
@@ -123,8 +120,8 @@ bool addStandardRecordingAttributesFromRecordingItem(VQDDataElement& element, co
     return true;
 }
 
-bool addTrackFromTrackItem(VQDDataElement& parent, const PeravoItem* item, bool includeArtists,
-                           bool includeArtistImages, bool requireID) {
+bool addTrackFromTrackItem(VQDDataElement& parent, const PeravoItem* item, bool includeArtists, bool includeArtistImages,
+                           bool requireID) {
     const auto* track = dynamic_cast<const PeravoTrack*>(item);
     if (!track) return false;
     auto element = trackElement(*track, includeArtists, includeArtistImages, requireID);
@@ -144,8 +141,8 @@ bool addArtistFromArtistItem(VQDDataElement& parent, const PeravoItem* item, boo
 
 // The album's artists go with it, as with a track, so a bookmarked album keeps its artist on
 // the user's other devices.
-bool addAlbumFromAlbumItem(VQDDataElement& parent, const PeravoItem* item, bool includeArtists,
-                           bool includeArtistImages, bool requireID) {
+bool addAlbumFromAlbumItem(VQDDataElement& parent, const PeravoItem* item, bool includeArtists, bool includeArtistImages,
+                           bool requireID) {
     const auto* album = dynamic_cast<const PeravoAlbum*>(item);
     if (!album) return false;
     auto element = VQDDataElement::dataElementWithName("album");
@@ -173,8 +170,8 @@ bool addSiteFromWebsiteItem(VQDDataElement& parent, const PeravoItem* item, bool
     return true;
 }
 
-void addTracksFromArray(VQDDataElement& parent, const std::vector<std::shared_ptr<PeravoItem>>& items,
-                        bool includeTrackArtists, bool includeArtistImages, bool includeTrackRecordings, bool requireID) {
+void addTracksFromArray(VQDDataElement& parent, const std::vector<std::shared_ptr<PeravoItem>>& items, bool includeTrackArtists,
+                        bool includeArtistImages, bool includeTrackRecordings, bool requireID) {
     auto list = VQDDataElement::dataElementWithName("tracks");
     for (const auto& item : items) {
         const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
@@ -187,8 +184,8 @@ void addTracksFromArray(VQDDataElement& parent, const std::vector<std::shared_pt
     addIfFilled(parent, list);
 }
 
-void addArtistsFromArray(VQDDataElement& parent, const std::vector<std::shared_ptr<PeravoItem>>& items,
-                         bool includeArtistImages, bool requireID) {
+void addArtistsFromArray(VQDDataElement& parent, const std::vector<std::shared_ptr<PeravoItem>>& items, bool includeArtistImages,
+                         bool requireID) {
     auto list = VQDDataElement::dataElementWithName("artists");
     for (const auto& item : items) addArtistFromArtistItem(*list, item.get(), includeArtistImages, requireID);
     addIfFilled(parent, list);

@@ -32,8 +32,7 @@ bool buildSearch(VQDDataElement& content, VQDQuery& query, const char* type, boo
     const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob);
     if (!list || !*list) return false;
     if (!addChildren(*search, **list)) return false;
-    if (!addStandardSearchAttributesFromQuery(*search, query, withSearchID ? (*list)->searchId() : std::nullopt))
-        return false;
+    if (!addStandardSearchAttributesFromQuery(*search, query, withSearchID ? (*list)->searchId() : std::nullopt)) return false;
     return search->countOfElements() > 0;
 }
 
@@ -117,12 +116,14 @@ bool buildSaySyncDataFromQuery(VQDDataElement& content, VQDQuery& query) {
     return buildSearch(content, query, "say", true, [](VQDDataElement& search, const PeravoItemList& list) {
         // A single list counts as a list of lists holding just it.
         std::vector<const PeravoItemList*> inner;
-        if (list.contentType() != PeravoDataTypeList) inner.push_back(&list);
+        if (list.contentType() != PeravoDataTypeList)
+            inner.push_back(&list);
         else
             for (const auto& item : list.array())
                 if (const auto* innerList = dynamic_cast<const PeravoItemList*>(item.get())) inner.push_back(innerList);
         for (const auto* innerList : inner) {
-            if (innerList->contentType() == PeravoDataTypeArtist) addArtistsFromArray(search, innerList->array(), true, true);
+            if (innerList->contentType() == PeravoDataTypeArtist)
+                addArtistsFromArray(search, innerList->array(), true, true);
             else if (innerList->contentType() == PeravoDataTypeTrack)
                 addTracksFromArray(search, innerList->array(), true, false, false, true);
         }
@@ -161,31 +162,29 @@ bool buildSiteSyncDataFromQuery(VQDDataElement& content, VQDQuery& query) {
 
 bool setOMRSyncDataToQuery(const VQDDataElement& search, VQDQuery& query, std::int64_t, bool storeBlob) {
     return setSearch(search, query, storeBlob, {"track"}, [&](const Token& token, const Token& searchID) {
-        return PeravoItemList::listContainingOneTrackFromTrackElement(*firstSyncChild(search, "track"), nullptr, token,
-                                                                      searchID);
+        return PeravoItemList::listContainingOneTrackFromTrackElement(*firstSyncChild(search, "track"), nullptr, token, searchID);
     });
 }
 
 bool setOMRPlusOSRSyncDataToQuery(const VQDDataElement& search, VQDQuery& query, std::int64_t, bool storeBlob) {
     return setSearch(search, query, storeBlob, {"track", "station"}, [&](const Token& token, const Token& searchID) {
         auto station = PeravoWebSite::initWithStationSyncDataElement(*firstSyncChild(search, "station"), token, true);
-        return PeravoItemList::listContainingOneTrackFromTrackElement(*firstSyncChild(search, "track"), station, token,
-                                                                      searchID);
+        return PeravoItemList::listContainingOneTrackFromTrackElement(*firstSyncChild(search, "track"), station, token, searchID);
     });
 }
 
 bool setSingSyncDataToQuery(const VQDDataElement& search, VQDQuery& query, std::int64_t, bool storeBlob) {
     return setSearch(search, query, storeBlob, {"tracks"}, [&](const Token& token, const Token& searchID) {
-        return PeravoItemList::listContainingTracksFromTracksElement(*firstSyncChild(search, "tracks"), token, searchID,
-                                                                     true, true, true);
+        return PeravoItemList::listContainingTracksFromTracksElement(*firstSyncChild(search, "tracks"), token, searchID, true,
+                                                                     true, true);
     });
 }
 
 bool setSaySyncDataToQuery(const VQDDataElement& search, VQDQuery& query, std::int64_t, bool storeBlob) {
     return setSearch(search, query, storeBlob, {}, [&](const Token& token, const Token& searchID) {
         const auto tracksElement = firstSyncChild(search, "tracks");
-        auto tracks = tracksElement ? PeravoItemList::listContainingTracksFromTracksElement(*tracksElement, token, searchID,
-                                                                                             true, false, true)
+        auto tracks = tracksElement ? PeravoItemList::listContainingTracksFromTracksElement(*tracksElement, token, searchID, true,
+                                                                                            false, true)
                                     : PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, token, searchID);
         auto artists = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeArtist, token, searchID);
         if (auto found = peravoArtistsFromArtistsElementWithSearchToken(search, token))
@@ -206,8 +205,8 @@ bool setTextSyncDataToQuery(const VQDDataElement& search, VQDQuery& query, std::
         for (const auto& child : texts->elements())
             if (child && child->name() == "display_text")
                 if (auto line = syncAttribute(*child, "text")) topResults.push_back(*line);
-    auto list = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm,
-                                                                syncAttribute(search, "search_token"), std::nullopt);
+    auto list = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm, syncAttribute(search, "search_token"),
+                                                                std::nullopt);
     list->setArray({PeravoSearchTerm::initWithText(text, std::move(topResults))});
     if (storeBlob) (void)query.setBlobItem(std::static_pointer_cast<platform::Archivable>(list), true);
     return true;
@@ -264,9 +263,8 @@ bool setTrackSyncDataToBookContent(const VQDDataElement& element, VQDBookContent
 }
 
 bool setArtistSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t, bool storeBlob) {
-    return setBookmark(element, bookmark, storeBlob, "artist", "artist_id", [](const VQDDataElement& artist) {
-        return PeravoArtist::initWithSyncDataElement(artist, std::nullopt);
-    });
+    return setBookmark(element, bookmark, storeBlob, "artist", "artist_id",
+                       [](const VQDDataElement& artist) { return PeravoArtist::initWithSyncDataElement(artist, std::nullopt); });
 }
 
 bool setAlbumSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t, bool storeBlob) {
@@ -275,8 +273,7 @@ bool setAlbumSyncDataToBookContent(const VQDDataElement& element, VQDBookContent
     });
 }
 
-bool setStationSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t,
-                                     bool storeBlob) {
+bool setStationSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t, bool storeBlob) {
     return setBookmark(element, bookmark, storeBlob, "station", "station_id", [](const VQDDataElement& station) {
         return PeravoWebSite::initWithStationSyncDataElement(station, std::nullopt, true);
     });

@@ -34,11 +34,9 @@ bool buildArtistSyncDataFromBookContent(VQDDataElement& content, VQDBookContent&
 bool buildAlbumSyncDataFromBookContent(VQDDataElement& content, VQDBookContent& bookmark);
 bool buildStationSyncDataFromBookContent(VQDDataElement& content, VQDBookContent& bookmark);
 
-bool setTrackSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version,
-                                   bool storeBlob);
+bool setTrackSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version, bool storeBlob);
 bool setArtistSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version,
                                     bool storeBlob);
-bool setAlbumSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version,
-                                   bool storeBlob);
+bool setAlbumSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version, bool storeBlob);
 bool setStationSyncDataToBookContent(const VQDDataElement& element, VQDBookContent& bookmark, std::int64_t version,
                                      bool storeBlob);
