@@ -57,6 +57,8 @@ std::shared_ptr<PeravoAlbum> PeravoAlbum::initWithSyncDataElement(const VQDDataE
     album->albumId_ = std::move(id);
     album->name_ = attributeTrimmed(a, "album_name");
     album->albumImageUrl_ = attributeTrimmed(a, "album_primary_image");
+    // Records written by this application carry the image as "image_url".
+    if (!album->albumImageUrl_) album->albumImageUrl_ = attributeTrimmed(a, "image_url");
     album->artistId_ = attributeTrimmed(a, "artist_id");
     album->artistName_ = attributeTrimmed(a, "artist_name");
     album->artistImageUrl_ = attributeTrimmed(a, "artist_primary_image");

@@ -1,12 +1,15 @@
 #include "Classes/Model/PeravoItemList.h"
 
 #include "Classes/Model/PeravoItemKinds.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFTag.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQDDataElement.h"
 #include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -90,6 +93,29 @@ std::shared_ptr<PeravoItemList> PeravoItemList::initWithArrayContentType(Items i
     list->array_ = std::move(items);
     list->contentType_ = contentType;
     list->setItemPresentation(VQDItemPresentation());
+    return list;
+}
+
+std::shared_ptr<PeravoItemList> PeravoItemList::listContainingTracksFromTracksElement(
+    const VQDDataElement& tracks, const std::optional<std::string>& searchToken,
+    const std::optional<std::string>& searchID, bool includeArtists, bool includeRecordings,
+    bool includeExternalLinks) {
+    auto list = initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, searchToken, searchID);
+    for (const auto& child : tracks.elements()) {
+        if (!child || child->name() != "track") continue;
+        if (auto track = PeravoTrack::initWithSyncDataElement(*child, nullptr, searchToken, includeArtists,
+                                                              includeRecordings, includeExternalLinks))
+            list->array_.push_back(std::move(track));
+    }
+    return list;
+}
+
+std::shared_ptr<PeravoItemList> PeravoItemList::listContainingOneTrackFromTrackElement(
+    const VQDDataElement& track, std::shared_ptr<PeravoWebSite> station, const std::optional<std::string>& searchToken,
+    const std::optional<std::string>& searchID) {
+    auto list = initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, searchToken, searchID);
+    if (auto item = PeravoTrack::initWithSyncDataElement(track, std::move(station), searchToken, true, false, false))
+        list->array_.push_back(std::move(item));
     return list;
 }
 

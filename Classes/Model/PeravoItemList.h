@@ -14,6 +14,8 @@
 
 class PeravoGrabber;
 class PeravoGrabberDelegate;
+class PeravoWebSite;
+class VQDDataElement;
 class VQDPeravoServerMessage;
 
 // An ordered list of catalogue items with the context of the query that produced it: search ID
@@ -48,6 +50,16 @@ public:
     static std::shared_ptr<PeravoItemList> initWithArrayContentType(Items items, std::uint64_t contentType);
     static std::shared_ptr<PeravoItemList> initWithArray(Items items) { return initWithArrayContentType(std::move(items), 0); }
     static std::shared_ptr<PeravoItemList> initWithList(const PeravoItemList* other);
+
+    // History records. A track list (content type 1) of the "track" children of `tracks` that
+    // make a track; and a track list of the one track of a "track" element, with its artists only.
+    static std::shared_ptr<PeravoItemList> listContainingTracksFromTracksElement(
+        const VQDDataElement& tracks, const std::optional<std::string>& searchToken,
+        const std::optional<std::string>& searchID, bool includeArtists, bool includeRecordings,
+        bool includeExternalLinks);
+    static std::shared_ptr<PeravoItemList> listContainingOneTrackFromTrackElement(
+        const VQDDataElement& track, std::shared_ptr<PeravoWebSite> station,
+        const std::optional<std::string>& searchToken, const std::optional<std::string>& searchID);
 
     // The item classes a stored list may hold, for reading archives of lists.
     static platform::KeyedUnarchiver::ClassSet archivableClasses();

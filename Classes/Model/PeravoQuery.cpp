@@ -1,5 +1,8 @@
 #include "Classes/Model/PeravoQuery.h"
 
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDQuery.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/FileLocations.h"
@@ -56,9 +59,9 @@ std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry)
     query->syncID_ = entry.syncID();
     query->when_ = entry.queryPerformedDate().value_or(platform::Date());
     VQDQueryBlob blob = entry.blobItem();
-    if (auto* list = std::get_if<std::shared_ptr<PeravoQueryResultList>>(&blob)) {
+    if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob)) {
         query->setResults(*list);
-        query->numResults_ = static_cast<std::int64_t>((*list)->itemCount());
+        query->numResults_ = static_cast<std::int64_t>((*list)->count());
     } else if (auto* data = std::get_if<platform::Data>(&blob)) {
         query->audioData_ = *data;
         query->numResults_ = -1;
@@ -110,13 +113,14 @@ void PeravoQuery::writeAudioData(const std::optional<platform::Data>& data)
     platform::NotificationCenter::defaultCenter().post(kPeravoQueryDidFinishUpdatingNotification, this);
 }
 
-std::shared_ptr<PeravoQueryResultList> PeravoQuery::readResults()
+std::shared_ptr<PeravoItemList> PeravoQuery::readResults()
 {
     if (results_) return results_;
     auto bytes = platform::FileManager::contentsOfFile(resultsAudioPathForDate(when_));
     if (bytes) {
-        setResults(PeravoQueryResultList::decode(*bytes));
-        numResults_ = results_ ? static_cast<std::int64_t>(results_->itemCount()) : 0;
+        auto object = platform::KeyedUnarchiver::unarchiveObject(*bytes, PeravoItemList::archivableClasses());
+        setResults(object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr);
+        numResults_ = results_ ? static_cast<std::int64_t>(results_->count()) : 0;
     } else {
         numResults_ = -1;
     }
@@ -124,27 +128,27 @@ std::shared_ptr<PeravoQueryResultList> PeravoQuery::readResults()
     return results_;
 }
 
-void PeravoQuery::setResults(const std::shared_ptr<PeravoQueryResultList>& list)
+void PeravoQuery::setResults(const std::shared_ptr<PeravoItemList>& list)
 {
     if (list && list == results_) return;
     if (list) results_ = list;
-    numResults_ = results_ ? static_cast<std::int64_t>(results_->itemCount()) : 0;
+    numResults_ = results_ ? static_cast<std::int64_t>(results_->count()) : 0;
     resetTopResults();
 }
 
-void PeravoQuery::writeResults(const std::shared_ptr<PeravoQueryResultList>& list, platform::Date queryDate)
+void PeravoQuery::writeResults(const std::shared_ptr<PeravoItemList>& list, platform::Date queryDate)
 {
-    if (!list || list->itemCount() == 0) return;
+    if (!list || list->count() == 0) return;
     const platform::Date oldWhen = when_;
     when_ = queryDate;
     setResults(list);
-    numResults_ = static_cast<std::int64_t>(list->itemCount());
+    numResults_ = static_cast<std::int64_t>(list->count());
     doWriteResults(list);
     (void)platform::FileManager::moveItem(queryAudioPathForDate(oldWhen), queryAudioPathForDate(when_));
     resetTopResults();
 }
 
-void PeravoQuery::doWriteResults(const std::shared_ptr<PeravoQueryResultList>& list)
+void PeravoQuery::doWriteResults(const std::shared_ptr<PeravoItemList>& list)
 {
     if (!list) return;
     (void)platform::FileManager::createDirectory(queryAudioDirectory(), false);
@@ -159,10 +163,10 @@ void PeravoQuery::resetTopResults()
     topResultIds_ = std::vector<std::string>();
     topResults_->reserve(4);
     topResultIds_->reserve(4);
-    if (results_ && results_->contentType() == PeravoQueryResultList::kContentTypeListOfLists) {
-        for (const auto& inner : results_->innerLists()) {
+    if (results_ && results_->contentType() == PeravoDataTypeList) {
+        for (const auto& item : *results_) {
             if (topResults_->size() > 3) break;
-            if (inner) addTopResultsFromList(*inner);
+            if (const auto* inner = dynamic_cast<const PeravoItemList*>(item.get())) addTopResultsFromList(*inner);
         }
     } else if (results_) {
         addTopResultsFromList(*results_);
@@ -173,27 +177,31 @@ void PeravoQuery::resetTopResults()
     }
 }
 
-void PeravoQuery::addTopResultsFromList(const PeravoQueryResultList& list)
+void PeravoQuery::addTopResultsFromList(const PeravoItemList& list)
 {
     if (!topResults_) topResults_ = std::vector<std::string>();
     if (!topResultIds_) topResultIds_ = std::vector<std::string>();
-    for (const auto& item : list.itemSummaries()) {
+    for (const auto& item : list) {
         if (topResults_->size() > 3) break;
-        switch (item.itemType) {
-        case 1:
-        case 12:
-            topResults_->push_back(item.title.value_or("") + " - " + item.artistName.value_or(""));
+        if (!item) continue;
+        switch (item->itemType()) {
+        case PeravoDataTypeTrack:
+        case PeravoDataTypeLyricsMatch:
+            if (const auto* track = dynamic_cast<const PeravoTrack*>(item.get()))
+                topResults_->push_back(track->title().value_or("") + " - " + track->artistName().value_or(""));
             break;
-        case 2:
-            topResults_->push_back(item.title.value_or(""));
+        case PeravoDataTypeArtist:
+            if (const auto* artist = dynamic_cast<const PeravoArtist*>(item.get()))
+                topResults_->push_back(artist->name().value_or(""));
             break;
-        case 15:
-            topResults_->push_back(item.title.value_or(""));
+        case PeravoDataTypeWebsite:
+            if (const auto* site = dynamic_cast<const PeravoWebSite*>(item.get()))
+                topResults_->push_back(site->title().value_or(""));
             break;
         default:
             break;
         }
-        if (item.itemId) topResultIds_->push_back(*item.itemId);
+        if (auto id = item->itemId()) topResultIds_->push_back(*id);
     }
 }
 

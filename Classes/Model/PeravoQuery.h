@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Model/PeravoQueryResultList.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
@@ -38,12 +38,12 @@ public:
     std::optional<platform::Data> readAudioData();
     const std::optional<platform::Data>& audioData() const { return audioData_; }
     void writeAudioData(const std::optional<platform::Data>& data);
-    std::shared_ptr<PeravoQueryResultList> readResults();
-    const std::shared_ptr<PeravoQueryResultList>& results() const { return results_; }
-    void setResults(const std::shared_ptr<PeravoQueryResultList>& list);
-    void writeResults(const std::shared_ptr<PeravoQueryResultList>& list, platform::Date queryDate);
-    void doWriteResults(const std::shared_ptr<PeravoQueryResultList>& list);
-    void addTopResultsFromList(const PeravoQueryResultList& list);
+    std::shared_ptr<PeravoItemList> readResults();
+    const std::shared_ptr<PeravoItemList>& results() const { return results_; }
+    void setResults(const std::shared_ptr<PeravoItemList>& list);
+    void writeResults(const std::shared_ptr<PeravoItemList>& list, platform::Date queryDate);
+    void doWriteResults(const std::shared_ptr<PeravoItemList>& list);
+    void addTopResultsFromList(const PeravoItemList& list);
     void resetTopResults();
 
     std::string pendingSearchTypeName() const;
@@ -97,7 +97,7 @@ private:
     std::optional<std::string> locationString_;
     unsigned long format3QueryType_ = 0;
     unsigned long queryType_ = 0;
-    std::shared_ptr<PeravoQueryResultList> results_;
+    std::shared_ptr<PeravoItemList> results_;
     std::optional<platform::Data> audioData_;
     std::pair<double, double> location_{0, 0};
     std::optional<std::string> cloudUID_;

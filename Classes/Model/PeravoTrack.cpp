@@ -113,6 +113,8 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataE
     track->albumId_ = attributeTrimmed(a, "album_id");
     track->albumName_ = attributeTrimmed(a, "album_name");
     track->albumImageUrl_ = attributeTrimmed(a, "album_primary_image");
+    // Records written by this application carry the album image as "image_url".
+    if (!track->albumImageUrl_) track->albumImageUrl_ = attributeTrimmed(a, "image_url");
     track->playTime_ = attributeText(a, "play_time");
     track->youtubeUrlLookupUrl_ = attributeTrimmed(a, "video_url");
     track->itmsUrl_ = attributeTrimmed(a, "purchase_url");

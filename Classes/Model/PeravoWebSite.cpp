@@ -139,8 +139,12 @@ std::shared_ptr<PeravoWebSite> PeravoWebSite::initWithSiteSyncDataElement(const 
     site->title_ = attributeTrimmed(a, "title");
     site->subtitle_ = attributeTrimmed(a, "subtitle");
     site->pageTitle_ = attributeTrimmed(a, "page_title");
+    // Records written by this application carry the image as "image_url" and the address as
+    // "action_url".
     site->siteImageUrl_ = attributeTrimmed(a, "site_image_url");
+    if (!site->siteImageUrl_) site->siteImageUrl_ = attributeTrimmed(a, "image_url");
     site->url_ = attributeTrimmed(a, "url");
+    if (!site->url_) site->url_ = attributeTrimmed(a, "action_url");
     site->readBrowserHint(attributeTrimmed(a, "url_browser"));
     site->setSearchToken(searchToken);
     return site;

@@ -3,7 +3,8 @@
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDDataElement+VQDSyncData.h"
-#include "Classes/Model/VQDSyncDataItemCoder.h"
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/VQDDataElement+VQDSyncDataRecords.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/net/VQDUserAgent.h"
@@ -16,7 +17,6 @@
 #include "platform/system/Device.h"
 #include "platform/system/TimeZone.h"
 
-#include <mutex>
 
 namespace {
 
@@ -24,13 +24,6 @@ platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>>& blobC
 {
     static platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>> cache("VQDBookContent blobs");
     return cache;
-}
-
-std::mutex classesMutex;
-platform::KeyedUnarchiver::ClassSet& archiveClasses()
-{
-    static platform::KeyedUnarchiver::ClassSet names;
-    return names;
 }
 
 } // namespace
@@ -44,12 +37,6 @@ std::int32_t VQDBookContent::format3ItemTypeFromBookMetadataType(long catalogueI
     case 15: return VQDFormat3ItemTypeStation;
     default: return VQDFormat3ItemTypeNone;
     }
-}
-
-void VQDBookContent::registerArchiveClasses(const std::set<std::string>& classNames)
-{
-    std::lock_guard lock(classesMutex);
-    archiveClasses().insert(classNames.begin(), classNames.end());
 }
 
 void VQDBookContent::awakeFromInsert()
@@ -91,15 +78,15 @@ std::string VQDBookContent::bookmarksSectionName()
     return platform::Bundle::mainBundle()->localizedString(key);
 }
 
-void VQDBookContent::setFromPeravoItem(const PeravoItemIdentity* item)
+void VQDBookContent::setFromPeravoItem(const PeravoItem* item)
 {
     setItemID(std::nullopt);
     if (!item) return;
-    const std::int32_t type = format3ItemTypeFromBookMetadataType(item->identityItemType());
+    const std::int32_t type = format3ItemTypeFromBookMetadataType(static_cast<long>(item->itemType()));
     if (type == VQDFormat3ItemTypeNone) return;
     setItemTypeValue(type);
-    setItemID(item->identityItemId());
-    if (auto uid = item->identityCloudUID()) setSyncID(uid);
+    setItemID(item->itemId());
+    if (auto uid = item->cloudUID()) setSyncID(uid);
 }
 
 std::shared_ptr<platform::Archivable> VQDBookContent::blobItem()
@@ -113,12 +100,7 @@ std::shared_ptr<platform::Archivable> VQDBookContent::blobItem()
     if (!file) return nullptr;
     auto bytes = platform::FileManager::contentsOfFile(*file);
     if (!bytes) return nullptr;
-    platform::KeyedUnarchiver::ClassSet classes;
-    {
-        std::lock_guard lock(classesMutex);
-        classes = archiveClasses();
-    }
-    auto item = platform::KeyedUnarchiver::unarchiveObject(*bytes, classes);
+    auto item = platform::KeyedUnarchiver::unarchiveObject(*bytes, PeravoItemList::archivableClasses());
     if (!item || !*item) return nullptr; // an unreadable archive reads as no item
     blobCache().setObject(*sync, *item, 1);
     return *item;
@@ -144,16 +126,17 @@ platform::Status VQDBookContent::setBlobItem(const std::shared_ptr<platform::Arc
 
 namespace {
 
-// The record type text and the element of each bookmark type, with its identifying attribute.
+// The record of each bookmark type.
 struct BookmarkRecordType {
     std::int32_t itemType;
-    const char* name;
-    const char* idAttribute;
+    bool (*build)(VQDDataElement&, VQDBookContent&);
+    bool (*set)(const VQDDataElement&, VQDBookContent&, std::int64_t, bool);
 };
-constexpr BookmarkRecordType kBookmarkTypes[] = {{VQDFormat3ItemTypeTrack, "track", "track_id"},
-                                                 {VQDFormat3ItemTypeArtist, "artist", "artist_id"},
-                                                 {VQDFormat3ItemTypeAlbum, "album", "album_id"},
-                                                 {VQDFormat3ItemTypeStation, "station", "station_id"}};
+constexpr BookmarkRecordType kBookmarkTypes[] = {
+    {VQDFormat3ItemTypeTrack, buildTrackSyncDataFromBookContent, setTrackSyncDataToBookContent},
+    {VQDFormat3ItemTypeArtist, buildArtistSyncDataFromBookContent, setArtistSyncDataToBookContent},
+    {VQDFormat3ItemTypeAlbum, buildAlbumSyncDataFromBookContent, setAlbumSyncDataToBookContent},
+    {VQDFormat3ItemTypeStation, buildStationSyncDataFromBookContent, setStationSyncDataToBookContent}};
 
 const BookmarkRecordType* bookmarkRecordType(std::int32_t itemType)
 {
@@ -170,13 +153,7 @@ std::shared_ptr<VQDDataDocument> VQDBookContent::syncDataDocumentRepresentation(
     if (!type) return nullptr;
     auto content = VQDDataElement::dataElementWithName("content");
     content->setAttribute(platform::Value("1"), "version");
-    content->setAttribute(platform::Value(type->name), "type");
-    auto bookmark = VQDDataElement::dataElementWithName("bookmark");
-    content->addElement(bookmark);
-    if (!addStandardBookAttributesFromBookContent(*bookmark, *this)) return nullptr;
-    auto item = blobItem();
-    auto coder = VQDSyncDataItemCoder::shared();
-    if (!item || !coder || !coder->addBookmarkChild(type->itemType, *bookmark, *item)) return nullptr;
+    if (!type->build(*content, *this)) return nullptr;
     return VQDDataDocument::documentWithRootElement(content);
 }
 
@@ -190,22 +167,10 @@ bool VQDBookContent::setFromSyncDataDocument(const std::shared_ptr<VQDDataDocume
     const std::int32_t itemType = static_cast<std::int32_t>(VQDFormat3Model::format3ItemTypeFromString(syncAttribute(*content, "type")));
     const BookmarkRecordType* type = bookmarkRecordType(itemType);
     if (!type) return false;
-    const std::int64_t version = content->attributes() && content->attributes()->contains("version")
-                                     ? content->attributes()->at("version").integerValue()
-                                     : 0;
+    const std::int64_t version = syncRecordVersion(*content);
     if (version != 0 && version != 1) return false;
     setItemTypeValue(itemType);
     auto bookmark = firstSyncChild(*content, "bookmark");
     if (!bookmark) return false;
-    auto element = firstSyncChild(*bookmark, type->name);
-    if (!element) return false;
-    const auto itemId = syncAttribute(*element, type->idAttribute);
-    if (!itemId) return false;
-    setItemID(itemId);
-    setStandardBookmarkAttributesToBookContent(*bookmark, *this);
-    auto coder = VQDSyncDataItemCoder::shared();
-    auto item = coder ? coder->bookmarkItemFromElement(itemType, *element) : nullptr;
-    if (!item) return false;
-    if (storeBlob) (void)setBlobItem(item, true);
-    return true;
+    return type->set(*bookmark, *this, version, storeBlob);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/Model/PeravoItemIdentity.h"
 #include "Classes/Model/_VQDBookContent.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Result.h"
@@ -10,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class PeravoItem;
 class VQDDataDocument;
 
 // One bookmark. The bookmarked catalogue item is archived in a blob file named after the sync
@@ -18,14 +18,12 @@ class VQDDataDocument;
 class VQDBookContent : public _VQDBookContent {
 public:
     static std::int32_t format3ItemTypeFromBookMetadataType(long catalogueItemType);
-    // Class names an item archive may hold; the catalogue registers its item classes here.
-    static void registerArchiveClasses(const std::set<std::string>& classNames);
 
     void awakeFromInsert() override;
     // Also sets the display order to the same value.
     void setItemType(std::optional<std::int32_t> type) override;
     std::string bookmarksSectionName();
-    void setFromPeravoItem(const PeravoItemIdentity* item);
+    void setFromPeravoItem(const PeravoItem* item);
 
     std::shared_ptr<platform::Archivable> blobItem();
     [[nodiscard]] platform::Status setBlobItem(const std::shared_ptr<platform::Archivable>& item, bool cached);

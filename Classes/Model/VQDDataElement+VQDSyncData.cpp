@@ -50,6 +50,13 @@ std::optional<std::string> syncAttribute(const VQDDataElement& element, const st
     return text;
 }
 
+std::int64_t syncRecordVersion(const VQDDataElement& content)
+{
+    if (!content.attributes()) return 0;
+    const auto found = content.attributes()->find("version");
+    return found == content.attributes()->end() ? 0 : found->second.integerValue();
+}
+
 std::shared_ptr<VQDDataElement> firstSyncChild(const VQDDataElement& element, const std::string& name)
 {
     const std::size_t index = element.indexOfFirstElementWithName(name);
@@ -146,7 +153,12 @@ std::optional<std::string> standardizedDateStringFromGeneralDateString(const std
         platform::DateFormatter parser;
         parser.setTimeZone(platform::TimeZone::gmt());
         parser.setDateFormat("MMM dd, yyyy");
-        const auto date = parser.dateFromString(text);
+        auto date = parser.dateFromString(text);
+        // The medium display form that albums read from records keep has a one-digit day.
+        if (!date) {
+            parser.setDateFormat("MMM d, yyyy");
+            date = parser.dateFromString(text);
+        }
         if (!date) return std::nullopt;
         platform::DateFormatter writer;
         writer.setTimeZone(platform::TimeZone::gmt());

@@ -17,6 +17,8 @@ bool minimalPushData();
 
 // The element's attribute as text; none when missing or empty.
 std::optional<std::string> syncAttribute(const VQDDataElement& element, const std::string& key);
+// The record's "version" as an integer; missing or not numeric reads as 0.
+std::int64_t syncRecordVersion(const VQDDataElement& content);
 // The first child of that name, or null.
 std::shared_ptr<VQDDataElement> firstSyncChild(const VQDDataElement& element, const std::string& name);
 

@@ -4,13 +4,14 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDDataElement+VQDSyncData.h"
-#include "Classes/Model/VQDSyncDataItemCoder.h"
+#include "Classes/Model/VQDDataElement+VQDSyncDataRecords.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "library/VQFoundation/NSDate+VQF.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/MemoryCache.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/Calendar.h"
@@ -27,6 +28,31 @@ platform::MemoryCache<std::string, VQDQueryBlob>& blobCache()
 }
 
 constexpr const char* kTypeStrings[] = {nullptr, "omr", "omr+osr", "sing", "say", "text", "station", "site"};
+
+using Builder = bool (*)(VQDDataElement&, VQDQuery&);
+using Setter = bool (*)(const VQDDataElement&, VQDQuery&, std::int64_t, bool);
+constexpr Builder kBuilders[] = {nullptr,
+                                 buildOMRSyncDataFromQuery,
+                                 buildOMRPlusOSRSyncDataFromQuery,
+                                 buildSingSyncDataFromQuery,
+                                 buildSaySyncDataFromQuery,
+                                 buildTextSyncDataFromQuery,
+                                 buildStationSyncDataFromQuery,
+                                 buildSiteSyncDataFromQuery};
+constexpr Setter kSetters[] = {nullptr,
+                               setOMRSyncDataToQuery,
+                               setOMRPlusOSRSyncDataToQuery,
+                               setSingSyncDataToQuery,
+                               setSaySyncDataToQuery,
+                               setTextSyncDataToQuery,
+                               setStationSyncDataToQuery,
+                               setSiteSyncDataToQuery};
+
+std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes)
+{
+    auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, PeravoItemList::archivableClasses());
+    return object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr;
+}
 
 } // namespace
 
@@ -131,7 +157,7 @@ VQDQueryBlob VQDQuery::blobItem()
     VQDQueryBlob blob;
     if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) {
         blob = std::move(*bytes);
-    } else if (auto list = PeravoQueryResultList::decode(*bytes)) {
+    } else if (auto list = decodeList(*bytes)) {
         blob = std::move(list);
     } else {
         return {}; // an unreadable archive reads as no blob
@@ -156,7 +182,7 @@ platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached)
     platform::Data bytes;
     VQDQueryBlob blob;
     if (const auto* object = std::get_if<std::shared_ptr<platform::Archivable>>(&item)) {
-        auto list = std::dynamic_pointer_cast<PeravoQueryResultList>(*object);
+        auto list = std::dynamic_pointer_cast<PeravoItemList>(*object);
         if (!list) return platform::Status::success();
         bytes = platform::KeyedArchiver::archivedData(platform::ArchiveNode(list));
         blob = list;
@@ -186,29 +212,17 @@ void VQDQuery::setFromPeravoQuery(PeravoQuery& query)
     setQueryPerformedDate(query.when());
     setQueryType(static_cast<std::int32_t>(query.format3QueryType()));
     if (query.format3QueryType() == VQDQueryTypeOMRPlusOSR && results) {
-        const auto items = results->itemSummaries();
-        if (!items.empty()) setQuerySearchToken(items.front().searchToken);
+        if (auto first = results->objectAtIndex(0)) setQuerySearchToken(first->searchToken());
     }
 }
 
 std::shared_ptr<VQDDataDocument> VQDQuery::syncDataDocumentRepresentation()
 {
     const std::int32_t type = queryTypeValue();
-    const auto typeString = stringForQueryType(type);
-    if (!typeString) return nullptr;
+    if (type < VQDQueryTypeOMR || type > VQDQueryTypeSite) return nullptr;
     auto content = VQDDataElement::dataElementWithName("content");
     content->setAttribute(platform::Value("1"), "version");
-    content->setAttribute(platform::Value(*typeString), "type");
-    auto search = VQDDataElement::dataElementWithName("search");
-    content->addElement(search);
-
-    VQDQueryBlob blob = blobItem();
-    const auto* list = std::get_if<std::shared_ptr<PeravoQueryResultList>>(&blob);
-    auto coder = VQDSyncDataItemCoder::shared();
-    if (!list || !*list || !coder || !coder->addSearchChildren(type, *search, **list)) return nullptr;
-    const auto searchID = type == VQDQueryTypeText ? std::nullopt : (*list)->searchId();
-    if (!addStandardSearchAttributesFromQuery(*search, *this, searchID)) return nullptr;
-    if (search->countOfElements() == 0) return nullptr;
+    if (!kBuilders[type](*content, *this)) return nullptr;
     return VQDDataDocument::documentWithRootElement(content);
 }
 
@@ -221,38 +235,10 @@ bool VQDQuery::setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& d
     if (!content || content->name() != "content") return false;
     const std::int32_t type = queryTypeForString(syncAttribute(*content, "type"));
     if (type == VQDQueryTypeUnknown) return false;
-    const std::int64_t version = content->attributes() && content->attributes()->contains("version")
-                                     ? content->attributes()->at("version").integerValue()
-                                     : 0;
+    const std::int64_t version = syncRecordVersion(*content);
     if (version != 0 && version != 1) return false;
     setQueryType(type);
     auto search = firstSyncChild(*content, "search");
     if (!search) return false;
-
-    std::vector<const char*> required;
-    switch (type) {
-    case VQDQueryTypeOMR: required = {"track"}; break;
-    case VQDQueryTypeOMRPlusOSR: required = {"track", "station"}; break;
-    case VQDQueryTypeSing: required = {"tracks"}; break;
-    case VQDQueryTypeStation: required = {"station"}; break;
-    case VQDQueryTypeSite: required = {"site"}; break;
-    default: break;
-    }
-    for (const char* name : required)
-        if (!firstSyncChild(*search, name)) return false;
-    std::optional<std::string> searchID;
-    if (type == VQDQueryTypeText) {
-        if (!syncAttribute(*search, "search_term")) return false;
-    } else {
-        searchID = syncAttribute(*search, "search_id");
-        if (!searchID) return false;
-        setListSearchID(searchID);
-    }
-    setStandardSearchHistoryAttributesToQuery(*search, *this);
-
-    auto coder = VQDSyncDataItemCoder::shared();
-    auto list = coder ? coder->searchListFromElement(type, *search, syncAttribute(*search, "search_token"), searchID) : nullptr;
-    if (!list) return false;
-    if (storeBlob) (void)setBlobItem(std::shared_ptr<platform::Archivable>(list), true);
-    return true;
+    return kSetters[type](*search, *this, version, storeBlob);
 }

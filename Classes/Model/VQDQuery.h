@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Model/PeravoQueryResultList.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/_VQDQuery.h"
 #include "platform/foundation/Result.h"
 
@@ -14,9 +14,9 @@ class PeravoQuery;
 class VQDDataDocument;
 
 // What an entry's blob file holds: a result list (types 1 to 7) or recorded audio (8 and 9).
-using VQDQueryBlob = std::variant<std::monostate, std::shared_ptr<PeravoQueryResultList>, platform::Data>;
-// What may be handed to setBlobItem: a list is archived, data is written as it is, any other
-// object is not written.
+using VQDQueryBlob = std::variant<std::monostate, std::shared_ptr<PeravoItemList>, platform::Data>;
+// What may be handed to setBlobItem: an item list is archived, data is written as it is, any
+// other object is not written.
 using VQDBlobItem = std::variant<std::monostate, std::shared_ptr<platform::Archivable>, platform::Data>;
 
 // Query types of the search history; the type strings name them in history records.

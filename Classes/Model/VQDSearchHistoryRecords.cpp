@@ -71,9 +71,7 @@ platform::Result<std::string> VQDSearchHistoryRecords::addSearchQuery(PeravoQuer
     if (pending) {
         if (auto audio = query.readAudioData()) blob = entry->setBlobItem(*audio, false);
     } else if (auto results = query.readResults()) {
-        // The list is one of the record's own kind: an archivable result list.
-        if (auto archivable = std::dynamic_pointer_cast<platform::Archivable>(results))
-            blob = entry->setBlobItem(archivable, false);
+        blob = entry->setBlobItem(std::static_pointer_cast<platform::Archivable>(results), false);
     }
     const std::string syncID = entry->syncID().value_or("");
     if (!blob) {

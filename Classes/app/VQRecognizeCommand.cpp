@@ -1,7 +1,8 @@
 #include "Classes/app/VQRecognizeCommand.h"
 
 #include "Classes/Model/PeravoItem.h"
-#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
@@ -87,16 +88,17 @@ int VQRecognizeCommand::exitCodeFor(const VQRecognitionRun& run) {
 void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQCommandIO& io) {
     const auto& handler = run.handler();
     const auto message = handler ? handler->serverMessage() : nullptr;
-    const auto results = handler ? handler->results() : nullptr;
+    const auto results = handler ? handler->itemList() : nullptr;
     if (json) {
         platform::Array tracks;
         if (results && !handler->messageReplacesResult())
-            for (const auto& entry : results->entries()) {
-                if (entry.summary.itemType != PeravoDataTypeTrack) continue;
-                tracks.push_back(platform::Value(platform::Dictionary{{"id", optionalText(entry.summary.itemId)},
-                                                                      {"title", optionalText(entry.summary.title)},
-                                                                      {"artist", optionalText(entry.summary.artistName)},
-                                                                      {"album", optionalText(entry.albumName)}}));
+            for (const auto& item : *results) {
+                const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
+                if (!track || track->itemType() != PeravoDataTypeTrack) continue;
+                tracks.push_back(platform::Value(platform::Dictionary{{"id", optionalText(track->trackId())},
+                                                                      {"title", optionalText(track->title())},
+                                                                      {"artist", optionalText(track->artistName())},
+                                                                      {"album", optionalText(track->albumName())}}));
             }
         platform::Dictionary object{{"result", platform::Value(outcomeName(run.outcome()))},
                                     {"tracks", platform::Value(std::move(tracks))},
@@ -122,10 +124,11 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
     }
     switch (run.outcome()) {
     case Outcome::Found:
-        for (const auto& entry : results->entries()) {
-            if (entry.summary.itemType != PeravoDataTypeTrack) continue;
-            io.out << entry.summary.title.value_or("?") << " - " << entry.summary.artistName.value_or("?") << " - "
-                   << entry.albumName.value_or("?") << '\n';
+        for (const auto& item : *results) {
+            const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
+            if (!track || track->itemType() != PeravoDataTypeTrack) continue;
+            io.out << track->title().value_or("?") << " - " << track->artistName().value_or("?") << " - "
+                   << track->albumName().value_or("?") << '\n';
         }
         io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
                << " found (search " << handler->searchId().value_or("none") << ")\n";

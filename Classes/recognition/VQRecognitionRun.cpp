@@ -1,6 +1,6 @@
 #include "Classes/recognition/VQRecognitionRun.h"
 
-#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQPendingSearches.h"
@@ -77,7 +77,7 @@ void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handl
     mainSequence_.checkCalledOnValidSequence();
     if (handler.messageReplacesResult()) {
         settle(Outcome::Message);
-    } else if (handler.results() && handler.results()->itemCount() > 0) {
+    } else if (handler.itemList() && handler.itemList()->count() > 0) {
         // Settled once the history has the search.
     } else {
         settle(handler.serverMessage() ? Outcome::Message : Outcome::NoResult);

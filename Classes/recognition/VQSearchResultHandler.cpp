@@ -1,7 +1,6 @@
 #include "Classes/recognition/VQSearchResultHandler.h"
 
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoItemListResults.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/VQDPeravoXMLParser.h"
@@ -67,9 +66,8 @@ void VQSearchResultHandler::finish(Parsed parsed) {
     itemList_ = std::move(parsed.list);
     message_ = std::move(parsed.message);
     if (itemList_) {
-        results_ = PeravoItemListResults::initWithList(*itemList_);
-        for (const auto& entry : results_->entries())
-            if (entry.summary.itemType == PeravoDataTypeTrack) ++countOfFoundTracks_;
+        for (const auto& item : *itemList_)
+            if (item && item->itemType() == PeravoDataTypeTrack) ++countOfFoundTracks_;
         // The latest result's search ID stays until the next result.
         if (auto id = itemList_->searchId())
             platform::UserDefaults::standardUserDefaults().setObject(platform::Value(*id), kOMRSearchIdDefaultsKey);
@@ -79,10 +77,10 @@ void VQSearchResultHandler::finish(Parsed parsed) {
         if (delegate) delegate->searchResultHandlerDidFinish(*this);
         return;
     }
-    if (results_ && results_->itemCount() > 0 && currentQuery_) {
+    if (itemList_ && itemList_->count() > 0 && currentQuery_) {
         if (currentQuery_->format3QueryType() == VQDQueryTypeUnknown) currentQuery_->setFormat3QueryType(VQDQueryTypeOMR);
         if (currentQuery_->prebufferDuration() <= 0) currentQuery_->setPrebufferDuration(static_cast<float>(prebufferDuration_));
-        currentQuery_->writeResults(results_, currentQuery_->when());
+        currentQuery_->writeResults(itemList_, currentQuery_->when());
         historyTimer_ =
             platform::DispatchQueue::main()->after(kHistoryDelay, [self = shared_from_this()] { self->storeInHistory(); });
     }

@@ -11,7 +11,6 @@
 #include <string>
 
 class PeravoItemList;
-class PeravoItemListResults;
 class PeravoQuery;
 class VQAudioSearchTransaction;
 class VQDPeravoServerMessage;
@@ -46,7 +45,6 @@ public:
     // After the delegate heard of the end: what the answer held.
     std::size_t countOfFoundTracks() const { return countOfFoundTracks_; }
     const std::shared_ptr<PeravoItemList>& itemList() const { return itemList_; }
-    const std::shared_ptr<PeravoItemListResults>& results() const { return results_; }
     const std::shared_ptr<VQDPeravoServerMessage>& serverMessage() const { return message_; }
     // A message of type 1 (error) or 2 (error with retry) stands instead of any page.
     bool messageReplacesResult() const;
@@ -68,7 +66,6 @@ private:
     std::weak_ptr<VQSearchResultHandlerDelegate> delegate_;
     std::size_t countOfFoundTracks_ = 0;
     std::shared_ptr<PeravoItemList> itemList_;
-    std::shared_ptr<PeravoItemListResults> results_;
     std::shared_ptr<VQDPeravoServerMessage> message_;
     std::shared_ptr<platform::Timer> historyTimer_;
     platform::SequenceChecker mainSequence_;

@@ -1,4 +1,5 @@
-#include "Classes/Model/ModelFakes.h"
+#include "Classes/Model/ModelItems.h"
+#include "Classes/Model/PeravoVideo.h"
 
 #include "Classes/net/NSError+VQ.h"
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
@@ -25,26 +26,26 @@ class BookmarkStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerModelFakes();
-        VQDSyncDataItemCoder::setShared(std::make_shared<FakeCoder>());
         VQDBook::standardStackDidReset();
         stack = VQDBook::standardStack();
         ASSERT_TRUE(stack->setUpModel());
         context = stack->modelMOC();
     }
-    void TearDown() override
-    {
-        stack->setDownModel();
-        VQDSyncDataItemCoder::setShared(nullptr);
-    }
+    void TearDown() override { stack->setDownModel(); }
     std::shared_ptr<VQDBookContent> bookmark() { return VQDBookContent::insertInManagedObjectContext(*context); }
-    static std::shared_ptr<FakeItem> item(long type, std::string id, std::optional<std::string> uid = std::nullopt)
+    // A catalogue item of that type (1 track, 2 artist, 3 album, 15 station, else a video).
+    static std::shared_ptr<PeravoItem> item(long type, std::string id, std::optional<std::string> uid = std::nullopt)
     {
-        auto fake = std::make_shared<FakeItem>();
-        fake->type = type;
-        fake->id = std::move(id);
-        fake->uid = std::move(uid);
-        return fake;
+        std::shared_ptr<PeravoItem> made;
+        switch (type) {
+        case 1: made = makeTrack(id, "Song", "Singer"); break;
+        case 2: made = PeravoArtist::initWithId(id, std::string("Singer"), std::nullopt, std::nullopt); break;
+        case 3: made = PeravoAlbum::initWithId(id, std::string("Record"), std::string("Singer"), std::nullopt, std::nullopt); break;
+        case 15: made = PeravoWebSite::initWithStationID(id); break;
+        default: made = PeravoVideo::initWithAttributes({{"video", Value(id)}}, nullptr); break;
+        }
+        made->setCloudUID(std::move(uid));
+        return made;
     }
 
     platform::TestEnvironment env;
@@ -88,9 +89,9 @@ TEST_F(BookmarkStoreTest, BlobsHoldAnyArchivableItem)
     ASSERT_TRUE(content->setBlobItem(item(1, "t1"), false));
     EXPECT_EQ(blobFileURL(*context->persistentStoreCoordinator(), content->syncID())->parent_path(),
               VQDFormat3Model::standardBaseURL() / "blobs");
-    auto read = std::dynamic_pointer_cast<FakeItem>(content->blobItem());
+    auto read = std::dynamic_pointer_cast<PeravoTrack>(content->blobItem());
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->id, "t1");
+    EXPECT_EQ(read->itemId(), "t1");
     ASSERT_TRUE(content->setBlobItem(nullptr, false));
     EXPECT_FALSE(content->blobItem());
 }

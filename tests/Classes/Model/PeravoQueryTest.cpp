@@ -1,4 +1,5 @@
-#include "Classes/Model/ModelFakes.h"
+#include "Classes/Model/ModelItems.h"
+#include "Classes/Model/PeravoVideo.h"
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDQuery.h"
@@ -18,17 +19,17 @@ namespace {
 
 class PeravoQueryTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerModelFakes(); }
     static std::vector<std::string> lines(const PeravoQuery& query) { return query.topResults().value_or(std::vector<std::string>{}); }
-    static std::shared_ptr<FakeResultList> mixed()
+    static std::shared_ptr<PeravoItemList> mixed()
     {
-        auto list = std::make_shared<FakeResultList>();
-        list->items = {{3, "al", "Album", std::nullopt, std::nullopt},
-                       {1, "t1", "One", "A", std::nullopt},
-                       {12, "l1", "Two", "B", std::nullopt},
-                       {1, "t3", "Three", "C", std::nullopt},
-                       {2, "ar", "Artist", std::nullopt, std::nullopt}};
-        return list;
+        auto match = PeravoLyricsMatch::initWithAttributes(
+            {{"track_id", platform::Value("l1")}, {"track_name", platform::Value("Two")}},
+            std::nullopt, nullptr);
+        match->setArtists(PeravoTrack::Artists{PeravoArtist::initWithId(std::nullopt, std::string("B"), std::nullopt, std::nullopt)});
+        return listOf(PeravoDataTypeTrack,
+                      {PeravoAlbum::initWithId(std::string("al"), std::string("Album"), std::nullopt, std::nullopt, std::nullopt),
+                       makeTrack("t1", "One", "A"), match, makeTrack("t3", "Three", "C"),
+                       PeravoArtist::initWithId(std::string("ar"), std::string("Artist"), std::nullopt, std::nullopt)});
     }
 
     platform::TestEnvironment env;
@@ -53,14 +54,14 @@ TEST_F(PeravoQueryTest, ANewRecordIsAnUnsentSearch)
     query->setPendingSearchTypeName(std::nullopt);
     EXPECT_EQ(query->pendingSearchTypeName(), "Unmatched Search");
 
-    query->setResults(FakeResultList::tracks(2));
+    query->setResults(trackList(2));
     EXPECT_EQ(lines(*query), (std::vector<std::string>{"Title0 - Artist", "Title1 - Artist"}));
 }
 
 TEST_F(PeravoQueryTest, TopResultsTakeFourLinesAndEveryIdLookedAt)
 {
     auto query = PeravoQuery::initWithDate(Date(1));
-    query->setResults(FakeResultList::tracks(6));
+    query->setResults(trackList(6));
     EXPECT_EQ(lines(*query).size(), 4u);
     EXPECT_EQ(lines(*query).front(), "Title0 - Artist");
     EXPECT_EQ(query->topResultIds()->size(), 4u);
@@ -70,16 +71,13 @@ TEST_F(PeravoQueryTest, TopResultsTakeFourLinesAndEveryIdLookedAt)
     EXPECT_EQ(lines(*second), (std::vector<std::string>{"One - A", "Two - B", "Three - C", "Artist"}));
     EXPECT_EQ(second->topResultIds()->size(), 5u);
 
-    auto lists = std::make_shared<FakeResultList>();
-    lists->type = PeravoQueryResultList::kContentTypeListOfLists;
-    lists->inner = {FakeResultList::tracks(5), FakeResultList::tracks(2)};
+    auto lists = listOf(PeravoDataTypeList, {trackList(5), trackList(2)});
     auto third = PeravoQuery::initWithDate(Date(3));
     third->setResults(lists);
     EXPECT_EQ(lines(*third).size(), 4u);
     EXPECT_EQ(third->topResultIds()->size(), 4u);
 
-    auto videos = std::make_shared<FakeResultList>();
-    videos->items = {{5, std::nullopt, "Video", std::nullopt, std::nullopt}};
+    auto videos = listOf(PeravoDataTypeVideo, {PeravoVideo::initWithAttributes({{"title", platform::Value("Video")}}, nullptr)});
     auto fourth = PeravoQuery::initWithDate(Date(4));
     fourth->setResults(videos);
     EXPECT_EQ(lines(*fourth), (std::vector<std::string>{platform::Bundle::mainBundle()->localizedString("generalNoResultsLabelStringKey")}));
@@ -97,10 +95,10 @@ TEST_F(PeravoQueryTest, SavingResultsMovesTheAudioToTheMomentOfSaving)
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(fs::exists(PeravoQuery::queryAudioPathForDate(Date(10))));
 
-    query->writeResults(std::make_shared<FakeResultList>(), Date(20)); // empty: nothing changes
+    query->writeResults(listOf(PeravoDataTypeTrack, {}), Date(20)); // empty: nothing changes
     EXPECT_EQ(query->when(), Date(10));
 
-    query->writeResults(FakeResultList::tracks(3), Date(20));
+    query->writeResults(trackList(3), Date(20));
     EXPECT_EQ(query->when(), Date(20));
     EXPECT_EQ(query->numResults(), 3);
     EXPECT_FALSE(fs::exists(PeravoQuery::queryAudioPathForDate(Date(10))));
@@ -124,7 +122,7 @@ TEST_F(PeravoQueryTest, SavingResultsMovesTheAudioToTheMomentOfSaving)
 TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside)
 {
     auto query = PeravoQuery::initWithDate(Date(40));
-    query->writeResults(FakeResultList::tracks(2), Date(50));
+    query->writeResults(trackList(2), Date(50));
     query->setFormat3QueryType(1);
     query->setSyncID(std::string("x"));
     query->setLocation({1.5, 2.5});
@@ -134,7 +132,7 @@ TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside)
     query->setTopResults(std::nullopt);
 
     auto archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(query));
-    auto classes = PeravoQueryResultList::archiveClasses();
+    auto classes = PeravoItemList::archivableClasses();
     classes.insert("PeravoQuery");
     auto decoded = platform::KeyedUnarchiver::unarchiveObject(archive, classes);
     ASSERT_TRUE(decoded);

@@ -1,7 +1,8 @@
-#include "Classes/Model/ModelFakes.h"
+#include "Classes/Model/ModelItems.h"
 
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDDataElement+VQDSyncData.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/net/VQDDataDocument.h"
@@ -25,8 +26,6 @@ class SearchHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerModelFakes();
-        VQDSyncDataItemCoder::setShared(std::make_shared<FakeCoder>());
         platform::TimeZone::setLocal("Europe/Paris");
         VQDSearchHistory::standardStackDidReset();
         stack = VQDSearchHistory::standardStack();
@@ -37,7 +36,6 @@ protected:
     void TearDown() override
     {
         stack->setDownModel();
-        VQDSyncDataItemCoder::setShared(nullptr);
         platform::TimeZone::resetForTesting();
     }
     std::shared_ptr<VQDQuery> newEntry()
@@ -56,6 +54,7 @@ protected:
         if (withTrack) {
             auto track = VQDDataElement::dataElementWithName("track");
             track->setAttribute(Value("T9"), "track_id");
+            track->setAttribute(Value("Song"), "track_name");
             search->addElement(track);
         }
         content->addElement(search);
@@ -131,14 +130,14 @@ TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache)
 {
     auto entry = newEntry();
     entry->setQueryTypeValue(VQDQueryTypeOMR);
-    auto list = FakeResultList::tracks(2);
+    auto list = trackList(2);
     ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(list), false));
     const fs::path file = *blobFileURL(*context->persistentStoreCoordinator(), entry->syncID());
     EXPECT_EQ(file.parent_path(), env.dataRoot() / "Library" / "model" / "3" / "blobs");
     EXPECT_TRUE(fs::exists(file));
-    auto read = std::get<std::shared_ptr<PeravoQueryResultList>>(entry->blobItem());
-    EXPECT_EQ(read->itemCount(), 2u);
-    EXPECT_EQ(std::get<std::shared_ptr<PeravoQueryResultList>>(entry->blobItem()), read); // decoded once
+    auto read = std::get<std::shared_ptr<PeravoItemList>>(entry->blobItem());
+    EXPECT_EQ(read->count(), 2u);
+    EXPECT_EQ(std::get<std::shared_ptr<PeravoItemList>>(entry->blobItem()), read); // decoded once
 
     // Pending entries hold raw audio; type 0 holds nothing even with a file.
     auto pending = newEntry();
@@ -153,7 +152,7 @@ TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache)
     // Objects that are not lists are not written; an empty sync ID has no blob.
     auto other = newEntry();
     other->setQueryTypeValue(VQDQueryTypeOMR);
-    ASSERT_TRUE(other->setBlobItem(std::shared_ptr<platform::Archivable>(std::make_shared<FakeItem>()), false));
+    ASSERT_TRUE(other->setBlobItem(std::shared_ptr<platform::Archivable>(makeTrack("t", "T", "A")), false));
     EXPECT_FALSE(fs::exists(*blobFileURL(*context->persistentStoreCoordinator(), other->syncID())));
     other->setSyncID(std::string());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(other->blobItem()));
@@ -207,8 +206,9 @@ TEST_F(SearchHistoryTest, RecordsAreCheckedInOrderBeforeTheyFillAnEntry)
         EXPECT_EQ(entry->syncCreatedTimeZoneValue(), 3600);
         EXPECT_EQ(entry->queryLocationLat(), 0.0); // one non-zero coordinate keeps both
         EXPECT_EQ(entry->queryLocationLong(), 2.35);
-        auto blob = std::get<std::shared_ptr<PeravoQueryResultList>>(entry->blobItem());
-        EXPECT_EQ(blob->itemSummaries().front().itemId, "T9");
+        auto blob = std::get<std::shared_ptr<PeravoItemList>>(entry->blobItem());
+        ASSERT_EQ(blob->count(), 1u);
+        EXPECT_EQ(blob->objectAtIndex(0)->itemId(), "T9");
     }
 
     // No search ID: refused before the entry changes beyond its sync ID and type.
@@ -246,7 +246,7 @@ TEST_F(SearchHistoryTest, AnEntryBecomesARecordAndBack)
     entry->setQueryLocationLat(48.85);
     entry->setQueryLocationLong(2.35);
     entry->setQueryLocationString(std::string("Paris & co"));
-    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(FakeResultList::tracks(1, "S5")), true));
+    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(1, "S5")), true));
     auto document = entry->syncDataDocumentRepresentation();
     ASSERT_TRUE(document);
     const std::string xml = document->rootElement()->xmlStringRepresentationWithLineBreaks(false, "", true);
@@ -274,7 +274,7 @@ TEST(HistoryRecordDatesTest, ReleaseDatesAreStandardised)
 {
     platform::TestEnvironment env;
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
-        {"May 07, 2004", "2004-05-07"}, {"2004-05-07", "2004-05-07"}, {"2004 5 7", "2004"},
+        {"May 07, 2004", "2004-05-07"}, {"May 7, 2004", "2004-05-07"}, {"2004-05-07", "2004-05-07"}, {"2004 5 7", "2004"},
         {"2004-13", "2004"},            {"2004-05-32", "2004-05"},    {"04-05-07", std::nullopt},
         {"1899", std::nullopt},         {"2004-05-07-01", std::nullopt}, {"Mai 07, 2004", std::nullopt},
         {"2100", "2100"}};

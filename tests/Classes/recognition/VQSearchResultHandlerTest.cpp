@@ -1,6 +1,7 @@
 #include "FreshSearchHistory.h"
 
-#include "Classes/Model/PeravoItemListResults.h"
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
@@ -116,10 +117,11 @@ TEST_F(VQSearchResultHandlerTest, AResultIsWrittenIntoTheQueryAndStoredOneSecond
     ASSERT_TRUE(query->topResults());
     EXPECT_EQ(query->topResults()->front(), "Paper Moon Waltz - Ada Merrow");
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kOMRSearchIdDefaultsKey), "6f1c2a90-0002");
-    const auto& entries = handler->results()->entries();
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[1].summary.title, "Paper Moon Waltz (Live)");
-    EXPECT_EQ(entries[1].albumName, "Live at the Quay");
+    ASSERT_EQ(handler->itemList()->count(), 3u);
+    auto second = std::dynamic_pointer_cast<PeravoTrack>(handler->itemList()->objectAtIndex(1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->title(), "Paper Moon Waltz (Live)");
+    EXPECT_EQ(second->albumName(), "Live at the Quay");
 
     env_.advance(VQSearchResultHandler::kHistoryDelay - 0.1);
     ASSERT_TRUE(env_.drain());
@@ -139,7 +141,9 @@ TEST_F(VQSearchResultHandlerTest, AResultIsWrittenIntoTheQueryAndStoredOneSecond
     auto list = stored->readResults();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->searchId(), "6f1c2a90-0002");
-    EXPECT_EQ(list->itemSummaries()[2].artistName, "Quartet Ostra");
+    auto third = std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(2));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->artistName(), "Quartet Ostra");
 }
 
 TEST_F(VQSearchResultHandlerTest, TheRecordAnsweredIsReplacedOnlyWhenTheAnswerHasResults) {
