@@ -42,6 +42,9 @@ void drawStretched(cairo_t* cr, const Image& image, const Rect& to, const EdgeIn
             cairo_translate(cr, dx[col], dy[row]);
             cairo_scale(cr, dw / sw / image.scale(), dh / sh / image.scale());
             cairo_set_source_surface(cr, surface, -sx[col] * image.scale(), -sy[row] * image.scale());
+            // Filtering at the image's outer edges repeats the edge pixels instead of fading to
+            // nothing, so stretched pieces meet without seams.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);
         }
