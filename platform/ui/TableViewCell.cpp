@@ -9,7 +9,8 @@ const ViewPtr& TableViewCell::contentView() {
     if (!contentView_) {
         contentView_ = std::make_shared<View>(bounds());
         contentView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-        if (backgroundView_) insertSubviewAbove(contentView_, backgroundView_);
+        if (selectedBackgroundView_) insertSubviewAbove(contentView_, selectedBackgroundView_);
+        else if (backgroundView_) insertSubviewAbove(contentView_, backgroundView_);
         else insertSubview(contentView_, 0);
     }
     return contentView_;

@@ -6,6 +6,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewRenderer.h"
+#include "support/UISnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,8 @@ TEST_F(CardTableCellTest, CardPiecesJoinInOneOutline) {
         auto c = cell(d, positions[i], Rect(0, 64.0 * i, 320, 64), 0);
         root->addSubview(c);
     }
+    auto snapshot = testsupport::writeUISnapshot(*root, "card_cells_outline");
+    EXPECT_NE(snapshot.dump.find("VQUCardTableCellBackgroundView"), std::string::npos);
     auto png = platform::ViewRenderer::renderToPNGData(*root, 1);
     ASSERT_TRUE(png);
     auto image = platform::Image::imageWithData(*png);
@@ -238,6 +241,8 @@ TEST_F(CardTableCellTest, CardPiecesJoinInOneOutline) {
     EXPECT_EQ(pixel(160, 96), (P{255, 255, 255})); // inside the card
     EXPECT_EQ(pixel(11, 96), (P{255, 0, 0}));      // left border of a middle row
     EXPECT_EQ(pixel(312, 96), (P{255, 0, 0}));     // right border
+    EXPECT_EQ(pixel(14, 96), (P{255, 255, 255}));  // the stretched middle takes no border colour
+    EXPECT_EQ(pixel(309, 96), (P{255, 255, 255}));
     EXPECT_EQ(pixel(160, 64), (P{255, 255, 255})); // no border between rows
     EXPECT_EQ(pixel(160, 1), (P{255, 0, 0}));      // top border
     EXPECT_EQ(pixel(160, 190), (P{255, 0, 0}));    // bottom border
