@@ -2,7 +2,6 @@
 
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoItemListResults.h"
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
@@ -62,47 +61,6 @@ PRVFormat2ResultFacts factsOf(const PeravoItemList& list) {
     return facts;
 }
 
-PRVFormat2ResultFacts factsOf(const PeravoQueryResultList& summary) {
-    PRVFormat2ResultFacts facts;
-    facts.contentType = static_cast<std::uint64_t>(summary.contentType());
-    facts.count = summary.itemCount();
-    const auto items = summary.itemSummaries();
-    if (!items.empty() && items.front().itemType == PeravoDataTypeTrack)
-        facts.firstTrackHasStationID = PeravoTrack::stationIDFromToken(items.front().searchToken).has_value();
-    return facts;
-}
-
-platform::Data summaryArchive(const PeravoItemList& list) {
-    return platform::KeyedArchiver::archivedData(platform::ArchiveNode(PeravoItemListResults::initWithList(list)));
-}
-
-// A list stored in the summary form already: the checks run on its summaries, and it is
-// kept as it is.
-PRVFormat2SearchConversion convertSummary(std::int64_t numResults, std::uint64_t type, const PeravoQueryResultList& summary,
-                                          PRVFormat2SearchConversion out) {
-    out.queryType = PRVFormat2ResultFacts::format3QueryTypeForNumResults(numResults, type, factsOf(summary));
-    out.listSearchID = summary.searchId();
-    if (out.queryType == 2) out.queryType = 1; // the variant token that names the station is not kept
-    switch (out.queryType) {
-    case 0: out.rejection = R::BadType; return out;
-    case 9: return out;
-    case 5: out.rejection = R::MissingSearchTerm; return out; // no address to take the search term from
-    default: break;
-    }
-    if (!out.listSearchID) {
-        out.rejection = R::MissingSearchID;
-        return out;
-    }
-    const auto items = summary.itemSummaries();
-    const bool anyValid = std::any_of(items.begin(), items.end(), [](const PeravoQueryResultList::ItemSummary& item) {
-        if (missing(item.itemId)) return false;
-        if (item.itemType == PeravoDataTypeTrack || item.itemType == PeravoDataTypeArtist) return !missing(item.title);
-        return true;
-    });
-    if (!anyValid) out.rejection = R::BadItemID;
-    return out;
-}
-
 } // namespace
 
 std::size_t PRVFormat2SearchConversion::purgeItemsMissingIDFromList(PeravoItemList& list) { return purge(list, 0); }
@@ -117,13 +75,9 @@ PRVFormat2SearchConversion PRVFormat2SearchConversion::convert(std::int64_t numR
         out.queryType = PRVFormat2ResultFacts::format3QueryTypeForNumResults(numResults, type, std::nullopt);
         return out;
     }
-    auto classes = PeravoItemList::archivableClasses();
-    for (const auto& name : PeravoQueryResultList::archiveClasses()) classes.insert(name);
-    auto decoded = platform::KeyedUnarchiver::unarchiveObject(blob, classes);
+    auto decoded = platform::KeyedUnarchiver::unarchiveObject(blob, PeravoItemList::archivableClasses());
     std::shared_ptr<PeravoItemList> list = decoded ? std::dynamic_pointer_cast<PeravoItemList>(*decoded) : nullptr;
     if (!list) {
-        if (auto summary = decoded ? std::dynamic_pointer_cast<PeravoQueryResultList>(*decoded) : nullptr)
-            return convertSummary(numResults, type, *summary, std::move(out));
         out.rejection = R::BadBlob;
         return out;
     }
@@ -179,6 +133,6 @@ PRVFormat2SearchConversion PRVFormat2SearchConversion::convert(std::int64_t numR
         terms->setArray({PeravoSearchTerm::initWithTextSearchItemList(*list)});
         list = terms;
     }
-    out.blob = summaryArchive(*list);
+    out.blob = platform::KeyedArchiver::archivedData(platform::ArchiveNode(list));
     return out;
 }

@@ -11,7 +11,7 @@ class PeravoItemList;
 
 // What one format-2 search becomes in the format-3 search history: its query type, the
 // search ID of its result list and the blob to store, or why it cannot be stored. The blob
-// of a search with results is stored as the result summary list the history store reads.
+// of a search with results is its archived item list, as the history store reads it.
 struct PRVFormat2SearchConversion {
     enum class Rejection { None, BadBlob, BadType, MissingSearchTerm, MissingSearchID, BadItemID };
 

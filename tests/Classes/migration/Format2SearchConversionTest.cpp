@@ -1,11 +1,10 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoItemListResults.h"
-#include "Classes/Model/PeravoQueryResultList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/migration/PRVFormat2SearchConversion.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +24,12 @@ std::shared_ptr<PeravoItemList> list(std::uint64_t type, std::optional<std::stri
     auto l = PeravoItemList::initWithTypeSearchTokenSearchId(type, std::nullopt, std::move(searchId));
     l->setArray(std::move(items));
     return l;
+}
+
+// The list the history store reads back from a stored blob.
+std::shared_ptr<PeravoItemList> decodedList(const platform::Data& blob) {
+    auto decoded = platform::KeyedUnarchiver::unarchiveObject(blob, PeravoItemList::archivableClasses());
+    return decoded ? std::dynamic_pointer_cast<PeravoItemList>(*decoded) : nullptr;
 }
 
 platform::Data archive(const std::shared_ptr<platform::Archivable>& object) {
@@ -81,8 +86,6 @@ TEST(Format2SearchConversion, TypesRejectionsAndStoredForm) {
          archive(list(1, "sid", {track(std::nullopt, "A"), track("t2", ""), PeravoArtist::initWithId("a", "", {}, {})})),
          R::BadItemID, 3, std::nullopt},
         {"items nested ten levels down do not count", 1, 2, archive(deep), R::BadItemID, 4, std::nullopt},
-        {"a stored summary list passes as it is", 1, 1,
-         archive(PeravoItemListResults::initWithList(*list(1, "sid", {track("t1", "Song")}))), R::None, 1, "sid"},
     };
     for (const auto& c : cases) {
         auto out = PRVFormat2SearchConversion::convert(c.numResults, c.type, c.blob);
@@ -95,15 +98,15 @@ TEST(Format2SearchConversion, TypesRejectionsAndStoredForm) {
             continue;
         }
         // What the history store reads back.
-        auto stored = PeravoQueryResultList::decode(out.blob);
+        auto stored = decodedList(out.blob);
         ASSERT_TRUE(stored) << c.name;
-        EXPECT_GE(stored->itemCount(), 1u) << c.name;
+        EXPECT_GE(PRVFormat2SearchConversion::countOfItemsInList(*stored), 1u) << c.name;
     }
 
-    auto text = PeravoQueryResultList::decode(PRVFormat2SearchConversion::convert(1, 3, archive(textAnswer)).blob);
+    auto text = decodedList(PRVFormat2SearchConversion::convert(1, 3, archive(textAnswer)).blob);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->contentType(), 8) << "the stored blob of a text search is one search term";
-    EXPECT_EQ(text->itemCount(), 1u);
+    EXPECT_EQ(text->contentType(), 8u) << "the stored blob of a text search is one search term";
+    EXPECT_EQ(text->count(), 1u);
 }
 
 TEST(Format2SearchConversion, PurgeKeepsItemsWithTheirIdentity) {

@@ -13,6 +13,7 @@
 #include "Classes/Model/VQDBookContent.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/migration/PRVFormat2SearchConversion.h"
 #include "Classes/migration/PRVHistoryPackage.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -159,7 +160,8 @@ inline std::map<std::string, StoredSearch> storedSearches() {
         s.searchID = entry->listSearchID();
         s.place = entry->queryLocationString();
         auto blob = entry->blobItem();
-        if (auto* list = std::get_if<std::shared_ptr<PeravoQueryResultList>>(&blob)) s.results = (*list)->itemCount();
+        if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob))
+            s.results = PRVFormat2SearchConversion::countOfItemsInList(**list);
         if (auto* data = std::get_if<platform::Data>(&blob)) s.audio = *data;
         out[entry->syncID().value_or("")] = s;
     }
