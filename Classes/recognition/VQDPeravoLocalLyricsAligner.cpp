@@ -254,15 +254,7 @@ void VQDPeravoLocalLyricsAligner::grabberFinished(const std::shared_ptr<PeravoGr
     if (grabber != grabber_) return;
     grabber_.reset();
     if (const auto& result = grabber->result(); result && !result->empty()) {
-        std::shared_ptr<PeravoTrack> answer;
-        if (auto object = VQDPeravoData::peravoObjectFromXmlData(result)) {
-            if (auto* item = std::get_if<std::shared_ptr<PeravoItem>>(&*object); item && *item) {
-                answer = std::dynamic_pointer_cast<PeravoTrack>(*item);
-                if (auto list = std::dynamic_pointer_cast<PeravoItemList>(*item); !answer && list && list->count() > 0)
-                    answer = std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(0));
-            }
-        }
-        processTrack(answer);
+        processTrack(VQDMediaContainer::trackOfAnswer(result));
     }
     exportedData_.clear();
     segmentsExported_.clear();

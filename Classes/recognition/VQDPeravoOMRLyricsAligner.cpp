@@ -25,17 +25,6 @@ std::string sixDigits(double value) {
     return text;
 }
 
-std::shared_ptr<PeravoTrack> trackOfAnswer(const platform::Data& body) {
-    auto object = VQDPeravoData::peravoObjectFromXmlData(body);
-    if (!object) return nullptr;
-    auto* item = std::get_if<std::shared_ptr<PeravoItem>>(&*object);
-    if (!item || !*item) return nullptr;
-    if (auto track = std::dynamic_pointer_cast<PeravoTrack>(*item)) return track;
-    if (auto list = std::dynamic_pointer_cast<PeravoItemList>(*item); list && list->count() > 0)
-        return std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(0));
-    return nullptr;
-}
-
 } // namespace
 
 VQDPeravoOMRLyricsAligner::VQDPeravoOMRLyricsAligner(const std::shared_ptr<VQDMediaContainer>& container, double startTime,
@@ -206,7 +195,7 @@ void VQDPeravoOMRLyricsAligner::handleInfoLookupCompleted() {
 void VQDPeravoOMRLyricsAligner::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {
     const platform::Data& body = streamer.responseBodyData();
     if (!body.empty()) {
-        auto answer = trackOfAnswer(body);
+        auto answer = VQDMediaContainer::trackOfAnswer(body);
         const auto lyrics = answer ? answer->lyricsAligned() : nullptr;
         if (lyrics && lyrics->offset() && lyrics->duration() != 0) {
             mergeWithVersefallTrack(answer);
