@@ -82,7 +82,9 @@ std::shared_ptr<const platform::MediaItem> VQDMediaCache::mediaItemForItemUUID(s
 }
 
 void VQDMediaCache::cacheMediaItem(const std::shared_ptr<const platform::MediaItem>& song) {
-    if (song) itemUUIDToItemDict_[song->persistentID] = song;
+    if (!song) return;
+    std::lock_guard lock(libraryLock_);
+    itemUUIDToItemDict_[song->persistentID] = song;
 }
 
 VQDMediaCache::Items VQDMediaCache::mediaItemsFromPeravoTracks(const std::vector<std::shared_ptr<PeravoTrack>>& tracks) {
