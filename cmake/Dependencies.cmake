@@ -24,6 +24,8 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 harfbuzz cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Tags, durations and artwork of the device music library's files.
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 # Speech synthesis of the media stand-ins.
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 # Sound devices; ALSA and JACK only to quiet their diagnostics while PortAudio probes them.

@@ -11,10 +11,8 @@
 
 #include <cstdio>
 
-namespace {
-
-// The track of a legacy answer: the track itself, or the first element of a non-empty list.
-std::shared_ptr<PeravoTrack> trackOfAnswer(const std::optional<VQDPeravoObject>& object) {
+std::shared_ptr<PeravoTrack> VQDMediaContainer::trackOfAnswer(const std::optional<platform::Data>& bytes) {
+    const auto object = VQDPeravoData::peravoObjectFromXmlData(bytes);
     if (!object) return nullptr;
     auto* item = std::get_if<std::shared_ptr<PeravoItem>>(&*object);
     if (!item || !*item) return nullptr;
@@ -23,8 +21,6 @@ std::shared_ptr<PeravoTrack> trackOfAnswer(const std::optional<VQDPeravoObject>&
         return std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(0));
     return nullptr;
 }
-
-} // namespace
 
 VQDMediaContainer::VQDMediaContainer() : secureAPIHost_(PeravoGrabber::kServiceDomain) {}
 
@@ -116,7 +112,7 @@ void VQDMediaContainer::grabberFinished(const std::shared_ptr<PeravoGrabber>& gr
     isUpdating_ = false;
     const auto& result = grabber->result();
     if (result && !result->empty()) {
-        auto track = trackOfAnswer(VQDPeravoData::peravoObjectFromXmlData(result));
+        auto track = trackOfAnswer(result);
         platform::DispatchQueue::main()->async([self = shared_from_this(), track] {
             self->finishUpdateWithTrack(track);
             self->post(kVQDMediaContainerInfoLookupDidCompleteNotification);

@@ -37,6 +37,8 @@ public:
     // The "getTrack" address of the track on the secure API host. A host that names its own port
     // (a local service) is spoken to in plain HTTP on that port.
     static std::string infoLookupURLString(const PeravoTrack& track, const std::string& secureAPIHost);
+    // The track of a legacy answer: the track itself, or the first element of a non-empty list.
+    static std::shared_ptr<PeravoTrack> trackOfAnswer(const std::optional<platform::Data>& bytes);
     // "https://host:443/v2/?method=", or "http://host:port/v2/?method=" for a host with a port.
     static std::string secureAPIMethodURLString(const std::string& secureAPIHost, const std::string& method);
 

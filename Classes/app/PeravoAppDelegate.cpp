@@ -3,6 +3,7 @@
 #include "Classes/cards/VQUPageManager.h"
 
 #include "Classes/Model/VQDFormat3Model.h"
+#include "Classes/Model/VQDMediaCache.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
@@ -106,7 +107,7 @@ void PeravoAppDelegate::registerAndMigrateDefaults() {
     const platform::Value cloud = defaults().objectForKey("userWantsToUseCloud");
     PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(cloud.isNull() ? std::nullopt
                                                                                   : std::optional<bool>(cloud.boolValue()));
-    PRVRevisionMigrationController::migrateUserDefaults(defaults());
+    PRVRevisionMigrationController::migrateUserDefaults(defaults(), &VQDMediaCache::migrateAssociationsFileToCaches);
 }
 
 void PeravoAppDelegate::setApplicationUserAgentInfo() {
@@ -173,6 +174,8 @@ void PeravoAppDelegate::postDidLaunch() {
 void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillResignActiveNotification, this);
+    // A cache this run never made has nothing pending and nothing to keep.
+    if (auto cache = VQDMediaCache::existingInstance()) cache->cancelAllRequests();
     if (auto client = PeravoAppServerClient::current()) {
         client->pauseImageDownloader();
         client->pauseApiConnectionGroup();
@@ -194,6 +197,7 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Background;
     backgroundSince_ = platform::Clock::current()->now();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
+    if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
     VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
                                           VQDImageCache::kPruneLimit);
 }
@@ -217,6 +221,7 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
+    if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
 }
 
 bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {

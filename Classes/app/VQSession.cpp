@@ -4,6 +4,7 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/Model/VQDLinkOpenability.h"
+#include "Classes/Model/VQDMediaCache.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -39,6 +40,8 @@ std::shared_ptr<VarnelloController> VQSession::vqController() {
 std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
     return member(audioManager_, &VQDAudioManager::sharedInstance);
 }
+
+std::shared_ptr<VQDMediaCache> VQSession::mediaCache() { return member(mediaCache_, &VQDMediaCache::sharedInstance); }
 
 std::shared_ptr<VQDImageCache> VQSession::imageCache() {
     return member(imageCache_, +[] { return std::make_shared<VQDImageCache>(); });

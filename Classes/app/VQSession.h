@@ -8,6 +8,7 @@ class DispatchQueue;
 class VarnelloController;
 class VQDAudioManager;
 class VQDImageCache;
+class VQDMediaCache;
 class VQDExternalLinkRequestManager;
 
 // The service locator: hands out the application's shared services, each made on its first
@@ -26,6 +27,9 @@ public:
     // The application's image cache, made on first read.
     std::shared_ptr<VQDImageCache> imageCache();
 
+    // The device-library matching cache.
+    std::shared_ptr<VQDMediaCache> mediaCache();
+
     // The shared link-request manager.
     std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager();
 
@@ -37,5 +41,6 @@ private:
     std::shared_ptr<VarnelloController> vqController_;
     std::shared_ptr<VQDAudioManager> audioManager_;
     std::shared_ptr<VQDImageCache> imageCache_;
+    std::shared_ptr<VQDMediaCache> mediaCache_;
     std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
 };

@@ -2,6 +2,8 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/VQDPeravoXMLParser.h"
 #include "Classes/Model/VQDQuery.h"
@@ -14,19 +16,38 @@ std::shared_ptr<VQSearchResultHandler>
 VQSearchResultHandler::initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction) {
     platform::Data answer;
     double prebuffer = 0;
+    double started = 0;
     if (transaction) {
         if (auto streamer = transaction->streamer()) answer = streamer->responseBodyData();
         prebuffer = transaction->prebufferDuration();
+        started = transaction->queryStartTime();
     }
-    return initWithAnswer(std::move(answer), prebuffer);
+    return initWithAnswer(std::move(answer), prebuffer, started);
 }
 
-std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithAnswer(platform::Data answer, double prebufferDuration) {
+std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithAnswer(platform::Data answer, double prebufferDuration,
+                                                                             double queryStartTime) {
     auto handler = std::make_shared<VQSearchResultHandler>();
     handler->answer_ = std::move(answer);
     handler->prebufferDuration_ = prebufferDuration;
+    handler->queryStartTime_ = queryStartTime;
     return handler;
 }
+
+namespace {
+
+// The first track of the list, looking into nested lists.
+std::shared_ptr<PeravoTrack> firstTrack(const PeravoItemList& list) {
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        auto item = list.objectAtIndex(i);
+        if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) return track;
+        if (auto inner = std::dynamic_pointer_cast<PeravoItemList>(item))
+            if (auto track = firstTrack(*inner)) return track;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 bool VQSearchResultHandler::messageReplacesResult() const {
     return message_ &&
@@ -68,6 +89,9 @@ void VQSearchResultHandler::finish(Parsed parsed) {
     if (itemList_) {
         for (const auto& item : *itemList_)
             if (item && item->itemType() == PeravoDataTypeTrack) ++countOfFoundTracks_;
+        if (countOfFoundTracks_ == 1)
+            if (auto track = firstTrack(*itemList_))
+                mediaContainer_ = VQDMediaContainer::initWithTrack(track, queryStartTime_, itemList_->searchId());
         // The latest result's search ID stays until the next result.
         if (auto id = itemList_->searchId())
             platform::UserDefaults::standardUserDefaults().setObject(platform::Value(*id), kOMRSearchIdDefaultsKey);

@@ -13,6 +13,7 @@
 class PeravoItemList;
 class PeravoQuery;
 class VQAudioSearchTransaction;
+class VQDMediaContainer;
 class VQDPeravoServerMessage;
 
 // The user default that keeps the search ID of the latest recognition result.
@@ -31,7 +32,9 @@ public:
     static std::shared_ptr<VQSearchResultHandler>
     initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction);
     // The same for an answer already in hand.
-    static std::shared_ptr<VQSearchResultHandler> initWithAnswer(platform::Data answer, double prebufferDuration = 0);
+    // The query start is when the search's recording began, in seconds since 2001.
+    static std::shared_ptr<VQSearchResultHandler> initWithAnswer(platform::Data answer, double prebufferDuration = 0,
+                                                                 double queryStartTime = 0);
 
     const std::shared_ptr<PeravoQuery>& currentQuery() const { return currentQuery_; }
     void setCurrentQuery(std::shared_ptr<PeravoQuery> query) { currentQuery_ = std::move(query); }
@@ -46,6 +49,9 @@ public:
     std::size_t countOfFoundTracks() const { return countOfFoundTracks_; }
     const std::shared_ptr<PeravoItemList>& itemList() const { return itemList_; }
     const std::shared_ptr<VQDPeravoServerMessage>& serverMessage() const { return message_; }
+    // For an answer naming one track: the container that pages and lyrics follow it through,
+    // carrying the recording's start and the search ID.
+    const std::shared_ptr<VQDMediaContainer>& mediaContainer() const { return mediaContainer_; }
     // A message of type 1 (error) or 2 (error with retry) stands instead of any page.
     bool messageReplacesResult() const;
     std::optional<std::string> searchId() const;
@@ -61,6 +67,8 @@ private:
 
     platform::Data answer_;
     double prebufferDuration_ = 0;
+    double queryStartTime_ = 0;
+    std::shared_ptr<VQDMediaContainer> mediaContainer_;
     std::shared_ptr<PeravoQuery> currentQuery_;
     std::optional<std::string> querySyncID_;
     std::weak_ptr<VQSearchResultHandlerDelegate> delegate_;

@@ -43,6 +43,26 @@ void writeToneWav(const std::filesystem::path& path, double frequency, unsigned 
     writeWav(path, toneSamples(frequency, sampleRate, seconds), sampleRate);
 }
 
+void writeSongWav(const std::filesystem::path& path, const SongTags& tags, double seconds, unsigned sampleRate) {
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(sampleRate);
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    std::filesystem::create_directories(path.parent_path());
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    if (!tags.title.empty()) sf_set_string(file, SF_STR_TITLE, tags.title.c_str());
+    if (!tags.artist.empty()) sf_set_string(file, SF_STR_ARTIST, tags.artist.c_str());
+    if (!tags.album.empty()) sf_set_string(file, SF_STR_ALBUM, tags.album.c_str());
+    const std::string track = std::to_string(tags.trackNumber);
+    if (tags.trackNumber > 0) sf_set_string(file, SF_STR_TRACKNUMBER, track.c_str());
+    auto samples = toneSamples(440, sampleRate, seconds, 0.2);
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
 double dominantFrequency(const std::vector<std::int16_t>& samples, unsigned sampleRate) {
     // Goertzel power per 1 Hz step over at most one second taken from the middle.
     std::size_t count = std::min<std::size_t>(samples.size(), sampleRate);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -14,6 +15,12 @@ std::vector<std::int16_t> toneSamples(double frequency, unsigned sampleRate, dou
 void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate,
               int channels = 1);
 void writeToneWav(const std::filesystem::path& path, double frequency, unsigned sampleRate, double seconds);
+// A device-library song: a quiet tone as a WAV file with its names in the file's INFO list.
+struct SongTags {
+    std::string title, artist, album;
+    int trackNumber = 0; // 0: none
+};
+void writeSongWav(const std::filesystem::path& path, const SongTags& tags, double seconds, unsigned sampleRate = 8000);
 // The frequency (1 Hz steps from 50 Hz up to 4 kHz or half the rate) with the most energy.
 double dominantFrequency(const std::vector<std::int16_t>& samples, unsigned sampleRate);
 std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tools/service/ResultFixtures.h"
@@ -100,6 +101,11 @@ TEST_F(VQSearchResultHandlerTest, EachKindOfAnswerEndsAsItShould) {
         EXPECT_EQ(events_->events, c.events);
         EXPECT_EQ(handler->countOfFoundTracks(), c.tracks);
         EXPECT_EQ(handler->messageReplacesResult(), c.replacesResult);
+        // Only a one-track answer gets a container, carrying the answer's search ID.
+        EXPECT_EQ(handler->mediaContainer() != nullptr, c.tracks == 1);
+        if (handler->mediaContainer()) {
+            EXPECT_EQ(handler->mediaContainer()->omrSearchId(), handler->searchId());
+        }
         ASSERT_EQ(events_->message != nullptr, c.messageType.has_value());
         if (c.messageType) EXPECT_EQ(events_->message->type(), *c.messageType);
     }

@@ -1,0 +1,300 @@
+#include "platform/media/MediaLibrary.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Hashing.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
+
+#include <sndfile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/infotag.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
+#include <unicode/unistr.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+[[maybe_unused]] const bool registered = ResetRegistry::add(&MediaLibrary::resetForTesting);
+
+const std::set<std::string> kAudioExtensions = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3",
+                                                ".aif", ".aiff", ".m4a", ".caf"};
+
+std::optional<std::string> text(const TagLib::String& value) {
+    if (value.isEmpty()) return std::nullopt;
+    return value.to8Bit(true);
+}
+
+std::optional<std::string> property(const TagLib::PropertyMap& properties, const char* key) {
+    auto found = properties.find(key);
+    if (found == properties.end() || found->second.isEmpty()) return std::nullopt;
+    return text(found->second.front());
+}
+
+std::optional<Data> embeddedArtwork(TagLib::File* file) {
+    auto bytes = [](const TagLib::ByteVector& picture) { return Data(picture.begin(), picture.end()); };
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file); mpeg && mpeg->ID3v2Tag()) {
+        for (auto* frame : mpeg->ID3v2Tag()->frameListMap()["APIC"])
+            if (auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame)) return bytes(picture->picture());
+    }
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        for (auto* picture : flac->pictureList()) return bytes(picture->data());
+    }
+    return std::nullopt;
+}
+
+// A cover picture beside the song, for formats that carry none.
+std::optional<Data> folderArtwork(const std::filesystem::path& folder) {
+    for (const char* name : {"cover.jpg", "cover.png", "folder.jpg"}) {
+        std::error_code error;
+        auto path = folder / name;
+        auto size = std::filesystem::file_size(path, error);
+        if (error || size == 0) continue;
+        Data bytes(size);
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            const auto read = std::fread(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            if (read == bytes.size()) return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+double sndfileDuration(const std::filesystem::path& file) {
+    SF_INFO info{};
+    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+    if (!handle) return -1;
+    sf_close(handle);
+    // Some text passes as a headerless format: a file without frames is no song.
+    return info.samplerate > 0 && info.frames > 0 ? static_cast<double>(info.frames) / info.samplerate : -1;
+}
+
+const std::optional<std::string>& field(const MediaItem& item, MediaLibrary::Property property) {
+    switch (property) {
+    case MediaLibrary::Property::Title: return item.title;
+    case MediaLibrary::Property::Artist: return item.artist;
+    case MediaLibrary::Property::AlbumArtist: return item.albumArtist;
+    case MediaLibrary::Property::AlbumTitle: return item.albumTitle;
+    case MediaLibrary::Property::Genre: return item.genre;
+    case MediaLibrary::Property::Composer: return item.composer;
+    }
+    return item.title;
+}
+
+} // namespace
+
+std::shared_ptr<MediaLibrary> MediaLibrary::defaultMediaLibrary() {
+    return SharedInstance<MediaLibrary>::get([] {
+        const char* chosen = std::getenv(kFolderEnvironmentKey);
+        return std::make_shared<MediaLibrary>(chosen && *chosen ? std::filesystem::path(chosen)
+                                                                : FileLocations::dataRoot() / "Music");
+    });
+}
+
+void MediaLibrary::resetForTesting() { SharedInstance<MediaLibrary>::reset(); }
+
+MediaLibrary::MediaLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+MediaLibrary::~MediaLibrary() { stopWatching(); }
+
+MediaItem::PersistentID MediaLibrary::persistentIDForRelativePath(const std::string& relativePath) {
+    const Data digest = Hashing::sha256(relativePath);
+    MediaItem::PersistentID id = 0;
+    for (int i = 0; i < 8; ++i) id = (id << 8) | digest[i];
+    return id == 0 ? 1 : id; // 0 means "no song"
+}
+
+std::string MediaLibrary::foldedText(const std::string& text) {
+    std::string folded;
+    icu::UnicodeString::fromUTF8(text).foldCase().toUTF8String(folded);
+    return folded;
+}
+
+std::shared_ptr<const MediaItem> MediaLibrary::readItem(const std::filesystem::path& file, const std::filesystem::path& root) {
+    auto item = std::make_shared<MediaItem>();
+    TagLib::FileRef ref(file.c_str(), true, TagLib::AudioProperties::Average);
+    const bool tagged = !ref.isNull() && ref.file()->isValid();
+    if (tagged) {
+        if (auto* tag = ref.tag()) {
+            item->title = text(tag->title());
+            item->artist = text(tag->artist());
+            item->albumTitle = text(tag->album());
+            item->genre = text(tag->genre());
+            if (tag->track() > 0) item->albumTrackNumber = tag->track();
+        }
+        const auto properties = ref.file()->properties();
+        item->albumArtist = property(properties, "ALBUMARTIST");
+        item->composer = property(properties, "COMPOSER");
+        if (!item->albumTrackNumber) {
+            if (auto number = property(properties, "TRACKNUMBER")) item->albumTrackNumber = std::atoll(number->c_str());
+        }
+        // A WAV file's tag is its ID3 one; audio tools write the names into the INFO list instead,
+        // with the track number as "ITRK".
+        if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(ref.file()); wav && wav->hasInfoTag()) {
+            auto* info = wav->InfoTag();
+            if (!item->title) item->title = text(info->title());
+            if (!item->artist) item->artist = text(info->artist());
+            if (!item->albumTitle) item->albumTitle = text(info->album());
+            if (!item->genre) item->genre = text(info->genre());
+            if (auto number = text(info->fieldText("ITRK")); !item->albumTrackNumber && number && std::atoll(number->c_str()) > 0)
+                item->albumTrackNumber = std::atoll(number->c_str());
+        }
+        if (auto* audio = ref.audioProperties()) item->playbackDuration = audio->lengthInMilliseconds() / 1000.0;
+        item->artwork = embeddedArtwork(ref.file());
+    }
+    // TagLib rounds short files to whole milliseconds or misses formats libsndfile knows.
+    if (const double exact = sndfileDuration(file); exact >= 0) item->playbackDuration = exact;
+    else if (!tagged || !ref.audioProperties() || ref.audioProperties()->lengthInMilliseconds() <= 0) return nullptr;
+    if (!item->title) item->title = file.stem().string();
+    if (!item->artwork) item->artwork = folderArtwork(file.parent_path());
+    item->persistentID = persistentIDForRelativePath(std::filesystem::relative(file, root).generic_string());
+    item->assetURL = "file://" + std::filesystem::absolute(file).string();
+    return item;
+}
+
+const MediaLibrary::Items& MediaLibrary::scannedLocked() {
+    if (items_) return *items_;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file()) continue;
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (kAudioExtensions.count(extension)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    Items items;
+    byID_.clear();
+    for (const auto& file : files) {
+        if (auto item = readItem(file, folder_)) {
+            byID_[item->persistentID] = item;
+            items.push_back(std::move(item));
+        }
+    }
+    return items_.emplace(std::move(items));
+}
+
+MediaLibrary::Items MediaLibrary::items() {
+    std::lock_guard lock(mutex_);
+    return scannedLocked();
+}
+
+MediaLibrary::Items MediaLibrary::itemsMatching(const std::vector<ContainsPredicate>& predicates) {
+    std::vector<std::pair<Property, std::string>> folded;
+    for (const auto& predicate : predicates) folded.emplace_back(predicate.property, foldedText(predicate.value));
+    std::lock_guard lock(mutex_);
+    Items matching;
+    for (const auto& item : scannedLocked()) {
+        const bool all = std::all_of(folded.begin(), folded.end(), [&](const auto& predicate) {
+            const auto& value = field(*item, predicate.first);
+            return value && foldedText(*value).find(predicate.second) != std::string::npos;
+        });
+        if (all) matching.push_back(item);
+    }
+    return matching;
+}
+
+std::shared_ptr<const MediaItem> MediaLibrary::itemWithPersistentID(MediaItem::PersistentID persistentID) {
+    std::lock_guard lock(mutex_);
+    scannedLocked();
+    auto found = byID_.find(persistentID);
+    return found == byID_.end() ? nullptr : found->second;
+}
+
+void MediaLibrary::invalidate() {
+    std::lock_guard lock(mutex_);
+    items_.reset();
+    byID_.clear();
+}
+
+void MediaLibrary::beginGeneratingLibraryChangeNotifications() {
+    std::lock_guard lock(mutex_);
+    if (notificationClients_++ > 0) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (inotify_ < 0 || wakeFd_ < 0) return;
+    addWatch(folder_);
+    for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory()) addWatch(it->path());
+    watcher_ = std::thread([this] { watch(); });
+}
+
+void MediaLibrary::addWatch(const std::filesystem::path& folder) {
+    constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    const int wd = inotify_add_watch(inotify_, folder.c_str(), kMask);
+    if (wd >= 0) watched_[wd] = folder;
+}
+
+void MediaLibrary::endGeneratingLibraryChangeNotifications() {
+    {
+        std::lock_guard lock(mutex_);
+        if (notificationClients_ == 0 || --notificationClients_ > 0) return;
+    }
+    stopWatching();
+}
+
+void MediaLibrary::stopWatching() {
+    if (watcher_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+        watcher_.join();
+    }
+    if (inotify_ >= 0) close(inotify_);
+    if (wakeFd_ >= 0) close(wakeFd_);
+    inotify_ = wakeFd_ = -1;
+    watched_.clear();
+}
+
+// Collects a burst of events (a copy writes many) and reports it once it has been quiet for a
+// moment, so one change gives one notification.
+void MediaLibrary::watch() {
+    constexpr int kQuietMilliseconds = 150;
+    std::array<char, 8192> buffer{};
+    bool pending = false;
+    for (;;) {
+        std::array<pollfd, 2> fds{{{inotify_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+        const int ready = poll(fds.data(), fds.size(), pending ? kQuietMilliseconds : -1);
+        if (ready < 0 && errno != EINTR) return;
+        if (fds[1].revents & POLLIN) return;
+        if (ready == 0 && pending) {
+            pending = false;
+            invalidate();
+            NotificationCenter::defaultCenter().postOnMainQueue({MediaLibraryDidChangeNotification, this, {}});
+            continue;
+        }
+        if (fds[0].revents & POLLIN) {
+            for (ssize_t n; (n = read(inotify_, buffer.data(), buffer.size())) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                    // A new folder is watched too, so files copied into it report as well.
+                    if ((event->mask & IN_CREATE) && (event->mask & IN_ISDIR) && event->len > 0) {
+                        if (auto parent = watched_.find(event->wd); parent != watched_.end())
+                            addWatch(parent->second / event->name);
+                    }
+                    at += sizeof(inotify_event) + event->len;
+                }
+                pending = true;
+            }
+        }
+    }
+}
+
+} // namespace platform

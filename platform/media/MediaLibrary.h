@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/media/MediaItem.h"
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// Posted on the main queue, with the library as object, after files under its folder changed.
+inline constexpr const char* MediaLibraryDidChangeNotification = "MediaLibraryDidChangeNotification";
+
+// The device music library: the audio files under one folder, read with their tags and durations
+// (TagLib, else libsndfile). Songs are read on first use and again after a change. A song's
+// persistent ID comes from its path inside the folder, so it stays the same across runs.
+// Safe to use from any thread.
+class MediaLibrary : public std::enable_shared_from_this<MediaLibrary> {
+public:
+    using Items = std::vector<std::shared_ptr<const MediaItem>>;
+    // Where the default library lives; else <data root>/Music.
+    static constexpr const char* kFolderEnvironmentKey = "VARNELLO_MUSIC";
+
+    enum class Property { Title, Artist, AlbumArtist, AlbumTitle, Genre, Composer };
+    // "The property's text contains the value", ignoring case.
+    struct ContainsPredicate {
+        Property property;
+        std::string value;
+    };
+
+    static std::shared_ptr<MediaLibrary> defaultMediaLibrary();
+    static void resetForTesting();
+
+    explicit MediaLibrary(std::filesystem::path folder);
+    ~MediaLibrary();
+    MediaLibrary(const MediaLibrary&) = delete;
+    MediaLibrary& operator=(const MediaLibrary&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Every song, ordered by path.
+    Items items();
+    // The songs for which every predicate holds; all songs for none.
+    Items itemsMatching(const std::vector<ContainsPredicate>& predicates);
+    std::shared_ptr<const MediaItem> itemWithPersistentID(MediaItem::PersistentID persistentID);
+    // The next read scans the folder again.
+    void invalidate();
+
+    // Watches the folder (inotify) and posts MediaLibraryDidChangeNotification after a change.
+    // Calls nest; the last end stops watching.
+    void beginGeneratingLibraryChangeNotifications();
+    void endGeneratingLibraryChangeNotifications();
+
+    static MediaItem::PersistentID persistentIDForRelativePath(const std::string& relativePath);
+    // One file as a song; none when it holds no audio either library can read.
+    static std::shared_ptr<const MediaItem> readItem(const std::filesystem::path& file, const std::filesystem::path& root);
+    // Text folded for caseless comparison.
+    static std::string foldedText(const std::string& text);
+
+private:
+    const Items& scannedLocked();
+    void watch();
+    void addWatch(const std::filesystem::path& folder);
+    void stopWatching();
+
+    std::filesystem::path folder_;
+    std::mutex mutex_;
+    std::optional<Items> items_;
+    std::map<MediaItem::PersistentID, std::shared_ptr<const MediaItem>> byID_;
+    int notificationClients_ = 0;
+    int inotify_ = -1;
+    int wakeFd_ = -1;
+    std::map<int, std::filesystem::path> watched_; // the watcher's, once it runs
+    std::thread watcher_;
+};
+
+} // namespace platform

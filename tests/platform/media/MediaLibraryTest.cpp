@@ -1,0 +1,122 @@
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/media/AssetExportSession.h"
+#include "platform/media/MediaLibrary.h"
+#include "support/AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <atomic>
+#include <fstream>
+
+using namespace platform;
+using testsupport::SongTags;
+
+namespace {
+
+class MediaLibraryTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder() const { return env.dataRoot() / "Music"; }
+    TestEnvironment env;
+};
+
+TEST_F(MediaLibraryTest, ScansTagsDurationsAndStableIDs) {
+    testsupport::writeSongWav(folder() / "a" / "one.wav", {"Night Song", "The Lanterns", "Harbour", 3}, 2.5);
+    testsupport::writeSongWav(folder() / "untagged.wav", {}, 1.0);
+    std::ofstream(folder() / "notes.txt") << "not a song";
+    std::ofstream(folder() / "broken.wav") << "not audio either";
+
+    auto library = MediaLibrary::defaultMediaLibrary();
+    auto items = library->items();
+    ASSERT_EQ(items.size(), 2u);
+    const auto& song = *items[0];
+    EXPECT_EQ(song.title, "Night Song");
+    EXPECT_EQ(song.artist, "The Lanterns");
+    EXPECT_EQ(song.albumTitle, "Harbour");
+    EXPECT_EQ(song.albumTrackNumber, 3);
+    EXPECT_NEAR(song.playbackDuration, 2.5, 1e-6);
+    EXPECT_EQ(song.assetURL, "file://" + (folder() / "a" / "one.wav").string());
+    EXPECT_NE(song.persistentID, 0u);
+    // A file without names is named after itself.
+    EXPECT_EQ(items[1]->title, "untagged");
+    EXPECT_FALSE(items[1]->artist);
+
+    // The same file keeps its ID in a fresh scan; another library reads it the same.
+    MediaLibrary again(folder());
+    EXPECT_EQ(again.items()[0]->persistentID, song.persistentID);
+    EXPECT_EQ(library->itemWithPersistentID(song.persistentID)->title, "Night Song");
+    EXPECT_FALSE(library->itemWithPersistentID(12345));
+}
+
+TEST_F(MediaLibraryTest, ContainsPredicatesIgnoreCaseAndAllMustHold) {
+    testsupport::writeSongWav(folder() / "1.wav", {"Éclair Waltz", "Rivers & Hills", "Maps", 1}, 0.2);
+    testsupport::writeSongWav(folder() / "2.wav", {"Slow Rivers", "Other Band", "Maps", 2}, 0.2);
+    MediaLibrary library(folder());
+    using P = MediaLibrary::Property;
+    struct Case {
+        std::vector<MediaLibrary::ContainsPredicate> predicates;
+        std::size_t count;
+    };
+    for (const auto& c : {Case{{{P::Artist, "rivers"}}, 1}, Case{{{P::Title, "RIVERS"}}, 1}, Case{{{P::AlbumTitle, "map"}}, 2},
+                          Case{{{P::Title, "éCLAIR"}}, 1}, Case{{{P::AlbumTitle, "maps"}, {P::Artist, "other"}}, 1},
+                          Case{{{P::Artist, "nobody"}}, 0}, Case{{}, 2}}) {
+        EXPECT_EQ(library.itemsMatching(c.predicates).size(), c.count);
+    }
+}
+
+TEST_F(MediaLibraryTest, ChangeInTheFolderPostsOnceAndRescans) {
+    auto library = std::make_shared<MediaLibrary>(folder());
+    std::atomic<int> changes{0};
+    ScopedObserver observer(NotificationCenter::defaultCenter(),
+                            NotificationCenter::defaultCenter().addObserver(MediaLibraryDidChangeNotification, library.get(),
+                                                                            [&](const Notification&) { ++changes; }));
+    library->beginGeneratingLibraryChangeNotifications();
+    EXPECT_TRUE(library->items().empty());
+    testsupport::writeSongWav(folder() / "new" / "song.wav", {"Fresh", "Band", "", 0}, 0.5);
+    ASSERT_TRUE(env.runUntil([&] { return changes.load() > 0; }));
+    EXPECT_EQ(library->items().size(), 1u);
+    library->endGeneratingLibraryChangeNotifications();
+}
+
+TEST_F(MediaLibraryTest, ExportsARangeAsQuietMonoPCM) {
+    const auto source = env.dataRoot() / "stereo.wav";
+    testsupport::writeWav(source, testsupport::toneSamples(440, 44100, 5.0, 0.5), 44100, 2);
+    auto session = std::make_shared<AssetExportSession>("file://" + source.string());
+    session->setTimeRange(1, 2);
+    session->setVolume(0.1f);
+    session->setSampleRate(16000);
+    session->setOutputFile(env.dataRoot() / "out.caf");
+    std::atomic<bool> done{false};
+    session->exportAsynchronously([&] { done = true; });
+    ASSERT_TRUE(env.runUntil([&] { return done.load(); }));
+    ASSERT_EQ(session->status(), AssetExportSession::Status::Completed);
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open((env.dataRoot() / "out.caf").c_str(), SFM_READ, &info);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(info.format, SF_FORMAT_CAF | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.samplerate, 16000);
+    EXPECT_NEAR(static_cast<double>(info.frames), 32000, 200);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
+    sf_readf_short(file, samples.data(), info.frames);
+    sf_close(file);
+    std::int16_t peak = 0;
+    for (auto s : samples) peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(s)));
+    EXPECT_NEAR(peak, 0.05 * 32767, 200); // half scale at a tenth of the volume
+    EXPECT_NEAR(testsupport::dominantFrequency(samples, 16000), 440, 2);
+
+    for (const char* url : {"http://host/song.wav", "file:///nowhere/song.wav"}) {
+        auto failing = std::make_shared<AssetExportSession>(url);
+        failing->setOutputFile(env.dataRoot() / "never.caf");
+        std::atomic<bool> ended{false};
+        failing->exportAsynchronously([&] { ended = true; });
+        ASSERT_TRUE(env.runUntil([&] { return ended.load(); }));
+        EXPECT_EQ(failing->status(), AssetExportSession::Status::Failed) << url;
+        EXPECT_TRUE(failing->error());
+    }
+}
+
+} // namespace
