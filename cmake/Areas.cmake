@@ -9,9 +9,10 @@ varnello_area(net Classes/net
 varnello_area(analytics Classes/analytics USES Varnello_net)
 # Catalogue items read their tags, ad tracking, map markers and inline messages, and the stores
 # call the sync centre, whose records are items again; tracks speak the players' vocabulary, and
-# the player coordinator queues tracks: these folders build as one area.
+# the player coordinator queues tracks: these folders build as one area. Device-library songs
+# come from the media platform.
 varnello_area(Model Classes/Model Classes/cards Classes/map Classes/pages Classes/sync PlayerSDK
-  USES Varnello_net Varnello_ui Varnello_analytics SQLite::SQLite3 LibXml2::LibXml2)
+  USES Varnello_net Varnello_ui Varnello_analytics SQLite::SQLite3 LibXml2::LibXml2 platform_media)
 varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
 varnello_area(settings Classes/settings USES Varnello_net Varnello_ui Varnello_analytics)
