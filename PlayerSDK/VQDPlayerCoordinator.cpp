@@ -1,6 +1,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDNetworkCenter.h"
@@ -69,6 +70,25 @@ std::uint32_t defaultRandomUniform(std::uint32_t upperBound) {
     return std::uniform_int_distribution<std::uint32_t>(0, upperBound - 1)(engine);
 }
 
+// The media container's lookup merges the catalogue's details into the same track object. A
+// failed lookup calls nothing back, so the play goes on with the track as it is once the
+// container has stopped updating.
+void lookUpTrack(const std::shared_ptr<PeravoTrack>& track, std::function<void()> completion) {
+    auto container = VQDMediaContainer::initWithItem(track);
+    auto pending = std::make_shared<std::function<void()>>(std::move(completion));
+    auto finish = [pending] {
+        if (auto c = std::exchange(*pending, nullptr)) c();
+    };
+    container->runWithLookupCompletionBlock(true, finish);
+    if (!*pending) return;
+    auto timer = std::make_shared<std::shared_ptr<platform::Timer>>();
+    *timer = platform::DispatchQueue::main()->timer(0.25, [container, finish, timer, pending] {
+        if (*pending && container->isUpdating()) return;
+        if (auto t = std::exchange(*timer, nullptr)) t->cancel();
+        finish();
+    });
+}
+
 std::any anyValue(const VQDNowPlayingValue& value) {
     return std::visit([](const auto& v) { return std::any(v); }, value);
 }
@@ -134,7 +154,7 @@ void VQDPlayerCoordinator::setUp() {
 void VQDPlayerCoordinator::setHooks(Hooks hooks) {
     if (!hooks.changeAudioSessionMixWithOthersOverrideIfNeeded)
         hooks.changeAudioSessionMixWithOthersOverrideIfNeeded = [](std::function<void(bool)> completion) { completion(false); };
-    if (!hooks.runTrackLookup) hooks.runTrackLookup = [](const std::shared_ptr<PeravoTrack>&, Completion completion) { completion(); };
+    if (!hooks.runTrackLookup) hooks.runTrackLookup = lookUpTrack;
     if (!hooks.submitLinkRequest) hooks.submitLinkRequest = [](const std::string&, Completion didFinish) { didFinish(); };
     if (!hooks.isLoggedIn) hooks.isLoggedIn = [] { return false; };
     if (!hooks.isPremiumUser) hooks.isPremiumUser = [] { return false; };
@@ -722,11 +742,13 @@ void VQDPlayerCoordinator::setDefaultPlayer(std::int64_t type, bool reportToServ
     const std::string interface = lowercased(playerServiceOfType(type)->playerTypeString());
     auto operation = std::make_shared<VQDGenericServerResponseGrabberOperation>(
         "connect_preferred_music_source", apiMethodURLString("setPreferredMusicSource&interface=" + interface));
-    std::weak_ptr<VQDGenericServerResponseGrabberOperation> weakOperation = operation;
+    // The queue lets go of a finished operation before its completion runs on the main queue:
+    // the completion keeps it, and lets go when it runs (it runs once, also when cancelled).
+    auto kept = std::make_shared<std::shared_ptr<VQDGenericServerResponseGrabberOperation>>(operation);
     std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
-    operation->setCompletionBlock([weak, weakOperation, type, completion] {
+    operation->setCompletionBlock([weak, kept, type, completion] {
         auto self = weak.lock();
-        auto op = weakOperation.lock();
+        auto op = std::exchange(*kept, nullptr);
         // No answer is no confirmation: only a reply that says "success" stores the choice.
         const bool succeeded = op && op->responseData() && !op->responseData()->empty() && !op->operationFailed();
         if (!self || !succeeded) {
@@ -816,20 +838,20 @@ void VQDPlayerCoordinator::registerRemoteCommands() {
         commandTargets_.emplace_back(&command, target);
     };
     add(center->playCommand(), [](VQDPlayerCoordinator& self, const auto&) {
+        self.logPlayerUIEvent("play"); // about the item the user saw
         self.resume(nullptr);
-        self.logPlayerUIEvent("play");
     });
     add(center->pauseCommand(), [](VQDPlayerCoordinator& self, const auto&) {
+        self.logPlayerUIEvent("pause"); // about the item the user saw
         if (self.activePlayer_) self.activePlayer_->pause(nullptr);
-        self.logPlayerUIEvent("pause");
     });
     add(center->previousTrackCommand(), [](VQDPlayerCoordinator& self, const auto&) {
+        self.logPlayerUIEvent("previous"); // about the item the user saw
         self.playAdjacentFromRemoteCommand(false);
-        self.logPlayerUIEvent("previous");
     });
     add(center->nextTrackCommand(), [](VQDPlayerCoordinator& self, const auto&) {
+        self.logPlayerUIEvent("next"); // about the item the user saw
         self.playAdjacentFromRemoteCommand(true);
-        self.logPlayerUIEvent("next");
     });
     add(center->togglePlayPauseCommand(), [](VQDPlayerCoordinator& self, const auto&) {
         if (self.activePlayer_) self.activePlayer_->togglePlayPause();

@@ -52,12 +52,12 @@ public:
     static constexpr std::int64_t nowPlayingIndexUndefined = -1;
 
     // What the layers above the player library supply. Each has a default that keeps the
-    // coordinator working alone: no mixing to undo, nothing to look up, a chooser that closes at
+    // coordinator working alone: no mixing to undo, the media container's lookup, a chooser that closes at
     // once, signed out, no premium account, no screen name and no toast.
     struct Hooks {
         // The audio manager's switch away from mixing with other audio; true when it switched.
         std::function<void(std::function<void(bool switched)>)> changeAudioSessionMixWithOthersOverrideIfNeeded;
-        // Looks a catalogue track's details up (the media container's run), then calls back on the main queue.
+        // Looks a catalogue track's details up (by default the media container's run), then calls back on the main queue.
         std::function<void(const std::shared_ptr<PeravoTrack>&, Completion)> runTrackLookup;
         // Submits an application link and calls back once its request finished.
         std::function<void(const std::string& link, Completion didFinish)> submitLinkRequest;

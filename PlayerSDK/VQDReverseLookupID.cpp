@@ -10,10 +10,11 @@ void VQDReverseLookupID::reverseLookupPeravoTrack(Completion completion) const {
         return;
     }
     auto operation = VQDReverseLookupIDsGrabberOperation::initWithIDs({*id}, type);
-    std::weak_ptr<VQDReverseLookupIDsGrabberOperation> weak = operation;
-    // The operation's completion runs on the main queue (its default), where the queue lives.
-    operation->setCompletionBlock([weak, completion] {
-        auto op = weak.lock();
+    // The queue lets go of a finished operation before its completion runs on the main queue
+    // (the operation's default, where the play path waits): the completion keeps it until then.
+    auto kept = std::make_shared<std::shared_ptr<VQDReverseLookupIDsGrabberOperation>>(operation);
+    operation->setCompletionBlock([kept, completion] {
+        auto op = std::exchange(*kept, nullptr);
         std::shared_ptr<PeravoTrack> track = op && !op->matchedTracks().empty() ? op->matchedTracks().front() : nullptr;
         if (completion) completion(track);
     });

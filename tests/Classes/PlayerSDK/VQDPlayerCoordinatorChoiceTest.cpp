@@ -1,7 +1,7 @@
 #include "PlayerCoordinatorFixture.h"
 
 #include "support/LoopbackServer.h"
-#include "tools/service/VarnelloService.h"
+#include "tools/service/PlayerMethodsHandler.h"
 
 #include <set>
 
@@ -95,34 +95,36 @@ TEST_F(PlayerCoordinatorTest, UninstalledTypesGetAStubServiceThatPlaysNothing) {
     EXPECT_FALSE(service->player()->canPlayItem(std::string("spotify:track:1")));
 }
 
-// The default player against the local service.
+// The default player against a test server that answers as the local service does.
 class DefaultPlayerTest : public PlayerCoordinatorTest {
 protected:
     void SetUp() override {
         PlayerCoordinatorTest::SetUp();
-        service_ = std::make_unique<service::VarnelloService>(service::ServiceConfig{});
-        auto port = service_->start(0);
-        ASSERT_TRUE(port);
-        defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(port.valueOr(0))), "api_base_url");
+        service_ = std::make_unique<testsupport::LoopbackServer>();
+        service_->handle("/v2/", [](const testsupport::LoopbackServer::Request& request) {
+            testsupport::LoopbackServer::Response response;
+            const auto at = request.query.find("interface=");
+            response.body = service::PlayerMethodsHandler::preferredMusicSourceReply(
+                at == std::string::npos ? "" : request.query.substr(at + 10));
+            response.contentType = "text/xml";
+            return response;
+        });
+        defaults().setObject(platform::Value(service_->url("")), "api_base_url");
         auto hooks = coordinator->hooks();
         hooks.isLoggedIn = [] { return true; };
         coordinator->setHooks(hooks);
-    }
-    void TearDown() override {
-        service_->stop();
-        PlayerCoordinatorTest::TearDown();
     }
     std::vector<bool> choose(std::int64_t type) {
         auto results = std::make_shared<std::vector<bool>>();
         coordinator->setDefaultPlayer(type, true, [results](bool ok) { results->push_back(ok); });
         EXPECT_TRUE(env.runUntil([&] {
-            env.advance(1);
+            env.advance(0.01); // failures report after a short delay on the clock
             return !results->empty();
         }));
         env.drain();
         return *results;
     }
-    std::unique_ptr<service::VarnelloService> service_;
+    std::unique_ptr<testsupport::LoopbackServer> service_;
 };
 
 TEST_F(DefaultPlayerTest, ASignedInChoiceIsStoredOnlyWhenTheServiceConfirms) {
@@ -134,7 +136,8 @@ TEST_F(DefaultPlayerTest, ASignedInChoiceIsStoredOnlyWhenTheServiceConfirms) {
     EXPECT_EQ(recorder.entries.size(), 1u);
 
     recorder.clear();
-    service_->stop();
+    testsupport::RefusingPort stopped;
+    defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(stopped.port())), "api_base_url");
     EXPECT_EQ(choose(VQDPlayerServiceTypeYouTube), std::vector<bool>{false});
     EXPECT_EQ(coordinator->defaultPlayer(), VQDPlayerServiceTypeAppleMusic);
     EXPECT_EQ(defaults().integerForKey("song_playback_default_player"), VQDPlayerServiceTypeAppleMusic);
@@ -146,10 +149,12 @@ TEST_F(DefaultPlayerTest, AReplyWithoutDataOrWithoutSuccessIsAFailure) {
     testsupport::LoopbackServer server;
     server.respond("/v2/", 200, "", "text/xml");
     defaults().setObject(platform::Value(server.url("")), "api_base_url");
+    const auto before = server.requestCount();
     EXPECT_EQ(choose(VQDPlayerServiceTypeSpotify), std::vector<bool>{false});
     server.respond("/v2/", 200, "<connect_preferred_music_source success=\"false\"/>", "text/xml");
     EXPECT_EQ(choose(VQDPlayerServiceTypeSpotify), std::vector<bool>{false});
     EXPECT_EQ(coordinator->defaultPlayer(), VQDPlayerServiceTypePreview);
+    EXPECT_EQ(server.requestCount(), before + 2);
 }
 
 } // namespace

@@ -135,6 +135,7 @@ TEST_F(PlayPathTest, TheFullSongChooserOpensOnlyWhileNotShownAndAServiceIsOnAndI
     };
     coordinator->setHooks(hooks);
     load({VQDPlaylistItem::initWithItem(testsupport::makeTrack("1"))});
+    fakes.player(VQDPlayerServiceTypeLibrary)->canPlay = [](const VQDPlayerItem&) { return false; };
     auto preview = fakes.player(VQDPlayerServiceTypePreview);
 
     // Shown once already: no chooser.

@@ -3,7 +3,8 @@
 #include "PlayerSDK/VQDReverseLookupIDsGrabberOperation.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/LoopbackServer.h"
-#include "tools/service/VarnelloService.h"
+#include "tools/service/PlayerMethodsHandler.h"
+#include "tools/service/ResultFixtures.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -46,7 +47,10 @@ protected:
         bool done = false;
         op->setCompletionBlock([&] { done = true; });
         VQDGrabberOperation::operationQueue()->addOperation(op);
-        EXPECT_TRUE(env.runUntil([&] { return done; }));
+        EXPECT_TRUE(env.runUntil([&] {
+            env.advance(0.01); // failures report after a short delay on the clock
+            return done;
+        }));
         return op;
     }
 };
@@ -87,10 +91,17 @@ TEST_F(ReverseLookupTest, AReplyWithoutTracksElementOrAFailureMatchesNothing) {
 }
 
 TEST_F(ReverseLookupTest, AStreamingTrackFindsItsCatalogueTrackOnTheServiceAndThePlayPathUsesIt) {
-    service::VarnelloService service(service::ServiceConfig{});
-    auto port = service.start(0);
-    ASSERT_TRUE(port);
-    defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(port.valueOr(0))), "api_base_url");
+    // Answers as the local service does, from its own fixture.
+    testsupport::LoopbackServer server;
+    auto fixture = service::ResultFixtures().file("partner-tracks.xml");
+    ASSERT_TRUE(fixture);
+    server.handle("/v2/", [fixture = *fixture](const testsupport::LoopbackServer::Request& request) {
+        testsupport::LoopbackServer::Response response;
+        response.body = service::PlayerMethodsHandler::partnerTracksReply(request.body, fixture);
+        response.contentType = "text/xml";
+        return response;
+    });
+    defaults().setObject(platform::Value(server.url("")), "api_base_url");
 
     // Without an ID nothing is sent.
     bool answered = false;
@@ -105,7 +116,10 @@ TEST_F(ReverseLookupTest, AStreamingTrackFindsItsCatalogueTrackOnTheServiceAndTh
         EXPECT_TRUE(platform::DispatchQueue::main()->isCurrent());
         results.push_back(ok);
     });
-    EXPECT_TRUE(env.runUntil([&] { return !results.empty(); }));
+    EXPECT_TRUE(env.runUntil([&] {
+        env.advance(0.01);
+        return !results.empty();
+    }));
     EXPECT_EQ(results, std::vector<bool>{true});
     auto track = VQDPlayerItemTrack(item->item());
     ASSERT_TRUE(track);
