@@ -137,7 +137,8 @@ void VQDPlayerCoordinator::setUp() {
     delegate_ = std::static_pointer_cast<VQDPlayerCoordinatorDelegate>(shared_from_this());
     std::int64_t stored = defaults().integerForKey(kDefaultPlayerKey);
     // A stored value is outside data: one that names no service reads as the preview stream.
-    storeDefaultPlayer(validType(stored) ? stored : VQDPlayerServiceTypePreview);
+    // Applied quietly: nobody can observe a coordinator that is being made.
+    storeDefaultPlayer(validType(stored) ? stored : VQDPlayerServiceTypePreview, false);
     if (takeoverLockScreen_) registerRemoteCommands();
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
@@ -761,13 +762,13 @@ void VQDPlayerCoordinator::setDefaultPlayer(std::int64_t type, bool reportToServ
     VQDGrabberOperation::operationQueue()->addOperation(operation);
 }
 
-void VQDPlayerCoordinator::storeDefaultPlayer(std::int64_t type) {
+void VQDPlayerCoordinator::storeDefaultPlayer(std::int64_t type, bool announce) {
     defaultPlayer_ = type;
     defaults().setInteger(type, kDefaultPlayerKey);
     (void)defaults().synchronize();
     playerPrioritiesForPeravoTrack_ = {2, 1, 3};
     if (type != VQDPlayerServiceTypePreview) playerPrioritiesForPeravoTrack_.insert(playerPrioritiesForPeravoTrack_.begin(), type);
-    platform::NotificationCenter::defaultCenter().post(kVQDDefaultPlayerTypeChangedNotification, nullptr);
+    if (announce) platform::NotificationCenter::defaultCenter().post(kVQDDefaultPlayerTypeChangedNotification, nullptr);
 }
 
 std::shared_ptr<VQDPeravoLyricsAligner> VQDPlayerCoordinator::lyricsAlignerForMediaContainer(

@@ -191,7 +191,7 @@ private:
     bool superseded(const PlayRun& run) const;
 
     void fetchNowPlayingInfo(const std::shared_ptr<VQDPlaylistItem>& item);
-    void storeDefaultPlayer(std::int64_t type);
+    void storeDefaultPlayer(std::int64_t type, bool announce = true);
     void storeLastPlayedTrack(const std::shared_ptr<PeravoTrack>& track);
     void postIndexChanged(const void* object, platform::Dictionary userInfo = {});
     void playlistItemNowPlayingInfoChanged(const platform::Notification& notification);
