@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,12 +12,12 @@
 #include <string>
 #include <variant>
 
-// The media-item property names of the now-playing display.
-inline constexpr const char* VQDNowPlayingPropertyTitle = "title";
-inline constexpr const char* VQDNowPlayingPropertyArtist = "artist";
-inline constexpr const char* VQDNowPlayingPropertyAlbumArtist = "albumArtist";
-inline constexpr const char* VQDNowPlayingPropertyAlbumTitle = "albumTitle";
-inline constexpr const char* VQDNowPlayingPropertyArtwork = "artwork";
+// The media-item property names of the now-playing display: the lock screen's own.
+inline constexpr const char* VQDNowPlayingPropertyTitle = platform::kMediaItemPropertyTitle;
+inline constexpr const char* VQDNowPlayingPropertyArtist = platform::kMediaItemPropertyArtist;
+inline constexpr const char* VQDNowPlayingPropertyAlbumArtist = platform::kMediaItemPropertyAlbumArtist;
+inline constexpr const char* VQDNowPlayingPropertyAlbumTitle = platform::kMediaItemPropertyAlbumTitle;
+inline constexpr const char* VQDNowPlayingPropertyArtwork = platform::kMediaItemPropertyArtwork;
 
 // Artwork of a fixed size that answers its one image whatever size is asked for.
 class VQDNowPlayingArtwork {
@@ -30,7 +32,8 @@ private:
     platform::Size boundsSize_;
 };
 
-using VQDNowPlayingValue = std::variant<std::string, std::shared_ptr<const VQDNowPlayingArtwork>>;
+// Texts and artwork from the items; times, indexes and the rate from the coordinator.
+using VQDNowPlayingValue = std::variant<std::string, std::shared_ptr<const VQDNowPlayingArtwork>, double, std::int64_t>;
 using VQDNowPlayingDictionary = std::map<std::string, VQDNowPlayingValue>;
 
 // What catalogue and device-library items answer for the now-playing display: the dictionary at

@@ -18,6 +18,7 @@
 #include "platform/foundation/SharedInstance.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -81,7 +82,10 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
     steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
     steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
-    steps.push_back({S::AudioSession, [this] { setUpAudio(); }});
+    steps.push_back({S::AudioSession, [this] {
+                         setUpAudio();
+                         VQDPlayerCoordinatorHookup::install();
+                     }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }

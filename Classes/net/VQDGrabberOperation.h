@@ -69,6 +69,13 @@ public:
     static platform::RunLoopThread& threadForGrabberOperations();
 
 protected:
+    // For subclasses that build their own POST.
+    void setPostBody(platform::Data body, PeravoGrabber::Headers headers) {
+        shouldPerformPOST_ = true;
+        httpBody_ = std::move(body);
+        headers_ = std::move(headers);
+    }
+
     std::optional<platform::Data> responseData_;
     unsigned long responseStatus_ = 0;
 

@@ -2,6 +2,7 @@
 
 #include "tools/service/PageHandler.h"
 #include "tools/service/ServiceError.h"
+#include "tools/service/PlayerMethodsHandler.h"
 #include "tools/service/SessionDocumentHandler.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(recognition_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
 }
 
 VarnelloService::~VarnelloService()

@@ -1,0 +1,73 @@
+#include "Classes/app/VQDPlayerCoordinatorHookup.h"
+
+#include "Classes/app/VQDExternalLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRequestDelegate.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/ui/PeravoPlayerStatus.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "platform/ui/NavigationController.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The shell's view of the coordinator.
+class CoordinatorPlayerStatus : public PeravoPlayerStatus {
+public:
+    int playerState() const override {
+        auto coordinator = VQDPlayerCoordinator::sharedInstance();
+        return static_cast<int>(coordinator->playerState());
+    }
+    bool isPlaying() const override { return playerState() == VQDAudioPlayerStatePlaying; }
+};
+
+// Tells the coordinator when its link request has finished. The request holds its delegate
+// weakly, so the delegate keeps itself until then.
+class LinkRequestFinish : public VQDExternalLinkRequestDelegate, public std::enable_shared_from_this<LinkRequestFinish> {
+public:
+    explicit LinkRequestFinish(std::function<void()> didFinish) : didFinish_(std::move(didFinish)) {}
+    void keepUntilFinished() { self_ = shared_from_this(); }
+    void linkRequestWillBegin(VQDExternalLinkRequest&) override {}
+    void linkRequestDidFinish(VQDExternalLinkRequest&) override {
+        auto keep = std::move(self_);
+        if (auto didFinish = std::exchange(didFinish_, nullptr)) didFinish();
+    }
+
+private:
+    std::function<void()> didFinish_;
+    std::shared_ptr<LinkRequestFinish> self_;
+};
+
+} // namespace
+
+void VQDPlayerCoordinatorHookup::install() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    VQDPlayerCoordinator::Hooks hooks = coordinator->hooks();
+    hooks.changeAudioSessionMixWithOthersOverrideIfNeeded = [](std::function<void(bool)> completion) {
+        VQSession::sharedInstance()->audioManager()->changeAudioSessonMixWithOthersOverrideIfNeeded(std::move(completion));
+    };
+    hooks.submitLinkRequest = [](const std::string& link, std::function<void()> didFinish) {
+        auto request = VQDExternalLinkRequestManager::requestForURLStr(link);
+        if (!request) {
+            didFinish();
+            return;
+        }
+        auto finish = std::make_shared<LinkRequestFinish>(std::move(didFinish));
+        finish->keepUntilFinished();
+        request->setDelegate(finish);
+        VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    hooks.screenNameForLogging = []() -> std::optional<std::string> {
+        auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+        auto visible = navigation ? navigation->visibleViewController() : nullptr;
+        return visible ? logGAEventPageIdentity(*visible) : std::nullopt;
+    };
+    coordinator->setHooks(std::move(hooks));
+    // A status installed before (a test's) stays.
+    if (!PeravoPlayerStatus::current()) PeravoPlayerStatus::setCurrent(std::make_shared<CoordinatorPlayerStatus>());
+}
