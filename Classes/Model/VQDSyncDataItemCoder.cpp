@@ -1,20 +1,13 @@
 #include "Classes/Model/VQDSyncDataItemCoder.h"
 
-#include <mutex>
-
-namespace {
-std::mutex coderMutex;
-std::shared_ptr<VQDSyncDataItemCoder> sharedCoder;
-} // namespace
+#include "platform/foundation/SharedInstance.h"
 
 void VQDSyncDataItemCoder::setShared(std::shared_ptr<VQDSyncDataItemCoder> coder)
 {
-    std::lock_guard lock(coderMutex);
-    sharedCoder = std::move(coder);
+    platform::SharedInstance<VQDSyncDataItemCoder>::set(std::move(coder));
 }
 
 std::shared_ptr<VQDSyncDataItemCoder> VQDSyncDataItemCoder::shared()
 {
-    std::lock_guard lock(coderMutex);
-    return sharedCoder;
+    return platform::SharedInstance<VQDSyncDataItemCoder>::current();
 }
