@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileLocations.h"
-#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/system/DateFormatter.h"
 #include "platform/system/UTF16Text.h"
 
@@ -11,9 +11,6 @@
 #include <iterator>
 
 namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<QuilloCommon> sharedInstance;
 
 const std::string kByteOrderMark = "\xff\xfe"; // UTF-16, little-endian
 
@@ -27,16 +24,12 @@ std::string readFile(const std::filesystem::path& path)
 
 std::shared_ptr<QuilloCommon> QuilloCommon::instance()
 {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedInstance)
-        sharedInstance = std::make_shared<QuilloCommon>();
-    return sharedInstance;
+    return platform::SharedInstance<QuilloCommon>::get();
 }
 
 void QuilloCommon::resetForTesting()
 {
-    std::lock_guard lock(instanceMutex);
-    sharedInstance.reset();
+    platform::SharedInstance<QuilloCommon>::reset();
 }
 
 QuilloLoggingOption QuilloCommon::loggingOptions() const
@@ -135,8 +128,3 @@ std::optional<std::string> QuilloCommon::cachedLogs() const
     std::lock_guard lock(mutex_);
     return cachedLogs_;
 }
-
-namespace {
-// Every test starts with no tracing and no log file.
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&QuilloCommon::resetForTesting);
-} // namespace

@@ -10,15 +10,12 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UUID.h"
 
 #include <mutex>
 
 namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<VQAudioArchiveManager> sharedInstance;
 
 constexpr unsigned kUserOnly = 0600;
 
@@ -27,20 +24,16 @@ std::string randomFileName() { return "audio-" + platform::UUID().UUIDString() +
 } // namespace
 
 std::shared_ptr<VQAudioArchiveManager> VQAudioArchiveManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedInstance) {
-        sharedInstance = std::make_shared<VQAudioArchiveManager>();
-        sharedInstance->queue_->async([manager = sharedInstance] { manager->loadMetaData(); });
-    }
-    return sharedInstance;
+    return platform::SharedInstance<VQAudioArchiveManager>::get([] {
+        auto manager = std::make_shared<VQAudioArchiveManager>();
+        manager->queue_->async([manager] { manager->loadMetaData(); });
+        return manager;
+    });
 }
 
 void VQAudioArchiveManager::resetForTesting() {
-    std::shared_ptr<VQAudioArchiveManager> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old.swap(sharedInstance);
-    }
+    auto old = platform::SharedInstance<VQAudioArchiveManager>::current();
+    platform::SharedInstance<VQAudioArchiveManager>::reset();
     if (old) {
         old->queue_->sync([] {}); // its file work is done before the next test's folder
     }
@@ -265,7 +258,3 @@ void VQAudioArchiveManager::playAudioArchive(std::shared_ptr<VQDataAudioArchive>
         });
     });
 }
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQAudioArchiveManager::resetForTesting);
-} // namespace

@@ -4,7 +4,7 @@
 #include "VQQuillo/VQLog.h"
 #include "VQQuillo/VQLongTaskManager.h"
 #include "VQQuillo/VQSpeechManager.h"
-#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationDelegate.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/system/Bundle.h"
@@ -14,9 +14,6 @@
 using platform::AudioSession;
 
 namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<VQAudioManager> sharedInstance;
 
 // Session deactivation is retried at once: the hardware refuses it while a route settles.
 constexpr int kDeactivationAttempts = 5;
@@ -49,20 +46,11 @@ bool hasPort(const std::vector<std::string>& ports, std::initializer_list<const 
 
 } // namespace
 
-std::shared_ptr<VQAudioManager> VQAudioManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedInstance) {
-        sharedInstance = std::make_shared<VQAudioManager>();
-    }
-    return sharedInstance;
-}
+std::shared_ptr<VQAudioManager> VQAudioManager::instance() { return platform::SharedInstance<VQAudioManager>::get(); }
 
 void VQAudioManager::resetForTesting() {
-    std::shared_ptr<VQAudioManager> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old.swap(sharedInstance);
-    }
+    auto old = platform::SharedInstance<VQAudioManager>::current();
+    platform::SharedInstance<VQAudioManager>::reset();
     if (!old) {
         return;
     }
@@ -775,7 +763,3 @@ void VQAudioManager::audioSessionRouteChange(const platform::Notification& notif
             "public", false);
     });
 }
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQAudioManager::resetForTesting);
-} // namespace

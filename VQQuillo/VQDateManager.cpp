@@ -1,5 +1,7 @@
 #include "VQQuillo/VQDateManager.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,8 +11,6 @@ using platform::Date;
 using platform::DateFormatter;
 
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<VQDateManager> sharedManager;
 
 VQDateFormatter::Ptr withFormat(const char* pattern) {
     auto f = std::make_shared<DateFormatter>();
@@ -24,18 +24,9 @@ std::string lowered(std::string text) {
 }
 } // namespace
 
-std::shared_ptr<VQDateManager> VQDateManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedManager) {
-        sharedManager = std::make_shared<VQDateManager>();
-    }
-    return sharedManager;
-}
+std::shared_ptr<VQDateManager> VQDateManager::instance() { return platform::SharedInstance<VQDateManager>::get(); }
 
-void VQDateManager::resetForTesting() {
-    std::lock_guard lock(instanceMutex);
-    sharedManager.reset();
-}
+void VQDateManager::resetForTesting() { platform::SharedInstance<VQDateManager>::reset(); }
 
 bool VQDateManager::is24HourClock() {
     // Concurrent first calls would otherwise race on the memo.

@@ -1,14 +1,13 @@
 #include "VQQuillo/VQLogManager.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <csignal>
 #include <cstdio>
 #include <mutex>
 
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<VQLogManager> sharedManager;
 
 std::string format(const char* pattern, auto... values) {
     int size = std::snprintf(nullptr, 0, pattern, values...);
@@ -19,18 +18,9 @@ std::string format(const char* pattern, auto... values) {
 }
 } // namespace
 
-std::shared_ptr<VQLogManager> VQLogManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedManager) {
-        sharedManager = std::make_shared<VQLogManager>();
-    }
-    return sharedManager;
-}
+std::shared_ptr<VQLogManager> VQLogManager::instance() { return platform::SharedInstance<VQLogManager>::get(); }
 
-void VQLogManager::resetForTesting() {
-    std::lock_guard lock(instanceMutex);
-    sharedManager.reset();
-}
+void VQLogManager::resetForTesting() { platform::SharedInstance<VQLogManager>::reset(); }
 
 VQLogManager::VQLogManager() : queue_(platform::DispatchQueue::create("com.quillonet.sdk.log")) {
     // Queued before any message can be, so the first message finds them.

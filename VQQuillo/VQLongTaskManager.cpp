@@ -1,26 +1,13 @@
 #include "VQQuillo/VQLongTaskManager.h"
 
 #include "VQQuillo/VQLog.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <mutex>
 
-namespace {
-std::mutex instanceMutex;
-std::shared_ptr<VQLongTaskManager> sharedManager;
-} // namespace
+std::shared_ptr<VQLongTaskManager> VQLongTaskManager::instance() { return platform::SharedInstance<VQLongTaskManager>::get(); }
 
-std::shared_ptr<VQLongTaskManager> VQLongTaskManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedManager) {
-        sharedManager = std::make_shared<VQLongTaskManager>();
-    }
-    return sharedManager;
-}
-
-void VQLongTaskManager::resetForTesting() {
-    std::lock_guard lock(instanceMutex);
-    sharedManager.reset();
-}
+void VQLongTaskManager::resetForTesting() { platform::SharedInstance<VQLongTaskManager>::reset(); }
 
 void VQLongTaskManager::begin() {
     dispatch_main_queue_sync([self = shared_from_this()] {

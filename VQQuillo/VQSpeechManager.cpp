@@ -2,33 +2,22 @@
 
 #include "VQQuillo/VQAudioDestination.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <algorithm>
 #include <mutex>
 
-namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<VQSpeechManager> sharedInstance;
-
-} // namespace
-
 std::shared_ptr<VQSpeechManager> VQSpeechManager::instance() {
-    std::lock_guard lock(instanceMutex);
-    if (!sharedInstance) {
-        sharedInstance = std::make_shared<VQSpeechManager>();
-        sharedInstance->reset();
-    }
-    return sharedInstance;
+    return platform::SharedInstance<VQSpeechManager>::get([] {
+        auto manager = std::make_shared<VQSpeechManager>();
+        manager->reset();
+        return manager;
+    });
 }
 
 void VQSpeechManager::resetForTesting() {
-    std::shared_ptr<VQSpeechManager> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old.swap(sharedInstance);
-    }
+    auto old = platform::SharedInstance<VQSpeechManager>::current();
+    platform::SharedInstance<VQSpeechManager>::reset();
     if (old) {
         old->queue_->sync([&] {
             if (old->synthesizer_) {
@@ -131,7 +120,3 @@ void VQSpeechManager::speechSynthesizerDidFinishSpeaking(platform::SpeechSynthes
 void VQSpeechManager::speechSynthesizerDidCancelSpeaking(platform::SpeechSynthesizer& synthesizer, const std::string&) {
     utteranceEnded(&synthesizer);
 }
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQSpeechManager::resetForTesting);
-} // namespace

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -47,8 +48,8 @@ std::shared_ptr<PeravoChart> PeravoChart::initWithAttributes(const platform::Dic
 }
 
 std::string PeravoChart::itemsURLStringForGenre(const std::string& genreKey) const {
-    return std::string("https://") + PeravoGrabber::kServiceDomain + ":443/v2/?method=getChart&type=" +
-           stringByURLEncoding(chartId_.value_or("")) + "&genre=" + stringByURLEncoding(genreKey) + "&recordsPerPage=25";
+    return VQServerHosts::apiMethodURL("getChart&type=") + stringByURLEncoding(chartId_.value_or("")) +
+           "&genre=" + stringByURLEncoding(genreKey) + "&recordsPerPage=25";
 }
 
 std::shared_ptr<PeravoGrabber> PeravoChart::grabItemsForGenre(const std::string& genreKey,

@@ -2,7 +2,7 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/cards/VQFDataObjectList.h"
-#include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
 std::shared_ptr<VQDDataObjectListGrabberOperation> VQDDataObjectListGrabberOperation::initWithMethodName(
@@ -15,8 +15,7 @@ std::shared_ptr<VQDDataObjectListGrabberOperation> VQDDataObjectListGrabberOpera
     default: return nullptr;
     }
     // Server values are encoded so that an ID cannot add or change parameters.
-    std::string url = std::string("https://") + PeravoGrabber::kServiceDomain + ":443/v2/?method=" +
-                      stringByURLEncoding(methodName) + "&" + parameter + "=" +
+    std::string url = VQServerHosts::apiMethodURL(stringByURLEncoding(methodName)) + "&" + parameter + "=" +
                       stringByURLEncoding(item.itemId().value_or("")) + "&position=" + std::to_string(position) +
                       "&length=" + std::to_string(length);
     return initWithURL(url);

@@ -1,16 +1,17 @@
 #include "Classes/app/IntroMigrationScreen.h"
 
-#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/migration/IntroMigrationViewController.h"
+#include "Classes/net/PeravoAppServerClient.h"
+#include "Classes/net/VQServerHosts.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
 
 // Posts the report to the server's "logMigration" method; the answer is not read.
-void sendReport(const std::string& host, const std::string& xml) {
-    platform::URLRequest request("https://" + host + ":443/v2/?method=logMigration");
+void sendReport(const std::string& xml) {
+    platform::URLRequest request(VQServerHosts::apiMethodURL("logMigration"));
     request.setHTTPMethod("POST");
     request.setHTTPBody(platform::Data(xml.begin(), xml.end()));
     platform::URLConnection::sendAsynchronousRequest(std::move(request), nullptr, [](const auto&, const auto&, const auto&) {});
@@ -20,10 +21,7 @@ void sendReport(const std::string& host, const std::string& xml) {
 
 std::shared_ptr<IntroMigrationViewController> presentMigrationScreenIfNeeded() {
     if (!PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->migrationWillRun()) return nullptr;
-    if (auto client = PeravoAppServerClient::current()) {
-        const std::string host = client->apiHostName();
-        IntroMigrationViewController::setReportSender([host](const std::string& xml) { sendReport(host, xml); });
-    }
+    if (PeravoAppServerClient::current()) IntroMigrationViewController::setReportSender(sendReport);
     auto screen = std::make_shared<IntroMigrationViewController>();
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation || !navigation->presentViewController(screen, false)) {

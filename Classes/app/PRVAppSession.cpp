@@ -90,10 +90,7 @@ PRVAppSession::PRVAppSession() {
 }
 
 std::string PRVAppSession::checkForUpdateURLString(const std::string& status) {
-    std::string base = defaults().stringForKey(kAPIBaseURLKey).value_or("");
-    if (base.empty()) base = kDefaultAPIBaseURL;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    std::string url = base + "/v2/?method=checkForUpdate&info_length=" + std::to_string(informationFileLength()) +
+    std::string url = VQServerHosts::apiMethodURL("checkForUpdate&info_length=" + std::to_string(informationFileLength())) +
                       "&prebuffer=" + (defaults().boolForKey("allow_prebuffering") ? "1" : "0") +
                       "&status=" + stringByURLEncoding(status);
     return PeravoGrabber::updatePortForUrlString(url);

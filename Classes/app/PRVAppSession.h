@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/ads/CorvaneAdZone.h"
+#include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -29,9 +30,8 @@ class PRVAppSession : public std::enable_shared_from_this<PRVAppSession> {
 public:
     static constexpr const char* kRefreshDateKey = "app_session_refresh_date";
     static constexpr const char* kHelpURLKey = "help_url";
-    // Where the API lives: scheme, host and port. Unset, the maker's API host.
-    static constexpr const char* kAPIBaseURLKey = "api_base_url";
-    static constexpr const char* kDefaultAPIBaseURL = "https://api.varnello.net:443";
+    // Where the API lives (scheme, host and port), read by the server hosts.
+    static constexpr const char* kAPIBaseURLKey = VQServerHosts::kAPIBaseURLKey;
 
     static std::shared_ptr<PRVAppSession> sharedPRVAppSession();
     static void resetForTesting();

@@ -7,11 +7,11 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioLevelMeter.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQRecognitionRun.h"
-#include "Classes/settings/VQServerHosts.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 

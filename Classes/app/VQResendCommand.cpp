@@ -5,8 +5,8 @@
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQSearchListing.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQRecognitionRun.h"
-#include "Classes/settings/VQServerHosts.h"
 
 int VQResendCommand::run(VQCommandIO& io) {
     VQHeadlessApplication application;

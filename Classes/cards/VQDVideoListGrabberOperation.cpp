@@ -2,7 +2,7 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFArrayXMLData.h"
-#include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
 
 #include <cctype>
 
@@ -24,7 +24,7 @@ std::string encoded(const std::string& value) {
 }
 
 std::string videosURL(const char* parameter, const std::string& id) {
-    return std::string("https://") + PeravoGrabber::kServiceDomain + ":443/v2/?method=getVideos&" + parameter + "=" + encoded(id);
+    return VQServerHosts::apiMethodURL(std::string("getVideos&") + parameter + "=" + encoded(id));
 }
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "Classes/cards/VQUPageManager.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
@@ -53,11 +52,7 @@ Fetched fetch(const std::string& url, double timeout) {
 
 } // namespace
 
-std::string VQFPageReport::secureAPIBaseURL() {
-    return platform::UserDefaults::standardUserDefaults()
-        .stringForKey(kSecureAPIBaseURLDefaultsKey)
-        .value_or(kDefaultSecureAPIBaseURL);
-}
+std::string VQFPageReport::secureAPIBaseURL() { return VQServerHosts::secureAPIBaseURL(); }
 
 std::string VQFPageReport::describeModel(const VQFPageContentDataSource& page) {
     std::ostringstream out;

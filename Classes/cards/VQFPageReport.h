@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/Value.h"
 
 #include <iosfwd>
@@ -15,9 +16,8 @@ class VQFPageContentDataSource;
 class VQFPageReport {
 public:
     enum ExitCode { Success = 0, UnknownPage = 1, Failed = 2 };
-    // The settings key of the secure API address; without it the maker's host is used.
-    static constexpr const char* kSecureAPIBaseURLDefaultsKey = "secure_api_base_url";
-    static constexpr const char* kDefaultSecureAPIBaseURL = "https://api.varnello.net:443/v2/";
+    // The settings key of the secure API address, read by the server hosts.
+    static constexpr const char* kSecureAPIBaseURLDefaultsKey = VQServerHosts::kSecureAPIBaseURLKey;
 
     struct Options {
         std::string pageName;

@@ -5,6 +5,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <cstdlib>
@@ -189,3 +190,7 @@ void PRVModelMigration1::rewindWithCompletion(std::function<void()> completion) 
         });
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&PRVModelMigration1::resetForTesting);
+} // namespace

@@ -11,6 +11,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/ResetRegistry.h"
 
 #include <algorithm>
 #include <atomic>
@@ -466,3 +467,7 @@ void PRVModelMigrationEngine::dataDocumentForMigrationsAfter(std::optional<platf
         });
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&PRVModelMigrationEngine::resetForTesting);
+} // namespace

@@ -1,5 +1,7 @@
 #include "Classes/net/VQDAPIErrorReporter.h"
 
+#include "platform/foundation/ResetRegistry.h"
+
 #include <mutex>
 
 namespace {
@@ -26,3 +28,7 @@ void VQDAPIErrorReporter::setReporter(Reporter reporter) {
 }
 
 void VQDAPIErrorReporter::resetForTesting() { setReporter(nullptr); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDAPIErrorReporter::resetForTesting);
+} // namespace

@@ -1,10 +1,10 @@
 #include "Classes/net/VQDAppServerClient.h"
 
-#include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDAPICenter.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDResilientHTTPConnectionGroup.h"
+#include "Classes/net/VQServerHosts.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ void VQDAppServerClient::unpauseImageDownloader() { VQDImageCenter::sharedVQDIma
 void VQDAppServerClient::pauseApiConnectionGroup() { VQDAPICenter::sharedVQDAPICenter().apiConnectionGroup()->pause(); }
 void VQDAppServerClient::unpauseApiConnectionGroup() { VQDAPICenter::sharedVQDAPICenter().apiConnectionGroup()->unpause(); }
 
-std::string VQDAppServerClient::apiHostName() const { return PeravoGrabber::kServiceDomain; }
+std::string VQDAppServerClient::apiHostName() const { return VQServerHosts::apiHostName(); }
 
 void VQDAppServerClient::setDefaultTrackingHostName(const std::string& hostName) {
     VQDNetworkCenter::sharedVQDNetworkCenter().setDefaultTrackingHostName(hostName);

@@ -1,24 +1,13 @@
 #include "Classes/sync/VQDSyncCenter.h"
 
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<VQDSyncCenter> sharedCenter;
-
-} // namespace
+#include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<VQDSyncCenter> VQDSyncCenter::sharedVQDSyncCenter()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedCenter) sharedCenter = std::make_shared<VQDSyncCenter>();
-    return sharedCenter;
+    return platform::SharedInstance<VQDSyncCenter>::get();
 }
 
-void VQDSyncCenter::resetForTesting()
-{
-    std::lock_guard lock(sharedMutex);
-    sharedCenter.reset();
-}
+void VQDSyncCenter::resetForTesting() { platform::SharedInstance<VQDSyncCenter>::reset(); }
 
 VQDSyncCenter::VQDSyncCenter() = default;
 

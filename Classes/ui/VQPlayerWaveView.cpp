@@ -1,5 +1,6 @@
 #include "Classes/ui/VQPlayerWaveView.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/ApplicationDelegate.h"
 #include "platform/system/Device.h"
@@ -292,3 +293,7 @@ void VQPlayerWaveView::stopAnimating() {
 void VQPlayerWaveView::pauseAnimating() { decreaseWaveAmplitude(); }
 
 void VQPlayerWaveView::resumeAnimating() { increaseWaveAmplitude(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQPlayerWaveView::resetForTesting);
+} // namespace

@@ -1,6 +1,6 @@
 #include "ServiceOption.h"
 
-#include "Classes/settings/VQServerHosts.h"
+#include "Classes/net/VQServerHosts.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "library/VQFoundation/NSString+VQF.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/ResetRegistry.h"
 
 #include <mutex>
 #include <optional>
@@ -75,3 +76,7 @@ void resetApplicationFactsForTesting()
     std::lock_guard lock(mutex);
     facts.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&resetApplicationFactsForTesting);
+} // namespace

@@ -2,38 +2,20 @@
 
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/Window.h"
 
 #include <cassert>
-#include <mutex>
-
-namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<VQFDeviceOrientationTracker>& instanceSlot()
-{
-    static std::shared_ptr<VQFDeviceOrientationTracker> instance;
-    return instance;
-}
-
-} // namespace
 
 std::shared_ptr<VQFDeviceOrientationTracker> VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()
 {
-    std::lock_guard lock(instanceMutex);
-    auto& instance = instanceSlot();
-    if (!instance)
-        instance = std::make_shared<VQFDeviceOrientationTracker>();
-    return instance;
+    return platform::SharedInstance<VQFDeviceOrientationTracker>::get();
 }
 
 void VQFDeviceOrientationTracker::resetForTesting()
 {
-    std::shared_ptr<VQFDeviceOrientationTracker> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old = std::move(instanceSlot());
-    }
+    auto old = platform::SharedInstance<VQFDeviceOrientationTracker>::current();
+    platform::SharedInstance<VQFDeviceOrientationTracker>::reset();
     while (old && old->clientCount() > 0)
         old->endTrackingOrientation();
 }

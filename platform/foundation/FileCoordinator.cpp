@@ -1,4 +1,5 @@
 #include "platform/foundation/FileCoordinator.h"
+#include "platform/foundation/ResetRegistry.h"
 
 #include <map>
 #include <mutex>
@@ -102,3 +103,7 @@ void FileCoordinator::coordinateWritingItemAtURL(const fs::path& url, bool /*for
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::FileCoordinator::resetForTesting);
+} // namespace

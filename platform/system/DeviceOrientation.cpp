@@ -1,6 +1,7 @@
 #include "platform/system/DeviceOrientation.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 
 #include <mutex>
 
@@ -65,3 +66,7 @@ void OrientationSensor::resetForTesting()
 }
 
 } // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::OrientationSensor::resetForTesting);
+} // namespace

@@ -1,5 +1,6 @@
 #include "Classes/ui/VQULocalizedString.h"
 
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/Locale.h"
 
@@ -10,7 +11,7 @@ namespace {
 class VQULocalizedStringTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::Locale::setCurrent("en_US"); }
-    void TearDown() override { platform::Locale::resetForTesting(); }
+    platform::TestEnvironment env;
 
     std::size_t lookups() const { return platform::Bundle::mainBundle()->localizedStringLookupCount(); }
 };

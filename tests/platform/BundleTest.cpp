@@ -1,4 +1,6 @@
 #include "platform/system/Bundle.h"
+
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Locale.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +16,11 @@ class BundleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("bundle-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         write("en.lproj/Localizable.strings", "\"hello\" = \"Hello\";\n\"only.en\" = \"English only\";");
         write("fr.lproj/Localizable.strings", "\"hello\" = \"Bonjour\";");
         write("en.lproj/Other.strings", "\"hello\" = \"Hi from Other\";");
         write("fr.lproj/Broken.strings", "\"hello\" = ");
         write("picture.png", "png");
-    }
-    void TearDown() override
-    {
-        Locale::resetForTesting();
-        Bundle::resetForTesting();
-        std::filesystem::remove_all(root_);
     }
     void write(const std::string& relative, const std::string& text)
     {
@@ -37,7 +29,8 @@ protected:
         std::ofstream(path) << text;
     }
 
-    std::filesystem::path root_;
+    platform::TestEnvironment env;
+    const std::filesystem::path root_ = env.dataRoot() / "bundle";
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TestEnvironment.h"
 
 #include "support/DamagedPreferences.h"
 
@@ -20,25 +21,13 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("defaults-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        FileLocations::setDataRootForTesting(root_);
-        UserDefaults::resetForTesting();
-    }
-    void TearDown() override {
-        UserDefaults::resetForTesting();
-        FileLocations::setDataRootForTesting({});
-        fs::remove_all(root_);
-    }
-
     static Data readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    fs::path root_;
+    TestEnvironment env;
+    const fs::path root_ = env.dataRoot();
 };
 
 } // namespace

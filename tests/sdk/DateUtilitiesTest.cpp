@@ -16,12 +16,6 @@ struct Dates : ::testing::Test {
     void SetUp() override {
         platform::Locale::setCurrent("en_US");
         platform::TimeZone::setLocal("Europe/Paris");
-        VQDateManager::resetForTesting();
-    }
-    void TearDown() override {
-        VQDateManager::resetForTesting();
-        platform::Locale::resetForTesting();
-        platform::TimeZone::resetForTesting();
     }
     int currentYear() const { return platform::Calendar().components(Date::now()).year; }
     VQLocalizedDate day(int year, int month, int d) const {

@@ -83,8 +83,6 @@ void readRequest(Peer& peer, Seen& seen)
 
 class HTTPSocketFileStreamerTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::HTTPCookieStorage::resetForTesting(); }
-
     std::shared_ptr<VQHTTPSocketFileStreamer> makeStreamer(const std::string& url, VQFileStreamer::Headers headers = {})
     {
         auto streamer = VQHTTPSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(url, std::move(headers));

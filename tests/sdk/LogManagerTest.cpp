@@ -43,8 +43,6 @@ std::vector<std::string> entries() {
 
 struct LogRing : ::testing::Test {
     TestEnvironment env;
-    void SetUp() override { VQLogManager::resetForTesting(); }
-    void TearDown() override { VQLogManager::resetForTesting(); }
 };
 
 } // namespace
@@ -141,8 +139,6 @@ TEST(SdkMainQueue, SyncRunsInPlaceOnMainAndAfterWaitsForTheDelay) {
 
 TEST(SdkLongTasks, OneBackgroundTaskWhileAnyLongTaskIsOpen) {
     TestEnvironment env;
-    platform::BackgroundTasks::resetForTesting();
-    VQLongTaskManager::resetForTesting();
     auto tasks = VQLongTaskManager::instance();
 
     tasks->begin();
@@ -172,6 +168,4 @@ TEST(SdkLongTasks, OneBackgroundTaskWhileAnyLongTaskIsOpen) {
     tasks->end();
     env.drain();
     EXPECT_EQ(tasks->taskCount(), 0);
-    VQLongTaskManager::resetForTesting();
-    platform::BackgroundTasks::resetForTesting();
 }

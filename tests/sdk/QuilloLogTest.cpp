@@ -26,8 +26,6 @@ std::string contents(const std::filesystem::path& path)
 
 class QuilloLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { QuilloCommon::resetForTesting(); }
-    void TearDown() override { QuilloCommon::resetForTesting(); }
     platform::TestEnvironment env_;
 };
 

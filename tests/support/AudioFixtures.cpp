@@ -1,7 +1,6 @@
 #include "support/AudioFixtures.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/AudioSession.h"
 
 #include <sndfile.h>
 
@@ -93,9 +92,7 @@ std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& byte
     return samples;
 }
 
-void resetAudioDefaults(const platform::Dictionary& extra) {
-    platform::UserDefaults::resetForTesting();
-    platform::AudioSession::resetForTesting();
+void registerAudioDefaults(const platform::Dictionary& extra) {
     platform::Dictionary defaults{
         {"music_encoder_codec", "speex"}, {"music_search_8k_cap", false}, {"music_speex_quality", 8},
         {"allow_prebuffering", true},     {"max_prebuffer_duration", 0.0}, {"use_bt_input", false},

@@ -7,6 +7,7 @@
 #include "Classes/net/VQDDataElement.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/system/URLHandlers.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ public:
 
 class ExternalLinkCollection : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        VQSession::resetForTesting();
-        VQDExternalLinkRequestManager::resetForTesting();
-        platform::URLHandlers::resetForTesting();
-    }
+    platform::TestEnvironment env;
 };
 
 std::shared_ptr<PeravoExternalLink> linkIn(std::uint32_t section, std::string url, std::string fallbackTitle = "") {

@@ -22,7 +22,6 @@ protected:
     {
         VQDSearchHistory::standardStackDidReset();
         VQDBook::standardStackDidReset();
-        VQDSyncCenter::resetForTesting();
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackWillSetDown, nullptr,
                                                               [this](const auto&) { events.push_back("will"); }));
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackDidSetDown, nullptr,

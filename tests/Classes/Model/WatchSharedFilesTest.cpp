@@ -48,7 +48,6 @@ struct SongsRecorder : WatchSongsIDdSharedDataManagerDelegate {
 
 class WatchSharedFilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { platform::FileCoordinator::resetForTesting(); }
     platform::TestEnvironment env;
 };
 

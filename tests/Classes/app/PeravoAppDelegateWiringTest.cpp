@@ -21,21 +21,6 @@ namespace fs = std::filesystem;
 // The launched application wired to the caches, the network centre and the audio session.
 class AppWiringTest : public AppShellTest {
 protected:
-    AppWiringTest() { resetServices(); }
-    ~AppWiringTest() override {
-        host_.reset();
-        env_.drain();
-        resetServices();
-    }
-    static void resetServices() {
-        VQDataCache::resetForTesting();
-        VQDImageCache::resetForTesting();
-        VQDNetworkCenter::resetForTesting();
-        VQDAPICenter::resetForTesting();
-        VQDImageCenter::resetForTesting();
-        platform::NetworkReachability::resetForTesting();
-        platform::AudioSession::resetForTesting();
-    }
     static fs::path writeFile(const fs::path& path, const std::string& text = "bytes") {
         std::ofstream(path) << text;
         return path;

@@ -6,7 +6,7 @@
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
-#include "Classes/settings/VQServerHosts.h"
+#include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/Hashing.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"

@@ -1,10 +1,8 @@
-#include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDGrabberOperation.h"
+#include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDRequestBookkeeper.h"
-#include "Classes/net/VQDUserAgent.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/Thread.h"
-#include "platform/foundation/UserDefaults.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +17,6 @@ namespace {
 
 class VQDGrabberOperationTest : public ::testing::Test {
 protected:
-    VQDGrabberOperationTest() {
-        UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
-    }
     // Runs the operation on the shared queue and waits for its completion callback.
     bool runToCompletion(const std::shared_ptr<VQDGrabberOperation>& op, std::atomic<int>& completions) {
         op->setCompletionBlock([&completions] { ++completions; });

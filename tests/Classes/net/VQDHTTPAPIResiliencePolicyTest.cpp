@@ -96,7 +96,6 @@ protected:
         ports.clear();
         group->setUpGroupWithDataSizeLimit(0, 0, 4, false, policy);
     }
-    void TearDown() override { NetworkThread::resetForTesting(); }
 
     TestEnvironment env;
     LoopbackServer port80;

@@ -19,15 +19,10 @@ protected:
                           kVQDNetworkCenterReachabilityChangedNotification})
             observers.emplace_back(nc, nc.addObserver(name, nullptr, [this](const Notification& n) { posted.push_back(n.name); }));
     }
-    void TearDown() override
-    {
-        VQDNetworkCenter::resetForTesting();
-        NetworkReachability::resetForTesting();
-    }
     std::vector<std::string> take() { return std::exchange(posted, {}); }
 
     TestEnvironment env;
-    VQDNetworkCenter& center = (VQDNetworkCenter::resetForTesting(), VQDNetworkCenter::sharedVQDNetworkCenter());
+    VQDNetworkCenter& center = VQDNetworkCenter::sharedVQDNetworkCenter();
     std::vector<ScopedObserver> observers;
     std::vector<std::string> posted;
 };
@@ -146,7 +141,6 @@ TEST(VQDReachabilityTrackerTest, LoopbackIsReachableAndItsChangesArePosted)
     NetworkReachability::setFlagsForTesting("127.0.0.1", kReachabilityFlagsReachable);
     env.drain();
     EXPECT_EQ(changes, 2);
-    NetworkReachability::resetForTesting();
     NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_TRUE(VQDReachabilityTracker::reachabilityForLocalWiFi()->isLocalWiFi());
     EXPECT_FALSE(VQDReachabilityTracker::reachabilityForInternetConnection()->isLocalWiFi());

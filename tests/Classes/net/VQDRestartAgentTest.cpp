@@ -1,15 +1,16 @@
 #include "Classes/net/VQDRestartAgent.h"
 
+#include "platform/foundation/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 class RestartAgentTest : public ::testing::Test {
 protected:
     RestartAgentTest() {
-        VQDRestartAgent::resetForTesting();
         agent->setFullRestartActions([this] { ++restarts; });
     }
-    ~RestartAgentTest() override { VQDRestartAgent::resetForTesting(); }
 
+    platform::TestEnvironment env;
     std::shared_ptr<VQDRestartAgent> agent = VQDRestartAgent::sharedVQDRestartAgent();
     int restarts = 0;
 };

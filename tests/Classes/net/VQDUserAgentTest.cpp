@@ -34,22 +34,12 @@ std::string tokenValue(const std::string& agent, const std::string& name) {
 class VQDUserAgentTest : public ::testing::Test {
 protected:
     VQDUserAgentTest() {
-        UserDefaults::resetForTesting();
-        CrashReporter::resetForTesting();
         Device::setIdentifierForVendor("11111111-2222-3333-4444-555555555555");
         Device::setAdvertisingIdentifier("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE");
         Device::setSystemVersion("16.4");
         Locale::setCurrent("fr_CA");
         PreferredLanguages::setList({"fr-CA"});
         TimeZone::setLocal("Asia/Kolkata");
-        VQDUserAgent::resetForTesting();
-    }
-    ~VQDUserAgentTest() override {
-        VQDUserAgent::resetForTesting();
-        Device::resetForTesting();
-        Locale::resetForTesting();
-        TimeZone::resetForTesting();
-        UserDefaults::resetForTesting();
     }
     VQDUserAgent& agent() { return VQDUserAgent::sharedVQDUserAgent(); }
 

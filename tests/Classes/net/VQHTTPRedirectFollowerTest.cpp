@@ -1,7 +1,5 @@
 #include "Classes/net/VQHTTPRedirectFollower.h"
-#include "Classes/net/VQDUserAgent.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 
@@ -22,14 +20,11 @@ struct Listener : VQHTTPRedirectFollowerDelegate {
 class VQHTTPRedirectFollowerTest : public ::testing::Test {
 protected:
     VQHTTPRedirectFollowerTest() {
-        UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
         NetworkThread::shared().setConnectToForTesting({"links.test:80:127.0.0.1:" + std::to_string(links.port()),
                                                         "hop.test:80:127.0.0.1:" + std::to_string(links.port()),
                                                         "store.test:80:127.0.0.1:" + std::to_string(store.port())});
         store.respond("/album", 200, "album page");
     }
-    ~VQHTTPRedirectFollowerTest() override { NetworkThread::resetForTesting(); }
 
     std::vector<std::string> follow(const std::string& url, int settleSeconds = 1) {
         auto follower = std::make_shared<VQHTTPRedirectFollower>();

@@ -59,15 +59,10 @@ ParsedUpload parseUpload(const platform::Data& body) {
 class VQAudioSearchTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
-        VQDAudioManager::resetForTesting();
+        testsupport::registerAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
         auto answer = service::ResultFixtures().recognitionAnswer("one-track");
         ASSERT_TRUE(answer);
         fixture_ = *answer;
-    }
-    void TearDown() override {
-        VQDAudioManager::resetForTesting();
-        platform::AudioSession::resetForTesting();
     }
 
     // The microphone reads a tone file of the given length in real time on the test clock.

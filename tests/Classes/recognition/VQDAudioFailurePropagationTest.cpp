@@ -95,8 +95,7 @@ TEST(VQDAudioFailurePropagation, EveryDestinationHearsExactlyOneFinishOrCancel) 
 // The manager's recording at a rate the codec refuses still ends for its destination.
 TEST(VQDAudioFailurePropagation, ARefusedRecordingThroughTheManagerStillFinishes) {
     platform::TestEnvironment env;
-    testsupport::resetAudioDefaults();
-    VQDAudioManager::resetForTesting();
+    testsupport::registerAudioDefaults();
     auto tone = env.dataRoot() / "tone.wav";
     testsupport::writeToneWav(tone, 440, 44100, 1.0);
     auto manager = VQDAudioManager::sharedInstance();
@@ -111,9 +110,6 @@ TEST(VQDAudioFailurePropagation, ARefusedRecordingThroughTheManagerStillFinishes
     env.drain();
     EXPECT_EQ(terminalEvents(*destination), 1);
     EXPECT_EQ(destination->controlEvents().back(), "finish");
-
-    VQDAudioManager::resetForTesting();
-    platform::AudioSession::resetForTesting();
 }
 
 } // namespace

@@ -17,7 +17,6 @@ namespace {
 class VQDAudioIOTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::AudioSession::resetForTesting();
         stops_ = platform::ScopedObserver(
             platform::NotificationCenter::defaultCenter(),
             platform::NotificationCenter::defaultCenter().addObserver(VQDAudioIO::kVQDAudioIOPlaybackDidStopNotification,

@@ -50,14 +50,9 @@ SpeexStream parseSpeex(const platform::Data& data) {
 class VQDAudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetAudioDefaults();
-        VQDAudioManager::resetForTesting();
+        testsupport::registerAudioDefaults();
         tone_ = env_.dataRoot() / "tone.wav";
         testsupport::writeToneWav(tone_, 440, 44100, 2.0);
-    }
-    void TearDown() override {
-        VQDAudioManager::resetForTesting();
-        AudioSession::resetForTesting();
     }
 
     std::shared_ptr<VQDAudioManager> managerReading(AudioCaptureUnit::Pacing pacing) {

@@ -12,12 +12,6 @@ using namespace platform;
 
 class VQPlayerWaveViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQPlayerWaveView::resetForTesting(); }
-    void TearDown() override {
-        VQPlayerWaveView::resetForTesting();
-        Device::resetForTesting();
-    }
-
     std::shared_ptr<VQPlayerWaveView> makeView() {
         configurations = VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(
             VQPlayerWaveConfiguration::defaultBaselinePeriod());

@@ -3,6 +3,7 @@
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUIAppearanceRoleTable.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
 #include "platform/ui/NavigationBar.h"
 
@@ -13,12 +14,7 @@
 namespace {
 
 struct VQUIAppearanceFactoryTest : ::testing::Test {
-    void SetUp() override { VQUIAppearanceFactory::resetForTesting(); }
-    void TearDown() override {
-        VQUIAppearanceFactory::resetForTesting();
-        platform::Device::resetForTesting();
-        resetDeviceTypeForTesting();
-    }
+    platform::TestEnvironment env;
     void useDevice(const char* model, const char* identifier, platform::UserInterfaceIdiom idiom) {
         platform::Device::setModel(model);
         platform::Device::setMachineIdentifier(std::string(identifier));

@@ -2,13 +2,14 @@
 
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAppearanceFontCache.h"
+#include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 using Classes = VQUIAppearanceFontColorClass;
 
 TEST(VQUIAppearanceFontColorClassTest, SizeClassesAndFonts) {
-    VQUIAppearanceFactory::resetForTesting();
+    platform::TestEnvironment env;
     const double sizes[] = {14, 15, 13, 26, 22, 20, 16, 12, 32, 10};
     for (long i = 0; i < 10; ++i) EXPECT_EQ(Classes::font(0, i)->pointSize(), sizes[i]) << i;
     EXPECT_EQ(Classes::font(8, 6)->description(), "HelveticaNeue-Bold 16");
@@ -25,7 +26,7 @@ TEST(VQUIAppearanceFontColorClassTest, SizeClassesAndFonts) {
 }
 
 TEST(VQUIAppearanceFontColorClassTest, ColourClasses) {
-    VQUIAppearanceFactory::resetForTesting();
+    platform::TestEnvironment env;
     EXPECT_STREQ(Classes::hexText(Classes::ColorClass(4)), "FB9834");
     platform::Color::RGBA four = Classes::color(4)->rgba(), zero = Classes::color(0)->rgba();
     EXPECT_NEAR(four.green, 0x98 / 255.0, 1e-6);

@@ -4,6 +4,7 @@
 #include "Classes/ui/VQUIAppearanceFactory.h"
 
 #include "Classes/ui/VQUIAppearanceRoleTable.h"
+#include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,7 @@ std::string rgbaHexOf(const platform::Color& color) {
 }
 
 struct VQUIAppearanceRoleValuesTest : ::testing::Test {
-    void SetUp() override { VQUIAppearanceFactory::resetForTesting(); }
-    void TearDown() override { VQUIAppearanceFactory::resetForTesting(); }
+    platform::TestEnvironment env;
 };
 
 } // namespace

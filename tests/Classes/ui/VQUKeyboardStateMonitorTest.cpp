@@ -35,8 +35,6 @@ protected:
         monitor = std::make_unique<VQUKeyboardStateMonitor>(content);
         monitor->setDelegate(&delegate);
     }
-    void TearDown() override { Window::resetForTesting(); }
-
     TestEnvironment environment;
     std::shared_ptr<Window> window;
     std::shared_ptr<View> content;

@@ -13,12 +13,6 @@ using namespace platform;
 
 class VQULandscapeNCTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        VQFDeviceOrientationTracker::resetForTesting();
-        OrientationSensor::resetForTesting();
-        Device::resetForTesting();
-        Window::resetForTesting();
-    }
     TestEnvironment environment;
 };
 

@@ -43,11 +43,6 @@ struct PhoneFixture {
         sheet = VQUSheet::initWithContentView(chooser);
         sheet->setDelegate(delegate);
     }
-    ~PhoneFixture() {
-        Device::resetForTesting();
-        resetDeviceTypeForTesting();
-        Window::resetForTesting();
-    }
 };
 
 } // namespace

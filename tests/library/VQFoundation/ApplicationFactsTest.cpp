@@ -12,14 +12,6 @@ namespace {
 
 class ApplicationFactsTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetApplicationFactsForTesting(); }
-    void TearDown() override
-    {
-        platform::Bundle::resetForTesting();
-        platform::Device::resetForTesting();
-        resetDeviceTypeForTesting();
-        resetApplicationFactsForTesting();
-    }
     void setVersion(const char* version, const char* build, platform::Value suffix)
     {
         auto bundle = platform::Bundle::mainBundle();

@@ -27,11 +27,6 @@ protected:
         platform::TimeZone::setLocal("America/New_York");
         setLocalNow(2024, 7, 1, 12, 0, 0);
     }
-    void TearDown() override
-    {
-        platform::Locale::resetForTesting();
-        platform::TimeZone::resetForTesting();
-    }
     Date local(int y, int mo, int d, int h, int mi, int s = 0) const
     {
         return platform::Calendar().date({y, mo, d, h, mi, s});

@@ -19,7 +19,6 @@ class VQFDeviceOrientationTrackerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset();
         window->makeKeyAndVisible();
         auto& center = platform::NotificationCenter::defaultCenter();
         observer = platform::ScopedObserver(
@@ -29,19 +28,6 @@ protected:
                                                n.userInfo.at(kVQFDeviceOrientationTrackerFromOrientationKey).integerValue(),
                                                n.userInfo.at(kVQFDeviceOrientationTrackerToOrientationKey).integerValue());
                                        }));
-    }
-    void TearDown() override
-    {
-        observer.reset();
-        reset();
-    }
-    static void reset()
-    {
-        VQFDeviceOrientationTracker::resetForTesting();
-        OrientationSensor::resetForTesting();
-        platform::Device::resetForTesting();
-        platform::Window::resetForTesting();
-        resetDeviceTypeForTesting();
     }
     static void turn(DeviceOrientation o) { OrientationSensor::setOrientation(o); }
 

@@ -7,9 +7,6 @@
 
 class VQFNetworkActivityIndicatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQFNetworkActivityIndicator::resetForTesting(); }
-    void TearDown() override { VQFNetworkActivityIndicator::resetForTesting(); }
-
     platform::TestEnvironment env;
 };
 

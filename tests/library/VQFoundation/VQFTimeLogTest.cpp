@@ -13,12 +13,7 @@ namespace {
 
 class VQFTimeLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQFTimeLog::resetForTesting(); } // zero time on the manual clock
-    void TearDown() override
-    {
-        unsetenv("VQFLogMinLevel");
-        VQFTimeLog::resetForTesting();
-    }
+    void TearDown() override { unsetenv("VQFLogMinLevel"); }
 
     platform::TestEnvironment env_;
 };

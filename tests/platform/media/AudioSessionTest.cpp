@@ -10,8 +10,6 @@ namespace {
 
 class AudioSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioSession::resetForTesting(); }
-    void TearDown() override { AudioSession::resetForTesting(); }
     TestEnvironment env_;
 };
 

@@ -1,4 +1,6 @@
 #include "platform/ui/Button.h"
+
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 
@@ -9,6 +11,7 @@ using namespace platform;
 namespace {
 
 struct ButtonTest : ::testing::Test {
+    TestEnvironment env;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 480));
     std::shared_ptr<Button> button = std::make_shared<Button>(Rect(100, 100, 80, 40));
     std::vector<std::string> events;
@@ -19,7 +22,6 @@ struct ButtonTest : ::testing::Test {
         button->addTarget(this, [this](Control&) { events.push_back("up-inside"); }, ControlEventTouchUpInside);
         button->addTarget(this, [this](Control&) { events.push_back("up-outside"); }, ControlEventTouchUpOutside);
     }
-    void TearDown() override { Window::resetForTesting(); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -23,11 +24,11 @@ struct Recorder : ViewController {
 };
 
 struct ViewControllerTest : ::testing::Test {
+    TestEnvironment env;
     std::vector<std::string> log;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 480));
     std::shared_ptr<Recorder> make(const std::string& name) { return std::make_shared<Recorder>(name, log); }
     std::vector<std::string> take() { return std::exchange(log, {}); }
-    void TearDown() override { Window::resetForTesting(); }
 };
 
 using Log = std::vector<std::string>;

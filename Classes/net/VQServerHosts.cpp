@@ -1,7 +1,8 @@
-#include "Classes/settings/VQServerHosts.h"
+#include "Classes/net/VQServerHosts.h"
 
 #include "Classes/net/PeravoGrabber.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <cctype>
 #include <mutex>
@@ -28,6 +29,32 @@ std::string VQServerHosts::searchHost() { return hostOr(PeravoGrabber::kServiceD
 std::string VQServerHosts::apiHost() { return hostOr(PeravoGrabber::kServiceDomain); }
 std::string VQServerHosts::dataHost() { return hostOr(PeravoGrabber::kServiceDomain); }
 std::string VQServerHosts::staticHost() { return hostOr(PeravoGrabber::kServiceDomain); }
+
+std::string VQServerHosts::apiHostName() {
+    std::string host = apiHost();
+    return host.substr(0, host.rfind(':'));
+}
+
+std::string VQServerHosts::apiBaseURL() {
+    std::string base = platform::UserDefaults::standardUserDefaults().stringForKey(kAPIBaseURLKey).value_or("");
+    if (base.empty()) {
+        // A local service names its port and speaks plain HTTP, as the search does.
+        if (auto chosen = serviceOverride())
+            base = "http://" + *chosen;
+        else
+            base = "https://" + apiHost() + ":443";
+    }
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
+std::string VQServerHosts::apiMethodURL(const std::string& methodAndParameters) {
+    return apiBaseURL() + "/v2/?method=" + methodAndParameters;
+}
+
+std::string VQServerHosts::secureAPIBaseURL() {
+    return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLKey).value_or(apiBaseURL() + "/v2/");
+}
 
 bool VQServerHosts::isValidHostAndPort(const std::string& text) {
     const auto colon = text.rfind(':');
