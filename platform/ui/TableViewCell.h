@@ -11,8 +11,9 @@ namespace platform {
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellSelectionStyle { None = 0, Blue = 1, Gray = 2, Default = 3 };
 
-// One row of a table: a content view that fills the cell, and the reuse identifier under which
-// the table keeps it for reuse once it scrolls away.
+// One row of a table: a content view that fills the cell, a background view behind it, a
+// selected-background view shown while the cell is selected or highlighted, and the reuse
+// identifier under which the table keeps it for reuse once it scrolls away.
 class TableViewCell : public View {
 public:
     TableViewCell(TableViewCellStyle style, std::string reuseIdentifier);
@@ -25,22 +26,37 @@ public:
     const std::shared_ptr<Label>& textLabel();
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+
+    const ViewPtr& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(ViewPtr view);
+    const ViewPtr& selectedBackgroundView() const { return selectedBackgroundView_; }
+    void setSelectedBackgroundView(ViewPtr view);
+
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool value) { highlighted_ = value; }
+    void setHighlighted(bool value) { setHighlighted(value, false); }
+    virtual void setHighlighted(bool value, bool animated);
+    bool isSelected() const { return selected_; }
+    void setSelected(bool value) { setSelected(value, false); }
+    virtual void setSelected(bool value, bool animated);
 
     // Called when the table hands the cell out again.
-    virtual void prepareForReuse() { highlighted_ = false; }
+    virtual void prepareForReuse();
 
     void layoutSubviews() override;
     std::string dumpState() const override;
 
 private:
+    void showSelectedBackground();
+
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
     ViewPtr contentView_;
     std::shared_ptr<Label> textLabel_;
+    ViewPtr backgroundView_;
+    ViewPtr selectedBackgroundView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     bool highlighted_ = false;
+    bool selected_ = false;
 };
 
 using TableViewCellPtr = std::shared_ptr<TableViewCell>;
