@@ -1,0 +1,45 @@
+#include "Classes/cards/VQUCardAppearanceDescriptor.h"
+
+#include "Classes/cards/VQUHexColor.h"
+#include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/VQUTextUnits.h"
+
+VQUCardAppearanceDescriptor::VQUCardAppearanceDescriptor() {
+    setBackgroundColorWithHexString("FFFFFF");
+    setBorderColorWithHexString("000000");
+    setOutsideBackgroundColorWithHexString(vqf_hexStringForClearColor());
+}
+
+VQUCardAppearanceDescriptorPtr VQUCardAppearanceDescriptor::copy() const {
+    auto copy = std::make_shared<VQUCardAppearanceDescriptor>();
+    copy->gapFromLeftEdge_ = gapFromLeftEdge_;
+    copy->gapFromRightEdge_ = gapFromRightEdge_;
+    copy->borderWidth_ = borderWidth_;
+    copy->strokeBorder_ = strokeBorder_;
+    copy->cornerRadius_ = cornerRadius_;
+    copy->selectionStyle_ = selectionStyle_;
+    copy->ignoresLeadingCorners_ = ignoresLeadingCorners_;
+    copy->setBackgroundColorWithHexString(backgroundColorHexString_);
+    copy->setBorderColorWithHexString(borderColorHexString_);
+    copy->setOutsideBackgroundColorWithHexString(outsideBackgroundColorHexString_);
+    return copy;
+}
+
+void VQUCardAppearanceDescriptor::setColor(std::optional<std::string> hex, std::optional<std::string>& storedHex,
+                                           platform::ColorPtr& storedColor) {
+    if (hex) hex = vqu_lower(std::move(*hex));
+    storedColor = VQUHexColor::colorFromHex(hex);
+    storedHex = std::move(hex);
+}
+
+void VQUCardAppearanceDescriptor::setBackgroundColorWithHexString(std::optional<std::string> hex) {
+    setColor(std::move(hex), backgroundColorHexString_, backgroundColor_);
+}
+
+void VQUCardAppearanceDescriptor::setBorderColorWithHexString(std::optional<std::string> hex) {
+    setColor(std::move(hex), borderColorHexString_, borderColor_);
+}
+
+void VQUCardAppearanceDescriptor::setOutsideBackgroundColorWithHexString(std::optional<std::string> hex) {
+    setColor(std::move(hex), outsideBackgroundColorHexString_, outsideBackgroundColor_);
+}
