@@ -9,8 +9,9 @@ varnello_area(net Classes/net
 varnello_area(analytics Classes/analytics USES Varnello_net)
 # Catalogue items read their tags, ad tracking, map markers and inline messages, and the stores
 # call the sync centre, whose records are items again; tracks speak the players' vocabulary, and
-# the player coordinator queues tracks: these folders build as one area.
-varnello_area(Model Classes/Model Classes/cards Classes/map Classes/pages Classes/sync PlayerSDK
+# the player coordinator queues tracks; the card table shows the ads' sponsor row, itself a card
+# row: these folders build as one area.
+varnello_area(Model Classes/Model Classes/cards Classes/ads Classes/map Classes/pages Classes/sync PlayerSDK
   USES Varnello_net Varnello_ui Varnello_analytics SQLite::SQLite3 LibXml2::LibXml2)
 varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
@@ -20,4 +21,4 @@ varnello_area(app Classes/app
   USES Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
        Varnello_migration)
 # Areas still to come take their line when their first sources land (assistant, account,
-# social, ads, ...).
+# social, ...).

@@ -1,5 +1,6 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 
+#include "Classes/cards/VQFAlbumCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 
@@ -12,7 +13,10 @@ std::mutex& registryMutex() {
     return mutex;
 }
 std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& makers() {
-    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table;
+    // The kinds built here; card kinds built elsewhere install theirs.
+    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
+        {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
+    };
     return table;
 }
 } // namespace

@@ -41,8 +41,14 @@ void drawStretched(cairo_t* cr, const Image& image, const Rect& to, const EdgeIn
             cairo_clip(cr);
             cairo_translate(cr, dx[col], dy[row]);
             cairo_scale(cr, dw / sw / image.scale(), dh / sh / image.scale());
-            cairo_set_source_surface(cr, surface, -sx[col] * image.scale(), -sy[row] * image.scale());
+            // Each piece samples only its own pixels, repeating its edges: filtering a stretched
+            // middle must not smear the caps' border into it, nor fade at the image's edges.
+            cairo_surface_t* piece = cairo_surface_create_for_rectangle(
+                surface, sx[col] * image.scale(), sy[row] * image.scale(), sw * image.scale(), sh * image.scale());
+            cairo_set_source_surface(cr, piece, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
+            cairo_surface_destroy(piece);
             cairo_restore(cr);
         }
     cairo_surface_destroy(surface);
