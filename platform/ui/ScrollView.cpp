@@ -1,33 +1,120 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/Control.h"
+
 #include <algorithm>
 #include <sstream>
 
 namespace platform {
 
-void ScrollView::setContentOffset(Point offset, bool) {
+namespace {
+
+// The platform's scroll animation takes about this long; tests step through it on the clock.
+constexpr double kScrollAnimationDuration = 0.3;
+constexpr int kScrollAnimationSteps = 6;
+
+} // namespace
+
+Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
+Point ScrollView::maximumContentOffset() const {
+    Point min = minimumContentOffset();
+    return {std::max(min.x, contentSize_.width + contentInset_.right - bounds().width()),
+            std::max(min.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clamped(Point offset) const {
+    Point min = minimumContentOffset(), max = maximumContentOffset();
+    return {std::clamp(offset.x, min.x, max.x), std::clamp(offset.y, min.y, max.y)};
+}
+
+void ScrollView::moveContent(Point offset) {
     Rect b = bounds();
     if (b.origin == offset) return;
     b.origin = offset;
     setBounds(b);
     setNeedsLayout();
+    if (auto delegate = scrollDelegate()) delegate->scrollViewDidScroll(*this);
+    didMoveContent();
 }
 
-Point ScrollView::maximumContentOffset() const {
-    return {std::max(0.0, contentSize_.width - bounds().width()), std::max(0.0, contentSize_.height - bounds().height())};
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    const unsigned generation = ++animationGeneration_; // a new move stops one in flight
+    std::weak_ptr<View> weak = weak_from_this();
+    if (!animated || !View::animationsRunOnClock() || weak.expired()) {
+        moveContent(offset);
+        if (animated)
+            if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndScrollingAnimation(*this);
+        return;
+    }
+    AnimationTransaction::animationBegan(kScrollAnimationDuration);
+    const Point from = contentOffset();
+    for (int step = 1; step <= kScrollAnimationSteps; ++step) {
+        const double fraction = double(step) / kScrollAnimationSteps;
+        RunLoop::main().schedule(kScrollAnimationDuration * fraction, [weak, generation, from, offset, fraction, step] {
+            auto view = std::static_pointer_cast<ScrollView>(weak.lock());
+            if (!view || view->animationGeneration_ != generation) return;
+            view->moveContent({from.x + (offset.x - from.x) * fraction, from.y + (offset.y - from.y) * fraction});
+            if (step == kScrollAnimationSteps)
+                if (auto delegate = view->scrollDelegate()) delegate->scrollViewDidEndScrollingAnimation(*view);
+        });
+    }
 }
 
 void ScrollView::scrollBy(Point delta) {
     if (!scrollEnabled_) return;
-    Point max = maximumContentOffset();
     Point now = contentOffset();
-    setContentOffset({std::clamp(now.x + delta.x, 0.0, max.x), std::clamp(now.y + delta.y, 0.0, max.y)});
+    setContentOffset(clamped({now.x + delta.x, now.y + delta.y}));
+}
+
+void ScrollView::dragBy(Point delta, Point velocity, int steps) {
+    if (!scrollEnabled_) return;
+    steps = std::max(1, steps);
+    ++animationGeneration_;
+    dragging_ = true;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewWillBeginDragging(*this);
+    const Point from = contentOffset();
+    const Point to = clamped({from.x + delta.x, from.y + delta.y});
+    for (int step = 1; step <= steps; ++step) {
+        const double fraction = double(step) / steps;
+        moveContent({from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction});
+    }
+    Point target = to;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewWillEndDragging(*this, velocity, target);
+    target = clamped(target);
+    dragging_ = false;
+    const bool decelerate = velocity.x != 0 || velocity.y != 0;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDragging(*this, decelerate);
+    if (!decelerate) return;
+    decelerating_ = true;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewWillBeginDecelerating(*this);
+    moveContent(target);
+    decelerating_ = false;
+    if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDecelerating(*this);
+}
+
+bool ScrollView::touchesShouldBegin(const std::vector<Touch>&, View&) { return true; }
+
+bool ScrollView::touchesShouldCancelInContentView(View& view) { return dynamic_cast<Control*>(&view) == nullptr; }
+
+bool ScrollView::touchDownInContent(View& contentView) {
+    Point centre = contentView.convertPointToView({contentView.bounds().midX(), contentView.bounds().midY()}, nullptr);
+    return touchesShouldBegin({Touch{centre}}, contentView);
+}
+
+bool ScrollView::dragCancelsContentTouch(View& contentView) {
+    return scrollEnabled_ && canCancelContentTouches_ && touchesShouldCancelInContentView(contentView);
 }
 
 std::string ScrollView::dumpState() const {
     std::ostringstream out;
     out << "offset=(" << contentOffset().x << "," << contentOffset().y << ") contentSize=(" << contentSize_.width
         << "," << contentSize_.height << ")";
+    if (!(contentInset_ == EdgeInsets{}))
+        out << " inset=(" << contentInset_.top << "," << contentInset_.left << "," << contentInset_.bottom << ","
+            << contentInset_.right << ")";
     if (!scrollEnabled_) out << " scrollDisabled";
     return out.str();
 }

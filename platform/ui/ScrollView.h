@@ -2,7 +2,25 @@
 
 #include "platform/ui/View.h"
 
+#include <memory>
+
 namespace platform {
+
+class ScrollView;
+
+// Told how the content moves; every operation is optional.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    // The delegate may move where the deceleration stops.
+    virtual void scrollViewWillEndDragging(ScrollView&, Point velocity, Point& targetContentOffset) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+};
 
 // A view whose bounds origin is the content offset: the content, of contentSize, moves under it.
 class ScrollView : public View {
@@ -11,24 +29,62 @@ public:
     std::string className() const override { return "UIScrollView"; }
 
     Point contentOffset() const { return bounds().origin; }
-    // Moves the content; a subclass re-lays out what became visible.
+    // Moves the content and tells the delegate. Animated moves run on the clock when animations
+    // do (ending with scrollViewDidEndScrollingAnimation); otherwise they land at once.
     virtual void setContentOffset(Point offset, bool animated = false);
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size size) { contentSize_ = size; }
+    EdgeInsets contentInset() const { return contentInset_; }
+    void setContentInset(EdgeInsets inset) { contentInset_ = inset; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool value) { scrollEnabled_ = value; }
-    // The largest offset that still shows content: never below zero.
+    // The smallest and largest offsets that still show content, insets included.
+    Point minimumContentOffset() const;
     Point maximumContentOffset() const;
+
+    void setScrollDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { scrollDelegate_ = std::move(delegate); }
+    std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return scrollDelegate_.lock(); }
+
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
 
     // A user's drag by delta points of content (positive scrolls down), clamped to the content;
     // nothing happens while scrolling is off.
     void scrollBy(Point delta);
+    // A drag as the user makes it, for tests: begin, the move in `steps` scroll events, end with
+    // the velocity and a target (the end of the drag unless the delegate moves it), then, with a
+    // velocity, the deceleration to the target.
+    void dragBy(Point delta, Point velocity = {}, int steps = 4);
+
+    // Touches on content views: whether a touch may begin on the view, and whether a drag that
+    // starts over it takes the touch away (UIKit's rule: yes unless the view is a control).
+    virtual bool touchesShouldBegin(const std::vector<Touch>& touches, View& contentView);
+    virtual bool touchesShouldCancelInContentView(View& view);
+    bool canCancelContentTouches() const { return canCancelContentTouches_; }
+    void setCanCancelContentTouches(bool value) { canCancelContentTouches_ = value; }
+    // Test hooks: a finger lands on a content view; then a drag starts under it. The second
+    // answers whether the content view lost the touch to the scroll.
+    bool touchDownInContent(View& contentView);
+    bool dragCancelsContentTouch(View& contentView);
 
     std::string dumpState() const override;
 
+protected:
+    // After the content moved and the delegate heard of it: a subclass shows what came into view.
+    virtual void didMoveContent() {}
+
 private:
+    void moveContent(Point offset);
+    Point clamped(Point offset) const;
+
     Size contentSize_;
+    EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
+    bool canCancelContentTouches_ = true;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    unsigned animationGeneration_ = 0;
+    std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/AnimationTransaction.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@ namespace platform {
 namespace {
 
 const char* const kInconsistency = "NSInternalInconsistencyException";
+// How long the platform's row animations take outside a view animation.
+constexpr double kRowAnimationDuration = 0.3;
 
 // The new position of each entry that survives: deleted entries (old numbering) drop out, and
 // the survivors fill, in order, the places that are not insertions (new numbering).
@@ -31,6 +35,11 @@ std::vector<long> survivorPositions(long oldCount, const std::set<long>& deleted
 
 TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), style_(style) {}
 
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    setScrollDelegate(delegate);
+    delegate_ = std::move(delegate);
+}
+
 void TableView::registerCellFactory(const std::string& identifier, std::function<TableViewCellPtr()> factory) {
     factories_[identifier] = std::move(factory);
 }
@@ -50,70 +59,125 @@ TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string&
     return it == factories_.end() ? nullptr : it->second();
 }
 
-void TableView::loadCounts() {
-    rowTops_.clear();
+void TableView::registerHeaderFooterViewFactory(const std::string& identifier,
+                                                std::function<std::shared_ptr<TableViewHeaderFooterView>()> factory) {
+    headerFooterFactories_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(
+    const std::string& identifier) {
+    auto pool = headerFooterPool_.find(identifier);
+    if (pool != headerFooterPool_.end() && !pool->second.empty()) {
+        auto view = pool->second.back();
+        pool->second.pop_back();
+        view->prepareForReuse();
+        return view;
+    }
+    auto it = headerFooterFactories_.find(identifier);
+    return it == headerFooterFactories_.end() ? nullptr : it->second();
+}
+
+std::vector<long> TableView::askCounts() {
+    std::vector<long> rows;
     auto source = dataSource();
+    if (!source) return rows;
+    long sections = std::max(0L, source->numberOfSectionsInTableView(*this));
+    for (long s = 0; s < sections; ++s) rows.push_back(std::max(0L, source->numberOfRowsInSection(*this, s)));
+    return rows;
+}
+
+void TableView::loadGeometry(const std::vector<long>& rows) {
+    sections_.clear();
+    auto del = delegate();
     double y = 0;
-    if (source) {
-        long sections = std::max(0L, source->numberOfSectionsInTableView(*this));
-        auto del = delegate();
-        for (long s = 0; s < sections; ++s) {
-            long rows = std::max(0L, source->numberOfRowsInSection(*this, s));
-            std::vector<double> tops;
-            tops.reserve(std::size_t(rows) + 1);
-            for (long r = 0; r < rows; ++r) {
-                tops.push_back(y);
-                std::optional<double> h = del ? del->heightForRowAtIndexPath(*this, {s, r}) : std::nullopt;
-                y += std::max(0.0, h.value_or(rowHeight_));
-            }
-            tops.push_back(y);
-            rowTops_.push_back(std::move(tops));
+    for (long s = 0; s < long(rows.size()); ++s) {
+        SectionGeometry section;
+        section.top = y;
+        std::optional<double> header = del ? del->heightForHeaderInSection(*this, s) : std::nullopt;
+        section.headerHeight = std::max(0.0, header.value_or(sectionHeaderHeight_));
+        y += section.headerHeight;
+        section.rowTops.reserve(std::size_t(rows[std::size_t(s)]) + 1);
+        for (long r = 0; r < rows[std::size_t(s)]; ++r) {
+            section.rowTops.push_back(y);
+            std::optional<double> h = del ? del->heightForRowAtIndexPath(*this, {s, r}) : std::nullopt;
+            y += std::max(0.0, h.value_or(rowHeight_));
         }
+        section.rowTops.push_back(y);
+        std::optional<double> footer = del ? del->heightForFooterInSection(*this, s) : std::nullopt;
+        section.footerHeight = std::max(0.0, footer.value_or(sectionFooterHeight_));
+        y += section.footerHeight;
+        sections_.push_back(std::move(section));
     }
     loaded_ = true;
     setContentSize({bounds().width(), y});
 }
 
 void TableView::ensureLoaded() {
-    if (!loaded_) loadCounts();
+    if (!loaded_) loadGeometry(askCounts());
 }
 
 void TableView::retire(const IndexPath& indexPath, const TableViewCellPtr& cell) {
     cell->removeFromSuperview();
     cell->setHighlighted(false);
+    cell->setSelected(false);
     if (!cell->reuseIdentifier().empty()) reusePool_[cell->reuseIdentifier()].push_back(cell);
     if (auto del = delegate()) del->didEndDisplayingCell(*this, *cell, indexPath);
+}
+
+void TableView::retireSupplementary(std::map<long, ViewPtr>& shown, long section) {
+    auto it = shown.find(section);
+    if (it == shown.end()) return;
+    ViewPtr view = it->second;
+    shown.erase(it);
+    view->removeFromSuperview();
+    if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view))
+        if (!reusable->reuseIdentifier().empty()) headerFooterPool_[reusable->reuseIdentifier()].push_back(reusable);
 }
 
 void TableView::reloadData() {
     auto cells = std::exchange(visible_, {});
     for (auto& [indexPath, cell] : cells) retire(indexPath, cell);
-    loadCounts();
+    while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);
+    while (!footers_.empty()) retireSupplementary(footers_, footers_.begin()->first);
+    selected_.reset();
+    loadGeometry(askCounts());
     updateVisibleCells();
 }
 
 long TableView::numberOfSections() {
     ensureLoaded();
-    return long(rowTops_.size());
+    return long(sections_.size());
 }
 
 long TableView::numberOfRowsInSection(long section) {
     ensureLoaded();
-    if (section < 0 || section >= long(rowTops_.size())) return 0;
-    return long(rowTops_[std::size_t(section)].size()) - 1;
+    if (section < 0 || section >= long(sections_.size())) return 0;
+    return long(sections_[std::size_t(section)].rowTops.size()) - 1;
 }
 
 Rect TableView::rectForRowAtIndexPath(const IndexPath& ip) {
     if (ip.row < 0 || ip.row >= numberOfRowsInSection(ip.section)) return {};
-    const auto& tops = rowTops_[std::size_t(ip.section)];
+    const auto& tops = sections_[std::size_t(ip.section)].rowTops;
     double top = tops[std::size_t(ip.row)];
     return {0, top, bounds().width(), tops[std::size_t(ip.row) + 1] - top};
 }
 
+Rect TableView::rectForHeaderInSection(long section) {
+    if (section < 0 || section >= numberOfSections()) return {};
+    const SectionGeometry& g = sections_[std::size_t(section)];
+    return {0, g.top, bounds().width(), g.headerHeight};
+}
+
+Rect TableView::rectForFooterInSection(long section) {
+    if (section < 0 || section >= numberOfSections()) return {};
+    const SectionGeometry& g = sections_[std::size_t(section)];
+    return {0, g.rowTops.back(), bounds().width(), g.footerHeight};
+}
+
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
     ensureLoaded();
-    for (long s = 0; s < long(rowTops_.size()); ++s) {
-        const auto& tops = rowTops_[std::size_t(s)];
+    for (long s = 0; s < long(sections_.size()); ++s) {
+        const auto& tops = sections_[std::size_t(s)].rowTops;
         for (std::size_t r = 0; r + 1 < tops.size(); ++r)
             if (point.y >= tops[r] && point.y < tops[r + 1]) return IndexPath{s, long(r)};
     }
@@ -148,17 +212,44 @@ std::size_t TableView::reusableCellCount(const std::string& identifier) const {
     return it == reusePool_.end() ? 0 : it->second.size();
 }
 
-void TableView::updateVisibleCells() {
+std::size_t TableView::cellCount() const {
+    std::size_t count = visible_.size();
+    for (const auto& [identifier, pool] : reusePool_) count += pool.size();
+    return count;
+}
+
+ViewPtr TableView::headerViewForSection(long section) const {
+    auto it = headers_.find(section);
+    return it == headers_.end() ? nullptr : it->second;
+}
+
+ViewPtr TableView::footerViewForSection(long section) const {
+    auto it = footers_.find(section);
+    return it == footers_.end() ? nullptr : it->second;
+}
+
+std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect) {
     ensureLoaded();
-    const Rect shown = bounds();
-    std::set<IndexPath> wanted;
-    for (long s = 0; s < long(rowTops_.size()); ++s) {
-        const auto& tops = rowTops_[std::size_t(s)];
+    // The first section that reaches into the rectangle; sections lie top down.
+    auto first = std::upper_bound(sections_.begin(), sections_.end(), rect.minY(),
+                                  [](double y, const SectionGeometry& g) { return y < g.end(); });
+    std::vector<IndexPath> result;
+    for (auto it = first; it != sections_.end() && it->top < rect.maxY(); ++it) {
+        const long s = long(it - sections_.begin());
+        const auto& tops = it->rowTops;
         for (std::size_t r = 0; r + 1 < tops.size(); ++r) {
+            if (tops[r] >= rect.maxY()) break;
             if (tops[r + 1] <= tops[r]) continue; // a row of no height shows nothing
-            if (tops[r] < shown.maxY() && tops[r + 1] > shown.minY()) wanted.insert({s, long(r)});
+            if (tops[r + 1] > rect.minY()) result.push_back({s, long(r)});
         }
     }
+    return result;
+}
+
+void TableView::updateVisibleCells() {
+    const Rect shown = bounds();
+    std::vector<IndexPath> inRect = indexPathsForRowsInRect(shown);
+    const std::set<IndexPath> wanted(inRect.begin(), inRect.end());
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (wanted.count(it->first)) { ++it; continue; }
         auto [indexPath, cell] = *it;
@@ -176,10 +267,43 @@ void TableView::updateVisibleCells() {
         TableViewCellPtr cell = source->cellForRowAtIndexPath(*this, indexPath);
         if (!cell) continue;
         cell->setFrame(frame);
+        if (selected_ == indexPath) cell->setSelected(true);
         if (cell->superview().get() != this) insertSubview(cell, 0);
+        cell->layoutIfNeeded();
         visible_[indexPath] = cell;
         if (auto del = delegate()) del->willDisplayCell(*this, *cell, indexPath);
     }
+    updateSupplementaryViews(shown);
+}
+
+void TableView::updateSupplementaryViews(const Rect& shown) {
+    auto del = delegate();
+    auto refresh = [&](std::map<long, ViewPtr>& views, bool header) {
+        for (auto it = views.begin(); it != views.end();) {
+            const long s = it->first;
+            ++it;
+            Rect r = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+            if (r.height() <= 0 || r.maxY() <= shown.minY() || r.minY() >= shown.maxY()) retireSupplementary(views, s);
+        }
+        if (!del) return;
+        for (long s = 0; s < long(sections_.size()); ++s) {
+            Rect r = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+            if (r.maxY() <= shown.minY()) continue;
+            if (r.minY() >= shown.maxY()) break;
+            if (r.height() <= 0) continue;
+            if (auto it = views.find(s); it != views.end()) {
+                it->second->setFrame(r);
+                continue;
+            }
+            ViewPtr view = header ? del->viewForHeaderInSection(*this, s) : del->viewForFooterInSection(*this, s);
+            if (!view) continue;
+            view->setFrame(r);
+            if (view->superview().get() != this) insertSubview(view, 0);
+            views[s] = view;
+        }
+    };
+    refresh(headers_, true);
+    refresh(footers_, false);
 }
 
 void TableView::layoutSubviews() {
@@ -189,8 +313,7 @@ void TableView::layoutSubviews() {
     updateVisibleCells();
 }
 
-void TableView::setContentOffset(Point offset, bool animated) {
-    ScrollView::setContentOffset(offset, animated);
+void TableView::didMoveContent() {
     if (loaded_) updateVisibleCells();
 }
 
@@ -208,8 +331,22 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
         else if (row.maxY() > y + height) y = row.maxY() - height;
         break;
     }
-    y = std::clamp(y, 0.0, maximumContentOffset().y);
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset({contentOffset().x, y}, animated);
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position) {
+    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return;
+    if (selected_ && *selected_ != indexPath)
+        if (auto cell = cellForRowAtIndexPath(*selected_)) cell->setSelected(false, animated);
+    selected_ = indexPath;
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, animated);
+    if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(indexPath, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) {
+    if (selected_ == indexPath) selected_.reset();
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(false, animated);
 }
 
 void TableView::selectRowByUser(const IndexPath& indexPath) {
@@ -218,9 +355,20 @@ void TableView::selectRowByUser(const IndexPath& indexPath) {
     if (!cell) return;
     bool highlight = !del || del->shouldHighlightRowAtIndexPath(*this, indexPath);
     if (!highlight) return; // the platform neither highlights nor selects such a row
-    cell->setHighlighted(true);
+    cell->setHighlighted(true, false);
+    if (del) del->didHighlightRowAtIndexPath(*this, indexPath);
+    if (selected_ && *selected_ != indexPath) {
+        std::optional<IndexPath> previous = del ? del->willDeselectRowAtIndexPath(*this, *selected_) : selected_;
+        if (previous) {
+            deselectRowAtIndexPath(*previous, false);
+            if (del) del->didDeselectRowAtIndexPath(*this, *previous);
+        }
+    }
+    cell->setHighlighted(false, false);
+    if (del) del->didUnhighlightRowAtIndexPath(*this, indexPath);
+    selected_ = indexPath;
+    cell->setSelected(true, false);
     if (del) del->didSelectRowAtIndexPath(*this, indexPath);
-    cell->setHighlighted(false);
 }
 
 void TableView::beginUpdates() { ++updateDepth_; }
@@ -237,42 +385,57 @@ Status TableView::performBatchUpdates(const std::function<void()>& updates) {
     return endUpdates();
 }
 
-Status TableView::record(Update update) {
+Status TableView::record(TableViewUpdate update) {
     pending_.push_back(std::move(update));
     if (updateDepth_ > 0) return Status::success();
     return applyUpdates(std::exchange(pending_, {}));
 }
 
-Status TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& p) { return record({Update::InsertRows, p, {}}); }
-Status TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& p) { return record({Update::DeleteRows, p, {}}); }
-Status TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& p) { return record({Update::ReloadRows, p, {}}); }
-Status TableView::insertSections(const std::vector<long>& s) { return record({Update::InsertSections, {}, s}); }
-Status TableView::deleteSections(const std::vector<long>& s) { return record({Update::DeleteSections, {}, s}); }
+Status TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& p, TableViewRowAnimation a) {
+    return record({TableViewUpdate::InsertRows, p, {}, a});
+}
+Status TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& p, TableViewRowAnimation a) {
+    return record({TableViewUpdate::DeleteRows, p, {}, a});
+}
+Status TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& p, TableViewRowAnimation a) {
+    return record({TableViewUpdate::ReloadRows, p, {}, a});
+}
+Status TableView::insertSections(const std::vector<long>& s, TableViewRowAnimation a) {
+    return record({TableViewUpdate::InsertSections, {}, s, a});
+}
+Status TableView::deleteSections(const std::vector<long>& s, TableViewRowAnimation a) {
+    return record({TableViewUpdate::DeleteSections, {}, s, a});
+}
+Status TableView::reloadSections(const std::vector<long>& s, TableViewRowAnimation a) {
+    return record({TableViewUpdate::ReloadSections, {}, s, a});
+}
 
-Status TableView::applyUpdates(std::vector<Update> updates) {
-    if (!loaded_) { // nothing shown yet: the next layout asks for everything
-        setNeedsLayout();
+Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
+    lastApplied_ = updates;
+    if (!loaded_) { // nothing counted yet: the batch is the first load
+        reloadData();
         return Status::success();
     }
     std::vector<long> oldRows;
-    for (const auto& tops : rowTops_) oldRows.push_back(long(tops.size()) - 1);
+    for (const auto& g : sections_) oldRows.push_back(long(g.rowTops.size()) - 1);
     std::set<long> deletedSections, insertedSections;
     std::map<long, std::set<long>> deletedRows, insertedRows, reloadedRows; // old, new, old numbering
-    for (const Update& u : updates) {
-        for (long s : u.sections) (u.kind == Update::DeleteSections ? deletedSections : insertedSections).insert(s);
+    bool animated = false;
+    for (const TableViewUpdate& u : updates) {
+        animated = animated || u.animation != TableViewRowAnimation::None;
+        for (long s : u.sections) {
+            if (u.kind != TableViewUpdate::InsertSections) deletedSections.insert(s);
+            if (u.kind != TableViewUpdate::DeleteSections) insertedSections.insert(s);
+        }
         for (const IndexPath& ip : u.rows) {
-            if (u.kind == Update::DeleteRows) deletedRows[ip.section].insert(ip.row);
-            else if (u.kind == Update::InsertRows) insertedRows[ip.section].insert(ip.row);
+            if (u.kind == TableViewUpdate::DeleteRows) deletedRows[ip.section].insert(ip.row);
+            else if (u.kind == TableViewUpdate::InsertRows) insertedRows[ip.section].insert(ip.row);
             else reloadedRows[ip.section].insert(ip.row);
         }
     }
+    if (animated) AnimationTransaction::animationBegan(View::currentAnimationDuration().value_or(kRowAnimationDuration));
 
-    auto source = dataSource();
-    std::vector<long> newRows;
-    if (source) {
-        long sections = std::max(0L, source->numberOfSectionsInTableView(*this));
-        for (long s = 0; s < sections; ++s) newRows.push_back(std::max(0L, source->numberOfRowsInSection(*this, s)));
-    }
+    std::vector<long> newRows = askCounts();
     const long oldSections = long(oldRows.size()), newSections = long(newRows.size());
 
     auto inconsistent = [&](std::string description) {
@@ -300,16 +463,25 @@ Status TableView::applyUpdates(std::vector<Update> updates) {
         }
         rowMaps[s] = survivorPositions(oldRows[std::size_t(s)], deletedRows[s], insertedRows[ns], newRows[std::size_t(ns)]);
     }
+    auto moved = [&](const IndexPath& ip) -> std::optional<IndexPath> {
+        long ns = ip.section >= 0 && ip.section < oldSections ? sectionMap[std::size_t(ip.section)] : -1;
+        if (ns < 0 || reloadedRows[ip.section].count(ip.row)) return std::nullopt;
+        const auto& rowMap = rowMaps[ip.section];
+        long nr = ip.row >= 0 && ip.row < long(rowMap.size()) ? rowMap[std::size_t(ip.row)] : -1;
+        if (nr < 0) return std::nullopt;
+        return IndexPath{ns, nr};
+    };
 
     // Cells of rows that stay move to their new index paths; the others go back to their pools.
     auto cells = std::exchange(visible_, {});
     for (auto& [ip, cell] : cells) {
-        long ns = ip.section < oldSections ? sectionMap[std::size_t(ip.section)] : -1;
-        long nr = ns >= 0 && ip.row < long(rowMaps[ip.section].size()) ? rowMaps[ip.section][std::size_t(ip.row)] : -1;
-        if (ns < 0 || nr < 0 || reloadedRows[ip.section].count(ip.row)) retire(ip, cell);
-        else visible_[{ns, nr}] = cell;
+        if (auto to = moved(ip)) visible_[*to] = cell;
+        else retire(ip, cell);
     }
-    loadCounts();
+    if (selected_) selected_ = moved(*selected_);
+    while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);
+    while (!footers_.empty()) retireSupplementary(footers_, footers_.begin()->first);
+    loadGeometry(newRows);
     updateVisibleCells();
     return Status::success();
 }
@@ -317,7 +489,12 @@ Status TableView::applyUpdates(std::vector<Update> updates) {
 void TableView::drawRect(cairo_t* cr, const Rect&) {
     if (separatorStyle_ != TableViewCellSeparatorStyle::SingleLine) return;
     cairo_save(cr);
-    cairo_set_source_rgba(cr, 0.78, 0.78, 0.8, 1);
+    double r = 0, g = 0, b = 0, a = 0;
+    if (separatorColor_ && separatorColor_->getRed(&r, &g, &b, &a)) {
+        cairo_set_source_rgba(cr, r, g, b, a);
+    } else {
+        cairo_set_source_rgba(cr, 0.78, 0.78, 0.8, 1);
+    }
     cairo_set_line_width(cr, 0.5);
     for (const auto& [ip, cell] : visible_) {
         Rect f = cell->frame();
@@ -330,7 +507,11 @@ void TableView::drawRect(cairo_t* cr, const Rect&) {
 
 std::string TableView::dumpState() const {
     std::ostringstream out;
-    out << ScrollView::dumpState() << " sections=" << rowTops_.size() << " visibleRows=" << visible_.size();
+    out << ScrollView::dumpState() << " sections=" << sections_.size() << " visibleRows=" << visible_.size();
+    for (const auto& [ip, cell] : visible_) {
+        Rect f = cell->frame();
+        out << " [" << ip.section << "," << ip.row << "]@" << f.minY() << "+" << f.height();
+    }
     return out.str();
 }
 

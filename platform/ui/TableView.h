@@ -3,6 +3,7 @@
 #include "platform/foundation/Result.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 
 #include <compare>
 #include <functional>
@@ -31,25 +32,48 @@ public:
     virtual TableViewCellPtr cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
 };
 
-// Told what the table displays and what the user does; every operation is optional.
-class TableViewDelegate {
+// Told what the table displays and what the user does; every operation is optional. The table
+// is a scroll view, and its delegate hears the scroll events too.
+class TableViewDelegate : public ScrollViewDelegate {
 public:
-    virtual ~TableViewDelegate() = default;
     // Nothing: the table's rowHeight.
     virtual std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
+    // Nothing: the table's sectionHeaderHeight / sectionFooterHeight.
+    virtual std::optional<double> heightForHeaderInSection(TableView&, long) { return std::nullopt; }
+    virtual std::optional<double> heightForFooterInSection(TableView&, long) { return std::nullopt; }
+    // Views shown in a section's header and footer space (none: the space stays empty).
+    virtual ViewPtr viewForHeaderInSection(TableView&, long) { return nullptr; }
+    virtual ViewPtr viewForFooterInSection(TableView&, long) { return nullptr; }
     virtual void willDisplayCell(TableView&, TableViewCell&, const IndexPath&) {}
     virtual void didEndDisplayingCell(TableView&, TableViewCell&, const IndexPath&) {}
     virtual bool shouldHighlightRowAtIndexPath(TableView&, const IndexPath&) { return true; }
+    virtual void didHighlightRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual void didUnhighlightRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+    // The row to deselect instead (nothing: keep the selection).
+    virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+        return indexPath;
+    }
+    virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1 };
 enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
+enum class TableViewRowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5, Middle = 6, Automatic = 100 };
 
-// Rows in sections, stacked top down. Only the rows inside the bounds have cells; a cell that
-// scrolls out goes to the reuse pool of its identifier, and the data source takes it back with
-// dequeueReusableCellWithIdentifier. Main thread only.
+// One change of a batch, as the table applied it.
+struct TableViewUpdate {
+    enum Kind { InsertRows, DeleteRows, ReloadRows, InsertSections, DeleteSections, ReloadSections } kind;
+    std::vector<IndexPath> rows;
+    std::vector<long> sections;
+    TableViewRowAnimation animation = TableViewRowAnimation::Automatic;
+};
+
+// Rows in sections, each section between its header and footer space, stacked top down. Only
+// the rows inside the bounds have cells; a cell that scrolls out goes to the reuse pool of its
+// identifier, and the data source takes it back with dequeueReusableCellWithIdentifier.
+// Heights are asked exactly, on every count. Main thread only.
 class TableView : public ScrollView {
 public:
     explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
@@ -57,16 +81,23 @@ public:
 
     TableViewStyle style() const { return style_; }
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
-    void setDelegate(std::weak_ptr<TableViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Also the scroll delegate.
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
 
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height) { rowHeight_ = height; setNeedsLayout(); }
+    double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+    void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
+    double sectionFooterHeight() const { return sectionFooterHeight_; }
+    void setSectionFooterHeight(double height) { sectionFooterHeight_ = height; }
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style) { separatorStyle_ = style; }
     EdgeInsets separatorInset() const { return separatorInset_; }
     void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
+    const ColorPtr& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(ColorPtr color) { separatorColor_ = std::move(color); }
 
     // Cell reuse.
     void registerCellFactory(const std::string& identifier, std::function<TableViewCellPtr()> factory);
@@ -74,6 +105,10 @@ public:
     TableViewCellPtr dequeueReusableCellWithIdentifier(const std::string& identifier);
     // The same, else a new cell of the registered factory; nothing when none is registered.
     TableViewCellPtr dequeueReusableCellWithIdentifier(const std::string& identifier, const IndexPath& indexPath);
+    // Header and footer views, reused the same way.
+    void registerHeaderFooterViewFactory(const std::string& identifier,
+                                         std::function<std::shared_ptr<TableViewHeaderFooterView>()> factory);
+    std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
 
     // Asks the data source again for everything; the visible cells go back to their pools.
     void reloadData();
@@ -81,65 +116,107 @@ public:
     long numberOfRowsInSection(long section);
 
     // Batch updates: deletions are given in the numbering before the batch, insertions in the
-    // numbering after it. The counts the data source answers afterwards must agree; when they do
-    // not, the table reloads everything and reports the mismatch (the platform would stop the program).
+    // numbering after it; a reloaded section is one deleted and inserted again. At the end the
+    // counts are asked again and must agree; when they do not, the table reloads everything and
+    // reports the mismatch (the platform would stop the program). Changes made outside a batch
+    // apply at once. Animated changes (any animation but None) last as long as the view
+    // animation they run in, else the platform's 0.3 s; an open animation transaction waits.
     Status performBatchUpdates(const std::function<void()>& updates);
     void beginUpdates();
     Status endUpdates();
-    Status insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
-    Status deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
-    Status reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
-    Status insertSections(const std::vector<long>& sections);
-    Status deleteSections(const std::vector<long>& sections);
+    Status insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
+                                  TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
+                                  TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
+                                  TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status insertSections(const std::vector<long>& sections,
+                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status deleteSections(const std::vector<long>& sections,
+                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status reloadSections(const std::vector<long>& sections,
+                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    // The changes of the last batch applied, in the order given.
+    const std::vector<TableViewUpdate>& lastAppliedUpdates() const { return lastApplied_; }
 
     // Geometry and what is on screen.
     Rect rectForRowAtIndexPath(const IndexPath& indexPath);
+    Rect rectForHeaderInSection(long section);
+    Rect rectForFooterInSection(long section);
     std::optional<IndexPath> indexPathForRowAtPoint(Point point);
+    // The rows (of some height) that reach into the rectangle, in order.
+    std::vector<IndexPath> indexPathsForRowsInRect(const Rect& rect);
     // The cell shown for the row, nothing when it is off screen.
     TableViewCellPtr cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    // In index path order.
     std::vector<IndexPath> indexPathsForVisibleRows() const;
     std::vector<TableViewCellPtr> visibleCells() const;
     std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
     std::size_t reusableCellCount(const std::string& identifier) const;
+    // Every cell the table holds, shown or waiting in a pool.
+    std::size_t cellCount() const;
+    ViewPtr headerViewForSection(long section) const;
+    ViewPtr footerViewForSection(long section) const;
 
     void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated = false);
-    void setContentOffset(Point offset, bool animated = false) override;
 
-    // A tap on a row: highlighting as the delegate allows, then selection.
+    // Selection set by code tells the delegate nothing.
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    // A tap on a visible row, as the platform handles it: highlight as the delegate allows (a
+    // row that may not highlight is not selected either), deselect the previous row as the
+    // delegate agrees, unhighlight, select.
     void selectRowByUser(const IndexPath& indexPath);
 
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
     std::string dumpState() const override;
 
+protected:
+    void didMoveContent() override;
+
 private:
-    struct Update {
-        enum Kind { InsertRows, DeleteRows, ReloadRows, InsertSections, DeleteSections } kind;
-        std::vector<IndexPath> rows;
-        std::vector<long> sections;
+    struct SectionGeometry {
+        double top = 0;               // where the header starts
+        double headerHeight = 0;
+        std::vector<double> rowTops;  // the top of every row, then the end of the rows
+        double footerHeight = 0;
+        double end() const { return rowTops.back() + footerHeight; }
     };
 
-    void loadCounts();
+    std::vector<long> askCounts();
+    void loadGeometry(const std::vector<long>& rows);
     void ensureLoaded();
     void updateVisibleCells();
+    void updateSupplementaryViews(const Rect& shown);
     void retire(const IndexPath& indexPath, const TableViewCellPtr& cell);
-    Status record(Update update);
-    Status applyUpdates(std::vector<Update> updates);
+    void retireSupplementary(std::map<long, ViewPtr>& shown, long section);
+    Status record(TableViewUpdate update);
+    Status applyUpdates(std::vector<TableViewUpdate> updates);
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     double rowHeight_ = 44;
+    double sectionHeaderHeight_ = 0;
+    double sectionFooterHeight_ = 0;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     EdgeInsets separatorInset_{0, 15, 0, 0};
+    ColorPtr separatorColor_;
 
     bool loaded_ = false;
-    std::vector<std::vector<double>> rowTops_; // per section: the top of every row, then the end
+    std::vector<SectionGeometry> sections_;
     std::map<IndexPath, TableViewCellPtr> visible_;
+    std::map<long, ViewPtr> headers_, footers_;
     std::map<std::string, std::vector<TableViewCellPtr>> reusePool_;
     std::map<std::string, std::function<TableViewCellPtr()>> factories_;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerFooterPool_;
+    std::map<std::string, std::function<std::shared_ptr<TableViewHeaderFooterView>()>> headerFooterFactories_;
+    std::optional<IndexPath> selected_;
     int updateDepth_ = 0;
-    std::vector<Update> pending_;
+    std::vector<TableViewUpdate> pending_;
+    std::vector<TableViewUpdate> lastApplied_;
 };
 
 } // namespace platform

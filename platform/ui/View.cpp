@@ -1,4 +1,5 @@
 #include "platform/ui/View.h"
+#include "platform/ui/AnimationTransaction.h"
 
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace platform {
 
@@ -289,11 +291,18 @@ void View::touchesCancelled(const std::vector<Touch>& touches) {
 namespace {
 
 std::atomic<bool> animationsOnClock{false};
+// The duration of the animation block being run, for the animations it starts (main thread only).
+std::vector<double> animationBlockDurations;
 
 void animationsOffForTesting() { animationsOnClock = false; }
 [[maybe_unused]] const bool animationResetRegistered = ResetRegistry::add(&animationsOffForTesting);
 
 } // namespace
+
+std::optional<double> View::currentAnimationDuration() {
+    if (animationBlockDurations.empty()) return std::nullopt;
+    return animationBlockDurations.back();
+}
 
 void View::setAnimationsRunOnClock(bool value) { animationsOnClock = value; }
 bool View::animationsRunOnClock() { return animationsOnClock; }
@@ -305,9 +314,12 @@ void View::animateWithDuration(double duration, const std::function<void()>& ani
 
 void View::animateWithDuration(double duration, double delay, unsigned, const std::function<void()>& animations,
                                const std::function<void(bool)>& completion) {
-    if (animations) animations();
-    if (!completion) return;
     const double total = std::max(0.0, duration) + std::max(0.0, delay);
+    AnimationTransaction::animationBegan(total);
+    animationBlockDurations.push_back(std::max(0.0, duration));
+    if (animations) animations();
+    animationBlockDurations.pop_back();
+    if (!completion) return;
     if (!animationsOnClock || total <= 0) return completion(true);
     RunLoop::main().schedule(total, [completion] { completion(true); });
 }

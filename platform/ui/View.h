@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ public:
     // clock. The test environment switches it back off.
     static void setAnimationsRunOnClock(bool value);
     static bool animationsRunOnClock();
+    // Inside the animations block of animateWithDuration: its duration (nothing outside one).
+    static std::optional<double> currentAnimationDuration();
 
     // A view whose alpha masks this view's drawing; placed in this view's bounds, not a subview.
     const ViewPtr& maskView() const { return maskView_; }

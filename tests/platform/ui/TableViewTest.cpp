@@ -1,5 +1,8 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/AnimationTransaction.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -175,3 +178,135 @@ TEST(TableViewTest, SelectionHonoursTheHighlightAnswer) {
     EXPECT_EQ(picky->selected, (std::vector<IndexPath>{{0, 0}}));
 }
 
+
+namespace {
+
+// Gaps above and below every section, shown by reusable header and footer views; logs taps.
+struct Gapped : Rows {
+    std::vector<std::string> log;
+    std::optional<double> heightForHeaderInSection(TableView&, long) override { return 10; }
+    std::optional<double> heightForFooterInSection(TableView&, long s) override { return s == 1 ? 30 : 0; }
+    ViewPtr viewForHeaderInSection(TableView& t, long) override { return t.dequeueReusableHeaderFooterViewWithIdentifier("gap"); }
+    ViewPtr viewForFooterInSection(TableView& t, long) override { return t.dequeueReusableHeaderFooterViewWithIdentifier("gap"); }
+    static std::string at(const IndexPath& ip) { return std::to_string(ip.section) + "." + std::to_string(ip.row); }
+    void didHighlightRowAtIndexPath(TableView&, const IndexPath& ip) override { log.push_back("highlight " + at(ip)); }
+    void didUnhighlightRowAtIndexPath(TableView&, const IndexPath& ip) override { log.push_back("unhighlight " + at(ip)); }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { log.push_back("select " + at(ip)); }
+    std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& ip) override {
+        log.push_back("willDeselect " + at(ip));
+        return ip;
+    }
+    void didDeselectRowAtIndexPath(TableView&, const IndexPath& ip) override { log.push_back("deselect " + at(ip)); }
+};
+
+} // namespace
+
+TEST(TableViewTest, SectionGapsTakeSpaceAndShowReusedViewsOnlyWhileVisible) {
+    auto rows = std::make_shared<Gapped>();
+    rows->sections = {numbered(2), numbered(2)};
+    auto table = std::make_shared<TableView>(Rect(0, 0, 200, 60));
+    int madeViews = 0;
+    table->registerHeaderFooterViewFactory("gap", [&] {
+        ++madeViews;
+        return std::make_shared<TableViewHeaderFooterView>("gap");
+    });
+    table->setRowHeight(20);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), Rect(0, 10, 200, 20));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), Rect(0, 60, 200, 20));
+    EXPECT_EQ(table->rectForFooterInSection(1), Rect(0, 100, 200, 30));
+    EXPECT_EQ(table->contentSize().height, 130);
+    ASSERT_TRUE(table->headerViewForSection(0));
+    EXPECT_EQ(table->headerViewForSection(0)->frame(), Rect(0, 0, 200, 10));
+    EXPECT_TRUE(table->headerViewForSection(1));
+    EXPECT_FALSE(table->footerViewForSection(0)) << "no view for a gap of no height";
+
+    table->setContentOffset({0, 70});
+    EXPECT_FALSE(table->headerViewForSection(0));
+    EXPECT_TRUE(table->footerViewForSection(1));
+    EXPECT_EQ(madeViews, 2) << "the first header's view came back for the footer";
+}
+
+TEST(TableViewTest, TapHighlightsDeselectsThePreviousRowAndSelects) {
+    auto rows = std::make_shared<Gapped>();
+    rows->sections = {numbered(3)};
+    auto table = std::make_shared<TableView>(Rect(0, 0, 200, 200));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->layoutIfNeeded();
+    table->selectRowByUser({0, 0});
+    table->selectRowByUser({0, 2});
+    EXPECT_EQ(rows->log, (std::vector<std::string>{"highlight 0.0", "unhighlight 0.0", "select 0.0", "highlight 0.2",
+                                                   "willDeselect 0.0", "deselect 0.0", "unhighlight 0.2", "select 0.2"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+    table->deselectRowAtIndexPath({0, 2}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+}
+
+TEST(TableViewTest, CellShowsItsSelectedBackgroundWhileSelectedOrHighlighted) {
+    TableViewCell cell(TableViewCellStyle::Default, "x");
+    auto background = std::make_shared<View>(), selected = std::make_shared<View>();
+    cell.setBackgroundView(background);
+    cell.setSelectedBackgroundView(selected);
+    (void)cell.contentView();
+    EXPECT_EQ(cell.subviews().front(), background);
+    EXPECT_EQ(cell.subviews().back(), cell.contentView());
+    EXPECT_TRUE(selected->isHidden());
+    cell.setHighlighted(true, true);
+    EXPECT_FALSE(selected->isHidden());
+    cell.setHighlighted(false);
+    cell.setSelected(true);
+    EXPECT_FALSE(selected->isHidden());
+    cell.prepareForReuse();
+    EXPECT_TRUE(selected->isHidden());
+}
+
+TEST(TableViewTest, AnimatedBatchHoldsTheTransactionForTheViewAnimationsDuration) {
+    TestEnvironment env;
+    View::setAnimationsRunOnClock(true);
+    struct Case {
+        std::string name;
+        std::optional<double> viewAnimation; // none: outside any view animation
+        TableViewRowAnimation animation;
+        double completesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"fade in a 0.5 s animation", 0.5, TableViewRowAnimation::Fade, 0.5},
+        {"fade alone takes the platform's time", std::nullopt, TableViewRowAnimation::Fade, 0.3},
+        {"no animation: the next turn", std::nullopt, TableViewRowAnimation::None, 0},
+        {"fade in an animation of 0", 0.0, TableViewRowAnimation::Fade, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f({{"a"}, {"b"}});
+        bool done = false;
+        auto change = [&] {
+            AnimationTransaction::begin();
+            AnimationTransaction::setCompletionBlock([&] { done = true; });
+            f.rows->sections[1] = {"b", "c"};
+            Status status = f.table->performBatchUpdates([&] {
+                (void)f.table->reloadSections({0}, c.animation);
+                (void)f.table->insertRowsAtIndexPaths({{1, 1}}, c.animation);
+            });
+            EXPECT_TRUE(status.ok());
+            AnimationTransaction::commit();
+        };
+        if (c.viewAnimation) View::animateWithDuration(*c.viewAnimation, change);
+        else change();
+        EXPECT_EQ(f.table->lastAppliedUpdates().size(), 2u);
+        EXPECT_EQ(f.table->lastAppliedUpdates()[0].kind, TableViewUpdate::ReloadSections);
+        EXPECT_EQ(textAt(*f.table, {1, 1}), "c");
+        EXPECT_FALSE(done);
+        if (c.completesAfter > 0) {
+            env.advance(c.completesAfter - 0.01);
+            EXPECT_FALSE(done);
+        }
+        env.advance(0.02);
+        EXPECT_TRUE(done);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Classes/cards/VQFCardRowIdentifier.h"
+#include "Classes/cards/VQUCardRowSeparatorConfiguration.h"
+
+#include <memory>
+
+struct VQUCardRowClass;
+class VQUCardTableCellAppearanceOverride;
+
+// One row of a card in the card table's model, rebuilt on every count of the card's rows.
+struct VQUCardTableViewInternalCardRow {
+    enum CardRowType : unsigned long { Content = 0, Title = 1, Sponsor = 2 };
+
+    long sectionIndex = 0; // the card section; -1 for the title and sponsor rows
+    long rowIndex = 0;
+    unsigned long tableCellType = 1;
+    unsigned long cardRowType = Content;
+    unsigned long cardCellPosition = 0; // top 0, middle 1, bottom 2, single 3
+    VQFCardRowIdentifierPtr rowIdentifier;
+    // Asked of the card once per model build and kept.
+    const VQUCardRowClass* rowClass = nullptr;
+    VQUCardRowSeparatorConfiguration separatorConfiguration;
+    std::shared_ptr<VQUCardTableCellAppearanceOverride> cellAppearanceOverride;
+};
+
+using VQUCardTableViewInternalCardRowPtr = std::shared_ptr<VQUCardTableViewInternalCardRow>;

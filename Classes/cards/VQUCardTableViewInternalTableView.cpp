@@ -1,0 +1,23 @@
+#include "Classes/cards/VQUCardTableViewInternalTableView.h"
+
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+bool VQUCardTableViewInternalTableView::touchesShouldBegin(const std::vector<Touch>&, View&) {
+    if (touchDownHandler_) touchDownHandler_();
+    return true;
+}
+
+bool VQUCardTableViewInternalTableView::touchesShouldCancelInContentView(View& view) {
+    if (dynamic_cast<Button*>(&view) || view.className() == "UIWebView") return true;
+    // Web content sits a few views deep inside its web view.
+    ViewPtr above = view.superview();
+    for (int level = 0; above && level < 4; ++level, above = above->superview())
+        if (above->className() == "UIWebView") return true;
+    return TableView::touchesShouldCancelInContentView(view);
+}
+
+bool VQUCardTableViewInternalTableView::shouldRecognizeSimultaneouslyWithGestureOfView(const View* otherView) const {
+    return otherView && otherView->className() == "UIWebBrowserView";
+}

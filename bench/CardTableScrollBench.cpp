@@ -1,0 +1,33 @@
+// One frame of scrolling a page of 500 cards: the table moves by a flick's step, reports the
+// rows and cards that come and go, reuses and fills cells and lays them out (nothing is drawn).
+// "of_frame" is the step's share of a 60 Hz frame (16.7 ms): below 1 keeps up with the screen.
+#include "Classes/cards/CardTableViewScreen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kStep = 24; // points per frame of a brisk flick
+
+void BM_CardTableScrollStep(benchmark::State& state) {
+    fakecards::Screen screen({0, 0, 320, 568});
+    for (int i = 0; i < 500; ++i) screen.page->add("card" + std::to_string(i), {1, 2}, i % 3 == 0, i % 7 == 0);
+    screen.page->logCards = false;
+    screen.show();
+    platform::TableView& table = screen.table();
+    const double end = table.maximumContentOffset().y;
+    double y = 0, direction = 1;
+    for (auto _ : state) {
+        if (y + direction * kStep > end || y + direction * kStep < 0) direction = -direction;
+        y += direction * kStep;
+        table.dragBy({0, direction * kStep}, {}, 1);
+        for (const auto& cell : table.visibleCells()) cell->layoutIfNeeded();
+        screen.page->log.clear();
+    }
+    state.counters["of_frame"] =
+        benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CardTableScrollStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
