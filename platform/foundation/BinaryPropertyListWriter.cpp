@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,8 @@ struct Object {
 
 class Flattener {
 public:
-    std::vector<Object> objects;
+    // A deque: a million objects grow in small blocks, never copied into one ever larger array.
+    std::deque<Object> objects;
 
     std::uint64_t text(std::string_view s) {
         if (auto it = texts_.find(std::string(s)); it != texts_.end()) return it->second;
