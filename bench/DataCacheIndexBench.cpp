@@ -1,6 +1,8 @@
 // The data cache's index is loaded at every launch and saved every minute while in use; it
 // grows with years of use. Time per entry must stay flat from 1k to 100k entries.
 // BM_PlistToBin is the library's own binary writer over the same tree, for comparison.
+// Each case runs once untimed first and for at least a second: the figures are the steady state
+// of a program that saves every minute, not the heap's first growth.
 #include "Classes/net/VQDDataCacheRecord.h"
 
 #include "platform/foundation/ArchiveNode.h"
@@ -38,6 +40,7 @@ void setCounters(benchmark::State& state) {
 
 void BM_DataCacheIndexSave(benchmark::State& state) {
     const platform::ArchiveNode root = index(int(state.range(0)));
+    benchmark::DoNotOptimize(platform::KeyedArchiver::archivedData(root));
     for (auto _ : state) benchmark::DoNotOptimize(platform::KeyedArchiver::archivedData(root));
     setCounters(state);
 }
@@ -45,6 +48,7 @@ void BM_DataCacheIndexSave(benchmark::State& state) {
 void BM_DataCacheIndexLoad(benchmark::State& state) {
     const platform::Data bytes = platform::KeyedArchiver::archivedData(index(int(state.range(0))));
     state.counters["bytes"] = double(bytes.size());
+    benchmark::DoNotOptimize(platform::KeyedUnarchiver::unarchivedRoot(bytes, {VQDDataCacheRecord::kClassName}));
     for (auto _ : state) {
         auto root = platform::KeyedUnarchiver::unarchivedRoot(bytes, {VQDDataCacheRecord::kClassName});
         if (!root || !root->isMap() || root->map().size() != std::size_t(state.range(0)))
@@ -69,6 +73,6 @@ void BM_PlistToBin(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DataCacheIndexSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataCacheIndexLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCacheIndexSave)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCacheIndexLoad)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlistToBin)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

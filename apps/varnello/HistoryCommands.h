@@ -1,8 +1,8 @@
 #pragma once
 
+#include "apps/varnello/request/ProgramRequest.h"
+
 #include <CLI/CLI.hpp>
 
-#include <optional>
-
 // `varnello history`, `varnello pending`, `varnello resend` and `varnello dump-model`.
-void registerHistoryCommands(CLI::App& app, std::optional<int>& exitCode);
+void registerHistoryCommands(CLI::App& app, ProgramRequest& request);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "apps/varnello/request/ProgramRequest.h"
+
 #include <CLI/CLI.hpp>
 
-#include <optional>
-
 // `varnello open URL`: launches the application headless, opens the link in it and says what
-// opened it. The command's exit code goes to `exitCode` when it ran.
-CLI::App* addOpenCommand(CLI::App& app, std::optional<int>& exitCode);
+// opened it.
+void addOpenCommand(CLI::App& app, ProgramRequest& request);

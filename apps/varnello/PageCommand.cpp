@@ -1,19 +1,14 @@
 #include "apps/varnello/PageCommand.h"
 
-#include "Classes/cards/VQFPageReport.h"
-
 #include <CLI/CLI.hpp>
 
-#include <iostream>
-#include <memory>
-
-void addPageCommand(CLI::App& app) {
-    auto options = std::make_shared<VQFPageReport::Options>();
+void addPageCommand(CLI::App& app, ProgramRequest& request) {
+    VQFPageReport::Options& options = request.page;
     auto* page = app.add_subcommand("page", "Show a page of the page map: entry, template, fetch query and its cards");
-    page->add_option("name", options->pageName, "Page name, as the page map lists it")->required();
-    page->add_option("parameters", options->parameters, "Page parameters as KEY=VALUE");
-    page->add_flag("--fetch", options->fetch, "Fetch the page from the secure API host instead of showing its template");
-    page->add_option("--api-base", options->apiBaseURL,
+    page->add_option("name", options.pageName, "Page name, as the page map lists it")->required();
+    page->add_option("parameters", options.parameters, "Page parameters as KEY=VALUE");
+    page->add_flag("--fetch", options.fetch, "Fetch the page from the secure API host instead of showing its template");
+    page->add_option("--api-base", options.apiBaseURL,
                      "Secure API address to fetch from (default: the \"secure_api_base_url\" setting, else the maker's host)");
-    page->callback([options] { throw CLI::RuntimeError(VQFPageReport::run(*options, std::cout, std::cerr)); });
+    page->callback([&request] { request.command = ProgramRequest::Command::Page; });
 }

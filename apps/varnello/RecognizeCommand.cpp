@@ -1,24 +1,18 @@
 #include "RecognizeCommand.h"
 
-#include "Classes/app/VQRecognizeCommand.h"
-#include "ProgramIO.h"
-
-#include <memory>
-
-void registerRecognizeCommand(CLI::App& app, std::optional<int>& exitCode) {
-    auto options = std::make_shared<VQRecognizeCommand::Options>();
+void registerRecognizeCommand(CLI::App& app, ProgramRequest& request) {
+    VQRecognizeCommand::Options& options = request.recognize;
     auto* command = app.add_subcommand("recognize", "Recognise the music in an audio file (any format libsndfile reads)");
-    auto* file = command->add_option("FILE", options->file, "The audio file")->check(CLI::ExistingFile);
-    auto* listen = command->add_flag("--listen", options->listen, "Listen on the sound device instead of reading a file");
-    command->add_option("--device", options->inputDevice, "With --listen: this sound device (\"default\": the system's)")
+    auto* file = command->add_option("FILE", options.file, "The audio file")->check(CLI::ExistingFile);
+    auto* listen = command->add_flag("--listen", options.listen, "Listen on the sound device instead of reading a file");
+    command->add_option("--device", options.inputDevice, "With --listen: this sound device (\"default\": the system's)")
         ->needs(listen);
-    command->add_flag("--json", options->json, "Print the result as a JSON object");
-    command->add_flag("--save-unmatched", options->saveUnmatched,
+    command->add_flag("--json", options.json, "Print the result as a JSON object");
+    command->add_flag("--save-unmatched", options.saveUnmatched,
                       "Keep a search without a match as a pending \"Unmatched Search\" to send again later");
     file->excludes(listen);
-    command->callback([options, &exitCode, file, listen] {
+    command->callback([&request, file, listen] {
         if (!file->count() && !listen->count()) throw CLI::ValidationError("recognize", "give an audio FILE or --listen");
-        auto io = programIO();
-        exitCode = VQRecognizeCommand::run(*options, io);
+        request.command = ProgramRequest::Command::Recognize;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "apps/varnello/request/ProgramRequest.h"
+
 #include <CLI/CLI.hpp>
 
-#include <optional>
-
-// `varnello recognize FILE [--listen] [--json]`; the exit code lands in `exitCode`.
-void registerRecognizeCommand(CLI::App& app, std::optional<int>& exitCode);
+// `varnello recognize FILE [--listen] [--json]`.
+void registerRecognizeCommand(CLI::App& app, ProgramRequest& request);

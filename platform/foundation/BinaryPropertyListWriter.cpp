@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@ namespace {
 // (a dictionary: its keys, then its values).
 struct Object {
     plist_t node = nullptr; // scalars
+    const Value* value = nullptr; // scalars given as values
     bool isUID = false;     // a UID given by value
     std::uint64_t uid = 0;
     std::string text;       // texts and keys
@@ -26,7 +28,8 @@ struct Object {
 
 class Flattener {
 public:
-    std::vector<Object> objects;
+    // A deque: a million objects grow in small blocks, never copied into one ever larger array.
+    std::deque<Object> objects;
 
     std::uint64_t text(std::string_view s) {
         if (auto it = texts_.find(std::string(s)); it != texts_.end()) return it->second;
@@ -97,6 +100,20 @@ public:
         using Kind = BinaryPropertyListWriter::Item::Kind;
         switch (item.kind) {
         case Kind::Node: return add(item.node);
+        case Kind::Value: {
+            if (item.value.isString()) return text(item.value.string());
+            Object object;
+            object.value = &item.value;
+            objects.push_back(std::move(object));
+            return objects.size() - 1;
+        }
+        case Kind::UID: {
+            Object object;
+            object.isUID = true;
+            object.uid = item.uid;
+            objects.push_back(std::move(object));
+            return objects.size() - 1;
+        }
         case Kind::UIDArray: {
             const std::uint64_t index = reserve(0xA);
             std::vector<std::uint64_t> refs;
@@ -254,6 +271,21 @@ void putScalar(Data& out, plist_t node) {
     }
 }
 
+void putValue(Data& out, const Value& value) {
+    switch (value.type()) {
+    case Value::Type::Bool: out.push_back(value.boolValue() ? 0x09 : 0x08); return;
+    case Value::Type::Integer: putInteger(out, static_cast<std::uint64_t>(value.integerValue())); return;
+    case Value::Type::Real: putDouble(out, 0x23, value.doubleValue()); return;
+    case Value::Type::Date: putDouble(out, 0x33, value.dateValue()->timeIntervalSinceReferenceDate()); return;
+    case Value::Type::Data:
+        putMarker(out, 0x4, value.data().size());
+        out.insert(out.end(), value.data().begin(), value.data().end());
+        return;
+    case Value::Type::String: putText(out, value.string()); return;
+    default: out.push_back(0x00); return; // null; containers are never given as one value
+    }
+}
+
 Data bytesOf(const Flattener& flat);
 
 } // namespace
@@ -296,6 +328,8 @@ Data bytesOf(const Flattener& flat) {
             for (std::uint64_t ref : object.refs) putBig(out, ref, refSize);
         } else if (object.isUID) {
             putUID(out, object.uid);
+        } else if (object.value) {
+            putValue(out, *object.value);
         } else {
             putScalar(out, object.node);
         }

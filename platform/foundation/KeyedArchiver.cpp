@@ -1,7 +1,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 
-#include <plist/plist.h>
 #include "platform/foundation/BinaryPropertyListWriter.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -12,9 +13,7 @@ std::string KeyedArchiver::archiveKey(std::string_view key) {
     return out;
 }
 
-KeyedArchiver::KeyedArchiver() : top_(plist_new_dict()), current_(top_.get()) {
-    append(plist_new_string("$null"));
-}
+KeyedArchiver::KeyedArchiver() { append(Item::of(Value(std::string("$null")))); }
 
 Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
     KeyedArchiver archiver;
@@ -23,38 +22,45 @@ Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
 }
 
 Data KeyedArchiver::encodedData() const {
-    using Item = BinaryPropertyListWriter::Item;
-    PlistPtr version(plist_new_uint(100000));
-    PlistPtr archiver(plist_new_string("NSKeyedArchiver"));
     Item objects;
     objects.kind = Item::Kind::Array;
     objects.members = &objects_;
-    return BinaryPropertyListWriter::writeDictionary({{"$version", Item::of(version.get())},
-                                                      {"$archiver", Item::of(archiver.get())},
-                                                      {"$top", Item::of(top_.get())},
+    return BinaryPropertyListWriter::writeDictionary({{"$version", Item::of(Value(100000))},
+                                                      {"$archiver", Item::of(Value(std::string("NSKeyedArchiver")))},
+                                                      {"$top", top_},
                                                       {"$objects", std::move(objects)}});
 }
 
-void KeyedArchiver::set(std::string_view key, plist_t node) {
-    plist_dict_set_item(current_, archiveKey(key).c_str(), node);
+void KeyedArchiver::setEntry(Item& dictionary, std::string key, Item item) {
+    auto it = std::find(dictionary.keys.begin(), dictionary.keys.end(), key);
+    if (it != dictionary.keys.end()) {
+        dictionary.values[std::size_t(it - dictionary.keys.begin())] = std::move(item);
+        return;
+    }
+    dictionary.keys.push_back(std::move(key));
+    dictionary.values.push_back(std::move(item));
+}
+
+void KeyedArchiver::set(std::string_view key, Item item) {
+    setEntry(current_ == kTop ? top_ : objects_[current_], archiveKey(key), std::move(item));
 }
 
 void KeyedArchiver::encodeObject(const ArchiveNode& object, std::string_view key) {
-    set(key, plist_new_uid(reference(object)));
+    set(key, Item::reference(reference(object)));
 }
 
 void KeyedArchiver::encodeString(const std::optional<std::string>& string, std::string_view key) {
-    set(key, plist_new_uid(string ? referenceString(*string) : 0));
+    set(key, Item::reference(string ? referenceString(*string) : 0));
 }
 
 void KeyedArchiver::encodeSet(const Array& members, std::string_view key) {
     std::vector<std::uint64_t> uids;
     for (const Value& member : members) uids.push_back(referenceMember(member));
-    set(key, plist_new_uid(appendContainer(uids, nullptr, "NSSet")));
+    set(key, Item::reference(appendContainer(uids, nullptr, "NSSet")));
 }
 
 void KeyedArchiver::encodeValue(const Value& value, std::string_view key) {
-    set(key, plist_new_uid(referenceValue(value)));
+    set(key, Item::reference(referenceValue(value)));
 }
 
 void KeyedArchiver::encodeData(const std::optional<Data>& data, std::string_view key) {
@@ -66,19 +72,14 @@ void KeyedArchiver::encodeDate(const std::optional<Date>& date, std::string_view
 }
 
 void KeyedArchiver::encodeInteger(std::int64_t value, std::string_view key) {
-    set(key, plist_new_uint(static_cast<std::uint64_t>(value))); // written as a signed 64-bit integer
+    set(key, Item::of(Value(static_cast<long long>(value)))); // written as a signed 64-bit integer
 }
 
-void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, plist_new_real(value)); }
+void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, Item::of(Value(value))); }
 
-void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, plist_new_bool(value ? 1 : 0)); }
+void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, Item::of(Value(value))); }
 
-std::uint64_t KeyedArchiver::append(plist_t node) {
-    nodes_.emplace_back(node);
-    return appendItem(BinaryPropertyListWriter::Item::of(node));
-}
-
-std::uint64_t KeyedArchiver::appendItem(BinaryPropertyListWriter::Item item) {
+std::uint64_t KeyedArchiver::append(Item item) {
     objects_.push_back(std::move(item));
     return objects_.size() - 1;
 }
@@ -103,9 +104,7 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
 
 std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
                                              const std::vector<std::uint64_t>* keys, const char* className) {
-    using Item = BinaryPropertyListWriter::Item;
-    Item dict;
-    dict.kind = Item::Kind::Dictionary;
+    Item dict = Item::dictionary();
     if (keys) {
         dict.keys.push_back("NS.keys");
         dict.values.push_back(Item::uidArray(*keys));
@@ -113,19 +112,17 @@ std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& m
     dict.keys.push_back("NS.objects");
     dict.values.push_back(Item::uidArray(members));
     if (!className) className = keys ? "NSDictionary" : "NSArray";
-    plist_t classRef = plist_new_uid(referenceClass({className, "NSObject"}));
-    nodes_.emplace_back(classRef);
     dict.keys.push_back("$class");
-    dict.values.push_back(Item::of(classRef));
-    return appendItem(std::move(dict));
+    dict.values.push_back(Item::reference(referenceClass({className, "NSObject"})));
+    return append(std::move(dict));
 }
 
 // A collection cannot hold "$null": an absent member is the null marker object.
 std::uint64_t KeyedArchiver::referenceMember(const Value& value) {
     if (!value.isNull()) return referenceValue(value);
-    plist_t marker = plist_new_dict();
-    plist_dict_set_item(marker, "$class", plist_new_uid(referenceClass({"NSNull", "NSObject"})));
-    return append(marker);
+    Item marker = Item::dictionary();
+    setEntry(marker, "$class", Item::reference(referenceClass({"NSNull", "NSObject"})));
+    return append(std::move(marker));
 }
 
 std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
@@ -135,15 +132,12 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     case Value::Type::Bool:
     case Value::Type::Integer:
     case Value::Type::Real:
-    case Value::Type::Data: {
-        PlistPtr node(PropertyList::nodeFromValue(value));
-        return append(node.release());
-    }
+    case Value::Type::Data: return append(Item::of(value));
     case Value::Type::Date: {
-        plist_t dict = plist_new_dict();
-        plist_dict_set_item(dict, "NS.time", plist_new_real(value.dateValue()->timeIntervalSinceReferenceDate()));
-        plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass({"NSDate", "NSObject"})));
-        return append(dict);
+        Item dict = Item::dictionary();
+        setEntry(dict, "NS.time", Item::of(Value(value.dateValue()->timeIntervalSinceReferenceDate())));
+        setEntry(dict, "$class", Item::reference(referenceClass({"NSDate", "NSObject"})));
+        return append(std::move(dict));
     }
     case Value::Type::Array: {
         std::vector<std::uint64_t> members;
@@ -167,22 +161,23 @@ std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) 
     if (auto it = objectUids_.find(object.get()); it != objectUids_.end()) return it->second;
 
     // Registered before its members are written, so links back to it (cycles) find it.
-    plist_t dict = plist_new_dict();
-    std::uint64_t uid = append(dict);
+    const std::uint64_t uid = append(Item::dictionary());
     objectUids_.emplace(object.get(), uid);
     keepAlive_.push_back(object);
 
-    plist_t outer = current_;
-    current_ = dict;
+    const std::size_t outer = current_;
+    current_ = uid;
     object->encodeWithCoder(*this);
     current_ = outer;
-    plist_dict_set_item(dict, "$class", plist_new_uid(referenceClass(object->classHierarchy())));
+    // Looked up after encoding: the object table may have moved.
+    const std::uint64_t classUid = referenceClass(object->classHierarchy());
+    setEntry(objects_[uid], "$class", Item::reference(classUid));
     return uid;
 }
 
 std::uint64_t KeyedArchiver::referenceString(const std::string& string) {
     if (auto it = stringUids_.find(string); it != stringUids_.end()) return it->second;
-    std::uint64_t uid = append(plist_new_string(string.c_str()));
+    const std::uint64_t uid = append(Item::of(Value(string)));
     stringUids_.emplace(string, uid);
     return uid;
 }
@@ -190,12 +185,13 @@ std::uint64_t KeyedArchiver::referenceString(const std::string& string) {
 std::uint64_t KeyedArchiver::referenceClass(const std::vector<std::string>& hierarchy) {
     std::string name = hierarchy.empty() ? "NSObject" : hierarchy.front();
     if (auto it = classUids_.find(name); it != classUids_.end()) return it->second;
-    plist_t classes = plist_new_array();
-    for (const std::string& c : hierarchy) plist_array_append_item(classes, plist_new_string(c.c_str()));
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "$classes", classes);
-    plist_dict_set_item(dict, "$classname", plist_new_string(name.c_str()));
-    std::uint64_t uid = append(dict);
+    Item classes;
+    classes.kind = Item::Kind::Array;
+    for (const std::string& c : hierarchy) classes.values.push_back(Item::of(Value(c)));
+    Item dict = Item::dictionary();
+    setEntry(dict, "$classes", std::move(classes));
+    setEntry(dict, "$classname", Item::of(Value(name)));
+    const std::uint64_t uid = append(std::move(dict));
     classUids_.emplace(name, uid);
     return uid;
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,19 +58,21 @@ private:
     std::uint64_t referenceObject(const ArchiveNode::Object& object);
     std::uint64_t referenceString(const std::string& string);
     std::uint64_t referenceClass(const std::vector<std::string>& hierarchy);
-    std::uint64_t append(plist_t node); // adds to "$objects", returns its UID
+    using Item = BinaryPropertyListWriter::Item;
+    std::uint64_t append(Item item); // adds to "$objects", returns its UID
     // An NSArray, or with keys an NSDictionary, of the given members.
     std::uint64_t appendContainer(const std::vector<std::uint64_t>& members, const std::vector<std::uint64_t>* keys,
                                   const char* className = nullptr);
-    void set(std::string_view key, plist_t node);
+    // Sets a key of the dictionary that keyed calls write into; a key set again is replaced.
+    void set(std::string_view key, Item item);
+    static void setEntry(Item& dictionary, std::string key, Item item);
 
-    std::uint64_t appendItem(BinaryPropertyListWriter::Item item);
-
-    // "$objects", kept as the writer's items: a long library array grows faster than linear.
-    std::vector<BinaryPropertyListWriter::Item> objects_;
-    std::vector<PlistPtr> nodes_; // the library nodes the items name
-    PlistPtr top_;
-    plist_t current_; // the dictionary that keyed calls write into
+    // "$objects" and "$top", built as the writer's items: no library node is made, so saving
+    // stays linear in the number of objects.
+    static constexpr std::size_t kTop = SIZE_MAX;
+    std::vector<Item> objects_;
+    Item top_ = Item::dictionary();
+    std::size_t current_ = kTop; // the object whose keys keyed calls write, by index: objects_ grows
     std::map<const Archivable*, std::uint64_t> objectUids_;
     std::vector<ArchiveNode::Object> keepAlive_; // so a freed object's address is never reused mid-archive
     std::map<std::string, std::uint64_t, std::less<>> stringUids_;

@@ -16,6 +16,7 @@ namespace platform::imagecodec {
 namespace {
 
 constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26; // 64 megapixels, 256 MB of RGBA
+constexpr std::uint64_t kMaxBlankGIFScreenPixels = std::uint64_t(1) << 20;
 
 struct JPEGErrorManager {
     jpeg_error_mgr base;
@@ -182,13 +183,21 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     out.width = gif->SWidth > 0 ? gif->SWidth : frame.Left + frame.Width;
     out.height = gif->SHeight > 0 ? gif->SHeight : frame.Top + frame.Height;
     if (!acceptableSize(out.width, out.height)) return damaged("GIF");
+    // A few bytes may also claim a huge screen around a small frame: past a megapixel of empty
+    // screen the bitmap is the frame alone, so memory follows what the file carries.
+    int left = frame.Left, top = frame.Top;
+    const std::uint64_t framePixels = std::uint64_t(frame.Width) * std::uint64_t(frame.Height);
+    if (std::uint64_t(out.width) * std::uint64_t(out.height) > framePixels + kMaxBlankGIFScreenPixels) {
+        out.width = frame.Width, out.height = frame.Height;
+        left = top = 0;
+    }
     out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
 
     auto putRow = [&](int y, const GifPixelType* row) {
-        int screenY = frame.Top + y;
+        int screenY = top + y;
         if (screenY < 0 || screenY >= out.height) return;
         for (int x = 0; x < frame.Width; ++x) {
-            int screenX = frame.Left + x;
+            int screenX = left + x;
             int index = row[std::size_t(x)];
             if (screenX < 0 || screenX >= out.width || index == transparent || index >= colours->ColorCount) continue;
             std::uint8_t* px = out.rgba.data() + (std::size_t(screenY) * std::size_t(out.width) + std::size_t(screenX)) * 4;

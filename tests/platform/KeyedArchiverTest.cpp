@@ -225,6 +225,20 @@ TEST(KeyedArchive, TopLevelKeysAreEscapedAndReadable) {
     EXPECT_TRUE(unarchiver.hasFailed());
 }
 
+TEST(KeyedArchive, AKeyEncodedAgainKeepsItsLastValueOnce) {
+    KeyedArchiver archiver;
+    archiver.encodeInteger(1, "count");
+    archiver.encodeDouble(-2.5, "ratio");
+    archiver.encodeInteger(-3, "count");
+    PlistPtr archive = PropertyList::parse(archiver.encodedData());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(plist_dict_get_size(dictItem(archive.get(), "$top")), 2u);
+
+    KeyedUnarchiver unarchiver(archiver.encodedData(), {});
+    EXPECT_EQ(unarchiver.decodeInteger("count"), -3);
+    EXPECT_DOUBLE_EQ(unarchiver.decodeDouble("ratio"), -2.5);
+}
+
 namespace {
 
 // An archive of the sample graph, altered through its property-list form.

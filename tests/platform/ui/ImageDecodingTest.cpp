@@ -100,3 +100,16 @@ TEST(ImageDecodingTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
     EXPECT_FALSE(Image::imageWithData(claimsMuch));
     EXPECT_FALSE(Image::imageWithBytes(nullptr, 10));
 }
+
+TEST(ImageDecodingTest, AGIFScreenFarLargerThanItsFrameDecodesTheFrameAlone) {
+    const Data gif = fixture("two-frames-5x4.gif");
+    Data wideScreen = gif; // 8000 x 8000 screen (a quarter of a gigabyte of RGBA) around the 5 x 4 frame
+    wideScreen[6] = wideScreen[8] = 0x40, wideScreen[7] = wideScreen[9] = 0x1F;
+    auto original = Image::imageWithData(gif);
+    auto image = Image::imageWithData(wideScreen);
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)->pixelWidth(), 5);
+    EXPECT_EQ((*image)->pixelHeight(), 4);
+    EXPECT_EQ((*image)->rgba(), (*original)->rgba());
+}

@@ -1,37 +1,61 @@
 #!/usr/bin/env python3
 """A program loads no library of the text and drawing stack (Pango, Cairo, fontconfig).
 
-    loaded_libraries_test.py <program>...
+    loaded_libraries_test.py <program>... [--run=ARG]...
 
 Runs ldd on each program: the dynamic loader's full list, the libraries of the libraries
-included, is what the program maps at start-up before main runs.
+included, is what the program maps at start-up before main runs. With --run, also runs each
+program with that argument and checks every library the loader mapped while it ran, the ones
+it opened itself included.
 """
 
+import argparse
+import os
 import re
 import subprocess
 import sys
 
-FORBIDDEN = re.compile(r"\b(libpango[^ ]*|libcairo[^ ]*|libfontconfig[^ ]*)")
+FORBIDDEN = re.compile(r"\b(libpango[^ /]*|libcairo[^ /]*|libfontconfig[^ /]*)")
+# The loader's trace names each library once as it runs its initialiser.
+CALLING_INIT = re.compile(r"calling init: (\S+)")
 
 
-def loaded(program):
+def linked(program):
     out = subprocess.run(["ldd", program], check=True, capture_output=True, text=True).stdout
     return [line.split()[0] for line in out.splitlines() if line.strip()]
 
 
-def main(programs):
-    if not programs:
-        print(__doc__, file=sys.stderr)
-        return 2
+def mapped_while_running(program, argument):
+    env = dict(os.environ, LD_DEBUG="libs")
+    run = subprocess.run([program, argument], env=env, capture_output=True, text=True, timeout=60)
+    if run.returncode != 0:
+        raise SystemExit(f"{program} {argument} exited with {run.returncode}:\n{run.stderr[-2000:]}")
+    return [m.group(1) for m in CALLING_INIT.finditer(run.stderr)]
+
+
+def forbidden(libraries):
+    return sorted({m.group(1) for lib in libraries for m in [FORBIDDEN.search(lib)] if m})
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("programs", nargs="+")
+    parser.add_argument("--run", action="append", default=[], help="an argument to run each program with")
+    args = parser.parse_args(argv)
     failed = False
-    for program in programs:
-        libraries = loaded(program)
-        found = sorted({m.group(1) for lib in libraries for m in [FORBIDDEN.search(lib)] if m})
-        if found:
-            failed = True
-            print(f"{program} loads {', '.join(found)}", file=sys.stderr)
-        else:
-            print(f"{program}: {len(libraries)} libraries, none of the text stack")
+    for program in args.programs:
+        checks = [("linked", linked(program))]
+        checks += [(f"run with {a}", mapped_while_running(program, a)) for a in args.run]
+        for what, libraries in checks:
+            found = forbidden(libraries)
+            if found:
+                failed = True
+                print(f"{program} ({what}) loads {', '.join(found)}", file=sys.stderr)
+            elif not libraries:
+                failed = True
+                print(f"{program} ({what}): no library seen; the check saw nothing", file=sys.stderr)
+            else:
+                print(f"{program} ({what}): {len(libraries)} libraries, none of the text stack")
     return 1 if failed else 0
 
 

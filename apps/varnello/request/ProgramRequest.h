@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Classes/app/VQRecognizeCommand.h"
+#include "Classes/cards/VQFPageReport.h"
+
+#include <optional>
+#include <string>
+
+// What the command line asked for. The program reads it without the application, so help,
+// version and device listing never load the user-interface libraries; the application's
+// library is loaded only to run a command that needs it (see ApplicationLibrary).
+struct ProgramRequest {
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open };
+
+    Command command = Command::Launch;
+    std::optional<std::string> service; // --service HOST:PORT
+    std::string inputDevice;            // Launch: capture device
+    std::string outputDevice;           // Launch: playback device
+    VQRecognizeCommand::Options recognize;
+    VQFPageReport::Options page;
+    std::string url; // Open
+    struct DumpModel {
+        std::string file;
+        unsigned type = 1;   // 1 search history, 2 bookmarks
+        unsigned format = 2; // 1 or 2
+        bool details = false;
+    } dumpModel;
+};
+
+// The application library's entry: runs the request and gives the program's exit code.
+extern "C" int varnelloRunRequest(const ProgramRequest* request);
+inline constexpr const char* kRunRequestSymbol = "varnelloRunRequest";
