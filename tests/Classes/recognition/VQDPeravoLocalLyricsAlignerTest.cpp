@@ -34,7 +34,7 @@ std::vector<std::string> blocksOf(const std::string& body) {
 class VQDPeravoLocalLyricsAlignerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetAudioDefaults();
+        testsupport::registerAudioDefaults();
         VQDAudioManager::resetForTesting();
     }
     void TearDown() override {

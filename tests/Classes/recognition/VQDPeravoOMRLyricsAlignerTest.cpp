@@ -31,7 +31,7 @@ double now() { return Date::now().timeIntervalSinceReferenceDate(); }
 class VQDPeravoOMRLyricsAlignerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
+        testsupport::registerAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
         VQDAudioManager::resetForTesting();
     }
     void TearDown() override {
