@@ -21,6 +21,9 @@ struct ChoiceCase {
     std::optional<std::int64_t> expected;
 };
 
+// Names the case in test listings (the default prints raw bytes, padding included).
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class ChoiceTest : public PlayerCoordinatorTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(ChoiceTest, TypeFollowsFixedTypeOrPrioritiesPlayabilityAndSwitches) {

@@ -69,6 +69,9 @@ struct CommandCase {
     std::optional<std::string> loggedElement;
 };
 
+// Names the case in test listings (the default prints raw bytes, padding included).
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.command; }
+
 class RemoteCommandTest : public LockScreenTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(RemoteCommandTest, EachCommandActsAndLogsAsItsRowSays) {

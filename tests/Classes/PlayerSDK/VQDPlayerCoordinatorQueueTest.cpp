@@ -16,6 +16,11 @@ struct EndCase {
     bool expectPaused;
 };
 
+// Names the case in test listings (the default prints raw bytes, padding included).
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << ", " << c.playing << " of " << c.count << (c.failed ? ", failed" : "");
+}
+
 class EndOfItemTest : public PlayerCoordinatorTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndOfItemTest, AdvancesByLoopModePositionAndFailure) {
@@ -57,6 +62,11 @@ struct SkipCase {
     std::int64_t expected;
     VQDPlayerCoordinator::LoopMode modeAfter;
 };
+
+// Names the case in test listings (the default prints raw bytes, padding included).
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << ", " << c.offset << " from " << c.from << " of " << c.count;
+}
 
 class SkipTest : public PlayerCoordinatorTest, public ::testing::WithParamInterface<SkipCase> {};
 
