@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Hashing.h"
 
 namespace WatchSharedFile {
 
@@ -21,6 +22,11 @@ void createIfMissing(const std::filesystem::path& url, const platform::Data& emp
     if (platform::FileManager::fileExists(url)) return;
     (void)platform::FileManager::createDirectory(url.parent_path());
     (void)platform::FileManager::writeAtomically(url, emptyForm);
+}
+
+std::optional<Stamp> Snapshot::stamp() const {
+    if (!creationDate) return std::nullopt;
+    return Stamp{*creationDate, platform::Hashing::sha1Hex(bytes)};
 }
 
 Snapshot readCoordinated(platform::FileCoordinator& coordinator, const std::filesystem::path& url) {

@@ -23,11 +23,23 @@ void replaceCoordinated(const std::filesystem::path& url, const platform::Data& 
 // Writes the empty form when no file exists yet.
 void createIfMissing(const std::filesystem::path& url, const platform::Data& emptyForm);
 
+// What tells one written version of the file from another. File times tick with the kernel's
+// coarse clock, so two replacements within one tick share their time: the contents' digest
+// tells them apart.
+struct Stamp {
+    platform::Date creationDate;
+    std::string digest;
+    bool operator==(const Stamp&) const = default;
+};
+
 struct Snapshot {
     platform::Data bytes;
     // The birth time of the file, or its status-change time where the file system keeps no birth
     // time: both change when the file is replaced and stay when it is only read.
     std::optional<platform::Date> creationDate;
+
+    // None while the file does not exist.
+    std::optional<Stamp> stamp() const;
 };
 Snapshot readCoordinated(platform::FileCoordinator& coordinator, const std::filesystem::path& url);
 

@@ -55,8 +55,9 @@ void WatchSongsIDdSharedDataManager::readSongsIDdData() {
     } else if (root && root->isValue() && root->value().isArray() && root->value().count() == 0) {
         songsIDd_.clear(); // an empty list decodes as a plain value
     }
-    if (!lastCreationDate_ || lastCreationDate_ != snapshot.creationDate) {
+    const auto stamp = snapshot.stamp();
+    if (!lastStamp_ || lastStamp_ != stamp) {
         if (auto delegate = delegate_.lock()) delegate->watchSongsIDdSharedDataManagerDidUpdateList(*this, songsIDd_);
     }
-    lastCreationDate_ = snapshot.creationDate;
+    lastStamp_ = stamp;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Model/VQUWatchTrack.h"
+#include "Classes/Model/WatchSharedFile.h"
 #include "platform/foundation/FileCoordinator.h"
 
 #include <memory>
@@ -45,5 +46,5 @@ private:
     std::unique_ptr<platform::FileCoordinator> coordinator_;
     std::weak_ptr<WatchSongsIDdSharedDataManagerDelegate> delegate_;
     std::vector<std::shared_ptr<VQUWatchTrack>> songsIDd_;
-    std::optional<platform::Date> lastCreationDate_;
+    std::optional<WatchSharedFile::Stamp> lastStamp_;
 };

@@ -34,12 +34,13 @@ void WatchVersefallSharedDataManager::readSharedVFData() {
         auto decoded = platform::KeyedUnarchiver::unarchiveObject(snapshot.bytes, VQUWatchTrack::archivableClasses());
         currentVFTrack_ = decoded ? *decoded : nullptr;
     }
+    const auto stamp = snapshot.stamp();
     if (auto track = std::dynamic_pointer_cast<VQUWatchTrack>(currentVFTrack_)) {
         auto delegate = delegate_.lock();
-        if (delegate && !lastCreationDate_)
+        if (delegate && !lastStamp_)
             delegate->watchSharedDataManagerDidReadInitialData(*this, track);
-        else if (delegate && lastCreationDate_ != snapshot.creationDate)
+        else if (delegate && lastStamp_ != stamp)
             delegate->watchSharedDataManagerDidReceiveNewVFData(*this, track);
     }
-    lastCreationDate_ = snapshot.creationDate;
+    lastStamp_ = stamp;
 }

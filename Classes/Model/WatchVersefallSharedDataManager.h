@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Model/VQUWatchTrack.h"
+#include "Classes/Model/WatchSharedFile.h"
 #include "platform/foundation/FileCoordinator.h"
 
 #include <memory>
@@ -47,5 +48,5 @@ private:
     std::unique_ptr<platform::FileCoordinator> coordinator_;
     std::weak_ptr<WatchSharedDataManagerDelegate> delegate_;
     std::shared_ptr<platform::Archivable> currentVFTrack_;
-    std::optional<platform::Date> lastCreationDate_;
+    std::optional<WatchSharedFile::Stamp> lastStamp_;
 };
