@@ -152,22 +152,27 @@ bool addAlbumFromAlbumItem(VQDDataElement& parent, const PeravoItem* item, bool 
     return true;
 }
 
-bool addStationFromWebsiteItem(VQDDataElement& parent, const PeravoItem* item, bool requireID) {
-    const auto* station = dynamic_cast<const PeravoWebSite*>(item);
-    if (!station) return false;
-    auto element = VQDDataElement::dataElementWithName("station");
-    if (!addStandardStationAttributesFromWebsiteItem(*element, *station, requireID)) return false;
+namespace {
+
+// A station and a site are both web sites; they differ in element name and attributes.
+bool addWebsiteElement(VQDDataElement& parent, const PeravoItem* item, const char* name, bool requireID,
+                       bool (*addAttributes)(VQDDataElement&, const PeravoWebSite&, bool)) {
+    const auto* website = dynamic_cast<const PeravoWebSite*>(item);
+    if (!website) return false;
+    auto element = VQDDataElement::dataElementWithName(name);
+    if (!addAttributes(*element, *website, requireID)) return false;
     parent.addElement(element);
     return true;
 }
 
+} // namespace
+
+bool addStationFromWebsiteItem(VQDDataElement& parent, const PeravoItem* item, bool requireID) {
+    return addWebsiteElement(parent, item, "station", requireID, addStandardStationAttributesFromWebsiteItem);
+}
+
 bool addSiteFromWebsiteItem(VQDDataElement& parent, const PeravoItem* item, bool requireID) {
-    const auto* site = dynamic_cast<const PeravoWebSite*>(item);
-    if (!site) return false;
-    auto element = VQDDataElement::dataElementWithName("site");
-    if (!addStandardSiteAttributesFromWebsiteItem(*element, *site, requireID)) return false;
-    parent.addElement(element);
-    return true;
+    return addWebsiteElement(parent, item, "site", requireID, addStandardSiteAttributesFromWebsiteItem);
 }
 
 void addTracksFromArray(VQDDataElement& parent, const std::vector<std::shared_ptr<PeravoItem>>& items, bool includeTrackArtists,
