@@ -1,17 +1,33 @@
 // The music-search chain (resample 44.1 -> 16 kHz, Speex wideband encode) against the same work
-// done by calling speexdsp and libspeex directly, in seconds of audio per CPU second.
+// done by calling speexdsp and libspeex directly, in seconds of audio per CPU second; then the
+// whole recognition road (a file captured in real time -> chain -> streamed upload to a loopback
+// server) in client CPU per second of audio, against the chain of the same run.
 
 #include "Classes/recognition/VQDAudioEncoderBase.h"
 #include "Classes/recognition/VQDAudioResampler.h"
+#include "Classes/recognition/VQSocketFileStreamer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/AudioCaptureUnit.h"
 
 #include <benchmark/benchmark.h>
 #include <speex/speex.h>
 #include <speex/speex_header.h>
 #include <speex/speex_resampler.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,7 +59,14 @@ double threadCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+double processCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 double rawRate = 0;
+double chainRate = 0;
 
 // The work the chain does, written straight against the libraries.
 std::size_t rawResampleAndEncode() {
@@ -134,8 +157,182 @@ void run(benchmark::State& state, bool isRaw) {
     state.counters["audio_s_per_cpu_s"] = rate;
     if (isRaw) {
         rawRate = rate;
-    } else if (rawRate > 0) {
-        state.counters["cost_vs_raw"] = rawRate / rate;
+    } else {
+        chainRate = rate;
+        if (rawRate > 0) state.counters["cost_vs_raw"] = rawRate / rate;
+    }
+}
+
+// --- the whole road
+
+constexpr double kRoadSeconds = 4;
+
+// The first kRoadSeconds of the input as a 16-bit mono WAV file, written once, removed at exit.
+struct TemporaryFile {
+    std::filesystem::path path;
+    ~TemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+const std::filesystem::path& roadFile() {
+    static const TemporaryFile temporary{[] {
+        auto file = std::filesystem::temp_directory_path() / ("varnello-road-" + std::to_string(::getpid()) + ".wav");
+        const auto& in = input();
+        const std::uint32_t frames = static_cast<std::uint32_t>(kRoadSeconds * kInputRate);
+        const std::uint32_t dataSize = frames * 2;
+        auto le32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto le16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        std::ofstream out(file, std::ios::binary);
+        out.write("RIFF", 4);
+        le32(out, 36 + dataSize);
+        out.write("WAVEfmt ", 8);
+        le32(out, 16);
+        le16(out, 1);
+        le16(out, 1);
+        le32(out, kInputRate);
+        le32(out, kInputRate * 2);
+        le16(out, 2);
+        le16(out, 16);
+        out.write("data", 4);
+        le32(out, dataSize);
+        out.write(reinterpret_cast<const char*>(in.data()), dataSize);
+        return file;
+    }()};
+    return temporary.path;
+}
+
+// Takes one chunked upload to its last chunk and answers it; counts its own CPU time, which is
+// not the client's.
+class RoadServer {
+public:
+    RoadServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RoadServer() { ::close(listener_); }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v2/?method=search"; }
+
+    // Serves one upload on a thread of its own.
+    std::thread serveOne() {
+        return std::thread([this] {
+            const double start = threadCpuSeconds();
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            bodyBytes = readUpload(fd);
+            const std::string answer = "<corvane><tracks/></corvane>";
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(fd);
+            cpu += threadCpuSeconds() - start;
+        });
+    }
+
+    std::atomic<double> cpu{0};
+    std::atomic<std::size_t> bodyBytes{0};
+
+private:
+    // The body's unframed size, once the last chunk is in.
+    static std::size_t readUpload(int fd) {
+        std::string in;
+        std::size_t at = std::string::npos;
+        std::size_t body = 0;
+        char buffer[8192];
+        for (;;) {
+            if (at == std::string::npos) {
+                at = in.find("\r\n\r\n");
+                if (at != std::string::npos) at += 4;
+            }
+            while (at != std::string::npos) {
+                const auto line = in.find("\r\n", at);
+                if (line == std::string::npos) break;
+                const std::size_t size = std::strtoul(in.c_str() + at, nullptr, 16);
+                if (in.size() < line + 2 + size + 2) break;
+                if (size == 0) return body;
+                body += size;
+                at = line + 2 + size + 2;
+            }
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return body;
+            in.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+class RoadCompletion : public VQSocketFileStreamerDelegate {
+public:
+    void fileStreamerDidComplete(VQSocketFileStreamer&) override {
+        done = true;
+        platform::RunLoop::main().stop();
+    }
+    bool done = false;
+};
+
+// One search: the file captured in real time through resampler and encoder into the upload.
+bool runRoad(RoadServer& server) {
+    auto serving = server.serveOne();
+    auto delegate = std::make_shared<RoadCompletion>();
+    auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url());
+    streamer->setDelegate(delegate);
+    streamer->start();
+    auto encoder = VQDAudioEncoderBase::encoderOfType("speex");
+    encoder->setEncodingOptions({"speex", kOutputRate, kQuality});
+    encoder->setAudioDestination(streamer);
+    auto resampler = std::make_shared<VQDAudioResampler>();
+    resampler->setOutputSampleRate(kOutputRate);
+    resampler->setAudioDestination(encoder);
+    auto unit = platform::AudioCaptureUnit::fromFile(roadFile(), platform::AudioCaptureUnit::Pacing::RealTime);
+    bool ok = unit.ok();
+    if (ok) {
+        resampler->audioSourceSetInputSampleRate(nullptr, (*unit)->sampleRate());
+        resampler->audioSourceWillBeginSending(nullptr);
+        ok = (*unit)->start(
+            [resampler](const std::int16_t* samples, std::size_t count) {
+                resampler->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
+            },
+            [resampler] { resampler->audioSourceDidFinishSending(nullptr, nullptr); }).ok();
+    }
+    // The main thread sleeps in its run loop, as in the application, until the answer.
+    while (ok && !delegate->done) platform::RunLoop::main().runFor(1.0);
+    if (!ok) streamer->cancel();
+    serving.join();
+    platform::RunLoop::main().runPending();
+    return ok && streamer->statusCode() == 200;
+}
+
+void BM_RecognitionRoad(benchmark::State& state) {
+    roadFile();
+    RoadServer server;
+    double clientCpu = 0;
+    std::size_t searches = 0;
+    for (auto _ : state) {
+        const double serverBefore = server.cpu;
+        const double start = processCpuSeconds();
+        if (!runRoad(server)) {
+            state.SkipWithError("the search failed");
+            break;
+        }
+        clientCpu += processCpuSeconds() - start - (server.cpu - serverBefore);
+        ++searches;
+    }
+    if (searches == 0) return;
+    const double perAudioSecond = clientCpu / (searches * kRoadSeconds);
+    state.counters["client_cpu_ms_per_audio_s"] = perAudioSecond * 1e3;
+    state.counters["body_bytes"] = static_cast<double>(server.bodyBytes);
+    if (chainRate > 0) {
+        state.counters["chain_cpu_ms_per_audio_s"] = 1e3 / chainRate;
+        state.counters["cost_vs_chain"] = perAudioSecond * chainRate;
     }
 }
 
@@ -147,3 +344,5 @@ void BM_AudioChainStages(benchmark::State& state) { run<chainResampleAndEncode>(
 // Raw first: the chain's figure is reported against it.
 BENCHMARK(BM_AudioChainRawLibraries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AudioChainStages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Real-time capture: each iteration takes kRoadSeconds of wall time.
+BENCHMARK(BM_RecognitionRoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

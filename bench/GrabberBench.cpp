@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,39 +33,86 @@ struct StopWhenFinished : PeravoGrabberDelegate {
     }
 };
 
-void BM_CurlEasyGet(benchmark::State& state) {
-    std::string url = server().url("/item");
-    CURL* easy = curl_easy_init();
-    std::size_t bytes = 0;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    // The same offer as our URL loading makes, so the server compresses for both sides alike.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
-        *static_cast<std::size_t*>(total) += size * count;
-        return size * count;
-    });
-    for (auto _ : state) {
-        bytes = 0;
-        if (curl_easy_perform(easy) != CURLE_OK || bytes != 1024) state.SkipWithError("request failed");
+// One easy handle kept across requests, as a plain libcurl client would.
+class CurlClient {
+public:
+    CurlClient() : url_(server().url("/item")), easy_(curl_easy_init()) {
+        curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+        // The same offer as our URL loading makes, so the server compresses for both sides alike.
+        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &bytes_);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
+            *static_cast<std::size_t*>(total) += size * count;
+            return size * count;
+        });
     }
-    curl_easy_cleanup(easy);
+    ~CurlClient() { curl_easy_cleanup(easy_); }
+    bool get() {
+        bytes_ = 0;
+        return curl_easy_perform(easy_) == CURLE_OK && bytes_ == 1024;
+    }
+
+private:
+    std::string url_;
+    CURL* easy_;
+    std::size_t bytes_ = 0;
+};
+
+bool grab(const std::shared_ptr<StopWhenFinished>& caller) {
+    caller->bytes = 0;
+    auto grabber = PeravoGrabber::initWithUrl(server().url("/item"), caller);
+    platform::RunLoop::main().run();
+    return caller->bytes == 1024;
+}
+
+void BM_CurlEasyGet(benchmark::State& state) {
+    CurlClient client;
+    for (auto _ : state) {
+        if (!client.get()) state.SkipWithError("request failed");
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CurlEasyGet)->UseRealTime();
 
 void BM_PeravoGrabberGet(benchmark::State& state) {
-    std::string url = server().url("/item");
     auto caller = std::make_shared<StopWhenFinished>();
     for (auto _ : state) {
-        caller->bytes = 0;
-        auto grabber = PeravoGrabber::initWithUrl(url, caller);
-        platform::RunLoop::main().run();
-        if (caller->bytes != 1024) state.SkipWithError("request failed");
+        if (!grab(caller)) state.SkipWithError("request failed");
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["connections"] = static_cast<double>(server().connectionCount());
 }
 BENCHMARK(BM_PeravoGrabberGet)->UseRealTime();
+
+// The two clients in turns, request by request: on a shared machine the load changes between
+// two benchmarks, not between two neighbouring requests. Medians of each side, and the
+// grabber's rate against raw libcurl's.
+void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    CurlClient client;
+    auto caller = std::make_shared<StopWhenFinished>();
+    std::vector<double> raw, ours;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool rawOk = client.get();
+        const auto middle = Clock::now();
+        const bool ourOk = grab(caller);
+        const auto end = Clock::now();
+        if (!rawOk || !ourOk) state.SkipWithError("request failed");
+        raw.push_back(std::chrono::duration<double>(middle - start).count());
+        ours.push_back(std::chrono::duration<double>(end - middle).count());
+    }
+    if (raw.empty()) return;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double rawMedian = median(raw);
+    const double ourMedian = median(ours);
+    state.counters["curl_per_s"] = 1 / rawMedian;
+    state.counters["grabber_per_s"] = 1 / ourMedian;
+    state.counters["grabber_vs_curl"] = rawMedian / ourMedian;
+}
+BENCHMARK(BM_GrabberAgainstCurlInTurns)->UseRealTime();
 
 } // namespace

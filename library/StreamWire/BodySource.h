@@ -6,7 +6,8 @@
 namespace streamwire {
 
 // Where an exchange takes the request body from while it is still growing. Called on the
-// exchange's thread; implementations guard their own state.
+// exchange's thread or on a thread calling Exchange::wake(), one at a time; implementations
+// guard their own state against the threads that grow the body.
 class BodySource {
 public:
     virtual ~BodySource() = default;

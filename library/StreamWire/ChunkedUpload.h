@@ -11,7 +11,7 @@ namespace streamwire {
 
 // A request body sent with chunked transfer coding while it is still being produced. Keeps
 // the whole framed body, so a new connection can send it again from its first byte.
-// Any thread may append; the exchange's thread reads.
+// Any thread may append; the exchange reads.
 class ChunkedUpload : public BodySource {
 public:
     // Appends "%x\r\n", the bytes, "\r\n" to out; nothing for an empty block.

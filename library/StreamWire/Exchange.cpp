@@ -14,7 +14,8 @@ namespace streamwire {
 
 namespace {
 double now() { return platform::Clock::current()->uptime(); }
-constexpr double kSlice = 0.1; // cancellation and time-outs are noticed at least this often
+// A manual clock moves without waking anyone: its time-outs are looked at this often.
+constexpr double kSlice = 0.1;
 constexpr int kReadsPerTurn = 16;
 } // namespace
 
@@ -40,6 +41,26 @@ Exchange::~Exchange()
 
 void Exchange::wake()
 {
+    if (!sendInline())
+        signal();
+}
+
+// Sends from the calling thread; false when the exchange's thread has to take over: it is
+// sending itself, the connection is not open or secure (TLS reads and writes share one
+// state), the socket is full, or the body is complete.
+bool Exchange::sendInline()
+{
+    std::unique_lock lock(sendMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !inlineConnection_ || writeFailed_ || finishedSending_)
+        return false;
+    const Pumped pumped = pump(*inlineConnection_, false);
+    if (pumped.progressed)
+        writeDeadline_ = now() + options_.connectTimeout;
+    return pumped.drained;
+}
+
+void Exchange::signal()
+{
     if (wakePipe_[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] auto ignored = ::write(wakePipe_[1], &byte, 1);
@@ -59,7 +80,7 @@ void Exchange::abort(platform::Error error)
             stop_ = std::move(error);
     }
     stopRequested_.store(true);
-    wake();
+    signal();
 }
 
 std::optional<platform::Error> Exchange::takeStop()
@@ -92,9 +113,9 @@ platform::Status Exchange::run()
     return loop(**connection);
 }
 
-bool Exchange::pump(Connection& connection, bool& writeFailed)
+Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish)
 {
-    bool progressed = false;
+    Pumped result;
     while (!finishedSending_) {
         std::span<const std::uint8_t> pending;
         bool isHead = headSent_ < head_.size();
@@ -108,25 +129,25 @@ bool Exchange::pump(Connection& connection, bool& writeFailed)
                 outLength_ = body_ ? body_->copyBody(fetched, out_, sizeof out_) : 0;
                 outOffset_ = 0;
                 if (outLength_ == 0) {
-                    if (complete) {
+                    if (complete && mayFinish) {
                         finishedSending_ = true;
-                        if (observer_)
-                            observer_->exchangeDidFinishSending(*this);
+                        result.finished = true;
                     }
-                    return progressed;
+                    result.drained = !complete;
+                    return result;
                 }
             }
             pending = std::span<const std::uint8_t>(out_ + outOffset_, outLength_ - outOffset_);
         }
         const auto io = connection.write(pending);
         if (io.kind == Connection::Io::Kind::WouldBlock)
-            return progressed;
+            return result;
         if (io.kind != Connection::Io::Kind::Done) {
             // The server may have answered and stopped reading: keep reading its answer.
-            writeFailed = true;
-            return progressed;
+            writeFailed_ = true;
+            return result;
         }
-        progressed = progressed || io.count > 0;
+        result.progressed = result.progressed || io.count > 0;
         if (isHead) {
             headSent_ += io.count;
         } else {
@@ -134,14 +155,27 @@ bool Exchange::pump(Connection& connection, bool& writeFailed)
             bodySent_ += io.count;
         }
     }
-    return progressed;
+    return result;
 }
 
 platform::Status Exchange::loop(Connection& connection)
 {
-    double writeDeadline = now() + options_.connectTimeout;
+    {
+        std::lock_guard lock(sendMutex_);
+        writeDeadline_ = now() + options_.connectTimeout;
+        if (!connection.isSecure())
+            inlineConnection_ = &connection;
+    }
+    struct Unpublish {
+        Exchange* exchange;
+        ~Unpublish()
+        {
+            std::lock_guard lock(exchange->sendMutex_);
+            exchange->inlineConnection_ = nullptr;
+        }
+    } unpublish{this};
     double readDeadline = now() + options_.inactivityTimeout;
-    bool writeFailed = false;
+    const bool manualClock = platform::Clock::current()->isManual();
     std::uint8_t input[4096];
 
     const auto outcome = [&]() -> platform::Status {
@@ -154,8 +188,22 @@ platform::Status Exchange::loop(Connection& connection)
         if (auto stop = takeStop())
             return *stop;
 
-        if (!writeFailed && !finishedSending_ && pump(connection, writeFailed))
-            writeDeadline = now() + options_.connectTimeout;
+        bool wantWrite = false;
+        double writeDeadline = 0;
+        bool finished = false;
+        {
+            std::lock_guard lock(sendMutex_);
+            if (!writeFailed_ && !finishedSending_) {
+                const Pumped pumped = pump(connection, true);
+                if (pumped.progressed)
+                    writeDeadline_ = now() + options_.connectTimeout;
+                finished = pumped.finished;
+            }
+            wantWrite = !writeFailed_ && !finishedSending_ && (headSent_ < head_.size() || outOffset_ < outLength_);
+            writeDeadline = writeDeadline_;
+        }
+        if (finished && observer_)
+            observer_->exchangeDidFinishSending(*this);
 
         for (int turn = 0; turn < kReadsPerTurn; ++turn) {
             const auto io = connection.read(input);
@@ -184,14 +232,16 @@ platform::Status Exchange::loop(Connection& connection)
         if (reader_.hasHead() && t >= readDeadline)
             return wireError(WireErrorCode::InactivityTimedOut);
 
-        const bool wantWrite = connection.wantsWritable()
-            || (!writeFailed && !finishedSending_ && (headSent_ < head_.size() || outOffset_ < outLength_));
+        wantWrite = wantWrite || connection.wantsWritable();
         pollfd fds[2] = {
             {connection.fd(), static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
             {wakePipe_[0], POLLIN, 0},
         };
+        // Sends from wake() move the write deadline later while this sleeps: it is looked at
+        // again when the old one passes.
         const double deadline = reader_.hasHead() ? readDeadline : writeDeadline;
-        int ms = static_cast<int>(std::ceil(std::clamp(deadline - t, 0.0, kSlice) * 1000));
+        const double longest = manualClock ? kSlice : std::max(options_.connectTimeout, options_.inactivityTimeout);
+        int ms = static_cast<int>(std::ceil(std::clamp(deadline - t, 0.0, longest) * 1000));
         if (connection.hasBufferedInput())
             ms = 0;
         ::poll(fds, 2, ms);

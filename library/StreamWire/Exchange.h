@@ -38,6 +38,9 @@ public:
 // length, last chunk or end tag, even while the server keeps the socket open), fails, times
 // out or is cancelled. run() blocks the calling thread; wake(), cancel() and abort() may come
 // from any thread. The status code is for the caller to judge.
+// On a plain connection the thread that grows the body sends it itself from wake(), so a
+// stream of small blocks costs no wake-up of the exchange's thread per block; that thread
+// still reads, finishes the body and takes over whatever the socket did not accept at once.
 class Exchange {
 public:
     Exchange(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options = {},
@@ -48,7 +51,7 @@ public:
 
     platform::Status run();
 
-    void wake();                          // the body grew or was completed
+    void wake();                          // the body grew or was completed: send it now
     void cancel();                        // ends the attempt with Cancelled
     void abort(platform::Error error);    // ends the attempt with this error
 
@@ -58,8 +61,17 @@ public:
     std::uint64_t bodyBytesSent() const { return bodySent_.load(); }
 
 private:
+    struct Pumped {
+        bool progressed = false;
+        bool drained = false;  // all there is went out; the body is still open
+        bool finished = false; // the whole body went out just now
+    };
+
     platform::Status loop(Connection& connection);
-    bool pump(Connection& connection, bool& writeFailed);
+    // With sendMutex_ held. Only the exchange's thread may finish the body.
+    Pumped pump(Connection& connection, bool mayFinish);
+    bool sendInline();
+    void signal();
     std::optional<platform::Error> takeStop();
     void drainWake();
 
@@ -75,12 +87,17 @@ private:
     std::optional<platform::Error> stop_;
     std::atomic<bool> stopRequested_{false};
 
+    // The sending side, shared by the exchange's thread and the threads that call wake().
+    std::mutex sendMutex_;
+    Connection* inlineConnection_ = nullptr; // plain and open: writable from wake()
     std::size_t headSent_ = 0;
     std::atomic<std::uint64_t> bodySent_{0};
     std::uint8_t out_[4096];
     std::size_t outLength_ = 0;
     std::size_t outOffset_ = 0;
     bool finishedSending_ = false;
+    bool writeFailed_ = false;
+    double writeDeadline_ = 0;
 };
 
 } // namespace streamwire

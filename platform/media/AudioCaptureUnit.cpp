@@ -11,6 +11,9 @@ namespace platform {
 
 namespace {
 constexpr const char* kDomain = "AudioCaptureErrorDomain";
+// In real time a buffer this short (a buffer at 44.1 kHz and above, about one 20 ms encoder
+// frame) may go with the one before it.
+constexpr double kMostEarly = 0.025;
 
 Error openError(const std::filesystem::path& path) {
     return Error(kDomain, 1, "cannot open audio file " + path.string() + ": " + sf_strerror(nullptr));
@@ -92,6 +95,12 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
     std::vector<short> interleaved(kFramesPerBuffer * channels);
     std::vector<std::int16_t> mono(kFramesPerBuffer);
     std::int64_t delivered = 0;
+    // Each wake-up costs far more than a buffer's work, so a thread woken for a buffer hands
+    // over the next one with it when that one is due within one short buffer: half the
+    // wake-ups, nothing later than a microphone would deliver it.
+    const double bufferSeconds = static_cast<double>(kFramesPerBuffer) / sampleRate_;
+    const bool pairs = bufferSeconds <= kMostEarly;
+    bool woke = false;
     for (;;) {
         sf_count_t got = sf_readf_short(file, interleaved.data(), kFramesPerBuffer);
         if (got <= 0) {
@@ -108,8 +117,11 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
             // A microphone hands over a buffer once it has been recorded.
             double due = startTime + static_cast<double>(delivered + got) / sampleRate_;
             std::unique_lock lock(mutex_);
-            while (!stopRequested_ && clock->uptime() < due) {
+            const bool early = woke && pairs && due <= clock->uptime() + bufferSeconds;
+            woke = false;
+            while (!early && !stopRequested_ && clock->uptime() < due) {
                 clock->waitUntil(cv_, lock, due);
+                woke = true;
             }
         }
         {

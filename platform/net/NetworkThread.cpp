@@ -34,14 +34,16 @@ NetworkThread::NetworkThread() {
     thread_.detach();
 }
 
+// The thread looks at its loop after every turn before it polls: work it gives itself needs
+// no wake-up.
 void NetworkThread::perform(std::function<void()> task) {
     loop_->perform(std::move(task));
-    curl_multi_wakeup(multi_);
+    if (!isCurrent()) curl_multi_wakeup(multi_);
 }
 
 std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void()> task) {
     auto timer = loop_->schedule(delay, std::move(task));
-    curl_multi_wakeup(multi_);
+    if (!isCurrent()) curl_multi_wakeup(multi_);
     return timer;
 }
 

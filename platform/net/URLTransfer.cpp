@@ -1,6 +1,7 @@
 #include "platform/net/private/URLTransfer.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
@@ -39,6 +40,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
+std::uint64_t URLTransfer::maxInflatedBytes() {
+    const std::int64_t setting = UserDefaults::standardUserDefaults().integerForKey(kMaxInflatedBytesKey);
+    return setting > 0 ? static_cast<std::uint64_t>(setting) : kMaxInflatedBytes;
+}
+
 URLTransfer::URLTransfer(URLRequest request, std::shared_ptr<Sink> sink)
     : request_(std::move(request)), sink_(std::move(sink)) {}
 
@@ -69,6 +75,7 @@ bool URLTransfer::configure() {
     if (!request_.valueForHTTPHeaderField("Accept-Encoding")) {
         set(CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
         decoding_ = true;
+        maxInflated_ = maxInflatedBytes();
     }
     if (request_.httpShouldHandleCookies()) {
         HTTPCookieStorage::sharedHTTPCookieStorage().attachTo(easy_);
@@ -236,7 +243,7 @@ bool URLTransfer::onBody(const char* bytes, std::size_t count) {
     touch();
     if (decoding_ && response_ && response_->valueForHTTPHeaderField("Content-Encoding")) {
         inflated_ += count;
-        if (inflated_ > kMaxInflatedBytes) {
+        if (inflated_ > maxInflated_) {
             inflatedTooMuch_ = true;
             return false;
         }

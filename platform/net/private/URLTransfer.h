@@ -24,9 +24,13 @@ public:
     // Offered when the request names no coding of its own: zlib is loaded anyway and cheap
     // to inflate; other codings cost a decoder library and buy little for artwork.
     static constexpr const char* kAcceptEncoding = "gzip, deflate";
-    // Most a compressed answer may inflate to: well above the largest document or artwork
-    // the app fetches, far below what a small compressed bomb expands to.
+    // Most a compressed answer may inflate to, unless the setting of that key (bytes, in the
+    // user defaults) says otherwise: well above the largest document or artwork the app
+    // fetches, far below what a small compressed bomb expands to. Beyond it the transfer fails
+    // as undecodable.
     static constexpr std::uint64_t kMaxInflatedBytes = 32u << 20;
+    static constexpr const char* kMaxInflatedBytesKey = "max_inflated_body_bytes";
+    static std::uint64_t maxInflatedBytes();
 
     URLTransfer(URLRequest request, std::shared_ptr<Sink> sink);
     ~URLTransfer();
@@ -65,6 +69,7 @@ private:
     bool decoding_ = false;      // libcurl inflates what the answer's coding names
     bool inflatedTooMuch_ = false;
     std::uint64_t inflated_ = 0; // body bytes after decoding, of a coded answer
+    std::uint64_t maxInflated_ = kMaxInflatedBytes;
 
     long status_ = 0;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;

@@ -140,6 +140,42 @@ TEST_F(ExchangeTest, SendsBlocksAppendedWhileRunningThenTheLastChunkOnce)
     EXPECT_EQ(text(upload->streamedData()), expected);
 }
 
+// The appending thread sends what the socket takes; what it does not take (the server reads
+// nothing until everything is appended) goes out from the exchange's thread, in order.
+TEST_F(ExchangeTest, BlocksTheSocketCannotTakeAtOnceFollowLaterInOrder)
+{
+    std::promise<void> appended;
+    std::promise<std::string> received;
+    LoopbackServer server([&](Peer& peer) {
+        peer.readUntil("\r\n\r\n");
+        appended.get_future().wait();
+        std::string body;
+        while (body.size() < 5 || body.compare(body.size() - 5, 5, "0\r\n\r\n") != 0) {
+            const std::string piece = peer.readSomething();
+            if (piece.empty())
+                break;
+            body += piece;
+        }
+        received.set_value(body);
+        peer.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kAnswer.size()) + "\r\n\r\n" + kAnswer);
+        peer.waitForClientClose();
+    });
+    auto upload = std::make_shared<ChunkedUpload>();
+    RunningExchange running(server.url("/up"), upload);
+    // More than the socket buffers on both sides take while nobody reads.
+    for (int i = 0; i < 512; ++i) {
+        upload->append(bytes(std::string(16 << 10, static_cast<char>('a' + i % 26))));
+        running.exchange->wake();
+    }
+    appended.set_value();
+    upload->close();
+    running.exchange->wake();
+    const auto status = running.wait();
+    ASSERT_TRUE(status.ok()) << status.error().debugDescription();
+    EXPECT_TRUE(running.observer.finishedSending.load());
+    EXPECT_EQ(received.get_future().get(), text(upload->framedData()));
+}
+
 TEST_F(ExchangeTest, StatusCodeIsLeftToTheCallerButBrokenFramingIsAnError)
 {
     struct Case {

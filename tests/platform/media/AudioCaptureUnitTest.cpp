@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 using namespace platform;
@@ -64,6 +65,27 @@ TEST(AudioCaptureUnit, RealTimePacingDeliversOnlyWhatTheClockHasReached) {
     (*unit)->stop();
     EXPECT_FALSE((*unit)->isCapturing());
     EXPECT_EQ(captured.count(), 2048u);
+}
+
+// Short buffers: a buffer may go with the one that woke the thread, but everything due is
+// delivered and nothing runs more than one buffer ahead of the clock.
+TEST(AudioCaptureUnit, RealTimePacingRunsAtMostOneShortBufferAhead) {
+    TestEnvironment env;
+    auto path = env.dataRoot() / "tone.wav";
+    testsupport::writeToneWav(path, 440, 44100, 0.5);
+    auto unit = AudioCaptureUnit::fromFile(path, AudioCaptureUnit::Pacing::RealTime);
+    ASSERT_TRUE(unit);
+    Captured captured;
+    const double start = env.clock().uptime();
+    ASSERT_TRUE((*unit)->start(captured.callback()));
+    const double buffer = static_cast<double>(AudioCaptureUnit::kFramesPerBuffer) / 44100;
+    for (int step = 1; step <= 12; ++step) {
+        env.advance(0.011); // about half a buffer
+        const auto due = static_cast<std::size_t>(std::floor((env.clock().uptime() - start) / buffer)) * AudioCaptureUnit::kFramesPerBuffer;
+        ASSERT_TRUE(env.runUntil([&] { return captured.count() >= due; })) << step;
+        EXPECT_LE(captured.count(), due + AudioCaptureUnit::kFramesPerBuffer) << step;
+    }
+    (*unit)->stop();
 }
 
 TEST(AudioCaptureUnit, UnreadableFilesAreErrors) {

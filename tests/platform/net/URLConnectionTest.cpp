@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
@@ -438,6 +439,38 @@ TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
         } else {
             EXPECT_FALSE(r.error) << path;
             EXPECT_EQ(r.body, c.expected) << path;
+        }
+    }
+}
+
+// The cap is a setting: a small gzip body from the server that inflates past it fails, one
+// that stays under it arrives whole.
+TEST_F(URLConnectionTest, TheInflationCapFollowsItsSetting) {
+    const std::int64_t cap = 64 << 10;
+    UserDefaults::standardUserDefaults().setInteger(cap, URLTransfer::kMaxInflatedBytesKey);
+    const std::string under(cap / 2, 'u');
+    const std::string bomb = compressed(std::string(1 << 20, '\0'), 1, 31);
+    ASSERT_LT(bomb.size(), static_cast<std::size_t>(cap) / 8); // small on the wire
+    for (const std::string* body : {&bomb, &under}) {
+        const std::string wire = body == &bomb ? bomb : compressed(under, 1, 31);
+        const std::string path = body == &bomb ? "/bomb" : "/under";
+        server.handle(path, [wire](const LoopbackServer::Request&) {
+            LoopbackServer::Response response;
+            response.body = wire;
+            response.contentType = "application/octet-stream";
+            response.headers.emplace_back("Content-Encoding", "gzip");
+            return response;
+        });
+        Recorder r;
+        auto connection = URLConnection::start(URLRequest(server.url(path)), r.handlers());
+        ASSERT_TRUE(finished(r));
+        if (body == &bomb) {
+            ASSERT_TRUE(r.error);
+            EXPECT_EQ(r.error->code, URLError::CannotDecodeContentData);
+            EXPECT_LE(r.body.size(), static_cast<std::size_t>(cap));
+        } else {
+            EXPECT_FALSE(r.error);
+            EXPECT_EQ(r.body, under);
         }
     }
 }
