@@ -1,6 +1,7 @@
 // One frame of scrolling a page of 500 cards: the table moves by a flick's step, reports the
 // rows and cards that come and go, reuses and fills cells and lays them out (nothing is drawn).
-// "of_frame" is the step's share of a 60 Hz frame (16.7 ms): below 1 keeps up with the screen.
+// Counters: "ms_per_scroll_step" is the time of one step; "fraction_of_16.7ms_frame" is that time
+// over a 60 Hz frame, so below 1 keeps up with the screen.
 #include "Classes/cards/CardTableViewScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -25,8 +26,9 @@ void BM_CardTableScrollStep(benchmark::State& state) {
         for (const auto& cell : table.visibleCells()) cell->layoutIfNeeded();
         screen.page->log.clear();
     }
-    state.counters["of_frame"] =
-        benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const auto perStep = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["ms_per_scroll_step"] = benchmark::Counter(1e-3, perStep);
+    state.counters["fraction_of_16.7ms_frame"] = benchmark::Counter(kFrame, perStep);
 }
 BENCHMARK(BM_CardTableScrollStep)->Unit(benchmark::kMicrosecond);
 
