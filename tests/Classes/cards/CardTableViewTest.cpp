@@ -131,12 +131,17 @@ TEST(CardTableViewTest, RowHeightsFollowTheRowClassAndThePosition) {
     s.page->add("B", {1})->separatorStyle = 2; // shown, but no height allowance
     s.page->add("C", {2})->rowClass = &cardRowClass<FakeMeasuredRow>();
     s.page->cards[2]->measuredHeight = 60;
+    s.page->add("D", {1}, false, true);
+    s.page->add("E", {1}, false, true)->sponsorSeparatorStyle = 1;
     s.show();
     // The default descriptor: border 1, so top adds 1, single 2; a separator of style 1 adds 1.
     EXPECT_EQ(s.rowRect(0, 0).height(), 44 + 1 + 1);
     EXPECT_EQ(s.rowRect(0, 1).height(), 44 + 1);
     EXPECT_EQ(s.rowRect(1, 0).height(), 40 + 2);
     EXPECT_EQ(s.rowRect(2, 1).height(), 60);
+    // A sponsor row closes its card: its own height and the separator's point, no border allowance.
+    EXPECT_EQ(s.rowRect(3, 1).height(), 45);
+    EXPECT_EQ(s.rowRect(4, 1).height(), 46);
 }
 
 TEST(CardTableViewTest, CellsAreReusedBoundedAndPreparedBeforeEveryFill) {
