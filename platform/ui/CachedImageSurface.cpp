@@ -73,16 +73,7 @@ CachedImageSurface::~CachedImageSurface() {
 }
 
 void CachedImageSurface::draw(cairo_t* cr, const Rect& bounds, ContentMode mode) const {
-    if (!surface_) return;
-    const Rect target = placeImage(image_->size(), bounds, mode);
-    cairo_save(cr);
-    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    cairo_clip(cr);
-    cairo_translate(cr, target.x(), target.y());
-    cairo_scale(cr, target.width() / image_->pixelWidth(), target.height() / image_->pixelHeight());
-    cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    if (surface_) drawImageSurface(cr, surface_, *image_, bounds, mode);
 }
 
 void CachedImageSurface::drawStretched(cairo_t* cr, const Rect& to) const {
