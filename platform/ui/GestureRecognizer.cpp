@@ -3,12 +3,14 @@
 namespace platform {
 
 void GestureRecognizer::setEnabled(bool enabled) {
+    sequence_.checkCalledOnValidSequence();
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled && isInProgress()) changeState(GestureState::Cancelled);
 }
 
 void GestureRecognizer::setState(GestureState state) {
+    sequence_.checkCalledOnValidSequence();
     if (enabled_) changeState(state);
 }
 

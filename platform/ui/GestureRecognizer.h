@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
+
 #include <functional>
 #include <memory>
 
@@ -61,6 +63,7 @@ private:
     Action action_;
     bool enabled_ = true;
     GestureState state_ = GestureState::Possible;
+    SequenceChecker sequence_;
 };
 
 } // namespace platform
