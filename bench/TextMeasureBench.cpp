@@ -24,7 +24,8 @@ const std::vector<std::string>& cardTitles() {
             int count = 2 + i % 9;
             for (int w = 0; w < count; ++w) title += std::string(w ? " " : "") + words[(i * 7 + w * 5) % 18];
             if (i % 3 == 0) title += " (Live at the Hall, " + std::to_string(1970 + i % 50) + ")";
-            out.push_back(title);
+            // Numbered, so every title is new to the text layout's cache and is shaped each time.
+            out.push_back(title + " " + std::to_string(i));
         }
         return out;
     }();

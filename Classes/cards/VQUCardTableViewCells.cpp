@@ -190,10 +190,8 @@ TableViewCellPtr VQUCardTableView::titleCell(const VQUCardTableViewInternalCard&
     const VQUCardTitleConfiguration* configuration = card.titleConfiguration.get();
     auto cell = dequeueCardCell(*tableView_, identifier);
     if (!cell) {
-        auto made = VQUCardRow::create<VQUTitleSubtitleCardRow>(identifier);
-        made->setTitleAttributes(titleAttributesFor(configuration));
-        made->setSubtitleAttributes(subtitleAttributesFor(configuration));
-        cell = newCell(identifier, std::move(made));
+        cell = newCell(identifier, VQUImageTitleSubtitleAccessoryViewCardRow::createWithAttributes<VQUTitleSubtitleCardRow>(
+                                       identifier, titleAttributesFor(configuration), subtitleAttributesFor(configuration)));
     }
     auto title = std::static_pointer_cast<VQUTitleSubtitleCardRow>(cell->cardRow());
     cell->setCardCellSeparatorStyle(0);

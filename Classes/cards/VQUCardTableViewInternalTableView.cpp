@@ -18,6 +18,18 @@ bool VQUCardTableViewInternalTableView::touchesShouldCancelInContentView(View& v
     return TableView::touchesShouldCancelInContentView(view);
 }
 
-bool VQUCardTableViewInternalTableView::shouldRecognizeSimultaneouslyWithGestureOfView(const View* otherView) const {
-    return otherView && otherView->className() == "UIWebBrowserView";
+bool VQUCardTableViewInternalTableView::gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&,
+                                                                                           GestureRecognizer& other) {
+    auto view = other.view();
+    return view && view->className() == "UIWebBrowserView";
+}
+
+bool VQUCardTableViewInternalTableView::gestureRecognizerShouldRequireFailureOf(GestureRecognizer&,
+                                                                                GestureRecognizer& other) {
+    if (other.kind() != GestureKind::LongPress || dynamic_cast<const Button*>(other.view().get())) return false;
+    // Off and back on cancels a press in progress and keeps whatever the owner had set.
+    const bool enabled = other.isEnabled();
+    other.setEnabled(false);
+    other.setEnabled(enabled);
+    return true;
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The table inside the card table. Touches: a touch on card content is reported first; a drag
-// takes the touch from buttons and web content; web content keeps its own gestures.
+// takes the touch from buttons and web content; web content keeps its own gestures; a long press
+// on card content gives way to the table.
 class VQUCardTableViewInternalTableView : public platform::TableView {
 public:
     using platform::TableView::TableView;
@@ -15,8 +16,12 @@ public:
 
     bool touchesShouldBegin(const std::vector<platform::Touch>& touches, platform::View& contentView) override;
     bool touchesShouldCancelInContentView(platform::View& view) override;
-    // Whether a gesture of another view runs together with the table's: only web content's.
-    bool shouldRecognizeSimultaneouslyWithGestureOfView(const platform::View* otherView) const;
+    // Web content's own gestures run while the table scrolls.
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(platform::GestureRecognizer& recognizer,
+                                                            platform::GestureRecognizer& other) override;
+    // A long press outside a button is cancelled and the table waits for it to fail.
+    bool gestureRecognizerShouldRequireFailureOf(platform::GestureRecognizer& recognizer,
+                                                 platform::GestureRecognizer& other) override;
 
 private:
     std::function<void()> touchDownHandler_;

@@ -104,7 +104,8 @@ public:
         auto row = std::make_shared<Row>(reuseIdentifier);
         row->titleAttributes_ = std::move(titleAttributes);
         row->subtitleAttributes_ = std::move(subtitleAttributes);
-        static_cast<VQUCardRow&>(*row).setUp();
+        // Through this class: protected access is not granted through a base reference.
+        static_cast<VQUImageTitleSubtitleAccessoryViewCardRow&>(*row).setUp();
         return row;
     }
     std::string className() const override { return kClassName; }

@@ -57,9 +57,15 @@ cairo_surface_t* createImageSurface(const Image& image) {
 }
 
 void drawImage(cairo_t* cr, const Image& image, const Rect& bounds, ContentMode mode) {
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return;
+    cairo_surface_t* surface = createImageSurface(image);
+    drawImageSurface(cr, surface, image, bounds, mode);
+    cairo_surface_destroy(surface);
+}
+
+void drawImageSurface(cairo_t* cr, cairo_surface_t* surface, const Image& image, const Rect& bounds, ContentMode mode) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
     if (w <= 0 || h <= 0) return;
-    cairo_surface_t* surface = createImageSurface(image);
     Rect target = placeImage(image.size(), bounds, mode);
     cairo_save(cr);
     cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
@@ -69,7 +75,6 @@ void drawImage(cairo_t* cr, const Image& image, const Rect& bounds, ContentMode 
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 std::string describeImage(const Image& image) {

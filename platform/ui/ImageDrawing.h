@@ -14,6 +14,8 @@ class Image;
 Size imageSize(const Image* image);
 // Draws the image into bounds as the content mode places it.
 void drawImage(cairo_t* cr, const Image& image, const Rect& bounds, ContentMode mode);
+// The same from the image's pixels already converted by createImageSurface.
+void drawImageSurface(cairo_t* cr, cairo_surface_t* surface, const Image& image, const Rect& bounds, ContentMode mode);
 // Where the content mode puts an image of this size in bounds.
 Rect placeImage(Size image, const Rect& bounds, ContentMode mode);
 // A new cairo surface with the image's pixels (the caller destroys it).

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class CachedImageSurface;
 class Image;
 
 // Shows an image (or its highlighted image) placed in the bounds by the content mode.
@@ -14,12 +15,13 @@ class ImageView : public View {
 public:
     explicit ImageView(Rect frame = {});
     explicit ImageView(std::shared_ptr<const Image> image); // sized to the image
+    ~ImageView() override;
     std::string className() const override { return "UIImageView"; }
 
     const std::shared_ptr<const Image>& image() const { return image_; }
-    void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); setNeedsDisplay(); }
+    void setImage(std::shared_ptr<const Image> image);
     const std::shared_ptr<const Image>& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(std::shared_ptr<const Image> image) { highlightedImage_ = std::move(image); }
+    void setHighlightedImage(std::shared_ptr<const Image> image);
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     // Stretchable drawing: the caps keep their size and the middle stretches (zero: no caps).
@@ -54,6 +56,8 @@ private:
     long animationRepeatCount_ = 0;
     bool animating_ = false;
     EdgeInsets capInsets_;
+    // The shown image as drawn last, kept for the next draw.
+    std::unique_ptr<CachedImageSurface> surface_;
 };
 
 } // namespace platform

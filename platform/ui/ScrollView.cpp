@@ -74,13 +74,16 @@ void ScrollView::dragBy(Point delta, Point velocity, int steps) {
     steps = std::max(1, steps);
     ++animationGeneration_;
     dragging_ = true;
+    setPanState(GestureState::Began);
     if (auto delegate = scrollDelegate()) delegate->scrollViewWillBeginDragging(*this);
     const Point from = contentOffset();
     const Point to = clamped({from.x + delta.x, from.y + delta.y});
     for (int step = 1; step <= steps; ++step) {
         const double fraction = double(step) / steps;
+        setPanState(GestureState::Changed);
         moveContent({from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction});
     }
+    setPanState(GestureState::Ended);
     Point target = to;
     if (auto delegate = scrollDelegate()) delegate->scrollViewWillEndDragging(*this, velocity, target);
     target = clamped(target);
@@ -93,6 +96,19 @@ void ScrollView::dragBy(Point delta, Point velocity, int steps) {
     moveContent(target);
     decelerating_ = false;
     if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDecelerating(*this);
+}
+
+GestureRecognizer& ScrollView::panGestureRecognizer() {
+    if (!pan_) {
+        pan_ = std::make_unique<GestureRecognizer>(GestureKind::Pan, weak_from_this());
+        if (auto self = weak_from_this().lock())
+            pan_->setDelegate(std::shared_ptr<GestureRecognizerDelegate>(self, static_cast<GestureRecognizerDelegate*>(this)));
+    }
+    return *pan_;
+}
+
+void ScrollView::setPanState(GestureState state) {
+    if (pan_) pan_->setState(state);
 }
 
 bool ScrollView::touchesShouldBegin(const std::vector<Touch>&, View&) { return true; }

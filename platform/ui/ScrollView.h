@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -23,7 +24,8 @@ public:
 };
 
 // A view whose bounds origin is the content offset: the content, of contentSize, moves under it.
-class ScrollView : public View {
+// It is the delegate of its own pan recognizer; subclasses give the answers.
+class ScrollView : public View, public GestureRecognizerDelegate {
 public:
     explicit ScrollView(Rect frame = {}) : View(frame) {}
     std::string className() const override { return "UIScrollView"; }
@@ -67,6 +69,10 @@ public:
     bool touchDownInContent(View& contentView);
     bool dragCancelsContentTouch(View& contentView);
 
+    // The recognizer of the user's drags (made on first use, once the view is shared): dragBy
+    // moves it through began, changed and ended.
+    GestureRecognizer& panGestureRecognizer();
+
     std::string dumpState() const override;
 
 protected:
@@ -75,6 +81,7 @@ protected:
 
 private:
     void moveContent(Point offset);
+    void setPanState(GestureState state);
     Point clamped(Point offset) const;
 
     Size contentSize_;
@@ -85,6 +92,7 @@ private:
     bool decelerating_ = false;
     unsigned animationGeneration_ = 0;
     std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
+    std::unique_ptr<GestureRecognizer> pan_;
 };
 
 } // namespace platform

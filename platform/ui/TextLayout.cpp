@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace platform {
 
@@ -121,7 +125,7 @@ std::string lineText(PangoLayoutLine* line, const char* text) {
 }
 
 // Measures the layout, keeping at most numberOfLines lines. Caller holds the lock.
-TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options, bool withLines) {
+TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options) {
     TextMetrics m;
     const int total = pango_layout_get_line_count(layout);
     const int kept = options.numberOfLines > 0 ? std::min(total, options.numberOfLines) : total;
@@ -133,7 +137,7 @@ TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options, boo
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         width = std::max(width, double(logical.width) / PANGO_SCALE);
         bottom = double(logical.y + logical.height) / PANGO_SCALE;
-        if (withLines) m.lines.push_back(lineText(pango_layout_iter_get_line_readonly(iter), text));
+        m.lines.push_back(lineText(pango_layout_iter_get_line_readonly(iter), text));
         if (!pango_layout_iter_next_line(iter)) break;
     }
     pango_layout_iter_free(iter);
@@ -147,14 +151,79 @@ TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options, boo
     return m;
 }
 
+// Laid-out texts by what shapes them (the colour is not part of it: it is set when drawing).
+// Views measure a text and then draw it, frame after frame, so each layout is shaped once and
+// kept while it is in use. Caller holds the registry lock.
+class LayoutCache {
+public:
+    struct Entry {
+        AttributedString text;
+        TextLayoutOptions options;
+        LayoutHandle layout;
+        TextMetrics metrics; // with the lines' texts
+    };
+
+    static LayoutCache& shared() {
+        // Kept to the end, like the font registry its layouts belong to.
+        static LayoutCache* cache = new LayoutCache;
+        return *cache;
+    }
+
+    const Entry& entryFor(const AttributedString& text, const TextLayoutOptions& options) {
+        const std::size_t hash = hashOf(text, options);
+        auto [first, last] = index_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            if (!sameShaping(*it->second, text, options)) continue;
+            entries_.splice(entries_.begin(), entries_, it->second); // most recent first
+            return entries_.front();
+        }
+        LayoutHandle layout = makeLayout(text, options);
+        TextMetrics metrics = metricsOf(layout.get(), options);
+        entries_.push_front(Entry{text, options, std::move(layout), std::move(metrics)});
+        index_.emplace(hash, entries_.begin());
+        if (entries_.size() > kCapacity) {
+            auto oldest = std::prev(entries_.end());
+            auto [from, to] = index_.equal_range(hashOf(oldest->text, oldest->options));
+            for (auto it = from; it != to; ++it)
+                if (it->second == oldest) {
+                    index_.erase(it);
+                    break;
+                }
+            entries_.erase(oldest);
+        }
+        return entries_.front();
+    }
+
+private:
+    // Enough for the texts of a few screens of cells.
+    static constexpr std::size_t kCapacity = 256;
+    using Entries = std::list<Entry>;
+
+    static std::size_t hashOf(const AttributedString& text, const TextLayoutOptions& options) {
+        std::size_t h = std::hash<std::string>()(text.string());
+        h = h * 31 + std::hash<double>()(options.width);
+        h = h * 31 + std::size_t(options.numberOfLines);
+        return h;
+    }
+    static bool sameFont(const FontPtr& a, const FontPtr& b) { return a == b || (a && b && *a == *b); }
+    static bool sameShaping(const Entry& e, const AttributedString& text, const TextLayoutOptions& options) {
+        const TextLayoutOptions& o = e.options;
+        return o.width == options.width && o.numberOfLines == options.numberOfLines &&
+               o.lineBreakMode == options.lineBreakMode && o.alignment == options.alignment &&
+               sameFont(o.font, options.font) && e.text == text;
+    }
+
+    Entries entries_;
+    std::unordered_multimap<std::size_t, Entries::iterator> index_;
+};
+
 } // namespace
 
 TextMetrics TextLayout::measure(const AttributedString& text, const TextLayoutOptions& options) {
     if (text.empty()) return {};
     FontRegistry& registry = FontRegistry::shared();
     auto lock = registry.lock();
-    LayoutHandle layout = makeLayout(text, options);
-    return metricsOf(layout.get(), options, true);
+    return LayoutCache::shared().entryFor(text, options).metrics;
 }
 
 TextMetrics TextLayout::measure(std::string_view text, const FontPtr& font, double width, int numberOfLines,
@@ -173,8 +242,9 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
     if (laid.width <= 0) laid.width = rect.width();
     FontRegistry& registry = FontRegistry::shared();
     auto lock = registry.lock();
-    LayoutHandle layout = makeLayout(text, laid);
-    TextMetrics m = metricsOf(layout.get(), laid, false);
+    const auto& entry = LayoutCache::shared().entryFor(text, laid);
+    PangoLayout* layout = entry.layout.get();
+    const TextMetrics& m = entry.metrics;
     cairo_save(cr);
     cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), std::min(rect.height(), m.size.height));
     cairo_clip(cr);
@@ -182,15 +252,15 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
     Color::RGBA c = color->rgba();
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
     double x = rect.x();
-    if (pango_layout_get_width(layout.get()) < 0) { // one unwrapped line: align it by hand
+    if (pango_layout_get_width(layout) < 0) { // one unwrapped line: align it by hand
         PangoRectangle logical;
-        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        pango_layout_get_extents(layout, nullptr, &logical);
         double slack = rect.width() - double(logical.width) / PANGO_SCALE;
         if (options.alignment == TextAlignment::Center) x += slack / 2;
         else if (options.alignment == TextAlignment::Right) x += slack;
     }
     cairo_move_to(cr, x, rect.y());
-    pango_cairo_show_layout(cr, layout.get());
+    pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
 }
 

@@ -120,6 +120,21 @@ TEST_F(CardRowFamilyTest, TitleRowAccessories) {
     EXPECT_FALSE(title->accessoryView());
 }
 
+TEST_F(CardRowFamilyTest, RowWithItsOwnAttributesSetsUpWithThem) {
+    auto title = std::make_shared<VQUSegmentedLabelAttributes>(platform::Font::boldSystemFontOfSize(21), 2, true, 0);
+    auto subtitle = std::make_shared<VQUSegmentedLabelAttributes>(platform::Font::systemFontOfSize(9), 3, true, 1);
+    auto own = Row::createWithAttributes<VQUTitleSubtitleCardRow>("title", title, subtitle);
+    EXPECT_EQ(own->titleAttributes(), title);
+    EXPECT_EQ(own->subtitleAttributes(), subtitle);
+    EXPECT_EQ(*own->labels()->labelAttributes(), (VQUSegmentedLabel::Attributes{title, subtitle}));
+    ASSERT_TRUE(own->accessoryView() == nullptr);
+    EXPECT_EQ(own->cardRowElementsOrder(), (Row::Order{Row::ElementLabels, Row::ElementAccessory})) << "the subclass set up";
+
+    auto classValues = Row::createWithAttributes<VQUTitleSubtitleCardRow>("title", nullptr, nullptr);
+    EXPECT_EQ(classValues->titleAttributes(), VQUTitleSubtitleCardRow::classTitleAttributes());
+    EXPECT_EQ(classValues->subtitleAttributes(), VQUTitleSubtitleCardRow::classSubtitleAttributes());
+}
+
 TEST_F(CardRowFamilyTest, MoreItemsLabelMovesRightOfTheIndicatorWhileLoading) {
     auto more = row<VQUMoreItemsCardRow>(Rect(0, 0, 300, 44));
     more->layoutIfNeeded();

@@ -10,8 +10,6 @@ using namespace fakecards;
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 // Every whole-card report must sit next to the row report of the row the direction names.
 void expectReportsAtTheLeadingAndTrailingRows(const Log& log, const std::string& comesIn, const std::string& goesOut,
                                               int& appeared, int& left) {
@@ -130,10 +128,66 @@ TEST(CardTableViewEventsTest, TouchesFollowTheRulesForButtonsAndWebContent) {
     EXPECT_TRUE(s.table().dragCancelsContentTouch(*button));
     EXPECT_TRUE(s.table().dragCancelsContentTouch(*chain[3])) << "web content four levels down";
     EXPECT_FALSE(s.table().dragCancelsContentTouch(*plainControl)) << "the table's usual rule for controls";
-    auto browser = std::make_shared<Named>();
-    browser->name = "UIWebBrowserView";
-    EXPECT_TRUE(s.view->tableView()->shouldRecognizeSimultaneouslyWithGestureOfView(browser.get()));
-    EXPECT_FALSE(s.view->tableView()->shouldRecognizeSimultaneouslyWithGestureOfView(web.get()));
+}
+
+TEST(CardTableViewEventsTest, GesturesOfWebContentRunAlongAndLongPressesGiveWay) {
+    Screen s;
+    s.page->add("A", {1});
+    s.show();
+    struct Named : View {
+        std::string name;
+        std::string className() const override { return name; }
+    };
+    auto named = [](std::string name) {
+        auto view = std::make_shared<Named>();
+        view->name = std::move(name);
+        return view;
+    };
+    GestureRecognizer& pan = s.table().panGestureRecognizer();
+    EXPECT_EQ(pan.view().get(), &s.table());
+
+    const struct {
+        ViewPtr view;
+        bool simultaneous;
+    } simultaneity[] = {
+        {named("UIWebBrowserView"), true},
+        {named("UIWebView"), false},
+        {named("UIWebBrowserViewer"), false},
+        {nullptr, false},
+    };
+    for (const auto& c : simultaneity) {
+        GestureRecognizer other(GestureKind::Pan, c.view);
+        EXPECT_EQ(pan.shouldRecognizeSimultaneouslyWith(other), c.simultaneous) << (c.view ? c.view->className() : "none");
+    }
+
+    // A press in progress on card content is cancelled; its enabled flag is kept.
+    auto content = std::make_shared<View>();
+    GestureRecognizer press(GestureKind::LongPress, content);
+    std::vector<GestureState> heard;
+    press.setAction([&](GestureRecognizer& r) { heard.push_back(r.state()); });
+    press.setState(GestureState::Began);
+    EXPECT_TRUE(pan.shouldRequireFailureOf(press));
+    EXPECT_EQ(heard, (std::vector<GestureState>{GestureState::Began, GestureState::Cancelled}));
+    EXPECT_TRUE(press.isEnabled());
+    press.setEnabled(false);
+    EXPECT_TRUE(pan.shouldRequireFailureOf(press));
+    EXPECT_FALSE(press.isEnabled()) << "switched back to off";
+
+    // A button's press and other kinds are left alone.
+    auto button = std::make_shared<Button>();
+    GestureRecognizer buttonPress(GestureKind::LongPress, button);
+    buttonPress.setState(GestureState::Began);
+    EXPECT_FALSE(pan.shouldRequireFailureOf(buttonPress));
+    EXPECT_EQ(buttonPress.state(), GestureState::Began);
+    GestureRecognizer tap(GestureKind::Tap, content);
+    EXPECT_FALSE(pan.shouldRequireFailureOf(tap));
+
+    // A drag moves the table's own recognizer through its states.
+    std::vector<GestureState> panStates;
+    pan.setAction([&](GestureRecognizer& r) { panStates.push_back(r.state()); });
+    s.table().dragBy({0, 1}, {}, 2);
+    EXPECT_EQ(panStates, (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Changed,
+                                                    GestureState::Ended}));
 }
 
 TEST(CardTableViewEventsTest, SwipeButtonsNoneForDirectionZero) {

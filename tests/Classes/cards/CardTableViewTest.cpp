@@ -1,6 +1,7 @@
 #include "Classes/cards/CardTableViewScreen.h"
 
 #include "Classes/cards/VQUCardTableCell.h"
+#include "Classes/cards/VQUTitleSubtitleCardRow.h"
 
 #include <gtest/gtest.h>
 
@@ -130,12 +131,17 @@ TEST(CardTableViewTest, RowHeightsFollowTheRowClassAndThePosition) {
     s.page->add("B", {1})->separatorStyle = 2; // shown, but no height allowance
     s.page->add("C", {2})->rowClass = &cardRowClass<FakeMeasuredRow>();
     s.page->cards[2]->measuredHeight = 60;
+    s.page->add("D", {1}, false, true);
+    s.page->add("E", {1}, false, true)->sponsorSeparatorStyle = 1;
     s.show();
     // The default descriptor: border 1, so top adds 1, single 2; a separator of style 1 adds 1.
     EXPECT_EQ(s.rowRect(0, 0).height(), 44 + 1 + 1);
     EXPECT_EQ(s.rowRect(0, 1).height(), 44 + 1);
     EXPECT_EQ(s.rowRect(1, 0).height(), 40 + 2);
     EXPECT_EQ(s.rowRect(2, 1).height(), 60);
+    // A sponsor row closes its card: its own height and the separator's point, no border allowance.
+    EXPECT_EQ(s.rowRect(3, 1).height(), 45);
+    EXPECT_EQ(s.rowRect(4, 1).height(), 46);
 }
 
 TEST(CardTableViewTest, CellsAreReusedBoundedAndPreparedBeforeEveryFill) {
@@ -207,4 +213,36 @@ TEST(CardTableViewTest, RowQueriesAnswerForRowsOnScreenOnly) {
     EXPECT_DOUBLE_EQ(s.table().contentOffset().y, std::min(target.midY() - 75, s.table().maximumContentOffset().y));
     EXPECT_FALSE(s.view->isCardVisible(a));
     EXPECT_TRUE(s.view->visibleRowIndicesForCardIdentifier(a).empty());
+}
+
+TEST(CardTableViewTest, TitleRowIsMadeFromTheCardsTitleConfiguration) {
+    Screen s;
+    auto card = s.page->add("A", {1}, true);
+    const FontPtr font = Font::boldSystemFontOfSize(19);
+    auto custom = std::make_shared<View>(Rect(0, 0, 20, 10));
+    card->fillTitle = [&](VQUCardTitleConfiguration& title) {
+        title.setTitleFont(font);
+        title.setMinSubtitleLines(2);
+        title.setMaxSubtitleLines(3);
+        title.setAccessoryType(1);
+        title.setAccessoryView(custom);
+    };
+    s.show();
+    auto cell = std::dynamic_pointer_cast<VQUCardTableCell>(s.table().cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    auto title = std::dynamic_pointer_cast<VQUTitleSubtitleCardRow>(cell->cardRow());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->titleAttributes()->labelFont(), font);
+    EXPECT_EQ(title->subtitleAttributes()->minNumberOfLines(), 2u);
+    EXPECT_EQ(title->subtitleAttributes()->maxNumberOfLines(), 3);
+    EXPECT_EQ(title->subtitleAttributes()->labelFont(), VQUTitleSubtitleCardRow::classSubtitleAttributes()->labelFont());
+    EXPECT_EQ(title->titleLabel()->font(), font);
+
+    // The custom view and the chevron share one container, each centred.
+    const ViewPtr container = title->accessoryView();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->frame().size, (Size{35, 13}));
+    EXPECT_EQ(custom->superview(), container);
+    EXPECT_EQ(custom->frame(), Rect(0, 1.5, 20, 10));
+    EXPECT_EQ(title->chevronImageView()->frame(), Rect(27, 0, 8, 13));
 }

@@ -78,3 +78,27 @@ TEST(TextLayoutTest, InvalidUtf8IsMeasuredNotRejected) {
     EXPECT_EQ(m.lineCount, 1);
     EXPECT_GT(m.size.width, 0);
 }
+
+TEST(TextLayoutTest, TheSameTextLaidOutOtherwiseIsMeasuredAgain) {
+    const FontPtr small = Font::fontWithName("HelveticaNeue", 12);
+    const FontPtr large = Font::fontWithName("HelveticaNeue", 24);
+    const TextMetrics narrow = TextLayout::measure(kLong, small, 100);
+    const TextMetrics wide = TextLayout::measure(kLong, small, 2000);
+    EXPECT_GT(narrow.lineCount, 3);
+    EXPECT_EQ(wide.lineCount, 1);
+    EXPECT_GT(TextLayout::measure(kLong, large, 2000).size.height, wide.size.height);
+    EXPECT_EQ(TextLayout::measure(kLong, small, 100, 2, LineBreakMode::ByTruncatingTail).lineCount, 2);
+    AttributedString bold;
+    TextAttributes boldFont;
+    boldFont.font = Font::fontWithName("HelveticaNeue-Bold", 12);
+    bold.append(kLong, boldFont);
+    TextLayoutOptions options;
+    options.font = small;
+    EXPECT_GT(TextLayout::measure(bold, options).size.width, TextLayout::measure(kLong, small).size.width);
+
+    // Many other texts later, the first is still measured as before.
+    for (int i = 0; i < 600; ++i) (void)TextLayout::measure(std::to_string(i), small, 100);
+    const TextMetrics again = TextLayout::measure(kLong, small, 100);
+    EXPECT_EQ(again.lines, narrow.lines);
+    EXPECT_EQ(again.size, narrow.size);
+}

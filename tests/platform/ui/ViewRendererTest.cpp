@@ -107,3 +107,48 @@ TEST(ViewRendererTest, DumpShowsClassFrameAndState) {
               "  UILabel frame={{0, 0}, {100, 20}} tag=3 text='Hello' font=HelveticaNeue 17\n"
               "  UIView frame={{1, 2}, {3, 4}} hidden\n");
 }
+
+TEST(ViewRendererTest, StretchedImagesKeepTheirCapsAndRedrawWhatIsShownNow) {
+    // 3x3 pixels: a red frame around a translucent white middle.
+    std::vector<std::uint8_t> rgba(3 * 3 * 4);
+    for (int i = 0; i < 9; ++i) {
+        std::uint8_t* p = &rgba[std::size_t(i) * 4];
+        if (i == 4) p[0] = p[1] = p[2] = 255, p[3] = 128;
+        else p[0] = 255, p[3] = 255;
+    }
+    auto framed = std::make_shared<const Image>(3, 3, 1, rgba);
+    auto root = std::make_shared<View>(Rect(0, 0, 40, 20));
+    root->setBackgroundColor(Color::blackColor());
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 40, 20));
+    view->setImage(framed);
+    view->setCapInsets({1, 1, 1, 1});
+    root->addSubview(view);
+
+    auto render = [&] {
+        Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
+        EXPECT_TRUE(data);
+        return *Image::imageWithData(*data);
+    };
+    auto pixel = [](const Image& image, int x, int y) {
+        const std::uint8_t* p = &image.rgba()[(std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    using P = std::array<int, 3>;
+    for (int pass = 0; pass < 2; ++pass) { // the second draw comes from the kept pieces
+        auto image = render();
+        EXPECT_EQ(pixel(*image, 0, 0), (P{255, 0, 0})) << pass;
+        EXPECT_EQ(pixel(*image, 39, 10), (P{255, 0, 0})) << "the right edge, stretched down";
+        EXPECT_EQ(pixel(*image, 20, 19), (P{255, 0, 0})) << "the bottom edge, stretched across";
+        const P middle = pixel(*image, 20, 10);
+        EXPECT_NEAR(middle[0], 128, 2) << "half white over black";
+        EXPECT_NEAR(middle[1], 128, 2);
+    }
+    // Another image or other caps are drawn, not the pieces of the last draw.
+    view->setImage(Image::filled({3, 3}, 1, 0, 0, 255));
+    EXPECT_EQ(pixel(*render(), 0, 0), (P{0, 0, 255}));
+    view->setImage(framed);
+    view->setCapInsets({});
+    const P scaledWhole = pixel(*render(), 5, 10);
+    EXPECT_GT(scaledWhole[0], 220) << "scaled whole, the frame's side grows into where the middle was";
+    EXPECT_LT(scaledWhole[1], 30);
+}

@@ -1,0 +1,35 @@
+#include "platform/ui/GestureRecognizer.h"
+
+namespace platform {
+
+void GestureRecognizer::setEnabled(bool enabled) {
+    sequence_.checkCalledOnValidSequence();
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled && isInProgress()) changeState(GestureState::Cancelled);
+}
+
+void GestureRecognizer::setState(GestureState state) {
+    sequence_.checkCalledOnValidSequence();
+    if (enabled_) changeState(state);
+}
+
+void GestureRecognizer::changeState(GestureState state) {
+    state_ = state;
+    if (state == GestureState::Possible || state == GestureState::Failed || !action_) return;
+    // A copy: the action may replace itself.
+    Action action = action_;
+    action(*this);
+}
+
+bool GestureRecognizer::shouldRecognizeSimultaneouslyWith(GestureRecognizer& other) {
+    auto delegate = delegate_.lock();
+    return delegate && delegate->gestureRecognizerShouldRecognizeSimultaneouslyWith(*this, other);
+}
+
+bool GestureRecognizer::shouldRequireFailureOf(GestureRecognizer& other) {
+    auto delegate = delegate_.lock();
+    return delegate && delegate->gestureRecognizerShouldRequireFailureOf(*this, other);
+}
+
+} // namespace platform

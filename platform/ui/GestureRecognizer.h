@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/foundation/SequenceChecker.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class GestureRecognizer;
+class View;
+
+enum class GestureKind { Tap, LongPress, Pan };
+
+enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
+
+// Settles which of two recognizers that want the same touches may run; every answer is
+// optional and defaults to no.
+class GestureRecognizerDelegate {
+public:
+    virtual ~GestureRecognizerDelegate() = default;
+    // Whether `recognizer` may recognize while `other` does too.
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) {
+        return false;
+    }
+    // Whether `recognizer` waits until `other` fails before it may begin.
+    virtual bool gestureRecognizerShouldRequireFailureOf(GestureRecognizer&, GestureRecognizer&) { return false; }
+};
+
+// A gesture on a view, of one kind. There is no touch tracking: whoever drives the touches (the
+// scroll view's drag, a test) moves the state; the action hears every change of a recognized
+// gesture. Switching it off cancels a gesture in progress. Main thread only.
+class GestureRecognizer {
+public:
+    using Action = std::function<void(GestureRecognizer&)>;
+
+    explicit GestureRecognizer(GestureKind kind, std::weak_ptr<View> view = {}) : kind_(kind), view_(std::move(view)) {}
+
+    GestureKind kind() const { return kind_; }
+    std::shared_ptr<View> view() const { return view_.lock(); }
+    void setView(std::weak_ptr<View> view) { view_ = std::move(view); }
+    void setAction(Action action) { action_ = std::move(action); }
+    void setDelegate(std::weak_ptr<GestureRecognizerDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    bool isEnabled() const { return enabled_; }
+    // Off while began or changed: the gesture ends as cancelled.
+    void setEnabled(bool enabled);
+    GestureState state() const { return state_; }
+    // Ignored while off.
+    void setState(GestureState state);
+    bool isInProgress() const { return state_ == GestureState::Began || state_ == GestureState::Changed; }
+
+    // The delegate's answers (no without one).
+    bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& other);
+    bool shouldRequireFailureOf(GestureRecognizer& other);
+
+private:
+    void changeState(GestureState state);
+
+    GestureKind kind_;
+    std::weak_ptr<View> view_;
+    std::weak_ptr<GestureRecognizerDelegate> delegate_;
+    Action action_;
+    bool enabled_ = true;
+    GestureState state_ = GestureState::Possible;
+    SequenceChecker sequence_;
+};
+
+} // namespace platform
