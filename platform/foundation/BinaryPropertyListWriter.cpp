@@ -17,10 +17,7 @@ namespace {
 // (a dictionary: its keys, then its values).
 struct Object {
     plist_t node = nullptr; // scalars
-    const Value* value = nullptr; // scalars given as values
-    bool isUID = false;     // a UID given by value
-    std::uint64_t uid = 0;
-    std::string text;       // texts and keys
+    std::string_view text;  // texts and keys: the node's own, or a key kept by the flattener
     bool isText = false;
     std::uint8_t container = 0; // 0xA array, 0xD dictionary
     std::vector<std::uint64_t> refs;
@@ -32,13 +29,13 @@ public:
     std::deque<Object> objects;
 
     std::uint64_t text(std::string_view s) {
-        if (auto it = texts_.find(std::string(s)); it != texts_.end()) return it->second;
+        if (auto it = texts_.find(s); it != texts_.end()) return it->second;
         const std::uint64_t index = objects.size();
         Object object;
-        object.text = std::string(s);
+        object.text = s;
         object.isText = true;
         objects.push_back(std::move(object));
-        texts_.emplace(std::string(s), index);
+        texts_.emplace(s, index);
         return index;
     }
 
@@ -78,7 +75,7 @@ public:
                     std::free(key);
                     break;
                 }
-                keys.push_back(text(key ? key : ""));
+                keys.push_back(text(keep(key ? key : "")));
                 std::free(key);
                 values.push_back(add(item));
             }
@@ -96,61 +93,6 @@ public:
         }
     }
 
-    std::uint64_t add(const BinaryPropertyListWriter::Item& item) {
-        using Kind = BinaryPropertyListWriter::Item::Kind;
-        switch (item.kind) {
-        case Kind::Node: return add(item.node);
-        case Kind::Value: {
-            if (item.value.isString()) return text(item.value.string());
-            Object object;
-            object.value = &item.value;
-            objects.push_back(std::move(object));
-            return objects.size() - 1;
-        }
-        case Kind::UID: {
-            Object object;
-            object.isUID = true;
-            object.uid = item.uid;
-            objects.push_back(std::move(object));
-            return objects.size() - 1;
-        }
-        case Kind::UIDArray: {
-            const std::uint64_t index = reserve(0xA);
-            std::vector<std::uint64_t> refs;
-            refs.reserve(item.uids.size());
-            for (std::uint64_t uid : item.uids) {
-                Object object;
-                object.isUID = true;
-                object.uid = uid;
-                refs.push_back(objects.size());
-                objects.push_back(std::move(object));
-            }
-            objects[index].refs = std::move(refs);
-            return index;
-        }
-        case Kind::Array: {
-            const std::uint64_t index = reserve(0xA);
-            std::vector<std::uint64_t> refs;
-            const auto& members = item.members ? *item.members : item.values;
-            refs.reserve(members.size());
-            for (const auto& value : members) refs.push_back(add(value));
-            objects[index].refs = std::move(refs);
-            return index;
-        }
-        case Kind::Dictionary: {
-            const std::uint64_t index = reserve(0xD);
-            std::vector<std::uint64_t> refs;
-            refs.reserve(2 * item.values.size());
-            for (std::size_t i = 0; i < item.values.size(); ++i)
-                refs.push_back(text(i < item.keys.size() ? item.keys[i] : std::string()));
-            for (const auto& value : item.values) refs.push_back(add(value));
-            objects[index].refs = std::move(refs);
-            return index;
-        }
-        }
-        return add(static_cast<plist_t>(nullptr));
-    }
-
     std::uint64_t reserve(std::uint8_t container) {
         Object object;
         object.container = container;
@@ -159,7 +101,11 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::uint64_t> texts_;
+    // The library hands out copies of dictionary keys: they are kept here while texts point at them.
+    std::string_view keep(const char* key) { return keys_.emplace_back(key); }
+
+    std::unordered_map<std::string_view, std::uint64_t> texts_;
+    std::deque<std::string> keys_;
 };
 
 void putBig(Data& out, std::uint64_t value, std::size_t width) {
@@ -172,18 +118,9 @@ std::size_t widthFor(std::uint64_t largest) {
 
 // Integers are signed 64-bit in the format: small non-negative ones take 1, 2 or 4 bytes.
 void putInteger(Data& out, std::uint64_t value) {
-    const std::size_t width = value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x100000000ULL ? 4 : 8;
+    const std::size_t width = widthFor(value);
     out.push_back(static_cast<std::uint8_t>(0x10 | (width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3)));
     putBig(out, value, width);
-}
-
-void putMarker(Data& out, std::uint8_t type, std::uint64_t length) {
-    if (length < 0xF) {
-        out.push_back(static_cast<std::uint8_t>(type << 4 | length));
-        return;
-    }
-    out.push_back(static_cast<std::uint8_t>(type << 4 | 0xF));
-    putInteger(out, length);
 }
 
 void putDouble(Data& out, std::uint8_t marker, double value) {
@@ -193,13 +130,96 @@ void putDouble(Data& out, std::uint8_t marker, double value) {
     putBig(out, bits, 8);
 }
 
+void putScalar(BinaryPropertyListWriter& out, plist_t node) {
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        std::uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        out.boolean(b != 0);
+        return;
+    }
+    case PLIST_UINT: {
+        std::uint64_t n = 0;
+        plist_get_uint_val(node, &n);
+        out.integer(n);
+        return;
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        out.real(d);
+        return;
+    }
+    case PLIST_DATE: {
+        std::int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        out.date(sec + usec / 1e6);
+        return;
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const char* p = plist_get_data_ptr(node, &length);
+        out.data(p ? Data(p, p + length) : Data());
+        return;
+    }
+    case PLIST_UID: {
+        std::uint64_t uid = 0;
+        plist_get_uid_val(node, &uid);
+        out.uid(uid);
+        return;
+    }
+    default: out.null(); return; // nothing else has no form
+    }
+}
+
+} // namespace
+
+Data BinaryPropertyListWriter::write(plist_t root) {
+    Flattener flat;
+    flat.add(root);
+    BinaryPropertyListWriter out(flat.objects.size(), 0);
+    for (const Object& object : flat.objects) {
+        out.begin();
+        if (object.isText) {
+            out.text(object.text);
+        } else if (object.container) {
+            if (object.container == 0xD)
+                out.dictionary(object.refs.size() / 2);
+            else
+                out.array(object.refs.size());
+            for (std::uint64_t ref : object.refs) out.reference(ref);
+        } else {
+            putScalar(out, object.node);
+        }
+    }
+    return std::move(out).finish();
+}
+
+BinaryPropertyListWriter::BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes)
+    : out_{'b', 'p', 'l', 'i', 's', 't', '0', '0'}, count_(objectCount),
+      refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
+    out_.reserve(out_.size() + expectedBytes + 32);
+    offsets_.reserve(objectCount);
+}
+
+void BinaryPropertyListWriter::begin() { offsets_.push_back(out_.size()); }
+
+void BinaryPropertyListWriter::marker(std::uint8_t type, std::uint64_t length) {
+    if (length < 0xF) {
+        out_.push_back(static_cast<std::uint8_t>(type << 4 | length));
+        return;
+    }
+    out_.push_back(static_cast<std::uint8_t>(type << 4 | 0xF));
+    putInteger(out_, length);
+}
+
 // ASCII stays one byte a character; other text is written as UTF-16, big-endian.
-void putText(Data& out, const std::string& text) {
+void BinaryPropertyListWriter::text(std::string_view text) {
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) {
-        putMarker(out, 0x5, text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        marker(0x5, text.size());
+        out_.insert(out_.end(), text.begin(), text.end());
         return;
     }
     std::vector<std::uint16_t> units;
@@ -218,136 +238,65 @@ void putText(Data& out, const std::string& text) {
         }
         i += length;
     }
-    putMarker(out, 0x6, units.size());
-    for (std::uint16_t unit : units) putBig(out, unit, 2);
+    marker(0x6, units.size());
+    for (std::uint16_t unit : units) putBig(out_, unit, 2);
 }
 
-void putUID(Data& out, std::uint64_t uid) {
+void BinaryPropertyListWriter::integer(std::uint64_t value) { putInteger(out_, value); }
+
+void BinaryPropertyListWriter::real(double value) { putDouble(out_, 0x23, value); }
+
+void BinaryPropertyListWriter::date(double secondsSinceReferenceDate) {
+    putDouble(out_, 0x33, secondsSinceReferenceDate);
+}
+
+void BinaryPropertyListWriter::boolean(bool value) { out_.push_back(value ? 0x09 : 0x08); }
+
+void BinaryPropertyListWriter::data(const Data& bytes) {
+    marker(0x4, bytes.size());
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
+
+void BinaryPropertyListWriter::uid(std::uint64_t uid) {
     const std::size_t width = widthFor(uid);
-    out.push_back(static_cast<std::uint8_t>(0x80 | (width - 1)));
-    putBig(out, uid, width);
+    out_.push_back(static_cast<std::uint8_t>(0x80 | (width - 1)));
+    putBig(out_, uid, width);
 }
 
-void putScalar(Data& out, plist_t node) {
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        std::uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        out.push_back(b ? 0x09 : 0x08);
-        return;
-    }
-    case PLIST_UINT: {
-        std::uint64_t n = 0;
-        plist_get_uint_val(node, &n);
-        putInteger(out, n);
-        return;
-    }
-    case PLIST_REAL: {
-        double d = 0;
-        plist_get_real_val(node, &d);
-        putDouble(out, 0x23, d);
-        return;
-    }
-    case PLIST_DATE: {
-        std::int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        putDouble(out, 0x33, sec + usec / 1e6);
-        return;
-    }
-    case PLIST_DATA: {
-        std::uint64_t length = 0;
-        const char* p = plist_get_data_ptr(node, &length);
-        putMarker(out, 0x4, p ? length : 0);
-        if (p) out.insert(out.end(), p, p + length);
-        return;
-    }
-    case PLIST_UID: {
-        std::uint64_t uid = 0;
-        plist_get_uid_val(node, &uid);
-        putUID(out, uid);
-        return;
-    }
-    default: out.push_back(0x00); return; // null: nothing else has no form
-    }
-}
+void BinaryPropertyListWriter::null() { out_.push_back(0x00); }
 
-void putValue(Data& out, const Value& value) {
+void BinaryPropertyListWriter::value(const Value& value) {
     switch (value.type()) {
-    case Value::Type::Bool: out.push_back(value.boolValue() ? 0x09 : 0x08); return;
-    case Value::Type::Integer: putInteger(out, static_cast<std::uint64_t>(value.integerValue())); return;
-    case Value::Type::Real: putDouble(out, 0x23, value.doubleValue()); return;
-    case Value::Type::Date: putDouble(out, 0x33, value.dateValue()->timeIntervalSinceReferenceDate()); return;
-    case Value::Type::Data:
-        putMarker(out, 0x4, value.data().size());
-        out.insert(out.end(), value.data().begin(), value.data().end());
-        return;
-    case Value::Type::String: putText(out, value.string()); return;
-    default: out.push_back(0x00); return; // null; containers are never given as one value
+    case Value::Type::Bool: return boolean(value.boolValue());
+    case Value::Type::Integer: return integer(static_cast<std::uint64_t>(value.integerValue()));
+    case Value::Type::Real: return real(value.doubleValue());
+    case Value::Type::Date: return date(value.dateValue()->timeIntervalSinceReferenceDate());
+    case Value::Type::Data: return data(value.data());
+    case Value::Type::String: return text(value.string());
+    default: return null(); // containers are never given as one value
     }
 }
 
-Data bytesOf(const Flattener& flat);
+void BinaryPropertyListWriter::array(std::uint64_t count) { marker(0xA, count); }
 
-} // namespace
+void BinaryPropertyListWriter::dictionary(std::uint64_t count) { marker(0xD, count); }
 
-Data BinaryPropertyListWriter::write(plist_t root) {
-    Flattener flat;
-    flat.add(root);
-    return bytesOf(flat);
-}
+void BinaryPropertyListWriter::reference(std::uint64_t object) { putBig(out_, object, refSize_); }
 
-Data BinaryPropertyListWriter::writeDictionary(const Entries& entries) {
-    Flattener flat;
-    const std::uint64_t index = flat.reserve(0xD);
-    std::vector<std::uint64_t> keys, values;
-    for (const auto& [key, node] : entries) {
-        keys.push_back(flat.text(key));
-        values.push_back(flat.add(node));
-    }
-    keys.insert(keys.end(), values.begin(), values.end());
-    flat.objects[index].refs = std::move(keys);
-    return bytesOf(flat);
-}
-
-namespace {
-
-Data bytesOf(const Flattener& flat) {
-    const std::uint64_t count = flat.objects.size();
-    const std::size_t refSize = widthFor(count - 1);
-
-    Data out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(count);
-    for (const Object& object : flat.objects) {
-        offsets.push_back(out.size());
-        if (object.isText) {
-            putText(out, object.text);
-        } else if (object.container) {
-            const std::uint64_t length = object.container == 0xD ? object.refs.size() / 2 : object.refs.size();
-            putMarker(out, object.container, length);
-            for (std::uint64_t ref : object.refs) putBig(out, ref, refSize);
-        } else if (object.isUID) {
-            putUID(out, object.uid);
-        } else if (object.value) {
-            putValue(out, *object.value);
-        } else {
-            putScalar(out, object.node);
-        }
-    }
-    const std::uint64_t tableAt = out.size();
+Data BinaryPropertyListWriter::finish() && {
+    const std::uint64_t tableAt = out_.size();
     const std::size_t offsetSize = widthFor(tableAt);
-    for (std::uint64_t offset : offsets) putBig(out, offset, offsetSize);
+    out_.reserve(out_.size() + offsets_.size() * offsetSize + 32);
+    for (std::uint64_t offset : offsets_) putBig(out_, offset, offsetSize);
 
     // The trailer: six unused bytes, the two widths, the object count, the top object, the table.
-    out.insert(out.end(), 6, 0);
-    out.push_back(static_cast<std::uint8_t>(offsetSize));
-    out.push_back(static_cast<std::uint8_t>(refSize));
-    putBig(out, count, 8);
-    putBig(out, 0, 8);
-    putBig(out, tableAt, 8);
-    return out;
+    out_.insert(out_.end(), 6, 0);
+    out_.push_back(static_cast<std::uint8_t>(offsetSize));
+    out_.push_back(static_cast<std::uint8_t>(refSize_));
+    putBig(out_, count_, 8);
+    putBig(out_, 0, 8);
+    putBig(out_, tableAt, 8);
+    return std::move(out_);
 }
-
-} // namespace
 
 } // namespace platform

@@ -5,57 +5,51 @@
 #include <plist/plist.h>
 
 #include <cstdint>
-#include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
-// Writes a libplist node tree as a binary property list ("bplist00": objects, an offset table and
-// a trailer). The library's own writer grows faster than linear with the number of objects;
-// this one is linear: equal texts are written once, everything else once per use.
+// Writes a binary property list ("bplist00": objects, an offset table and a trailer).
+// write() turns a libplist node tree into one; the library's own writer grows faster than
+// linear with the number of objects, this one is linear: equal texts are written once,
+// everything else once per use.
+//
+// Writers that number their own objects use an instance: knowing the number of objects up
+// front fixes the width of references, so each object goes straight to the output, in the
+// order of its number, with nothing built in between.
 class BinaryPropertyListWriter {
 public:
-    // A value to write: a library node written whole, or a collection given by its parts.
-    // Long collections are handed over this way: each append to a long library array copies
-    // the array's whole index now and then, so building one grows faster than linear.
-    struct Item {
-        // Node: a library node written whole; Value: a plain value (no array or dictionary);
-        // UID: a reference into a keyed archive's objects.
-        enum class Kind { Node, Value, UID, UIDArray, Array, Dictionary };
-        Kind kind = Kind::Node;
-        plist_t node = nullptr;          // Node: stays the caller's
-        platform::Value value;           // Value
-        std::uint64_t uid = 0;           // UID
-        std::vector<std::uint64_t> uids; // UIDArray
-        std::vector<std::string> keys;   // Dictionary: keys[i] names values[i]
-        std::vector<Item> values;        // Array, Dictionary
-        const std::vector<Item>* members = nullptr; // Array: the caller's members instead of values
-
-        static Item of(plist_t node) { return withKind(Kind::Node, [&](Item& i) { i.node = node; }); }
-        static Item of(platform::Value value) {
-            return withKind(Kind::Value, [&](Item& i) { i.value = std::move(value); });
-        }
-        static Item reference(std::uint64_t uid) { return withKind(Kind::UID, [&](Item& i) { i.uid = uid; }); }
-        static Item uidArray(std::vector<std::uint64_t> uids) {
-            return withKind(Kind::UIDArray, [&](Item& i) { i.uids = std::move(uids); });
-        }
-        static Item dictionary() { return withKind(Kind::Dictionary, [](Item&) {}); }
-
-    private:
-        template <typename Fill>
-        static Item withKind(Kind kind, Fill fill) {
-            Item item;
-            item.kind = kind;
-            fill(item);
-            return item;
-        }
-    };
-
     static Data write(plist_t root);
-    // A root dictionary of the given entries, in order.
-    using Entries = std::vector<std::pair<std::string, Item>>;
-    static Data writeDictionary(const Entries& entries);
+
+    BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes);
+
+    // Each object starts with begin(); objects must come in the order of their numbers.
+    void begin();
+    void text(std::string_view text);
+    void integer(std::uint64_t value); // signed 64-bit in the format: negative ones take 8 bytes
+    void real(double value);
+    void date(double secondsSinceReferenceDate);
+    void boolean(bool value);
+    void data(const Data& bytes);
+    void uid(std::uint64_t uid);
+    void null();
+    void value(const Value& value); // a plain value: never an array or dictionary
+    // A container's header, then its references: a dictionary's keys first, then its values.
+    void array(std::uint64_t count);
+    void dictionary(std::uint64_t count);
+    void reference(std::uint64_t object);
+
+    // The offset table and trailer; the top object is object 0.
+    Data finish() &&;
+
+private:
+    void marker(std::uint8_t type, std::uint64_t length);
+
+    Data out_;
+    std::vector<std::uint64_t> offsets_;
+    std::uint64_t count_;
+    std::size_t refSize_;
 };
 
 } // namespace platform

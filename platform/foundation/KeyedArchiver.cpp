@@ -2,7 +2,8 @@
 
 #include "platform/foundation/BinaryPropertyListWriter.h"
 
-#include <algorithm>
+#include <array>
+#include <bit>
 
 namespace platform {
 
@@ -13,7 +14,10 @@ std::string KeyedArchiver::archiveKey(std::string_view key) {
     return out;
 }
 
-KeyedArchiver::KeyedArchiver() { append(Item::of(Value(std::string("$null")))); }
+KeyedArchiver::KeyedArchiver()
+    : closing_{intern("$version"), intern("$archiver"), intern("NSKeyedArchiver"), intern("$top"), intern("$objects")} {
+    append({Object::Kind::Text, intern("$null"), kNone});
+}
 
 Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
     KeyedArchiver archiver;
@@ -21,47 +25,51 @@ Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
     return archiver.encodedData();
 }
 
-Data KeyedArchiver::encodedData() const {
-    Item objects;
-    objects.kind = Item::Kind::Array;
-    objects.members = &objects_;
-    return BinaryPropertyListWriter::writeDictionary({{"$version", Item::of(Value(100000))},
-                                                      {"$archiver", Item::of(Value(std::string("NSKeyedArchiver")))},
-                                                      {"$top", top_},
-                                                      {"$objects", std::move(objects)}});
+std::uint32_t KeyedArchiver::intern(std::string_view text) {
+    const std::uint32_t id = texts_.intern(text);
+    if (id == textUids_.size()) textUids_.push_back(0);
+    return id;
 }
 
-void KeyedArchiver::setEntry(Item& dictionary, std::string key, Item item) {
-    auto it = std::find(dictionary.keys.begin(), dictionary.keys.end(), key);
-    if (it != dictionary.keys.end()) {
-        dictionary.values[std::size_t(it - dictionary.keys.begin())] = std::move(item);
-        return;
+std::uint32_t KeyedArchiver::internKey(std::string_view key) {
+    return !key.empty() && key.front() == '$' ? intern(archiveKey(key)) : intern(key);
+}
+
+void KeyedArchiver::setEntry(Object& dictionary, std::uint32_t key, Slot value) {
+    for (std::uint32_t f = dictionary.first; f != kNone; f = fields_[f].next) {
+        if (fields_[f].key == key) {
+            fields_[f].value = value;
+            return;
+        }
     }
-    dictionary.keys.push_back(std::move(key));
-    dictionary.values.push_back(std::move(item));
+    const auto index = static_cast<std::uint32_t>(fields_.size());
+    fields_.push_back({key, kNone, value});
+    if (dictionary.last == kNone)
+        dictionary.first = index;
+    else
+        fields_[dictionary.last].next = index;
+    dictionary.last = index;
 }
 
-void KeyedArchiver::set(std::string_view key, Item item) {
-    setEntry(current_ == kTop ? top_ : objects_[current_], archiveKey(key), std::move(item));
+void KeyedArchiver::set(std::string_view key, Slot value) {
+    const std::uint32_t id = internKey(key);
+    setEntry(current_ == kTop ? top_ : objects_[current_], id, value);
 }
 
-void KeyedArchiver::encodeObject(const ArchiveNode& object, std::string_view key) {
-    set(key, Item::reference(reference(object)));
-}
+void KeyedArchiver::encodeObject(const ArchiveNode& object, std::string_view key) { set(key, uidSlot(reference(object))); }
 
 void KeyedArchiver::encodeString(const std::optional<std::string>& string, std::string_view key) {
-    set(key, Item::reference(string ? referenceString(*string) : 0));
+    set(key, uidSlot(string ? referenceString(*string) : 0));
 }
 
 void KeyedArchiver::encodeSet(const Array& members, std::string_view key) {
     std::vector<std::uint64_t> uids;
+    uids.reserve(members.size());
     for (const Value& member : members) uids.push_back(referenceMember(member));
-    set(key, Item::reference(appendContainer(uids, nullptr, "NSSet")));
+    set(key, uidSlot(appendContainer(uids, nullptr, "NSSet")));
 }
 
-void KeyedArchiver::encodeValue(const Value& value, std::string_view key) {
-    set(key, Item::reference(referenceValue(value)));
-}
+void KeyedArchiver::encodeValue(const Value& value, std::string_view key) { set(key, uidSlot(referenceValue(value))); }
 
 void KeyedArchiver::encodeData(const std::optional<Data>& data, std::string_view key) {
     encodeValue(data ? Value(*data) : Value(), key);
@@ -72,27 +80,38 @@ void KeyedArchiver::encodeDate(const std::optional<Date>& date, std::string_view
 }
 
 void KeyedArchiver::encodeInteger(std::int64_t value, std::string_view key) {
-    set(key, Item::of(Value(static_cast<long long>(value)))); // written as a signed 64-bit integer
+    set(key, {Slot::Kind::Integer, 0, static_cast<std::uint64_t>(value)}); // written as a signed 64-bit integer
 }
 
-void KeyedArchiver::encodeDouble(double value, std::string_view key) { set(key, Item::of(Value(value))); }
+void KeyedArchiver::encodeDouble(double value, std::string_view key) {
+    set(key, {Slot::Kind::Real, 0, std::bit_cast<std::uint64_t>(value)});
+}
 
-void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, Item::of(Value(value))); }
+void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, {Slot::Kind::Bool, 0, value ? 1u : 0u}); }
 
-std::uint64_t KeyedArchiver::append(Item item) {
-    objects_.push_back(std::move(item));
+std::uint64_t KeyedArchiver::append(Object object) {
+    objects_.push_back(object);
     return objects_.size() - 1;
+}
+
+KeyedArchiver::Slot KeyedArchiver::run(Slot::Kind kind, const std::vector<std::uint64_t>& items) {
+    Slot slot{kind, static_cast<std::uint32_t>(items.size()), pool_.size()};
+    pool_.insert(pool_.end(), items.begin(), items.end());
+    return slot;
 }
 
 std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
     if (node.isObject()) return referenceObject(node.object());
     if (node.isList()) {
         std::vector<std::uint64_t> members;
+        members.reserve(node.list().size());
         for (const ArchiveNode& item : node.list()) members.push_back(reference(item));
         return appendContainer(members, nullptr);
     }
     if (node.isMap()) {
         std::vector<std::uint64_t> keys, members;
+        keys.reserve(node.map().size());
+        members.reserve(node.map().size());
         for (const auto& [key, item] : node.map()) {
             keys.push_back(referenceString(key));
             members.push_back(reference(item));
@@ -103,26 +122,22 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
 }
 
 std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
-                                             const std::vector<std::uint64_t>* keys, const char* className) {
-    Item dict = Item::dictionary();
-    if (keys) {
-        dict.keys.push_back("NS.keys");
-        dict.values.push_back(Item::uidArray(*keys));
-    }
-    dict.keys.push_back("NS.objects");
-    dict.values.push_back(Item::uidArray(members));
-    if (!className) className = keys ? "NSDictionary" : "NSArray";
-    dict.keys.push_back("$class");
-    dict.values.push_back(Item::reference(referenceClass({className, "NSObject"})));
-    return append(std::move(dict));
+                                             const std::vector<std::uint64_t>* keys, std::string_view className) {
+    Object dict;
+    if (keys) setEntry(dict, intern("NS.keys"), run(Slot::Kind::UIDs, *keys));
+    setEntry(dict, intern("NS.objects"), run(Slot::Kind::UIDs, members));
+    if (className.empty()) className = keys ? "NSDictionary" : "NSArray";
+    setEntry(dict, intern("$class"), uidSlot(referenceClass(std::array{className, std::string_view("NSObject")})));
+    return append(dict);
 }
 
 // A collection cannot hold "$null": an absent member is the null marker object.
 std::uint64_t KeyedArchiver::referenceMember(const Value& value) {
     if (!value.isNull()) return referenceValue(value);
-    Item marker = Item::dictionary();
-    setEntry(marker, "$class", Item::reference(referenceClass({"NSNull", "NSObject"})));
-    return append(std::move(marker));
+    Object marker;
+    setEntry(marker, intern("$class"),
+             uidSlot(referenceClass(std::array{std::string_view("NSNull"), std::string_view("NSObject")})));
+    return append(marker);
 }
 
 std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
@@ -132,15 +147,20 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     case Value::Type::Bool:
     case Value::Type::Integer:
     case Value::Type::Real:
-    case Value::Type::Data: return append(Item::of(value));
+    case Value::Type::Data:
+        values_.push_back(value);
+        return append({Object::Kind::Value, static_cast<std::uint32_t>(values_.size() - 1), kNone});
     case Value::Type::Date: {
-        Item dict = Item::dictionary();
-        setEntry(dict, "NS.time", Item::of(Value(value.dateValue()->timeIntervalSinceReferenceDate())));
-        setEntry(dict, "$class", Item::reference(referenceClass({"NSDate", "NSObject"})));
-        return append(std::move(dict));
+        Object dict;
+        setEntry(dict, intern("NS.time"),
+                 {Slot::Kind::Real, 0, std::bit_cast<std::uint64_t>(value.dateValue()->timeIntervalSinceReferenceDate())});
+        setEntry(dict, intern("$class"),
+                 uidSlot(referenceClass(std::array{std::string_view("NSDate"), std::string_view("NSObject")})));
+        return append(dict);
     }
     case Value::Type::Array: {
         std::vector<std::uint64_t> members;
+        members.reserve(value.array().size());
         for (const Value& item : value.array()) members.push_back(referenceMember(item));
         return appendContainer(members, nullptr);
     }
@@ -161,7 +181,7 @@ std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) 
     if (auto it = objectUids_.find(object.get()); it != objectUids_.end()) return it->second;
 
     // Registered before its members are written, so links back to it (cycles) find it.
-    const std::uint64_t uid = append(Item::dictionary());
+    const std::uint64_t uid = append(Object{});
     objectUids_.emplace(object.get(), uid);
     keepAlive_.push_back(object);
 
@@ -169,31 +189,210 @@ std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) 
     current_ = uid;
     object->encodeWithCoder(*this);
     current_ = outer;
-    // Looked up after encoding: the object table may have moved.
     const std::uint64_t classUid = referenceClass(object->classHierarchy());
-    setEntry(objects_[uid], "$class", Item::reference(classUid));
+    // Looked up after encoding: the object table may have moved.
+    setEntry(objects_[uid], intern("$class"), uidSlot(classUid));
     return uid;
 }
 
-std::uint64_t KeyedArchiver::referenceString(const std::string& string) {
-    if (auto it = stringUids_.find(string); it != stringUids_.end()) return it->second;
-    const std::uint64_t uid = append(Item::of(Value(string)));
-    stringUids_.emplace(string, uid);
-    return uid;
+std::uint64_t KeyedArchiver::referenceString(std::string_view string) {
+    const std::uint32_t id = intern(string);
+    if (textUids_[id] == 0) textUids_[id] = append({Object::Kind::Text, id, kNone});
+    return textUids_[id];
 }
 
-std::uint64_t KeyedArchiver::referenceClass(const std::vector<std::string>& hierarchy) {
-    std::string name = hierarchy.empty() ? "NSObject" : hierarchy.front();
+template <typename Names>
+std::uint64_t KeyedArchiver::referenceClass(const Names& hierarchy) {
+    const std::uint32_t name = intern(std::empty(hierarchy) ? std::string_view("NSObject") : *std::begin(hierarchy));
     if (auto it = classUids_.find(name); it != classUids_.end()) return it->second;
-    Item classes;
-    classes.kind = Item::Kind::Array;
-    for (const std::string& c : hierarchy) classes.values.push_back(Item::of(Value(c)));
-    Item dict = Item::dictionary();
-    setEntry(dict, "$classes", std::move(classes));
-    setEntry(dict, "$classname", Item::of(Value(name)));
-    const std::uint64_t uid = append(std::move(dict));
+    std::vector<std::uint64_t> classes;
+    for (const auto& c : hierarchy) classes.push_back(intern(c));
+    Object dict;
+    setEntry(dict, intern("$classes"), run(Slot::Kind::Texts, classes));
+    setEntry(dict, intern("$classname"), {Slot::Kind::Text, 0, name});
+    const std::uint64_t uid = append(dict);
     classUids_.emplace(name, uid);
     return uid;
+}
+
+// The property list's objects are numbered depth first: a container, then those of its keys
+// and members not written before (each text is written once), then its members' own contents.
+// A first pass numbers them; the second writes each in its turn, its references computed from
+// the first pass's numbers.
+struct KeyedArchiver::Numbering {
+    static constexpr std::uint64_t kUnset = UINT64_MAX;
+    std::vector<std::uint64_t> textIndex; // by text id, once numbered
+    std::uint64_t next = 0;
+    std::size_t bytes = 0; // about the size of the objects, to reserve the output
+
+    // The number of a text at this point of the walk: new ones take the next number.
+    std::uint64_t text(std::uint32_t id, std::size_t length, bool numbering) {
+        if (numbering && textIndex[id] == kUnset) {
+            textIndex[id] = next;
+            bytes += length + 3;
+        }
+        if (textIndex[id] == next) ++next;
+        return textIndex[id];
+    }
+};
+
+class KeyedArchiver::Layout {
+public:
+    Layout(const KeyedArchiver& archiver, Numbering& numbering, BinaryPropertyListWriter* out)
+        : a_(archiver), n_(numbering), out_(out) {}
+
+    void text(std::uint32_t id) {
+        const bool isNew = n_.textIndex[id] == n_.next || (!out_ && n_.textIndex[id] == Numbering::kUnset);
+        n_.text(id, a_.texts_.text(id).size(), !out_);
+        if (isNew && out_) {
+            out_->begin();
+            out_->text(a_.texts_.text(id));
+        }
+    }
+
+    void plain(const Value& value) {
+        ++n_.next;
+        n_.bytes += 10;
+        if (!out_) {
+            if (value.isData()) n_.bytes += value.data().size();
+            return;
+        }
+        out_->begin();
+        out_->value(value);
+    }
+
+    void slot(const Slot& s) {
+        using Kind = Slot::Kind;
+        if (s.kind == Kind::Text) return text(static_cast<std::uint32_t>(s.bits));
+        ++n_.next;
+        n_.bytes += 10;
+        if (out_) {
+            out_->begin();
+            switch (s.kind) {
+            case Kind::UID: out_->uid(s.bits); break;
+            case Kind::Integer: out_->integer(s.bits); break;
+            case Kind::Real: out_->real(std::bit_cast<double>(s.bits)); break;
+            case Kind::Bool: out_->boolean(s.bits != 0); break;
+            case Kind::UIDs:
+            case Kind::Texts: {
+                out_->array(s.count);
+                // A run of UIDs is written as the objects just after the array, in order.
+                std::uint64_t member = n_.next;
+                for (std::uint32_t i = 0; i < s.count; ++i)
+                    out_->reference(s.kind == Kind::UIDs ? member++ : n_.textIndex[a_.pool_[s.bits + i]]);
+                break;
+            }
+            case Kind::Text: break;
+            }
+        }
+        if (s.kind == Kind::UIDs) {
+            for (std::uint32_t i = 0; i < s.count; ++i) slot(uidSlot(a_.pool_[s.bits + i]));
+        } else if (s.kind == Kind::Texts) {
+            n_.bytes += 8 * s.count;
+            for (std::uint32_t i = 0; i < s.count; ++i) text(static_cast<std::uint32_t>(a_.pool_[s.bits + i]));
+        }
+    }
+
+    // The number a slot starting at `at` takes, and the number after it.
+    std::uint64_t numberOf(const Slot& s, std::uint64_t& at) const {
+        if (s.kind == Slot::Kind::Text) {
+            const std::uint64_t index = n_.textIndex[s.bits];
+            if (index == at) ++at;
+            return index;
+        }
+        const std::uint64_t index = at++;
+        if (s.kind == Slot::Kind::UIDs) at += s.count;
+        if (s.kind == Slot::Kind::Texts)
+            for (std::uint32_t i = 0; i < s.count; ++i)
+                if (n_.textIndex[a_.pool_[s.bits + i]] == at) ++at;
+        return index;
+    }
+
+    void dictionary(const Object& dict) {
+        std::uint64_t count = 0;
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) ++count;
+        ++n_.next;
+        n_.bytes += 10 + 16 * count;
+        if (out_) {
+            out_->begin();
+            out_->dictionary(count);
+            std::uint64_t at = n_.next;
+            for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) {
+                const std::uint64_t key = n_.textIndex[a_.fields_[f].key];
+                if (key == at) ++at;
+                out_->reference(key);
+            }
+            for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next)
+                out_->reference(numberOf(a_.fields_[f].value, at));
+        }
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) text(a_.fields_[f].key);
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) slot(a_.fields_[f].value);
+    }
+
+    void object(const Object& o) {
+        switch (o.kind) {
+        case Object::Kind::Text: return text(o.first);
+        case Object::Kind::Value: return plain(a_.values_[o.first]);
+        case Object::Kind::Dictionary: return dictionary(o);
+        }
+    }
+
+private:
+    const KeyedArchiver& a_;
+    Numbering& n_;
+    BinaryPropertyListWriter* out_;
+};
+
+Data KeyedArchiver::encodedData() const {
+    const auto [version, archiver, name, top, objects] = closing_;
+
+    // The root dictionary first, then its keys and values in turn, "$objects" last.
+    Numbering numbering;
+    numbering.textIndex.assign(texts_.size(), Numbering::kUnset);
+    std::array<std::uint64_t, 8> rootRefs{};
+    std::vector<std::uint64_t> starts(objects_.size());
+    auto walk = [&](BinaryPropertyListWriter* out) {
+        Layout layout(*this, numbering, out);
+        numbering.next = 0;
+        if (out) {
+            out->begin();
+            out->dictionary(4);
+            for (std::uint64_t ref : rootRefs) out->reference(ref);
+        }
+        ++numbering.next;
+        auto entry = [&](std::size_t i, std::uint32_t key, auto&& value) {
+            layout.text(key);
+            rootRefs[i] = numbering.textIndex[key];
+            rootRefs[i + 4] = numbering.next;
+            value();
+        };
+        entry(0, version, [&] { layout.slot({Slot::Kind::Integer, 0, 100000}); });
+        entry(1, archiver, [&] {
+            layout.text(name);
+            rootRefs[5] = numbering.textIndex[name];
+        });
+        entry(2, top, [&] { layout.dictionary(top_); });
+        entry(3, objects, [&] {
+            numbering.bytes += 10 + 8 * objects_.size();
+            if (out) {
+                out->begin();
+                out->array(objects_.size());
+                for (std::uint64_t start : starts) out->reference(start);
+            }
+            ++numbering.next;
+            for (std::size_t i = 0; i < objects_.size(); ++i) {
+                const Object& o = objects_[i];
+                starts[i] = o.kind == Object::Kind::Text && numbering.textIndex[o.first] != Numbering::kUnset
+                                ? numbering.textIndex[o.first]
+                                : numbering.next;
+                layout.object(o);
+            }
+        });
+    };
+    walk(nullptr);
+    BinaryPropertyListWriter out(numbering.next, numbering.bytes);
+    walk(&out);
+    return std::move(out).finish();
 }
 
 } // namespace platform

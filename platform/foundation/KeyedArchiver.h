@@ -1,17 +1,18 @@
 #pragma once
 
 #include "platform/foundation/ArchiveNode.h"
-#include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TextTable.h"
 #include "platform/foundation/Value.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -52,31 +53,65 @@ public:
     Data encodedData() const;
 
 private:
+    // A value stored under a key: plain ones inline, objects by reference, and the lists of
+    // containers and class records as runs of the shared pool.
+    struct Slot {
+        enum class Kind : std::uint8_t { UID, Integer, Real, Bool, Text, UIDs, Texts };
+        Kind kind = Kind::UID;
+        std::uint32_t count = 0; // UIDs, Texts: the run's length
+        std::uint64_t bits = 0;  // UID; Integer, Real: the bits; Bool; Text: its id; UIDs, Texts: the run's start
+    };
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Field {
+        std::uint32_t key;         // a text id
+        std::uint32_t next = kNone; // the dictionary's next field, in the order first set
+        Slot value;
+    };
+    // An entry of "$objects": a text, a plain value, or a dictionary of fields.
+    struct Object {
+        enum class Kind : std::uint8_t { Text, Value, Dictionary };
+        Kind kind = Kind::Dictionary;
+        std::uint32_t first = kNone; // Text: its id; Value: its index in values_; Dictionary: its first field
+        std::uint32_t last = kNone;  // Dictionary: its last field
+    };
+    struct Numbering;
+    class Layout;
+
     std::uint64_t reference(const ArchiveNode& node);
     std::uint64_t referenceValue(const Value& value);
     std::uint64_t referenceMember(const Value& value);
     std::uint64_t referenceObject(const ArchiveNode::Object& object);
-    std::uint64_t referenceString(const std::string& string);
-    std::uint64_t referenceClass(const std::vector<std::string>& hierarchy);
-    using Item = BinaryPropertyListWriter::Item;
-    std::uint64_t append(Item item); // adds to "$objects", returns its UID
+    std::uint64_t referenceString(std::string_view string);
+    template <typename Names>
+    std::uint64_t referenceClass(const Names& hierarchy);
+    std::uint64_t append(Object object); // adds to "$objects", returns its UID
     // An NSArray, or with keys an NSDictionary, of the given members.
     std::uint64_t appendContainer(const std::vector<std::uint64_t>& members, const std::vector<std::uint64_t>* keys,
-                                  const char* className = nullptr);
+                                  std::string_view className = {});
+    Slot run(Slot::Kind kind, const std::vector<std::uint64_t>& items);
+    std::uint32_t intern(std::string_view text);
+    std::uint32_t internKey(std::string_view key); // as archiveKey() stores it
     // Sets a key of the dictionary that keyed calls write into; a key set again is replaced.
-    void set(std::string_view key, Item item);
-    static void setEntry(Item& dictionary, std::string key, Item item);
+    void set(std::string_view key, Slot value);
+    void setEntry(Object& dictionary, std::uint32_t key, Slot value);
+    static Slot uidSlot(std::uint64_t uid) { return {Slot::Kind::UID, 0, uid}; }
 
-    // "$objects" and "$top", built as the writer's items: no library node is made, so saving
-    // stays linear in the number of objects.
+    // "$objects" and "$top" as plain tables, written straight into the output at the end:
+    // saving stays linear in the number of objects.
     static constexpr std::size_t kTop = SIZE_MAX;
-    std::vector<Item> objects_;
-    Item top_ = Item::dictionary();
+    std::vector<Object> objects_;
+    Object top_;
     std::size_t current_ = kTop; // the object whose keys keyed calls write, by index: objects_ grows
-    std::map<const Archivable*, std::uint64_t> objectUids_;
+    std::vector<Field> fields_;
+    std::vector<std::uint64_t> pool_; // runs of UIDs and text ids
+    std::vector<Value> values_;
+    TextTable texts_; // every text once: keys, class names and strings
+    std::vector<std::uint64_t> textUids_; // by text id: its string object in "$objects", 0 for none
+    std::unordered_map<std::uint32_t, std::uint64_t> classUids_; // by the class name's text id
+    std::unordered_map<const Archivable*, std::uint64_t> objectUids_;
     std::vector<ArchiveNode::Object> keepAlive_; // so a freed object's address is never reused mid-archive
-    std::map<std::string, std::uint64_t, std::less<>> stringUids_;
-    std::map<std::string, std::uint64_t, std::less<>> classUids_;
+    // The texts of the closing entries: "$version", "$archiver", its value, "$top", "$objects".
+    std::array<std::uint32_t, 5> closing_;
 };
 
 } // namespace platform

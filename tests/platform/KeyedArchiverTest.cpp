@@ -1,3 +1,4 @@
+#include "platform/foundation/Hashing.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
@@ -237,6 +238,44 @@ TEST(KeyedArchive, AKeyEncodedAgainKeepsItsLastValueOnce) {
     KeyedUnarchiver unarchiver(archiver.encodedData(), {});
     EXPECT_EQ(unarchiver.decodeInteger("count"), -3);
     EXPECT_DOUBLE_EQ(unarchiver.decodeDouble("ratio"), -2.5);
+}
+
+// Stored archives are compared and shared as files: the writer's bytes stay exactly as they
+// were, shared texts, reference widths and object order included.
+TEST(KeyedArchive, WritesTheSameBytesAsBefore) {
+    KeyedArchiver archiver;
+    archiver.encodeString(std::string("name"), "name"); // a string equal to a key is written once
+    archiver.encodeString(std::string("$null"), "$null");
+    archiver.encodeInteger(1, "n");
+    archiver.encodeInteger(-2, "n");
+    archiver.encodeSet(Array{Value("NSSet"), Value(), Value(2.5)}, "set");
+    archiver.encodeValue(Value(Dictionary{{"caf\xC3\xA9", Value(Date(1.5))}, {"name", Value(Data{7, 8})}}), "d");
+    archiver.encodeBool(true, "b");
+    const std::string expected =
+        "62706c6973743030d40103051302040614582476657273696f6e12000186a059"
+        "2461726368697665725f100f4e534b6579656441726368697665725424746f70"
+        "d60708090a0b0c0d0e0f101112546e616d655624246e756c6c516e5373657451"
+        "6451628001800213fffffffffffffffe8008800e0958246f626a65637473af10"
+        "0f15071516171d2021232a2b2e32333655246e756c6c554e53536574d218191a"
+        "1b5824636c61737365735a24636c6173736e616d65a21b1c564e534e756c6c58"
+        "4e534f626a656374d11e1f5624636c6173738004234004000000000000d21819"
+        "2216a2161cd2241e25295a4e532e6f626a65637473a326272880038005800680"
+        "076400630061006600e9d218192c2da22d1c564e5344617465d22f1e3031574e"
+        "532e74696d65233ff8000000000000800a420708d218193435a2351c5c4e5344"
+        "696374696f6e617279d337241e383b3e574e532e6b657973a2393a80098001a2"
+        "3c3d800b800c800d00080011001a001f0029003b0040004d00520059005b005f"
+        "00610063006500670070007200740075007e00900096009c00a100aa00b500b8"
+        "00bf00c800cb00d200d400dd00e200e500ea00f500f900fb00fd00ff0101010a"
+        "010f01120119011e0126012f013101340139013c014901500158015b015d015f"
+        "0162016401660000000000000201000000000000003f00000000000000000000"
+        "000000000168";
+    EXPECT_EQ(Hashing::hexString(archiver.encodedData()), expected);
+
+    // Over 65,536 objects: references and offsets take four bytes.
+    Array many;
+    for (int i = 0; i < 40000; ++i) many.push_back(i % 4 ? Value("s" + std::to_string(i % 1000)) : Value(Date(i)));
+    EXPECT_EQ(Hashing::sha1Hex(KeyedArchiver::archivedData(ArchiveNode(Value(std::move(many))))),
+              "1a8e6bb4462ad595ad72488b607621b0715d6e17");
 }
 
 namespace {
