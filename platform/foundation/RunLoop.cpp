@@ -47,6 +47,7 @@ RunLoop::RunLoop() = default;
 RunLoop::~RunLoop() = default;
 
 std::shared_ptr<RunLoop> RunLoop::mainLoop() {
+    // Never destroyed: other threads post to the main loop until the process ends.
     static auto* loop = new std::shared_ptr<RunLoop>([] {
         auto l = registered(std::make_shared<RunLoop>());
         l->ownerThread_ = gMainThreadKey;
@@ -125,6 +126,18 @@ void RunLoop::cancelPerforms(const void* target) {
         }
     }
     for (auto& t : cancelled) t->cancelled_ = true;
+}
+
+std::size_t RunLoop::cancelAll() {
+    std::map<Key, Item> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(items_);
+    }
+    for (auto& [key, item] : dropped)
+        if (item.timer) item.timer->cancelled_ = true;
+    // The tasks and what they hold go here, outside the lock: their destructors may post again.
+    return dropped.size();
 }
 
 bool RunLoop::runOne(double now) {
