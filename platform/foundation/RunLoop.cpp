@@ -136,7 +136,12 @@ std::size_t RunLoop::cancelAll() {
     }
     for (auto& [key, item] : dropped)
         if (item.timer) item.timer->cancelled_ = true;
-    // The tasks and what they hold go here, outside the lock: their destructors may post again.
+    // Kept, never run, to the end of the process: a dropped task may hold the only link that
+    // would have broken a reference cycle, and its objects stay reachable rather than leak.
+    static auto* parked = new std::vector<Task>; // never destroyed, like the tasks it keeps
+    static std::mutex parkedMutex;
+    std::lock_guard lock(parkedMutex);
+    for (auto& [key, item] : dropped) parked->push_back(std::move(item.task));
     return dropped.size();
 }
 
