@@ -3,10 +3,14 @@
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDStandardStack.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/ResetRegistry.h"
 
 using platform::AttributeType;
 
 namespace {
+
+// The stack belongs to one data root; resets with the other shared state.
+[[maybe_unused]] const bool resetRegistered = platform::ResetRegistry::add(&VQDSearchHistory::standardStackDidReset);
 
 const bool modelRegistered = [] {
     platform::ManagedObjectModel::registerModel("searchhistory", &VQDSearchHistory::makeModel);

@@ -24,8 +24,12 @@ std::shared_ptr<VQDCoreDataStack> VQDStandardStack::stack()
 
 void VQDStandardStack::stackDidReset()
 {
-    std::lock_guard lock(mutex_);
-    platform::NotificationCenter::defaultCenter().removeObserver(observer_);
-    observer_ = {};
-    stack_.reset();
+    std::shared_ptr<VQDCoreDataStack> forgotten;
+    {
+        std::lock_guard lock(mutex_);
+        platform::NotificationCenter::defaultCenter().removeObserver(observer_);
+        observer_ = {};
+        forgotten = std::move(stack_);
+    }
+    // The stack, if this held the last reference, goes here, outside the lock.
 }

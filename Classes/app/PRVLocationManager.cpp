@@ -44,6 +44,7 @@ void PRVLocationManager::restoreLastKnownLocation() {
 }
 
 void PRVLocationManager::submitRequest(const std::shared_ptr<PRVLocationManagerRequest>& request) {
+    sequence_.checkCalledOnValidSequence();
     if (!request) return;
     std::weak_ptr<PRVLocationManager> weak = weak_from_this();
     platform::DispatchQueue::main()->async([weak, request] {
@@ -57,6 +58,7 @@ void PRVLocationManager::submitRequest(const std::shared_ptr<PRVLocationManagerR
 }
 
 void PRVLocationManager::requestCompleted(PRVLocationManagerRequest& request) {
+    sequence_.checkCalledOnValidSequence();
     if (auto fix = request.location()) {
         lastKnownLocation_ = platform::Location{fix->latitude, fix->longitude, fix->horizontalAccuracy, {}};
         platform::Dictionary archived{{"latitude", Value(fix->latitude)},

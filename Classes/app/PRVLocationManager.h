@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/app/PRVLocationManagerRequest.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <functional>
 #include <memory>
@@ -39,4 +40,5 @@ private:
 
     std::vector<std::shared_ptr<PRVLocationManagerRequest>> requests_;
     std::optional<platform::Location> lastKnownLocation_;
+    platform::SequenceChecker sequence_; // main thread
 };

@@ -80,6 +80,7 @@ std::shared_ptr<VQDExternalLinkRequest> VQDExternalLinkRequestManager::requestFo
 }
 
 void VQDExternalLinkRequestManager::submitRequest(const std::shared_ptr<VQDExternalLinkRequest>& request) {
+    sequence_.checkCalledOnValidSequence();
     if (!request) return;
     {
         std::lock_guard lock(mutex_);
@@ -97,6 +98,7 @@ void VQDExternalLinkRequestManager::submitRequest(const std::shared_ptr<VQDExter
 }
 
 void VQDExternalLinkRequestManager::cancelRequest(const std::shared_ptr<VQDExternalLinkRequest>& request) {
+    sequence_.checkCalledOnValidSequence();
     if (request) request->cancel();
 }
 

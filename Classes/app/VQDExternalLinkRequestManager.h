@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,4 +46,5 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, bool, std::less<>> canOpenAnswers_;
     std::vector<std::shared_ptr<VQDExternalLinkRequest>> pending_;
+    platform::SequenceChecker sequence_; // submit and cancel: main thread
 };

@@ -8,6 +8,7 @@ VQDConnectionGroupCenter::~VQDConnectionGroupCenter() { cancelPendingFlush(); }
 const std::shared_ptr<VQDResilientHTTPConnectionGroup>& VQDConnectionGroupCenter::group(
     std::size_t sizeLimit, unsigned retries, const std::shared_ptr<VQDHTTPResiliencePolicy>& policy)
 {
+    sequence_.checkCalledOnValidSequence();
     if (group_) return group_;
     std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate> self =
         std::static_pointer_cast<VQDResilientHTTPConnectionGroupDelegate>(shared_from_this());
@@ -35,17 +36,20 @@ void VQDConnectionGroupCenter::observe(const char* name, std::function<void(cons
 
 void VQDConnectionGroupCenter::networkStarted(const platform::Notification&)
 {
+    sequence_.checkCalledOnValidSequence();
     if (group_) group_->unpause();
 }
 
 void VQDConnectionGroupCenter::networkStopped(const platform::Notification&)
 {
+    sequence_.checkCalledOnValidSequence();
     cancelPendingFlush();
     if (group_) group_->pause();
 }
 
 void VQDConnectionGroupCenter::reachabilityChanged(const platform::Notification&)
 {
+    sequence_.checkCalledOnValidSequence();
     long previous = currentReachability_;
     currentReachability_ = VQDNetworkCenter::sharedVQDNetworkCenter().defaultHostReachabilityStatus();
     cancelPendingFlush();
@@ -59,6 +63,7 @@ void VQDConnectionGroupCenter::reachabilityChanged(const platform::Notification&
 
 void VQDConnectionGroupCenter::flush()
 {
+    sequence_.checkCalledOnValidSequence();
     cancelPendingFlush();
     if (!group_ || !VQDNetworkCenter::sharedVQDNetworkCenter().isNetworkStarted()) return;
     group_->pause();

@@ -5,6 +5,7 @@
 #include "Classes/net/VQDResilientHTTPConnectionGroup.h"
 #include "Classes/net/VQDResilientHTTPConnectionGroupDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,4 +48,5 @@ private:
     long currentReachability_ = VQDReachabilityStatusUnknown;
     std::shared_ptr<VQDResilientHTTPConnectionGroup> group_;
     std::vector<platform::ScopedObserver> observers_;
+    platform::SequenceChecker sequence_; // main thread: the group, its state and the pending flush
 };

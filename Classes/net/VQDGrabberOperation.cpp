@@ -1,9 +1,28 @@
 #include "Classes/net/VQDGrabberOperation.h"
 
+#include "platform/foundation/SharedInstance.h"
+
+namespace {
+
+// The queue the operations wait in and the thread their grabbers run on: made together on first
+// use, for the rest of the process; the test environment drops them (the thread stops and joins).
+struct GrabberOperationWorkers {
+    std::shared_ptr<platform::OperationQueue> queue = platform::OperationQueue::create("varnello.varnello.grabberOperations");
+    std::shared_ptr<platform::RunLoopThread> thread =
+        std::make_shared<platform::RunLoopThread>(VQDGrabberOperation::kThreadName);
+};
+
+std::shared_ptr<GrabberOperationWorkers> workers() { return platform::SharedInstance<GrabberOperationWorkers>::get(); }
+
+} // namespace
+
 VQDGrabberOperation::VQDGrabberOperation(std::string url) : URLString_(std::move(url)) {}
 
 VQDGrabberOperation::~VQDGrabberOperation() {
-    if (theGrabber_) threadForGrabberOperations().runLoop().perform([grabber = theGrabber_] { grabber->cancel(); });
+    if (!theGrabber_) return;
+    // Not current() once the workers were dropped: nothing runs the grabber then.
+    if (auto current = platform::SharedInstance<GrabberOperationWorkers>::current())
+        current->thread->runLoop().perform([grabber = theGrabber_] { grabber->cancel(); });
 }
 
 std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURL(const std::string& url) {
@@ -39,20 +58,13 @@ std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::self() {
     return std::static_pointer_cast<VQDGrabberOperation>(shared_from_this());
 }
 
-std::shared_ptr<platform::OperationQueue> VQDGrabberOperation::operationQueue() {
-    static auto queue = platform::OperationQueue::create("varnello.varnello.grabberOperations");
-    return queue;
-}
+std::shared_ptr<platform::OperationQueue> VQDGrabberOperation::operationQueue() { return workers()->queue; }
 
-platform::RunLoopThread& VQDGrabberOperation::threadForGrabberOperations() {
-    // Runs its loop for the rest of the process.
-    static auto* thread = new platform::RunLoopThread(kThreadName);
-    return *thread;
-}
+std::shared_ptr<platform::RunLoopThread> VQDGrabberOperation::threadForGrabberOperations() { return workers()->thread; }
 
 void VQDGrabberOperation::start() {
     std::lock_guard lock(lock_);
-    threadForGrabberOperations().runLoop().perform([op = self()] { op->startGrabberOperation(); });
+    threadForGrabberOperations()->runLoop().perform([op = self()] { op->startGrabberOperation(); });
 }
 
 void VQDGrabberOperation::startGrabberOperation() {
@@ -75,7 +87,7 @@ void VQDGrabberOperation::startGrabberOperation() {
         if (!outcomeTaken_.exchange(true)) markFinished();
         return;
     }
-    theGrabber_->setReportLoop(threadForGrabberOperations().sharedRunLoop());
+    theGrabber_->setReportLoop(threadForGrabberOperations()->sharedRunLoop());
 }
 
 void VQDGrabberOperation::grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) {
@@ -101,7 +113,7 @@ void VQDGrabberOperation::cancel() {
     std::lock_guard lock(lock_);
     if (isCanceled_.exchange(true)) return;
     // The grabber lives on the dedicated thread; its late report finds the outcome taken.
-    threadForGrabberOperations().runLoop().perform([op = self()] {
+    threadForGrabberOperations()->runLoop().perform([op = self()] {
         if (auto grabber = std::move(op->theGrabber_)) grabber->cancel();
     });
     if (!outcomeTaken_.exchange(true)) markFinished();

@@ -66,7 +66,7 @@ public:
     void grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) override;
 
     static std::shared_ptr<platform::OperationQueue> operationQueue();
-    static platform::RunLoopThread& threadForGrabberOperations();
+    static std::shared_ptr<platform::RunLoopThread> threadForGrabberOperations();
 
 protected:
     // For subclasses that build their own POST.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/net/VQDRequestManagerProtocol.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 #include <set>
@@ -20,4 +21,5 @@ public:
 private:
     std::shared_ptr<VQDRequestManagerProtocol> cache_;
     std::set<std::shared_ptr<VQDRequestProtocol>> requests_;
+    platform::SequenceChecker sequence_; // main thread
 };

@@ -50,6 +50,7 @@ std::shared_ptr<VQSocketFileStreamer> VQAudioSearchTransaction::makeStreamer() {
 
 void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQDAudioManager> manager,
                                                               const std::string& networkString) {
+    sequence_.checkCalledOnValidSequence();
     if (streamer_ || !manager)
         return;
     manager_ = std::move(manager);
@@ -72,6 +73,7 @@ void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQ
 }
 
 void VQAudioSearchTransaction::startStreamingWithPrerecordedAudioData(const platform::Data& audio) {
+    sequence_.checkCalledOnValidSequence();
     if (streamer_)
         return;
     streamer_ = makeStreamer();
@@ -81,6 +83,7 @@ void VQAudioSearchTransaction::startStreamingWithPrerecordedAudioData(const plat
 }
 
 void VQAudioSearchTransaction::endRecording(bool cancel) {
+    sequence_.checkCalledOnValidSequence();
     if (!recording_)
         return;
     recording_ = false;
@@ -97,6 +100,7 @@ void VQAudioSearchTransaction::endRecording(bool cancel) {
 void VQAudioSearchTransaction::stopRecording() { endRecording(false); }
 
 void VQAudioSearchTransaction::cancel() {
+    sequence_.checkCalledOnValidSequence();
     finished_ = true;
     endRecording(true);
     if (streamer_) {
@@ -112,6 +116,7 @@ std::string VQAudioSearchTransaction::errorMessage() const {
 }
 
 void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {
+    sequence_.checkCalledOnValidSequence();
     if (finished_)
         return;
     finished_ = true;

@@ -3,6 +3,7 @@
 #include "Classes/recognition/VQAudioSearchTransactionDelegate.h"
 #include "Classes/recognition/VQSocketFileStreamer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 #include <string>
@@ -82,4 +83,5 @@ private:
     bool finished_ = false;
     double queryStartTime_ = 0;
     double prebufferDuration_ = 0;
+    platform::SequenceChecker sequence_; // main thread
 };

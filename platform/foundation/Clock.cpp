@@ -14,6 +14,7 @@ std::mutex& clockMutex() {
     return *mutex;
 }
 
+// Likewise never destroyed, for the same threads; the test environment installs and removes its clock.
 std::shared_ptr<Clock>& installedClock() {
     static auto* clock = new std::shared_ptr<Clock>;
     return *clock;

@@ -45,11 +45,13 @@ std::shared_ptr<DispatchQueue> DispatchQueue::create(std::string label) {
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
+    // Never destroyed: other threads post to the main queue until the process ends.
     static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", std::unique_ptr<RunLoopThread>()));
     return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global() {
+    // Never destroyed: its workers may be inside a task at exit, and joining them there could hang.
     static auto* queue = new std::shared_ptr<DispatchQueue>([] {
         // At least two workers, so two tasks that wait on each other complete even on one core.
         std::size_t count = std::max(2u, std::thread::hardware_concurrency());

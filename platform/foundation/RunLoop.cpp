@@ -47,6 +47,7 @@ RunLoop::RunLoop() = default;
 RunLoop::~RunLoop() = default;
 
 std::shared_ptr<RunLoop> RunLoop::mainLoop() {
+    // Never destroyed: other threads post to the main loop until the process ends.
     static auto* loop = new std::shared_ptr<RunLoop>([] {
         auto l = registered(std::make_shared<RunLoop>());
         l->ownerThread_ = gMainThreadKey;
@@ -125,6 +126,23 @@ void RunLoop::cancelPerforms(const void* target) {
         }
     }
     for (auto& t : cancelled) t->cancelled_ = true;
+}
+
+std::size_t RunLoop::cancelAll() {
+    std::map<Key, Item> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(items_);
+    }
+    for (auto& [key, item] : dropped)
+        if (item.timer) item.timer->cancelled_ = true;
+    // Kept, never run, to the end of the process: a dropped task may hold the only link that
+    // would have broken a reference cycle, and its objects stay reachable rather than leak.
+    static auto* parked = new std::vector<Task>; // never destroyed, like the tasks it keeps
+    static std::mutex parkedMutex;
+    std::lock_guard lock(parkedMutex);
+    for (auto& [key, item] : dropped) parked->push_back(std::move(item.task));
+    return dropped.size();
 }
 
 bool RunLoop::runOne(double now) {

@@ -25,6 +25,17 @@ bool othersIdle() {
 
 void pause() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 
+// Drops what is left on every loop: timers set for later (on a clock that is about to go) and
+// work posted for another test or before any test. What the dropped tasks held goes with them,
+// which may post again, so this repeats until every loop is empty.
+void discardLeftovers() {
+    for (int round = 0; round < 100; ++round) {
+        std::size_t dropped = 0;
+        for (auto& loop : RunLoop::allLoops()) dropped += loop->cancelAll();
+        if (dropped == 0) return;
+    }
+}
+
 } // namespace
 
 TestEnvironment::TestEnvironment() : clock_(std::make_shared<ManualClock>()) {
@@ -35,6 +46,10 @@ TestEnvironment::TestEnvironment() : clock_(std::make_shared<ManualClock>()) {
     NotificationCenter::resetForTesting();
     Clock::setCurrent(clock_);
     ResetRegistry::resetAll();
+    // Nothing from before this test (an earlier test without an environment, static set-up)
+    // may fire or run inside it.
+    drain(2);
+    discardLeftovers();
 }
 
 TestEnvironment::~TestEnvironment() {
@@ -46,6 +61,8 @@ TestEnvironment::~TestEnvironment() {
     ResetRegistry::resetAll();
     drain(2);
     while (RunLoop::main().runPending() > 0) {}
+    // Timers still set belong to this test's clock and objects: none fires in the next test.
+    discardLeftovers();
     Clock::setCurrent(nullptr);
     NotificationCenter::resetForTesting();
     FileLocations::setDataRootForTesting({});

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -24,10 +25,7 @@ struct State {
     int requests = 0;
 };
 
-State& state() {
-    static auto* s = new State;
-    return *s;
-}
+std::shared_ptr<State> state() { return SharedInstance<State>::get(); }
 
 // "latitude,longitude[,accuracy]"
 std::optional<Location> locationFromEnvironment() {
@@ -54,14 +52,16 @@ void configureLocked(State& s) {
 } // namespace
 
 LocationAuthorizationStatus LocationManager::authorizationStatus() {
-    std::lock_guard lock(state().mutex);
-    return state().status;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    return s->status;
 }
 
 void LocationManager::requestWhenInUseAuthorization() {
     LocationAuthorizationStatus status;
     {
-        State& s = state();
+        auto held = state();
+        State& s = *held;
         std::lock_guard lock(s.mutex);
         configureLocked(s);
         if (s.status != LocationAuthorizationStatus::NotDetermined) return;
@@ -83,7 +83,8 @@ void LocationManager::requestLocation() {
     std::optional<LocationErrorCode> failure;
     bool stamp = true;
     {
-        State& s = state();
+        auto held = state();
+        State& s = *held;
         std::lock_guard lock(s.mutex);
         configureLocked(s);
         ++s.requests;
@@ -111,48 +112,43 @@ void LocationManager::requestLocation() {
 }
 
 void LocationManager::setFixedLocation(std::optional<Location> location, bool stampWhenDelivered) {
-    std::lock_guard lock(state().mutex);
-    state().configured = true;
-    state().fixed = location;
-    state().stamp = stampWhenDelivered;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->configured = true;
+    s->fixed = location;
+    s->stamp = stampWhenDelivered;
 }
 
 void LocationManager::setFailure(std::optional<LocationErrorCode> error) {
-    std::lock_guard lock(state().mutex);
-    state().failure = error;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->failure = error;
 }
 
 void LocationManager::setAuthorizationStatus(LocationAuthorizationStatus status) {
-    std::lock_guard lock(state().mutex);
-    state().status = status;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->status = status;
 }
 
 void LocationManager::setPromptAnswer(std::optional<LocationAuthorizationStatus> answer) {
-    std::lock_guard lock(state().mutex);
-    state().promptAnswer = answer;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->promptAnswer = answer;
 }
 
 int LocationManager::promptCount() {
-    std::lock_guard lock(state().mutex);
-    return state().prompts;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    return s->prompts;
 }
 
 int LocationManager::locationRequestCount() {
-    std::lock_guard lock(state().mutex);
-    return state().requests;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    return s->requests;
 }
 
-void LocationManager::resetForTesting() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.configured = false;
-    s.fixed.reset();
-    s.stamp = true;
-    s.failure.reset();
-    s.status = LocationAuthorizationStatus::NotDetermined;
-    s.promptAnswer.reset();
-    s.prompts = 0;
-    s.requests = 0;
-}
+void LocationManager::resetForTesting() { SharedInstance<State>::reset(); }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/Accessibility.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <mutex>
 
@@ -14,39 +15,36 @@ struct State {
     std::vector<std::string> posted;
 };
 
-State& state() {
-    static auto* s = new State;
-    return *s;
-}
+std::shared_ptr<State> state() { return SharedInstance<State>::get(); }
 
 [[maybe_unused]] const bool registered = ResetRegistry::add(&Accessibility::resetForTesting);
 
 } // namespace
 
 bool Accessibility::isVoiceOverRunning() {
-    std::lock_guard lock(state().mutex);
-    return state().running;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    return s->running;
 }
 
 void Accessibility::setVoiceOverRunning(bool running) {
-    std::lock_guard lock(state().mutex);
-    state().running = running;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->running = running;
 }
 
 void Accessibility::postNotification(const std::string& notification) {
-    std::lock_guard lock(state().mutex);
-    state().posted.push_back(notification);
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    s->posted.push_back(notification);
 }
 
 std::vector<std::string> Accessibility::postedNotifications() {
-    std::lock_guard lock(state().mutex);
-    return state().posted;
+    auto s = state();
+    std::lock_guard lock(s->mutex);
+    return s->posted;
 }
 
-void Accessibility::resetForTesting() {
-    std::lock_guard lock(state().mutex);
-    state().running = false;
-    state().posted.clear();
-}
+void Accessibility::resetForTesting() { SharedInstance<State>::reset(); }
 
 } // namespace platform

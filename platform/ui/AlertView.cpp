@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SharedInstance.h"
 
 #include <algorithm>
 
@@ -8,10 +9,12 @@ namespace platform {
 
 namespace {
 
-std::vector<std::shared_ptr<AlertView>>& onScreen() {
-    static auto* alerts = new std::vector<std::shared_ptr<AlertView>>;
-    return *alerts;
-}
+// The alerts showing, main thread only.
+struct OnScreen {
+    std::vector<std::shared_ptr<AlertView>> alerts;
+};
+
+std::vector<std::shared_ptr<AlertView>>& onScreen() { return SharedInstance<OnScreen>::get()->alerts; }
 
 [[maybe_unused]] const bool registered = ResetRegistry::add(&AlertView::resetForTesting);
 
@@ -68,6 +71,6 @@ void AlertView::setAttachedObject(const std::string& key, std::shared_ptr<void> 
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return onScreen(); }
 
-void AlertView::resetForTesting() { onScreen().clear(); }
+void AlertView::resetForTesting() { SharedInstance<OnScreen>::reset(); }
 
 } // namespace platform

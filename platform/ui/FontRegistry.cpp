@@ -1,5 +1,7 @@
 #include "platform/ui/FontRegistry.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <harfbuzz/hb-ot.h>
@@ -47,9 +49,9 @@ std::filesystem::path FontRegistry::fontDirectory() {
 }
 
 FontRegistry& FontRegistry::shared() {
-    // Built once and kept to the end: text may still be measured while other statics go away.
-    static FontRegistry* registry = new FontRegistry;
-    return *registry;
+    // Its slot is never destroyed, so text measured while statics go away still finds it; the test
+    // environment drops it between tests, which frees fontconfig's set.
+    return *SharedInstance<FontRegistry>::get([] { return std::shared_ptr<FontRegistry>(new FontRegistry); });
 }
 
 FontRegistry::FontRegistry() {
@@ -84,6 +86,12 @@ FontRegistry::FontRegistry() {
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context_, 72.0); // one point is one unit
     pango_context_set_round_glyph_positions(context_, FALSE);
+}
+
+FontRegistry::~FontRegistry() {
+    if (context_) g_object_unref(context_);
+    if (fontMap_) g_object_unref(fontMap_);
+    if (config_) FcConfigDestroy(config_);
 }
 
 bool FontRegistry::hasFace(const FontFace& face) const {

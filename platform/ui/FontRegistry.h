@@ -40,6 +40,7 @@ public:
     // The folder the face table's files are relative to (VARNELLO_FONT_DIR overrides it).
     static std::filesystem::path fontDirectory();
 
+    ~FontRegistry();
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
 

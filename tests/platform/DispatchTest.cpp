@@ -46,6 +46,28 @@ TEST(Dispatch, TimersFireInDeadlineOrderAsTheClockAdvances) {
     EXPECT_FALSE(cancelled->isValid());
 }
 
+// Timers a test leaves set (on its clock, which starts where the next test's does) and work set
+// while no test runs never reach the next test.
+TEST(TestEnvironment, WorkLeftSetByATestNeverReachesTheNext) {
+    std::atomic<int> fired = 0;
+    auto queue = DispatchQueue::create("test.leftover");
+    std::shared_ptr<Timer> mainTimer, queueTimer;
+    {
+        TestEnvironment first;
+        mainTimer = RunLoop::main().schedule(30, [&] { ++fired; });
+        queueTimer = queue->timer(10, [&] { ++fired; });
+    }
+    EXPECT_FALSE(mainTimer->isValid());
+    EXPECT_FALSE(queueTimer->isValid());
+    RunLoop::main().schedule(3600, [&] { ++fired; }); // on the system clock, between tests
+
+    TestEnvironment second;
+    EXPECT_FALSE(RunLoop::main().nextDeadline().has_value());
+    EXPECT_FALSE(queue->runLoop().nextDeadline().has_value());
+    second.advance(7200);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST(Dispatch, RepeatingTimerRunsEachIntervalUntilCancelled) {
     TestEnvironment env;
     std::atomic<int> fired = 0;

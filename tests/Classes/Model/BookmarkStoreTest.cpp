@@ -26,7 +26,6 @@ class BookmarkStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VQDBook::standardStackDidReset();
         stack = VQDBook::standardStack();
         ASSERT_TRUE(stack->setUpModel());
         context = stack->modelMOC();

@@ -127,8 +127,6 @@ std::shared_ptr<PeravoWebSite> site() {
 class HistoryRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VQDSearchHistory::standardStackDidReset();
-        VQDBook::standardStackDidReset();
         history = VQDSearchHistory::standardStack();
         book = VQDBook::standardStack();
         ASSERT_TRUE(history->setUpModel());

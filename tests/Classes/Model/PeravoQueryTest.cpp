@@ -157,7 +157,6 @@ TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside)
 // A failed recognition keeps its audio as a pending entry, listed first as an unsent search.
 TEST_F(PeravoQueryTest, AFailedSearchIsStoredAsPendingAndComesBackUnsent)
 {
-    VQDSearchHistory::standardStackDidReset();
     auto stack = VQDSearchHistory::standardStack();
     ASSERT_TRUE(stack->setUpModel());
     auto context = stack->modelMOC();

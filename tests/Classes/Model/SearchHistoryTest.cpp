@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         platform::TimeZone::setLocal("Europe/Paris");
-        VQDSearchHistory::standardStackDidReset();
         stack = VQDSearchHistory::standardStack();
         ASSERT_TRUE(stack->setUpModel());
         context = stack->modelMOC();
@@ -36,7 +35,6 @@ protected:
     void TearDown() override
     {
         stack->setDownModel();
-        platform::TimeZone::resetForTesting();
     }
     std::shared_ptr<VQDQuery> newEntry()
     {

@@ -20,17 +20,10 @@ class VQDCoreDataStackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VQDSearchHistory::standardStackDidReset();
-        VQDBook::standardStackDidReset();
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackWillSetDown, nullptr,
                                                               [this](const auto&) { events.push_back("will"); }));
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackDidSetDown, nullptr,
                                                               [this](const auto&) { events.push_back("did"); }));
-    }
-    void TearDown() override
-    {
-        VQDSearchHistory::standardStackDidReset();
-        VQDBook::standardStackDidReset();
     }
     static platform::NotificationCenter& center() { return platform::NotificationCenter::defaultCenter(); }
     fs::path model3() const { return env.dataRoot() / "Library" / "model" / "3"; }

@@ -32,8 +32,6 @@ std::shared_ptr<PeravoTrack> shortTrack(std::optional<std::string> token = std::
 class VQDMediaContainerTest : public ::testing::Test {
 protected:
     VQDMediaContainerTest() {
-        UserDefaults::resetForTesting();
-        VQDUserAgent::resetForTesting();
         for (const auto& name : kContainerNotifications)
             NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification& n) {
                 posted.push_back(n.name);

@@ -13,7 +13,6 @@
 class PlayerCoordinatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VQDNetworkCenter::resetForTesting();
         testsupport::setNetworkReachable(env, true);
         // The application registers these at launch; the full-song chooser is not in the way.
         defaults().registerDefaults({{"song_playback_default_player", platform::Value(1)},
@@ -29,7 +28,6 @@ protected:
     }
     void TearDown() override {
         coordinator.reset();
-        VQDNetworkCenter::resetForTesting();
     }
 
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }

@@ -28,9 +28,6 @@ public:
 class IntroMigrationViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
-        VQDSyncCenter::resetForTesting();
         IntroMigrationViewController::setReportSender([this](const std::string& xml) { reports.push_back(xml); });
         window = std::make_shared<platform::Window>(platform::Screen::bounds());
         navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
@@ -40,8 +37,6 @@ protected:
     void TearDown() override {
         IntroMigrationViewController::setReportSender({});
         HeldStep::current.reset();
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
     }
 
     std::shared_ptr<IntroMigrationViewController> present() {

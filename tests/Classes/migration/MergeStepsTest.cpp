@@ -36,11 +36,9 @@ std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::str
 class MergeStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PRVModelMigrationEngine::resetForTesting();
         controller.folders.migration2Folder = env.dataRoot() / "migration" / "2";
         fs::create_directories(folder());
     }
-    void TearDown() override { PRVModelMigrationEngine::resetForTesting(); }
     fs::path folder() const { return controller.folders.migration2Folder; }
 
     void writePackage(const char* name, std::vector<std::shared_ptr<PRVHistoryItem>> items, const char* deletedID = nullptr) {

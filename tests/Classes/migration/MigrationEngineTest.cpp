@@ -61,9 +61,6 @@ struct Progress {
 class MigrationEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
-        VQDSyncCenter::resetForTesting();
         PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::nullopt);
         observer = platform::NotificationCenter::defaultCenter().addObserver(
             kPRVModelMigrationEngineProgressNotification, nullptr, [this](const platform::Notification& n) {
@@ -74,8 +71,6 @@ protected:
     }
     void TearDown() override {
         platform::NotificationCenter::defaultCenter().removeObserver(observer);
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
     }
 
     // Every step becomes a scripted one.

@@ -17,14 +17,7 @@ namespace {
 class OldDataMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
-        VQDSyncCenter::resetForTesting();
         PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::nullopt);
-    }
-    void TearDown() override {
-        PRVModelMigrationEngine::resetForTesting();
-        PRVModelMigration1::resetForTesting();
     }
 
     std::shared_ptr<PRVModelMigrationEngine> migrate() {

@@ -2,14 +2,11 @@
 
 #include "Classes/Model/VQDSearchHistory.h"
 
-// The standard search-history store outlives a test environment: each test opens it afresh
-// under its own data root and sets it down at the end. Declare after the TestEnvironment.
+// The standard search-history store, set down at the end of the test (the test environment
+// then forgets it). Declare after the TestEnvironment.
 struct FreshSearchHistory {
-    FreshSearchHistory() { VQDSearchHistory::standardStackDidReset(); }
-    ~FreshSearchHistory() {
-        VQDSearchHistory::standardStack()->setDownModel();
-        VQDSearchHistory::standardStackDidReset();
-    }
+    FreshSearchHistory() = default;
+    ~FreshSearchHistory() { VQDSearchHistory::standardStack()->setDownModel(); }
     FreshSearchHistory(const FreshSearchHistory&) = delete;
     FreshSearchHistory& operator=(const FreshSearchHistory&) = delete;
 };

@@ -5,7 +5,6 @@
 #include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/AudioSession.h"
 #include "platform/media/MediaLibrary.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
@@ -33,14 +32,7 @@ std::vector<std::string> blocksOf(const std::string& body) {
 
 class VQDPeravoLocalLyricsAlignerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::registerAudioDefaults();
-        VQDAudioManager::resetForTesting();
-    }
-    void TearDown() override {
-        VQDAudioManager::resetForTesting();
-        AudioSession::resetForTesting();
-    }
+    void SetUp() override { testsupport::registerAudioDefaults(); }
     std::shared_ptr<VQDPeravoLocalLyricsAligner> alignerFor(std::shared_ptr<const MediaItem> song, const std::string& host) {
         return VQDPeravoLyricsAligner::create<VQDPeravoLocalLyricsAligner>(
             VQDMediaContainer::initWithMediaItem(std::move(song)), host, VQDAudioManager::sharedInstance(),

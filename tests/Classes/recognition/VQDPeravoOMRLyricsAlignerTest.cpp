@@ -11,7 +11,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioCaptureUnit.h"
-#include "platform/media/AudioSession.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +29,7 @@ double now() { return Date::now().timeIntervalSinceReferenceDate(); }
 
 class VQDPeravoOMRLyricsAlignerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::registerAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}});
-        VQDAudioManager::resetForTesting();
-    }
-    void TearDown() override {
-        VQDAudioManager::resetForTesting();
-        AudioSession::resetForTesting();
-    }
+    void SetUp() override { testsupport::registerAudioDefaults({{"should_use_port", "auto"}, {"should_use_port_80", false}}); }
     std::shared_ptr<VQDPeravoOMRLyricsAligner> aligner(const std::shared_ptr<PeravoTrack>& track, double start,
                                                        const std::string& host, std::shared_ptr<VQDAudioManager> manager) {
         auto container = VQDMediaContainer::initWithTrack(track, start, "S 1");

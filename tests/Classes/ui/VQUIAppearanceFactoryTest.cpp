@@ -171,5 +171,4 @@ TEST_F(VQUIAppearanceFactoryTest, DarkNavigationBarStyle) {
     // Styling the appearance prototype styles every later bar.
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*platform::NavigationBar::appearance());
     EXPECT_EQ(std::make_shared<platform::NavigationBar>()->barStyle(), platform::BarStyle::Black);
-    platform::NavigationBar::resetForTesting();
 }

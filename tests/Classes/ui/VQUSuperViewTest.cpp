@@ -13,7 +13,6 @@ class VQUSuperViewTest : public ::testing::Test {
 protected:
     void TearDown() override {
         VQUSuperView::setStatusBar({});
-        Window::resetForTesting();
     }
     TestEnvironment environment;
 };
