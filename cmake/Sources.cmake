@@ -26,5 +26,20 @@ function(varnello_test name dir lib)
     PkgConfig::SNDFILE CURL::libcurl PkgConfig::PLIST OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB LibXml2::LibXml2)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VARNELLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  varnello_test_suites(${name})
+endfunction()
+
+# One ctest entry per GoogleTest suite, listed after each link (see tools/testing/list_test_suites.py).
+function(varnello_test_suites name)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(listed "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  # A suite's time-out covers its slowest run: every test of it under ThreadSanitizer on two cores.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/testing/list_test_suites.py
+      $<TARGET_FILE:${name}> ${listed} 900 ${CMAKE_CURRENT_BINARY_DIR}
+    BYPRODUCTS ${listed} VERBATIM)
+  file(WRITE "${include}" "if(EXISTS \"${listed}\")\n  include(\"${listed}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
