@@ -200,6 +200,8 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     printOutcome(*run, options.json, io);
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     const int code = run->isDone() ? exitCodeFor(*run) : Failure;
+    // A file that ended leaves its capture thread finished but not joined: join it before exit.
+    manager->audioIO()->stopCapture();
     application.terminate();
     return code;
 }

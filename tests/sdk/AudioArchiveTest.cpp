@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <sndfile.h>
 #include <sys/stat.h>
 
@@ -209,9 +210,17 @@ TEST(AudioArchive, PlaybackReportsWhatKeepsItFromPlaying) {
     };
     for (const auto& [name, archive, domain, code] : cases) {
         SCOPED_TRACE(name);
+        // The handler runs on the manager's queue: hand the result over under a lock.
+        std::mutex mutex;
         std::optional<std::optional<platform::Error>> result;
-        manager->playAudioArchive(archive, [&](std::optional<platform::Error> error) { result = error; });
-        ASSERT_TRUE(env.runUntil([&] { return result.has_value(); }));
+        manager->playAudioArchive(archive, [&](std::optional<platform::Error> error) {
+            std::lock_guard lock(mutex);
+            result = error;
+        });
+        ASSERT_TRUE(env.runUntil([&] {
+            std::lock_guard lock(mutex);
+            return result.has_value();
+        }));
         ASSERT_TRUE(*result);
         EXPECT_EQ((*result)->domain, domain);
         EXPECT_EQ((*result)->code, code);
