@@ -1,5 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/FontRegistry.h"
 
 #include <pango/pangocairo.h>
@@ -164,7 +165,7 @@ public:
     };
 
     static LayoutCache& shared() {
-        // Kept to the end, like the font registry its layouts belong to.
+        // Kept to the end of the process; tests empty it through the reset registry.
         static LayoutCache* cache = new LayoutCache;
         return *cache;
     }
@@ -194,6 +195,13 @@ public:
         return entries_.front();
     }
 
+    // Tests start from fresh fonts: layouts made with an earlier registry's fonts go with it.
+    static void resetForTesting() {
+        auto lock = FontRegistry::shared().lock();
+        shared().index_.clear();
+        shared().entries_.clear();
+    }
+
 private:
     // Enough for the texts of a few screens of cells.
     static constexpr std::size_t kCapacity = 256;
@@ -216,6 +224,8 @@ private:
     Entries entries_;
     std::unordered_multimap<std::size_t, Entries::iterator> index_;
 };
+
+[[maybe_unused]] const bool kLayoutCacheResetRegistered = ResetRegistry::add(&LayoutCache::resetForTesting);
 
 } // namespace
 

@@ -45,10 +45,7 @@ protected:
     }
     // Waits for the lookup's answer and the merge queued after it.
     bool answered(const std::shared_ptr<VQDMediaContainer>& container) {
-        return env.runUntil([&] {
-            env.advance(PeravoGrabber::kFailureReportDelay);
-            return !container->grabber();
-        }) && env.drain();
+        return env.runUntilAdvancing([&] { return !container->grabber(); }, PeravoGrabber::kFailureReportDelay) && env.drain();
     }
 
     TestEnvironment env;

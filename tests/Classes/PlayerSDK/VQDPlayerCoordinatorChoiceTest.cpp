@@ -120,10 +120,7 @@ protected:
     std::vector<bool> choose(std::int64_t type) {
         auto results = std::make_shared<std::vector<bool>>();
         coordinator->setDefaultPlayer(type, true, [results](bool ok) { results->push_back(ok); });
-        EXPECT_TRUE(env.runUntil([&] {
-            env.advance(0.01); // failures report after a short delay on the clock
-            return !results->empty();
-        }));
+        EXPECT_TRUE(env.runUntilAdvancing([&] { return !results->empty(); }, 0.01));
         env.drain();
         return *results;
     }

@@ -47,10 +47,7 @@ protected:
         bool done = false;
         op->setCompletionBlock([&] { done = true; });
         VQDGrabberOperation::operationQueue()->addOperation(op);
-        EXPECT_TRUE(env.runUntil([&] {
-            env.advance(0.01); // failures report after a short delay on the clock
-            return done;
-        }));
+        EXPECT_TRUE(env.runUntilAdvancing([&] { return done; }, 0.01));
         return op;
     }
 };
@@ -116,10 +113,7 @@ TEST_F(ReverseLookupTest, AStreamingTrackFindsItsCatalogueTrackOnTheServiceAndTh
         EXPECT_TRUE(platform::DispatchQueue::main()->isCurrent());
         results.push_back(ok);
     });
-    EXPECT_TRUE(env.runUntil([&] {
-        env.advance(0.01);
-        return !results.empty();
-    }));
+    EXPECT_TRUE(env.runUntilAdvancing([&] { return !results.empty(); }, 0.01));
     EXPECT_EQ(results, std::vector<bool>{true});
     auto track = VQDPlayerItemTrack(item->item());
     ASSERT_TRUE(track);

@@ -51,10 +51,8 @@ protected:
         NotificationRecorder recorder;
         auto session = PRVAppSession::sharedPRVAppSession();
         session->requestNewSession();
-        EXPECT_TRUE(env_.runUntil([&] {
-            if (failing) env_.advance(PeravoGrabber::kFailureReportDelay);
-            return !session->isFetching();
-        }));
+        EXPECT_TRUE(
+            env_.runUntilAdvancing([&] { return !session->isFetching(); }, failing ? PeravoGrabber::kFailureReportDelay : 0));
         env_.drain();
         return recorder.count(kPRVAppSessionRefreshedNotification) == 1;
     }

@@ -45,10 +45,7 @@ protected:
     bool reported(RecordingDelegate& d, int count = 1) { return env.runUntil([&] { return d.reports >= count; }); }
     // Failures are reported a moment after the last connection failed.
     bool failed(RecordingDelegate& d) {
-        return env.runUntil([&] {
-            env.advance(PeravoGrabber::kFailureReportDelay);
-            return d.reports >= 1;
-        });
+        return env.runUntilAdvancing([&] { return d.reports >= 1; }, PeravoGrabber::kFailureReportDelay);
     }
 
     TestEnvironment env;

@@ -25,10 +25,7 @@ protected:
     }
     // Failures are reported a moment after the last connection failed, on the test clock.
     bool finished(std::atomic<int>& completions) {
-        return env.runUntil([&] {
-            env.advance(PeravoGrabber::kFailureReportDelay);
-            return completions.load() > 0;
-        });
+        return env.runUntilAdvancing([&] { return completions.load() > 0; }, PeravoGrabber::kFailureReportDelay);
     }
 
     TestEnvironment env;

@@ -86,10 +86,7 @@ TEST_F(VQDJSONDocumentFetcherTest, FailedTransferIsAnErrorNotAnEmptyMap) {
     for (std::string url : {refused.url("/x"), closing.url("/x"), server.url("/missing")}) {
         Outcome outcome;
         VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(url, outcome.handler());
-        ASSERT_TRUE(env.runUntil([&] {
-            env.advance(PeravoGrabber::kFailureReportDelay);
-            return outcome.calls > 0;
-        })) << url;
+        ASSERT_TRUE(env.runUntilAdvancing([&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay)) << url;
         EXPECT_FALSE(outcome.object) << url;
         ASSERT_TRUE(outcome.error) << url;
         EXPECT_EQ(outcome.error->domain, "NSURLErrorDomain") << url;

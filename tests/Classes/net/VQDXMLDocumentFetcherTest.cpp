@@ -51,10 +51,7 @@ protected:
     }
     // Failures are reported a moment after the last connection failed.
     bool failed(const Outcome& outcome) {
-        return env.runUntil([&] {
-            env.advance(PeravoGrabber::kFailureReportDelay);
-            return outcome.calls > 0;
-        });
+        return env.runUntilAdvancing([&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay);
     }
 
     platform::TestEnvironment env;

@@ -70,12 +70,8 @@ TEST_F(VQDPeravoLocalLyricsAlignerTest, ExportsSendsAndFollowsThePlayerWithPertu
     aligner->run();
     EXPECT_EQ(aligner->lookupState(), VQDPeravoLyricsAligner::kLookupSearching);
     // A failed upload reports a moment later on the test clock.
-    ASSERT_TRUE(env.runUntil(
-        [&] {
-            env.advance(0.01);
-            return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle;
-        },
-        30));
+    ASSERT_TRUE(
+        env.runUntilAdvancing([&] { return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle; }, 0.01, 1, 30));
     EXPECT_EQ(aligner->alignmentState(), VQDPeravoLyricsAligner::kAlignmentAligned);
     EXPECT_TRUE(aligner->isLiveAlignmentRunning());
 
