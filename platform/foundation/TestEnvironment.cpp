@@ -107,20 +107,6 @@ void TestEnvironment::advance(double seconds) {
     drain();
 }
 
-bool TestEnvironment::runUntilAdvancing(const std::function<bool()>& condition, double step, double limit, double realTimeout) {
-    double advanced = 0;
-    return runUntil(
-        [&] {
-            if (condition()) return true;
-            if (advanced + step <= limit) {
-                advance(step);
-                advanced += step;
-            }
-            return condition();
-        },
-        realTimeout);
-}
-
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double realTimeout) {
     auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
     while (!condition()) {

@@ -28,10 +28,6 @@ public:
     void advance(double seconds);
     // Pumps the main loop in real time until the condition holds; false on time-out.
     bool runUntil(const std::function<bool()>& condition, double realTimeout = 10);
-    // As runUntil, moving the clock on by `step` on each turn but never more than `limit` in all:
-    // a report due shortly after an answer comes, while a time-out on the clock (a request's 30 s)
-    // cannot fire because a loaded machine answered late.
-    bool runUntilAdvancing(const std::function<bool()>& condition, double step, double limit = 1, double realTimeout = 10);
 
 private:
     std::shared_ptr<ManualClock> clock_;

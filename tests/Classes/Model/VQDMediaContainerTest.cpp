@@ -1,4 +1,5 @@
 #include "Classes/Model/VQDMediaContainer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
@@ -45,7 +46,9 @@ protected:
     }
     // Waits for the lookup's answer and the merge queued after it.
     bool answered(const std::shared_ptr<VQDMediaContainer>& container) {
-        return env.runUntilAdvancing([&] { return !container->grabber(); }, PeravoGrabber::kFailureReportDelay) && env.drain();
+        return testsupport::runUntilAdvancing(
+                   env, [&] { return !container->grabber(); }, PeravoGrabber::kFailureReportDelay) &&
+               env.drain();
     }
 
     TestEnvironment env;

@@ -1,4 +1,5 @@
 #include "PlayerCoordinatorFixture.h"
+#include "support/RunUntilAdvancing.h"
 
 #include "support/LoopbackServer.h"
 #include "tools/service/PlayerMethodsHandler.h"
@@ -120,7 +121,8 @@ protected:
     std::vector<bool> choose(std::int64_t type) {
         auto results = std::make_shared<std::vector<bool>>();
         coordinator->setDefaultPlayer(type, true, [results](bool ok) { results->push_back(ok); });
-        EXPECT_TRUE(env.runUntilAdvancing([&] { return !results->empty(); }, 0.01));
+        EXPECT_TRUE(testsupport::runUntilAdvancing(
+            env, [&] { return !results->empty(); }, 0.01));
         env.drain();
         return *results;
     }

@@ -1,4 +1,5 @@
 #include "PlayerCoordinatorFixture.h"
+#include "support/RunUntilAdvancing.h"
 
 #include "PlayerSDK/VQDReverseLookupIDsGrabberOperation.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -47,7 +48,8 @@ protected:
         bool done = false;
         op->setCompletionBlock([&] { done = true; });
         VQDGrabberOperation::operationQueue()->addOperation(op);
-        EXPECT_TRUE(env.runUntilAdvancing([&] { return done; }, 0.01));
+        EXPECT_TRUE(testsupport::runUntilAdvancing(
+            env, [&] { return done; }, 0.01));
         return op;
     }
 };
@@ -113,7 +115,8 @@ TEST_F(ReverseLookupTest, AStreamingTrackFindsItsCatalogueTrackOnTheServiceAndTh
         EXPECT_TRUE(platform::DispatchQueue::main()->isCurrent());
         results.push_back(ok);
     });
-    EXPECT_TRUE(env.runUntilAdvancing([&] { return !results.empty(); }, 0.01));
+    EXPECT_TRUE(testsupport::runUntilAdvancing(
+        env, [&] { return !results.empty(); }, 0.01));
     EXPECT_EQ(results, std::vector<bool>{true});
     auto track = VQDPlayerItemTrack(item->item());
     ASSERT_TRUE(track);

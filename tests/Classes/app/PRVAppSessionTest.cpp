@@ -1,4 +1,5 @@
 #include "AppShellTestFixture.h"
+#include "support/RunUntilAdvancing.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/app/PRVAppSession.h"
@@ -51,8 +52,8 @@ protected:
         NotificationRecorder recorder;
         auto session = PRVAppSession::sharedPRVAppSession();
         session->requestNewSession();
-        EXPECT_TRUE(
-            env_.runUntilAdvancing([&] { return !session->isFetching(); }, failing ? PeravoGrabber::kFailureReportDelay : 0));
+        EXPECT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return !session->isFetching(); }, failing ? PeravoGrabber::kFailureReportDelay : 0));
         env_.drain();
         return recorder.count(kPRVAppSessionRefreshedNotification) == 1;
     }

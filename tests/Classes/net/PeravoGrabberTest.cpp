@@ -1,12 +1,13 @@
-#include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "library/VQFoundation/VQFNetworkActivityIndicator.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ protected:
     bool reported(RecordingDelegate& d, int count = 1) { return env.runUntil([&] { return d.reports >= count; }); }
     // Failures are reported a moment after the last connection failed.
     bool failed(RecordingDelegate& d) {
-        return env.runUntilAdvancing([&] { return d.reports >= 1; }, PeravoGrabber::kFailureReportDelay);
+        return testsupport::runUntilAdvancing(
+            env, [&] { return d.reports >= 1; }, PeravoGrabber::kFailureReportDelay);
     }
 
     TestEnvironment env;

@@ -4,6 +4,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/Thread.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ protected:
     }
     // Failures are reported a moment after the last connection failed, on the test clock.
     bool finished(std::atomic<int>& completions) {
-        return env.runUntilAdvancing([&] { return completions.load() > 0; }, PeravoGrabber::kFailureReportDelay);
+        return testsupport::runUntilAdvancing(
+            env, [&] { return completions.load() > 0; }, PeravoGrabber::kFailureReportDelay);
     }
 
     TestEnvironment env;

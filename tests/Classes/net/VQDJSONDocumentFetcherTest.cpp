@@ -1,12 +1,13 @@
+#include "Classes/net/VQDJSONDocumentFetcher.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/net/PeravoGrabber.h"
-#include "Classes/net/VQDJSONDocumentFetcher.h"
 #include "Classes/net/VQDJSONSerialization.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,9 @@ TEST_F(VQDJSONDocumentFetcherTest, FailedTransferIsAnErrorNotAnEmptyMap) {
     for (std::string url : {refused.url("/x"), closing.url("/x"), server.url("/missing")}) {
         Outcome outcome;
         VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(url, outcome.handler());
-        ASSERT_TRUE(env.runUntilAdvancing([&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay)) << url;
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env, [&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay))
+            << url;
         EXPECT_FALSE(outcome.object) << url;
         ASSERT_TRUE(outcome.error) << url;
         EXPECT_EQ(outcome.error->domain, "NSURLErrorDomain") << url;

@@ -1,11 +1,12 @@
+#include "Classes/net/VQDXMLDocumentFetcher.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDUserAgent.h"
-#include "Classes/net/VQDXMLDocumentFetcher.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ protected:
     }
     // Failures are reported a moment after the last connection failed.
     bool failed(const Outcome& outcome) {
-        return env.runUntilAdvancing([&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay);
+        return testsupport::runUntilAdvancing(
+            env, [&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay);
     }
 
     platform::TestEnvironment env;

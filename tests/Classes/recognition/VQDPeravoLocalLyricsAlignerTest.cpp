@@ -1,13 +1,14 @@
+#include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/recognition/VQDAudioManager.h"
-#include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaLibrary.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/RunUntilAdvancing.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,8 @@ TEST_F(VQDPeravoLocalLyricsAlignerTest, ExportsSendsAndFollowsThePlayerWithPertu
     aligner->run();
     EXPECT_EQ(aligner->lookupState(), VQDPeravoLyricsAligner::kLookupSearching);
     // A failed upload reports a moment later on the test clock.
-    ASSERT_TRUE(
-        env.runUntilAdvancing([&] { return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle; }, 0.01, 1, 30));
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env, [&] { return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle; }, 0.01, 1, 30));
     EXPECT_EQ(aligner->alignmentState(), VQDPeravoLyricsAligner::kAlignmentAligned);
     EXPECT_TRUE(aligner->isLiveAlignmentRunning());
 
