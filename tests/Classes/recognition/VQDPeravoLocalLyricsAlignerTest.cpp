@@ -72,7 +72,7 @@ TEST_F(VQDPeravoLocalLyricsAlignerTest, ExportsSendsAndFollowsThePlayerWithPertu
     EXPECT_EQ(aligner->lookupState(), VQDPeravoLyricsAligner::kLookupSearching);
     // A failed upload reports a moment later on the test clock.
     ASSERT_TRUE(testsupport::runUntilAdvancing(
-        env, [&] { return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle; }, 0.01, 1, 30));
+        env, [&] { return aligner->lookupState() == VQDPeravoLyricsAligner::kLookupIdle; }, 0.01, 30));
     EXPECT_EQ(aligner->alignmentState(), VQDPeravoLyricsAligner::kAlignmentAligned);
     EXPECT_TRUE(aligner->isLiveAlignmentRunning());
 

@@ -191,8 +191,11 @@ TEST_F(ExchangeTest, StatusCodeIsLeftToTheCallerButBrokenFramingIsAnError)
         {"nothing", "", false, 0},
     };
     for (const auto& c : cases) {
+        // The whole request (head and last chunk) is read first: a socket closed with unread
+        // bytes resets the connection, which can drop the answer before the client reads it.
         LoopbackServer server([&](Peer& peer) {
             peer.readUntil("\r\n\r\n");
+            peer.readUntil("0\r\n\r\n");
             peer.write(c.answer);
         });
         auto upload = std::make_shared<ChunkedUpload>();
