@@ -344,7 +344,10 @@ private:
 };
 
 Data KeyedArchiver::encodedData() const {
-    const auto [version, archiver, name, top, objects] = closing_;
+    // Plain names rather than a structured binding: lambdas below capture them, which clang
+    // before 16 refuses for bindings.
+    const std::uint32_t version = closing_[0], archiver = closing_[1], name = closing_[2], top = closing_[3],
+                        objects = closing_[4];
 
     // The root dictionary first, then its keys and values in turn, "$objects" last.
     Numbering numbering;
