@@ -95,9 +95,10 @@ void VQUGlobalUITask::removeFlagObserver(std::uint64_t token) {
 void VQUGlobalUITask::announce(const std::string& keyPath) {
     auto keep = weak_from_this().lock(); // an observer may drop the last other reference
     auto observers = observers_;
-    for (const auto& [token, observer] : observers) {
+    for (const auto& entry : observers) {
         // An observer removed by an earlier one hears nothing more.
+        const auto token = entry.first;
         bool still = std::any_of(observers_.begin(), observers_.end(), [&](const auto& e) { return e.first == token; });
-        if (still) (*observer)(*this, keyPath);
+        if (still) (*entry.second)(*this, keyPath);
     }
 }
