@@ -4,6 +4,7 @@
 #include "library/VQFoundation/VQFURLParts.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -35,15 +36,23 @@ void VQFURLBuilder::setURL(const std::string& url)
     auto parts = VQFURLParts::parse(url);
     if (!parts)
         return;
+    // A port that is no number of 0-65535 makes the URL unreadable, like any other bad part.
+    std::optional<long> port;
+    if (parts->port) {
+        long value = -1;
+        const auto& text = *parts->port;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+            return;
+        port = value;
+    }
     scheme_ = parts->scheme;
     user_ = decoded(parts->user);
     password_ = decoded(parts->password);
     host_ = decoded(parts->host);
     path_ = parts->path.empty() ? std::nullopt : std::optional<std::string>(decoded(parts->path));
     fragment_ = parts->fragment;
-    port_.reset();
-    if (parts->port)
-        port_ = std::stol(*parts->port);
+    port_ = port;
     usesSchemeSeparators_ = url.compare(0, scheme_.size() + 3, scheme_ + "://") == 0;
 
     auto question = url.find('?');

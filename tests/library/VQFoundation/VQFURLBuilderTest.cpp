@@ -65,3 +65,14 @@ TEST(VQFURLBuilder, EditsQueryValues)
     b->setURL("http://other/?c=1"); // a new URL replaces the whole query
     EXPECT_EQ(b->queryValues().size(), 1u);
 }
+
+TEST(VQFURLBuilder, APortOutsideItsRangeMakesTheURLUnreadable)
+{
+    for (const char* url : {"var://host:80800000000000000000000000/x", "https://host:65536/", "https://host:-1/"}) {
+        VQFURLBuilder b{std::string(url)};
+        EXPECT_EQ(b.host(), "") << url;
+        EXPECT_EQ(b.port(), std::nullopt) << url;
+    }
+    VQFURLBuilder edge{std::string("https://host:65535/")};
+    EXPECT_EQ(edge.port(), 65535);
+}
