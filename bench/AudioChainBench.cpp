@@ -9,6 +9,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioCaptureUnit.h"
 
+#include "LoopbackListener.h"
+
 #include <benchmark/benchmark.h>
 #include <speex/speex.h>
 #include <speex/speex_header.h>
@@ -207,26 +209,13 @@ const std::filesystem::path& roadFile() {
 // not the client's.
 class RoadServer {
 public:
-    RoadServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RoadServer() { ::close(listener_); }
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v2/?method=search"; }
+    std::string url() const { return listener_.url(); }
 
     // Serves one upload on a thread of its own.
     std::thread serveOne() {
         return std::thread([this] {
             const double start = threadCpuSeconds();
-            const int fd = ::accept(listener_, nullptr, nullptr);
+            const int fd = listener_.accept();
             bodyBytes = readUpload(fd);
             const std::string answer = "<corvane><tracks/></corvane>";
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
@@ -266,8 +255,7 @@ private:
         }
     }
 
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_;
 };
 
 class RoadCompletion : public VQSocketFileStreamerDelegate {

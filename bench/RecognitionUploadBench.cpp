@@ -4,6 +4,8 @@
 #include "Classes/recognition/VQSocketFileStreamer.h"
 #include "platform/foundation/RunLoop.h"
 
+#include "LoopbackListener.h"
+
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -23,33 +25,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-class Listener {
-public:
-    Listener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~Listener() { ::close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v2/?method=search"; }
-    int port() const { return port_; }
-    int accept() const {
-        const int fd = ::accept(fd_, nullptr, nullptr);
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        return fd;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using Listener = LoopbackListener;
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
