@@ -1,8 +1,8 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 
 #include "Classes/Model/PeravoTrack.h"
-#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/PeravoVideo.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -144,7 +144,8 @@ void VQDPlayerCoordinator::setUp() {
     std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
     observers_.emplace_back(center, center.addObserver(kVQDPlaylistItemNowPlayingInfoChangedNotification, nullptr,
                                                        [weak](const platform::Notification& n) {
-                                                           if (auto self = weak.lock()) self->playlistItemNowPlayingInfoChanged(n);
+                                                           if (auto self = weak.lock())
+                                                               self->playlistItemNowPlayingInfoChanged(n);
                                                        }));
     observers_.emplace_back(center, center.addObserver(kVQDNetworkCenterReachabilityChangedNotification, nullptr,
                                                        [weak](const platform::Notification&) {
@@ -282,8 +283,10 @@ void VQDPlayerCoordinator::loadPlaylist(std::shared_ptr<VQDPlaylist> playlist, b
             }
         });
     };
-    if (activePlayer_) activePlayer_->stop(load);
-    else load();
+    if (activePlayer_)
+        activePlayer_->stop(load);
+    else
+        load();
 }
 
 void VQDPlayerCoordinator::shuffleCurrentQueue() {
@@ -344,7 +347,9 @@ void VQDPlayerCoordinator::playPreviousItemWithCompletionBlock(PlayCompletion co
     playPreviousItem(std::move(completion));
 }
 
-void VQDPlayerCoordinator::playCurrentItem(PlayCompletion completion) { playItemAtIndex(nowPlayingIndex_, std::move(completion)); }
+void VQDPlayerCoordinator::playCurrentItem(PlayCompletion completion) {
+    playItemAtIndex(nowPlayingIndex_, std::move(completion));
+}
 
 namespace {
 // The shared body of the skips: wraps under "all", else clamps and turns "single song" into "all".
@@ -401,17 +406,22 @@ void VQDPlayerCoordinator::stopWithCompletionBlock(Completion completion) {
         }
         if (completion) completion();
     };
-    if (activePlayer_) activePlayer_->stop(cleared);
-    else cleared();
+    if (activePlayer_)
+        activePlayer_->stop(cleared);
+    else
+        cleared();
 }
 
 void VQDPlayerCoordinator::pauseWithCompletionBlock(Completion completion) {
-    if (activePlayer_) activePlayer_->pause(std::move(completion));
-    else if (completion) completion();
+    if (activePlayer_)
+        activePlayer_->pause(std::move(completion));
+    else if (completion)
+        completion();
 }
 
 void VQDPlayerCoordinator::resume(Completion completion) {
-    if (!activePlayer_ || activePlayer_->state() == VQDAudioPlayerStateStopped || activePlayer_->state() == VQDAudioPlayerStateIdle) {
+    if (!activePlayer_ || activePlayer_->state() == VQDAudioPlayerStateStopped ||
+        activePlayer_->state() == VQDAudioPlayerStateIdle) {
         if (completion) completion();
         return;
     }
@@ -425,11 +435,14 @@ void VQDPlayerCoordinator::resume(Completion completion) {
         const auto type = player->type();
         if (switched && (type == VQDPlayerServiceTypeLibrary || type == VQDPlayerServiceTypeAppleMusic))
             platform::DispatchQueue::main()->after(kMixOverrideSettleSeconds, [player, completion] { player->play(completion); });
-        else player->play(completion);
+        else
+            player->play(completion);
     });
 }
 
-std::int64_t VQDPlayerCoordinator::playerState() const { return activePlayer_ ? activePlayer_->state() : VQDAudioPlayerStateIdle; }
+std::int64_t VQDPlayerCoordinator::playerState() const {
+    return activePlayer_ ? activePlayer_->state() : VQDAudioPlayerStateIdle;
+}
 double VQDPlayerCoordinator::playbackDuration() const { return activePlayer_ ? activePlayer_->playbackDuration() : 0; }
 double VQDPlayerCoordinator::currentPlaybackTime() const { return activePlayer_ ? activePlayer_->currentPlaybackTime() : 0; }
 void VQDPlayerCoordinator::setCurrentPlaybackTime(double seconds) {
@@ -448,7 +461,8 @@ void VQDPlayerCoordinator::reachabilityChanged() {
 
 // --- the ends of items and state reports
 
-void VQDPlayerCoordinator::audioPlayerDidFinishPlaying(const std::optional<VQDPlayerItem>&, std::int64_t playerType, bool failed) {
+void VQDPlayerCoordinator::audioPlayerDidFinishPlaying(const std::optional<VQDPlayerItem>&, std::int64_t playerType,
+                                                       bool failed) {
     // A former player reporting late must not move the queue.
     if (!activePlayer_ || activePlayer_->type() != playerType) return;
     logTrackEnded();
@@ -462,7 +476,8 @@ void VQDPlayerCoordinator::audioPlayerDidFinishPlaying(const std::optional<VQDPl
     case LoopModeAll: j = (((i + 1) % n) + n) % n; break;
     case LoopModeSingleSong: j = i; break;
     case LoopModeOff:
-        if (i + 1 < n) j = i + 1;
+        if (i + 1 < n)
+            j = i + 1;
         else {
             j = 0;
             pauseWhenLoaded = true;
@@ -535,8 +550,10 @@ void VQDPlayerCoordinator::playOnce(const std::shared_ptr<PlayRun>& run) {
             std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
             selectDefaultPlayerCompletionBlock_ = [weak, run] {
                 if (auto self = weak.lock()) {
-                    if (self->superseded(*run)) self->finishRun(run, false);
-                    else self->startOfPlayback(run);
+                    if (self->superseded(*run))
+                        self->finishRun(run, false);
+                    else
+                        self->startOfPlayback(run);
                 }
             };
             hooks_.submitLinkRequest(kFullSongChooserLink, [weak] {
@@ -579,8 +596,10 @@ void VQDPlayerCoordinator::startOfPlayback(const std::shared_ptr<PlayRun>& run) 
         if (self->superseded(*run)) return self->finishRun(run, false);
         self->resolveItem(run, item);
     };
-    if (activePlayer_) activePlayer_->stop(next);
-    else next();
+    if (activePlayer_)
+        activePlayer_->stop(next);
+    else
+        next();
 }
 
 void VQDPlayerCoordinator::resolveItem(const std::shared_ptr<PlayRun>& run, std::shared_ptr<VQDPlaylistItem> item) {
@@ -600,9 +619,8 @@ void VQDPlayerCoordinator::choosePlayer(const std::shared_ptr<PlayRun>& run, std
     std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
     if (auto track = VQDPlayerItemTrack(item->item())) {
         auto task = std::make_shared<platform::BackgroundTasks::Identifier>(platform::BackgroundTasks::kInvalid);
-        *task = platform::BackgroundTasks::begin("VQDPlayerCoordinator track lookup", [task] {
-            platform::BackgroundTasks::end(*task);
-        });
+        *task = platform::BackgroundTasks::begin("VQDPlayerCoordinator track lookup",
+                                                 [task] { platform::BackgroundTasks::end(*task); });
         hooks_.runTrackLookup(track, [weak, run, item, task] {
             platform::BackgroundTasks::end(*task);
             auto self = weak.lock();
@@ -633,7 +651,8 @@ void VQDPlayerCoordinator::prepareAudioSession(const std::shared_ptr<PlayRun>& r
         const auto type = player->type();
         if (switched && (type == VQDPlayerServiceTypeLibrary || type == VQDPlayerServiceTypeAppleMusic))
             platform::DispatchQueue::main()->after(kMixOverrideSettleSeconds, activate);
-        else activate();
+        else
+            activate();
     });
 }
 
@@ -678,7 +697,8 @@ void VQDPlayerCoordinator::finishRun(const std::shared_ptr<PlayRun>& run, bool p
 }
 
 void VQDPlayerCoordinator::storeLastPlayedTrack(const std::shared_ptr<PeravoTrack>& track) {
-    defaults().setObject(platform::Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(track))), kLastTrackPlayedKey);
+    defaults().setObject(platform::Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(track))),
+                         kLastTrackPlayedKey);
     (void)defaults().synchronize();
 }
 
@@ -709,7 +729,9 @@ bool VQDPlayerCoordinator::serviceEnabledForType(std::int64_t type) {
     }
 }
 
-bool VQDPlayerCoordinator::canPlayPlaylistItem(const VQDPlaylistItem& item) { return playerTypeForPlaylistItem(item).has_value(); }
+bool VQDPlayerCoordinator::canPlayPlaylistItem(const VQDPlaylistItem& item) {
+    return playerTypeForPlaylistItem(item).has_value();
+}
 
 std::optional<std::int64_t> VQDPlayerCoordinator::playerTypeForPlaylistItem(const VQDPlaylistItem& item) {
     if (item.ignoreItemType()) return playerTypeForItemFromPriorities(item.item());
@@ -767,17 +789,19 @@ void VQDPlayerCoordinator::storeDefaultPlayer(std::int64_t type, bool announce) 
     defaults().setInteger(type, kDefaultPlayerKey);
     (void)defaults().synchronize();
     playerPrioritiesForPeravoTrack_ = {2, 1, 3};
-    if (type != VQDPlayerServiceTypePreview) playerPrioritiesForPeravoTrack_.insert(playerPrioritiesForPeravoTrack_.begin(), type);
+    if (type != VQDPlayerServiceTypePreview)
+        playerPrioritiesForPeravoTrack_.insert(playerPrioritiesForPeravoTrack_.begin(), type);
     if (announce) platform::NotificationCenter::defaultCenter().post(kVQDDefaultPlayerTypeChangedNotification, nullptr);
 }
 
-std::shared_ptr<VQDPeravoLyricsAligner> VQDPlayerCoordinator::lyricsAlignerForMediaContainer(
-    const std::shared_ptr<VQDMediaContainer>& container) {
+std::shared_ptr<VQDPeravoLyricsAligner>
+VQDPlayerCoordinator::lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) {
     if (!activePlayer_) return nullptr;
     return playerServiceOfType(activePlayer_->type())->lyricsAlignerForMediaContainer(container);
 }
 
-std::shared_ptr<VQDPlayerUIControlsView> VQDPlayerCoordinator::controlsViewForItemAtIndex(std::int64_t index, bool* outsideQueue) {
+std::shared_ptr<VQDPlayerUIControlsView> VQDPlayerCoordinator::controlsViewForItemAtIndex(std::int64_t index,
+                                                                                          bool* outsideQueue) {
     if (!queue_ || index < 0 || index >= static_cast<std::int64_t>(queue_->size())) {
         if (outsideQueue) *outsideQueue = true;
         return nullptr;
@@ -831,7 +855,8 @@ void VQDPlayerCoordinator::registerRemoteCommands() {
     commandCenter_ = center;
     std::weak_ptr<VQDPlayerCoordinator> weak = shared_from_this();
     using Status = platform::RemoteCommandHandlerStatus;
-    auto add = [&](platform::RemoteCommand& command, std::function<void(VQDPlayerCoordinator&, const platform::RemoteCommandEvent&)> act) {
+    auto add = [&](platform::RemoteCommand& command,
+                   std::function<void(VQDPlayerCoordinator&, const platform::RemoteCommandEvent&)> act) {
         auto target = command.addTargetWithHandler([weak, act](const platform::RemoteCommandEvent& event) {
             if (auto self = weak.lock()) act(*self, event);
             return Status::Success;
@@ -888,7 +913,9 @@ std::shared_ptr<VQDPlayerCoordinatorDelegate> VQDPlayerCoordinator::delegate() c
 
 std::optional<std::string> VQDPlayerCoordinator::screenNameForLogging() { return hooks_.screenNameForLogging(); }
 
-void VQDPlayerCoordinator::showNoConnectionToast() { hooks_.showNoConnectionToast(VQULocalizedString::playerNoConnectionMessage()); }
+void VQDPlayerCoordinator::showNoConnectionToast() {
+    hooks_.showNoConnectionToast(VQULocalizedString::playerNoConnectionMessage());
+}
 
 void VQDPlayerCoordinator::showUnableToPlaySongToast() {
     hooks_.showUnableToPlaySongToast(VQULocalizedString::unableToPlayCurrentSong());
@@ -898,7 +925,8 @@ void VQDPlayerCoordinator::logPlayerUIEvent(const std::string& element) {
     auto item = nowPlayingItem();
     std::string id;
     if (item) {
-        if (auto track = VQDPlayerItemTrack(item->item())) id = track->trackId().value_or("");
+        if (auto track = VQDPlayerItemTrack(item->item()))
+            id = track->trackId().value_or("");
         else if (auto peravo = std::get_if<std::shared_ptr<PeravoItem>>(&item->item()))
             if (auto video = std::dynamic_pointer_cast<PeravoVideo>(*peravo)) id = video->videoID().value_or("");
     }
@@ -928,8 +956,10 @@ std::optional<VQDPlayerCoordinator::TrackLogValues> VQDPlayerCoordinator::trackL
     auto d = delegate();
     e.screenName = d ? d->screenNameForLogging().value_or("") : "";
     e.pageName = e.screenName;
-    if (auto generic = std::dynamic_pointer_cast<VQDGenericPlaylist>(originalPlaylist_)) e.playlistName = generic->playlistName().value_or("");
-    else if (originalPlaylist_) e.playlistName = originalPlaylist_->name().value_or("");
+    if (auto generic = std::dynamic_pointer_cast<VQDGenericPlaylist>(originalPlaylist_))
+        e.playlistName = generic->playlistName().value_or("");
+    else if (originalPlaylist_)
+        e.playlistName = originalPlaylist_->name().value_or("");
     return values;
 }
 

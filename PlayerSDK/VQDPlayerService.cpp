@@ -46,8 +46,8 @@ const VQDAudioPlayerPopupMenuItemConfig& VQDPlayerService::menuItemConfig() cons
     abortWith("Subclass should override this method.");
 }
 
-std::shared_ptr<VQDPeravoLyricsAligner> VQDPlayerService::lyricsAlignerForMediaContainer(
-    const std::shared_ptr<VQDMediaContainer>& container) const {
+std::shared_ptr<VQDPeravoLyricsAligner>
+VQDPlayerService::lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) const {
     if (!container || !makers().lyricsAligner) return nullptr;
     return makers().lyricsAligner(container);
 }

@@ -50,8 +50,8 @@ public:
     virtual const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const;
     virtual platform::ColorPtr progressColor() const { return progressColor_; }
     virtual void setProgressColor(platform::ColorPtr color) { progressColor_ = std::move(color); }
-    virtual std::shared_ptr<VQDPeravoLyricsAligner> lyricsAlignerForMediaContainer(
-        const std::shared_ptr<VQDMediaContainer>& container) const;
+    virtual std::shared_ptr<VQDPeravoLyricsAligner>
+    lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) const;
     virtual std::shared_ptr<VQDAudioPlayer> player() const;
     virtual std::shared_ptr<VQDPlayerUIControlsView> controlsViewForItemAtIndex(std::int64_t index) const;
     virtual void loadPlaylists(std::int64_t limit, PlaylistsCompletion completion);

@@ -25,8 +25,8 @@ VQDReverseLookupIDsGrabberOperation::VQDReverseLookupIDsGrabberOperation(std::ve
     setPostBody(platform::Data(body.begin(), body.end()), {{"Content-Type", "application/xml"}});
 }
 
-std::shared_ptr<VQDReverseLookupIDsGrabberOperation> VQDReverseLookupIDsGrabberOperation::initWithIDs(std::vector<std::string> ids,
-                                                                                                      std::string idType) {
+std::shared_ptr<VQDReverseLookupIDsGrabberOperation>
+VQDReverseLookupIDsGrabberOperation::initWithIDs(std::vector<std::string> ids, std::string idType) {
     return std::make_shared<VQDReverseLookupIDsGrabberOperation>(std::move(ids), std::move(idType));
 }
 

@@ -2,7 +2,7 @@
 
 const QuilloClass& QuilloData::classDescriptor() {
     static const QuilloClassOf<QuilloData> descriptor("QuilloData", nullptr,
-        {QuilloField::dictionary("_dictionary", &QuilloData::set_dictionary)});
+                                                      {QuilloField::dictionary("_dictionary", &QuilloData::set_dictionary)});
     return descriptor;
 }
 

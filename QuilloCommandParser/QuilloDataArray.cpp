@@ -2,7 +2,8 @@
 
 #include "VQQuillo/VQResponseParser.h"
 
-QuilloDataArray::QuilloDataArray(QuilloElements elements) : elements_(std::make_shared<const QuilloElements>(std::move(elements))) {}
+QuilloDataArray::QuilloDataArray(QuilloElements elements)
+    : elements_(std::make_shared<const QuilloElements>(std::move(elements))) {}
 
 const QuilloClass& QuilloDataArray::classDescriptor() {
     static const QuilloClassOf<QuilloDataArray> descriptor("QuilloDataArray", nullptr, {});
@@ -56,8 +57,10 @@ std::optional<QuilloElement> QuilloDataArray::lastObject() const {
 
 void QuilloDataArray::setObject(QuilloElement element, std::size_t index) {
     change([&](QuilloElements& elements) {
-        if (index == elements.size()) elements.push_back(std::move(element));
-        else elements.at(index) = std::move(element);
+        if (index == elements.size())
+            elements.push_back(std::move(element));
+        else
+            elements.at(index) = std::move(element);
     });
 }
 
@@ -72,7 +75,8 @@ void QuilloDataArray::addObjectsFromArray(const QuilloElements& added) {
 void QuilloDataArray::removeObjectAtIndex(std::size_t index) {
     change([&](QuilloElements& elements) {
         (void)elements.at(index); // out of range throws
-        elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(index)); });
+        elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(index));
+    });
 }
 
 void QuilloDataArray::lazyLoadWithJSONArray(QuilloJSON array, const QuilloClass* parentClass, std::string propertyName) {

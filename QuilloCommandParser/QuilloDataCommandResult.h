@@ -40,7 +40,9 @@ public:
     bool isRepeat() const { return isRepeat_; }
     void setIsRepeat(bool value) { isRepeat_ = value; }
     const std::shared_ptr<QuilloDataInformationNuggetArray>& additionalInformation() const { return additionalInformation_; }
-    void setAdditionalInformation(std::shared_ptr<QuilloDataInformationNuggetArray> value) { additionalInformation_ = std::move(value); }
+    void setAdditionalInformation(std::shared_ptr<QuilloDataInformationNuggetArray> value) {
+        additionalInformation_ = std::move(value);
+    }
     const QuilloJSON& conversationState() const { return conversationState_; }
     void setConversationState(QuilloJSON value) { conversationState_ = std::move(value); }
     const std::shared_ptr<QuilloDataNumberArray>& viewType() const { return viewType_; }
@@ -70,11 +72,19 @@ public:
     const std::shared_ptr<QuilloDataStringArray>& requiredFeatures() const { return requiredFeatures_; }
     void setRequiredFeatures(std::shared_ptr<QuilloDataStringArray> value) { requiredFeatures_ = std::move(value); }
     const std::shared_ptr<QuilloDataDynamicResponse>& clientActionSucceededResult() const { return clientActionSucceededResult_; }
-    void setClientActionSucceededResult(std::shared_ptr<QuilloDataDynamicResponse> value) { clientActionSucceededResult_ = std::move(value); }
+    void setClientActionSucceededResult(std::shared_ptr<QuilloDataDynamicResponse> value) {
+        clientActionSucceededResult_ = std::move(value);
+    }
     const std::shared_ptr<QuilloDataDynamicResponse>& clientActionFailedResult() const { return clientActionFailedResult_; }
-    void setClientActionFailedResult(std::shared_ptr<QuilloDataDynamicResponse> value) { clientActionFailedResult_ = std::move(value); }
-    const std::shared_ptr<QuilloDataDynamicResponse>& requiredFeaturesSupportedResult() const { return requiredFeaturesSupportedResult_; }
-    void setRequiredFeaturesSupportedResult(std::shared_ptr<QuilloDataDynamicResponse> value) { requiredFeaturesSupportedResult_ = std::move(value); }
+    void setClientActionFailedResult(std::shared_ptr<QuilloDataDynamicResponse> value) {
+        clientActionFailedResult_ = std::move(value);
+    }
+    const std::shared_ptr<QuilloDataDynamicResponse>& requiredFeaturesSupportedResult() const {
+        return requiredFeaturesSupportedResult_;
+    }
+    void setRequiredFeaturesSupportedResult(std::shared_ptr<QuilloDataDynamicResponse> value) {
+        requiredFeaturesSupportedResult_ = std::move(value);
+    }
     const QuilloJSON& sendBack() const { return sendBack_; }
     void setSendBack(QuilloJSON value) { sendBack_ = std::move(value); }
     const std::optional<std::string>& errorType() const { return errorType_; }

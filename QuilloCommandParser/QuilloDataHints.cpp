@@ -4,9 +4,10 @@
 #include "QuilloCommandParser/QuilloDataHintsWritten.h"
 
 const QuilloClass& QuilloDataHints::classDescriptor() {
-    static const QuilloClassOf<QuilloDataHints> descriptor("QuilloDataHints", &QuilloData::classDescriptor(), {
-        QuilloField::make("spoken", &QuilloDataHints::setSpoken),
-        QuilloField::make("written", &QuilloDataHints::setWritten),
-    });
+    static const QuilloClassOf<QuilloDataHints> descriptor("QuilloDataHints", &QuilloData::classDescriptor(),
+                                                           {
+                                                               QuilloField::make("spoken", &QuilloDataHints::setSpoken),
+                                                               QuilloField::make("written", &QuilloDataHints::setWritten),
+                                                           });
     return descriptor;
 }

@@ -3,9 +3,11 @@
 #include "QuilloCommandParser/QuilloDataQuilloServerDisambiguationChoiceDataArray.h"
 
 const QuilloClass& QuilloDataQuilloServerDisambiguation::classDescriptor() {
-    static const QuilloClassOf<QuilloDataQuilloServerDisambiguation> descriptor("QuilloDataQuilloServerDisambiguation", &QuilloData::classDescriptor(), {
-        QuilloField::make("numToShow", &QuilloDataQuilloServerDisambiguation::setNumToShow),
-        QuilloField::make("choiceData", &QuilloDataQuilloServerDisambiguation::setChoiceData),
-    });
+    static const QuilloClassOf<QuilloDataQuilloServerDisambiguation> descriptor(
+        "QuilloDataQuilloServerDisambiguation", &QuilloData::classDescriptor(),
+        {
+            QuilloField::make("numToShow", &QuilloDataQuilloServerDisambiguation::setNumToShow),
+            QuilloField::make("choiceData", &QuilloDataQuilloServerDisambiguation::setChoiceData),
+        });
     return descriptor;
 }

@@ -12,7 +12,9 @@ public:
     std::uint64_t numToShow() const { return numToShow_; }
     void setNumToShow(std::uint64_t value) { numToShow_ = value; }
     const std::shared_ptr<QuilloDataQuilloServerDisambiguationChoiceDataArray>& choiceData() const { return choiceData_; }
-    void setChoiceData(std::shared_ptr<QuilloDataQuilloServerDisambiguationChoiceDataArray> value) { choiceData_ = std::move(value); }
+    void setChoiceData(std::shared_ptr<QuilloDataQuilloServerDisambiguationChoiceDataArray> value) {
+        choiceData_ = std::move(value);
+    }
 
 private:
     std::uint64_t numToShow_ = 0;

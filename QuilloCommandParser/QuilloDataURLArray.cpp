@@ -1,6 +1,5 @@
 #include "QuilloCommandParser/QuilloDataURLArray.h"
 
-
 const QuilloClass& QuilloDataURLArray::classDescriptor() {
     static const QuilloClassOf<QuilloDataURLArray> descriptor("QuilloDataURLArray", &QuilloDataArray::classDescriptor(), {}, [] {
         QuilloClassHooks hooks;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -31,8 +31,9 @@ enum class QuilloFieldKind {
 };
 
 // The converted value the binder hands to a field's setter.
-using QuilloFieldValue = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::optional<std::string>,
-    QuilloNumber, std::optional<platform::Date>, std::optional<platform::URL>, std::shared_ptr<QuilloObject>, QuilloJSON>;
+using QuilloFieldValue =
+    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::optional<std::string>, QuilloNumber,
+                 std::optional<platform::Date>, std::optional<platform::URL>, std::shared_ptr<QuilloObject>, QuilloJSON>;
 
 // One entry of a class's field table. The kind and width follow from the setter's argument
 // type; dictionary, plain-list and any-value fields say so explicitly. A field without a setter
@@ -83,8 +84,10 @@ QuilloField::Setter QuilloField::setterFor(void (T::*set)(A)) {
             (target.*set)(std::get<bool>(value));
         } else if constexpr (std::is_integral_v<Arg>) {
             // Narrowing keeps the low bits, as a fixed-width store does.
-            if (auto* u = std::get_if<std::uint64_t>(&value)) (target.*set)(static_cast<Arg>(*u));
-            else (target.*set)(static_cast<Arg>(std::get<std::int64_t>(value)));
+            if (auto* u = std::get_if<std::uint64_t>(&value))
+                (target.*set)(static_cast<Arg>(*u));
+            else
+                (target.*set)(static_cast<Arg>(std::get<std::int64_t>(value)));
         } else if constexpr (std::is_floating_point_v<Arg>) {
             double real = std::get<double>(value);
             // A double beyond a float's range becomes an infinity, not an undefined conversion.

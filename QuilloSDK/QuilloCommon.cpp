@@ -14,44 +14,33 @@ namespace {
 
 const std::string kByteOrderMark = "\xff\xfe"; // UTF-16, little-endian
 
-std::string readFile(const std::filesystem::path& path)
-{
+std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
 
-std::shared_ptr<QuilloCommon> QuilloCommon::instance()
-{
-    return platform::SharedInstance<QuilloCommon>::get();
-}
+std::shared_ptr<QuilloCommon> QuilloCommon::instance() { return platform::SharedInstance<QuilloCommon>::get(); }
 
-void QuilloCommon::resetForTesting()
-{
-    platform::SharedInstance<QuilloCommon>::reset();
-}
+void QuilloCommon::resetForTesting() { platform::SharedInstance<QuilloCommon>::reset(); }
 
-QuilloLoggingOption QuilloCommon::loggingOptions() const
-{
+QuilloLoggingOption QuilloCommon::loggingOptions() const {
     std::lock_guard lock(mutex_);
     return options_;
 }
 
-void QuilloCommon::setLoggingOptions(QuilloLoggingOption options)
-{
+void QuilloCommon::setLoggingOptions(QuilloLoggingOption options) {
     bool makeFile = false;
     {
         std::lock_guard lock(mutex_);
         options_ = options;
         makeFile = (options & QuilloLoggingOptionDataTrace) && !fileNameWithPath_;
     }
-    if (makeFile)
-        initalizeLogFile();
+    if (makeFile) initalizeLogFile();
 }
 
-void QuilloCommon::initalizeLogFile()
-{
+void QuilloCommon::initalizeLogFile() {
     platform::DateFormatter formatter;
     formatter.setTimeStyle(platform::DateFormatter::Style::Medium);
     const std::string time = formatter.stringFromDate(platform::Date::now());
@@ -73,18 +62,14 @@ void QuilloCommon::initalizeLogFile()
     cachedLogs_ = std::string();
 }
 
-void QuilloCommon::cacheLogContent(const std::string& text)
-{
+void QuilloCommon::cacheLogContent(const std::string& text) {
     std::lock_guard lock(mutex_);
-    if (cachedLogs_)
-        *cachedLogs_ += text + "\n";
+    if (cachedLogs_) *cachedLogs_ += text + "\n";
 }
 
-bool QuilloCommon::writeCacheToFile()
-{
+bool QuilloCommon::writeCacheToFile() {
     std::lock_guard lock(mutex_); // one writer at a time, lines never interleaved
-    if (!fileNameWithPath_ || !cachedLogs_)
-        return false;
+    if (!fileNameWithPath_ || !cachedLogs_) return false;
     const auto& path = *fileNameWithPath_;
     const std::string addition = platform::utf16LittleEndianFromUTF8(*cachedLogs_);
     cachedLogs_ = std::string();
@@ -104,11 +89,9 @@ bool QuilloCommon::writeCacheToFile()
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             out << kByteOrderMark << body;
-            if (!out.flush())
-                return false;
+            if (!out.flush()) return false;
         }
-        std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-            error);
+        std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
         std::filesystem::rename(temporary, path, error);
         return !error;
     }
@@ -117,14 +100,12 @@ bool QuilloCommon::writeCacheToFile()
     return static_cast<bool>(out.flush());
 }
 
-std::optional<std::filesystem::path> QuilloCommon::fileNameWithPath() const
-{
+std::optional<std::filesystem::path> QuilloCommon::fileNameWithPath() const {
     std::lock_guard lock(mutex_);
     return fileNameWithPath_;
 }
 
-std::optional<std::string> QuilloCommon::cachedLogs() const
-{
+std::optional<std::string> QuilloCommon::cachedLogs() const {
     std::lock_guard lock(mutex_);
     return cachedLogs_;
 }

@@ -24,7 +24,9 @@ public:
     const std::optional<std::string>& messageInlineTextTop() const { return messageInlineTextTop_; }
     void setMessageInlineTextTop(std::optional<std::string> value) { messageInlineTextTop_ = std::move(value); }
     const std::optional<std::string>& messageInlineMoreTipsAnchorTop() const { return messageInlineMoreTipsAnchorTop_; }
-    void setMessageInlineMoreTipsAnchorTop(std::optional<std::string> value) { messageInlineMoreTipsAnchorTop_ = std::move(value); }
+    void setMessageInlineMoreTipsAnchorTop(std::optional<std::string> value) {
+        messageInlineMoreTipsAnchorTop_ = std::move(value);
+    }
     const std::optional<std::string>& messageInlineButtonsTop() const { return messageInlineButtonsTop_; }
     void setMessageInlineButtonsTop(std::optional<std::string> value) { messageInlineButtonsTop_ = std::move(value); }
     bool messageInlineTextAutoShowTop() const { return messageInlineTextAutoShowTop_; }

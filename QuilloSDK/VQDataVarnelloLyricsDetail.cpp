@@ -4,9 +4,11 @@
 #include "QuilloSDK/VQDataVarnelloLyrics.h"
 
 const QuilloClass& VQDataVarnelloLyricsDetail::classDescriptor() {
-    static const QuilloClassOf<VQDataVarnelloLyricsDetail> descriptor("VQDataVarnelloLyricsDetail", &QuilloData::classDescriptor(), {
-        QuilloField::make("alignedLyrics", &VQDataVarnelloLyricsDetail::setAlignedLyrics),
-        QuilloField::make("lyrics", &VQDataVarnelloLyricsDetail::setLyrics),
-    });
+    static const QuilloClassOf<VQDataVarnelloLyricsDetail> descriptor(
+        "VQDataVarnelloLyricsDetail", &QuilloData::classDescriptor(),
+        {
+            QuilloField::make("alignedLyrics", &VQDataVarnelloLyricsDetail::setAlignedLyrics),
+            QuilloField::make("lyrics", &VQDataVarnelloLyricsDetail::setLyrics),
+        });
     return descriptor;
 }

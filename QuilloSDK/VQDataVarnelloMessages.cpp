@@ -1,7 +1,7 @@
 #include "QuilloSDK/VQDataVarnelloMessages.h"
 
-
 const QuilloClass& VQDataVarnelloMessages::classDescriptor() {
-    static const QuilloClassOf<VQDataVarnelloMessages> descriptor("VQDataVarnelloMessages", &QuilloDataArray::classDescriptor(), {});
+    static const QuilloClassOf<VQDataVarnelloMessages> descriptor("VQDataVarnelloMessages", &QuilloDataArray::classDescriptor(),
+                                                                  {});
     return descriptor;
 }

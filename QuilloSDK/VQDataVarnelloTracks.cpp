@@ -3,10 +3,11 @@
 #include "QuilloSDK/VQDataVarnelloTrack.h"
 
 const QuilloClass& VQDataVarnelloTracks::classDescriptor() {
-    static const QuilloClassOf<VQDataVarnelloTracks> descriptor("VQDataVarnelloTracks", &QuilloDataArray::classDescriptor(), {}, [] {
-        QuilloClassHooks hooks;
-        hooks.childClass = {QuilloElementClass::Kind::Object, &VQDataVarnelloTrack::classDescriptor};
-        return hooks;
-    }());
+    static const QuilloClassOf<VQDataVarnelloTracks> descriptor(
+        "VQDataVarnelloTracks", &QuilloDataArray::classDescriptor(), {}, [] {
+            QuilloClassHooks hooks;
+            hooks.childClass = {QuilloElementClass::Kind::Object, &VQDataVarnelloTrack::classDescriptor};
+            return hooks;
+        }());
     return descriptor;
 }

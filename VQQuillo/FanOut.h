@@ -143,8 +143,7 @@ public:
 
 private:
     typename std::vector<Ptr>::const_iterator find(const Destination* destination) const {
-        return std::find_if(destinations_.begin(), destinations_.end(),
-                            [&](const Ptr& d) { return d.get() == destination; });
+        return std::find_if(destinations_.begin(), destinations_.end(), [&](const Ptr& d) { return d.get() == destination; });
     }
 
     template <class Fn>

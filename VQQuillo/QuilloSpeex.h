@@ -35,12 +35,10 @@ QUILLO_EXPORT char* quillo_speex_header_to_packet(SpeexHeader* header, int* size
 QUILLO_EXPORT SpeexHeader* quillo_speex_packet_to_header(const char* packet, int size);
 QUILLO_EXPORT void quillo_speex_header_free(void* ptr);
 
-QUILLO_EXPORT SpeexResamplerState* quillo_speex_resampler_init(spx_uint32_t channels, spx_uint32_t inRate,
-                                                               spx_uint32_t outRate, int quality, int* err);
+QUILLO_EXPORT SpeexResamplerState* quillo_speex_resampler_init(spx_uint32_t channels, spx_uint32_t inRate, spx_uint32_t outRate,
+                                                               int quality, int* err);
 QUILLO_EXPORT void quillo_speex_resampler_destroy(SpeexResamplerState* state);
-QUILLO_EXPORT int quillo_speex_resampler_set_rate(SpeexResamplerState* state, spx_uint32_t inRate,
-                                                  spx_uint32_t outRate);
-QUILLO_EXPORT int quillo_speex_resampler_process_int(SpeexResamplerState* state, spx_uint32_t channel,
-                                                     const spx_int16_t* in, spx_uint32_t* inLength,
-                                                     spx_int16_t* out, spx_uint32_t* outLength);
+QUILLO_EXPORT int quillo_speex_resampler_set_rate(SpeexResamplerState* state, spx_uint32_t inRate, spx_uint32_t outRate);
+QUILLO_EXPORT int quillo_speex_resampler_process_int(SpeexResamplerState* state, spx_uint32_t channel, const spx_int16_t* in,
+                                                     spx_uint32_t* inLength, spx_int16_t* out, spx_uint32_t* outLength);
 }

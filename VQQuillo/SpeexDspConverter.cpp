@@ -7,8 +7,7 @@
 
 namespace quillo {
 
-platform::Result<std::unique_ptr<SpeexDspConverter>> SpeexDspConverter::create(unsigned inputRate,
-                                                                               unsigned outputRate) {
+platform::Result<std::unique_ptr<SpeexDspConverter>> SpeexDspConverter::create(unsigned inputRate, unsigned outputRate) {
     std::unique_ptr<SpeexDspConverter> converter(new SpeexDspConverter(inputRate, outputRate));
     if (auto status = converter->setRates(inputRate, outputRate); !status) {
         return status.error();
@@ -57,8 +56,7 @@ void SpeexDspConverter::process(const std::int16_t* samples, std::size_t count, 
     while (consumed < count) {
         auto inLength = static_cast<spx_uint32_t>(count - consumed);
         auto outLength = static_cast<spx_uint32_t>(out.size() - produced);
-        quillo_speex_resampler_process_int(state_, 0, samples + consumed, &inLength, out.data() + produced,
-                                           &outLength);
+        quillo_speex_resampler_process_int(state_, 0, samples + consumed, &inLength, out.data() + produced, &outLength);
         consumed += inLength;
         produced += outLength;
         if (produced == out.size()) {

@@ -37,8 +37,7 @@ public:
     // Converts count samples and appends the result to out.
     void process(const std::int16_t* samples, std::size_t count, std::vector<std::int16_t>& out);
     // The same for a last block shorter than blockSamples, zero-padded to a whole block first.
-    void processPadded(const std::int16_t* samples, std::size_t count, std::size_t blockSamples,
-                       std::vector<std::int16_t>& out);
+    void processPadded(const std::int16_t* samples, std::size_t count, std::size_t blockSamples, std::vector<std::int16_t>& out);
 
 private:
     SpeexDspConverter(unsigned inputRate, unsigned outputRate) : inputRate_(inputRate), outputRate_(outputRate) {}

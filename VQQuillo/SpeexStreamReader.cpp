@@ -45,8 +45,7 @@ bool SpeexStreamReader::readHeader(const std::uint8_t* bytes) {
     return true;
 }
 
-std::size_t SpeexStreamReader::read(const std::uint8_t* bytes, std::size_t length, bool final,
-                                    const FrameSink& sink) {
+std::size_t SpeexStreamReader::read(const std::uint8_t* bytes, std::size_t length, bool final, const FrameSink& sink) {
     if (failed()) {
         return 0;
     }

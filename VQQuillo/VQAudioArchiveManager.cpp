@@ -223,7 +223,9 @@ void VQAudioArchiveManager::playAudioArchive(std::shared_ptr<VQDataAudioArchive>
         }
         if (!audio) {
             if (completionHandler) {
-                completionHandler(readError ? *readError : platform::Error(platform::FileManager::kErrorDomain, 2, "No such file or directory"));
+                completionHandler(readError
+                                      ? *readError
+                                      : platform::Error(platform::FileManager::kErrorDomain, 2, "No such file or directory"));
             }
             return;
         }

@@ -26,8 +26,7 @@ void VQAudioEncoderBase::encodeFrame(const std::uint8_t*, std::uint32_t) {
 }
 
 void VQAudioEncoderBase::audioSourceSetInputSampleRate(VQAudioSource* source, std::uint32_t sampleRate) {
-    VQAssert(sampleRate_ == 0 || sampleRate_ == sampleRate,
-             "Encoder was reset by its audioSource to a different samplerate");
+    VQAssert(sampleRate_ == 0 || sampleRate_ == sampleRate, "Encoder was reset by its audioSource to a different samplerate");
     sampleRate_ = sampleRate;
     if (auto destination = audioDestination(); destination && destination->implementsSetInputSampleRate()) {
         destination->audioSourceSetInputSampleRate(this, sampleRate);

@@ -11,9 +11,7 @@ platform::Status VQAudioEncoderSpeex::setupEncoder() {
     return {};
 }
 
-void VQAudioEncoderSpeex::writeHeaderData() {
-    sendData(std::make_shared<const platform::Data>(writer_->headerPacket()));
-}
+void VQAudioEncoderSpeex::writeHeaderData() { sendData(std::make_shared<const platform::Data>(writer_->headerPacket())); }
 
 void VQAudioEncoderSpeex::encodeFrame(const std::uint8_t* bytes, std::uint32_t length) {
     VQAssert(length == writer_->frameBytes(), "Bad frame size in speex encoder");

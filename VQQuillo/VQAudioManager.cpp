@@ -74,8 +74,7 @@ void VQAudioManager::resetForTesting() {
     });
 }
 
-VQAudioManager::VQAudioManager()
-    : queue_(platform::DispatchQueue::create(std::string(kVQQueueLabelPrefix) + ".audiomanager")) {}
+VQAudioManager::VQAudioManager() : queue_(platform::DispatchQueue::create(std::string(kVQQueueLabelPrefix) + ".audiomanager")) {}
 
 VQAudioManager::~VQAudioManager() { removeNotificationHandlers(); }
 
@@ -87,8 +86,7 @@ void VQAudioManager::complete(const CompletionHandler& handler, std::optional<pl
 
 // --- configuration and derived values
 
-void VQAudioManager::configureWithPreferredInputSampleRate(double preferredInputSampleRate,
-                                                           double preferredOutputSampleRate,
+void VQAudioManager::configureWithPreferredInputSampleRate(double preferredInputSampleRate, double preferredOutputSampleRate,
                                                            bool captureFrequencySpectrum, bool useFacetimeMicrophone,
                                                            bool allowBluetooth, bool rawMode) {
     removeNotificationHandlers();
@@ -101,9 +99,7 @@ void VQAudioManager::configureWithPreferredInputSampleRate(double preferredInput
     addNotificationHandlers();
 }
 
-platform::RecordPermission VQAudioManager::recordPermission() const {
-    return AudioSession::sharedInstance().recordPermission();
-}
+platform::RecordPermission VQAudioManager::recordPermission() const { return AudioSession::sharedInstance().recordPermission(); }
 
 bool VQAudioManager::permissionDenied() const { return recordPermission() == platform::RecordPermission::Denied; }
 
@@ -146,8 +142,7 @@ std::vector<std::shared_ptr<VQAudioDestination>> VQAudioManager::audioDestinatio
 
 std::optional<platform::Error> VQAudioManager::setCategoryForAudioSession(const std::string& category) {
     unsigned options = AudioSession::DefaultToSpeaker | (allowBluetooth_ ? AudioSession::AllowBluetooth : 0u);
-    if (platform::Status set = AudioSession::sharedInstance().setCategory(category, AudioSession::kModeDefault, options);
-        !set) {
+    if (platform::Status set = AudioSession::sharedInstance().setCategory(category, AudioSession::kModeDefault, options); !set) {
         return set.error();
     }
     return std::nullopt;
@@ -165,8 +160,7 @@ std::optional<platform::Error> VQAudioManager::applySessionSettings() {
         return port.portType == AudioSession::kPortLineIn || port.portType == AudioSession::kPortHeadsetMic;
     });
     platform::AudioSessionRoute route = session.currentRoute();
-    auto bluetoothTypes = {AudioSession::kPortBluetoothHFP, AudioSession::kPortBluetoothA2DP,
-                           AudioSession::kPortBluetoothLE};
+    auto bluetoothTypes = {AudioSession::kPortBluetoothHFP, AudioSession::kPortBluetoothA2DP, AudioSession::kPortBluetoothLE};
     bool bluetooth = allowBluetooth_ && (hasPort(route.inputs, bluetoothTypes) || hasPort(route.outputs, bluetoothTypes));
     if (useFacetimeMicrophone_ && !headphones && !bluetooth && builtIn != inputs.end()) {
         std::optional<platform::Error> error;
@@ -295,8 +289,7 @@ void VQAudioManager::startWork(CompletionHandler completionHandler) {
 }
 
 void VQAudioManager::failStart(const platform::Error& error, CompletionHandler completionHandler) {
-    VQAssert(state_ == VQAudioManagerStateStarting,
-             "VQAudioManager attempted to fail starting from a state other than Starting");
+    VQAssert(state_ == VQAudioManagerStateStarting, "VQAudioManager attempted to fail starting from a state other than Starting");
     // Nothing of a failed start stays behind: the stages go and the session is released.
     std::shared_ptr<VQAudioRecordingManager> recorder;
     {
@@ -331,8 +324,7 @@ void VQAudioManager::stopListeningWithCompletionHandler(CompletionHandler comple
     stopListening(std::move(completionHandler), "public", false);
 }
 
-void VQAudioManager::stopListeningWithCompletionHandlerReason(CompletionHandler completionHandler,
-                                                              const std::string& reason) {
+void VQAudioManager::stopListeningWithCompletionHandlerReason(CompletionHandler completionHandler, const std::string& reason) {
     stopListening(std::move(completionHandler), reason, false);
 }
 
@@ -364,9 +356,7 @@ void VQAudioManager::stopListening(CompletionHandler completionHandler, const st
             }
             break;
         case VQAudioManagerStateStarting:
-        case VQAudioManagerStateStopping:
-            complete(completionHandler, std::nullopt);
-            break;
+        case VQAudioManagerStateStopping: complete(completionHandler, std::nullopt); break;
         case VQAudioManagerStateListening:
             self->state_ = VQAudioManagerStateStopping;
             self->eventStop_ = cause;
@@ -417,24 +407,24 @@ void VQAudioManager::stopWork(CompletionHandler completionHandler, const std::st
 }
 
 void VQAudioManager::finishStop(std::optional<platform::Error> recorderError, CompletionHandler completionHandler) {
-    queue_->async([self = shared_from_this(), recorderError = std::move(recorderError),
-                   completionHandler = std::move(completionHandler)] {
-        std::optional<platform::Error> deactivationError;
-        if (!self->rawMode_) {
-            for (int attempt = 0; attempt < kDeactivationAttempts; ++attempt) {
-                platform::Status deactivated = AudioSession::sharedInstance().setActive(false);
-                if (deactivated) {
-                    deactivationError.reset();
-                    break;
+    queue_->async(
+        [self = shared_from_this(), recorderError = std::move(recorderError), completionHandler = std::move(completionHandler)] {
+            std::optional<platform::Error> deactivationError;
+            if (!self->rawMode_) {
+                for (int attempt = 0; attempt < kDeactivationAttempts; ++attempt) {
+                    platform::Status deactivated = AudioSession::sharedInstance().setActive(false);
+                    if (deactivated) {
+                        deactivationError.reset();
+                        break;
+                    }
+                    deactivationError = deactivated.error();
                 }
-                deactivationError = deactivated.error();
             }
-        }
-        complete(completionHandler, recorderError ? recorderError : deactivationError);
-        VQAssert(self->state_ == VQAudioManagerStateStopping,
-                 "VQAudioManager attempted to finish stopping from a state other than Stopping");
-        self->state_ = VQAudioManagerStateStopped;
-    });
+            complete(completionHandler, recorderError ? recorderError : deactivationError);
+            VQAssert(self->state_ == VQAudioManagerStateStopping,
+                     "VQAudioManager attempted to finish stopping from a state other than Stopping");
+            self->state_ = VQAudioManagerStateStopped;
+        });
 }
 
 void VQAudioManager::speechManagerDidFinishSpeaking() {
@@ -498,8 +488,7 @@ void VQAudioManager::audioRecordingManagerDidDetectLevel(VQAudioRecordingManager
     dispatch_main_queue([level, sum] {
         platform::Dictionary info;
         info[VQNotificationObjectKey] = platform::Value(level);
-        platform::NotificationCenter::defaultCenter().post(VQAudioManagerDidDetectLevelNotification, nullptr,
-                                                           std::move(info));
+        platform::NotificationCenter::defaultCenter().post(VQAudioManagerDidDetectLevelNotification, nullptr, std::move(info));
         if (sum > 0) {
             platform::NotificationCenter::defaultCenter().post(VQAudioManagerDidDetectAudioNotification);
         }
@@ -674,8 +663,7 @@ void VQAudioManager::audioSessionInterruption(const platform::Notification& noti
                             : -1;
     if (type == 1) {
         VQLog(VQLogTypeInfo, "audio interruption began");
-        stopListening(checked("audio interruption began : stop listening failed"), "public", false,
-                      EventStop::Interruption);
+        stopListening(checked("audio interruption began : stop listening failed"), "public", false, EventStop::Interruption);
     } else if (type == 0) {
         VQLog(VQLogTypeInfo, "audio interruption ended");
         // Only a listen that the interruption stopped comes back.
@@ -744,8 +732,7 @@ void VQAudioManager::audioSessionRouteChange(const platform::Notification& notif
         if (self->state_ != VQAudioManagerStateListening || oldRate == newRate) {
             return;
         }
-        VQLog(VQLogTypeInfo, "restarting audio due to route change : %0.1f kHz -> %0.1f kHz", oldRate / 1000,
-              newRate / 1000);
+        VQLog(VQLogTypeInfo, "restarting audio due to route change : %0.1f kHz -> %0.1f kHz", oldRate / 1000, newRate / 1000);
         std::weak_ptr<VQAudioManager> weak = self;
         self->stopListening(
             [weak](std::optional<platform::Error> error) {

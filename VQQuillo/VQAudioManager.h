@@ -48,8 +48,7 @@ inline constexpr long VQAudioManagerErrorBackground = 2;
 // cue sounds run in order on its ".audiomanager" queue; completions and notifications come on
 // the main queue. The start gate and a stop wait for the main thread: nothing on the main
 // thread may wait for this queue.
-class VQ_EXPORT VQAudioManager : public VQAudioRecordingManagerDelegate,
-                                 public std::enable_shared_from_this<VQAudioManager> {
+class VQ_EXPORT VQAudioManager : public VQAudioRecordingManagerDelegate, public std::enable_shared_from_this<VQAudioManager> {
 public:
     using CompletionHandler = std::function<void(std::optional<platform::Error> error)>;
 
@@ -61,8 +60,8 @@ public:
 
     // Before listening starts, on the caller's thread.
     void configureWithPreferredInputSampleRate(double preferredInputSampleRate, double preferredOutputSampleRate,
-                                               bool captureFrequencySpectrum, bool useFacetimeMicrophone,
-                                               bool allowBluetooth, bool rawMode);
+                                               bool captureFrequencySpectrum, bool useFacetimeMicrophone, bool allowBluetooth,
+                                               bool rawMode);
 
     void startListeningWithCompletionHandler(CompletionHandler completionHandler);
     void stopListeningWithCompletionHandler(CompletionHandler completionHandler);
@@ -116,8 +115,7 @@ public:
     std::shared_ptr<platform::AudioPlayer> cachedPlayer(const std::string& name);
 
     // Recording manager delegate.
-    void audioRecordingManagerRenderDidFailWithError(VQAudioRecordingManager* manager,
-                                                     const platform::Error& error) override;
+    void audioRecordingManagerRenderDidFailWithError(VQAudioRecordingManager* manager, const platform::Error& error) override;
     void audioRecordingManagerDidDetectLevel(VQAudioRecordingManager* manager, double level, double sum) override;
 
     // Application, session and speech events (microphone mode; the speech finish in both modes).

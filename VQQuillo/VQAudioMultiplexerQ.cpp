@@ -91,9 +91,7 @@ void VQAudioMultiplexerQ::audioSourceWillBeginSending(VQAudioSource* source) {
 }
 
 void VQAudioMultiplexerQ::audioSourceAvailableData(VQAudioSource* source, VQAudioData data) {
-    serially([&] {
-        fanOut_.forEach([&](const auto& destination) { destination->audioSourceAvailableData(this, data); });
-    });
+    serially([&] { fanOut_.forEach([&](const auto& destination) { destination->audioSourceAvailableData(this, data); }); });
 }
 
 void VQAudioMultiplexerQ::audioSourceDidFinishSending(VQAudioSource* source, FinishHandler completionHandler) {

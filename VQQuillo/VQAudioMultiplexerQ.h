@@ -34,8 +34,7 @@ public:
     void addAudioDestination(std::shared_ptr<VQAudioDestination> destination);
     // While sending, the destination is finished with the handler; otherwise the handler gets
     // on the main queue whether the destination was listed.
-    void removeAudioDestination(const std::shared_ptr<VQAudioDestination>& destination,
-                                FinishHandler completionHandler);
+    void removeAudioDestination(const std::shared_ptr<VQAudioDestination>& destination, FinishHandler completionHandler);
     // The destinations are told nothing.
     void removeAllAudioDestinations();
     // Both stream flags back to clear.
@@ -61,6 +60,6 @@ private:
     // forwarded call.
     mutable std::recursive_mutex mutex_;
     mutable std::atomic<std::thread::id> owner_{};
-    quillo::FanOut<VQAudioDestination> fanOut_; // touched only holding mutex_
+    quillo::FanOut<VQAudioDestination> fanOut_;      // touched only holding mutex_
     std::shared_ptr<platform::DispatchQueue> queue_; // last: stopped before the state it works on goes
 };

@@ -52,8 +52,8 @@ struct VQAudioRecordingManager::FFTState {
 };
 
 std::shared_ptr<VQAudioRecordingManager> VQAudioRecordingManager::create(std::shared_ptr<VQAudioDestination> destination,
-                                                                         double sampleRate,
-                                                                         bool captureFrequencySpectrum, bool rawMode) {
+                                                                         double sampleRate, bool captureFrequencySpectrum,
+                                                                         bool rawMode) {
     auto manager = std::make_shared<VQAudioRecordingManager>(sampleRate, captureFrequencySpectrum, rawMode);
     manager->queue_->async([manager, destination = std::move(destination)] {
         manager->applyMusicMode(false);
@@ -66,10 +66,8 @@ std::shared_ptr<VQAudioRecordingManager> VQAudioRecordingManager::create(std::sh
 }
 
 VQAudioRecordingManager::VQAudioRecordingManager(double sampleRate, bool captureFrequencySpectrum, bool rawMode)
-    : queue_(platform::DispatchQueue::create(std::string(kVQQueueLabelPrefix) + ".audio")),
-      sampleRate_(sampleRate),
-      captureFrequencySpectrum_(captureFrequencySpectrum ? 1.0f : 0.0f),
-      rawMode_(rawMode) {}
+    : queue_(platform::DispatchQueue::create(std::string(kVQQueueLabelPrefix) + ".audio")), sampleRate_(sampleRate),
+      captureFrequencySpectrum_(captureFrequencySpectrum ? 1.0f : 0.0f), rawMode_(rawMode) {}
 
 VQAudioRecordingManager::~VQAudioRecordingManager() {
     cancelTimer();
@@ -442,8 +440,8 @@ void VQAudioRecordingManager::magnitudeTimerDidFire() {
         dispatch_main_queue([copy = std::move(copy)] {
             platform::Dictionary info;
             info[VQNotificationObjectKey] = platform::Value(copy);
-            platform::NotificationCenter::defaultCenter().post(VQAudioRecordingManagerFrequencyMagnitudeNotification,
-                                                               nullptr, std::move(info));
+            platform::NotificationCenter::defaultCenter().post(VQAudioRecordingManagerFrequencyMagnitudeNotification, nullptr,
+                                                               std::move(info));
         });
     }
     double peak = 0;

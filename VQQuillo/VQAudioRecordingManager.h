@@ -28,8 +28,7 @@ class VQAudioRecordingManagerDelegate {
 public:
     virtual ~VQAudioRecordingManagerDelegate() = default;
     // On the render thread.
-    virtual void audioRecordingManagerRenderDidFailWithError(VQAudioRecordingManager* manager,
-                                                             const platform::Error& error) = 0;
+    virtual void audioRecordingManagerRenderDidFailWithError(VQAudioRecordingManager* manager, const platform::Error& error) = 0;
     // On the manager's queue.
     virtual void audioRecordingManagerDidDetectLevel(VQAudioRecordingManager* manager, double level, double sum) = 0;
 };
@@ -51,9 +50,8 @@ public:
     static constexpr std::size_t kMaxBins = 2048;
     static constexpr int kBands = 80;
 
-    static std::shared_ptr<VQAudioRecordingManager> create(std::shared_ptr<VQAudioDestination> destination,
-                                                           double sampleRate, bool captureFrequencySpectrum,
-                                                           bool rawMode);
+    static std::shared_ptr<VQAudioRecordingManager> create(std::shared_ptr<VQAudioDestination> destination, double sampleRate,
+                                                           bool captureFrequencySpectrum, bool rawMode);
     ~VQAudioRecordingManager() override;
 
     std::optional<platform::Error> start();

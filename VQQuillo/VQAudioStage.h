@@ -12,9 +12,7 @@
 // their own, one downstream destination, the cancel and failure flags, and the hand-over of
 // finish, cancel and caught-up requests to the destination. Stages are made with make_shared:
 // queued work keeps its stage alive until it has run.
-class VQAudioStage : public VQAudioSource,
-                     public VQAudioDestination,
-                     public std::enable_shared_from_this<VQAudioStage> {
+class VQAudioStage : public VQAudioSource, public VQAudioDestination, public std::enable_shared_from_this<VQAudioStage> {
 public:
     explicit VQAudioStage(const char* queueSuffix);
 

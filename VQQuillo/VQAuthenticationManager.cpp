@@ -29,8 +29,7 @@ platform::Data VQAuthenticationManager::HMACSHA256ForMessage(const std::string& 
     return platform::Hashing::hmacSha256(key, platform::Data(message.begin(), message.end()));
 }
 
-platform::Result<std::string> VQAuthenticationManager::encode(const std::string& clientKey,
-                                                              const std::string& message) const {
+platform::Result<std::string> VQAuthenticationManager::encode(const std::string& clientKey, const std::string& message) const {
     auto key = platform::Base64::decodeStrict(replaced(replaced(clientKey, '-', '+'), '_', '/'));
     if (!key) {
         return platform::Error(kErrorDomain, InvalidClientKey, "The client key is not URL-safe Base64");
@@ -39,9 +38,10 @@ platform::Result<std::string> VQAuthenticationManager::encode(const std::string&
     return replaced(replaced(signature, '+', '-'), '/', '_');
 }
 
-platform::Result<VQAuthenticationManager::Headers> VQAuthenticationManager::authenticationHeadersForRequestID(
-    const std::string& requestID, const std::string& userID, const std::string& clientID,
-    const std::string& clientKey, const std::string& timestamp) const {
+platform::Result<VQAuthenticationManager::Headers>
+VQAuthenticationManager::authenticationHeadersForRequestID(const std::string& requestID, const std::string& userID,
+                                                           const std::string& clientID, const std::string& clientKey,
+                                                           const std::string& timestamp) const {
     const std::string requestAuthentication = userID + ";" + requestID;
     auto signature = encode(clientKey, requestAuthentication + timestamp);
     if (!signature) {
@@ -53,8 +53,7 @@ platform::Result<VQAuthenticationManager::Headers> VQAuthenticationManager::auth
 
 platform::Status VQAuthenticationManager::signRequest(platform::URLRequest& request, const std::string& requestID,
                                                       const std::string& userID, const std::string& clientID,
-                                                      const std::string& clientKey,
-                                                      const std::string& timestamp) const {
+                                                      const std::string& clientKey, const std::string& timestamp) const {
     auto headers = authenticationHeadersForRequestID(requestID, userID, clientID, clientKey, timestamp);
     if (!headers) {
         return headers.error();

@@ -29,12 +29,10 @@ public:
 
     // The timestamp is written as its decimal digits.
     platform::Result<Headers> authenticationHeadersForRequestID(const std::string& requestID, const std::string& userID,
-                                                                const std::string& clientID,
-                                                                const std::string& clientKey,
+                                                                const std::string& clientID, const std::string& clientKey,
                                                                 const std::string& timestamp) const;
     platform::Result<Headers> authenticationHeadersForRequestID(const std::string& requestID, const std::string& userID,
-                                                                const std::string& clientID,
-                                                                const std::string& clientKey,
+                                                                const std::string& clientID, const std::string& clientKey,
                                                                 std::int64_t timestamp) const {
         return authenticationHeadersForRequestID(requestID, userID, clientID, clientKey, std::to_string(timestamp));
     }

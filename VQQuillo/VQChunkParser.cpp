@@ -12,25 +12,20 @@ constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max() / 
 
 VQChunkParser::VQChunkParser(VQResponseFormat format) : format_(format) {}
 
-std::shared_ptr<VQChunkParser> VQChunkParser::initWithResponseFormat(VQResponseFormat format)
-{
+std::shared_ptr<VQChunkParser> VQChunkParser::initWithResponseFormat(VQResponseFormat format) {
     return std::make_shared<VQChunkParser>(format);
 }
 
-void VQChunkParser::appendData(const platform::Data& data, VQResponseDataFormat format)
-{
+void VQChunkParser::appendData(const platform::Data& data, VQResponseDataFormat format) {
     appendData(std::span<const std::uint8_t>(data.data(), data.size()), format);
 }
 
-void VQChunkParser::fail(const std::shared_ptr<VQChunkParserDelegate>& delegate)
-{
+void VQChunkParser::fail(const std::shared_ptr<VQChunkParserDelegate>& delegate) {
     state_ = Failed;
-    if (delegate)
-        delegate->chunkParserDidFail(this);
+    if (delegate) delegate->chunkParserDidFail(this);
 }
 
-void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDataFormat format)
-{
+void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDataFormat format) {
     lastChunkFormat_ = format;
     auto delegate = delegate_.lock(); // held for every event of this call
     if (format_ == VQResponseFormatWebSocket) {
@@ -41,8 +36,7 @@ void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDat
         }
         return;
     }
-    if (state_ == Failed || data.empty())
-        return;
+    if (state_ == Failed || data.empty()) return;
 
     std::size_t at = 0;
     while (at < data.size() && state_ != Failed) {
@@ -56,8 +50,7 @@ void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDat
             } else if (byte == '{') {
                 VQLog(VQLogTypeWarning, "receiving body directly");
                 chunkSize_ = 0;
-                if (delegate)
-                    delegate->chunkParserDidStartChunk(this, format);
+                if (delegate) delegate->chunkParserDidStartChunk(this, format);
                 state_ = InObject; // the same byte is examined again as body
             } else {
                 fail(delegate);
@@ -65,14 +58,12 @@ void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDat
             break;
         case ReadingCount:
             if (byte >= '0' && byte <= '9') {
-                if (chunkSize_ > kMaxCount)
-                    return fail(delegate);
+                if (chunkSize_ > kMaxCount) return fail(delegate);
                 chunkSize_ = chunkSize_ * 10 + (byte - '0');
                 ++at;
             } else if (byte == '\n') {
                 chunkRemaining_ = chunkSize_;
-                if (delegate)
-                    delegate->chunkParserDidStartChunk(this, format);
+                if (delegate) delegate->chunkParserDidStartChunk(this, format);
                 state_ = InObject;
                 ++at;
             } else {
@@ -82,12 +73,10 @@ void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDat
         case InObject: {
             const std::size_t available = data.size() - at;
             if (chunkSize_ == 0) {
-                if (delegate)
-                    delegate->chunkParserDidParseData(this, platform::Data(data.begin() + at, data.end()), format);
+                if (delegate) delegate->chunkParserDidParseData(this, platform::Data(data.begin() + at, data.end()), format);
                 at = data.size();
             } else if (chunkRemaining_ > available) {
-                if (delegate)
-                    delegate->chunkParserDidParseData(this, platform::Data(data.begin() + at, data.end()), format);
+                if (delegate) delegate->chunkParserDidParseData(this, platform::Data(data.begin() + at, data.end()), format);
                 chunkRemaining_ -= available;
                 at = data.size();
             } else {
@@ -102,16 +91,12 @@ void VQChunkParser::appendData(std::span<const std::uint8_t> data, VQResponseDat
             }
             break;
         }
-        case Failed:
-            break;
+        case Failed: break;
         }
     }
 }
 
-void VQChunkParser::finishData()
-{
-    if (format_ != VQResponseFormatHTTP || chunkSize_ != 0)
-        return;
-    if (auto delegate = delegate_.lock())
-        delegate->chunkParserDidEndChunk(this, lastChunkFormat_);
+void VQChunkParser::finishData() {
+    if (format_ != VQResponseFormatHTTP || chunkSize_ != 0) return;
+    if (auto delegate = delegate_.lock()) delegate->chunkParserDidEndChunk(this, lastChunkFormat_);
 }

@@ -9,8 +9,7 @@ using Style = DateFormatter::Style;
 
 namespace {
 
-VQDateFormatter::Ptr cached(const std::string& name, const Locale& locale,
-                            const std::function<void(DateFormatter&)>& setUp) {
+VQDateFormatter::Ptr cached(const std::string& name, const Locale& locale, const std::function<void(DateFormatter&)>& setUp) {
     return VQDateFormatter::dateFormatterWithKey(VQDateFormatter::keyForFormatter(name, locale), [&](DateFormatter& f) {
         f.setLocale(locale);
         setUp(f);
@@ -29,8 +28,8 @@ VQDateFormatter::Ptr fromTemplate(const std::string& name, const VQDateFormatter
     return cached(name, chosen(locale), [&](DateFormatter& f) { f.setLocalizedDateFormatFromTemplate(dateTemplate); });
 }
 
-VQDateFormatter::Ptr withStyles(const std::string& name, const VQDateFormatter::OptionalLocale& locale, Style date,
-                                Style time, bool lenient = false) {
+VQDateFormatter::Ptr withStyles(const std::string& name, const VQDateFormatter::OptionalLocale& locale, Style date, Style time,
+                                bool lenient = false) {
     return cached(name, chosen(locale), [&](DateFormatter& f) {
         f.setDateStyle(date);
         f.setTimeStyle(time);

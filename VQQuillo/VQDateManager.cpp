@@ -42,10 +42,8 @@ bool VQDateManager::is24HourClock() {
 }
 
 VQDateManager::VQDateManager()
-    : yearDateFormatter_(std::make_shared<DateFormatter>()),
-      noYearDateFormatter_(withFormat("MMMM d")),
-      longYearDateFormatter_(withFormat("EEE, MMM d, yyyy")),
-      longNoYearDateFormatter_(withFormat("EEE, MMM d")) {
+    : yearDateFormatter_(std::make_shared<DateFormatter>()), noYearDateFormatter_(withFormat("MMMM d")),
+      longYearDateFormatter_(withFormat("EEE, MMM d, yyyy")), longNoYearDateFormatter_(withFormat("EEE, MMM d")) {
     // The manager's own copy of the long lenient style: it is shared across threads, so it
     // cannot be the creating thread's cached formatter.
     yearDateFormatter_->setDateStyle(DateFormatter::Style::Long);
@@ -159,12 +157,12 @@ VQDateManager::DateComponents VQDateManager::dateComponentsFromDate(Date date) c
 }
 
 Date VQDateManager::dateFromDateComponents(const DateComponents& components) const {
-    return calendar_.date({components.year, components.month, components.day, components.hour, components.minute,
-                           components.second});
+    return calendar_.date(
+        {components.year, components.month, components.day, components.hour, components.minute, components.second});
 }
 
 Date VQDateManager::dateByAddingDateComponents(const DateComponents& components, Date date) const {
     auto c = calendar_.components(date);
-    return calendar_.date({c.year + components.year, c.month + components.month, c.day + components.day,
-                           c.hour + components.hour, c.minute + components.minute, c.second + components.second});
+    return calendar_.date({c.year + components.year, c.month + components.month, c.day + components.day, c.hour + components.hour,
+                           c.minute + components.minute, c.second + components.second});
 }

@@ -11,8 +11,7 @@ VQGZipCompressor::VQGZipCompressor(bool compression) : compression_(compression)
         deflater_ = std::make_unique<z_stream>();
         initComplete_ = deflateInit2(deflater_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     } else {
-        inflater_ = std::make_unique<streamwire::ContentDecoder>(streamwire::ContentDecoder::Coding::Gzip,
-                                                                 kMaxInflatedBytes);
+        inflater_ = std::make_unique<streamwire::ContentDecoder>(streamwire::ContentDecoder::Coding::Gzip, kMaxInflatedBytes);
         initComplete_ = true;
     }
     if (!initComplete_) {

@@ -31,14 +31,14 @@ public:
     static constexpr double kRetryInterval = 0.5;
 
     VQHTTPSocketFileStreamer(std::string urlString, Headers extraHeaders, std::vector<std::string> endTags);
-    static std::shared_ptr<VQHTTPSocketFileStreamer> initWithURLStringAndExtraHeadersAndEndTags(std::string urlString,
-        Headers extraHeaders = {}, std::vector<std::string> endTags = {});
+    static std::shared_ptr<VQHTTPSocketFileStreamer>
+    initWithURLStringAndExtraHeadersAndEndTags(std::string urlString, Headers extraHeaders = {},
+                                               std::vector<std::string> endTags = {});
     ~VQHTTPSocketFileStreamer() override;
     VQHTTPSocketFileStreamer(const VQHTTPSocketFileStreamer&) = delete;
     VQHTTPSocketFileStreamer& operator=(const VQHTTPSocketFileStreamer&) = delete;
 
-    static platform::Error socketFileStreamerErrorWithCode(long code)
-    {
+    static platform::Error socketFileStreamerErrorWithCode(long code) {
         return VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(code);
     }
 

@@ -29,7 +29,7 @@ public:
     struct Piece {
         int statusCode = 0;
         std::optional<HeaderFields> headers; // once, with the first piece after the head
-        std::uint64_t bodyOffset = 0;   // where bytes start in the decoded body
+        std::uint64_t bodyOffset = 0;        // where bytes start in the decoded body
         platform::Data bytes;
         bool contentComplete = false;
     };

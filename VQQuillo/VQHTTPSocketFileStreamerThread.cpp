@@ -16,25 +16,20 @@
 using streamwire::WireErrorCode;
 
 VQHTTPSocketFileStreamerThread::VQHTTPSocketFileStreamerThread(std::string url, Headers extraHeaders,
-    std::vector<std::string> endTags, std::shared_ptr<streamwire::BodySource> body)
-    : url_(std::move(url))
-    , extraHeaders_(std::move(extraHeaders))
-    , endTags_(VQHTTPSocketFileStreamerResponse::defaultEndTags())
-    , body_(std::move(body))
-    , response_(endTags_)
-{
+                                                               std::vector<std::string> endTags,
+                                                               std::shared_ptr<streamwire::BodySource> body)
+    : url_(std::move(url)), extraHeaders_(std::move(extraHeaders)), endTags_(VQHTTPSocketFileStreamerResponse::defaultEndTags()),
+      body_(std::move(body)), response_(endTags_) {
     endTags_.insert(endTags_.end(), endTags.begin(), endTags.end());
 }
 
 std::shared_ptr<VQHTTPSocketFileStreamerThread> VQHTTPSocketFileStreamerThread::initWithURLAndExtraHeadersAndEndTags(
-    std::string url, Headers extraHeaders, std::vector<std::string> endTags, std::shared_ptr<streamwire::BodySource> body)
-{
+    std::string url, Headers extraHeaders, std::vector<std::string> endTags, std::shared_ptr<streamwire::BodySource> body) {
     return std::make_shared<VQHTTPSocketFileStreamerThread>(std::move(url), std::move(extraHeaders), std::move(endTags),
-        std::move(body));
+                                                            std::move(body));
 }
 
-VQHTTPSocketFileStreamerThread::~VQHTTPSocketFileStreamerThread()
-{
+VQHTTPSocketFileStreamerThread::~VQHTTPSocketFileStreamerThread() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     // Releasing the attempt cancels its exchange and joins its thread, which never waits for
     // us; done first, as that thread uses this object's fields until it ends.
@@ -46,8 +41,7 @@ VQHTTPSocketFileStreamerThread::~VQHTTPSocketFileStreamerThread()
     attempt.reset();
 }
 
-platform::Error VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(long code)
-{
+platform::Error VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(long code) {
     const char* text = "Unknown error";
     switch (code) {
     case 1: text = "Create I/O streams failed"; break;
@@ -63,55 +57,43 @@ platform::Error VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(
     return platform::Error(VQHTTPSocketFileStreamerErrorDomain, code, text);
 }
 
-bool VQHTTPSocketFileStreamerThread::caselessCompareEndOfASCIIData(const platform::Data& data, const std::string& tag)
-{
-    if (data.empty() || tag.empty())
-        return false;
+bool VQHTTPSocketFileStreamerThread::caselessCompareEndOfASCIIData(const platform::Data& data, const std::string& tag) {
+    if (data.empty() || tag.empty()) return false;
     std::size_t end = data.size(); // one past the last significant byte
-    while (end > 1 && static_cast<std::int8_t>(data[end - 1]) <= 32)
-        --end;
-    if (tag.size() > end)
-        return false;
+    while (end > 1 && static_cast<std::int8_t>(data[end - 1]) <= 32) --end;
+    if (tag.size() > end) return false;
     for (std::size_t i = 0; i < tag.size(); ++i)
-        if (std::tolower(data[end - tag.size() + i]) != std::tolower(static_cast<unsigned char>(tag[i])))
-            return false;
+        if (std::tolower(data[end - tag.size() + i]) != std::tolower(static_cast<unsigned char>(tag[i]))) return false;
     return true;
 }
 
-std::shared_ptr<streamwire::Attempt> VQHTTPSocketFileStreamerThread::attempt() const
-{
+std::shared_ptr<streamwire::Attempt> VQHTTPSocketFileStreamerThread::attempt() const {
     std::lock_guard lock(mutex_);
     return attempt_;
 }
 
-std::string VQHTTPSocketFileStreamerThread::headerData() const
-{
+std::string VQHTTPSocketFileStreamerThread::headerData() const {
     std::lock_guard lock(mutex_);
     return headerData_;
 }
 
-void VQHTTPSocketFileStreamerThread::start()
-{
-    if (started_.exchange(true))
-        return;
+void VQHTTPSocketFileStreamerThread::start() {
+    if (started_.exchange(true)) return;
     const std::weak_ptr<VQHTTPSocketFileStreamerThread> weak = weak_from_this();
     platform::NotificationCenter::defaultCenter().addObserver(
         kVarnelloNetworkReachabilityDidChangeNotification, nullptr,
         [weak](const platform::Notification&) {
-            if (auto self = weak.lock())
-                self->handleError(socketFileStreamerErrorWithCode(7));
+            if (auto self = weak.lock()) self->handleError(socketFileStreamerErrorWithCode(7));
         },
         nullptr, this);
 
     const auto fail = [weak](platform::Error error) {
         platform::RunLoop::main().perform([weak, error = std::move(error)] {
-            if (auto self = weak.lock())
-                self->handleComplete(error);
+            if (auto self = weak.lock()) self->handleComplete(error);
         });
     };
     auto endpoint = streamwire::EndpointUrl::parse(url_);
-    if (!endpoint)
-        return fail(endpoint.error());
+    if (!endpoint) return fail(endpoint.error());
 
     // Accept and Content-Type first, StreamWire's defaults next, then the store's cookies and
     // the caller's headers, each replacing an earlier one of the same name in any case.
@@ -119,13 +101,10 @@ void VQHTTPSocketFileStreamerThread::start()
     headers.set("Accept", "*/*");
     headers.set("Content-Type", "application/octet-stream");
     auto cookies = platform::HTTPCookieStorage::sharedHTTPCookieStorage().cookiesForURL(url_);
-    for (const auto& [name, value] : platform::requestHeaderFieldsWithCookies(cookies))
-        headers.set(name, value);
-    for (const auto& [name, value] : extraHeaders_)
-        headers.set(name, value);
+    for (const auto& [name, value] : platform::requestHeaderFieldsWithCookies(cookies)) headers.set(name, value);
+    for (const auto& [name, value] : extraHeaders_) headers.set(name, value);
     auto head = streamwire::RequestHead::chunkedPost(*endpoint, headers).serialize();
-    if (!head)
-        return fail(head.error());
+    if (!head) return fail(head.error());
 
     streamwire::ExchangeOptions options;
     options.connectTimeout = kConnectionTimeout;
@@ -138,8 +117,7 @@ void VQHTTPSocketFileStreamerThread::start()
         postedHeaders_ = postedHeaders_ || piece.headers.has_value();
         postedBodyBytes_ += piece.bytes.size();
         platform::RunLoop::main().perform([weak, piece = std::move(piece)] {
-            if (auto self = weak.lock())
-                self->didReceive(piece);
+            if (auto self = weak.lock()) self->didReceive(piece);
         });
     };
     handlers.didFinishSending = [](streamwire::Exchange&) {
@@ -147,11 +125,10 @@ void VQHTTPSocketFileStreamerThread::start()
             Quillo::cacheLogContent("QLSDK: VQHTTPSocketFileStreamer thread is output closed");
     };
     handlers.didEnd = [weak](platform::Status status) {
-        if (auto self = weak.lock())
-            self->handleComplete(std::move(status));
+        if (auto self = weak.lock()) self->handleComplete(std::move(status));
     };
-    auto attempt = std::make_shared<streamwire::Attempt>(std::move(*endpoint), *head, body_, std::move(options),
-        std::move(handlers));
+    auto attempt =
+        std::make_shared<streamwire::Attempt>(std::move(*endpoint), *head, body_, std::move(options), std::move(handlers));
     std::optional<platform::Error> stop;
     {
         std::lock_guard lock(mutex_);
@@ -159,55 +136,40 @@ void VQHTTPSocketFileStreamerThread::start()
         attempt_ = attempt;
         stop = pendingStop_;
     }
-    if (stop)
-        attempt->abort(*stop);
+    if (stop) attempt->abort(*stop);
     attempt->launch();
 }
 
-void VQHTTPSocketFileStreamerThread::handleError(platform::Error error)
-{
+void VQHTTPSocketFileStreamerThread::handleError(platform::Error error) {
     std::shared_ptr<streamwire::Attempt> current;
     {
         std::lock_guard lock(mutex_);
         current = attempt_;
-        if (!current && !pendingStop_)
-            pendingStop_ = error;
+        if (!current && !pendingStop_) pendingStop_ = error;
     }
-    if (current)
-        current->abort(std::move(error));
+    if (current) current->abort(std::move(error));
 }
 
-void VQHTTPSocketFileStreamerThread::cancel()
-{
-    handleError(streamwire::wireError(WireErrorCode::Cancelled));
-}
+void VQHTTPSocketFileStreamerThread::cancel() { handleError(streamwire::wireError(WireErrorCode::Cancelled)); }
 
-void VQHTTPSocketFileStreamerThread::userCancelled()
-{
+void VQHTTPSocketFileStreamerThread::userCancelled() {
     wasUserCancelled_.store(true);
     cancel();
 }
 
-void VQHTTPSocketFileStreamerThread::flush()
-{
-    if (auto current = attempt())
-        current->wake();
+void VQHTTPSocketFileStreamerThread::flush() {
+    if (auto current = attempt()) current->wake();
 }
 
-void VQHTTPSocketFileStreamerThread::didReceive(const VQHTTPSocketFileStreamerResponse::Piece& piece)
-{
-    if (didComplete_)
-        return;
+void VQHTTPSocketFileStreamerThread::didReceive(const VQHTTPSocketFileStreamerResponse::Piece& piece) {
+    if (didComplete_) return;
     response_.apply(piece);
-    if (auto delegate = delegate_.lock())
-        delegate->fileStreamerThreadDidReceiveBytes(this);
+    if (auto delegate = delegate_.lock()) delegate->fileStreamerThreadDidReceiveBytes(this);
 }
 
-void VQHTTPSocketFileStreamerThread::handleComplete(platform::Status status)
-{
+void VQHTTPSocketFileStreamerThread::handleComplete(platform::Status status) {
     VQAssert(platform::RunLoop::isMainThread(), "handleComplete not on main thread");
-    if (didComplete_)
-        return;
+    if (didComplete_) return;
     didComplete_ = true;
 
     std::optional<platform::Error> error;
@@ -215,8 +177,8 @@ void VQHTTPSocketFileStreamerThread::handleComplete(platform::Status status)
         const auto& wire = status.error();
         if (streamwire::isWireError(wire, WireErrorCode::Cancelled))
             error = socketFileStreamerErrorWithCode(6);
-        else if (streamwire::isWireError(wire, WireErrorCode::ConnectTimedOut)
-            || streamwire::isWireError(wire, WireErrorCode::InactivityTimedOut))
+        else if (streamwire::isWireError(wire, WireErrorCode::ConnectTimedOut) ||
+                 streamwire::isWireError(wire, WireErrorCode::InactivityTimedOut))
             error = socketFileStreamerErrorWithCode(4);
         else
             error = wire;
@@ -231,9 +193,7 @@ void VQHTTPSocketFileStreamerThread::handleComplete(platform::Status status)
     error_ = error;
 
     auto delegate = delegate_.lock();
-    if (!delegate)
-        return;
-    if (error)
-        delegate->fileStreamerThreadDidFailWithError(this, *error);
+    if (!delegate) return;
+    if (error) delegate->fileStreamerThreadDidFailWithError(this, *error);
     delegate->fileStreamerThreadDidComplete(this);
 }

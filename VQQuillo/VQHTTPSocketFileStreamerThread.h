@@ -32,9 +32,10 @@ public:
     static constexpr double kInactivityTimeout = 30;
 
     VQHTTPSocketFileStreamerThread(std::string url, Headers extraHeaders, std::vector<std::string> endTags,
-        std::shared_ptr<streamwire::BodySource> body);
-    static std::shared_ptr<VQHTTPSocketFileStreamerThread> initWithURLAndExtraHeadersAndEndTags(std::string url,
-        Headers extraHeaders, std::vector<std::string> endTags, std::shared_ptr<streamwire::BodySource> body);
+                                   std::shared_ptr<streamwire::BodySource> body);
+    static std::shared_ptr<VQHTTPSocketFileStreamerThread>
+    initWithURLAndExtraHeadersAndEndTags(std::string url, Headers extraHeaders, std::vector<std::string> endTags,
+                                         std::shared_ptr<streamwire::BodySource> body);
     ~VQHTTPSocketFileStreamerThread();
 
     static platform::Error socketFileStreamerErrorWithCode(long code);
@@ -43,9 +44,9 @@ public:
     static bool caselessCompareEndOfASCIIData(const platform::Data& data, const std::string& tag);
 
     void start();
-    void cancel();        // ends the attempt; reported as code 6 only after userCancelled
+    void cancel(); // ends the attempt; reported as code 6 only after userCancelled
     void userCancelled();
-    void flush();         // the body grew or was closed
+    void flush();                            // the body grew or was closed
     void handleError(platform::Error error); // ends the attempt with this error; any thread
 
     std::shared_ptr<VQHTTPSocketFileStreamerThreadDelegate> delegate() const { return delegate_.lock(); }

@@ -32,8 +32,7 @@ void VQLocklessBlockList::freeBlock(ListBlock* block) {
 
 void VQLocklessBlockList::decrement(std::atomic<std::uint32_t>& counter, std::uint32_t amount) {
     std::uint32_t value = counter.load();
-    while (!counter.compare_exchange_weak(value, value > amount ? value - amount : 0)) {
-    }
+    while (!counter.compare_exchange_weak(value, value > amount ? value - amount : 0)) {}
 }
 
 void VQLocklessBlockList::appendToFreeChain(ListBlock* block) {
@@ -223,8 +222,7 @@ void VQLocklessBlockList::releaseBlocks() {
     // Each distinct block is freed once, even if a chain were to loop back on itself.
     std::unordered_set<ListBlock*> seen;
     for (ListBlock* start : {firstBlock_.load(), firstUnusedBlock_.load()}) {
-        for (ListBlock* block = start; block && seen.insert(block).second; block = block->next.load()) {
-        }
+        for (ListBlock* block = start; block && seen.insert(block).second; block = block->next.load()) {}
     }
     for (ListBlock* block : seen) {
         freeBlock(block);

@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-void VQLogV(const std::vector<std::string>& callStackSymbols, VQLogType type, const char* format,
-            va_list arguments) {
+void VQLogV(const std::vector<std::string>& callStackSymbols, VQLogType type, const char* format, va_list arguments) {
     auto manager = VQLogManager::instance();
     if (!manager->enableLogging() || !format) {
         return;

@@ -74,8 +74,8 @@ void VQLogManager::record(VQLogType type, const std::string& message) {
     const unsigned long maximum = logMessageCountMaximum();
     if (maximum != 0) {
         auto c = calendar_->components(platform::Clock::current()->now());
-        logMessages_.push_back(format("[%lu] %d-%02d-%02d %02d:%02d:%02d: ", logMessageIndex_ + 1, c.year, c.month,
-                                      c.day, c.hour, c.minute, c.second) +
+        logMessages_.push_back(format("[%lu] %d-%02d-%02d %02d:%02d:%02d: ", logMessageIndex_ + 1, c.year, c.month, c.day, c.hour,
+                                      c.minute, c.second) +
                                line);
         while (logMessages_.size() > maximum) {
             logMessages_.pop_front();

@@ -64,7 +64,8 @@ void bindChildren(const QuilloJSON& child, QuilloObject& target, const std::stri
     auto* list = dynamic_cast<QuilloDataArray*>(&stored);
     const platform::Value& children = (*child)["__children"];
     if (!list || !children.isArray()) return;
-    auto bound = VQResponseParser::objectFromJSONArray(inside(child, children), &target.quilloClass(), list->quilloClass(), name, mode);
+    auto bound =
+        VQResponseParser::objectFromJSONArray(inside(child, children), &target.quilloClass(), list->quilloClass(), name, mode);
     if (auto result = std::dynamic_pointer_cast<QuilloDataArray>(bound))
         list->setArray(*result->array()); // a deferred result resolves here
 }
@@ -103,9 +104,12 @@ std::string VQResponseParser::propertyNameFromJSONKey(const std::string& key) {
         }
         name = rebuilt;
     }
-    if (name == "description") name = "_description";
-    else if (name == "for") name = "ffor";
-    else if (name.starts_with("new")) name = "n" + name;
+    if (name == "description")
+        name = "_description";
+    else if (name == "for")
+        name = "ffor";
+    else if (name.starts_with("new"))
+        name = "n" + name;
     if (!name.empty() && isDigit(name[0])) name = "n" + name;
     return name;
 }
@@ -131,19 +135,15 @@ bool VQResponseParser::isNumber(const std::string& text) {
 
 std::optional<std::string> VQResponseParser::stringValueFromValue(const platform::Value& value) {
     switch (value.type()) {
-    case platform::Value::Type::String:
-        return value.string();
-    case platform::Value::Type::Bool:
-        return std::string(value.boolValue() ? "1" : "0");
-    case platform::Value::Type::Integer:
-        return std::to_string(value.integerValue());
+    case platform::Value::Type::String: return value.string();
+    case platform::Value::Type::Bool: return std::string(value.boolValue() ? "1" : "0");
+    case platform::Value::Type::Integer: return std::to_string(value.integerValue());
     case platform::Value::Type::Real: {
         char text[40];
         auto [end, ignored] = std::to_chars(text, text + sizeof text, value.doubleValue());
         return std::string(text, end);
     }
-    case platform::Value::Type::Null:
-        return std::nullopt;
+    case platform::Value::Type::Null: return std::nullopt;
     case platform::Value::Type::Dictionary: {
         auto written = platform::JSONSerialization::dataWithJSONObject(value);
         if (!written.ok()) {
@@ -152,13 +152,12 @@ std::optional<std::string> VQResponseParser::stringValueFromValue(const platform
         }
         return std::string(written->begin(), written->end());
     }
-    default:
-        VQAssert(false, "unsupported string value: %s", value.description().c_str());
-        return std::nullopt;
+    default: VQAssert(false, "unsupported string value: %s", value.description().c_str()); return std::nullopt;
     }
 }
 
-QuilloNumber VQResponseParser::numberValueFromValue(const platform::Value& value, const QuilloClass* cls, const std::string& propertyName) {
+QuilloNumber VQResponseParser::numberValueFromValue(const platform::Value& value, const QuilloClass* cls,
+                                                    const std::string& propertyName) {
     if (value.isNumber()) return value;
     if (value.isNull()) return std::nullopt;
     if (!value.isString()) {
@@ -193,8 +192,9 @@ std::optional<platform::Date> VQResponseParser::dateValueFromValue(const platfor
         return std::nullopt;
     }
     const std::string& text = value.string();
-    for (const auto& formatter : {VQDateFormatter::vqf_ISOFormatter(), VQDateFormatter::vqf_quilloStringDateFormatter(),
-             VQDateFormatter::vqf_ISO8601DateFormatterWithLocale(), VQDateFormatter::vqf_enUSPOSIXFormatter()}) {
+    for (const auto& formatter :
+         {VQDateFormatter::vqf_ISOFormatter(), VQDateFormatter::vqf_quilloStringDateFormatter(),
+          VQDateFormatter::vqf_ISO8601DateFormatterWithLocale(), VQDateFormatter::vqf_enUSPOSIXFormatter()}) {
         if (auto date = formatter->dateFromString(text)) return date;
     }
     // A year alone; more than four digits is no year the calendar takes.
@@ -266,7 +266,8 @@ void VQResponseParser::bindJSONDictionary(const QuilloJSON& dictionary, QuilloOb
     if (auto* record = dynamic_cast<QuilloData*>(&object)) record->set_dictionary(raw);
 }
 
-std::optional<QuilloFieldValue> VQResponseParser::bindValue(const QuilloJSON& json, QuilloObject& object, const std::string& name, unsigned mode) {
+std::optional<QuilloFieldValue> VQResponseParser::bindValue(const QuilloJSON& json, QuilloObject& object, const std::string& name,
+                                                            unsigned mode) {
     const QuilloClass& cls = object.quilloClass();
     if (name.empty() || !json || cls.ignoreJSONData() || (name == "nativeData" && cls.ignoreNativeData())) return std::nullopt;
     const QuilloField* field = cls.fieldNamed(name);
@@ -279,46 +280,31 @@ std::optional<QuilloFieldValue> VQResponseParser::bindValue(const QuilloJSON& js
     QuilloFieldValue stored;
     switch (field->kind) {
     case QuilloFieldKind::Boolean:
-        if (v.isNumber()) stored = v.boolValue();
-        else if (v.isString()) stored = textBool(v.string());
-        else if (v.isNull()) stored = false;
+        if (v.isNumber())
+            stored = v.boolValue();
+        else if (v.isString())
+            stored = textBool(v.string());
+        else if (v.isNull())
+            stored = false;
         else {
             VQAssert(false, "invalid property value: %s", v.description().c_str());
             return std::nullopt;
         }
         field->setter(object, std::move(stored));
         return std::nullopt;
-    case QuilloFieldKind::Signed:
-        field->setter(object, signedOf(numberValueFromValue(v, &cls, name)));
-        return std::nullopt;
-    case QuilloFieldKind::Unsigned:
-        field->setter(object, unsignedOf(numberValueFromValue(v, &cls, name)));
-        return std::nullopt;
-    case QuilloFieldKind::Floating:
-        field->setter(object, doubleOf(numberValueFromValue(v, &cls, name)));
-        return std::nullopt;
-    case QuilloFieldKind::Text:
-        stored = stringValueFromValue(v);
-        break;
-    case QuilloFieldKind::Number:
-        stored = numberValueFromValue(v, &cls, name);
-        break;
-    case QuilloFieldKind::Date:
-        stored = dateValueFromValue(v);
-        break;
-    case QuilloFieldKind::URL:
-        stored = URLValueFromValue(v);
-        break;
-    case QuilloFieldKind::PlainList:
-        stored = v.isArray() ? json : QuilloJSON();
-        break;
+    case QuilloFieldKind::Signed: field->setter(object, signedOf(numberValueFromValue(v, &cls, name))); return std::nullopt;
+    case QuilloFieldKind::Unsigned: field->setter(object, unsignedOf(numberValueFromValue(v, &cls, name))); return std::nullopt;
+    case QuilloFieldKind::Floating: field->setter(object, doubleOf(numberValueFromValue(v, &cls, name))); return std::nullopt;
+    case QuilloFieldKind::Text: stored = stringValueFromValue(v); break;
+    case QuilloFieldKind::Number: stored = numberValueFromValue(v, &cls, name); break;
+    case QuilloFieldKind::Date: stored = dateValueFromValue(v); break;
+    case QuilloFieldKind::URL: stored = URLValueFromValue(v); break;
+    case QuilloFieldKind::PlainList: stored = v.isArray() ? json : QuilloJSON(); break;
     case QuilloFieldKind::Dictionary:
         // Only an object belongs in a dictionary field; anything else clears it.
         stored = v.isDictionary() ? json : QuilloJSON();
         break;
-    case QuilloFieldKind::Any:
-        stored = json;
-        break;
+    case QuilloFieldKind::Any: stored = json; break;
     case QuilloFieldKind::Record:
     case QuilloFieldKind::List: {
         const QuilloClass& fieldClass = field->objectClass();
@@ -328,9 +314,7 @@ std::optional<QuilloFieldValue> VQResponseParser::bindValue(const QuilloJSON& js
             stored = objectWithClass(fieldClass, json, mode);
         break;
     }
-    case QuilloFieldKind::Unsupported:
-        VQAssert(false, "invalid property type: %s", field->typeText.c_str());
-        return std::nullopt;
+    case QuilloFieldKind::Unsupported: VQAssert(false, "invalid property type: %s", field->typeText.c_str()); return std::nullopt;
     }
     QuilloFieldValue result = stored;
     field->setter(object, std::move(stored));
@@ -338,7 +322,8 @@ std::optional<QuilloFieldValue> VQResponseParser::bindValue(const QuilloJSON& js
 }
 
 std::shared_ptr<QuilloObject> VQResponseParser::objectFromJSONArray(const QuilloJSON& array, const QuilloClass* parentClass,
-    const QuilloClass& listClass, const std::string& name, unsigned mode) {
+                                                                    const QuilloClass& listClass, const std::string& name,
+                                                                    unsigned mode) {
     if (!array || !array->isArray()) return nullptr;
     unsigned elementMode = mode;
     if (mode == 1) {
@@ -355,8 +340,7 @@ std::shared_ptr<QuilloObject> VQResponseParser::objectFromJSONArray(const Quillo
     elements.reserve(array->array().size());
     for (const platform::Value& item : array->array()) {
         switch (element.kind) {
-        case QuilloElementClass::Kind::None:
-            break;
+        case QuilloElementClass::Kind::None: break;
         case QuilloElementClass::Kind::Text:
             if (auto text = stringValueFromValue(item)) elements.emplace_back(std::move(*text));
             break;
@@ -367,7 +351,8 @@ std::shared_ptr<QuilloObject> VQResponseParser::objectFromJSONArray(const Quillo
             if (auto url = URLValueFromValue(item)) elements.emplace_back(std::move(*url));
             break;
         case QuilloElementClass::Kind::Object:
-            if (auto object = objectWithClass(element.objectClass(), inside(array, item), elementMode)) elements.emplace_back(std::move(object));
+            if (auto object = objectWithClass(element.objectClass(), inside(array, item), elementMode))
+                elements.emplace_back(std::move(object));
             break;
         }
     }

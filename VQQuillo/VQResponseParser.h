@@ -16,7 +16,8 @@
 // binder carries on.
 class VQ_EXPORT VQResponseParser {
 public:
-    static std::shared_ptr<QuilloObject> objectWithClass(const QuilloClass& cls, const QuilloJSON& json, unsigned lazyLoadType = 0);
+    static std::shared_ptr<QuilloObject> objectWithClass(const QuilloClass& cls, const QuilloJSON& json,
+                                                         unsigned lazyLoadType = 0);
     template <class T>
     static std::shared_ptr<T> objectWithClass(const QuilloJSON& json, unsigned lazyLoadType = 0) {
         return std::dynamic_pointer_cast<T>(objectWithClass(T::classDescriptor(), json, lazyLoadType));
@@ -27,17 +28,19 @@ public:
     }
 
     static std::shared_ptr<QuilloObject> objectFromJSONArray(const QuilloJSON& array, const QuilloClass* parentClass,
-        const QuilloClass& propertyClass, const std::string& propertyName, unsigned lazyLoadType);
+                                                             const QuilloClass& propertyClass, const std::string& propertyName,
+                                                             unsigned lazyLoadType);
     static void bindJSONDictionary(const QuilloJSON& dictionary, QuilloObject& object, unsigned lazyLoadType);
     static std::optional<QuilloFieldValue> bindValue(const QuilloJSON& value, QuilloObject& object,
-        const std::string& propertyName, unsigned lazyLoadType);
+                                                     const std::string& propertyName, unsigned lazyLoadType);
 
     static std::string propertyNameFromJSONKey(const std::string& key);
     static std::string classNameForPropertyType(const std::string& typeText);
     static QuilloElementClass arrayObjectClassForClass(const QuilloClass& listClass);
 
     static std::optional<std::string> stringValueFromValue(const platform::Value& value);
-    static QuilloNumber numberValueFromValue(const platform::Value& value, const QuilloClass* cls, const std::string& propertyName);
+    static QuilloNumber numberValueFromValue(const platform::Value& value, const QuilloClass* cls,
+                                             const std::string& propertyName);
     static std::optional<platform::Date> dateValueFromValue(const platform::Value& value);
     static std::optional<platform::URL> URLValueFromValue(const platform::Value& value);
     static bool isNumber(const std::string& text);

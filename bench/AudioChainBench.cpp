@@ -285,11 +285,13 @@ bool runRoad(RoadServer& server) {
     if (ok) {
         resampler->audioSourceSetInputSampleRate(nullptr, (*unit)->sampleRate());
         resampler->audioSourceWillBeginSending(nullptr);
-        ok = (*unit)->start(
-            [resampler](const std::int16_t* samples, std::size_t count) {
-                resampler->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
-            },
-            [resampler] { resampler->audioSourceDidFinishSending(nullptr, nullptr); }).ok();
+        ok = (*unit)
+                 ->start(
+                     [resampler](const std::int16_t* samples, std::size_t count) {
+                         resampler->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
+                     },
+                     [resampler] { resampler->audioSourceDidFinishSending(nullptr, nullptr); })
+                 .ok();
     }
     // The main thread sleeps in its run loop, as in the application, until the answer.
     while (ok && !delegate->done) platform::RunLoop::main().runFor(1.0);

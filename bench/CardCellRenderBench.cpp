@@ -78,8 +78,8 @@ Screen screenOfCells() {
     const platform::View* root = screen.root.get();
     for (const auto& row : rows) {
         for (const auto& label : {row->titleLabel(), row->subtitleLabel()})
-            screen.texts.push_back({label->text(), label->convertRectToView(label->bounds(), root), label->font(),
-                                    label->numberOfLines()});
+            screen.texts.push_back(
+                {label->text(), label->convertRectToView(label->bounds(), root), label->font(), label->numberOfLines()});
         const auto& image = row->imageView();
         screen.images.push_back(image->convertRectToView(image->bounds(), root));
     }
@@ -94,8 +94,7 @@ void perScreen(benchmark::State& state) {
 void BM_CardCellsThroughViews(benchmark::State& state) {
     platform::TestEnvironment env;
     Screen screen = screenOfCells();
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
     for (auto _ : state) {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, kScale, kScale);
@@ -124,8 +123,7 @@ PangoLayout* newLayout(const Text& text) {
 void drawDirectly(benchmark::State& state, bool keptLayouts) {
     platform::TestEnvironment env;
     const Screen screen = screenOfCells();
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
     cairo_surface_t* image = platform::createImageSurface(*artwork());
     auto& registry = platform::FontRegistry::shared();
     auto lock = registry.lock(); // the fonts' context is shared with the views

@@ -27,8 +27,7 @@ constexpr std::size_t kBodySize = 256;
 // server's small queue and worker pool would turn 200 simultaneous connections into stalls.
 class ConcurrentServer {
 public:
-    ConcurrentServer()
-    {
+    ConcurrentServer() {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -43,8 +42,7 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/small"; }
 
 private:
-    void accept()
-    {
+    void accept() {
         for (;;) {
             int fd = ::accept(listener_, nullptr, nullptr);
             if (fd < 0) continue;
@@ -53,10 +51,10 @@ private:
             std::thread([fd] { serve(fd); }).detach();
         }
     }
-    static void serve(int fd)
-    {
-        const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                     std::to_string(kBodySize) + "\r\n\r\n" + std::string(kBodySize, 's');
+    static void serve(int fd) {
+        const std::string response =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(kBodySize) + "\r\n\r\n" +
+            std::string(kBodySize, 's');
         std::string pending;
         char buffer[4096];
         for (;;) {
@@ -75,8 +73,7 @@ private:
     int port_ = 0;
 };
 
-ConcurrentServer& server()
-{
+ConcurrentServer& server() {
     static auto* shared = new ConcurrentServer;
     return *shared;
 }
@@ -84,24 +81,20 @@ ConcurrentServer& server()
 struct CountingDelegate : VQDHTTPConnectionGroupDelegate {
     int finished = 0;
     int failed = 0;
-    void connectionIDDidFinishWithData(const std::string&, const std::optional<platform::Data>& data) override
-    {
+    void connectionIDDidFinishWithData(const std::string&, const std::optional<platform::Data>& data) override {
         if (!data || data->size() != kBodySize) ++failed;
         done();
     }
-    void connectionIDDidFinishWithError(const std::string&, const platform::Error&) override
-    {
+    void connectionIDDidFinishWithError(const std::string&, const platform::Error&) override {
         ++failed;
         done();
     }
-    void done()
-    {
+    void done() {
         if (++finished == kRequests) platform::RunLoop::main().stop();
     }
 };
 
-void BM_CurlMultiConcurrentGets(benchmark::State& state)
-{
+void BM_CurlMultiConcurrentGets(benchmark::State& state) {
     std::string url = server().url();
     CURLM* multi = curl_multi_init();
     std::vector<std::size_t> bytes(kRequests);
@@ -112,10 +105,11 @@ void BM_CurlMultiConcurrentGets(benchmark::State& state)
             bytes[i] = 0;
             curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes[i]);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
-                *static_cast<std::size_t*>(total) += size * count;
-                return size * count;
-            });
+            curl_easy_setopt(
+                easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
+                    *static_cast<std::size_t*>(total) += size * count;
+                    return size * count;
+                });
             curl_multi_add_handle(multi, easy);
             easies.push_back(easy);
         }
@@ -135,8 +129,7 @@ void BM_CurlMultiConcurrentGets(benchmark::State& state)
 }
 BENCHMARK(BM_CurlMultiConcurrentGets)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_ConnectionGroupConcurrentGets(benchmark::State& state)
-{
+void BM_ConnectionGroupConcurrentGets(benchmark::State& state) {
     std::string url = server().url();
     auto group = std::make_shared<VQDHTTPConnectionGroup>();
     group->setUpGroupWithDataSizeLimit(0, kBodySize, false);

@@ -33,9 +33,8 @@ platform::ArchiveNode index(int entries) {
 
 void setCounters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["per_entry"] = benchmark::Counter(
-        double(state.range(0)) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_DataCacheIndexSave(benchmark::State& state) {

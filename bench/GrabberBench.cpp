@@ -41,10 +41,11 @@ public:
         // The same offer as our URL loading makes, so the server compresses for both sides alike.
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &bytes_);
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
-            *static_cast<std::size_t*>(total) += size * count;
-            return size * count;
-        });
+        curl_easy_setopt(
+            easy_, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
+                *static_cast<std::size_t*>(total) += size * count;
+                return size * count;
+            });
     }
     ~CurlClient() { curl_easy_cleanup(easy_); }
     bool get() {

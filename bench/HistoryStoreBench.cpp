@@ -18,15 +18,13 @@ namespace {
 constexpr int kSearches = 10000;
 const platform::Data kAudio(2048, 0x5a); // a short failed search's audio
 
-std::string syncID(int i)
-{
+std::string syncID(int i) {
     char text[32];
     std::snprintf(text, sizeof text, "%017.6f%04d", 700000000.0 + i, i % 10000);
     return text;
 }
 
-void BM_HistoryStoreInsertSearches(benchmark::State& state)
-{
+void BM_HistoryStoreInsertSearches(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -60,8 +58,7 @@ void BM_HistoryStoreInsertSearches(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSearches);
 }
 
-void BM_RawSQLiteInsertSearches(benchmark::State& state)
-{
+void BM_RawSQLiteInsertSearches(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -70,11 +67,12 @@ void BM_RawSQLiteInsertSearches(benchmark::State& state)
             (void)platform::FileManager::createDirectory(folder / "blobs");
             sqlite3* db = nullptr;
             sqlite3_open((folder / "raw.sqlite").c_str(), &db);
-            sqlite3_exec(db, "PRAGMA journal_mode = TRUNCATE; PRAGMA cache_size = 1000;"
-                             "CREATE TABLE q (pk INTEGER PRIMARY KEY, owner INTEGER, syncID TEXT, type INTEGER,"
-                             " performed REAL, grp REAL, lat REAL, lon REAL, searchID TEXT, tz INTEGER, device TEXT,"
-                             " onServer INTEGER);"
-                             "CREATE INDEX q_owner ON q (owner); CREATE INDEX q_sync ON q (syncID); CREATE INDEX q_grp ON q (grp);",
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode = TRUNCATE; PRAGMA cache_size = 1000;"
+                         "CREATE TABLE q (pk INTEGER PRIMARY KEY, owner INTEGER, syncID TEXT, type INTEGER,"
+                         " performed REAL, grp REAL, lat REAL, lon REAL, searchID TEXT, tz INTEGER, device TEXT,"
+                         " onServer INTEGER);"
+                         "CREATE INDEX q_owner ON q (owner); CREATE INDEX q_sync ON q (syncID); CREATE INDEX q_grp ON q (grp);",
                          nullptr, nullptr, nullptr);
             state.ResumeTiming();
 

@@ -1,7 +1,7 @@
 // Artwork arrives as JPEG and is decoded and kept in the image cache's memory for every card
 // and list row; the same 100 artworks are compared with bare libjpeg decoding to RGBA.
-#include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDImageCache.h"
+#include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQFImageManager.h"
 
 #include "platform/foundation/FileLocations.h"
@@ -106,7 +106,8 @@ void BM_ImageCacheDecodeAndCacheOf100Artworks(benchmark::State& state) {
     auto cache = std::make_shared<VQDImageCache>();
     std::vector<std::shared_ptr<VQDImageCacheRequest>> requests;
     for (int i = 0; i < kArtworks; ++i)
-        requests.push_back(std::make_shared<VQDImageCacheRequest>(cache, "http://static.varnello.com/art/" + std::to_string(i) + ".jpg"));
+        requests.push_back(
+            std::make_shared<VQDImageCacheRequest>(cache, "http://static.varnello.com/art/" + std::to_string(i) + ".jpg"));
     for (auto _ : state) {
         for (int i = 0; i < kArtworks; ++i) {
             auto image = VQFImageManager::newImageWithData(all[std::size_t(i)]);
@@ -135,8 +136,7 @@ void BM_ImageCacheMemoryOf10000Artworks(benchmark::State& state) {
     auto cache = std::make_shared<VQDImageCache>();
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i)
-            cache->cacheImage(platform::Image::filled({kSide, kSide}, 1, std::uint8_t(i), 2, 3),
-                              "/art/" + std::to_string(i));
+            cache->cacheImage(platform::Image::filled({kSide, kSide}, 1, std::uint8_t(i), 2, 3), "/art/" + std::to_string(i));
     }
     state.counters["kept_MB"] = double(cache->memoryCost()) / (1 << 20);
     state.counters["limit_MB"] = double(cache->memoryCostLimit()) / (1 << 20);

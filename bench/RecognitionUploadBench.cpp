@@ -43,8 +43,7 @@ bool readExactly(int fd, std::size_t count) {
     char buffer[4096];
     while (count > 0) {
         const ssize_t n = ::recv(fd, buffer, std::min(count, sizeof buffer), 0);
-        if (n <= 0)
-            return false;
+        if (n <= 0) return false;
         count -= static_cast<std::size_t>(n);
     }
     return true;
@@ -54,8 +53,7 @@ bool readHead(int fd) {
     std::string seen;
     char c;
     while (seen.size() < 4 || seen.compare(seen.size() - 4, 4, "\r\n\r\n") != 0) {
-        if (::recv(fd, &c, 1, 0) != 1)
-            return false;
+        if (::recv(fd, &c, 1, 0) != 1) return false;
         seen += c;
     }
     return true;
@@ -75,8 +73,7 @@ public:
         values_.push_back(seconds);
     }
     void report(benchmark::State& state) {
-        if (values_.empty())
-            return;
+        if (values_.empty()) return;
         std::sort(values_.begin(), values_.end());
         state.counters["median_us"] = values_[values_.size() / 2] * 1e6;
         state.counters["p90_us"] = values_[values_.size() * 9 / 10] * 1e6;
@@ -111,7 +108,7 @@ void BM_RawLoopbackOneWay(benchmark::State& state) {
         readExactly(server, kFramedBlock);
         samples.add(state, seconds(start, SteadyClock::now()));
         samples.report(state);
-}
+    }
     ::close(client);
     ::close(server);
 }
@@ -125,8 +122,7 @@ void BM_RawLoopbackRoundTrip(benchmark::State& state) {
     const int client = connectTo(listener.port());
     const int server = listener.accept();
     std::thread peer([server] {
-        while (readExactly(server, kFramedBlock))
-            sendAll(server, "</corvane>");
+        while (readExactly(server, kFramedBlock)) sendAll(server, "</corvane>");
     });
     for (auto _ : state) {
         const auto start = SteadyClock::now();
@@ -134,7 +130,7 @@ void BM_RawLoopbackRoundTrip(benchmark::State& state) {
         readExactly(client, 10);
         samples.add(state, seconds(start, SteadyClock::now()));
         samples.report(state);
-}
+    }
     ::shutdown(client, SHUT_RDWR);
     peer.join();
     ::close(client);
@@ -163,7 +159,7 @@ void BM_StreamerBlockToWire(benchmark::State& state) {
         streamer.reset();
         platform::RunLoop::main().runPending();
         samples.report(state);
-}
+    }
 }
 BENCHMARK(BM_StreamerBlockToWire)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -173,8 +169,7 @@ void BM_StreamerClosingTagToDelegate(benchmark::State& state) {
     Samples samples;
     Listener listener;
     std::string document = "<?xml version=\"1.0\"?>\n<corvane><tracks>";
-    for (int i = 0; i < 7; ++i)
-        document += "<track track_id=\"" + std::to_string(i) + "\" track_name=\"Track\"/>";
+    for (int i = 0; i < 7; ++i) document += "<track track_id=\"" + std::to_string(i) + "\" track_name=\"Track\"/>";
     document += "</tracks>";
     auto chunk = [](const std::string& data) {
         char size[32];
@@ -195,19 +190,16 @@ void BM_StreamerClosingTagToDelegate(benchmark::State& state) {
         sendAll(server, before);
         // Let the client take in everything before the closing tag.
         const auto settle = SteadyClock::now();
-        while (seconds(settle, SteadyClock::now()) < 0.002)
-            platform::RunLoop::main().runFor(0.0005);
+        while (seconds(settle, SteadyClock::now()) < 0.002) platform::RunLoop::main().runFor(0.0005);
         const auto start = SteadyClock::now();
         sendAll(server, last);
         // The main thread sleeps in its run loop, as in the application, until the answer's hop.
-        while (!delegate->done)
-            platform::RunLoop::main().runFor(0.05);
+        while (!delegate->done) platform::RunLoop::main().runFor(0.05);
         samples.add(state, seconds(start, delegate->at));
-        if (streamer->responseBodyData().empty())
-            state.SkipWithError("no answer");
+        if (streamer->responseBodyData().empty()) state.SkipWithError("no answer");
         ::close(server);
         samples.report(state);
-}
+    }
 }
 BENCHMARK(BM_StreamerClosingTagToDelegate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -25,18 +25,21 @@ const platform::Data& answerText() {
             std::string n = std::to_string(i);
             if (!results.empty()) results += ",";
             results += R"({"CommandKind": "WeatherCommand", "SpokenResponse": "It is sunny in city )" + n +
-                R"(.", "WrittenResponse": "Sunny", "ViewType": ["Native", "HTML"], "Emotion": "Happy", "Icon": "Coffee",
-                "ConversationState": {"City": ")" + n + R"(", "Turn": 3}, "RequiredFeatures": ["maps", "units"],
+                       R"(.", "WrittenResponse": "Sunny", "ViewType": ["Native", "HTML"], "Emotion": "Happy", "Icon": "Coffee",
+                "ConversationState": {"City": ")" +
+                       n + R"(", "Turn": 3}, "RequiredFeatures": ["maps", "units"],
                 "Hints": {"Spoken": {"Text": "Ask about tomorrow", "Priority": "High"},
                           "Written": {"Hints": [{"Text": "Tomorrow?", "Priority": "Low"}, {"Text": "Next week?"}]}},
                 "HTMLData": {"HTMLHead": {"CSS": "body{margin:0}"}, "SmallScreenHTML": "<p>Sunny</p>",
-                             "SmallScreenURL": "https://example.test/card/)" + n + R"("},
+                             "SmallScreenURL": "https://example.test/card/)" +
+                       n + R"("},
                 "Preview": {"Title": "City", "Temperature": 21},
                 "AdditionalInformation": [{"NuggetKind": "Forecast", "WrittenResponse": "Tomorrow: clouds", "Icon": "Sad"}]})";
         }
         std::string json = R"({"Format": "QuilloQueryResult", "FormatVersion": "1.0", "Status": "OK", "NumToReturn": 3,
             "ServerGeneratedId": "id-1", "AudioLength": 2.5, "DomainUsage": [{"Domain": "Weather", "CreditsUsed": 1}],
-            "AllResults": [)" + results + "]}";
+            "AllResults": [)" +
+                           results + "]}";
         return platform::Data(json.begin(), json.end());
     }();
     return text;

@@ -21,8 +21,7 @@ namespace {
 class CountingDelegate : public VQFileStreamerDelegate {
 public:
     void fileStreamerDidComplete(VQFileStreamer*) override { complete = true; }
-    void fileStreamerDidReceiveData(VQFileStreamer*, const platform::Data& data, VQResponseDataFormat) override
-    {
+    void fileStreamerDidReceiveData(VQFileStreamer*, const platform::Data& data, VQResponseDataFormat) override {
         received += data.size();
     }
     std::size_t received = 0;
@@ -34,8 +33,7 @@ struct Loopback {
     int peer = -1;
     std::uint16_t port = 0;
 
-    Loopback()
-    {
+    Loopback() {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -46,27 +44,22 @@ struct Loopback {
         ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
         port = ntohs(addr.sin_port);
     }
-    ~Loopback()
-    {
-        if (peer >= 0)
-            ::close(peer);
+    ~Loopback() {
+        if (peer >= 0) ::close(peer);
         ::close(listener);
     }
-    void accept()
-    {
+    void accept() {
         peer = ::accept(listener, nullptr, nullptr);
         const int one = 1;
         ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
     // Reads until the received bytes end with the marker.
-    bool readUntil(const std::string& marker)
-    {
+    bool readUntil(const std::string& marker) {
         std::string got;
         char buffer[4096];
         while (got.size() < marker.size() || got.compare(got.size() - marker.size(), marker.size(), marker) != 0) {
             const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             got.append(buffer, static_cast<std::size_t>(n));
         }
         return true;
@@ -74,15 +67,13 @@ struct Loopback {
     void write(const std::string& bytes) { ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 };
 
-std::string chunk(const std::string& data)
-{
+std::string chunk(const std::string& data) {
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", data.size());
     return size + data + "\r\n";
 }
 
-void streamerLatency(benchmark::State& state, bool answer)
-{
+void streamerLatency(benchmark::State& state, bool answer) {
     Loopback server;
     auto delegate = std::make_shared<CountingDelegate>();
     auto streamer = VQHTTPSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(
@@ -104,8 +95,7 @@ void streamerLatency(benchmark::State& state, bool answer)
         if (answer) {
             server.write(chunk(piece));
             expected += piece.size();
-            while (delegate->received < expected)
-                main.runPending();
+            while (delegate->received < expected) main.runPending();
         } else {
             streamer->appendBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
             if (!server.readUntil(block + "\r\n")) {

@@ -20,35 +20,30 @@
 
 namespace {
 
-std::span<const std::uint8_t> bytes(const std::string& text)
-{
+std::span<const std::uint8_t> bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string resultDocument()
-{
+std::string resultDocument() {
     std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane search_id=\"1\" content_type=\"omr\"><tracks>";
     for (int i = 0; i < 7; ++i)
-        doc += "<track track_id=\"20000" + std::to_string(i) + "\" track_name=\"Track " + std::to_string(i)
-            + "\" album_name=\"Album\" play_time=\"214\"><artist artist_id=\"4\" artist_name=\"Artist\"/></track>";
+        doc += "<track track_id=\"20000" + std::to_string(i) + "\" track_name=\"Track " + std::to_string(i) +
+               "\" album_name=\"Album\" play_time=\"214\"><artist artist_id=\"4\" artist_name=\"Artist\"/></track>";
     return doc + "</tracks></corvane>\n";
 }
 
-std::string chunk(const std::string& data)
-{
+std::string chunk(const std::string& data) {
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", data.size());
     return size + data + "\r\n";
 }
 
 // Everything before the closing tag, then the piece that carries it (server keeps the socket open).
-void readerClosingTag(benchmark::State& state, bool compressed)
-{
+void readerClosingTag(benchmark::State& state, bool compressed) {
     const std::string doc = resultDocument();
     std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
     std::string body = compressed ? streamwire::test::compress(doc) : doc;
-    if (compressed)
-        head += "Content-Encoding: gzip\r\n";
+    if (compressed) head += "Content-Encoding: gzip\r\n";
     head += "\r\n";
     const std::size_t tail = compressed ? 24 : 12; // the last piece holds "</corvane>"
     const std::string before = head + chunk(body.substr(0, body.size() - tail));
@@ -59,8 +54,7 @@ void readerClosingTag(benchmark::State& state, bool compressed)
         const auto start = std::chrono::steady_clock::now();
         reader.append(bytes(last));
         const auto end = std::chrono::steady_clock::now();
-        if (!reader.isComplete())
-            state.SkipWithError("not complete at the closing tag");
+        if (!reader.isComplete()) state.SkipWithError("not complete at the closing tag");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
@@ -71,8 +65,7 @@ BENCHMARK(BM_ReaderClosingTagToCompletion_Chunked)->UseManualTime();
 BENCHMARK(BM_ReaderClosingTagToCompletion_ChunkedGzip)->UseManualTime();
 
 // One 20 ms wideband frame with its length prefix, framed and copied into a write buffer.
-void BM_ChunkFramingPerBlock(benchmark::State& state)
-{
+void BM_ChunkFramingPerBlock(benchmark::State& state) {
     const std::string block(44, 'x');
     std::uint8_t out[4096];
     auto upload = std::make_unique<streamwire::ChunkedUpload>();
@@ -94,8 +87,7 @@ void BM_ChunkFramingPerBlock(benchmark::State& state)
 BENCHMARK(BM_ChunkFramingPerBlock);
 
 // The baseline: 64 bytes to an echo server on loopback and back, on plain sockets.
-void BM_RawLoopbackRoundTrip(benchmark::State& state)
-{
+void BM_RawLoopbackRoundTrip(benchmark::State& state) {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -110,8 +102,7 @@ void BM_RawLoopbackRoundTrip(benchmark::State& state)
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         char buffer[64];
         ssize_t n;
-        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-            ::send(fd, buffer, static_cast<std::size_t>(n), 0);
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) ::send(fd, buffer, static_cast<std::size_t>(n), 0);
         ::close(fd);
     });
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -124,8 +115,7 @@ void BM_RawLoopbackRoundTrip(benchmark::State& state)
         std::size_t got = 0;
         while (got < sizeof buffer) {
             const ssize_t n = ::recv(client, buffer + got, sizeof buffer - got, 0);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
     }

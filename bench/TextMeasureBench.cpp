@@ -16,8 +16,8 @@ constexpr int kLines = 2;
 
 const std::vector<std::string>& cardTitles() {
     static const std::vector<std::string> titles = [] {
-        const char* words[] = {"Summer", "Nights", "Blue", "Electric", "Love", "Heart", "River", "Midnight", "Dancing",
-                               "Golden", "Stars", "Ocean", "Fire", "Dreams", "City", "Lights", "Wild", "Forever"};
+        const char* words[] = {"Summer", "Nights", "Blue",  "Electric", "Love",   "Heart", "River",  "Midnight", "Dancing",
+                               "Golden", "Stars",  "Ocean", "Fire",     "Dreams", "City",  "Lights", "Wild",     "Forever"};
         std::vector<std::string> out;
         for (int i = 0; i < 1000; ++i) {
             std::string title;
@@ -33,8 +33,8 @@ const std::vector<std::string>& cardTitles() {
 }
 
 void perString(benchmark::State& state) {
-    state.counters["per_string"] = benchmark::Counter(double(cardTitles().size()),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_string"] = benchmark::Counter(double(cardTitles().size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                       benchmark::Counter::kInvert);
 }
 
 void BM_TextLayoutMeasureCardTitles(benchmark::State& state) {

@@ -90,8 +90,7 @@ void BM_VQDXMLDocumentParserPXIntoTree(benchmark::State& state) {
         VQDXMLDocumentParserPX::parserWithXML(std::move(reply), builder)->parse();
 
         state.PauseTiming();
-        if (!builder->document || builder->document->rootElement()->countOfElements() == 0)
-            state.SkipWithError("no document");
+        if (!builder->document || builder->document->rootElement()->countOfElements() == 0) state.SkipWithError("no document");
         builder.reset();
         state.ResumeTiming();
     }

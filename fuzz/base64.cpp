@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     (void)dataFromBase64String(text);
     auto codec = VQFBase64Codec::codec();
@@ -16,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const std::span<const std::uint8_t> raw(bytes, size);
     auto back = dataFromBase64String(base64EncodedString(raw));
-    if (!back || *back != platform::Data(bytes, bytes + size))
-        std::abort();
+    if (!back || *back != platform::Data(bytes, bytes + size)) std::abort();
     const std::string encoded = codec->base64EncodeBytes(raw);
-    if (encoded != base64EncodedString(raw))
-        std::abort();
+    if (encoded != base64EncodedString(raw)) std::abort();
     return 0;
 }

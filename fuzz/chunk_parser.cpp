@@ -12,24 +12,20 @@ namespace {
 
 class Checker : public VQChunkParserDelegate {
 public:
-    void chunkParserDidStartChunk(VQChunkParser*, VQResponseDataFormat) override
-    {
+    void chunkParserDidStartChunk(VQChunkParser*, VQResponseDataFormat) override {
         check(!open_);
         open_ = true;
         log_ += "S";
     }
-    void chunkParserDidParseData(VQChunkParser*, const platform::Data& data, VQResponseDataFormat) override
-    {
+    void chunkParserDidParseData(VQChunkParser*, const platform::Data& data, VQResponseDataFormat) override {
         check(open_);
         log_.append(data.begin(), data.end());
     }
-    void chunkParserDidEndChunk(VQChunkParser*, VQResponseDataFormat) override
-    {
+    void chunkParserDidEndChunk(VQChunkParser*, VQResponseDataFormat) override {
         open_ = false;
         log_ += "E";
     }
-    void chunkParserDidFail(VQChunkParser*) override
-    {
+    void chunkParserDidFail(VQChunkParser*) override {
         check(!failed_);
         failed_ = true;
         log_ += "F";
@@ -37,18 +33,15 @@ public:
     const std::string& log() const { return log_; }
 
 private:
-    void check(bool condition)
-    {
-        if (failed_ || !condition)
-            std::abort();
+    void check(bool condition) {
+        if (failed_ || !condition) std::abort();
     }
     bool open_ = false;
     bool failed_ = false;
     std::string log_;
 };
 
-std::string run(std::span<const std::uint8_t> input, std::size_t piece)
-{
+std::string run(std::span<const std::uint8_t> input, std::size_t piece) {
     auto checker = std::make_shared<Checker>();
     VQChunkParser parser(VQResponseFormatHTTP);
     parser.setDelegate(checker);
@@ -60,13 +53,10 @@ std::string run(std::span<const std::uint8_t> input, std::size_t piece)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
-    if (size < 1)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 1) return 0;
     const std::size_t piece = 1 + bytes[0] % 32;
     std::span<const std::uint8_t> input(bytes + 1, size - 1);
-    if (run(input, piece) != run(input, input.size() + 1))
-        std::abort();
+    if (run(input, piece) != run(input, input.size() + 1)) std::abort();
     return 0;
 }

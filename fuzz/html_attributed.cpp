@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const platform::FontPtr font = platform::Font::systemFontOfSize(14);
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     auto attributed = vq_attributedStringFromSimpleHTMLWithBaseFont(text, font);
-    if (!text.empty() && attributed.string().empty() && text.find('<') == std::string::npos && text.find('&') == std::string::npos)
+    if (!text.empty() && attributed.string().empty() && text.find('<') == std::string::npos &&
+        text.find('&') == std::string::npos)
         std::abort(); // plain text never vanishes
     return 0;
 }

@@ -7,16 +7,14 @@
 #include <cstdlib>
 
 namespace {
-void check(const platform::Result<platform::imagecodec::Bitmap>& bitmap)
-{
-    if (bitmap && (!platform::imagecodec::acceptableSize(bitmap->width, bitmap->height)
-                      || bitmap->rgba.size() != std::size_t(bitmap->width) * std::size_t(bitmap->height) * 4))
+void check(const platform::Result<platform::imagecodec::Bitmap>& bitmap) {
+    if (bitmap && (!platform::imagecodec::acceptableSize(bitmap->width, bitmap->height) ||
+                   bitmap->rgba.size() != std::size_t(bitmap->width) * std::size_t(bitmap->height) * 4))
         std::abort();
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace platform::imagecodec;
     (void)sniff(bytes, size);
     check(decodePNG(bytes, size));

@@ -21,9 +21,8 @@ std::string walk(const std::shared_ptr<PeravoItem>& item) {
         out += "[" + std::to_string(list->contentType()) + list->title().value_or("") + list->description().substr(0, 0);
         out += list->nextPageURLString().value_or("") + (list->moreAvailable() ? "+" : "");
         for (const auto& element : *list) out += walk(element) + ",";
-        list->enumerateTopItemsUsingBlock([&](const std::string& text, const std::string& id, std::uint64_t, bool&) {
-            out += text + id;
-        });
+        list->enumerateTopItemsUsingBlock(
+            [&](const std::string& text, const std::string& id, std::uint64_t, bool&) { out += text + id; });
         out += "]";
     }
     out += VQDPeravoData::logIdOfItem(item.get()) + VQDPeravoData::getPeravoUrlForItem(item.get()).value_or("");

@@ -7,14 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     platform::Data data(bytes, bytes + size);
     auto value = platform::PropertyList::valueFromData(data);
-    if (!value || !value->isDictionary())
-        return 0; // the defaults read such a file as damaged
+    if (!value || !value->isDictionary()) return 0; // the defaults read such a file as damaged
     auto again = platform::PropertyList::valueFromData(platform::PropertyList::binaryData(*value));
-    if (!again || !again->isDictionary())
-        std::abort();
+    if (!again || !again->isDictionary()) std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 // every list read: binding must neither crash nor read out of bounds, whatever the types.
 #include "QuilloCommandParser/QuilloDataArray.h"
 #include "QuilloCommandParser/QuilloDataCommandResult.h"
+#include "QuilloCommandParser/QuilloDataCommandResultArray.h"
 #include "QuilloCommandParser/QuilloDataDynamicResponse.h"
 #include "QuilloCommandParser/QuilloDataHints.h"
 #include "QuilloCommandParser/QuilloDataHintsWritten.h"
@@ -9,12 +10,11 @@
 #include "QuilloCommandParser/QuilloDataInformationNugget.h"
 #include "QuilloCommandParser/QuilloDataInformationNuggetArray.h"
 #include "QuilloCommandParser/QuilloDataNumberArray.h"
+#include "QuilloCommandParser/QuilloDataQuilloServer.h"
 #include "QuilloCommandParser/QuilloDataQuilloServerDisambiguation.h"
 #include "QuilloCommandParser/QuilloDataQuilloServerDisambiguationChoiceDataArray.h"
 #include "QuilloCommandParser/QuilloDataQuilloServerDomainUsageArray.h"
-#include "QuilloCommandParser/QuilloDataCommandResultArray.h"
 #include "QuilloCommandParser/QuilloDataStringArray.h"
-#include "QuilloCommandParser/QuilloDataQuilloServer.h"
 #include "VQQuillo/VQResponseParser.h"
 
 #include "platform/foundation/JSONSerialization.h"
@@ -48,7 +48,7 @@ void readLists(const QuilloObject& object, int depth) {
         readField(result->domainUsage(), depth);
         readHints(result->hints(), depth);
         for (const auto& dynamic : {result->clientActionSucceededResult(), result->clientActionFailedResult(),
-                 result->requiredFeaturesSupportedResult()}) {
+                                    result->requiredFeaturesSupportedResult()}) {
             if (!dynamic) continue;
             readField(dynamic->viewType(), depth);
             readHints(dynamic->hints(), depth);
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         auto server = VQResponseParser::objectWithClass<QuilloDataQuilloServer>(json, mode);
         if (!server) continue;
         for (const std::shared_ptr<QuilloDataArray>& list :
-            {std::shared_ptr<QuilloDataArray>(server->allResults()), std::shared_ptr<QuilloDataArray>(server->resultsAreFinal()),
-                std::shared_ptr<QuilloDataArray>(server->domainUsage())})
+             {std::shared_ptr<QuilloDataArray>(server->allResults()), std::shared_ptr<QuilloDataArray>(server->resultsAreFinal()),
+              std::shared_ptr<QuilloDataArray>(server->domainUsage())})
             if (list) readLists(*list, 0);
         if (server->disambiguation()) readField(server->disambiguation()->choiceData(), 0);
     }

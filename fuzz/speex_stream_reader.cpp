@@ -9,28 +9,23 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
-    if (size < 2)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 2) return 0;
     const float skipSeconds = static_cast<float>(bytes[0]) * 0.01f;
     const std::size_t piece = 1 + bytes[1] % 200;
     quillo::SpeexStreamReader reader(skipSeconds);
     std::vector<std::uint8_t> pending;
     auto sink = [&](const std::uint8_t*, std::size_t length) {
-        if (length != reader.sampleRate() / 50 * 2)
-            std::abort();
+        if (length != reader.sampleRate() / 50 * 2) std::abort();
     };
     for (std::size_t at = 2; at < size; at += piece) {
         const std::size_t n = std::min(piece, size - at);
         pending.insert(pending.end(), bytes + at, bytes + at + n);
         const bool final = at + n >= size;
         std::size_t used = reader.read(pending.data(), pending.size(), final, sink);
-        if (used > pending.size())
-            std::abort();
+        if (used > pending.size()) std::abort();
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
-        if (reader.failed())
-            break;
+        if (reader.failed()) break;
     }
     return 0;
 }

@@ -7,10 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
-    if (size < 2)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 2) return 0;
     const bool chunked = bytes[0] & 1;
     const std::size_t piece = 1 + bytes[1] % 128;
     std::span<const std::uint8_t> input(bytes + 2, size - 2);
@@ -27,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             failed = !parser.push(part).ok();
         }
     }
-    if (!failed)
-        (void)parser.finish();
+    if (!failed) (void)parser.finish();
     return 0;
 }

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     (void)platform::StringsTable::parse(std::string_view(reinterpret_cast<const char*>(bytes), size));
     return 0;
 }

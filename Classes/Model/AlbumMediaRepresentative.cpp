@@ -36,7 +36,8 @@ void AlbumMediaRepresentative::doItemLookup() {
         }
     }
     if (allKnown) {
-        mediaItems_ = shown && shown->tracks() ? cache_->mediaItemsFromPeravoList(*shown->tracks()) : platform::MediaLibrary::Items{};
+        mediaItems_ =
+            shown && shown->tracks() ? cache_->mediaItemsFromPeravoList(*shown->tracks()) : platform::MediaLibrary::Items{};
         scheduleFinish();
         return;
     }

@@ -3,8 +3,7 @@
 using platform::FetchRequest;
 using platform::Result;
 
-platform::Result<std::optional<platform::Predicate>> VQFPredicateArgument::resolve() const
-{
+platform::Result<std::optional<platform::Predicate>> VQFPredicateArgument::resolve() const {
     if (predicate_) return predicate_;
     if (!format_) return std::optional<platform::Predicate>();
     auto parsed = platform::Predicate::predicateWithFormat(*format_, arguments_);
@@ -14,8 +13,7 @@ platform::Result<std::optional<platform::Predicate>> VQFPredicateArgument::resol
 
 namespace {
 
-Result<FetchRequest> request(const std::string& entity, const VQFPredicateArgument& predicate)
-{
+Result<FetchRequest> request(const std::string& entity, const VQFPredicateArgument& predicate) {
     FetchRequest fetch(entity);
     auto resolved = predicate.resolve();
     if (!resolved) return resolved.error();
@@ -26,16 +24,13 @@ Result<FetchRequest> request(const std::string& entity, const VQFPredicateArgume
 } // namespace
 
 Result<VQFObjects> fetchObjectsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
-                                             const VQFPredicateArgument& predicate)
-{
+                                             const VQFPredicateArgument& predicate) {
     return fetchObjectsForEntityNameAndSortDescriptor(context, entity, {}, predicate);
 }
 
-Result<VQFObjects> fetchObjectsForEntityNameAndSortDescriptor(platform::ManagedObjectContext& context,
-                                                             const std::string& entity,
-                                                             const std::vector<platform::SortDescriptor>& sortDescriptors,
-                                                             const VQFPredicateArgument& predicate)
-{
+Result<VQFObjects> fetchObjectsForEntityNameAndSortDescriptor(platform::ManagedObjectContext& context, const std::string& entity,
+                                                              const std::vector<platform::SortDescriptor>& sortDescriptors,
+                                                              const VQFPredicateArgument& predicate) {
     auto fetch = request(entity, predicate);
     if (!fetch) return fetch.error();
     fetch->sortDescriptors = sortDescriptors;
@@ -43,8 +38,7 @@ Result<VQFObjects> fetchObjectsForEntityNameAndSortDescriptor(platform::ManagedO
 }
 
 Result<VQFCountedSet> fetchAttribute(platform::ManagedObjectContext& context, const std::string& attribute,
-                                     const std::string& entity, const VQFPredicateArgument& predicate)
-{
+                                     const std::string& entity, const VQFPredicateArgument& predicate) {
     auto fetch = request(entity, predicate);
     if (!fetch) return fetch.error();
     fetch->resultType = FetchRequest::ResultType::Dictionary;
@@ -56,15 +50,16 @@ Result<VQFCountedSet> fetchAttribute(platform::ManagedObjectContext& context, co
         auto found = row.find(attribute);
         if (found == row.end()) continue;
         auto same = std::find_if(counted.begin(), counted.end(), [&](const auto& entry) { return entry.first == found->second; });
-        if (same != counted.end()) ++same->second;
-        else counted.emplace_back(found->second, 1);
+        if (same != counted.end())
+            ++same->second;
+        else
+            counted.emplace_back(found->second, 1);
     }
     return counted;
 }
 
 Result<bool> objectExistsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
-                                       const VQFPredicateArgument& predicate)
-{
+                                       const VQFPredicateArgument& predicate) {
     auto fetch = request(entity, predicate);
     if (!fetch) return fetch.error();
     fetch->fetchLimit = 1;
@@ -74,8 +69,7 @@ Result<bool> objectExistsForEntityName(platform::ManagedObjectContext& context, 
 }
 
 std::size_t countOfObjectsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
-                                        const VQFPredicateArgument& predicate)
-{
+                                        const VQFPredicateArgument& predicate) {
     auto fetch = request(entity, predicate);
     if (!fetch) return 0;
     auto count = context.countForFetchRequest(*fetch);
@@ -83,8 +77,7 @@ std::size_t countOfObjectsForEntityName(platform::ManagedObjectContext& context,
 }
 
 Result<std::size_t> deleteObjectsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
-                                               const VQFPredicateArgument& predicate)
-{
+                                               const VQFPredicateArgument& predicate) {
     auto fetch = request(entity, predicate);
     if (!fetch) return fetch.error();
     fetch->includesPropertyValues = false;
@@ -95,8 +88,7 @@ Result<std::size_t> deleteObjectsForEntityName(platform::ManagedObjectContext& c
 }
 
 Result<std::shared_ptr<platform::ManagedObject>> singletonObjectForEntityName(platform::ManagedObjectContext& context,
-                                                                             const std::string& entity)
-{
+                                                                              const std::string& entity) {
     FetchRequest fetch(entity);
     fetch.fetchLimit = 1;
     std::optional<Result<VQFObjects>> found;
@@ -105,15 +97,13 @@ Result<std::shared_ptr<platform::ManagedObject>> singletonObjectForEntityName(pl
     if (!(*found)->empty()) return (*found)->front();
     std::shared_ptr<platform::ManagedObject> inserted;
     context.performAndWait([&] { inserted = context.insertNewObjectForEntityForName(entity); });
-    if (!inserted)
-        return platform::Error(platform::NSCocoaErrorDomain, platform::NSCoreDataError, "No entity named " + entity);
+    if (!inserted) return platform::Error(platform::NSCocoaErrorDomain, platform::NSCoreDataError, "No entity named " + entity);
     return inserted;
 }
 
 std::optional<platform::Value> fetchValueForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
                                                        const std::string& attribute, const std::string& function,
-                                                       const VQFPredicateArgument& predicate)
-{
+                                                       const VQFPredicateArgument& predicate) {
     const auto& coordinator = context.persistentStoreCoordinator();
     auto description = coordinator ? coordinator->managedObjectModel()->entityNamed(entity) : nullptr;
     const platform::AttributeDescription* attributeDescription = description ? description->attributeNamed(attribute) : nullptr;
@@ -129,14 +119,10 @@ std::optional<platform::Value> fetchValueForEntityName(platform::ManagedObjectCo
     return value->second;
 }
 
-std::string URIStringWithManagedObject(const platform::ManagedObject& object)
-{
-    return object.objectID().URIRepresentation();
-}
+std::string URIStringWithManagedObject(const platform::ManagedObject& object) { return object.objectID().URIRepresentation(); }
 
 Result<std::shared_ptr<platform::ManagedObject>> existingObjectWithURIString(platform::ManagedObjectContext& context,
-                                                                            const std::optional<std::string>& uri)
-{
+                                                                             const std::optional<std::string>& uri) {
     const auto& coordinator = context.persistentStoreCoordinator();
     if (!uri || !coordinator) return std::shared_ptr<platform::ManagedObject>();
     auto id = coordinator->managedObjectIDForURIRepresentation(*uri);

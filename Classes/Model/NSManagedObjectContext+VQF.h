@@ -40,10 +40,11 @@ using VQFObjects = std::vector<std::shared_ptr<platform::ManagedObject>>;
 using VQFCountedSet = std::vector<std::pair<platform::Value, std::size_t>>;
 
 platform::Result<VQFObjects> fetchObjectsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
-                                                      const VQFPredicateArgument& predicate = {});
-platform::Result<VQFObjects> fetchObjectsForEntityNameAndSortDescriptor(
-    platform::ManagedObjectContext& context, const std::string& entity,
-    const std::vector<platform::SortDescriptor>& sortDescriptors, const VQFPredicateArgument& predicate = {});
+                                                       const VQFPredicateArgument& predicate = {});
+platform::Result<VQFObjects>
+fetchObjectsForEntityNameAndSortDescriptor(platform::ManagedObjectContext& context, const std::string& entity,
+                                           const std::vector<platform::SortDescriptor>& sortDescriptors,
+                                           const VQFPredicateArgument& predicate = {});
 platform::Result<VQFCountedSet> fetchAttribute(platform::ManagedObjectContext& context, const std::string& attribute,
                                                const std::string& entity, const VQFPredicateArgument& predicate = {});
 platform::Result<bool> objectExistsForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
@@ -55,8 +56,8 @@ platform::Result<std::size_t> deleteObjectsForEntityName(platform::ManagedObject
                                                          const VQFPredicateArgument& predicate = {});
 // The entity's first object, inserted (unsaved) when there is none. Runs on the context's queue;
 // callable from any thread.
-platform::Result<std::shared_ptr<platform::ManagedObject>> singletonObjectForEntityName(
-    platform::ManagedObjectContext& context, const std::string& entity);
+platform::Result<std::shared_ptr<platform::ManagedObject>> singletonObjectForEntityName(platform::ManagedObjectContext& context,
+                                                                                        const std::string& entity);
 // An aggregate ("min:", "max:" ...) of an attribute, typed as the attribute; none when the
 // entity lacks the attribute, when nothing matches, or on an error.
 std::optional<platform::Value> fetchValueForEntityName(platform::ManagedObjectContext& context, const std::string& entity,
@@ -65,5 +66,5 @@ std::optional<platform::Value> fetchValueForEntityName(platform::ManagedObjectCo
 
 std::string URIStringWithManagedObject(const platform::ManagedObject& object);
 // None (and no error) for no text or a text that names no object of this context's stores.
-platform::Result<std::shared_ptr<platform::ManagedObject>> existingObjectWithURIString(
-    platform::ManagedObjectContext& context, const std::optional<std::string>& uri);
+platform::Result<std::shared_ptr<platform::ManagedObject>> existingObjectWithURIString(platform::ManagedObjectContext& context,
+                                                                                       const std::optional<std::string>& uri);

@@ -7,8 +7,7 @@
 
 namespace {
 
-bool hasSyncIDShape(const std::string& text)
-{
+bool hasSyncIDShape(const std::string& text) {
     if (text.size() != 21 || text[10] != '.') return false;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (i != 10 && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -17,16 +16,14 @@ bool hasSyncIDShape(const std::string& text)
 
 } // namespace
 
-std::optional<std::filesystem::path> blobFolderURL(const platform::PersistentStoreCoordinator& coordinator)
-{
+std::optional<std::filesystem::path> blobFolderURL(const platform::PersistentStoreCoordinator& coordinator) {
     const auto stores = coordinator.persistentStores();
     if (stores.empty()) return std::nullopt;
     return stores.front()->URL().parent_path() / "blobs";
 }
 
 std::optional<std::filesystem::path> blobFileURL(const platform::PersistentStoreCoordinator& coordinator,
-                                                 const std::optional<std::string>& syncID)
-{
+                                                 const std::optional<std::string>& syncID) {
     if (!syncID || syncID->empty()) return std::nullopt;
     auto folder = blobFolderURL(coordinator);
     if (!folder) return std::nullopt;

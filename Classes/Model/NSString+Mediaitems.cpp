@@ -31,14 +31,18 @@ std::vector<std::string> splitEach(const std::vector<std::string>& pieces, const
 std::vector<std::string> removeExtraWordsAndRemoveParantheticals(const std::string& name, bool cut) {
     std::string text = name;
     if (const auto bracket = text.find_first_of("([{"); bracket != std::string::npos) {
-        if (cut) text.erase(bracket);
-        else std::erase_if(text, [](char c) { return std::string_view("([{)]}").find(c) != std::string_view::npos; });
+        if (cut)
+            text.erase(bracket);
+        else
+            std::erase_if(text, [](char c) { return std::string_view("([{)]}").find(c) != std::string_view::npos; });
     }
     for (char& c : text)
         if (c == '/' || c == ',' || c == '\'') c = ' ';
     text = trimmed(text);
-    if (text.rfind("The ", 0) == 0) text.erase(0, 4);
-    else if (text.rfind("A ", 0) == 0) text.erase(0, 2);
+    if (text.rfind("The ", 0) == 0)
+        text.erase(0, 4);
+    else if (text.rfind("A ", 0) == 0)
+        text.erase(0, 2);
     return splitEach(splitEach(splitEach({text}, " & "), " and "), " ");
 }
 

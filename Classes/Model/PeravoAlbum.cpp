@@ -105,10 +105,10 @@ std::optional<std::string> PeravoAlbum::GALoggerItemString() const {
 }
 
 std::optional<std::string> PeravoAlbum::HTMLEncodedLocalizedStringRepresentation() const {
-    return fillFormat(VQULocalizedString::mailMessageAlbumByArtistStringKey(),
-                      {vqf_stringByEncodingForMailTo(name_ ? *name_ : VQULocalizedString::mailMessageUnknownAlbumStringKey()),
-                       vqf_stringByEncodingForMailTo(artistName_ ? *artistName_
-                                                                 : VQULocalizedString::mailMessageUnknownArtistStringKey())});
+    return fillFormat(
+        VQULocalizedString::mailMessageAlbumByArtistStringKey(),
+        {vqf_stringByEncodingForMailTo(name_ ? *name_ : VQULocalizedString::mailMessageUnknownAlbumStringKey()),
+         vqf_stringByEncodingForMailTo(artistName_ ? *artistName_ : VQULocalizedString::mailMessageUnknownArtistStringKey())});
 }
 
 std::string PeravoAlbum::description() const {
@@ -118,10 +118,10 @@ std::string PeravoAlbum::description() const {
         return list ? "(" + std::to_string(list->size()) + " links)" : std::string("(null)");
     };
     return className() + " (" + address + ") -\n   albumId: " + show(albumId_) + "\n   name: " + show(name_) +
-           "\n   albumImageUrl: " + show(albumImageUrl_) + "\n   artistId: " + show(artistId_) + "\n   artistName: " +
-           show(artistName_) + "\n   artistImageUrl: " + show(artistImageUrl_) + "\n   releaseDate: " +
-           show(releaseDate_) + "\n   review: " + show(review_) + "\n   tracks: " +
-           (tracks_ ? tracks_->description() : "(null)") + "\n   itmsUrl: " + show(itmsUrl_) +
+           "\n   albumImageUrl: " + show(albumImageUrl_) + "\n   artistId: " + show(artistId_) +
+           "\n   artistName: " + show(artistName_) + "\n   artistImageUrl: " + show(artistImageUrl_) +
+           "\n   releaseDate: " + show(releaseDate_) + "\n   review: " + show(review_) +
+           "\n   tracks: " + (tracks_ ? tracks_->description() : "(null)") + "\n   itmsUrl: " + show(itmsUrl_) +
            "\n   externalLinks: " + count(externalLinks_) + "\n   externalPlayerLinks: " + count(externalPlayerLinks_) +
            "\n   popularity: " + std::to_string(popularity_) + "\n   search token: " + show(searchToken()) + "\n";
 }
@@ -148,13 +148,11 @@ void PeravoAlbum::mergeWithItem(const PeravoItem& item) {
 }
 
 void PeravoAlbum::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName,
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "tracks") {
-        tracks_ = PeravoItemList::initWithTypeGrouped(PeravoDataTypeTrack, false, std::nullopt, 100, 1, 1, std::nullopt,
-                                                      &parser);
+        tracks_ = PeravoItemList::initWithTypeGrouped(PeravoDataTypeTrack, false, std::nullopt, 100, 1, 1, std::nullopt, &parser);
     } else if (name == "artist") {
         if (!artistImageUrl_) artistImageUrl_ = attributeTrimmed(attributes, "artist_primary_image");
         auto artist = PeravoArtist::initWithAttributes(attributes, searchToken(), &parser);
@@ -177,8 +175,7 @@ void PeravoAlbum::parserDidStartElement(platform::XMLParser& parser, const std::
 }
 
 void PeravoAlbum::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                      const std::optional<std::string>&,
-                                      const std::optional<std::string>& qualifiedName) {
+                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "album" || name == "album_information") handOver_.giveBack(parser);
 }

@@ -29,12 +29,10 @@ public:
                                                            const std::optional<std::string>& searchToken,
                                                            platform::XMLParser* parser);
     // None when the element has no non-empty "album_id".
-    static std::shared_ptr<PeravoAlbum> initWithSyncDataElement(const VQDDataElement& element,
-                                                                const std::optional<std::string>& searchToken,
-                                                                bool includeArtists);
+    static std::shared_ptr<PeravoAlbum>
+    initWithSyncDataElement(const VQDDataElement& element, const std::optional<std::string>& searchToken, bool includeArtists);
     static std::shared_ptr<PeravoAlbum> initWithId(std::optional<std::string> albumId, std::optional<std::string> name,
-                                                   std::optional<std::string> artistName,
-                                                   std::optional<std::string> primaryImage,
+                                                   std::optional<std::string> artistName, std::optional<std::string> primaryImage,
                                                    std::optional<std::string> searchToken,
                                                    std::optional<std::string> releaseDate = std::nullopt);
 
@@ -67,8 +65,7 @@ public:
     const std::optional<Links>& externalPlayerLinks() const { return externalPlayerLinks_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -80,8 +77,8 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
-    std::optional<std::string> albumId_, name_, albumImageUrl_, artistId_, artistName_, artistImageUrl_, releaseDate_,
-        review_, reviewShortLinks_, itmsUrl_;
+    std::optional<std::string> albumId_, name_, albumImageUrl_, artistId_, artistName_, artistImageUrl_, releaseDate_, review_,
+        reviewShortLinks_, itmsUrl_;
     std::uint64_t popularity_ = 0;
     std::uint64_t storedTracksCount_ = 0;
     std::shared_ptr<PeravoItemList> tracks_;

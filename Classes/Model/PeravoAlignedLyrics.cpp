@@ -7,8 +7,7 @@
 
 namespace {
 
-const bool kRegistered =
-    platform::ArchivableRegistry::registerClass<PeravoAlignedLyrics>(PeravoAlignedLyrics::kClassName);
+const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoAlignedLyrics>(PeravoAlignedLyrics::kClassName);
 
 std::optional<float> attributeFloat(const platform::Dictionary& attributes, std::string_view key) {
     auto text = attributeText(attributes, key);
@@ -32,7 +31,8 @@ std::shared_ptr<PeravoAlignedLyrics> PeravoAlignedLyrics::initWithAttributes(con
         std::size_t from = 0;
         while (true) {
             auto comma = perturbations->find(',', from);
-            auto part = std::string_view(*perturbations).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            auto part =
+                std::string_view(*perturbations).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
             values.push_back(static_cast<float>(platform::stringDoubleValue(part)));
             if (comma == std::string::npos) break;
             from = comma + 1;

@@ -14,7 +14,8 @@
 // to follow playback. Read from an "aligned_lyrics" element, whose subtree it reads itself.
 // Entry i of startTimes is the time of line i, or none when the server gave no time; the two
 // lists always have the same length.
-class PeravoAlignedLyrics : public platform::Archivable, public platform::XMLParserDelegate,
+class PeravoAlignedLyrics : public platform::Archivable,
+                            public platform::XMLParserDelegate,
                             public std::enable_shared_from_this<PeravoAlignedLyrics> {
 public:
     static constexpr const char* kClassName = "PeravoAlignedLyrics";
@@ -44,8 +45,7 @@ public:
     void setAlignmentEndTime(double v) { alignmentEndTime_ = v; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

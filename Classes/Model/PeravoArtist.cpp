@@ -155,8 +155,7 @@ std::shared_ptr<PeravoArtist> PeravoArtist::initWithSyncDataElement(const VQDDat
     return artist;
 }
 
-std::shared_ptr<PeravoArtist> PeravoArtist::initWithId(std::optional<std::string> artistId,
-                                                       std::optional<std::string> name,
+std::shared_ptr<PeravoArtist> PeravoArtist::initWithId(std::optional<std::string> artistId, std::optional<std::string> name,
                                                        std::optional<std::string> primaryImage,
                                                        std::optional<std::string> searchToken) {
     auto artist = std::make_shared<PeravoArtist>();
@@ -254,15 +253,16 @@ void PeravoArtist::mergeWithItem(const PeravoItem& item) {
 }
 
 void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                         const std::optional<std::string>&,
-                                         const std::optional<std::string>& qualifiedName,
+                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                          const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (!artistImages_) artistImages_.emplace();
     if (name == "image") {
         auto url = trimmed(attributes, "url");
-        if (url && url == primaryImage_) artistImages_->insert(artistImages_->begin(), *url);
-        else if (url) artistImages_->push_back(*url);
+        if (url && url == primaryImage_)
+            artistImages_->insert(artistImages_->begin(), *url);
+        else if (url)
+            artistImages_->push_back(*url);
     } else if (name == "styles") {
         styles_.emplace();
     } else if (name == "style") {
@@ -285,8 +285,7 @@ void PeravoArtist::parserDidStartElement(platform::XMLParser& parser, const std:
 }
 
 void PeravoArtist::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                       const std::optional<std::string>&,
-                                       const std::optional<std::string>& qualifiedName) {
+                                       const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "artist" || name == "artist_information") handOver_.giveBack(parser);
 }
@@ -371,8 +370,8 @@ void PeravoArtist::initWithCoder(platform::KeyedUnarchiver& coder) {
     setTag(coder.decodeObjectOfClass<VQFTag>("tag"));
 }
 
-std::optional<std::vector<std::shared_ptr<PeravoArtist>>> peravoArtistsFromArtistsElementWithSearchToken(
-    const VQDDataElement& element, const std::optional<std::string>& searchToken) {
+std::optional<std::vector<std::shared_ptr<PeravoArtist>>>
+peravoArtistsFromArtistsElementWithSearchToken(const VQDDataElement& element, const std::optional<std::string>& searchToken) {
     auto index = element.indexOfFirstElementWithName(std::string("artists"));
     if (index == VQDDataElement::NotFound) return std::nullopt;
     std::vector<std::shared_ptr<PeravoArtist>> artists;

@@ -50,8 +50,8 @@ public:
     void setAge(std::int64_t v) { age_ = v; }
     bool isAlive() const { return !endDate_ || endDate_->empty(); }
 
-#define PERAVO_ARTIST_TEXT(getter, setter, member)                                                                     \
-    const std::optional<std::string>& getter() const { return member; }                                             \
+#define PERAVO_ARTIST_TEXT(getter, setter, member)                                                                               \
+    const std::optional<std::string>& getter() const { return member; }                                                          \
     void setter(std::optional<std::string> v) { member = std::move(v); }
     PERAVO_ARTIST_TEXT(artistId, setArtistId, artistId_)
     PERAVO_ARTIST_TEXT(name, setName, name_)
@@ -116,8 +116,7 @@ public:
     void setHasTwitterData(bool v) { hasTwitterData_ = v; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -151,5 +150,5 @@ private:
 
 // The artists of the first "artists" child of an element, one per "artist" child with a
 // non-empty "artist_id"; none when the element has no such child.
-std::optional<std::vector<std::shared_ptr<PeravoArtist>>> peravoArtistsFromArtistsElementWithSearchToken(
-    const VQDDataElement& element, const std::optional<std::string>& searchToken);
+std::optional<std::vector<std::shared_ptr<PeravoArtist>>>
+peravoArtistsFromArtistsElementWithSearchToken(const VQDDataElement& element, const std::optional<std::string>& searchToken);

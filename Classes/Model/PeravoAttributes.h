@@ -32,8 +32,7 @@ inline std::int64_t attributeInteger(const platform::Dictionary& attributes, std
     auto text = attributeText(attributes, key);
     if (!text) return 0;
     std::size_t i = 0;
-    while (i < text->size() && ((*text)[i] == ' ' || (*text)[i] == '\t' || (*text)[i] == '\n' || (*text)[i] == '\r'))
-        ++i;
+    while (i < text->size() && ((*text)[i] == ' ' || (*text)[i] == '\t' || (*text)[i] == '\n' || (*text)[i] == '\r')) ++i;
     bool negative = false;
     if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) negative = (*text)[i++] == '-';
     std::uint64_t magnitude = 0;

@@ -9,8 +9,7 @@ std::shared_ptr<PeravoBuyLink> PeravoBuyLink::initWithParser(platform::XMLParser
     return link;
 }
 
-void PeravoBuyLink::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
-                                          const std::optional<std::string>&,
+void PeravoBuyLink::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
                                           const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "buy_link") return;
@@ -24,7 +23,6 @@ void PeravoBuyLink::parserDidStartElement(platform::XMLParser&, const std::strin
 }
 
 void PeravoBuyLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName) {
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "buy_links") handOver_.giveBack(parser);
 }

@@ -53,7 +53,7 @@ std::string PeravoChart::itemsURLStringForGenre(const std::string& genreKey) con
 }
 
 std::shared_ptr<PeravoGrabber> PeravoChart::grabItemsForGenre(const std::string& genreKey,
-                                                             std::shared_ptr<PeravoGrabberDelegate> caller) const {
+                                                              std::shared_ptr<PeravoGrabberDelegate> caller) const {
     return PeravoGrabber::initWithUrl(itemsURLStringForGenre(genreKey), std::move(caller));
 }
 
@@ -89,10 +89,8 @@ std::string PeravoChart::description() const {
     return out;
 }
 
-void PeravoChart::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName,
-                                        const platform::Dictionary& attributes) {
+void PeravoChart::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
+                                        const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "genre") return;
     if (!genreKeys_) {
         genreKeys_.emplace().reserve(5);
@@ -106,8 +104,7 @@ void PeravoChart::parserDidStartElement(platform::XMLParser&, const std::string&
 }
 
 void PeravoChart::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                      const std::optional<std::string>&,
-                                      const std::optional<std::string>& qualifiedName) {
+                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "chart") handOver_.giveBack(parser);
 }
 

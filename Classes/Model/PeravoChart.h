@@ -22,8 +22,7 @@ public:
     static constexpr const char* kClassName = "PeravoChart";
     using ListsByGenre = std::map<std::string, std::shared_ptr<PeravoItemList>, std::less<>>;
 
-    static std::shared_ptr<PeravoChart> initWithAttributes(const platform::Dictionary& attributes,
-                                                           platform::XMLParser* parser);
+    static std::shared_ptr<PeravoChart> initWithAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
 
     const std::optional<std::string>& title() const { return title_; }
     void setTitle(std::optional<std::string> v) { title_ = std::move(v); }
@@ -52,8 +51,7 @@ public:
     std::string description() const;
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

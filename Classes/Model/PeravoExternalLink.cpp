@@ -183,16 +183,14 @@ std::string PeravoExternalLink::description() const {
 }
 
 void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                               const std::optional<std::string>&,
-                                               const std::optional<std::string>& qualifiedName,
+                                               const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                                const platform::Dictionary& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking")
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                             const std::optional<std::string>&,
-                                             const std::optional<std::string>& qualifiedName) {
+                                             const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "external_link" || name == "toolbar_player_option") handOver_.giveBack(parser);
 }

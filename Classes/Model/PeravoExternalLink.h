@@ -21,8 +21,9 @@ class VQFAdTracking;
 //
 // The texts are read from the source lazily: trimmed, and absent when empty. An absent reading is
 // not remembered. Not thread-safe: read a link from one thread at a time.
-class PeravoExternalLink : public platform::Archivable, public platform::XMLParserDelegate,
-                          public std::enable_shared_from_this<PeravoExternalLink> {
+class PeravoExternalLink : public platform::Archivable,
+                           public platform::XMLParserDelegate,
+                           public std::enable_shared_from_this<PeravoExternalLink> {
 public:
     static constexpr const char* kClassName = "PeravoExternalLink";
     enum PresentationType : std::uint64_t { PresentationTypeRow = 1, PresentationTypeAudioOption = 2 };
@@ -99,8 +100,7 @@ public:
     std::string description() const;
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -112,13 +112,34 @@ public:
 
 private:
     enum TextField {
-        ImageURL, Title, Subtitle, ActionURL, ItemCount, BrowserTitle, CampaignName, PrimaryURLBrowser,
-        FallbackTitle, FallbackSubtitle, FallbackActionURL, FallbackItemCount, FallbackImageURL,
-        SecondaryURLBrowser, BgColor, TitleColor, TextFieldCount
+        ImageURL,
+        Title,
+        Subtitle,
+        ActionURL,
+        ItemCount,
+        BrowserTitle,
+        CampaignName,
+        PrimaryURLBrowser,
+        FallbackTitle,
+        FallbackSubtitle,
+        FallbackActionURL,
+        FallbackItemCount,
+        FallbackImageURL,
+        SecondaryURLBrowser,
+        BgColor,
+        TitleColor,
+        TextFieldCount
     };
     enum Flag {
-        UseExternalBrowser, IsExternalITMSLink, IsInternalITMSLink, IsAPIHit, IsTwitterAPIHit,
-        FallbackUseExternalBrowser, FallbackIsExternalITMSLink, FallbackIsInternalITMSLink, FallbackIsAPIHit,
+        UseExternalBrowser,
+        IsExternalITMSLink,
+        IsInternalITMSLink,
+        IsAPIHit,
+        IsTwitterAPIHit,
+        FallbackUseExternalBrowser,
+        FallbackIsExternalITMSLink,
+        FallbackIsInternalITMSLink,
+        FallbackIsAPIHit,
         FlagCount
     };
     enum PixelList { DisplayPixels, TapPixels, FallbackDisplayPixels, FallbackTapPixels, PixelListCount };

@@ -11,24 +11,15 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {
-    {"Peravo data type None", "none"},
-    {"Peravo data type Track", "track"},
-    {"Peravo data type Artist", "artist"},
-    {"Peravo data type Album", "album"},
-    {"Peravo data type User", "peravoUser"},
-    {"Peravo data type Video", "video"},
-    {"Peravo data type Feedback", nullptr},
-    {"Peravo data type Query", nullptr},
-    {"Peravo data type Search term", nullptr},
-    {"Peravo data type List", nullptr},
-    {"Peravo data type Recording", nullptr},
-    {"Peravo data type Chart", "chart"},
-    {"Peravo data type Lyrics Match", nullptr},
-    {"Peravo data type Share", nullptr},
-    {"Peravo data type Profile", nullptr},
-    {"Peravo data type Website", "site"},
-    {"Peravo data type Social", nullptr},
-    {"Peravo data type Map Marker", nullptr},
+    {"Peravo data type None", "none"},          {"Peravo data type Track", "track"},
+    {"Peravo data type Artist", "artist"},      {"Peravo data type Album", "album"},
+    {"Peravo data type User", "peravoUser"},    {"Peravo data type Video", "video"},
+    {"Peravo data type Feedback", nullptr},     {"Peravo data type Query", nullptr},
+    {"Peravo data type Search term", nullptr},  {"Peravo data type List", nullptr},
+    {"Peravo data type Recording", nullptr},    {"Peravo data type Chart", "chart"},
+    {"Peravo data type Lyrics Match", nullptr}, {"Peravo data type Share", nullptr},
+    {"Peravo data type Profile", nullptr},      {"Peravo data type Website", "site"},
+    {"Peravo data type Social", nullptr},       {"Peravo data type Map Marker", nullptr},
 };
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "Classes/Model/PeravoItemKinds.h"
 
 #include "Classes/Model/PeravoAlbum.h"
+#include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoBuyLink.h"
 #include "Classes/Model/PeravoChart.h"
-#include "Classes/Model/PeravoSearchTerm.h"
-#include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoRecording.h"
+#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoSocial.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoUser.h"
@@ -16,29 +16,22 @@
 
 namespace PeravoItemKinds {
 
-
 std::shared_ptr<PeravoItem> track(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoTrack::initWithAttributes(a, t, &p);
 }
 std::shared_ptr<PeravoItem> lyricsMatch(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoLyricsMatch::initWithAttributes(a, t, &p);
 }
-std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& p) {
-    return PeravoUser::initWithAttributes(a, &p);
-}
+std::shared_ptr<PeravoItem> user(const Attributes& a, platform::XMLParser& p) { return PeravoUser::initWithAttributes(a, &p); }
 std::shared_ptr<PeravoItem> artist(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoArtist::initWithAttributes(a, t, &p);
 }
 std::shared_ptr<PeravoItem> album(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoAlbum::initWithAttributes(a, t, &p);
 }
-std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) {
-    return PeravoVideo::initWithAttributes(a, &p);
-}
+std::shared_ptr<PeravoItem> video(const Attributes& a, platform::XMLParser& p) { return PeravoVideo::initWithAttributes(a, &p); }
 std::shared_ptr<PeravoItem> searchTerm(const Attributes& a) { return PeravoSearchTerm::initWithAttributes(a); }
-std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) {
-    return PeravoChart::initWithAttributes(a, &p);
-}
+std::shared_ptr<PeravoItem> chart(const Attributes& a, platform::XMLParser& p) { return PeravoChart::initWithAttributes(a, &p); }
 std::shared_ptr<PeravoItem> site(const Attributes& a, const Token& t) { return PeravoWebSite::initWithAttributes(a, t); }
 std::shared_ptr<PeravoItem> station(const Attributes& a, const Token& t, platform::XMLParser& p) {
     return PeravoWebSite::initWithStationAttributes(a, t, &p);
@@ -47,10 +40,10 @@ std::shared_ptr<PeravoItem> socialPost(const Attributes& a) { return PeravoSocia
 std::shared_ptr<PeravoItem> buyLink(const Attributes&, platform::XMLParser& p) { return PeravoBuyLink::initWithParser(p); }
 
 std::vector<std::string> archivableClassNames() {
-    return {PeravoTrack::kClassName,     PeravoLyricsMatch::kClassName, PeravoArtist::kClassName,
-            PeravoAlbum::kClassName,     PeravoUser::kClassName,        PeravoRecording::kClassName,
-            PeravoVideo::kClassName,     PeravoSearchTerm::kClassName,  PeravoChart::kClassName,
-            PeravoWebSite::kClassName,   PeravoSocial::kClassName,      PeravoExternalLink::kClassName,
+    return {PeravoTrack::kClassName,        PeravoLyricsMatch::kClassName, PeravoArtist::kClassName,
+            PeravoAlbum::kClassName,        PeravoUser::kClassName,        PeravoRecording::kClassName,
+            PeravoVideo::kClassName,        PeravoSearchTerm::kClassName,  PeravoChart::kClassName,
+            PeravoWebSite::kClassName,      PeravoSocial::kClassName,      PeravoExternalLink::kClassName,
             PeravoAlignedLyrics::kClassName};
 }
 
@@ -67,8 +60,7 @@ void mergeIntoGroupHead(PeravoItem& headItem, const PeravoItem& memberItem) {
     if (!head->previewUrl() && member->previewUrl()) head->setPreviewUrl(member->previewUrl());
 }
 
-std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item,
-                                                                    std::uint64_t listContentType) {
+std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item, std::uint64_t listContentType) {
     auto shown = [](const std::optional<std::string>& text) { return text.value_or("(null)"); };
     if (listContentType == PeravoDataTypeTrack || listContentType == PeravoDataTypeLyricsMatch) {
         if (const auto* track = dynamic_cast<const PeravoTrack*>(&item))

@@ -43,7 +43,6 @@ void setTrackSearchId(PeravoItem& track, const std::optional<std::string>& searc
 void mergeIntoGroupHead(PeravoItem& head, const PeravoItem& member);
 // The display text and ID a list of lists shows for one of its top items, by the content type of
 // the sub-list holding it; none for items of another kind.
-std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item,
-                                                                    std::uint64_t listContentType);
+std::optional<std::pair<std::string, std::string>> topItemTextAndId(const PeravoItem& item, std::uint64_t listContentType);
 
 } // namespace PeravoItemKinds

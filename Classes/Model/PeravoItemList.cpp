@@ -28,9 +28,8 @@ std::string address(const char* className, const void* object) {
 }
 
 std::string queryTypeName(std::uint64_t type) {
-    static const char* kNames[] = {"None", "OMR",     "OMR+OSR",           "Sing",
-                                   "Say",  "Text",    "Station",           "Site",
-                                   "Needs audio upload", "Needs recognition"};
+    static const char* kNames[] = {
+        "None", "OMR", "OMR+OSR", "Sing", "Say", "Text", "Station", "Site", "Needs audio upload", "Needs recognition"};
     if (type < std::size(kNames)) return kNames[type];
     return "Unrecognized query type " + std::to_string(static_cast<std::int64_t>(type));
 }
@@ -38,19 +37,20 @@ std::string queryTypeName(std::uint64_t type) {
 // End tags at which a list that is not grouped gives the parser back. "search_terms" and
 // "charts" are among them so that later elements are not read into those lists.
 bool endsUngroupedList(const std::string& name) {
-    static const char* kNames[] = {"items",  "tracks",   "lyric_matches", "users",  "artists",
-                                   "albums", "shares",   "profiles",      "sites",  "stations",
-                                   "videos", "socialPosts", "map_markers", "search_terms", "charts"};
+    static const char* kNames[] = {"items",  "tracks",      "lyric_matches", "users",        "artists",
+                                   "albums", "shares",      "profiles",      "sites",        "stations",
+                                   "videos", "socialPosts", "map_markers",   "search_terms", "charts"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
 }
 } // namespace
 
-std::shared_ptr<PeravoItemList> PeravoItemList::initWithTypeGroupedShowListHeaders(
-    std::uint64_t contentType, bool grouped, bool showListHeaders, std::optional<std::string> searchId,
-    std::uint64_t recordsPerPage, std::uint64_t totalPages, std::uint64_t currentPage,
-    std::optional<std::string> searchToken, platform::XMLParser* parser) {
+std::shared_ptr<PeravoItemList>
+PeravoItemList::initWithTypeGroupedShowListHeaders(std::uint64_t contentType, bool grouped, bool showListHeaders,
+                                                   std::optional<std::string> searchId, std::uint64_t recordsPerPage,
+                                                   std::uint64_t totalPages, std::uint64_t currentPage,
+                                                   std::optional<std::string> searchToken, platform::XMLParser* parser) {
     auto list = std::make_shared<PeravoItemList>();
     list->contentType_ = contentType;
     list->grouped_ = grouped;
@@ -66,14 +66,12 @@ std::shared_ptr<PeravoItemList> PeravoItemList::initWithTypeGroupedShowListHeade
     return list;
 }
 
-std::shared_ptr<PeravoItemList> PeravoItemList::initWithTypeGrouped(std::uint64_t contentType, bool grouped,
-                                                                    std::optional<std::string> searchId,
-                                                                    std::uint64_t recordsPerPage,
-                                                                    std::uint64_t totalPages, std::uint64_t currentPage,
-                                                                    std::optional<std::string> searchToken,
-                                                                    platform::XMLParser* parser) {
-    return initWithTypeGroupedShowListHeaders(contentType, grouped, true, std::move(searchId), recordsPerPage,
-                                              totalPages, currentPage, std::move(searchToken), parser);
+std::shared_ptr<PeravoItemList>
+PeravoItemList::initWithTypeGrouped(std::uint64_t contentType, bool grouped, std::optional<std::string> searchId,
+                                    std::uint64_t recordsPerPage, std::uint64_t totalPages, std::uint64_t currentPage,
+                                    std::optional<std::string> searchToken, platform::XMLParser* parser) {
+    return initWithTypeGroupedShowListHeaders(contentType, grouped, true, std::move(searchId), recordsPerPage, totalPages,
+                                              currentPage, std::move(searchToken), parser);
 }
 
 std::shared_ptr<PeravoItemList> PeravoItemList::initWithTypeSearchTokenSearchId(std::uint64_t contentType,
@@ -96,23 +94,24 @@ std::shared_ptr<PeravoItemList> PeravoItemList::initWithArrayContentType(Items i
     return list;
 }
 
-std::shared_ptr<PeravoItemList> PeravoItemList::listContainingTracksFromTracksElement(
-    const VQDDataElement& tracks, const std::optional<std::string>& searchToken,
-    const std::optional<std::string>& searchID, bool includeArtists, bool includeRecordings,
-    bool includeExternalLinks) {
+std::shared_ptr<PeravoItemList>
+PeravoItemList::listContainingTracksFromTracksElement(const VQDDataElement& tracks, const std::optional<std::string>& searchToken,
+                                                      const std::optional<std::string>& searchID, bool includeArtists,
+                                                      bool includeRecordings, bool includeExternalLinks) {
     auto list = initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, searchToken, searchID);
     for (const auto& child : tracks.elements()) {
         if (!child || child->name() != "track") continue;
-        if (auto track = PeravoTrack::initWithSyncDataElement(*child, nullptr, searchToken, includeArtists,
-                                                              includeRecordings, includeExternalLinks))
+        if (auto track = PeravoTrack::initWithSyncDataElement(*child, nullptr, searchToken, includeArtists, includeRecordings,
+                                                              includeExternalLinks))
             list->array_.push_back(std::move(track));
     }
     return list;
 }
 
-std::shared_ptr<PeravoItemList> PeravoItemList::listContainingOneTrackFromTrackElement(
-    const VQDDataElement& track, std::shared_ptr<PeravoWebSite> station, const std::optional<std::string>& searchToken,
-    const std::optional<std::string>& searchID) {
+std::shared_ptr<PeravoItemList>
+PeravoItemList::listContainingOneTrackFromTrackElement(const VQDDataElement& track, std::shared_ptr<PeravoWebSite> station,
+                                                       const std::optional<std::string>& searchToken,
+                                                       const std::optional<std::string>& searchID) {
     auto list = initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, searchToken, searchID);
     if (auto item = PeravoTrack::initWithSyncDataElement(track, std::move(station), searchToken, true, false, false))
         list->array_.push_back(std::move(item));
@@ -179,8 +178,8 @@ std::string PeravoItemList::description() const {
     std::string items = "(";
     for (const auto& item : array_) items += "\n\t\t" + (item ? item->className() : std::string("(null)"));
     items += array_.empty() ? ")" : "\n\t)";
-    return address(kClassName, this) + "\tcontentType: " + std::to_string(contentType_) + "\n\tbaseURL: " +
-           show(baseUrl_) + "\n\tsearchId: " + show(searchId_) + "\n\tarray: " + items + "\n\ttitle: " + show(title_) +
+    return address(kClassName, this) + "\tcontentType: " + std::to_string(contentType_) + "\n\tbaseURL: " + show(baseUrl_) +
+           "\n\tsearchId: " + show(searchId_) + "\n\tarray: " + items + "\n\ttitle: " + show(title_) +
            "\n\tmsg: " + (msg_ ? msg_->description() : "(null)") + "\n\tsearch token: " + show(searchToken()) +
            "\n\tformat 3 type: " + std::to_string(format3QueryType_) + " (" + queryTypeName(format3QueryType_) + ")\n";
 }
@@ -247,8 +246,7 @@ std::optional<std::string> PeravoItemList::firstBaseURLStringAvailable() const {
 }
 
 void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                           const std::optional<std::string>&,
-                                           const std::optional<std::string>& qualifiedName,
+                                           const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                            const platform::Dictionary& a) {
     namespace kinds = PeravoItemKinds;
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
@@ -268,22 +266,31 @@ void PeravoItemList::parserDidStartElement(platform::XMLParser& parser, const st
             array_.push_back(std::move(item));
         return;
     }
-    if (name == "user") item = kinds::user(a, parser);
-    else if (name == "artist") item = kinds::artist(a, token, parser);
-    else if (name == "album") item = kinds::album(a, token, parser);
-    else if (name == "video") item = kinds::video(a, parser);
-    else if (name == "search_term") item = kinds::searchTerm(a);
-    else if (name == "chart") item = kinds::chart(a, parser);
-    else if (name == "site") item = kinds::site(a, token);
-    else if (name == "station") item = kinds::station(a, token, parser);
-    else if (name == "socialPost") item = kinds::socialPost(a);
-    else if (name == "map_marker") item = PeravoMapMarker::initWithAttributes(a);
+    if (name == "user")
+        item = kinds::user(a, parser);
+    else if (name == "artist")
+        item = kinds::artist(a, token, parser);
+    else if (name == "album")
+        item = kinds::album(a, token, parser);
+    else if (name == "video")
+        item = kinds::video(a, parser);
+    else if (name == "search_term")
+        item = kinds::searchTerm(a);
+    else if (name == "chart")
+        item = kinds::chart(a, parser);
+    else if (name == "site")
+        item = kinds::site(a, token);
+    else if (name == "station")
+        item = kinds::station(a, token, parser);
+    else if (name == "socialPost")
+        item = kinds::socialPost(a);
+    else if (name == "map_marker")
+        item = PeravoMapMarker::initWithAttributes(a);
     if (item) array_.push_back(std::move(item));
 }
 
 void PeravoItemList::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                         const std::optional<std::string>&,
-                                         const std::optional<std::string>& qualifiedName) {
+                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (grouped_) {
         if ((name == "tracks" || name == "lyric_matches") && lastParsedItem_) mergeLastIntoGroupHead();

@@ -27,21 +27,20 @@ class PeravoItemList : public PeravoItem, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "PeravoItemList";
     using Items = std::vector<std::shared_ptr<PeravoItem>>;
-    using TopItemBlock = std::function<void(const std::string& text, const std::string& itemId, std::uint64_t index,
-                                            bool& stop)>;
+    using TopItemBlock = std::function<void(const std::string& text, const std::string& itemId, std::uint64_t index, bool& stop)>;
 
     PeravoItemList() = default; // empty, headers shown, no presentation
 
     // With a parser the list reads the element's subtree itself and gives the parser back at
     // its end tag.
-    static std::shared_ptr<PeravoItemList> initWithTypeGroupedShowListHeaders(
-        std::uint64_t contentType, bool grouped, bool showListHeaders, std::optional<std::string> searchId,
-        std::uint64_t recordsPerPage, std::uint64_t totalPages, std::uint64_t currentPage,
-        std::optional<std::string> searchToken, platform::XMLParser* parser);
+    static std::shared_ptr<PeravoItemList>
+    initWithTypeGroupedShowListHeaders(std::uint64_t contentType, bool grouped, bool showListHeaders,
+                                       std::optional<std::string> searchId, std::uint64_t recordsPerPage,
+                                       std::uint64_t totalPages, std::uint64_t currentPage,
+                                       std::optional<std::string> searchToken, platform::XMLParser* parser);
     static std::shared_ptr<PeravoItemList> initWithTypeGrouped(std::uint64_t contentType, bool grouped,
-                                                               std::optional<std::string> searchId,
-                                                               std::uint64_t recordsPerPage, std::uint64_t totalPages,
-                                                               std::uint64_t currentPage,
+                                                               std::optional<std::string> searchId, std::uint64_t recordsPerPage,
+                                                               std::uint64_t totalPages, std::uint64_t currentPage,
                                                                std::optional<std::string> searchToken,
                                                                platform::XMLParser* parser);
     static std::shared_ptr<PeravoItemList> initWithTypeSearchTokenSearchId(std::uint64_t contentType,
@@ -53,13 +52,15 @@ public:
 
     // History records. A track list (content type 1) of the "track" children of `tracks` that
     // make a track; and a track list of the one track of a "track" element, with its artists only.
-    static std::shared_ptr<PeravoItemList> listContainingTracksFromTracksElement(
-        const VQDDataElement& tracks, const std::optional<std::string>& searchToken,
-        const std::optional<std::string>& searchID, bool includeArtists, bool includeRecordings,
-        bool includeExternalLinks);
-    static std::shared_ptr<PeravoItemList> listContainingOneTrackFromTrackElement(
-        const VQDDataElement& track, std::shared_ptr<PeravoWebSite> station,
-        const std::optional<std::string>& searchToken, const std::optional<std::string>& searchID);
+    static std::shared_ptr<PeravoItemList> listContainingTracksFromTracksElement(const VQDDataElement& tracks,
+                                                                                 const std::optional<std::string>& searchToken,
+                                                                                 const std::optional<std::string>& searchID,
+                                                                                 bool includeArtists, bool includeRecordings,
+                                                                                 bool includeExternalLinks);
+    static std::shared_ptr<PeravoItemList> listContainingOneTrackFromTrackElement(const VQDDataElement& track,
+                                                                                  std::shared_ptr<PeravoWebSite> station,
+                                                                                  const std::optional<std::string>& searchToken,
+                                                                                  const std::optional<std::string>& searchID);
 
     // The item classes a stored list may hold, for reading archives of lists.
     static platform::KeyedUnarchiver::ClassSet archivableClasses();
@@ -108,8 +109,7 @@ public:
     const std::weak_ptr<platform::XMLParserDelegate>& oldParserDelegate() const { return handOver_.oldParserDelegate(); }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

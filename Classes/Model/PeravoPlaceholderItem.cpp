@@ -1,8 +1,8 @@
 #include "Classes/Model/PeravoPlaceholderItem.h"
 
 std::shared_ptr<PeravoPlaceholderItem> PeravoPlaceholderItem::initWithElement(const std::string& elementName,
-                                                                             const platform::Dictionary& attributes,
-                                                                             platform::XMLParser* parser) {
+                                                                              const platform::Dictionary& attributes,
+                                                                              platform::XMLParser* parser) {
     auto item = std::make_shared<PeravoPlaceholderItem>();
     item->elementName_ = elementName;
     item->attributes_ = attributes;
@@ -12,8 +12,7 @@ std::shared_ptr<PeravoPlaceholderItem> PeravoPlaceholderItem::initWithElement(co
 
 void PeravoPlaceholderItem::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
                                                   const std::optional<std::string>&,
-                                                  const std::optional<std::string>& qualifiedName,
-                                                  const platform::Dictionary&) {
+                                                  const std::optional<std::string>& qualifiedName, const platform::Dictionary&) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == elementName_) ++depth_;
 }
 

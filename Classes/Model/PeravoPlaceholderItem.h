@@ -13,16 +13,14 @@
 // as the base item.
 class PeravoPlaceholderItem : public PeravoItem, public platform::XMLParserDelegate {
 public:
-    static std::shared_ptr<PeravoPlaceholderItem> initWithElement(const std::string& elementName,
-                                                                 const platform::Dictionary& attributes,
-                                                                 platform::XMLParser* parser);
+    static std::shared_ptr<PeravoPlaceholderItem>
+    initWithElement(const std::string& elementName, const platform::Dictionary& attributes, platform::XMLParser* parser);
 
     const std::string& elementName() const { return elementName_; }
     const platform::Dictionary& attributes() const { return attributes_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

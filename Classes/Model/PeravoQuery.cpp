@@ -19,15 +19,13 @@ namespace {
 
 const bool registered = platform::ArchivableRegistry::registerClass<PeravoQuery>("PeravoQuery");
 
-std::string secondsText(platform::Date date)
-{
+std::string secondsText(platform::Date date) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", date.timeIntervalSinceReferenceDate());
     return text;
 }
 
-std::optional<std::vector<std::string>> stringsOf(const platform::Value& value)
-{
+std::optional<std::vector<std::string>> stringsOf(const platform::Value& value) {
     if (!value.isArray()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& item : value.array())
@@ -35,8 +33,7 @@ std::optional<std::vector<std::string>> stringsOf(const platform::Value& value)
     return out;
 }
 
-platform::Value valueOf(const std::optional<std::vector<std::string>>& strings)
-{
+platform::Value valueOf(const std::optional<std::vector<std::string>>& strings) {
     if (!strings) return platform::Value();
     platform::Array array;
     for (const auto& text : *strings) array.push_back(platform::Value(text));
@@ -45,16 +42,14 @@ platform::Value valueOf(const std::optional<std::vector<std::string>>& strings)
 
 } // namespace
 
-std::shared_ptr<PeravoQuery> PeravoQuery::initWithDate(platform::Date date)
-{
+std::shared_ptr<PeravoQuery> PeravoQuery::initWithDate(platform::Date date) {
     (void)registered;
     auto query = std::make_shared<PeravoQuery>();
     query->when_ = date;
     return query;
 }
 
-std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry)
-{
+std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry) {
     auto query = std::make_shared<PeravoQuery>();
     query->syncID_ = entry.syncID();
     query->when_ = entry.queryPerformedDate().value_or(platform::Date());
@@ -79,23 +74,17 @@ std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry)
 
 std::string PeravoQuery::itemId() const { return secondsText(when_); }
 
-std::filesystem::path PeravoQuery::queryAudioDirectory()
-{
-    return platform::FileLocations::libraryDirectory() / "query_audio";
-}
+std::filesystem::path PeravoQuery::queryAudioDirectory() { return platform::FileLocations::libraryDirectory() / "query_audio"; }
 
-std::filesystem::path PeravoQuery::queryAudioPathForDate(platform::Date date)
-{
+std::filesystem::path PeravoQuery::queryAudioPathForDate(platform::Date date) {
     return queryAudioDirectory() / (secondsText(date) + ".audio");
 }
 
-std::filesystem::path PeravoQuery::resultsAudioPathForDate(platform::Date date)
-{
+std::filesystem::path PeravoQuery::resultsAudioPathForDate(platform::Date date) {
     return queryAudioDirectory() / (secondsText(date) + ".xml");
 }
 
-std::optional<platform::Data> PeravoQuery::readAudioData()
-{
+std::optional<platform::Data> PeravoQuery::readAudioData() {
     if (!audioData_) {
         auto bytes = platform::FileManager::contentsOfFile(queryAudioPathForDate(when_));
         if (bytes) audioData_ = std::move(*bytes);
@@ -103,8 +92,7 @@ std::optional<platform::Data> PeravoQuery::readAudioData()
     return audioData_;
 }
 
-void PeravoQuery::writeAudioData(const std::optional<platform::Data>& data)
-{
+void PeravoQuery::writeAudioData(const std::optional<platform::Data>& data) {
     (void)platform::FileManager::createDirectory(queryAudioDirectory(), false);
     if (data) {
         (void)platform::FileManager::writeAtomically(queryAudioPathForDate(when_), *data);
@@ -113,8 +101,7 @@ void PeravoQuery::writeAudioData(const std::optional<platform::Data>& data)
     platform::NotificationCenter::defaultCenter().post(kPeravoQueryDidFinishUpdatingNotification, this);
 }
 
-std::shared_ptr<PeravoItemList> PeravoQuery::readResults()
-{
+std::shared_ptr<PeravoItemList> PeravoQuery::readResults() {
     if (results_) return results_;
     auto bytes = platform::FileManager::contentsOfFile(resultsAudioPathForDate(when_));
     if (bytes) {
@@ -128,16 +115,14 @@ std::shared_ptr<PeravoItemList> PeravoQuery::readResults()
     return results_;
 }
 
-void PeravoQuery::setResults(const std::shared_ptr<PeravoItemList>& list)
-{
+void PeravoQuery::setResults(const std::shared_ptr<PeravoItemList>& list) {
     if (list && list == results_) return;
     if (list) results_ = list;
     numResults_ = results_ ? static_cast<std::int64_t>(results_->count()) : 0;
     resetTopResults();
 }
 
-void PeravoQuery::writeResults(const std::shared_ptr<PeravoItemList>& list, platform::Date queryDate)
-{
+void PeravoQuery::writeResults(const std::shared_ptr<PeravoItemList>& list, platform::Date queryDate) {
     if (!list || list->count() == 0) return;
     const platform::Date oldWhen = when_;
     when_ = queryDate;
@@ -148,16 +133,14 @@ void PeravoQuery::writeResults(const std::shared_ptr<PeravoItemList>& list, plat
     resetTopResults();
 }
 
-void PeravoQuery::doWriteResults(const std::shared_ptr<PeravoItemList>& list)
-{
+void PeravoQuery::doWriteResults(const std::shared_ptr<PeravoItemList>& list) {
     if (!list) return;
     (void)platform::FileManager::createDirectory(queryAudioDirectory(), false);
     const auto bytes = platform::KeyedArchiver::archivedData(platform::ArchiveNode(list));
     (void)platform::FileManager::writeAtomically(resultsAudioPathForDate(when_), bytes);
 }
 
-void PeravoQuery::resetTopResults()
-{
+void PeravoQuery::resetTopResults() {
     if (numResults_ < 1) return;
     topResults_ = std::vector<std::string>();
     topResultIds_ = std::vector<std::string>();
@@ -177,8 +160,7 @@ void PeravoQuery::resetTopResults()
     }
 }
 
-void PeravoQuery::addTopResultsFromList(const PeravoItemList& list)
-{
+void PeravoQuery::addTopResultsFromList(const PeravoItemList& list) {
     if (!topResults_) topResults_ = std::vector<std::string>();
     if (!topResultIds_) topResultIds_ = std::vector<std::string>();
     for (const auto& item : list) {
@@ -198,37 +180,31 @@ void PeravoQuery::addTopResultsFromList(const PeravoItemList& list)
             if (const auto* site = dynamic_cast<const PeravoWebSite*>(item.get()))
                 topResults_->push_back(site->title().value_or(""));
             break;
-        default:
-            break;
+        default: break;
         }
         if (auto id = item->itemId()) topResultIds_->push_back(*id);
     }
 }
 
-std::string PeravoQuery::pendingSearchTypeName() const
-{
+std::string PeravoQuery::pendingSearchTypeName() const {
     if (topResults_ && topResults_->size() == 1) return topResults_->front();
     return kUnsentSearchName;
 }
 
-void PeravoQuery::setPendingSearchTypeName(const std::optional<std::string>& name)
-{
+void PeravoQuery::setPendingSearchTypeName(const std::optional<std::string>& name) {
     if (name) topResults_ = std::vector<std::string>{*name};
 }
 
-std::optional<std::string> PeravoQuery::pendingSearchSearchId() const
-{
+std::optional<std::string> PeravoQuery::pendingSearchSearchId() const {
     if (topResultIds_ && topResultIds_->size() == 1) return topResultIds_->front();
     return std::nullopt;
 }
 
-void PeravoQuery::setPendingSearchSearchId(const std::optional<std::string>& searchId)
-{
+void PeravoQuery::setPendingSearchSearchId(const std::optional<std::string>& searchId) {
     if (searchId) topResultIds_ = std::vector<std::string>{*searchId};
 }
 
-std::string PeravoQuery::description() const
-{
+std::string PeravoQuery::description() const {
     std::ostringstream out;
     out << "<PeravoQuery: " << static_cast<const void*>(this) << ">";
     out << "\nwhen: " << secondsText(when_);
@@ -242,8 +218,7 @@ std::string PeravoQuery::description() const
     return out.str();
 }
 
-void PeravoQuery::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
+void PeravoQuery::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeDate(when_, "when");
     coder.encodeValue(valueOf(topResults_), "topResults");
     coder.encodeValue(valueOf(topResultIds_), "topResultIds");
@@ -257,8 +232,7 @@ void PeravoQuery::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeString(cloudUID_, "cloudUID");
 }
 
-void PeravoQuery::initWithCoder(platform::KeyedUnarchiver& coder)
-{
+void PeravoQuery::initWithCoder(platform::KeyedUnarchiver& coder) {
     when_ = coder.decodeDate("when").value_or(platform::Date());
     topResults_ = stringsOf(coder.decodeValue("topResults"));
     topResultIds_ = stringsOf(coder.decodeValue("topResultIds"));

@@ -22,8 +22,7 @@ std::string decimal(double value) {
 
 } // namespace
 
-std::shared_ptr<PeravoRecording> PeravoRecording::initWithAttributes(const platform::Dictionary& a,
-                                                                     platform::XMLParser* parser) {
+std::shared_ptr<PeravoRecording> PeravoRecording::initWithAttributes(const platform::Dictionary& a, platform::XMLParser* parser) {
     auto id = attributeTrimmed(a, "recording_id");
     if (!id) return nullptr;
     auto recording = std::make_shared<PeravoRecording>();
@@ -49,9 +48,10 @@ std::shared_ptr<PeravoRecording> PeravoRecording::initWithSyncDataElement(const 
     return recording;
 }
 
-std::shared_ptr<PeravoRecording> PeravoRecording::initWithRecordingID(
-    std::string recordingId, std::optional<double> matchedAudioStart, std::optional<double> matchedAudioEnd,
-    const std::optional<std::vector<std::string>>& userNames) {
+std::shared_ptr<PeravoRecording> PeravoRecording::initWithRecordingID(std::string recordingId,
+                                                                      std::optional<double> matchedAudioStart,
+                                                                      std::optional<double> matchedAudioEnd,
+                                                                      const std::optional<std::vector<std::string>>& userNames) {
     auto recording = std::make_shared<PeravoRecording>();
     recording->recordingId_ = recordingId;
     if (userNames && !userNames->empty()) recording->username_ = userNames->front();
@@ -72,8 +72,7 @@ std::optional<std::string> PeravoRecording::HTMLEncodedLocalizedStringRepresenta
 }
 
 void PeravoRecording::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
-                                            const std::optional<std::string>&,
-                                            const std::optional<std::string>& qualifiedName,
+                                            const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                             const platform::Dictionary& attributes) {
     // The first user with a name is the singer; a nameless one before it leaves only its photo.
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "user" || username_) return;
@@ -82,8 +81,7 @@ void PeravoRecording::parserDidStartElement(platform::XMLParser&, const std::str
 }
 
 void PeravoRecording::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                          const std::optional<std::string>&,
-                                          const std::optional<std::string>& qualifiedName) {
+                                          const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "recording") handOver_.giveBack(parser);
 }
 
@@ -103,8 +101,8 @@ void PeravoRecording::initWithCoder(platform::KeyedUnarchiver& coder) {
     userPhotoUrl_ = coder.decodeString("userPhotoUrl");
 }
 
-std::optional<std::vector<std::shared_ptr<PeravoRecording>>> peravoRecordingsFromRecordingsElementIncludeUsers(
-    const VQDDataElement& element, bool includeUsers) {
+std::optional<std::vector<std::shared_ptr<PeravoRecording>>>
+peravoRecordingsFromRecordingsElementIncludeUsers(const VQDDataElement& element, bool includeUsers) {
     auto index = element.indexOfFirstElementWithName(std::string("recordings"));
     if (index == VQDDataElement::NotFound) return std::nullopt;
     std::vector<std::shared_ptr<PeravoRecording>> recordings;
@@ -124,8 +122,8 @@ std::optional<std::vector<std::shared_ptr<PeravoRecording>>> peravoRecordingsFro
             if (auto users = peravoUsersFromUsersElement(*child))
                 for (const auto& user : *users) names->push_back(*user->username());
         }
-        recordings.push_back(PeravoRecording::initWithRecordingID(*id, bound("matched_audio_start"),
-                                                                  bound("matched_audio_end"), names));
+        recordings.push_back(
+            PeravoRecording::initWithRecordingID(*id, bound("matched_audio_start"), bound("matched_audio_end"), names));
     }
     return recordings;
 }

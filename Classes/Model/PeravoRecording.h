@@ -23,8 +23,7 @@ public:
     static std::shared_ptr<PeravoRecording> initWithAttributes(const platform::Dictionary& attributes,
                                                                platform::XMLParser* parser);
     static std::shared_ptr<PeravoRecording> initWithSyncDataElement(const VQDDataElement& element);
-    static std::shared_ptr<PeravoRecording> initWithRecordingID(std::string recordingId,
-                                                                std::optional<double> matchedAudioStart,
+    static std::shared_ptr<PeravoRecording> initWithRecordingID(std::string recordingId, std::optional<double> matchedAudioStart,
                                                                 std::optional<double> matchedAudioEnd,
                                                                 const std::optional<std::vector<std::string>>& userNames);
 
@@ -39,8 +38,7 @@ public:
     const std::optional<std::string>& userPhotoUrl() const { return userPhotoUrl_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -58,5 +56,5 @@ private:
 
 // The recordings of the first "recordings" child of an element, one per "recording" child with
 // a non-empty "recording_id", with their singers' names when asked; none without such a child.
-std::optional<std::vector<std::shared_ptr<PeravoRecording>>> peravoRecordingsFromRecordingsElementIncludeUsers(
-    const VQDDataElement& element, bool includeUsers);
+std::optional<std::vector<std::shared_ptr<PeravoRecording>>>
+peravoRecordingsFromRecordingsElementIncludeUsers(const VQDDataElement& element, bool includeUsers);

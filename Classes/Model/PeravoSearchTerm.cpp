@@ -31,13 +31,12 @@ std::shared_ptr<PeravoSearchTerm> PeravoSearchTerm::initWithText(std::optional<s
 
 std::shared_ptr<PeravoSearchTerm> PeravoSearchTerm::initWithTextSearchItemList(const PeravoItemList& list) {
     auto term = std::make_shared<PeravoSearchTerm>();
-    list.enumerateTopItemsUsingBlock(
-        [&](const std::string& text, const std::string&, std::uint64_t index, bool& stop) {
-            if (text.empty()) return;
-            term->topResultStrings_.push_back(text);
-            // Positions count every offered item, empty ones included: the fourth ends the list.
-            if (index == 3) stop = true;
-        });
+    list.enumerateTopItemsUsingBlock([&](const std::string& text, const std::string&, std::uint64_t index, bool& stop) {
+        if (text.empty()) return;
+        term->topResultStrings_.push_back(text);
+        // Positions count every offered item, empty ones included: the fourth ends the list.
+        if (index == 3) stop = true;
+    });
     term->text_ = searchTermFromURLString(list.firstBaseURLStringAvailable()).value_or("");
     return term;
 }
@@ -62,8 +61,7 @@ std::string PeravoSearchTerm::description() const {
 
 void PeravoSearchTerm::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeString(text_, "text");
-    coder.encodeValue(platform::Value(platform::Array(topResultStrings_.begin(), topResultStrings_.end())),
-                      "topResultsStrings");
+    coder.encodeValue(platform::Value(platform::Array(topResultStrings_.begin(), topResultStrings_.end())), "topResultsStrings");
 }
 
 void PeravoSearchTerm::initWithCoder(platform::KeyedUnarchiver& coder) {

@@ -25,7 +25,8 @@ std::shared_ptr<PeravoSocial> PeravoSocial::initWithAttributes(const platform::D
     post->webURL_ = nonEmpty(a, "url");
     if (!post->webURL_) post->webURL_ = nonEmpty(a, "post_url");
     post->text_ = nonEmpty(a, "text");
-    post->postedDate_ = platform::Date::fromTimeIntervalSince1970(platform::stringDoubleValue(attributeText(a, "time").value_or("")));
+    post->postedDate_ =
+        platform::Date::fromTimeIntervalSince1970(platform::stringDoubleValue(attributeText(a, "time").value_or("")));
     post->imageURLString_ = attributeText(a, "image");
     return post;
 }

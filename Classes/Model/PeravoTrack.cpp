@@ -1,6 +1,5 @@
 #include "Classes/Model/PeravoTrack.h"
 
-#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoExternalLink.h"
@@ -11,6 +10,7 @@
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
 #include "Classes/cards/VQFTag.h"
 #include "Classes/net/VQFImageManager.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
@@ -27,8 +27,7 @@
 namespace {
 
 const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoTrack>(PeravoTrack::kClassName);
-const bool kMatchRegistered =
-    platform::ArchivableRegistry::registerClass<PeravoLyricsMatch>(PeravoLyricsMatch::kClassName);
+const bool kMatchRegistered = platform::ArchivableRegistry::registerClass<PeravoLyricsMatch>(PeravoLyricsMatch::kClassName);
 
 std::optional<std::string> longDate(const std::optional<std::string>& raw) {
     return raw ? stringByLongFormattingDateString_vqf(*raw) : std::nullopt;
@@ -136,8 +135,10 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataE
     if (includeArtists) {
         if (auto others = peravoArtistsFromArtistsElementWithSearchToken(element, std::nullopt)) {
             for (auto& artist : *others) {
-                if (main && artist->artistId() == main->artistId()) main->mergeWithItem(*artist);
-                else track->artists_->push_back(std::move(artist));
+                if (main && artist->artistId() == main->artistId())
+                    main->mergeWithItem(*artist);
+                else
+                    track->artists_->push_back(std::move(artist));
             }
         }
     }
@@ -148,8 +149,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataE
     return track;
 }
 
-std::shared_ptr<PeravoTrack> PeravoTrack::initWithTrackId(std::optional<std::string> trackId,
-                                                          std::optional<std::string> title,
+std::shared_ptr<PeravoTrack> PeravoTrack::initWithTrackId(std::optional<std::string> trackId, std::optional<std::string> title,
                                                           std::optional<std::string> artistName,
                                                           std::optional<std::string> albumName,
                                                           std::optional<std::string> primaryArtistImg,
@@ -161,8 +161,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithTrackId(std::optional<std::str
     track->albumName_ = std::move(albumName);
     track->albumImageUrl_ = std::move(primaryAlbumImg);
     track->artists_.emplace();
-    if (auto artist = PeravoArtist::initWithId(std::nullopt, std::move(artistName), std::move(primaryArtistImg),
-                                               std::nullopt))
+    if (auto artist = PeravoArtist::initWithId(std::nullopt, std::move(artistName), std::move(primaryArtistImg), std::nullopt))
         track->artists_->push_back(std::move(artist));
     track->setSearchToken(std::move(searchToken));
     track->setItemPresentation(VQDItemPresentation());
@@ -209,9 +208,9 @@ std::string PeravoTrack::description() const {
         for (const auto& line : lyricsAligned_->lines()) lines += "\n\t" + line;
         lines += ")";
     }
-    return className() + " (" + address + ") -\n   trackID: " + show(trackId_) + "\n   variantToken: " +
-           show(variantToken_) + "\n   searchToken: " + show(searchToken()) + "\n   cloudUID: " + show(cloudUID()) +
-           "\n   title: " + show(title_) + "\n   artist: " + artists + "\n   album: " + show(albumName_) +
+    return className() + " (" + address + ") -\n   trackID: " + show(trackId_) + "\n   variantToken: " + show(variantToken_) +
+           "\n   searchToken: " + show(searchToken()) + "\n   cloudUID: " + show(cloudUID()) + "\n   title: " + show(title_) +
+           "\n   artist: " + artists + "\n   album: " + show(albumName_) +
            "\n   lyricsAligned: " + (lyricsAligned_ ? "yes" : "(null)") + "\n   lyricsAligned lines: " + lines + "\n";
 }
 
@@ -315,8 +314,7 @@ std::optional<std::string> PeravoTrack::lyricsPreview() const {
 
 // --- service IDs and stations
 
-std::string PeravoTrack::attributeValueForTypeString(const std::optional<std::string>& type,
-                                                     const std::string& name) const {
+std::string PeravoTrack::attributeValueForTypeString(const std::optional<std::string>& type, const std::string& name) const {
     if (!type || !ids_) return "";
     for (const auto& entry : *ids_) {
         auto entryType = attributeText(entry, "type");
@@ -331,12 +329,13 @@ std::string PeravoTrack::attributeValueForPlayerType(std::int64_t playerType, co
     return attributeValueForTypeString(VQDPlayerCoordinator::playerTypeStringFromPlayerType(playerType), attributeName);
 }
 
-std::string PeravoTrack::attributeValueForPlaylistServiceType(std::int64_t serviceType,
-                                                              const std::string& attributeName) const {
+std::string PeravoTrack::attributeValueForPlaylistServiceType(std::int64_t serviceType, const std::string& attributeName) const {
     // The streaming services' type texts: 1 the music-streaming service, 2 the subscription one.
     std::optional<std::string> type;
-    if (serviceType == 1) type = "spotify";
-    else if (serviceType == 2) type = "applemusic";
+    if (serviceType == 1)
+        type = "spotify";
+    else if (serviceType == 2)
+        type = "applemusic";
     return attributeValueForTypeString(type, attributeName);
 }
 
@@ -412,21 +411,23 @@ std::optional<VQDNowPlayingDictionary> PeravoTrack::nowPlayingInfo(Completion co
         main->async([completion, dictionary = std::move(dictionary)] { completion(dictionary); });
     };
     std::optional<std::string> imageURL;
-    if (albumImageUrl_ && !albumImageUrl_->empty()) imageURL = albumImageUrl_;
-    else if (auto artistImage = artistImageUrl(); artistImage && !artistImage->empty()) imageURL = artistImage;
-    std::string sized = imageURL ? vqf_imageURLForPixelWidth(*imageURL, static_cast<std::int32_t>(platform::Screen::scale() * 256))
-                                 : std::string();
+    if (albumImageUrl_ && !albumImageUrl_->empty())
+        imageURL = albumImageUrl_;
+    else if (auto artistImage = artistImageUrl(); artistImage && !artistImage->empty())
+        imageURL = artistImage;
+    std::string sized = imageURL
+                            ? vqf_imageURLForPixelWidth(*imageURL, static_cast<std::int32_t>(platform::Screen::scale() * 256))
+                            : std::string();
     if (sized.empty()) {
         answer(info.value_or(VQDNowPlayingDictionary()));
         return info;
     }
     VQFImageManager::instance()->addRequestForURL(
         sized,
-        [completion, dictionary = info.value_or(VQDNowPlayingDictionary())](
-            std::shared_ptr<const platform::Image> image, const std::optional<platform::Error>& error, const std::string&,
-            bool) mutable {
-            if (image && !error)
-                dictionary[VQDNowPlayingPropertyArtwork] = std::make_shared<const VQDNowPlayingArtwork>(image);
+        [completion, dictionary = info.value_or(VQDNowPlayingDictionary())](std::shared_ptr<const platform::Image> image,
+                                                                            const std::optional<platform::Error>& error,
+                                                                            const std::string&, bool) mutable {
+            if (image && !error) dictionary[VQDNowPlayingPropertyArtwork] = std::make_shared<const VQDNowPlayingArtwork>(image);
             completion(dictionary);
         },
         main);
@@ -436,8 +437,7 @@ std::optional<VQDNowPlayingDictionary> PeravoTrack::nowPlayingInfo(Completion co
 // --- legacy XML
 
 void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName,
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
@@ -478,15 +478,16 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
 }
 
 void PeravoTrack::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                      const std::optional<std::string>&,
-                                      const std::optional<std::string>& qualifiedName) {
+                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
         if (name == "artist") --skippedArtistDepth_;
         return;
     }
-    if (name == "track" || name == "lyric_match") handOver_.giveBack(parser);
-    else if (name == "lyrics") parsingLyrics_ = false;
+    if (name == "track" || name == "lyric_match")
+        handOver_.giveBack(parser);
+    else if (name == "lyrics")
+        parsingLyrics_ = false;
 }
 
 void PeravoTrack::parserFoundCharacters(platform::XMLParser&, std::string_view characters) {
@@ -582,7 +583,8 @@ std::shared_ptr<PeravoLyricsMatch> PeravoLyricsMatch::initWithAttributes(const p
     auto match = std::make_shared<PeravoLyricsMatch>();
     match->readAttributes(a, searchToken, parser);
     match->setLyricsMatch(attributeTrimmed(a, "lyrics_match"));
-    match->setLyricsMatchStart(static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "lyrics_match_start_position"))));
+    match->setLyricsMatchStart(
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "lyrics_match_start_position"))));
     match->setLyricsMatchEnd(static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "lyrics_match_end_position"))));
     return match;
 }

@@ -44,13 +44,10 @@ public:
                                                                 const std::optional<std::string>& searchToken,
                                                                 bool includeArtists, bool includeRecordings,
                                                                 bool includeExternalLinks);
-    static std::shared_ptr<PeravoTrack> initWithTrackId(std::optional<std::string> trackId,
-                                                        std::optional<std::string> title,
-                                                        std::optional<std::string> artistName,
-                                                        std::optional<std::string> albumName,
-                                                        std::optional<std::string> primaryArtistImg,
-                                                        std::optional<std::string> primaryAlbumImg,
-                                                        std::optional<std::string> searchToken);
+    static std::shared_ptr<PeravoTrack>
+    initWithTrackId(std::optional<std::string> trackId, std::optional<std::string> title, std::optional<std::string> artistName,
+                    std::optional<std::string> albumName, std::optional<std::string> primaryArtistImg,
+                    std::optional<std::string> primaryAlbumImg, std::optional<std::string> searchToken);
     static std::shared_ptr<PeravoTrack> initWithItem(const PeravoTrack& track);
 
     // The "station_id" text of a JSON search token naming a station; none otherwise.
@@ -92,8 +89,8 @@ public:
     // A short passage: the lyrics up to about 200 characters, or the lines around a lyrics match.
     std::optional<std::string> lyricsPreview() const;
 
-#define PERAVO_TRACK_TEXT(getter, setter, member)                                                                      \
-    const std::optional<std::string>& getter() const { return member; }                                             \
+#define PERAVO_TRACK_TEXT(getter, setter, member)                                                                                \
+    const std::optional<std::string>& getter() const { return member; }                                                          \
     void setter(std::optional<std::string> v) { member = std::move(v); }
     PERAVO_TRACK_TEXT(variantToken, setVariantToken, variantToken_)
     PERAVO_TRACK_TEXT(title, setTitle, title_)
@@ -144,8 +141,7 @@ public:
     std::vector<std::shared_ptr<PeravoItem>>& adPackages() const { return made(adPackages_); }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,
@@ -171,8 +167,8 @@ private:
 
     bool hasRecommendedTracks_ = false, parsingLyrics_ = false;
     std::optional<std::string> trackId_, variantToken_, title_, artistDisplayName_, previewUrl_, albumId_, albumName_,
-        albumImageUrl_, playTime_, youtubeUrlLookupUrl_, itmsUrl_, lyricsUrl_, lyricsProvider_, albumReleaseDate_,
-        lyricsMatch_, spotifyId_, searchId_, lyricsFull_;
+        albumImageUrl_, playTime_, youtubeUrlLookupUrl_, itmsUrl_, lyricsUrl_, lyricsProvider_, albumReleaseDate_, lyricsMatch_,
+        spotifyId_, searchId_, lyricsFull_;
     std::uint64_t popularity_ = 0;
     std::int64_t popularityTrending_ = kDefaultPopularityTrending;
     std::uint64_t lyricsMatchStart_ = 0, lyricsMatchEnd_ = 0;

@@ -91,14 +91,15 @@ void PeravoUser::mergeWithItem(const PeravoItem& item) {
     PeravoItem::mergeWithItem(item);
 }
 
-void PeravoUser::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
-                                       const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                       const platform::Dictionary& attributes) {
+void PeravoUser::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
+                                       const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
     if (!userImages_) userImages_.emplace();
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "image") return;
     auto url = attributeTrimmed(attributes, "url");
-    if (url && url == primaryImage_) userImages_->insert(userImages_->begin(), *url);
-    else if (url) userImages_->push_back(*url);
+    if (url && url == primaryImage_)
+        userImages_->insert(userImages_->begin(), *url);
+    else if (url)
+        userImages_->push_back(*url);
 }
 
 void PeravoUser::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

@@ -19,8 +19,7 @@ class PeravoUser : public PeravoItem, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "PeravoUser";
 
-    static std::shared_ptr<PeravoUser> initWithAttributes(const platform::Dictionary& attributes,
-                                                          platform::XMLParser* parser);
+    static std::shared_ptr<PeravoUser> initWithAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
     static std::shared_ptr<PeravoUser> initWithUsername(std::optional<std::string> username,
                                                         std::optional<std::string> primaryImage);
 
@@ -47,8 +46,7 @@ public:
     std::int64_t playlistCount() const { return playlistCount_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

@@ -47,8 +47,7 @@ std::optional<platform::Date> PeravoVideo::createdDate() const {
 }
 
 void PeravoVideo::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName,
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "thumbnail") {
@@ -59,8 +58,7 @@ void PeravoVideo::parserDidStartElement(platform::XMLParser& parser, const std::
 }
 
 void PeravoVideo::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                      const std::optional<std::string>&,
-                                      const std::optional<std::string>& qualifiedName) {
+                                      const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "video") handOver_.giveBack(parser);
 }
 

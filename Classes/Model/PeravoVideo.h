@@ -18,8 +18,7 @@ class PeravoVideo : public PeravoItem, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "PeravoVideo";
 
-    static std::shared_ptr<PeravoVideo> initWithAttributes(const platform::Dictionary& attributes,
-                                                           platform::XMLParser* parser);
+    static std::shared_ptr<PeravoVideo> initWithAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
 
     std::optional<std::string> itemId() const override { return url_; }
     std::uint64_t itemType() const override { return PeravoDataTypeVideo; }
@@ -42,8 +41,7 @@ public:
     bool disableOKQuillo() const { return disableOKQuillo_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

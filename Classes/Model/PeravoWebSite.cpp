@@ -197,9 +197,9 @@ std::string PeravoWebSite::description() const {
     std::string links = "(null)";
     if (externalLinks_) links = "(" + std::to_string(externalLinks_->size()) + " links)";
     return className() + " (" + address + ") -\n   title: " + show(title_) + "\n   subtitle: " + show(subtitle_) +
-           "\n   siteId: " + show(siteId_) + "\n   siteToken: " + show(siteToken_) + "\n   siteImageUrl: " +
-           show(siteImageUrl_) + "\n   url: " + show(url_) + "\n   useExternalBrowser: " +
-           std::to_string(useExternalBrowser_) + "\n   isExternalItmsLink: " + std::to_string(isExternalItmsLink_) +
+           "\n   siteId: " + show(siteId_) + "\n   siteToken: " + show(siteToken_) + "\n   siteImageUrl: " + show(siteImageUrl_) +
+           "\n   url: " + show(url_) + "\n   useExternalBrowser: " + std::to_string(useExternalBrowser_) +
+           "\n   isExternalItmsLink: " + std::to_string(isExternalItmsLink_) +
            "\n   isInternalItmsLink: " + std::to_string(isInternalItmsLink_) + "\n   externalLinks: " + links +
            "\n   searchToken: " + show(searchToken()) + "\n";
 }
@@ -222,8 +222,7 @@ void PeravoWebSite::mergeWithItem(const PeravoItem& item) {
 }
 
 void PeravoWebSite::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                          const std::optional<std::string>&,
-                                          const std::optional<std::string>& qualifiedName,
+                                          const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != "external_link") return;
     if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) {
@@ -233,8 +232,7 @@ void PeravoWebSite::parserDidStartElement(platform::XMLParser& parser, const std
 }
 
 void PeravoWebSite::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName) {
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "station") handOver_.giveBack(parser);
 }
 

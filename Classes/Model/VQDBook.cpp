@@ -17,8 +17,7 @@ const bool modelRegistered = [] {
     return true;
 }();
 
-VQDStandardStack& slot()
-{
+VQDStandardStack& slot() {
     (void)modelRegistered;
     static VQDStandardStack stack("book", "BookModel");
     return stack;
@@ -26,8 +25,7 @@ VQDStandardStack& slot()
 
 } // namespace
 
-std::shared_ptr<platform::ManagedObjectModel> VQDBook::makeModel()
-{
+std::shared_ptr<platform::ManagedObjectModel> VQDBook::makeModel() {
     auto book = std::make_shared<platform::EntityDescription>(
         "BookEntity", std::vector<platform::AttributeDescription>{{"bookUUID", AttributeType::String}},
         std::vector<platform::RelationshipDescription>{{"bookBookContents", "BookContentEntity", "bookcontentBook", true}},
@@ -60,8 +58,7 @@ std::vector<std::filesystem::path> VQDBook::standardModelStoreURLs() { return sl
 std::shared_ptr<VQDCoreDataStack> VQDBook::standardStack() { return slot().stack(); }
 void VQDBook::standardStackDidReset() { slot().stackDidReset(); }
 
-void VQDBook::awakeFromInsert()
-{
+void VQDBook::awakeFromInsert() {
     _VQDBook::awakeFromInsert();
     setPrimitiveValueForKey(platform::Value(stringWithUUID_vqf()), "bookUUID");
 }

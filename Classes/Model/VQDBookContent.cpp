@@ -1,12 +1,12 @@
 #include "Classes/Model/VQDBookContent.h"
 
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDDataElement+VQDSyncData.h"
-#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDDataElement+VQDSyncDataRecords.h"
-#include "Classes/net/VQDDataDocument.h"
 #include "Classes/Model/VQDFormat3Model.h"
+#include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/FileManager.h"
@@ -17,19 +17,16 @@
 #include "platform/system/Device.h"
 #include "platform/system/TimeZone.h"
 
-
 namespace {
 
-platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>>& blobCache()
-{
+platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>>& blobCache() {
     static platform::MemoryCache<std::string, std::shared_ptr<platform::Archivable>> cache("VQDBookContent blobs");
     return cache;
 }
 
 } // namespace
 
-std::int32_t VQDBookContent::format3ItemTypeFromBookMetadataType(long catalogueItemType)
-{
+std::int32_t VQDBookContent::format3ItemTypeFromBookMetadataType(long catalogueItemType) {
     switch (catalogueItemType) {
     case 1: return VQDFormat3ItemTypeTrack;
     case 2: return VQDFormat3ItemTypeArtist;
@@ -39,8 +36,7 @@ std::int32_t VQDBookContent::format3ItemTypeFromBookMetadataType(long catalogueI
     }
 }
 
-void VQDBookContent::awakeFromInsert()
-{
+void VQDBookContent::awakeFromInsert() {
     _VQDBookContent::awakeFromInsert();
     setPrimitiveValueForKey(platform::Value(stringWithSyncID_vqf()), "syncID");
     setPrimitiveValueForKey(platform::Value(platform::TimeZone::local().secondsFromGMT(platform::Date::now())),
@@ -54,8 +50,7 @@ void VQDBookContent::awakeFromInsert()
     setPrimitiveValueForKey(agent.currentDeviceInformationForKey(kVQDUserAgentFirmwareKey), "syncOSVersion");
 }
 
-void VQDBookContent::setItemType(std::optional<std::int32_t> type)
-{
+void VQDBookContent::setItemType(std::optional<std::int32_t> type) {
     willChangeValueForKey("itemType");
     willChangeValueForKey("itemTypeDisplayOrder");
     const platform::Value value = type ? platform::Value(*type) : platform::Value();
@@ -65,8 +60,7 @@ void VQDBookContent::setItemType(std::optional<std::int32_t> type)
     didChangeValueForKey("itemType");
 }
 
-std::string VQDBookContent::bookmarksSectionName()
-{
+std::string VQDBookContent::bookmarksSectionName() {
     const char* key = nullptr;
     switch (itemTypeValue()) {
     case VQDFormat3ItemTypeTrack: key = "listViewSectionHeaderTitleSongsStringKey"; break;
@@ -78,8 +72,7 @@ std::string VQDBookContent::bookmarksSectionName()
     return platform::Bundle::mainBundle()->localizedString(key);
 }
 
-void VQDBookContent::setFromPeravoItem(const PeravoItem* item)
-{
+void VQDBookContent::setFromPeravoItem(const PeravoItem* item) {
     setItemID(std::nullopt);
     if (!item) return;
     const std::int32_t type = format3ItemTypeFromBookMetadataType(static_cast<long>(item->itemType()));
@@ -89,8 +82,7 @@ void VQDBookContent::setFromPeravoItem(const PeravoItem* item)
     if (auto uid = item->cloudUID()) setSyncID(uid);
 }
 
-std::shared_ptr<platform::Archivable> VQDBookContent::blobItem()
-{
+std::shared_ptr<platform::Archivable> VQDBookContent::blobItem() {
     const auto sync = syncID();
     if (!sync || sync->empty()) return nullptr;
     if (auto cached = blobCache().objectForKey(*sync)) return *cached;
@@ -106,8 +98,7 @@ std::shared_ptr<platform::Archivable> VQDBookContent::blobItem()
     return *item;
 }
 
-platform::Status VQDBookContent::setBlobItem(const std::shared_ptr<platform::Archivable>& item, bool cached)
-{
+platform::Status VQDBookContent::setBlobItem(const std::shared_ptr<platform::Archivable>& item, bool cached) {
     auto context = managedObjectContext();
     std::optional<std::filesystem::path> file;
     if (context && context->persistentStoreCoordinator()) file = blobFileURL(*context->persistentStoreCoordinator(), syncID());
@@ -138,8 +129,7 @@ constexpr BookmarkRecordType kBookmarkTypes[] = {
     {VQDFormat3ItemTypeAlbum, buildAlbumSyncDataFromBookContent, setAlbumSyncDataToBookContent},
     {VQDFormat3ItemTypeStation, buildStationSyncDataFromBookContent, setStationSyncDataToBookContent}};
 
-const BookmarkRecordType* bookmarkRecordType(std::int32_t itemType)
-{
+const BookmarkRecordType* bookmarkRecordType(std::int32_t itemType) {
     for (const auto& type : kBookmarkTypes)
         if (type.itemType == itemType) return &type;
     return nullptr;
@@ -147,8 +137,7 @@ const BookmarkRecordType* bookmarkRecordType(std::int32_t itemType)
 
 } // namespace
 
-std::shared_ptr<VQDDataDocument> VQDBookContent::syncDataDocumentRepresentation()
-{
+std::shared_ptr<VQDDataDocument> VQDBookContent::syncDataDocumentRepresentation() {
     const BookmarkRecordType* type = bookmarkRecordType(itemTypeValue());
     if (!type) return nullptr;
     auto content = VQDDataElement::dataElementWithName("content");
@@ -158,13 +147,13 @@ std::shared_ptr<VQDDataDocument> VQDBookContent::syncDataDocumentRepresentation(
 }
 
 bool VQDBookContent::setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document,
-                                             const std::optional<std::string>& syncID, bool storeBlob)
-{
+                                             const std::optional<std::string>& syncID, bool storeBlob) {
     if (!document || !syncID) return false;
     setSyncID(syncID);
     const auto& content = document->rootElement();
     if (!content || content->name() != "content") return false;
-    const std::int32_t itemType = static_cast<std::int32_t>(VQDFormat3Model::format3ItemTypeFromString(syncAttribute(*content, "type")));
+    const std::int32_t itemType =
+        static_cast<std::int32_t>(VQDFormat3Model::format3ItemTypeFromString(syncAttribute(*content, "type")));
     const BookmarkRecordType* type = bookmarkRecordType(itemType);
     if (!type) return false;
     const std::int64_t version = syncRecordVersion(*content);

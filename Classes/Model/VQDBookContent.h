@@ -29,6 +29,6 @@ public:
     [[nodiscard]] platform::Status setBlobItem(const std::shared_ptr<platform::Archivable>& item, bool cached);
 
     std::shared_ptr<VQDDataDocument> syncDataDocumentRepresentation();
-    bool setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document,
-                                 const std::optional<std::string>& syncID, bool storeBlob);
+    bool setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document, const std::optional<std::string>& syncID,
+                                 bool storeBlob);
 };

@@ -12,8 +12,7 @@ namespace {
 // Set-down waits this long for the sync pusher's batch work.
 constexpr double kSyncSemaphoreTimeout = 2.0;
 
-platform::ManagedObjectContext::ConcurrencyType contextType(unsigned concurrencyType)
-{
+platform::ManagedObjectContext::ConcurrencyType contextType(unsigned concurrencyType) {
     using Type = platform::ManagedObjectContext::ConcurrencyType;
     switch (concurrencyType) {
     case VQDCoreDataStack::kPrivateQueueConcurrencyType: return Type::PrivateQueue;
@@ -27,22 +26,17 @@ platform::ManagedObjectContext::ConcurrencyType contextType(unsigned concurrency
 VQDCoreDataStack::VQDCoreDataStack(std::string MOMName, std::vector<std::string> storeTypes,
                                    std::vector<std::string> storeFileNames, unsigned concurrencyType)
     : MOMName_(std::move(MOMName)), storeTypes_(std::move(storeTypes)), storeFileNames_(std::move(storeFileNames)),
-      concurrencyType_(concurrencyType)
-{
-}
+      concurrencyType_(concurrencyType) {}
 
-platform::Status VQDCoreDataStack::setUpModel()
-{
+platform::Status VQDCoreDataStack::setUpModel() {
     VQDFormat3Model::ensureModel3Exists();
     return setUpModelWithBaseURL(std::nullopt);
 }
 
-platform::Status VQDCoreDataStack::setUpModelWithBaseURL(const std::optional<std::filesystem::path>& baseURL)
-{
+platform::Status VQDCoreDataStack::setUpModelWithBaseURL(const std::optional<std::filesystem::path>& baseURL) {
     if (modelPSC()) return platform::Status::success();
     auto model = modelMOM();
-    if (!model)
-        return platform::Error(platform::NSCocoaErrorDomain, platform::NSCoreDataError, "No model named " + MOMName_);
+    if (!model) return platform::Error(platform::NSCocoaErrorDomain, platform::NSCoreDataError, "No model named " + MOMName_);
     auto coordinator = std::make_shared<platform::PersistentStoreCoordinator>(model);
     {
         std::lock_guard lock(mutex_);
@@ -73,8 +67,7 @@ platform::Status VQDCoreDataStack::setUpModelWithBaseURL(const std::optional<std
     return platform::Status::success();
 }
 
-void VQDCoreDataStack::setDownModel()
-{
+void VQDCoreDataStack::setDownModel() {
     auto coordinator = modelPSC();
     if (!coordinator) return;
     auto keepAlive = shared_from_this();
@@ -106,32 +99,27 @@ void VQDCoreDataStack::setDownModel()
 
 bool VQDCoreDataStack::isModelSetUp() const { return modelPSC() != nullptr; }
 
-std::shared_ptr<platform::ManagedObjectModel> VQDCoreDataStack::modelMOM()
-{
+std::shared_ptr<platform::ManagedObjectModel> VQDCoreDataStack::modelMOM() {
     std::lock_guard lock(mutex_);
     if (!modelMOM_) modelMOM_ = momWithName(MOMName_);
     return modelMOM_;
 }
 
-std::shared_ptr<platform::ManagedObjectModel> VQDCoreDataStack::momWithName(const std::string& name)
-{
+std::shared_ptr<platform::ManagedObjectModel> VQDCoreDataStack::momWithName(const std::string& name) {
     return platform::ManagedObjectModel::modelNamed(name);
 }
 
-std::shared_ptr<platform::PersistentStoreCoordinator> VQDCoreDataStack::modelPSC() const
-{
+std::shared_ptr<platform::PersistentStoreCoordinator> VQDCoreDataStack::modelPSC() const {
     std::lock_guard lock(mutex_);
     return modelPSC_;
 }
 
-std::shared_ptr<platform::ManagedObjectContext> VQDCoreDataStack::modelMOC() const
-{
+std::shared_ptr<platform::ManagedObjectContext> VQDCoreDataStack::modelMOC() const {
     std::lock_guard lock(mutex_);
     return modelMOC_;
 }
 
-std::string VQDCoreDataStack::description() const
-{
+std::string VQDCoreDataStack::description() const {
     std::ostringstream out;
     out << "<VQDCoreDataStack: " << static_cast<const void*>(this) << ">";
     std::lock_guard lock(mutex_);
@@ -139,8 +127,7 @@ std::string VQDCoreDataStack::description() const
     out << "\nMOC: " << static_cast<const void*>(modelMOC_.get());
     out << "\nMOM entities: (";
     if (modelMOM_) {
-        for (std::size_t i = 0; i < modelMOM_->entities().size(); ++i)
-            out << (i ? ", " : "") << modelMOM_->entities()[i]->name();
+        for (std::size_t i = 0; i < modelMOM_->entities().size(); ++i) out << (i ? ", " : "") << modelMOM_->entities()[i]->name();
     }
     out << ")\nPSC stores: (";
     if (modelPSC_) {
@@ -151,18 +138,17 @@ std::string VQDCoreDataStack::description() const
     return out.str();
 }
 
-std::vector<std::filesystem::path> VQDCoreDataStack::modelStoreURLsForFileName(
-    const std::string& fileName, const std::string& storeType, const std::optional<std::filesystem::path>& baseURL)
-{
+std::vector<std::filesystem::path>
+VQDCoreDataStack::modelStoreURLsForFileName(const std::string& fileName, const std::string& storeType,
+                                            const std::optional<std::filesystem::path>& baseURL) {
     const std::filesystem::path base = baseURL ? *baseURL : VQDFormat3Model::standardBaseURL();
     if (storeType == NSSQLiteStoreType) return {base / (fileName + ".SQLStore"), base / (fileName + ".SQLStore-journal")};
     if (storeType == NSBinaryStoreType) return {base / (fileName + ".BINStore")};
     return {};
 }
 
-std::vector<std::filesystem::path> VQDCoreDataStack::standardModelStoreURLsForFilenames(
-    const std::vector<std::string>& fileNames, const std::vector<std::string>& types)
-{
+std::vector<std::filesystem::path> VQDCoreDataStack::standardModelStoreURLsForFilenames(const std::vector<std::string>& fileNames,
+                                                                                        const std::vector<std::string>& types) {
     std::vector<std::filesystem::path> urls;
     for (std::size_t i = 0; i < fileNames.size() && i < types.size(); ++i) {
         auto files = modelStoreURLsForFileName(fileNames[i], types[i], std::nullopt);
@@ -171,10 +157,8 @@ std::vector<std::filesystem::path> VQDCoreDataStack::standardModelStoreURLsForFi
     return urls;
 }
 
-void VQDCoreDataStack::deleteStoreFilesWithNames(const std::vector<std::string>& fileNames,
-                                                 const std::vector<std::string>& types,
-                                                 const std::optional<std::filesystem::path>& baseURL)
-{
+void VQDCoreDataStack::deleteStoreFilesWithNames(const std::vector<std::string>& fileNames, const std::vector<std::string>& types,
+                                                 const std::optional<std::filesystem::path>& baseURL) {
     for (std::size_t i = 0; i < fileNames.size() && i < types.size(); ++i) {
         std::vector<std::filesystem::path> files = modelStoreURLsForFileName(fileNames[i], types[i], baseURL);
         // A store last opened with the write-ahead log leaves these beside it.

@@ -54,8 +54,7 @@ public:
     unsigned concurrencyType() const { return concurrencyType_; }
     std::string description() const;
 
-    static std::vector<std::filesystem::path> modelStoreURLsForFileName(const std::string& fileName,
-                                                                        const std::string& storeType,
+    static std::vector<std::filesystem::path> modelStoreURLsForFileName(const std::string& fileName, const std::string& storeType,
                                                                         const std::optional<std::filesystem::path>& baseURL);
     static std::vector<std::filesystem::path> standardModelStoreURLsForFilenames(const std::vector<std::string>& fileNames,
                                                                                  const std::vector<std::string>& types);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-std::optional<std::vector<std::shared_ptr<PeravoExternalLink>>> peravoExternalLinksFromExternalLinksElement(
-    const VQDDataElement& element) {
+std::optional<std::vector<std::shared_ptr<PeravoExternalLink>>>
+peravoExternalLinksFromExternalLinksElement(const VQDDataElement& element) {
     auto index = element.indexOfFirstElementWithName(std::string("external_links"));
     if (index == VQDDataElement::NotFound) return std::nullopt;
     std::vector<std::shared_ptr<PeravoExternalLink>> links;

@@ -9,5 +9,5 @@ class VQDDataElement;
 
 // The links of the first "external_links" child of an element, one per "external_link" child
 // whose "section" is a decimal number; none when the element has no such child.
-std::optional<std::vector<std::shared_ptr<PeravoExternalLink>>> peravoExternalLinksFromExternalLinksElement(
-    const VQDDataElement& element);
+std::optional<std::vector<std::shared_ptr<PeravoExternalLink>>>
+peravoExternalLinksFromExternalLinksElement(const VQDDataElement& element);

@@ -16,8 +16,7 @@ namespace {
 std::atomic<bool> minimal{false};
 constexpr std::int64_t kNoValue = std::numeric_limits<std::int64_t>::max();
 
-std::string sixDecimals(double value)
-{
+std::string sixDecimals(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
@@ -26,8 +25,7 @@ std::string sixDecimals(double value)
 // Numbers that do not parse read as 0.
 double numberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-std::int64_t boundedNumber(const std::string& text, std::size_t length, std::int64_t low, std::int64_t high)
-{
+std::int64_t boundedNumber(const std::string& text, std::size_t length, std::int64_t low, std::int64_t high) {
     if (text.size() != length) return kNoValue;
     const std::int64_t value = std::strtoll(text.c_str(), nullptr, 10);
     return value >= low && value <= high ? value : kNoValue;
@@ -40,8 +38,7 @@ int currentOffset() { return platform::TimeZone::local().secondsFromGMT(platform
 void setMinimalPushData(bool value) { minimal = value; }
 bool minimalPushData() { return minimal; }
 
-std::optional<std::string> syncAttribute(const VQDDataElement& element, const std::string& key)
-{
+std::optional<std::string> syncAttribute(const VQDDataElement& element, const std::string& key) {
     if (!element.attributes()) return std::nullopt;
     auto found = element.attributes()->find(key);
     if (found == element.attributes()->end()) return std::nullopt;
@@ -50,21 +47,18 @@ std::optional<std::string> syncAttribute(const VQDDataElement& element, const st
     return text;
 }
 
-std::int64_t syncRecordVersion(const VQDDataElement& content)
-{
+std::int64_t syncRecordVersion(const VQDDataElement& content) {
     if (!content.attributes()) return 0;
     const auto found = content.attributes()->find("version");
     return found == content.attributes()->end() ? 0 : found->second.integerValue();
 }
 
-std::shared_ptr<VQDDataElement> firstSyncChild(const VQDDataElement& element, const std::string& name)
-{
+std::shared_ptr<VQDDataElement> firstSyncChild(const VQDDataElement& element, const std::string& name) {
     const std::size_t index = element.indexOfFirstElementWithName(name);
     return index == VQDDataElement::NotFound ? nullptr : element.objectInElementsAtIndex(index);
 }
 
-bool addStandardSearchAttributesFromQuery(VQDDataElement& search, VQDQuery& query, const std::optional<std::string>& searchID)
-{
+bool addStandardSearchAttributesFromQuery(VQDDataElement& search, VQDQuery& query, const std::optional<std::string>& searchID) {
     const auto performed = query.queryPerformedDate();
     const auto offset = query.syncCreatedTimeZone();
     if (!performed || !offset) return false;
@@ -86,8 +80,7 @@ bool addStandardSearchAttributesFromQuery(VQDDataElement& search, VQDQuery& quer
     return true;
 }
 
-void setStandardSearchHistoryAttributesToQuery(const VQDDataElement& search, VQDQuery& query)
-{
+void setStandardSearchHistoryAttributesToQuery(const VQDDataElement& search, VQDQuery& query) {
     const auto created = syncAttribute(search, "created");
     query.setQueryPerformedDate(created ? platform::Date::fromTimeIntervalSince1970(numberOf(*created)) : platform::Date::now());
     const auto zone = syncAttribute(search, "created_time_zone");
@@ -110,8 +103,7 @@ void setStandardSearchHistoryAttributesToQuery(const VQDDataElement& search, VQD
     }
 }
 
-bool addStandardBookAttributesFromBookContent(VQDDataElement& bookmark, VQDBookContent& content)
-{
+bool addStandardBookAttributesFromBookContent(VQDDataElement& bookmark, VQDBookContent& content) {
     const auto sync = content.syncID();
     const auto offset = content.syncCreatedTimeZone();
     if (!sync || !offset) return false;
@@ -129,14 +121,12 @@ bool addStandardBookAttributesFromBookContent(VQDDataElement& bookmark, VQDBookC
     return true;
 }
 
-void setStandardBookmarkAttributesToBookContent(const VQDDataElement& bookmark, VQDBookContent& content)
-{
+void setStandardBookmarkAttributesToBookContent(const VQDDataElement& bookmark, VQDBookContent& content) {
     const auto created = syncAttribute(bookmark, "created");
     content.setBookcontentCreatedDate(created ? platform::Date::fromTimeIntervalSince1970(numberOf(*created))
                                               : platform::Date::now());
     const auto zone = syncAttribute(bookmark, "created_time_zone");
-    content.setSyncCreatedTimeZone(zone ? static_cast<std::int32_t>(std::strtol(zone->c_str(), nullptr, 10))
-                                        : currentOffset());
+    content.setSyncCreatedTimeZone(zone ? static_cast<std::int32_t>(std::strtol(zone->c_str(), nullptr, 10)) : currentOffset());
     content.setSyncDeviceName(syncAttribute(bookmark, "device_name"));
     content.setSyncAppNumber(syncAttribute(bookmark, "app_number"));
     content.setSyncAppVersion(syncAttribute(bookmark, "app_version"));
@@ -147,8 +137,7 @@ std::int64_t yearFromYearString(const std::string& text) { return boundedNumber(
 std::int64_t monthFromMonthString(const std::string& text) { return boundedNumber(text, 2, 1, 12); }
 std::int64_t dayFromDayString(const std::string& text) { return boundedNumber(text, 2, 1, 31); }
 
-std::optional<std::string> standardizedDateStringFromGeneralDateString(const std::string& text)
-{
+std::optional<std::string> standardizedDateStringFromGeneralDateString(const std::string& text) {
     if (text.find(',') != std::string::npos) {
         platform::DateFormatter parser;
         parser.setTimeZone(platform::TimeZone::gmt());

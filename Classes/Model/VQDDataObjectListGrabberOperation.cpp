@@ -5,8 +5,9 @@
 #include "Classes/net/VQServerHosts.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
-std::shared_ptr<VQDDataObjectListGrabberOperation> VQDDataObjectListGrabberOperation::initWithMethodName(
-    const std::string& methodName, const PeravoItem& item, long position, long length) {
+std::shared_ptr<VQDDataObjectListGrabberOperation>
+VQDDataObjectListGrabberOperation::initWithMethodName(const std::string& methodName, const PeravoItem& item, long position,
+                                                      long length) {
     const char* parameter = nullptr;
     switch (item.itemType()) {
     case PeravoDataTypeTrack: parameter = "track_id"; break;

@@ -17,17 +17,15 @@ public:
     using VQDGrabberOperation::VQDGrabberOperation;
 
     // None for an item that is not a track, artist or album.
-    static std::shared_ptr<VQDDataObjectListGrabberOperation> initWithMethodName(const std::string& methodName,
-                                                                                 const PeravoItem& item,
-                                                                                 long position, long length);
+    static std::shared_ptr<VQDDataObjectListGrabberOperation>
+    initWithMethodName(const std::string& methodName, const PeravoItem& item, long position, long length);
     static std::shared_ptr<VQDDataObjectListGrabberOperation> initWithURL(const std::string& url);
 
     const std::shared_ptr<VQFDataObjectList>& dataObjectList() const { return dataObjectList_; }
 
     void processNetworkResponseData() override;
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
 
 private:

@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-long VQDFormat3Model::format3ItemTypeFromString(const std::optional<std::string>& text)
-{
+long VQDFormat3Model::format3ItemTypeFromString(const std::optional<std::string>& text) {
     if (!text) return VQDFormat3ItemTypeNone;
     if (*text == "track") return VQDFormat3ItemTypeTrack;
     if (*text == "artist") return VQDFormat3ItemTypeArtist;
@@ -17,8 +16,7 @@ long VQDFormat3Model::format3ItemTypeFromString(const std::optional<std::string>
     return VQDFormat3ItemTypeNone;
 }
 
-std::string VQDFormat3Model::stringFromItemType(long itemType)
-{
+std::string VQDFormat3Model::stringFromItemType(long itemType) {
     static const char* const names[] = {"None",
                                         "Track",
                                         "Artist",
@@ -44,8 +42,7 @@ std::string VQDFormat3Model::stringFromItemType(long itemType)
     return text;
 }
 
-std::string VQDFormat3Model::stringFromDocumentType(long documentType)
-{
+std::string VQDFormat3Model::stringFromDocumentType(long documentType) {
     switch (documentType) {
     case VQDFormat3DocumentTypeNone: return "None";
     case VQDFormat3DocumentTypeSearchHistory: return "Search History";
@@ -59,13 +56,9 @@ std::string VQDFormat3Model::stringFromDocumentType(long documentType)
 
 // Derived from the data root on every call, so a test's fresh root is honoured; the
 // application's root does not change while it runs.
-std::filesystem::path VQDFormat3Model::standardBaseURL()
-{
-    return platform::FileLocations::libraryDirectory() / "model" / "3";
-}
+std::filesystem::path VQDFormat3Model::standardBaseURL() { return platform::FileLocations::libraryDirectory() / "model" / "3"; }
 
-std::shared_ptr<platform::DispatchQueue> VQDFormat3Model::fileSystemQueue()
-{
+std::shared_ptr<platform::DispatchQueue> VQDFormat3Model::fileSystemQueue() {
     static const std::shared_ptr<platform::DispatchQueue> queue = [] {
         const auto identifier = platform::Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleIdentifier").stringValue();
         return platform::DispatchQueue::create(identifier.value_or("com.peravo.varnello") + ".model3FileOperations");
@@ -73,8 +66,7 @@ std::shared_ptr<platform::DispatchQueue> VQDFormat3Model::fileSystemQueue()
     return queue;
 }
 
-void VQDFormat3Model::ensureModel3Exists()
-{
+void VQDFormat3Model::ensureModel3Exists() {
     fileSystemQueue()->sync([] {
         const auto base = standardBaseURL();
         (void)platform::FileManager::createDirectory(base, true);
@@ -82,8 +74,7 @@ void VQDFormat3Model::ensureModel3Exists()
     });
 }
 
-std::optional<platform::Error> VQDFormat3Model::nukeFormat3Model()
-{
+std::optional<platform::Error> VQDFormat3Model::nukeFormat3Model() {
     ensureModel3Exists();
     std::optional<platform::Error> error;
     fileSystemQueue()->sync([&] {

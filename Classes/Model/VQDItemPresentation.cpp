@@ -97,15 +97,11 @@ std::optional<std::string> VQDItemPresentation::socialPostsTokenFromString(const
 std::optional<std::string> VQDItemPresentation::socialPostsMoreURLStringFromString(const std::optional<std::string>& t) {
     return stringHint(t);
 }
-std::uint64_t VQDItemPresentation::socialPostsLinesShownFromString(const std::optional<std::string>& t) {
-    return integerHint(t);
-}
+std::uint64_t VQDItemPresentation::socialPostsLinesShownFromString(const std::optional<std::string>& t) { return integerHint(t); }
 std::uint64_t VQDItemPresentation::socialPostsAvailableCountFromString(const std::optional<std::string>& t) {
     return integerHint(t);
 }
-std::uint64_t VQDItemPresentation::socialPostsShownCountFromString(const std::optional<std::string>& t) {
-    return integerHint(t);
-}
+std::uint64_t VQDItemPresentation::socialPostsShownCountFromString(const std::optional<std::string>& t) { return integerHint(t); }
 std::uint64_t VQDItemPresentation::autoplayFromString(const std::optional<std::string>& t) {
     if (isEmpty(t)) return kNotSet;
     return platform::stringBoolValue(*t) ? 1 : 0;
@@ -142,8 +138,7 @@ std::optional<std::string> VQDItemPresentation::socialPostsTitleApplyingDefault(
 std::optional<std::string> VQDItemPresentation::socialPostsTokenApplyingDefault(const VQDItemPresentation* d) const {
     return orDefault(socialPostsToken_, d, &VQDItemPresentation::socialPostsToken);
 }
-std::optional<std::string> VQDItemPresentation::socialPostsMoreURLStringApplyingDefault(
-    const VQDItemPresentation* d) const {
+std::optional<std::string> VQDItemPresentation::socialPostsMoreURLStringApplyingDefault(const VQDItemPresentation* d) const {
     return orDefault(socialPostsMoreURLString_, d, &VQDItemPresentation::socialPostsMoreURLString);
 }
 
@@ -151,8 +146,7 @@ std::string VQDItemPresentation::description() const {
     auto number = [](std::uint64_t v) { return std::to_string(static_cast<std::int64_t>(v)); };
     return "<VQDItemPresentation> Item ID:" + text(itemID_) + ", Autoplay preview:" + number(autoplayPreview_) +
            ", SP position:" + stringFromSocialPostsPosition(socialPostsPosition_) +
-           ", SP posts shown:" + number(socialPostsShownCount_) + ", SP available:" +
-           number(socialPostsAvailableCount_) + ", SP lines shown:" + number(socialPostsLinesShown_) +
-           ", Title:" + text(socialPostsTitle_) + "\nToken:" + text(socialPostsToken_) +
-           "\nMore URL:" + text(socialPostsMoreURLString_) + "\n";
+           ", SP posts shown:" + number(socialPostsShownCount_) + ", SP available:" + number(socialPostsAvailableCount_) +
+           ", SP lines shown:" + number(socialPostsLinesShown_) + ", Title:" + text(socialPostsTitle_) +
+           "\nToken:" + text(socialPostsToken_) + "\nMore URL:" + text(socialPostsMoreURLString_) + "\n";
 }

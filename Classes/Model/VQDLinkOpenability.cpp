@@ -17,9 +17,7 @@ std::atomic<VQDLinkOpenability::Query> installedQuery{&askTheSystem};
 
 } // namespace
 
-bool VQDLinkOpenability::canOpen(const std::optional<std::string>& urlString) {
-    return installedQuery.load()(urlString);
-}
+bool VQDLinkOpenability::canOpen(const std::optional<std::string>& urlString) { return installedQuery.load()(urlString); }
 
 void VQDLinkOpenability::install(Query query) { installedQuery.store(query ? query : &askTheSystem); }
 

@@ -42,7 +42,8 @@ void VQDMediaCache::migrateAssociationsFileToCaches() {
     std::filesystem::remove(platform::FileLocations::libraryDirectory() / kOldAssociationsFileName, ignored);
 }
 
-std::shared_ptr<VQDMediaCache> VQDMediaCache::create(std::shared_ptr<MediaLibrary> library, std::filesystem::path associationsFile) {
+std::shared_ptr<VQDMediaCache> VQDMediaCache::create(std::shared_ptr<MediaLibrary> library,
+                                                     std::filesystem::path associationsFile) {
     auto cache = std::make_shared<VQDMediaCache>(std::move(library), std::move(associationsFile));
     cache->start();
     return cache;
@@ -55,10 +56,11 @@ VQDMediaCache::VQDMediaCache(std::shared_ptr<MediaLibrary> library, std::filesys
 void VQDMediaCache::start() {
     std::weak_ptr<VQDMediaCache> weak = weak_from_this();
     auto& center = platform::NotificationCenter::defaultCenter();
-    libraryObserver_ = platform::ScopedObserver(
-        center, center.addObserver(platform::MediaLibraryDidChangeNotification, library_.get(), [weak](const platform::Notification&) {
-            if (auto cache = weak.lock()) cache->clearAssociations();
-        }));
+    libraryObserver_ = platform::ScopedObserver(center, center.addObserver(platform::MediaLibraryDidChangeNotification,
+                                                                           library_.get(), [weak](const platform::Notification&) {
+                                                                               if (auto cache = weak.lock())
+                                                                                   cache->clearAssociations();
+                                                                           }));
     library_->beginGeneratingLibraryChangeNotifications();
     watchingLibrary_ = true;
     workQueue_->async([weak] {
@@ -187,8 +189,10 @@ void VQDMediaCache::readAssociations() {
     if (associations.isDictionary()) {
         auto& dict = trackIDToItemUUIDDict_.emplace();
         for (const auto& [trackId, value] : associations.dictionary()) {
-            if (value.isNull()) dict[trackId] = std::nullopt;
-            else if (value.isInteger()) dict[trackId] = static_cast<PersistentID>(value.integerValue());
+            if (value.isNull())
+                dict[trackId] = std::nullopt;
+            else if (value.isInteger())
+                dict[trackId] = static_cast<PersistentID>(value.integerValue());
         }
     } else if ((*root)["revision"].integerValue() != 0) {
         trackIDToItemUUIDDict_.emplace();
@@ -207,8 +211,8 @@ void VQDMediaCache::saveCacheToDisk() {
     std::error_code error;
     std::filesystem::create_directories(associationsFile_.parent_path(), error);
     // A failed write keeps the previous file; the next save tries again.
-    (void)platform::FileManager::writeAtomically(associationsFile_,
-                                                 platform::KeyedArchiver::archivedData(platform::ArchiveNode(platform::Value(file))));
+    (void)platform::FileManager::writeAtomically(
+        associationsFile_, platform::KeyedArchiver::archivedData(platform::ArchiveNode(platform::Value(file))));
 }
 
 void VQDMediaCache::clearAssociations() {
@@ -253,14 +257,16 @@ VQDMediaCache::Items VQDMediaCache::queryMediaLibraryForItemsWithArtistsAlbum(co
         std::lock_guard lock(libraryLock_);
         songs = library_->itemsMatching(predicates);
     }
-    std::stable_sort(songs.begin(), songs.end(),
-                     [](const auto& a, const auto& b) { return a->albumTrackNumber.value_or(0) < b->albumTrackNumber.value_or(0); });
+    std::stable_sort(songs.begin(), songs.end(), [](const auto& a, const auto& b) {
+        return a->albumTrackNumber.value_or(0) < b->albumTrackNumber.value_or(0);
+    });
     return songs;
 }
 
-VQDMediaCache::Items VQDMediaCache::queryMediaLibraryForItemsWithArtistsAlbumTitle(const std::vector<std::string>& artists,
-                                                                                   const std::optional<std::string>& album,
-                                                                                   const std::optional<std::string>& title) const {
+VQDMediaCache::Items
+VQDMediaCache::queryMediaLibraryForItemsWithArtistsAlbumTitle(const std::vector<std::string>& artists,
+                                                              const std::optional<std::string>& album,
+                                                              const std::optional<std::string>& title) const {
     if (!title || artists.empty()) return {};
     std::vector<MediaLibrary::ContainsPredicate> predicates;
     for (auto& word : removeExtraWordsAndRemoveParantheticals(*title, true))

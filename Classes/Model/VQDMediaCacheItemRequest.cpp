@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-std::shared_ptr<VQDMediaCacheItemRequest> VQDMediaCacheItemRequest::cacheRequestItemsForArtists(std::vector<std::string> artistNames,
-                                                                                               std::optional<std::string> albumName,
-                                                                                               std::optional<std::string> title) {
+std::shared_ptr<VQDMediaCacheItemRequest>
+VQDMediaCacheItemRequest::cacheRequestItemsForArtists(std::vector<std::string> artistNames, std::optional<std::string> albumName,
+                                                      std::optional<std::string> title) {
     auto request = std::make_shared<VQDMediaCacheItemRequest>();
     request->artistNames_ = std::move(artistNames);
     request->albumName_ = std::move(albumName);
@@ -15,7 +15,8 @@ std::shared_ptr<VQDMediaCacheItemRequest> VQDMediaCacheItemRequest::cacheRequest
     return request;
 }
 
-platform::MediaLibrary::Items VQDMediaCacheItemRequest::query(const VQDMediaCache& owner, const std::vector<std::string>& names) const {
+platform::MediaLibrary::Items VQDMediaCacheItemRequest::query(const VQDMediaCache& owner,
+                                                              const std::vector<std::string>& names) const {
     if (title_) {
         return albumName_ ? owner.queryMediaLibraryForItemsWithArtistsAlbumTitle(names, albumName_, title_)
                           : owner.queryMediaLibraryForItemsWithArtists(names);
@@ -42,8 +43,10 @@ void VQDMediaCacheItemRequest::doRequest() {
         }
     }
     platform::DispatchQueue::main()->sync([&] {
-        if (wasCancelled()) setDidComplete(true);
-        else notifyDelegate();
+        if (wasCancelled())
+            setDidComplete(true);
+        else
+            notifyDelegate();
     });
 }
 

@@ -4,7 +4,8 @@
 #include "Classes/Model/VQDMediaCache.h"
 #include "platform/foundation/DispatchQueue.h"
 
-std::shared_ptr<VQDMediaCacheItemUUIDRequest> VQDMediaCacheItemUUIDRequest::cacheRequestItemUUIDForTrack(const PeravoTrack& track) {
+std::shared_ptr<VQDMediaCacheItemUUIDRequest>
+VQDMediaCacheItemUUIDRequest::cacheRequestItemUUIDForTrack(const PeravoTrack& track) {
     auto request = std::make_shared<VQDMediaCacheItemUUIDRequest>();
     request->trackID_ = track.trackId();
     request->trackTitleName_ = track.title();

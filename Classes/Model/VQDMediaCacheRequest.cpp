@@ -6,8 +6,10 @@
 #include <cstdio>
 
 void VQDMediaCacheRequest::run() {
-    if (wasCancelled_) didComplete_ = true;
-    else doRequest();
+    if (wasCancelled_)
+        didComplete_ = true;
+    else
+        doRequest();
     if (auto owner = cache()) owner->requestDidFinish(shared_from_this());
 }
 

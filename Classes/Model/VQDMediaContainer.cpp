@@ -57,8 +57,8 @@ std::string VQDMediaContainer::secureAPIMethodURLString(const std::string& secur
 
 std::string VQDMediaContainer::infoLookupURLString(const PeravoTrack& track, const std::string& secureAPIHost) {
     // The ID comes from server XML: encoded like every other value, which leaves real IDs as they are.
-    std::string url = secureAPIMethodURLString(secureAPIHost, "getTrack") + "&track_id=" +
-                      stringByURLEncoding(track.trackId().value_or(""));
+    std::string url =
+        secureAPIMethodURLString(secureAPIHost, "getTrack") + "&track_id=" + stringByURLEncoding(track.trackId().value_or(""));
     if (const auto& token = track.searchToken()) url += "&search_token=" + stringByURLEncoding(*token);
     if (const auto& station = track.station(); station && station->siteId())
         url += "&station_id=" + stringByURLEncoding(*station->siteId());

@@ -11,9 +11,7 @@ std::shared_ptr<PeravoItem> itemOf(const VQDPeravoObject& object) {
     return item ? *item : nullptr;
 }
 
-bool isItemList(const VQDPeravoObject& object) {
-    return std::dynamic_pointer_cast<PeravoItemList>(itemOf(object)) != nullptr;
-}
+bool isItemList(const VQDPeravoObject& object) { return std::dynamic_pointer_cast<PeravoItemList>(itemOf(object)) != nullptr; }
 
 struct Fragments {
     const char* log;

@@ -25,8 +25,7 @@ std::uint64_t VQDPeravoExternalLinks::linkCountForSection(std::uint64_t section)
     return section < linkCounts_.size() ? linkCounts_[section] : 0;
 }
 
-std::shared_ptr<PeravoExternalLink> VQDPeravoExternalLinks::externalLinkForRow(std::uint64_t row,
-                                                                             std::uint64_t section) const {
+std::shared_ptr<PeravoExternalLink> VQDPeravoExternalLinks::externalLinkForRow(std::uint64_t row, std::uint64_t section) const {
     for (const auto& link : links_) {
         if (link->section() != section) continue;
         if (row == 0) return link;

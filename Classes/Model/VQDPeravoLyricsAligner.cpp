@@ -98,7 +98,8 @@ void VQDPeravoLyricsAligner::runLiveAlignment() {
             auto self = weak.lock();
             if (!self) return;
             // Asked afresh for each listener: the time moves on while they draw.
-            self->tellListeners([&](auto& listener) { listener.lyricsAlignerAlignmentTimeDidChange(*self, self->alignmentTime()); });
+            self->tellListeners(
+                [&](auto& listener) { listener.lyricsAlignerAlignmentTimeDidChange(*self, self->alignmentTime()); });
         },
         kLiveAlignmentInterval);
 }
@@ -110,8 +111,10 @@ void VQDPeravoLyricsAligner::stopLiveAlignment() {
 
 void VQDPeravoLyricsAligner::mergeWithVersefallTrack(const std::shared_ptr<PeravoTrack>& track) {
     if (track) {
-        if (!track_) track_ = track;
-        else track_->updateAlignedLyricsFromTrack(track.get());
+        if (!track_)
+            track_ = track;
+        else
+            track_->updateAlignedLyricsFromTrack(track.get());
     }
     updateAlignmentState();
 }
@@ -142,7 +145,8 @@ std::string VQDPeravoLyricsAligner::description() const {
     std::snprintf(track, sizeof track, "%p", static_cast<const void*>(track_.get()));
     std::snprintf(item, sizeof item, "%p", static_cast<const void*>(item_.get()));
     return std::string("<VQDPeravoLyricsAligner: ") + head + ">\n\ttrack: " + track + "\n\titem: " + item +
-           "\n\tisRunning: " + (isRunning_ ? "YES" : "NO") + "\n\talignmentState: " +
-           alignmentStateString(alignmentState_).value_or("(null)") + "\n\tlookupState: " +
-           lookupStateString(lookupState_).value_or("(null)") + "\n\ttrackDidFinish: " + (trackDidFinish_ ? "YES" : "NO");
+           "\n\tisRunning: " + (isRunning_ ? "YES" : "NO") +
+           "\n\talignmentState: " + alignmentStateString(alignmentState_).value_or("(null)") +
+           "\n\tlookupState: " + lookupStateString(lookupState_).value_or("(null)") +
+           "\n\ttrackDidFinish: " + (trackDidFinish_ ? "YES" : "NO");
 }

@@ -10,8 +10,7 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered =
-    platform::ArchivableRegistry::registerClass<VQDPeravoServerMessage>(VQDPeravoServerMessage::kClassName);
+const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDPeravoServerMessage>(VQDPeravoServerMessage::kClassName);
 
 std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
 } // namespace
@@ -21,10 +20,8 @@ std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::messageFromData(
     return message->validateData(data) ? message : nullptr;
 }
 
-std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::initWithText(std::optional<std::string> text,
-                                                                             std::uint64_t type,
-                                                                             std::uint64_t persistence,
-                                                                             std::int64_t mid) {
+std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::initWithText(std::optional<std::string> text, std::uint64_t type,
+                                                                             std::uint64_t persistence, std::int64_t mid) {
     auto message = std::make_shared<VQDPeravoServerMessage>();
     message->text_ = std::move(text);
     message->type_ = type;
@@ -33,10 +30,9 @@ std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::initWithText(std
     return message;
 }
 
-std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::initAs4point2FormatInlineWithCoder(
-    platform::KeyedUnarchiver& coder) {
-    if (!coder.containsValueForKey("messageTitleTop") && !coder.containsValueForKey("messageTitleBottom"))
-        return nullptr;
+std::shared_ptr<VQDPeravoServerMessage>
+VQDPeravoServerMessage::initAs4point2FormatInlineWithCoder(platform::KeyedUnarchiver& coder) {
+    if (!coder.containsValueForKey("messageTitleTop") && !coder.containsValueForKey("messageTitleBottom")) return nullptr;
     auto part = [&](const char* title, const char* text, const char* anchor, const char* suffix) {
         platform::Dictionary attributes;
         auto put = [&](const char* key, const std::string& name) {
@@ -59,9 +55,15 @@ std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::initAs4point2For
 std::uint64_t VQDPeravoServerMessage::typeForTypeStr(const std::optional<std::string>& text) {
     if (!text) return kInvalidType;
     static const std::pair<const char*, std::uint64_t> kTypes[] = {
-        {"error", Error},          {"error_retry", ErrorRetry}, {"message_dialog", MessageDialog},
-        {"action_dialog", ActionDialog}, {"inline", Inline},    {"update", Update},
-        {"settings", Settings},    {"setting_update", SettingUpdate}, {"fb_auth_failure", FacebookAuthFailure},
+        {"error", Error},
+        {"error_retry", ErrorRetry},
+        {"message_dialog", MessageDialog},
+        {"action_dialog", ActionDialog},
+        {"inline", Inline},
+        {"update", Update},
+        {"settings", Settings},
+        {"setting_update", SettingUpdate},
+        {"fb_auth_failure", FacebookAuthFailure},
     };
     for (const auto& [name, value] : kTypes)
         if (*text == name) return value;

@@ -13,14 +13,22 @@ class VQDPeravoServerInlineMessage;
 
 // A message from the server to the user carried by a legacy result document, read in a pass of
 // its own over the root's attributes and the leading "message" elements.
-class VQDPeravoServerMessage : public platform::Archivable, public platform::XMLParserDelegate,
+class VQDPeravoServerMessage : public platform::Archivable,
+                               public platform::XMLParserDelegate,
                                public std::enable_shared_from_this<VQDPeravoServerMessage> {
 public:
     static constexpr const char* kClassName = "VQDPeravoServerMessage";
     static constexpr std::uint64_t kInvalidType = 9223372036854775807ULL;
     enum Type : std::uint64_t {
-        Error = 1, ErrorRetry = 2, MessageDialog = 4, ActionDialog = 5, Inline = 6, Update = 7, Settings = 9,
-        SettingUpdate = 10, FacebookAuthFailure = 11
+        Error = 1,
+        ErrorRetry = 2,
+        MessageDialog = 4,
+        ActionDialog = 5,
+        Inline = 6,
+        Update = 7,
+        Settings = 9,
+        SettingUpdate = 10,
+        FacebookAuthFailure = 11
     };
     enum Persistence : std::uint64_t { NotPersistent = 0, Once = 1, Always = 2, Exit = 3 };
 
@@ -51,8 +59,7 @@ public:
     std::string description() const;
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
 
     std::string className() const override { return kClassName; }

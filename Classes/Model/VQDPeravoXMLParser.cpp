@@ -40,8 +40,8 @@ std::optional<VQDPeravoObject> VQDPeravoXMLParser::run(const ExpectedClass& expe
 
 std::uint64_t VQDPeravoXMLParser::contentTypeForString(const std::optional<std::string>& text) {
     if (!text) return 0;
-    static const std::pair<const char*, std::uint64_t> kTypes[] = {
-        {"omr", 1}, {"omr+osr", 2}, {"sing", 3}, {"say", 4}, {"text", 5}, {"site", 7}, {"station", 6}};
+    static const std::pair<const char*, std::uint64_t> kTypes[] = {{"omr", 1},  {"omr+osr", 2}, {"sing", 3},   {"say", 4},
+                                                                   {"text", 5}, {"site", 7},    {"station", 6}};
     for (const auto& [name, value] : kTypes)
         if (*text == name) return value;
     return 0;
@@ -69,8 +69,8 @@ void VQDPeravoXMLParser::setTopObject(VQDPeravoObject object) {
         return;
     }
     const auto& token = (*oldItem)->searchToken() ? (*oldItem)->searchToken() : (*newItem)->searchToken();
-    auto lists = PeravoItemList::initWithTypeGrouped(PeravoDataTypeList, false, searchId_, recordsPerPage_,
-                                                     totalPages_, currentPage_, token, nullptr);
+    auto lists = PeravoItemList::initWithTypeGrouped(PeravoDataTypeList, false, searchId_, recordsPerPage_, totalPages_,
+                                                     currentPage_, token, nullptr);
     lists->setArray({*oldItem, *newItem});
     topObject_ = VQDPeravoObject(std::shared_ptr<PeravoItem>(lists));
 }
@@ -86,8 +86,7 @@ void VQDPeravoXMLParser::readRoot(const platform::Dictionary& a) {
 }
 
 void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                               const std::optional<std::string>&,
-                                               const std::optional<std::string>& qualifiedName,
+                                               const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                                const platform::Dictionary& a) {
     namespace kinds = PeravoItemKinds;
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
@@ -106,8 +105,8 @@ void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, cons
             total = ownOrDocument(a, "total_pages", totalPages_);
             current = ownOrDocument(a, "current_page", currentPage_);
         }
-        auto made = PeravoItemList::initWithTypeGroupedShowListHeaders(
-            contentType, grouped, headers.value_or(true), searchId_, records, total, current, searchToken_, &parser);
+        auto made = PeravoItemList::initWithTypeGroupedShowListHeaders(contentType, grouped, headers.value_or(true), searchId_,
+                                                                       records, total, current, searchToken_, &parser);
         if (titled) made->setTitle(attributeText(a, "name"));
         return made;
     };
@@ -117,30 +116,50 @@ void VQDPeravoXMLParser::parserDidStartElement(platform::XMLParser& parser, cons
     };
 
     std::shared_ptr<PeravoItem> made;
-    if (name == "items") made = list(PeravoDataTypeNone, Own, true);
-    else if (name == "tracks_grouped") made = list(PeravoDataTypeTrack, Own, true, true, trackHeaders());
-    else if (name == "tracks") made = list(PeravoDataTypeTrack, Own, true, false, trackHeaders());
-    else if (name == "lyric_matches") made = list(PeravoDataTypeLyricsMatch, Own, true);
-    else if (name == "users") made = list(PeravoDataTypeUser, Document, true);
-    else if (name == "artists") made = list(PeravoDataTypeArtist, Own, true);
-    else if (name == "albums") made = list(PeravoDataTypeAlbum, Document, true);
-    else if (name == "videos") made = list(PeravoDataTypeVideo, Document, false);
-    else if (name == "search_terms") made = list(PeravoDataTypeSearchTerm, Document, false);
-    else if (name == "sites" || name == "stations") made = list(PeravoDataTypeWebsite, Own, true);
-    else if (name == "charts") made = list(PeravoDataTypeChart, Document, false);
+    if (name == "items")
+        made = list(PeravoDataTypeNone, Own, true);
+    else if (name == "tracks_grouped")
+        made = list(PeravoDataTypeTrack, Own, true, true, trackHeaders());
+    else if (name == "tracks")
+        made = list(PeravoDataTypeTrack, Own, true, false, trackHeaders());
+    else if (name == "lyric_matches")
+        made = list(PeravoDataTypeLyricsMatch, Own, true);
+    else if (name == "users")
+        made = list(PeravoDataTypeUser, Document, true);
+    else if (name == "artists")
+        made = list(PeravoDataTypeArtist, Own, true);
+    else if (name == "albums")
+        made = list(PeravoDataTypeAlbum, Document, true);
+    else if (name == "videos")
+        made = list(PeravoDataTypeVideo, Document, false);
+    else if (name == "search_terms")
+        made = list(PeravoDataTypeSearchTerm, Document, false);
+    else if (name == "sites" || name == "stations")
+        made = list(PeravoDataTypeWebsite, Own, true);
+    else if (name == "charts")
+        made = list(PeravoDataTypeChart, Document, false);
     else if (name == "socialPosts" || name == "map_markers") {
         auto l = list(name == "socialPosts" ? PeravoDataTypeSocial : PeravoDataTypeMapMarker, Document, false);
         l->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
         made = l;
-    } else if (name == "buy_links") made = kinds::buyLink(a, parser);
-    else if (name == "track") made = kinds::track(a, searchToken_, parser);
-    else if (name == "lyric_match") made = kinds::lyricsMatch(a, searchToken_, parser);
-    else if (name == "user_information") made = kinds::user(a, parser);
-    else if (name == "artist_information" || name == "artist") made = kinds::artist(a, searchToken_, parser);
-    else if (name == "album_information" || name == "album") made = kinds::album(a, searchToken_, parser);
-    else if (name == "site") made = kinds::site(a, searchToken_);
-    else if (name == "station") made = kinds::station(a, searchToken_, parser);
-    else if (name == "chart") made = kinds::chart(a, parser);
+    } else if (name == "buy_links")
+        made = kinds::buyLink(a, parser);
+    else if (name == "track")
+        made = kinds::track(a, searchToken_, parser);
+    else if (name == "lyric_match")
+        made = kinds::lyricsMatch(a, searchToken_, parser);
+    else if (name == "user_information")
+        made = kinds::user(a, parser);
+    else if (name == "artist_information" || name == "artist")
+        made = kinds::artist(a, searchToken_, parser);
+    else if (name == "album_information" || name == "album")
+        made = kinds::album(a, searchToken_, parser);
+    else if (name == "site")
+        made = kinds::site(a, searchToken_);
+    else if (name == "station")
+        made = kinds::station(a, searchToken_, parser);
+    else if (name == "chart")
+        made = kinds::chart(a, parser);
     else if (name == "link") {
         if (attributeText(a, "type") == "youtube_video")
             if (auto url = attributeText(a, "url")) setTopObject(*url);

@@ -21,8 +21,7 @@
 namespace {
 
 // Decoded blobs by sync ID; no limits, so memory pressure is what empties it.
-platform::MemoryCache<std::string, VQDQueryBlob>& blobCache()
-{
+platform::MemoryCache<std::string, VQDQueryBlob>& blobCache() {
     static platform::MemoryCache<std::string, VQDQueryBlob> cache("VQDQuery blobs");
     return cache;
 }
@@ -48,30 +47,26 @@ constexpr Setter kSetters[] = {nullptr,
                                setStationSyncDataToQuery,
                                setSiteSyncDataToQuery};
 
-std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes)
-{
+std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes) {
     auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, PeravoItemList::archivableClasses());
     return object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr;
 }
 
 } // namespace
 
-std::int32_t VQDQuery::queryTypeForString(const std::optional<std::string>& text)
-{
+std::int32_t VQDQuery::queryTypeForString(const std::optional<std::string>& text) {
     if (!text) return VQDQueryTypeUnknown;
     for (std::int32_t type = VQDQueryTypeOMR; type <= VQDQueryTypeSite; ++type)
         if (*text == kTypeStrings[type]) return type;
     return VQDQueryTypeUnknown;
 }
 
-std::optional<std::string> VQDQuery::stringForQueryType(std::int32_t type)
-{
+std::optional<std::string> VQDQuery::stringForQueryType(std::int32_t type) {
     if (type < VQDQueryTypeOMR || type > VQDQueryTypeSite) return std::nullopt;
     return kTypeStrings[type];
 }
 
-void VQDQuery::awakeFromInsert()
-{
+void VQDQuery::awakeFromInsert() {
     _VQDQuery::awakeFromInsert();
     setPrimitiveValueForKey(platform::Value(platform::Date::distantPast()), "queryPerformedDateDisplayGroup");
     setPrimitiveValueForKey(platform::Value(stringWithSyncID_vqf()), "syncID");
@@ -85,14 +80,12 @@ void VQDQuery::awakeFromInsert()
     setPrimitiveValueForKey(agent.currentDeviceInformationForKey(kVQDUserAgentFirmwareKey), "syncOSVersion");
 }
 
-void VQDQuery::didTurnIntoFault()
-{
+void VQDQuery::didTurnIntoFault() {
     _VQDQuery::didTurnIntoFault();
     headerTitle_.clear();
 }
 
-void VQDQuery::setQueryPerformedDate(std::optional<platform::Date> date)
-{
+void VQDQuery::setQueryPerformedDate(std::optional<platform::Date> date) {
     willChangeValueForKey("queryPerformedDate");
     willChangeValueForKey("queryPerformedDateDisplayGroup");
     setPrimitiveValueForKey(date ? platform::Value(*date) : platform::Value(), "queryPerformedDate");
@@ -101,8 +94,7 @@ void VQDQuery::setQueryPerformedDate(std::optional<platform::Date> date)
     didChangeValueForKey("queryPerformedDate");
 }
 
-void VQDQuery::setQueryType(std::optional<std::int32_t> type)
-{
+void VQDQuery::setQueryType(std::optional<std::int32_t> type) {
     willChangeValueForKey("queryType");
     willChangeValueForKey("queryPerformedDateDisplayGroup");
     setPrimitiveValueForKey(type ? platform::Value(*type) : platform::Value(), "queryType");
@@ -112,8 +104,7 @@ void VQDQuery::setQueryType(std::optional<std::int32_t> type)
 }
 
 void VQDQuery::updatePrimitiveQueryPerformedDateDisplayGroupForPerformedDate(std::optional<platform::Date> date,
-                                                                            std::optional<std::int32_t> type)
-{
+                                                                             std::optional<std::int32_t> type) {
     platform::Date group = platform::Date::distantPast();
     if (date && type) {
         if (*type == VQDQueryTypePending || *type == VQDQueryTypeNoResult) {
@@ -130,8 +121,7 @@ void VQDQuery::updatePrimitiveQueryPerformedDateDisplayGroupForPerformedDate(std
     headerTitle_.clear();
 }
 
-std::string VQDQuery::searchHistorySectionName()
-{
+std::string VQDQuery::searchHistorySectionName() {
     if (headerTitle_.empty()) {
         const platform::Date group = queryPerformedDateDisplayGroup().value_or(platform::Date::distantPast());
         headerTitle_ = group == platform::Date::distantFuture()
@@ -141,8 +131,7 @@ std::string VQDQuery::searchHistorySectionName()
     return headerTitle_;
 }
 
-VQDQueryBlob VQDQuery::blobItem()
-{
+VQDQueryBlob VQDQuery::blobItem() {
     const auto sync = syncID();
     if (!sync || sync->empty()) return {};
     if (auto cached = blobCache().objectForKey(*sync)) return *cached;
@@ -166,8 +155,7 @@ VQDQueryBlob VQDQuery::blobItem()
     return blob;
 }
 
-platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached)
-{
+platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached) {
     auto context = managedObjectContext();
     std::optional<std::filesystem::path> file;
     if (context && context->persistentStoreCoordinator()) file = blobFileURL(*context->persistentStoreCoordinator(), syncID());
@@ -194,8 +182,7 @@ platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached)
     return platform::FileManager::writeAtomically(*file, bytes);
 }
 
-void VQDQuery::setFromPeravoQuery(PeravoQuery& query)
-{
+void VQDQuery::setFromPeravoQuery(PeravoQuery& query) {
     auto results = query.readResults();
     setListSearchID(results ? results->searchId() : std::nullopt);
     const auto [latitude, longitude] = query.location();
@@ -216,8 +203,7 @@ void VQDQuery::setFromPeravoQuery(PeravoQuery& query)
     }
 }
 
-std::shared_ptr<VQDDataDocument> VQDQuery::syncDataDocumentRepresentation()
-{
+std::shared_ptr<VQDDataDocument> VQDQuery::syncDataDocumentRepresentation() {
     const std::int32_t type = queryTypeValue();
     if (type < VQDQueryTypeOMR || type > VQDQueryTypeSite) return nullptr;
     auto content = VQDDataElement::dataElementWithName("content");
@@ -226,9 +212,8 @@ std::shared_ptr<VQDDataDocument> VQDQuery::syncDataDocumentRepresentation()
     return VQDDataDocument::documentWithRootElement(content);
 }
 
-bool VQDQuery::setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document,
-                                       const std::optional<std::string>& syncID, bool storeBlob)
-{
+bool VQDQuery::setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document, const std::optional<std::string>& syncID,
+                                       bool storeBlob) {
     if (!document || !syncID) return false;
     setSyncID(syncID);
     const auto& content = document->rootElement();

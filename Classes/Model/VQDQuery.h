@@ -62,8 +62,8 @@ public:
 
     // The entry as a history record, and back.
     std::shared_ptr<VQDDataDocument> syncDataDocumentRepresentation();
-    bool setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document,
-                                 const std::optional<std::string>& syncID, bool storeBlob);
+    bool setFromSyncDataDocument(const std::shared_ptr<VQDDataDocument>& document, const std::optional<std::string>& syncID,
+                                 bool storeBlob);
 
     bool canBeSynced() { return queryTypeValue() >= VQDQueryTypeOMR && queryTypeValue() <= VQDQueryTypeSite; }
 

@@ -17,8 +17,7 @@ const bool modelRegistered = [] {
     return true;
 }();
 
-VQDStandardStack& slot()
-{
+VQDStandardStack& slot() {
     (void)modelRegistered;
     static VQDStandardStack stack("searchhistory", "SearchHistoryModel");
     return stack;
@@ -26,8 +25,7 @@ VQDStandardStack& slot()
 
 } // namespace
 
-std::shared_ptr<platform::ManagedObjectModel> VQDSearchHistory::makeModel()
-{
+std::shared_ptr<platform::ManagedObjectModel> VQDSearchHistory::makeModel() {
     auto history = std::make_shared<platform::EntityDescription>(
         "SearchHistoryEntity", std::vector<platform::AttributeDescription>{{"searchhistoryUUID", AttributeType::String}},
         std::vector<platform::RelationshipDescription>{{"searchhistoryQueries", "QueryEntity", "querySearchHistory", true}},
@@ -52,7 +50,8 @@ std::shared_ptr<platform::ManagedObjectModel> VQDSearchHistory::makeModel()
             {"syncOSVersion", AttributeType::String},
             {"syncOnServer", AttributeType::Boolean},
         },
-        std::vector<platform::RelationshipDescription>{{"querySearchHistory", "SearchHistoryEntity", "searchhistoryQueries", false}},
+        std::vector<platform::RelationshipDescription>{
+            {"querySearchHistory", "SearchHistoryEntity", "searchhistoryQueries", false}},
         [] { return std::make_shared<VQDQuery>(); });
     return std::make_shared<platform::ManagedObjectModel>(
         std::vector<std::shared_ptr<const platform::EntityDescription>>{history, query});
@@ -65,8 +64,7 @@ std::vector<std::filesystem::path> VQDSearchHistory::standardModelStoreURLs() { 
 std::shared_ptr<VQDCoreDataStack> VQDSearchHistory::standardStack() { return slot().stack(); }
 void VQDSearchHistory::standardStackDidReset() { slot().stackDidReset(); }
 
-void VQDSearchHistory::awakeFromInsert()
-{
+void VQDSearchHistory::awakeFromInsert() {
     _VQDSearchHistory::awakeFromInsert();
     setPrimitiveValueForKey(platform::Value(stringWithUUID_vqf()), "searchhistoryUUID");
 }

@@ -1,17 +1,13 @@
 #include "Classes/Model/VQDStandardStack.h"
 
 VQDStandardStack::VQDStandardStack(std::string MOMName, std::string storeFileName)
-    : MOMName_(std::move(MOMName)), storeFileName_(std::move(storeFileName))
-{
-}
+    : MOMName_(std::move(MOMName)), storeFileName_(std::move(storeFileName)) {}
 
-std::vector<std::filesystem::path> VQDStandardStack::storeURLs() const
-{
+std::vector<std::filesystem::path> VQDStandardStack::storeURLs() const {
     return VQDCoreDataStack::standardModelStoreURLsForFilenames(storeFilenames(), storeTypes());
 }
 
-std::shared_ptr<VQDCoreDataStack> VQDStandardStack::stack()
-{
+std::shared_ptr<VQDCoreDataStack> VQDStandardStack::stack() {
     std::lock_guard lock(mutex_);
     if (!stack_) {
         stack_ = std::make_shared<VQDCoreDataStack>(MOMName_, storeTypes(), storeFilenames(),
@@ -22,8 +18,7 @@ std::shared_ptr<VQDCoreDataStack> VQDStandardStack::stack()
     return stack_;
 }
 
-void VQDStandardStack::stackDidReset()
-{
+void VQDStandardStack::stackDidReset() {
     std::shared_ptr<VQDCoreDataStack> forgotten;
     {
         std::lock_guard lock(mutex_);

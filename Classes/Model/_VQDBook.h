@@ -17,8 +17,8 @@ public:
     static constexpr const char* kEntityName = "BookEntity";
     static std::string entityName() { return kEntityName; }
     static std::shared_ptr<VQDBook> insertInManagedObjectContext(platform::ManagedObjectContext& context);
-    static std::shared_ptr<const platform::EntityDescription> entityInManagedObjectContext(
-        const platform::ManagedObjectContext& context);
+    static std::shared_ptr<const platform::EntityDescription>
+    entityInManagedObjectContext(const platform::ManagedObjectContext& context);
 
     std::optional<std::string> bookUUID();
     void setBookUUID(const std::optional<std::string>& value);

@@ -18,8 +18,8 @@ public:
     static constexpr const char* kEntityName = "BookContentEntity";
     static std::string entityName() { return kEntityName; }
     static std::shared_ptr<VQDBookContent> insertInManagedObjectContext(platform::ManagedObjectContext& context);
-    static std::shared_ptr<const platform::EntityDescription> entityInManagedObjectContext(
-        const platform::ManagedObjectContext& context);
+    static std::shared_ptr<const platform::EntityDescription>
+    entityInManagedObjectContext(const platform::ManagedObjectContext& context);
 
     std::optional<platform::Date> bookcontentCreatedDate();
     void setBookcontentCreatedDate(std::optional<platform::Date> value);

@@ -19,8 +19,8 @@ public:
     static constexpr const char* kEntityName = "QueryEntity";
     static std::string entityName() { return kEntityName; }
     static std::shared_ptr<VQDQuery> insertInManagedObjectContext(platform::ManagedObjectContext& context);
-    static std::shared_ptr<const platform::EntityDescription> entityInManagedObjectContext(
-        const platform::ManagedObjectContext& context);
+    static std::shared_ptr<const platform::EntityDescription>
+    entityInManagedObjectContext(const platform::ManagedObjectContext& context);
 
     std::optional<std::string> listSearchID();
     void setListSearchID(const std::optional<std::string>& value);

@@ -4,8 +4,8 @@
 
 #include "platform/net/URLError.h"
 
-#include <mutex>
 #include "platform/foundation/ResetRegistry.h"
+#include <mutex>
 
 namespace {
 std::mutex gMutex;
@@ -16,7 +16,8 @@ VQDLogHelper::APIErrorSink& sink() {
 } // namespace
 
 void VQDLogHelper::logAPIError(const platform::Error& error, bool displayedToUser) {
-    if (!displayedToUser && error.domain == platform::URLError::kDomain && error.code == platform::URLError::NotConnectedToInternet)
+    if (!displayedToUser && error.domain == platform::URLError::kDomain &&
+        error.code == platform::URLError::NotConnectedToInternet)
         return;
     APIErrorSink target;
     {
@@ -24,7 +25,8 @@ void VQDLogHelper::logAPIError(const platform::Error& error, bool displayedToUse
         target = sink();
     }
     if (!target) return;
-    target(APIErrorEvent{"apiConnectionFail", displayedToUser ? "displayed" : "notDisplayed", error.localizedDescription(), error});
+    target(
+        APIErrorEvent{"apiConnectionFail", displayedToUser ? "displayed" : "notDisplayed", error.localizedDescription(), error});
 }
 
 void VQDLogHelper::setAPIErrorSink(APIErrorSink newSink) {

@@ -1,16 +1,16 @@
 #include "Classes/app/PRVAppSession.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
-#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQDXMLDocumentFetcher.h"
+#include "Classes/net/VQLApplicationNotifications.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
-#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/system/Bundle.h"
 
 #include <algorithm>
@@ -76,9 +76,7 @@ std::uintmax_t informationFileLength() {
 
 } // namespace
 
-std::shared_ptr<PRVAppSession> PRVAppSession::sharedPRVAppSession() {
-    return platform::SharedInstance<PRVAppSession>::get();
-}
+std::shared_ptr<PRVAppSession> PRVAppSession::sharedPRVAppSession() { return platform::SharedInstance<PRVAppSession>::get(); }
 
 void PRVAppSession::resetForTesting() { platform::SharedInstance<PRVAppSession>::reset(); }
 
@@ -231,8 +229,7 @@ void PRVAppSession::parsePerUser(const VQDDataElement& perUser) {
 
 // The voice assistant's switch, listening-screen texts and silence limits (kept as texts).
 void PRVAppSession::parseQuillo(const VQDDataElement& quillo) {
-    if (auto enabled = nonEmptyAttribute(quillo, "enabled"))
-        defaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
+    if (auto enabled = nonEmptyAttribute(quillo, "enabled")) defaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
     static constexpr std::array<std::pair<const char*, const char*>, 5> texts = {{
         {"listening_screen_title", "quillo_listening_screen_title"},
         {"listening_screen_subtitle", "quillo_listening_screen_subtitle"},
@@ -260,8 +257,10 @@ void PRVAppSession::parseStreaming(const VQDDataElement* appleMusic, const VQDDa
     }};
     for (auto [name, key] : tokens) {
         auto token = appleMusic ? nonEmptyAttribute(*appleMusic, name) : std::nullopt;
-        if (token) defaults().setObject(Value(*token), key);
-        else defaults().removeObjectForKey(key);
+        if (token)
+            defaults().setObject(Value(*token), key);
+        else
+            defaults().removeObjectForKey(key);
     }
     if (spotify)
         if (auto enabled = nonEmptyAttribute(*spotify, "enabled")) setSwitch("spotify_integration_enabled", boolText(*enabled));

@@ -11,7 +11,6 @@
 using platform::LocationAuthorizationStatus;
 using platform::Value;
 
-
 std::shared_ptr<PRVLocationManager> PRVLocationManager::sharedPRVLocationManager() {
     return platform::SharedInstance<PRVLocationManager>::get();
 }

@@ -29,16 +29,20 @@ void PRVLocationManagerRequest::run(std::function<void(PRVLocationManagerRequest
         return complete(std::nullopt);
     system_ = std::make_shared<platform::LocationManager>();
     system_->setDelegate(weak_from_this());
-    if (status == LocationAuthorizationStatus::NotDetermined) system_->requestWhenInUseAuthorization();
-    else system_->requestLocation();
+    if (status == LocationAuthorizationStatus::NotDetermined)
+        system_->requestWhenInUseAuthorization();
+    else
+        system_->requestLocation();
 }
 
 void PRVLocationManagerRequest::locationManagerDidChangeAuthorization(platform::LocationManager& manager,
                                                                       LocationAuthorizationStatus status) {
     if (complete_ || status == LocationAuthorizationStatus::NotDetermined) return;
     recordLocationEnabled(status);
-    if (authorized(status)) manager.requestLocation();
-    else complete(std::nullopt);
+    if (authorized(status))
+        manager.requestLocation();
+    else
+        complete(std::nullopt);
 }
 
 void PRVLocationManagerRequest::locationManagerDidUpdateLocations(platform::LocationManager&,
@@ -50,8 +54,7 @@ void PRVLocationManagerRequest::locationManagerDidUpdateLocations(platform::Loca
     complete(fix);
 }
 
-void PRVLocationManagerRequest::locationManagerDidFailWithError(platform::LocationManager&,
-                                                                platform::LocationErrorCode error) {
+void PRVLocationManagerRequest::locationManagerDidFailWithError(platform::LocationManager&, platform::LocationErrorCode error) {
     if (complete_) return;
     if (error != platform::LocationErrorCode::LocationUnknown) return complete(std::nullopt);
     if (graceTimer_) return;

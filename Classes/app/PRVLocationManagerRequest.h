@@ -33,7 +33,9 @@ public:
 
     void setDelegate(std::weak_ptr<PRVLocationManagerRequestDelegate> delegate) { delegate_ = std::move(delegate); }
     // Runs on completion, after the delegate.
-    void setCompletionHandler(std::function<void(PRVLocationManagerRequest&)> handler) { completionHandler_ = std::move(handler); }
+    void setCompletionHandler(std::function<void(PRVLocationManagerRequest&)> handler) {
+        completionHandler_ = std::move(handler);
+    }
     const std::optional<platform::Location>& location() const { return location_; }
     bool isComplete() const { return complete_; }
     bool isCancelled() const { return cancelled_; }

@@ -4,32 +4,32 @@
 
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDMediaCache.h"
+#include "Classes/app/IntroMigrationScreen.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
-#include "Classes/app/IntroMigrationScreen.h"
-#include "Classes/migration/PRVModelMigration1Steps.h"
-#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoNavigationController.h"
-#include "Classes/ui/PeravoPlayerStatus.h"
+#include "Classes/app/VQDPlayerCoordinatorHookup.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
-#include "platform/foundation/SharedInstance.h"
-#include "Classes/net/VQLApplicationNotifications.h"
-#include "Classes/app/VQSession.h"
-#include "Classes/app/VQDPlayerCoordinatorHookup.h"
+#include "Classes/migration/PRVModelMigration1Steps.h"
+#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
-#include "Classes/ui/VQUGlobalTaskViewController.h"
-#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/LoggingManager.h"
+#include "Classes/ui/PeravoPlayerStatus.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -68,13 +68,15 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
              runType_ = recordRunType(defaults(), revision.stringRepresentationWithBuild(true, true, true));
          }},
         {S::RegisterDefaults, [this] { registerAndMigrateDefaults(); }},
-        {S::CentralControllerDelegate,
-         [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
+        {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
         {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         // A new version's page map replaces the one the old version installed.
-        {S::PurgePageMap, [this] { if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded(); }},
+        {S::PurgePageMap,
+         [this] {
+             if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
+         }},
         {S::HomePage, [this] { buildRootControllers(); }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
@@ -203,7 +205,7 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
     VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
-                                          VQDImageCache::kPruneLimit);
+                                           VQDImageCache::kPruneLimit);
 }
 
 void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {

@@ -5,34 +5,34 @@
 // The launch steps of the application delegate, in the order they run. Steps of subsystems
 // that are not built yet keep their place here and join the delegate's list with them.
 enum class PeravoLaunchStep {
-    UserLog,                 // the user log file in the temporary folder
+    UserLog, // the user log file in the temporary folder
     WatchSession,
-    TouchSession,            // the service locator
+    TouchSession, // the service locator
     RunType,
-    CookieStorage,           // client cookie storage and the deep-linking SDK
+    CookieStorage, // client cookie storage and the deep-linking SDK
     CountAppSessions,
-    RegisterDefaults,        // register the defaults and migrate them per revision
+    RegisterDefaults, // register the defaults and migrate them per revision
     SocialNetworks,
     CentralControllerDelegate,
     UserAgentInfo,
-    InAppMessaging,          // and the notification settings
+    InAppMessaging, // and the notification settings
     SharedURLCache,
-    Window,                  // window, bar appearance, key
+    Window, // window, bar appearance, key
     AccountManagerBaseURL,
     AudienceMeasurement,
     PurgePageMap,
     RestoreLocation,
     LoggerSession,
-    HomePage,                // the home page in the global-task and window controllers
+    HomePage, // the home page in the global-task and window controllers
     MigrationScreen,
-    SubscribeNotifications,  // memory, settings and external links
-    ServerClient,            // API and image retries, start the network
-    SessionDocument,         // fetch the server's session document
+    SubscribeNotifications, // memory, settings and external links
+    ServerClient,           // API and image retries, start the network
+    SessionDocument,        // fetch the server's session document
     CrashReporting,
     MapFiltersAndPlaces,
     SyncCenter,
     StoreFormat,
-    AudioSession,            // microphone permission and the audio session
+    AudioSession, // microphone permission and the audio session
     StartMeasurement,
     LaunchEvent,
     DidLaunchNotification,

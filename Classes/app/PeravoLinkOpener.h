@@ -10,7 +10,7 @@
 class PeravoLinkOpener {
 public:
     struct Opened {
-        bool taken = false;            // some request took the link
+        bool taken = false; // some request took the link
         bool byCentralController = false;
         std::string requestClass;
         std::string outcome;

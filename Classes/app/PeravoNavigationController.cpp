@@ -13,7 +13,8 @@ void sendSetDown(const std::vector<ViewControllerPtr>& popped) {
 
 } // namespace
 
-std::shared_ptr<PeravoNavigationController> PeravoNavigationController::initWithRootViewController(const ViewControllerPtr& root) {
+std::shared_ptr<PeravoNavigationController>
+PeravoNavigationController::initWithRootViewController(const ViewControllerPtr& root) {
     auto navigation = std::make_shared<PeravoNavigationController>();
     if (root) navigation->setViewControllers({root}, false);
     return navigation;

@@ -22,7 +22,7 @@ std::string preferredVariant(const std::string& language, const std::string& reg
 } // namespace
 
 std::vector<std::string> PeravoPreferredLanguages::rewritten(const std::vector<std::string>& languages,
-                                                            const std::string& region) {
+                                                             const std::string& region) {
     if (languages.empty()) return languages;
     std::string first = preferredVariant(languageOf(languages.front()), region);
     if (first.empty()) return languages;

@@ -26,8 +26,7 @@ struct HandlerClass {
 
 template <typename Request>
 HandlerClass handler(const char* name) {
-    return {name, &Request::handlingPriorityForURLStr,
-            [](const std::string& urlStr) -> std::shared_ptr<VQDExternalLinkRequest> {
+    return {name, &Request::handlingPriorityForURLStr, [](const std::string& urlStr) -> std::shared_ptr<VQDExternalLinkRequest> {
                 return std::make_shared<Request>(urlStr);
             }};
 }
@@ -60,7 +59,8 @@ std::vector<std::string> VQDExternalLinkRequestManager::handlerClassNames() {
     return names;
 }
 
-std::shared_ptr<VQDExternalLinkRequest> VQDExternalLinkRequestManager::requestForURLStr(const std::optional<std::string>& urlStr) {
+std::shared_ptr<VQDExternalLinkRequest>
+VQDExternalLinkRequestManager::requestForURLStr(const std::optional<std::string>& urlStr) {
     if (!urlStr || urlStr->empty()) return nullptr;
     const HandlerClass* fallback = nullptr;
     for (const HandlerClass& c : handlerClasses()) {
@@ -71,8 +71,8 @@ std::shared_ptr<VQDExternalLinkRequest> VQDExternalLinkRequestManager::requestFo
     return fallback ? fallback->make(*urlStr) : nullptr;
 }
 
-std::shared_ptr<VQDExternalLinkRequest> VQDExternalLinkRequestManager::requestForExternalLink(
-    const std::shared_ptr<PeravoExternalLink>& link) {
+std::shared_ptr<VQDExternalLinkRequest>
+VQDExternalLinkRequestManager::requestForExternalLink(const std::shared_ptr<PeravoExternalLink>& link) {
     if (!link) return nullptr;
     auto request = requestForURLStr(link->actionURLString());
     if (request) request->setLink(link);
@@ -126,6 +126,4 @@ bool VQDExternalLinkRequestManager::canUIAppOpenURLString(const std::optional<st
     return answer;
 }
 
-bool VQDExternalLinkRequestManager::openURLWithUIApp(const std::string& url) {
-    return platform::URLHandlers::openURL(url);
-}
+bool VQDExternalLinkRequestManager::openURLWithUIApp(const std::string& url) { return platform::URLHandlers::openURL(url); }

@@ -18,8 +18,10 @@ std::map<std::string, VQDExternalLinkRoutes::Route>& VQDExternalLinkRoutes::rout
 
 void VQDExternalLinkRoutes::setRoute(const std::string& name, Route route) {
     std::lock_guard lock(mutex());
-    if (route) routes()[name] = std::move(route);
-    else routes().erase(name);
+    if (route)
+        routes()[name] = std::move(route);
+    else
+        routes().erase(name);
 }
 
 VQDExternalLinkRoutes::Route VQDExternalLinkRoutes::route(const std::string& name) {

@@ -34,8 +34,7 @@ void VQDExternalLinkTwitterAPIHitLinkRequest::doRequest() {
         return refuse("the asking page is not one of the maker's");
     const auto& query = url() ? url()->query : std::map<std::string, std::string>{};
     auto callback = query.find("callback");
-    if (callback == query.end() || !isPlainIdentifier(callback->second))
-        return refuse("the callback is not a plain identifier");
+    if (callback == query.end() || !isPlainIdentifier(callback->second)) return refuse("the callback is not a plain identifier");
     auto client = VQDTwitterAPIClient::current();
     if (!client) return refuse("no connected account");
 
@@ -47,7 +46,8 @@ void VQDExternalLinkTwitterAPIHitLinkRequest::doRequest() {
     auto callParameters = vqf_queryStringParametersFromParameterString(at("params"));
     std::map<std::string, std::string> decoded;
     for (const auto& [name, value] : callParameters)
-        decoded[vqf_stringByRemovingPercentEncoding(name).value_or(name)] = vqf_stringByRemovingPercentEncoding(value).value_or(value);
+        decoded[vqf_stringByRemovingPercentEncoding(name).value_or(name)] =
+            vqf_stringByRemovingPercentEncoding(value).value_or(value);
     std::weak_ptr<VQDExternalLinkRequest> weak = weak_from_this();
     client->performRequest(at("url"), at("method"), decoded, [weak](long status, std::string body) {
         // The answer is reported on the main thread.

@@ -8,7 +8,7 @@
 #include <array>
 
 int VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStrShouldHandleWebURLs(const std::string& urlStr,
-                                                                                   bool shouldHandleWebURLs) {
+                                                                                     bool shouldHandleWebURLs) {
     auto url = VQDExternalLinkURL::parse(urlStr);
     if (!url) return DoesNotHandle;
     static constexpr std::array<const char*, 4> schemes = {"peravo", "varnello", "varnello-free", "varnello-ultrion"};

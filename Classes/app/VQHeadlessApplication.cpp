@@ -1,8 +1,8 @@
 #include "Classes/app/VQHeadlessApplication.h"
 
 #include "Classes/app/PeravoAppDelegate.h"
-#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
+#include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "platform/foundation/Error.h"
 

@@ -2,8 +2,8 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"

@@ -1,17 +1,15 @@
 #include "Classes/app/VQSession.h"
 
-#include "platform/foundation/SharedInstance.h"
-#include "Classes/app/VQDExternalLinkRequestManager.h"
-#include "Classes/app/VarnelloController.h"
 #include "Classes/Model/VQDLinkOpenability.h"
 #include "Classes/Model/VQDMediaCache.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/SharedInstance.h"
 
-std::shared_ptr<VQSession> VQSession::sharedInstance() {
-    return platform::SharedInstance<VQSession>::get();
-}
+std::shared_ptr<VQSession> VQSession::sharedInstance() { return platform::SharedInstance<VQSession>::get(); }
 
 void VQSession::resetForTesting() { platform::SharedInstance<VQSession>::reset(); }
 
@@ -37,14 +35,13 @@ std::shared_ptr<VarnelloController> VQSession::vqController() {
     return member(vqController_, &VarnelloController::sharedInstance);
 }
 
-std::shared_ptr<VQDAudioManager> VQSession::audioManager() {
-    return member(audioManager_, &VQDAudioManager::sharedInstance);
-}
+std::shared_ptr<VQDAudioManager> VQSession::audioManager() { return member(audioManager_, &VQDAudioManager::sharedInstance); }
 
 std::shared_ptr<VQDMediaCache> VQSession::mediaCache() { return member(mediaCache_, &VQDMediaCache::sharedInstance); }
 
 std::shared_ptr<VQDImageCache> VQSession::imageCache() {
-    return member(imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
+    return member(
+        imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
 }
 
 std::shared_ptr<VQDExternalLinkRequestManager> VQSession::linkRequestManager() {

@@ -15,14 +15,13 @@ int windowPolicy(bool cancellationPolicy) {
 
 class VQUWindowAlertPresenterAdapter::DelegateBridge : public VQUWindowViewControllerAlertDelegate {
 public:
-    DelegateBridge(std::weak_ptr<VQUAlertViewControllerDelegate> delegate,
-                   std::weak_ptr<VQUWindowAlertPresenterAdapter> owner)
+    DelegateBridge(std::weak_ptr<VQUAlertViewControllerDelegate> delegate, std::weak_ptr<VQUWindowAlertPresenterAdapter> owner)
         : delegate_(std::move(delegate)), owner_(std::move(owner)) {}
 
     void alertViewControllerWillDismissByCancellationPolicy(const ViewControllerPtr& alert, int policy) override {
         if (auto delegate = delegate_.lock())
-            delegate->alertViewControllerWillDismissByCancellationPolicy(*alert,
-                                                                         policy != VQUWindowViewController::CancellationPolicyNone);
+            delegate->alertViewControllerWillDismissByCancellationPolicy(
+                *alert, policy != VQUWindowViewController::CancellationPolicyNone);
     }
     void didDismissAlertViewController(const ViewControllerPtr& alert) override {
         // The window controller holds this bridge while calling, so forgetting it here is safe.
@@ -35,25 +34,24 @@ private:
     std::weak_ptr<VQUWindowAlertPresenterAdapter> owner_;
 };
 
-std::shared_ptr<VQUWindowAlertPresenterAdapter> VQUWindowAlertPresenterAdapter::adapterForWindowViewController(
-    const std::shared_ptr<VQUWindowViewController>& controller) {
+std::shared_ptr<VQUWindowAlertPresenterAdapter>
+VQUWindowAlertPresenterAdapter::adapterForWindowViewController(const std::shared_ptr<VQUWindowViewController>& controller) {
     auto adapter = std::make_shared<VQUWindowAlertPresenterAdapter>();
     adapter->window_ = controller;
     return adapter;
 }
 
-std::weak_ptr<VQUWindowViewControllerAlertDelegate> VQUWindowAlertPresenterAdapter::bridgeFor(
-    const ViewControllerPtr& controller, std::weak_ptr<VQUAlertViewControllerDelegate> delegate) {
+std::weak_ptr<VQUWindowViewControllerAlertDelegate>
+VQUWindowAlertPresenterAdapter::bridgeFor(const ViewControllerPtr& controller,
+                                          std::weak_ptr<VQUAlertViewControllerDelegate> delegate) {
     auto bridge = std::make_shared<DelegateBridge>(std::move(delegate), weak_from_this());
     bridges_[controller.get()] = bridge;
     return bridge;
 }
 
-void VQUWindowAlertPresenterAdapter::presentAlertViewController(const ViewControllerPtr& controller,
-                                                                platform::Size size,
+void VQUWindowAlertPresenterAdapter::presentAlertViewController(const ViewControllerPtr& controller, platform::Size size,
                                                                 std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate,
-                                                                bool animated, Completion completion,
-                                                                bool cancellationPolicy) {
+                                                                bool animated, Completion completion, bool cancellationPolicy) {
     auto window = window_.lock();
     // An alert already held keeps its first delegate, as the window controller ignores the repeat.
     if (!window || !controller || window->isAlertViewControllerPresent(controller)) return;
@@ -61,15 +59,16 @@ void VQUWindowAlertPresenterAdapter::presentAlertViewController(const ViewContro
                                        std::move(completion), windowPolicy(cancellationPolicy));
 }
 
-void VQUWindowAlertPresenterAdapter::presentAlertViewControllerInRect(
-    const ViewControllerPtr& controller, platform::Rect rect, const platform::ViewPtr& fromView,
-    std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate, bool animated, Completion completion,
-    bool cancellationPolicy, bool shouldAutoRepositionToCenterOnRotation) {
+void VQUWindowAlertPresenterAdapter::presentAlertViewControllerInRect(const ViewControllerPtr& controller, platform::Rect rect,
+                                                                      const platform::ViewPtr& fromView,
+                                                                      std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate,
+                                                                      bool animated, Completion completion,
+                                                                      bool cancellationPolicy,
+                                                                      bool shouldAutoRepositionToCenterOnRotation) {
     auto window = window_.lock();
     if (!window || !controller || window->isAlertViewControllerPresent(controller)) return;
-    window->presentAlertViewControllerInRect(controller, rect, fromView.get(),
-                                             bridgeFor(controller, std::move(alertDelegate)), animated,
-                                             std::move(completion), windowPolicy(cancellationPolicy),
+    window->presentAlertViewControllerInRect(controller, rect, fromView.get(), bridgeFor(controller, std::move(alertDelegate)),
+                                             animated, std::move(completion), windowPolicy(cancellationPolicy),
                                              shouldAutoRepositionToCenterOnRotation);
 }
 
@@ -84,8 +83,7 @@ void VQUWindowAlertPresenterAdapter::dismissAlertViewController(const ViewContro
 }
 
 void VQUWindowAlertPresenterAdapter::resizeAlertViewController(const ViewControllerPtr& controller, platform::Size size,
-                                                               bool shouldReposition, bool animated,
-                                                               Completion completion) {
+                                                               bool shouldReposition, bool animated, Completion completion) {
     if (auto window = window_.lock())
         window->resizeAlertViewController(controller, size, shouldReposition, animated, std::move(completion));
 }

@@ -13,8 +13,8 @@
 class VQUWindowAlertPresenterAdapter : public VQUWindowAlertPresenter,
                                        public std::enable_shared_from_this<VQUWindowAlertPresenterAdapter> {
 public:
-    static std::shared_ptr<VQUWindowAlertPresenterAdapter> adapterForWindowViewController(
-        const std::shared_ptr<VQUWindowViewController>& controller);
+    static std::shared_ptr<VQUWindowAlertPresenterAdapter>
+    adapterForWindowViewController(const std::shared_ptr<VQUWindowViewController>& controller);
 
     std::shared_ptr<VQUWindowViewController> windowViewController() const { return window_.lock(); }
 
@@ -27,10 +27,9 @@ public:
                                           Completion completion, bool cancellationPolicy,
                                           bool shouldAutoRepositionToCenterOnRotation) override;
     bool isAlertViewControllerPresent(const platform::ViewControllerPtr& controller) const override;
-    void dismissAlertViewController(const platform::ViewControllerPtr& controller, bool animated,
-                                    Completion completion) override;
-    void resizeAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size,
-                                   bool shouldReposition, bool animated, Completion completion) override;
+    void dismissAlertViewController(const platform::ViewControllerPtr& controller, bool animated, Completion completion) override;
+    void resizeAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size, bool shouldReposition,
+                                   bool animated, Completion completion) override;
 
 private:
     class DelegateBridge;

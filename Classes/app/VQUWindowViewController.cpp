@@ -90,8 +90,15 @@ void VQUWindowViewController::presentAlertViewController(const ViewControllerPtr
                                                          bool animated, Completion completion, int cancellationPolicy,
                                                          bool shouldAutoRepositionToCenterOnRotation) {
     if (!alert || isAlertViewControllerPresent(alert)) return;
-    Alert entry{alert, size, std::nullopt, std::move(delegate), cancellationPolicy,
-                shouldAutoRepositionToCenterOnRotation, animated, std::move(completion), nullptr};
+    Alert entry{alert,
+                size,
+                std::nullopt,
+                std::move(delegate),
+                cancellationPolicy,
+                shouldAutoRepositionToCenterOnRotation,
+                animated,
+                std::move(completion),
+                nullptr};
     if (shown_) {
         waiting_.push_back(std::move(entry));
         return;
@@ -100,15 +107,21 @@ void VQUWindowViewController::presentAlertViewController(const ViewControllerPtr
     present(*shown_);
 }
 
-void VQUWindowViewController::presentAlertViewControllerInRect(const ViewControllerPtr& alert, Rect rect,
-                                                               const View* fromView,
+void VQUWindowViewController::presentAlertViewControllerInRect(const ViewControllerPtr& alert, Rect rect, const View* fromView,
                                                                std::weak_ptr<VQUWindowViewControllerAlertDelegate> delegate,
                                                                bool animated, Completion completion, int cancellationPolicy,
                                                                bool shouldAutoRepositionToCenterOnRotation) {
     if (!alert || isAlertViewControllerPresent(alert)) return;
     Rect inWindow = fromView ? fromView->convertRectToView(rect, view().get()) : rect;
-    Alert entry{alert, inWindow.size, inWindow, std::move(delegate), cancellationPolicy,
-                shouldAutoRepositionToCenterOnRotation, animated, std::move(completion), nullptr};
+    Alert entry{alert,
+                inWindow.size,
+                inWindow,
+                std::move(delegate),
+                cancellationPolicy,
+                shouldAutoRepositionToCenterOnRotation,
+                animated,
+                std::move(completion),
+                nullptr};
     if (shown_) {
         waiting_.push_back(std::move(entry));
         return;

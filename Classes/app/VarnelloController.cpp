@@ -7,11 +7,11 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/ui/LoggingManager.h"
-#include "platform/system/URLHandlers.h"
-#include "platform/foundation/SharedInstance.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/net/ReachabilityFlags.h"
+#include "platform/system/URLHandlers.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<VarnelloController> VarnelloController::sharedInstance() {
@@ -23,13 +23,12 @@ void VarnelloController::resetForTesting() { platform::SharedInstance<VarnelloCo
 VarnelloController::VarnelloController() {
     auto& center = platform::NotificationCenter::defaultCenter();
     networkObserver_ = platform::ScopedObserver(
-        center, center.addObserver(kVQDNetworkCenterReachabilityChangedNotification, nullptr,
-                                   [this](const platform::Notification& n) {
-                                       // Start and stop carry no flags: nothing was reported.
-                                       auto it = n.userInfo.find(kVQDNetworkCenterReachabilityFlagsKey);
-                                       if (it != n.userInfo.end())
-                                           reachabilityFlagsChanged(static_cast<std::uint32_t>(it->second.integerValue()));
-                                   }));
+        center,
+        center.addObserver(kVQDNetworkCenterReachabilityChangedNotification, nullptr, [this](const platform::Notification& n) {
+            // Start and stop carry no flags: nothing was reported.
+            auto it = n.userInfo.find(kVQDNetworkCenterReachabilityFlagsKey);
+            if (it != n.userInfo.end()) reachabilityFlagsChanged(static_cast<std::uint32_t>(it->second.integerValue()));
+        }));
 }
 
 std::shared_ptr<platform::NavigationController> VarnelloController::navigationController() const {
@@ -97,7 +96,8 @@ std::shared_ptr<VQDExternalLinkRequest> VarnelloController::submitRequestForUrlS
             return nullptr;
         }
         request = std::make_shared<VQDExternalLinkMailLinkRequest>(urlStr);
-    } else if (VQDExternalLinkTwitterAPIHitLinkRequest::handlingPriorityForURLStr(urlStr) != VQDExternalLinkRequest::DoesNotHandle) {
+    } else if (VQDExternalLinkTwitterAPIHitLinkRequest::handlingPriorityForURLStr(urlStr) !=
+               VQDExternalLinkRequest::DoesNotHandle) {
         request = std::make_shared<VQDExternalLinkTwitterAPIHitLinkRequest>(urlStr);
     } else if (VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStr(urlStr) != VQDExternalLinkRequest::DoesNotHandle) {
         request = std::make_shared<VQDExternalLinkVarnelloLinkRequest>(urlStr);

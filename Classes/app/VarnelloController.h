@@ -20,8 +20,7 @@ class VQDExternalLinkRequest;
 // (never for the first report); the flags are under the flags key as an unsigned 32-bit number.
 inline constexpr const char* kVarnelloNetworkReachabilityDidChangeNotification =
     "kVarnelloNetworkReachabilityDidChangeNotification";
-inline constexpr const char* kVarnelloNetworkReachabilityDidChangeFlagsKey =
-    "kVarnelloNetworkReachabilityDidChangeFlagsKey";
+inline constexpr const char* kVarnelloNetworkReachabilityDidChangeFlagsKey = "kVarnelloNetworkReachabilityDidChangeFlagsKey";
 
 class VarnelloControllerDelegate {
 public:

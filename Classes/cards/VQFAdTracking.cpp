@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFAdTracking.h"
 
-#include "library/VQFoundation/NSString+VQF.h"
 #include "Classes/Model/PeravoAttributes.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -28,27 +28,28 @@ std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platfo
     ad->campaignName_ = attributeText(attributes, "campaign_name");
     ad->campaignId_ = attributeText(attributes, "campaign_id");
     ad->adId_ = attributeText(attributes, "id");
-    if (auto position = attributeText(attributes, "position")) ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*position);
+    if (auto position = attributeText(attributes, "position"))
+        ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*position);
     ad->impressionURLStrings_.reserve(10);
     ad->clickURLStrings_.reserve(10);
     if (parser) ad->handOver_.take(*parser, ad);
     return ad;
 }
 
-void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::string& elementName,
-                                          const std::optional<std::string>&,
+void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
                                           const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     auto url = attributeText(attributes, "url");
     if (!url) return;
-    if (name == "impression_url") impressionURLStrings_.push_back(*url);
-    else if (name == "click_url") clickURLStrings_.push_back(*url);
+    if (name == "impression_url")
+        impressionURLStrings_.push_back(*url);
+    else if (name == "click_url")
+        clickURLStrings_.push_back(*url);
 }
 
 void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                        const std::optional<std::string>&,
-                                        const std::optional<std::string>& qualifiedName) {
+                                        const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking") handOver_.giveBack(parser);
 }
 

@@ -11,7 +11,8 @@
 
 // The tracking of one advertisement: campaign, position, and the impression and click URLs to
 // call. Read from an "ad_tracking" element, whose subtree it reads itself.
-class VQFAdTracking : public platform::Archivable, public platform::XMLParserDelegate,
+class VQFAdTracking : public platform::Archivable,
+                      public platform::XMLParserDelegate,
                       public std::enable_shared_from_this<VQFAdTracking> {
 public:
     static constexpr const char* kClassName = "VQFAdTracking";
@@ -27,8 +28,7 @@ public:
     const std::vector<std::string>& clickURLStrings() const { return clickURLStrings_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

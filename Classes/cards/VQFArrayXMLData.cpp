@@ -1,8 +1,8 @@
 #include "Classes/cards/VQFArrayXMLData.h"
 
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemKinds.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
@@ -14,12 +14,18 @@ struct ArrayName {
 };
 
 constexpr ArrayName kArrays[] = {
-    {"videos", VQFDataObjectDataTypeVideos},     {"albums", VQFDataObjectDataTypeAlbums},
-    {"external_links", VQFDataObjectDataTypeExternalLinks}, {"artists", VQFDataObjectDataTypeArtists},
-    {"images", VQFDataObjectDataTypeImages},     {"tracks", VQFDataObjectDataTypeTracks},
-    {"track_list", VQFDataObjectDataTypeTracks}, {"social_posts", VQFDataObjectDataTypeSocialPosts},
-    {"artistSocialChannels", VQFDataObjectDataTypeArtistSocialChannels}, {"items", VQFDataObjectDataTypeItems},
-    {"commands", VQFDataObjectDataTypeCommands}, {"strings", VQFDataObjectDataTypeStrings},
+    {"videos", VQFDataObjectDataTypeVideos},
+    {"albums", VQFDataObjectDataTypeAlbums},
+    {"external_links", VQFDataObjectDataTypeExternalLinks},
+    {"artists", VQFDataObjectDataTypeArtists},
+    {"images", VQFDataObjectDataTypeImages},
+    {"tracks", VQFDataObjectDataTypeTracks},
+    {"track_list", VQFDataObjectDataTypeTracks},
+    {"social_posts", VQFDataObjectDataTypeSocialPosts},
+    {"artistSocialChannels", VQFDataObjectDataTypeArtistSocialChannels},
+    {"items", VQFDataObjectDataTypeItems},
+    {"commands", VQFDataObjectDataTypeCommands},
+    {"strings", VQFDataObjectDataTypeStrings},
     {"panels", VQFDataObjectDataTypePanels},
 };
 
@@ -31,11 +37,15 @@ struct ChildName {
 };
 
 constexpr ChildName kChildren[] = {
-    {"external_link", VQFDataObjectDataTypeExternalLinks, true}, {"artist", VQFDataObjectDataTypeArtists, true},
-    {"item", VQFDataObjectDataTypeItems, true},                  {"image", VQFDataObjectDataTypeImages, false},
-    {"track", VQFDataObjectDataTypeTracks, true},                {"social_post", VQFDataObjectDataTypeSocialPosts, false},
+    {"external_link", VQFDataObjectDataTypeExternalLinks, true},
+    {"artist", VQFDataObjectDataTypeArtists, true},
+    {"item", VQFDataObjectDataTypeItems, true},
+    {"image", VQFDataObjectDataTypeImages, false},
+    {"track", VQFDataObjectDataTypeTracks, true},
+    {"social_post", VQFDataObjectDataTypeSocialPosts, false},
     {"artistSocialChannel", VQFDataObjectDataTypeArtistSocialChannels, true},
-    {"command", VQFDataObjectDataTypeCommands, true},            {"string", VQFDataObjectDataTypeStrings, false},
+    {"command", VQFDataObjectDataTypeCommands, true},
+    {"string", VQFDataObjectDataTypeStrings, false},
     {"panel", VQFDataObjectDataTypePanels, true},
 };
 
@@ -49,8 +59,8 @@ std::shared_ptr<VQFArrayXMLData> VQFArrayXMLData::initWithXMLElementName(const s
     if (elementName == "videos" || elementName == "albums") {
         reader->dataType_ = elementName == "videos" ? VQFDataObjectDataTypeVideos : VQFDataObjectDataTypeAlbums;
         // The item list reads the children itself.
-        reader->itemList_ = PeravoItemList::initWithTypeGrouped(peravoDataTypeWithElementName(elementName), false,
-                                                                std::nullopt, 0, 0, 0, std::nullopt, &parser);
+        reader->itemList_ = PeravoItemList::initWithTypeGrouped(peravoDataTypeWithElementName(elementName), false, std::nullopt,
+                                                                0, 0, 0, std::nullopt, &parser);
         return reader;
     }
     reader->arrayElementName_ = elementName;
@@ -83,20 +93,25 @@ VQFArrayData VQFArrayXMLData::arrayData() const {
 }
 
 void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                            const std::optional<std::string>&,
-                                            const std::optional<std::string>& qualifiedName,
+                                            const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                             const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     for (const ChildName& child : kChildren) {
         if (name != child.name) continue;
         dataType_ = child.type; // the last recognised child decides
         std::shared_ptr<platform::Archivable> object;
-        if (name == "track") object = PeravoItemKinds::track(attributes, std::nullopt, parser);
-        else if (name == "artist") object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
-        else if (name == "external_link") object = PeravoExternalLink::initWithAttributes(attributes, &parser);
-        else if (name == "image") object = VQFImageLink::initWithXMLAttributes(attributes);
-        else if (name == "social_post") object = PeravoItemKinds::socialPost(attributes);
-        else if (child.takesParser) skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
+        if (name == "track")
+            object = PeravoItemKinds::track(attributes, std::nullopt, parser);
+        else if (name == "artist")
+            object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
+        else if (name == "external_link")
+            object = PeravoExternalLink::initWithAttributes(attributes, &parser);
+        else if (name == "image")
+            object = VQFImageLink::initWithXMLAttributes(attributes);
+        else if (name == "social_post")
+            object = PeravoItemKinds::socialPost(attributes);
+        else if (child.takesParser)
+            skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
         // Items, commands, strings, panels and social channels belong to kinds not built yet:
         // they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
@@ -105,7 +120,6 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
 }
 
 void VQFArrayXMLData::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                          const std::optional<std::string>&,
-                                          const std::optional<std::string>& qualifiedName) {
+                                          const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == arrayElementName_) handOver_.giveBack(parser);
 }

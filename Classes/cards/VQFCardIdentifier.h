@@ -7,9 +7,7 @@
 class VQFCardIdentifier {
 public:
     explicit VQFCardIdentifier(long cardID = 0) : cardIndex_(cardID) {}
-    static std::shared_ptr<VQFCardIdentifier> initWithCardID(long cardID) {
-        return std::make_shared<VQFCardIdentifier>(cardID);
-    }
+    static std::shared_ptr<VQFCardIdentifier> initWithCardID(long cardID) { return std::make_shared<VQFCardIdentifier>(cardID); }
 
     // The card's table section.
     long cardIndex() const { return cardIndex_; }

@@ -10,7 +10,7 @@ public:
     VQFCardRowIdentifier(std::optional<long> sectionType = std::nullopt, std::optional<long> rowType = std::nullopt)
         : sectionType_(sectionType), rowType_(rowType) {}
     static std::shared_ptr<VQFCardRowIdentifier> initWithSectionType(std::optional<long> sectionType,
-                                                                      std::optional<long> rowType) {
+                                                                     std::optional<long> rowType) {
         return std::make_shared<VQFCardRowIdentifier>(sectionType, rowType);
     }
 

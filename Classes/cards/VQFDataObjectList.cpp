@@ -52,8 +52,7 @@ std::shared_ptr<VQFDataObjectList> VQFDataObjectList::initWithArray(std::vector<
 }
 
 void VQFDataObjectList::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                              const std::optional<std::string>&,
-                                              const std::optional<std::string>& qualifiedName,
+                                              const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                               const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
@@ -63,8 +62,7 @@ void VQFDataObjectList::parserDidStartElement(platform::XMLParser& parser, const
 }
 
 void VQFDataObjectList::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                            const std::optional<std::string>&,
-                                            const std::optional<std::string>& qualifiedName) {
+                                            const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) != listElementName_) return;
     if (arrayParser_) dataObjects_ = arrayParser_->arrayData();
     handOver_.giveBack(parser);

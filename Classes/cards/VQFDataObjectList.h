@@ -15,8 +15,7 @@ class PeravoItemList;
 class VQFDataObjectList : public platform::XMLParserDelegate, public std::enable_shared_from_this<VQFDataObjectList> {
 public:
     static std::shared_ptr<VQFDataObjectList> initWithAttributes(const platform::Dictionary& attributes,
-                                                                 platform::XMLParser& parser,
-                                                                 const std::string& listElementName);
+                                                                 platform::XMLParser& parser, const std::string& listElementName);
     static std::shared_ptr<VQFDataObjectList> initWithPeravoItemList(const std::shared_ptr<PeravoItemList>& list);
     // The first object decides the data type: an item by its kind, an external link 3.
     static std::shared_ptr<VQFDataObjectList> initWithArray(std::vector<std::shared_ptr<platform::Archivable>> objects);
@@ -28,8 +27,7 @@ public:
     const std::shared_ptr<VQFArrayXMLData>& arrayParser() const { return arrayParser_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

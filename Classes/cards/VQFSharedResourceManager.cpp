@@ -15,7 +15,8 @@ namespace {
 std::atomic<long> managerCounter{0};
 std::atomic<long> ownerCounter{0};
 
-[[maybe_unused]] const bool registered = platform::ResetRegistry::add(&VQFSharedResourceManager::resetIdentifierCountersForTesting);
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::add(&VQFSharedResourceManager::resetIdentifierCountersForTesting);
 
 std::set<std::string> keySetFromValue(const Value& value) {
     std::set<std::string> keys;
@@ -43,8 +44,7 @@ void setKeySet(AttachedValues& owner, const std::string& managerIdentifier, cons
 } // namespace
 
 VQFSharedResourceManager::VQFSharedResourceManager()
-    : identifier_(std::to_string(++managerCounter)),
-      workerQueueLabel_("com.varnello.sharedResourceManager.workerQueue") {}
+    : identifier_(std::to_string(++managerCounter)), workerQueueLabel_("com.varnello.sharedResourceManager.workerQueue") {}
 
 void VQFSharedResourceManager::resetIdentifierCountersForTesting() {
     managerCounter = 0;
@@ -74,8 +74,7 @@ void VQFSharedResourceManager::recordKey(AttachedValues& owner, const std::strin
     if (keys.insert(key).second) setKeySet(owner, identifier_, keys);
 }
 
-void VQFSharedResourceManager::privateRelease(const std::string& key, const std::string& retainerIdentifier,
-                                              Dropped& dropped) {
+void VQFSharedResourceManager::privateRelease(const std::string& key, const std::string& retainerIdentifier, Dropped& dropped) {
     auto it = objectCacheDictionary_.find(key);
     if (it == objectCacheDictionary_.end()) return;
     it->second.setOfRetainerIdentifiers.erase(retainerIdentifier);
@@ -84,8 +83,7 @@ void VQFSharedResourceManager::privateRelease(const std::string& key, const std:
     objectCacheDictionary_.erase(it);
 }
 
-VQFSharedResourceManager::Object VQFSharedResourceManager::retainObjectForKey(const std::string& key,
-                                                                              AttachedValues& owner) {
+VQFSharedResourceManager::Object VQFSharedResourceManager::retainObjectForKey(const std::string& key, AttachedValues& owner) {
     std::unique_lock lock(mutex_);
     const std::string retainer = ownerIdentifier(owner);
     auto it = objectCacheDictionary_.find(key);

@@ -35,8 +35,8 @@ long VQFTableSectionRowCatalog::numberOfRowsForSectionWithIndex(long sectionInde
     return section ? numberOfRowsForSectionWithID(*section) : 0;
 }
 
-std::optional<VQFTableSectionRowCatalog::Identifier> VQFTableSectionRowCatalog::sectionIDWithSectionIndex(
-    long sectionIndex) const {
+std::optional<VQFTableSectionRowCatalog::Identifier>
+VQFTableSectionRowCatalog::sectionIDWithSectionIndex(long sectionIndex) const {
     if (sectionIndex < 0 || sectionIndex >= numberOfSections()) return std::nullopt;
     return sectionsArray_[std::size_t(sectionIndex)];
 }

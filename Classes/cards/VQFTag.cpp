@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFTag.h"
 
-#include "Classes/cards/VQFAdTracking.h"
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/cards/VQFAdTracking.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -10,28 +10,28 @@ namespace {
 const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFTag>(VQFTag::kClassName);
 } // namespace
 
-std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary& attributes,
-                                                      platform::XMLParser* parser) {
+std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser) {
     auto tag = std::make_shared<VQFTag>();
     tag->text_ = attributeText(attributes, "text");
     tag->textColor_ = attributeText(attributes, "text_color");
     tag->color_ = attributeText(attributes, "color");
     auto style = attributeText(attributes, "text_style");
-    if (style == "italic") tag->textStyle_ = Italic;
-    else if (style == "regular") tag->textStyle_ = Regular;
+    if (style == "italic")
+        tag->textStyle_ = Italic;
+    else if (style == "regular")
+        tag->textStyle_ = Regular;
     if (parser) tag->handOver_.take(*parser, tag);
     return tag;
 }
 
-void VQFTag::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                                   const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
-                                   const platform::Dictionary& attributes) {
+void VQFTag::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
+                                   const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking")
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
-void VQFTag::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
-                                 const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
+void VQFTag::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
+                                 const std::optional<std::string>& qualifiedName) {
     if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "tag") handOver_.giveBack(parser);
 }
 

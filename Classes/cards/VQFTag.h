@@ -13,14 +13,12 @@ class VQFAdTracking;
 
 // A coloured label shown beside an item, read from a "tag" element whose subtree it reads
 // itself (an "ad_tracking" child becomes its ad).
-class VQFTag : public platform::Archivable, public platform::XMLParserDelegate,
-               public std::enable_shared_from_this<VQFTag> {
+class VQFTag : public platform::Archivable, public platform::XMLParserDelegate, public std::enable_shared_from_this<VQFTag> {
 public:
     static constexpr const char* kClassName = "VQFTag";
     enum TextStyle : std::uint32_t { CondensedBold = 0, Italic = 1, Regular = 2 };
 
-    static std::shared_ptr<VQFTag> initWithXMLAttributes(const platform::Dictionary& attributes,
-                                                         platform::XMLParser* parser);
+    static std::shared_ptr<VQFTag> initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser);
 
     const std::optional<std::string>& text() const { return text_; }
     const std::optional<std::string>& textColor() const { return textColor_; }
@@ -29,8 +27,7 @@ public:
     const std::shared_ptr<VQFAdTracking>& ad() const { return ad_; }
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
-                               const std::optional<std::string>& namespaceURI,
-                               const std::optional<std::string>& qualifiedName,
+                               const std::optional<std::string>& namespaceURI, const std::optional<std::string>& qualifiedName,
                                const platform::Dictionary& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                              const std::optional<std::string>& namespaceURI,

@@ -52,13 +52,10 @@ public:
     double strokeWidth() const { return strokeBorder_ ? borderWidth_ : 0; }
     // The radius the outline is drawn with: cornerRadius when at least 1 and at least twice the
     // stroke width, else 0 (a smaller radius would not clear the border).
-    double effectiveCornerRadius() const {
-        return cornerRadius_ >= 1 && cornerRadius_ >= 2 * strokeWidth() ? cornerRadius_ : 0;
-    }
+    double effectiveCornerRadius() const { return cornerRadius_ >= 1 && cornerRadius_ >= 2 * strokeWidth() ? cornerRadius_ : 0; }
 
 private:
-    static void setColor(std::optional<std::string> hex, std::optional<std::string>& storedHex,
-                         platform::ColorPtr& storedColor);
+    static void setColor(std::optional<std::string> hex, std::optional<std::string>& storedHex, platform::ColorPtr& storedColor);
 
     bool strokeBorder_ = true;
     bool ignoresLeadingCorners_ = false;

@@ -31,8 +31,8 @@ public:
     virtual void base_cardTableViewConfigureCardSponsorship(VQUCardTableView&, VQUCardSponsorshipConfiguration&,
                                                             const VQFCardIdentifierPtr&) {}
     // The separator of a content row and of the sponsor row; untouched: none.
-    virtual void base_cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration&,
-                                                             long section, long rowIndex, const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration&, long section,
+                                                             long rowIndex, const VQFCardRowIdentifierPtr&,
                                                              const VQFCardIdentifierPtr&) {}
     virtual void base_cardTableViewConfigureSponsorCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration&,
                                                                     const VQFCardIdentifierPtr&) {}
@@ -44,65 +44,49 @@ public:
     }
 
     // Content rows.
-    virtual bool base_cardTableViewShouldHighlightCardRowInSection(VQUCardTableView&, long, long,
-                                                                   const VQFCardRowIdentifierPtr&,
+    virtual bool base_cardTableViewShouldHighlightCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                    const VQFCardIdentifierPtr&) {
         return true;
     }
-    virtual void base_cardTableViewDidHighlightCardRowInSection(VQUCardTableView&, long, long,
-                                                                const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewDidHighlightCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                 const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidUnhighlightCardRowInSection(VQUCardTableView&, long, long,
-                                                                  const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewDidUnhighlightCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                   const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long, long,
-                                                             const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                              const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewWillDeselectCardRowInSection(VQUCardTableView&, long, long,
-                                                                const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewWillDeselectCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                 const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidDeselectCardRowInSection(VQUCardTableView&, long, long,
-                                                               const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewDidDeselectCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long, long,
-                                                               const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidEndDisplayingCardRowInSection(VQUCardTableView&, long, long,
-                                                                    const VQFCardRowIdentifierPtr&,
+    virtual void base_cardTableViewDidEndDisplayingCardRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                                     const VQFCardIdentifierPtr&) {}
 
     // The title row.
-    virtual bool base_cardTableViewShouldHighlightCardTitleForCardIdentifer(VQUCardTableView&,
-                                                                           const VQFCardIdentifierPtr&) {
+    virtual bool base_cardTableViewShouldHighlightCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {
         return false;
     }
     virtual void base_cardTableViewDidHighlightCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidUnhighlightCardTitleForCardIdentifer(VQUCardTableView&,
-                                                                           const VQFCardIdentifierPtr&) {}
+    virtual void base_cardTableViewDidUnhighlightCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
     virtual void base_cardTableViewDidSelectCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
     virtual void base_cardTableViewWillDeselectCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
     virtual void base_cardTableViewDidDeselectCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
 
     // The sponsor row.
-    virtual bool base_cardTableViewShouldHighlightCardSponsorForCardIdentifer(VQUCardTableView&,
-                                                                             const VQFCardIdentifierPtr&) {
+    virtual bool base_cardTableViewShouldHighlightCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {
         return false;
     }
-    virtual void base_cardTableViewDidHighlightCardSponsorForCardIdentifer(VQUCardTableView&,
-                                                                           const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidUnhighlightCardSponsorForCardIdentifer(VQUCardTableView&,
-                                                                             const VQFCardIdentifierPtr&) {}
+    virtual void base_cardTableViewDidHighlightCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
+    virtual void base_cardTableViewDidUnhighlightCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
     virtual void base_cardTableViewDidSelectCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewWillDeselectCardSponsorForCardIdentifer(VQUCardTableView&,
-                                                                           const VQFCardIdentifierPtr&) {}
-    virtual void base_cardTableViewDidDeselectCardSponsorForCardIdentifer(VQUCardTableView&,
-                                                                          const VQFCardIdentifierPtr&) {}
+    virtual void base_cardTableViewWillDeselectCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
+    virtual void base_cardTableViewDidDeselectCardSponsorForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {}
 
     // Buttons revealed when a content row is swiped; none by default.
-    virtual std::vector<platform::ViewPtr> base_cardTableViewSwipeButtonsInSection(VQUCardTableView&, long section,
-                                                                                  long rowIndex, long direction,
-                                                                                  VQUCardSwipeSettings&,
-                                                                                  VQUCardSwipeExpansionSettings&) {
+    virtual std::vector<platform::ViewPtr> base_cardTableViewSwipeButtonsInSection(VQUCardTableView&, long section, long rowIndex,
+                                                                                   long direction, VQUCardSwipeSettings&,
+                                                                                   VQUCardSwipeExpansionSettings&) {
         return {};
     }
 };

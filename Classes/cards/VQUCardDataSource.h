@@ -19,8 +19,9 @@ public:
     virtual long cardTableViewNumberOfRowsInSection(VQUCardTableView&, long section, std::optional<long> sectionType,
                                                     const VQFCardIdentifierPtr&) = 0;
     // The row class of a content row.
-    virtual const VQUCardRowClass* cardTableViewCardRowClassInSection(
-        VQUCardTableView&, long section, long rowIndex, const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) = 0;
+    virtual const VQUCardRowClass* cardTableViewCardRowClassInSection(VQUCardTableView&, long section, long rowIndex,
+                                                                      const VQFCardRowIdentifierPtr&,
+                                                                      const VQFCardIdentifierPtr&) = 0;
     // None: one card section.
     virtual std::optional<long> cardTableViewNumberOfSectionsInCardWithIdentifier(VQUCardTableView&,
                                                                                   const VQFCardIdentifierPtr&) {
@@ -38,16 +39,16 @@ public:
         return std::nullopt;
     }
     // A reuse identifier private to this card; none or empty: the row class's own.
-    virtual std::optional<std::string> cardTableViewCardSpecificRowReuseIdentifierInSection(
-        VQUCardTableView&, long section, long rowIndex, const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) {
+    virtual std::optional<std::string> cardTableViewCardSpecificRowReuseIdentifierInSection(VQUCardTableView&, long section,
+                                                                                            long rowIndex,
+                                                                                            const VQFCardRowIdentifierPtr&,
+                                                                                            const VQFCardIdentifierPtr&) {
         return std::nullopt;
     }
-    virtual bool cardTableViewShouldShowSponsorSectionForCardWithIdentifier(VQUCardTableView&,
-                                                                            const VQFCardIdentifierPtr&) {
+    virtual bool cardTableViewShouldShowSponsorSectionForCardWithIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr&) {
         return false;
     }
-    virtual bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&,
-                                                                              const VQFCardIdentifierPtr&) {
+    virtual bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&, const VQFCardIdentifierPtr&) {
         return false;
     }
 };

@@ -65,10 +65,10 @@ private:
 // The class record of a row type, made once from its class-level values.
 template <typename Row>
 const VQUCardRowClass& cardRowClass() {
-    static const VQUCardRowClass rowClass{
-        Row::kClassName, Row::estimatedHeight(), Row::rowHeightNeedsToBeDeterminedInDisplayTime(),
-        [](const std::string& reuseIdentifier) -> std::shared_ptr<VQUCardRow> {
-            return VQUCardRow::create<Row>(reuseIdentifier);
-        }};
+    static const VQUCardRowClass rowClass{Row::kClassName, Row::estimatedHeight(),
+                                          Row::rowHeightNeedsToBeDeterminedInDisplayTime(),
+                                          [](const std::string& reuseIdentifier) -> std::shared_ptr<VQUCardRow> {
+                                              return VQUCardRow::create<Row>(reuseIdentifier);
+                                          }};
     return rowClass;
 }

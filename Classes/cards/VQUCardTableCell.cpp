@@ -123,9 +123,18 @@ Rect VQUCardTableCell::internalContentRect() const {
         y = d->ignoresLeadingCorners() ? t : t + s + double(std::ceil(float(r) / 2.0f));
         height = H - y;
         break;
-    case VQUCardCellPositionMiddle: y = t; height = H - t; break;
-    case VQUCardCellPositionBottom: y = t; height = H - s - t; break;
-    case VQUCardCellPositionSingle: y = s; height = H - 2 * s; break;
+    case VQUCardCellPositionMiddle:
+        y = t;
+        height = H - t;
+        break;
+    case VQUCardCellPositionBottom:
+        y = t;
+        height = H - s - t;
+        break;
+    case VQUCardCellPositionSingle:
+        y = s;
+        height = H - 2 * s;
+        break;
     default: break;
     }
     return {x, y, width, height};
@@ -150,8 +159,7 @@ platform::ColorPtr VQUCardTableCell::colorByDarkeningColor(const platform::Color
     return platform::Color::colorWithRed(r / 2, g / 2, b / 2, 1);
 }
 
-double VQUCardTableCell::requiredHeightForContentWithHeight(double c, unsigned long position,
-                                                            unsigned long separatorStyle,
+double VQUCardTableCell::requiredHeightForContentWithHeight(double c, unsigned long position, unsigned long separatorStyle,
                                                             const VQUCardAppearanceDescriptor& d) {
     if (position > VQUCardCellPositionSingle) return c;
     const double s = d.strokeWidth();

@@ -18,8 +18,7 @@ class VQUCardTableCellHighlightView;
 // and the tint of a selected row. Main thread only.
 class VQUCardTableCell : public platform::TableViewCell {
 public:
-    static std::shared_ptr<VQUCardTableCell> initWithStyle(platform::TableViewCellStyle style,
-                                                           std::string reuseIdentifier);
+    static std::shared_ptr<VQUCardTableCell> initWithStyle(platform::TableViewCellStyle style, std::string reuseIdentifier);
     struct Private {};
     VQUCardTableCell(Private, platform::TableViewCellStyle style, std::string reuseIdentifier);
     std::string className() const override { return "VQUCardTableCell"; }
@@ -63,16 +62,13 @@ public:
     void setFrame(const platform::Rect& frame) override;
     void layoutSubviews() override;
 
-    const std::shared_ptr<VQUCardTableCellBackgroundView>& cardCellBackgroundView() const {
-        return cardCellBackgroundView_;
-    }
+    const std::shared_ptr<VQUCardTableCellBackgroundView>& cardCellBackgroundView() const { return cardCellBackgroundView_; }
     const std::shared_ptr<VQUCardTableCellHighlightView>& highlightView() const { return highlightView_; }
 
     // Red, green and blue halved, opaque; none for no colour or one without RGB components.
     static platform::ColorPtr colorByDarkeningColor(const platform::ColorPtr& color);
     // The cell height that leaves content height for the row at that position.
-    static double requiredHeightForContentWithHeight(double contentHeight, unsigned long position,
-                                                     unsigned long separatorStyle,
+    static double requiredHeightForContentWithHeight(double contentHeight, unsigned long position, unsigned long separatorStyle,
                                                      const VQUCardAppearanceDescriptor& descriptor);
     static double requiredCardRowWidthWithCellWidth(double cellWidth, const VQUCardAppearanceDescriptor& descriptor);
 

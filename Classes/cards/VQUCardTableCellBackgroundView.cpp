@@ -9,8 +9,8 @@ using platform::EdgeInsets;
 using platform::Rect;
 using platform::Size;
 
-std::shared_ptr<VQUCardTableCellBackgroundView> VQUCardTableCellBackgroundView::initWithCardTableCell(
-    const std::shared_ptr<VQUCardTableCell>& cell) {
+std::shared_ptr<VQUCardTableCellBackgroundView>
+VQUCardTableCellBackgroundView::initWithCardTableCell(const std::shared_ptr<VQUCardTableCell>& cell) {
     auto view = std::make_shared<VQUCardTableCellBackgroundView>(Private{}, cell);
     view->addSubview(view->imageView_);
     view->addSubview(view->separatorView_);
@@ -18,8 +18,7 @@ std::shared_ptr<VQUCardTableCellBackgroundView> VQUCardTableCellBackgroundView::
 }
 
 VQUCardTableCellBackgroundView::VQUCardTableCellBackgroundView(Private, const std::shared_ptr<VQUCardTableCell>& cell)
-    : View(cell ? cell->bounds() : Rect()), cell_(cell),
-      imageView_(std::make_shared<platform::ImageView>(Rect(0, 0, 5, 5))),
+    : View(cell ? cell->bounds() : Rect()), cell_(cell), imageView_(std::make_shared<platform::ImageView>(Rect(0, 0, 5, 5))),
       separatorView_(std::make_shared<platform::View>(Rect(0, 0, 10, 0.2))) {
     imageView_->setContentMode(platform::ContentMode::ScaleToFill);
     separatorView_->setHidden(true);
@@ -35,8 +34,7 @@ void VQUCardTableCellBackgroundView::layoutSubviews() { adjustViewsInCorrectPosi
 void VQUCardTableCellBackgroundView::adjustViewsInCorrectPosition() {
     auto cell = cell_.lock();
     if (cell && cell->cardAppearanceDescriptor())
-        imageView_->setFrame(borderRectWithCellSize(bounds().size, cell->cardCellPosition(),
-                                                    *cell->cardAppearanceDescriptor()));
+        imageView_->setFrame(borderRectWithCellSize(bounds().size, cell->cardCellPosition(), *cell->cardAppearanceDescriptor()));
     separatorView_->setFrame(internalSeparatorRect());
 }
 
@@ -100,14 +98,12 @@ unsigned borderedEdgesAt(unsigned long position, bool ignoresLeadingCorners) {
 
 const std::optional<std::string>& backgroundHex(const VQUCardAppearanceDescriptor& d,
                                                 const VQUCardTableCellAppearanceOverride* override) {
-    return override && override->backgroundColor() ? override->backgroundColorHexString()
-                                                   : d.backgroundColorHexString();
+    return override && override->backgroundColor() ? override->backgroundColorHexString() : d.backgroundColorHexString();
 }
 
 } // namespace
 
-std::string VQUCardTableCellBackgroundView::backgroundImageKey(unsigned long position,
-                                                               const VQUCardAppearanceDescriptor& d,
+std::string VQUCardTableCellBackgroundView::backgroundImageKey(unsigned long position, const VQUCardAppearanceDescriptor& d,
                                                                const VQUCardTableCellAppearanceOverride* override) {
     // The border is part of what is drawn, so it is part of the key: cards with other borders
     // must not share an image.
@@ -117,20 +113,17 @@ std::string VQUCardTableCellBackgroundView::backgroundImageKey(unsigned long pos
            (d.strokeBorder() ? "1" : "0");
 }
 
-VQUCardTableCellBackgroundView::StretchableImage VQUCardTableCellBackgroundView::
-    stretchableCellBackgroundImageWithCellPosition(unsigned long position, const VQUCardAppearanceDescriptor& d,
-                                                   const VQUCardTableCellAppearanceOverride* override) {
-    platform::ColorPtr fill = override && override->backgroundColor() ? override->backgroundColor()
-                                                                      : d.backgroundColor();
+VQUCardTableCellBackgroundView::StretchableImage VQUCardTableCellBackgroundView::stretchableCellBackgroundImageWithCellPosition(
+    unsigned long position, const VQUCardAppearanceDescriptor& d, const VQUCardTableCellAppearanceOverride* override) {
+    platform::ColorPtr fill = override && override->backgroundColor() ? override->backgroundColor() : d.backgroundColor();
     if (!fill) fill = platform::Color::clearColor();
     const double r = d.effectiveCornerRadius(), s = d.strokeWidth();
     // Room for the corners, and for both borders when the corners are square.
     const double side = 2 * std::max(r, s) + 1;
     StretchableImage result;
     result.image = VQUIShapeGenerator::imageOfRectangleWithSize(
-        {side, side}, roundedCornersAt(position, d.ignoresLeadingCorners()), r, fill, {0, 0}, nullptr, 0, s,
-        d.borderColor(), false, platform::Color::clearColor(), &result.capInsets,
-        borderedEdgesAt(position, d.ignoresLeadingCorners()));
+        {side, side}, roundedCornersAt(position, d.ignoresLeadingCorners()), r, fill, {0, 0}, nullptr, 0, s, d.borderColor(),
+        false, platform::Color::clearColor(), &result.capInsets, borderedEdgesAt(position, d.ignoresLeadingCorners()));
     return result;
 }
 

@@ -25,8 +25,7 @@ public:
         platform::EdgeInsets capInsets;
     };
 
-    static std::shared_ptr<VQUCardTableCellBackgroundView> initWithCardTableCell(
-        const std::shared_ptr<VQUCardTableCell>& cell);
+    static std::shared_ptr<VQUCardTableCellBackgroundView> initWithCardTableCell(const std::shared_ptr<VQUCardTableCell>& cell);
     struct Private {};
     VQUCardTableCellBackgroundView(Private, const std::shared_ptr<VQUCardTableCell>& cell);
     ~VQUCardTableCellBackgroundView() override;
@@ -55,9 +54,9 @@ public:
 
     static platform::Rect borderRectWithCellSize(platform::Size size, unsigned long position,
                                                  const VQUCardAppearanceDescriptor& descriptor);
-    static StretchableImage stretchableCellBackgroundImageWithCellPosition(
-        unsigned long position, const VQUCardAppearanceDescriptor& descriptor,
-        const VQUCardTableCellAppearanceOverride* override);
+    static StretchableImage stretchableCellBackgroundImageWithCellPosition(unsigned long position,
+                                                                           const VQUCardAppearanceDescriptor& descriptor,
+                                                                           const VQUCardTableCellAppearanceOverride* override);
     // The shared-image key: everything the image is drawn from.
     static std::string backgroundImageKey(unsigned long position, const VQUCardAppearanceDescriptor& descriptor,
                                           const VQUCardTableCellAppearanceOverride* override);

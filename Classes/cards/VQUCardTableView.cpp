@@ -1,8 +1,8 @@
 #include "Classes/cards/VQUCardTableView.h"
 
+#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableCell.h"
 #include "Classes/cards/VQUCardTableCellAppearanceOverride.h"
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 
@@ -88,9 +88,8 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     if (!card) return 0;
     auto cardDelegate = card->delegate.lock();
     long rows = 0;
-    card->arrayOfSections = arrayOfInternalCardSectionsInTable(*this, card->dataSource.lock(), cardDelegate,
-                                                               card->cardIdentifier, &rows, &card->hasCardTitleSection,
-                                                               &card->hasCardSponsorSection);
+    card->arrayOfSections = arrayOfInternalCardSectionsInTable(*this, card->dataSource.lock(), cardDelegate, card->cardIdentifier,
+                                                               &rows, &card->hasCardTitleSection, &card->hasCardSponsorSection);
     card->titleConfiguration = nullptr;
     card->sponsorshipConfiguration = nullptr;
     if (card->hasCardTitleSection && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
@@ -99,16 +98,16 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     }
     if (card->hasCardSponsorSection && cardDelegate && cardDelegate->respondsToConfigureCardSponsorship()) {
         card->sponsorshipConfiguration = std::make_shared<VQUCardSponsorshipConfiguration>();
-        cardDelegate->base_cardTableViewConfigureCardSponsorship(*this, *card->sponsorshipConfiguration,
-                                                                 card->cardIdentifier);
+        cardDelegate->base_cardTableViewConfigureCardSponsorship(*this, *card->sponsorshipConfiguration, card->cardIdentifier);
     }
     return rows;
 }
 
-std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfInternalCardSectionsInTable(
-    VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& source,
-    const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate, const VQFCardIdentifierPtr& cardIdentifier,
-    long* numberOfRows, bool* hasCardTitleSection, bool* hasCardSponsorSection) {
+std::vector<VQUCardTableViewInternalCardSection>
+VQUCardTableView::arrayOfInternalCardSectionsInTable(VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& source,
+                                                     const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
+                                                     const VQFCardIdentifierPtr& cardIdentifier, long* numberOfRows,
+                                                     bool* hasCardTitleSection, bool* hasCardSponsorSection) {
     using Row = VQUCardTableViewInternalCardRow;
     const long k = source ? source->cardTableViewNumberOfSectionsInCardWithIdentifier(table, cardIdentifier).value_or(1) : 1;
     const bool title = source && source->cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(table, cardIdentifier);
@@ -140,7 +139,8 @@ std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfIntern
         if (sectionTypes && l < long(sectionTypes->size())) section.sectionType = (*sectionTypes)[std::size_t(l)];
         const long n = source ? source->cardTableViewNumberOfRowsInSection(table, l, section.sectionType, cardIdentifier) : 0;
         std::optional<std::vector<long>> rowTypes;
-        if (source && sectionTypes) rowTypes = source->cardTableViewRowTypesInSection(table, l, section.sectionType, cardIdentifier);
+        if (source && sectionTypes)
+            rowTypes = source->cardTableViewRowTypesInSection(table, l, section.sectionType, cardIdentifier);
         for (long i = 0; i < n; ++i) {
             auto row = std::make_shared<Row>();
             row->cardRowType = Row::Content;
@@ -168,10 +168,14 @@ std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfIntern
     long j = 0;
     for (auto& section : sections)
         for (auto& row : section.arrayOfCardRows) {
-            if (total == 1) row->cardCellPosition = VQUCardCellPositionSingle;
-            else if (j == 0) row->cardCellPosition = VQUCardCellPositionTop;
-            else if (j == total - 1) row->cardCellPosition = VQUCardCellPositionBottom;
-            else row->cardCellPosition = VQUCardCellPositionMiddle;
+            if (total == 1)
+                row->cardCellPosition = VQUCardCellPositionSingle;
+            else if (j == 0)
+                row->cardCellPosition = VQUCardCellPositionTop;
+            else if (j == total - 1)
+                row->cardCellPosition = VQUCardCellPositionBottom;
+            else
+                row->cardCellPosition = VQUCardCellPositionMiddle;
             ++j;
         }
     if (numberOfRows) *numberOfRows = total;
@@ -191,8 +195,8 @@ VQUCardTableViewInternalCardPtr VQUCardTableView::currentCard(const VQFCardIdent
     return card;
 }
 
-VQUCardTableViewInternalCardRowPtr VQUCardTableView::cardRowFromCardContentIndexPath(
-    const IndexPath& indexPath, const VQFCardIdentifierPtr& cardIdentifier) const {
+VQUCardTableViewInternalCardRowPtr
+VQUCardTableView::cardRowFromCardContentIndexPath(const IndexPath& indexPath, const VQFCardIdentifierPtr& cardIdentifier) const {
     auto card = currentCard(cardIdentifier);
     return card ? card->cardRowAt(indexPath.section, indexPath.row) : nullptr;
 }

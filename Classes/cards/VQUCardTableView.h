@@ -24,9 +24,7 @@ class VQUCardRow;
 // one under the last. Cards speak in card coordinates (card identifier, card section, row); the
 // view maps them to table index paths. Changes run as queued update requests, one at a time,
 // each to the end of its animations. Main thread only.
-class VQUCardTableView : public platform::View,
-                         public platform::TableViewDataSource,
-                         public platform::TableViewDelegate {
+class VQUCardTableView : public platform::View, public platform::TableViewDataSource, public platform::TableViewDelegate {
     struct Passkey {};
 
 public:
@@ -67,10 +65,11 @@ public:
                                                                        const VQFCardIdentifierPtr& cardIdentifier) const;
     double tableViewHeightForRowWithSectionIndex(long section, long rowIndex);
     // Builds one card's sections from its clients; writes the row count and title/sponsor flags.
-    static std::vector<VQUCardTableViewInternalCardSection> arrayOfInternalCardSectionsInTable(
-        VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& cardDataSource,
-        const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate, const VQFCardIdentifierPtr& cardIdentifier,
-        long* numberOfRows, bool* hasCardTitleSection, bool* hasCardSponsorSection);
+    static std::vector<VQUCardTableViewInternalCardSection>
+    arrayOfInternalCardSectionsInTable(VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& cardDataSource,
+                                       const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
+                                       const VQFCardIdentifierPtr& cardIdentifier, long* numberOfRows, bool* hasCardTitleSection,
+                                       bool* hasCardSponsorSection);
     static double heightForRowInCardTableView(VQUCardTableView& table, const VQFCardIdentifierPtr& cardIdentifier,
                                               const VQUCardAppearanceDescriptorPtr& descriptor,
                                               VQUCardTableViewInternalCardRow& row, double tableCellWidth,
@@ -78,18 +77,18 @@ public:
                                               const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate);
 
     // Update requests.
-    void performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock,
-                                         std::function<void()> updates, std::function<void()> completion);
+    void performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock, std::function<void()> updates,
+                                         std::function<void()> completion);
     void requestCardDataReload(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock);
     void requestCardReconfiguration(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock,
                                     double animationDuration);
     // Row changes in card coordinates, inside an updates block.
-    void insertRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths,
-                                platform::TableViewRowAnimation animation, const VQFCardIdentifierPtr& cardIdentifier);
-    void deleteRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths,
-                                platform::TableViewRowAnimation animation, const VQFCardIdentifierPtr& cardIdentifier);
-    void reloadRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths,
-                                platform::TableViewRowAnimation animation, const VQFCardIdentifierPtr& cardIdentifier);
+    void insertRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths, platform::TableViewRowAnimation animation,
+                                const VQFCardIdentifierPtr& cardIdentifier);
+    void deleteRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths, platform::TableViewRowAnimation animation,
+                                const VQFCardIdentifierPtr& cardIdentifier);
+    void reloadRowsAtIndexPaths(const std::vector<platform::IndexPath>& indexPaths, platform::TableViewRowAnimation animation,
+                                const VQFCardIdentifierPtr& cardIdentifier);
     void pushPosition();
     void popPosition();
     // The last table change's consistency check (a mismatch reloaded the table).
@@ -158,15 +157,14 @@ private:
     // The card and row behind a table index path; false when there is none.
     bool rowAt(const platform::IndexPath& indexPath, VQUCardTableViewInternalCardPtr& card,
                VQUCardTableViewInternalCardRowPtr& row) const;
-    std::vector<std::pair<platform::IndexPath, VQUCardTableViewInternalCardRowPtr>> visibleRowsOfCard(
-        const VQUCardTableViewInternalCard& card) const;
+    std::vector<std::pair<platform::IndexPath, VQUCardTableViewInternalCardRowPtr>>
+    visibleRowsOfCard(const VQUCardTableViewInternalCard& card) const;
     void forwardScroll(const std::function<void(platform::ScrollViewDelegate&)>& forward);
 
-    platform::TableViewCellPtr contentCell(const VQUCardTableViewInternalCard& card,
-                                           VQUCardTableViewInternalCardRow& row, long section);
+    platform::TableViewCellPtr contentCell(const VQUCardTableViewInternalCard& card, VQUCardTableViewInternalCardRow& row,
+                                           long section);
     platform::TableViewCellPtr titleCell(const VQUCardTableViewInternalCard& card, VQUCardTableViewInternalCardRow& row);
-    platform::TableViewCellPtr sponsorCell(const VQUCardTableViewInternalCard& card,
-                                           VQUCardTableViewInternalCardRow& row);
+    platform::TableViewCellPtr sponsorCell(const VQUCardTableViewInternalCard& card, VQUCardTableViewInternalCardRow& row);
 
     bool tableViewIsLoading_ = false;
     unsigned long tableScrollDirection_ = 1;

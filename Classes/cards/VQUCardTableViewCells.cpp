@@ -20,7 +20,6 @@ namespace {
 
 using Row = VQUCardTableViewInternalCardRow;
 
-
 using Attributes = VQUSegmentedLabelAttributes;
 using AttributesPtr = VQUSegmentedLabelAttributesPtr;
 
@@ -37,8 +36,8 @@ AttributesPtr subtitleAttributesFor(const VQUCardTitleConfiguration* configurati
     AttributesPtr base = VQUTitleSubtitleCardRow::classSubtitleAttributes();
     const unsigned minLines = configuration ? unsigned(configuration->minSubtitleLines()) : 0;
     const long maxLines = configuration ? long(configuration->maxSubtitleLines()) : 0;
-    return std::make_shared<Attributes>(base->labelFont(), base->labelInsets(), minLines, maxLines,
-                                        base->shrinkToTextHeight(), base->gapFromPreviousLabel());
+    return std::make_shared<Attributes>(base->labelFont(), base->labelInsets(), minLines, maxLines, base->shrinkToTextHeight(),
+                                        base->gapFromPreviousLabel());
 }
 
 std::shared_ptr<VQUCardTableCell> dequeueCardCell(TableView& table, const std::string& identifier) {
@@ -46,8 +45,10 @@ std::shared_ptr<VQUCardTableCell> dequeueCardCell(TableView& table, const std::s
 }
 
 void overrideBackground(VQUCardTableCellAppearanceOverride& appearance, const VQUHexColor& color) {
-    if (color.color()) appearance.setBackgroundColorWithHexString(color.colorHexString(), color.color());
-    else appearance.setBackgroundColorWithHexString(std::nullopt, nullptr);
+    if (color.color())
+        appearance.setBackgroundColorWithHexString(color.colorHexString(), color.color());
+    else
+        appearance.setBackgroundColorWithHexString(std::nullopt, nullptr);
 }
 
 // The card's own accessory beside the row's: custom view, 7 points, the row's, both centred.
@@ -92,14 +93,14 @@ TableViewCellPtr VQUCardTableView::cellForRowAtIndexPath(TableView&, const Index
 TableViewCellPtr VQUCardTableView::contentCell(const VQUCardTableViewInternalCard& card, Row& row, long section) {
     auto source = card.dataSource.lock();
     if (!row.rowClass && source)
-        row.rowClass = source->cardTableViewCardRowClassInSection(*this, row.sectionIndex, row.rowIndex,
-                                                                  row.rowIdentifier, card.cardIdentifier);
+        row.rowClass = source->cardTableViewCardRowClassInSection(*this, row.sectionIndex, row.rowIndex, row.rowIdentifier,
+                                                                  card.cardIdentifier);
     // A card that names no class still gets a (blank) row rather than no cell.
     const VQUCardRowClass& rowClass = row.rowClass ? *row.rowClass : cardRowClass<VQUCardRow>();
     std::string identifier;
     if (source)
-        if (auto specific = source->cardTableViewCardSpecificRowReuseIdentifierInSection(
-                *this, row.sectionIndex, row.rowIndex, row.rowIdentifier, card.cardIdentifier);
+        if (auto specific = source->cardTableViewCardSpecificRowReuseIdentifierInSection(*this, row.sectionIndex, row.rowIndex,
+                                                                                         row.rowIdentifier, card.cardIdentifier);
             specific && !specific->empty())
             identifier = std::to_string(section) + "_" + *specific; // private to this card
     if (identifier.empty()) identifier = rowClass.globalReuseIdentifier();
@@ -112,13 +113,13 @@ TableViewCellPtr VQUCardTableView::contentCell(const VQUCardTableViewInternalCar
     setTagPlacement(*cell->cardRow(), nullptr);
     applySeparator(*cell, row.separatorConfiguration);
     if (auto cardDelegate = card.delegate.lock())
-        cardDelegate->base_cardTableViewPrepareCardRow(*this, *cell->cardRow(), row.sectionIndex, row.rowIndex,
-                                                       row.rowIdentifier, card.cardIdentifier);
+        cardDelegate->base_cardTableViewPrepareCardRow(*this, *cell->cardRow(), row.sectionIndex, row.rowIndex, row.rowIdentifier,
+                                                       card.cardIdentifier);
     return cell;
 }
 
-std::vector<std::pair<IndexPath, VQUCardTableViewInternalCardRowPtr>> VQUCardTableView::visibleRowsOfCard(
-    const VQUCardTableViewInternalCard& card) const {
+std::vector<std::pair<IndexPath, VQUCardTableViewInternalCardRowPtr>>
+VQUCardTableView::visibleRowsOfCard(const VQUCardTableViewInternalCard& card) const {
     std::vector<std::pair<IndexPath, VQUCardTableViewInternalCardRowPtr>> rows;
     const long section = card.cardIdentifier ? card.cardIdentifier->cardIndex() : -1;
     long tableRow = 0;
@@ -148,8 +149,8 @@ std::vector<IndexPath> VQUCardTableView::visibleRowIndicesForCardIdentifier(cons
     return result;
 }
 
-std::vector<TableViewCellPtr> VQUCardTableView::visibleRowCellsForCardIdentifier(
-    const VQFCardIdentifierPtr& cardIdentifier) const {
+std::vector<TableViewCellPtr>
+VQUCardTableView::visibleRowCellsForCardIdentifier(const VQFCardIdentifierPtr& cardIdentifier) const {
     std::vector<TableViewCellPtr> result;
     if (auto card = currentCard(cardIdentifier))
         for (const auto& [path, row] : visibleRowsOfCard(*card)) result.push_back(tableView_->cellForRowAtIndexPath(path));
@@ -183,9 +184,7 @@ void VQUCardTableView::scrollToCardRowAtIndexPath(const IndexPath& indexPath, co
                                        TableViewScrollPosition::Middle, true);
 }
 
-
-TableViewCellPtr VQUCardTableView::titleCell(const VQUCardTableViewInternalCard& card,
-                                             VQUCardTableViewInternalCardRow& row) {
+TableViewCellPtr VQUCardTableView::titleCell(const VQUCardTableViewInternalCard& card, VQUCardTableViewInternalCardRow& row) {
     const std::string identifier = cardRowClass<VQUTitleSubtitleCardRow>().globalReuseIdentifier();
     const VQUCardTitleConfiguration* configuration = card.titleConfiguration.get();
     auto cell = dequeueCardCell(*tableView_, identifier);
@@ -200,7 +199,8 @@ TableViewCellPtr VQUCardTableView::titleCell(const VQUCardTableViewInternalCard&
         overrideBackground(appearance, configuration->backgroundColor());
         title->setTitleAttributes(titleAttributesFor(configuration));
         const FontPtr titleFont = configuration->titleFont() ? configuration->titleFont() : title->titleLabel()->font();
-        title->titleLabel()->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(configuration->titleText(), titleFont));
+        title->titleLabel()->setAttributedText(
+            vq_attributedStringFromSimpleHTMLWithBaseFont(configuration->titleText(), titleFont));
         title->subtitleLabel()->setAttributedText(
             vq_attributedStringFromSimpleHTMLWithBaseFont(configuration->subtitleText(), title->subtitleLabel()->font()));
         title->setAccessoryView(nullptr);
@@ -229,8 +229,7 @@ TableViewCellPtr VQUCardTableView::titleCell(const VQUCardTableViewInternalCard&
     return cell;
 }
 
-TableViewCellPtr VQUCardTableView::sponsorCell(const VQUCardTableViewInternalCard& card,
-                                               VQUCardTableViewInternalCardRow& row) {
+TableViewCellPtr VQUCardTableView::sponsorCell(const VQUCardTableViewInternalCard& card, VQUCardTableViewInternalCardRow& row) {
     const std::string identifier = cardRowClass<VQUSponsorshipCardRow>().globalReuseIdentifier();
     auto cell = dequeueCardCell(*tableView_, identifier);
     if (!cell) cell = newCell(identifier, VQUCardRow::create<VQUSponsorshipCardRow>(identifier));
@@ -245,10 +244,12 @@ TableViewCellPtr VQUCardTableView::sponsorCell(const VQUCardTableViewInternalCar
         label->setFont(configuration->sponsorTitleFont() ? configuration->sponsorTitleFont()
                                                          : VQUIAppearanceFactory::cardSystemFontCardTitle());
         sponsor->setSponsorImageMaxHeight(configuration->sponsorImageMaxHeight() > 0 ? configuration->sponsorImageMaxHeight()
-                                                                                    : VQUSponsorshipCardRow::imageMaxHeight());
+                                                                                     : VQUSponsorshipCardRow::imageMaxHeight());
         label->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(configuration->sponsorTitleText(), label->font()));
-        if (configuration->sponsorImage()) sponsor->setSponsorImage(configuration->sponsorImage());
-        else sponsor->setSponsorImageURL(configuration->sponsorImageURL());
+        if (configuration->sponsorImage())
+            sponsor->setSponsorImage(configuration->sponsorImage());
+        else
+            sponsor->setSponsorImageURL(configuration->sponsorImageURL());
     } else {
         appearance.setBackgroundColorWithHexString(std::nullopt, nullptr);
         sponsor->setSponsorText("");
@@ -271,16 +272,15 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
     switch (row.cardRowType) {
     case VQUCardTableViewInternalCardRow::Content:
         if (!row.rowClass && source)
-            row.rowClass = source->cardTableViewCardRowClassInSection(table, row.sectionIndex, row.rowIndex,
-                                                                      row.rowIdentifier, cardIdentifier);
+            row.rowClass = source->cardTableViewCardRowClassInSection(table, row.sectionIndex, row.rowIndex, row.rowIdentifier,
+                                                                      cardIdentifier);
         if (row.rowClass && row.rowClass->rowHeightNeedsToBeDeterminedInDisplayTime) {
             content = 44.0;
             if (cardDelegate)
                 content = cardDelegate
                               ->base_cardTableViewHeightForRowInSection(
                                   table, row.sectionIndex, row.rowIndex, row.rowIdentifier,
-                                  VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor),
-                                  cardIdentifier)
+                                  VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor), cardIdentifier)
                               .value_or(44.0);
         } else if (row.rowClass) {
             content = row.rowClass->estimatedHeight;
@@ -303,10 +303,11 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
             titleText, subtitleText, VQUTitleSubtitleCardRow::classTitleAttributes(), subtitleAttributesFor(configuration.get()),
             VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor), Size{0, 0},
             VQUTitleSubtitleCardRow::classHorizontalSpacing(), VQUTitleSubtitleCardRow::classTextElementVerticalPadding(),
-            configuration ? configuration->accessoryView().get() : nullptr,
-            VQUTitleSubtitleCardRow::classCardRowElementsOrder());
-        if (configuration && configuration->headerHeight() != 0) content = double(configuration->headerHeight());
-        else content = std::max(content, VQUTitleSubtitleCardRow::estimatedHeight());
+            configuration ? configuration->accessoryView().get() : nullptr, VQUTitleSubtitleCardRow::classCardRowElementsOrder());
+        if (configuration && configuration->headerHeight() != 0)
+            content = double(configuration->headerHeight());
+        else
+            content = std::max(content, VQUTitleSubtitleCardRow::estimatedHeight());
         break;
     }
     case VQUCardTableViewInternalCardRow::Sponsor:

@@ -13,13 +13,13 @@ class VQUCardTableViewDataSource {
 public:
     virtual ~VQUCardTableViewDataSource() = default;
     // The card's row source; the table holds it weakly.
-    virtual std::shared_ptr<VQUCardDataSource> cardTableViewDataSourceForCardWithCardIdentifier(
-        VQUCardTableView&, const VQFCardIdentifierPtr& cardIdentifier) = 0;
+    virtual std::shared_ptr<VQUCardDataSource>
+    cardTableViewDataSourceForCardWithCardIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr& cardIdentifier) = 0;
     virtual VQFCardIdentifierPtr cardTableViewCardIdentifierForCardAtIndex(VQUCardTableView&, long index) = 0;
     virtual long numberOfCardsInCardTableView(VQUCardTableView&) = 0;
     // None: the table's shared default descriptor.
-    virtual VQUCardAppearanceDescriptorPtr cardTableViewAppearanceDescriptorForCardWithIdentifier(
-        VQUCardTableView&, const VQFCardIdentifierPtr&) {
+    virtual VQUCardAppearanceDescriptorPtr cardTableViewAppearanceDescriptorForCardWithIdentifier(VQUCardTableView&,
+                                                                                                  const VQFCardIdentifierPtr&) {
         return nullptr;
     }
 };

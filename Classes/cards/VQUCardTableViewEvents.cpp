@@ -108,13 +108,12 @@ bool VQUCardTableView::shouldHighlightRowAtIndexPath(TableView&, const IndexPath
         return !cardDelegate || cardDelegate->base_cardTableViewShouldHighlightCardRowInSection(
                                     *this, row->sectionIndex, row->rowIndex, row->rowIdentifier, card->cardIdentifier);
     case Row::Title:
-        return cardDelegate && cardDelegate->base_cardTableViewShouldHighlightCardTitleForCardIdentifer(
-                                   *this, card->cardIdentifier);
+        return cardDelegate &&
+               cardDelegate->base_cardTableViewShouldHighlightCardTitleForCardIdentifer(*this, card->cardIdentifier);
     case Row::Sponsor:
-        return cardDelegate && cardDelegate->base_cardTableViewShouldHighlightCardSponsorForCardIdentifer(
-                                   *this, card->cardIdentifier);
-    default:
-        return false;
+        return cardDelegate &&
+               cardDelegate->base_cardTableViewShouldHighlightCardSponsorForCardIdentifer(*this, card->cardIdentifier);
+    default: return false;
     }
 }
 
@@ -133,11 +132,11 @@ struct RowEvent {
 
 } // namespace
 
-#define VQU_ROW_EVENT(Verb)                                                                                             \
-    RowEvent {                                                                                                          \
-        &VQUCardBaseDelegate::base_cardTableView##Verb##CardRowInSection,                                               \
-            &VQUCardBaseDelegate::base_cardTableView##Verb##CardTitleForCardIdentifer,                                  \
-            &VQUCardBaseDelegate::base_cardTableView##Verb##CardSponsorForCardIdentifer                                 \
+#define VQU_ROW_EVENT(Verb)                                                                                                      \
+    RowEvent {                                                                                                                   \
+        &VQUCardBaseDelegate::base_cardTableView##Verb##CardRowInSection,                                                        \
+            &VQUCardBaseDelegate::base_cardTableView##Verb##CardTitleForCardIdentifer,                                           \
+            &VQUCardBaseDelegate::base_cardTableView##Verb##CardSponsorForCardIdentifer                                          \
     }
 
 static void sendRowEvent(VQUCardTableView& view, const VQUCardTableViewInternalCardPtr& card,
@@ -146,8 +145,7 @@ static void sendRowEvent(VQUCardTableView& view, const VQUCardTableViewInternalC
     if (!cardDelegate) return;
     switch (row->cardRowType) {
     case Row::Content:
-        ((*cardDelegate).*event.content)(view, row->sectionIndex, row->rowIndex, row->rowIdentifier,
-                                         card->cardIdentifier);
+        ((*cardDelegate).*event.content)(view, row->sectionIndex, row->rowIndex, row->rowIdentifier, card->cardIdentifier);
         break;
     case Row::Title: ((*cardDelegate).*event.title)(view, card->cardIdentifier); break;
     case Row::Sponsor: ((*cardDelegate).*event.sponsor)(view, card->cardIdentifier); break;
@@ -192,10 +190,9 @@ void VQUCardTableView::deselectCardRowAtIndexPath(const IndexPath& indexPath, co
     auto row = card ? card->cardRowAt(indexPath.section, indexPath.row) : nullptr;
     if (!row) return;
     if (auto cardDelegate = card->delegate.lock())
-        cardDelegate->base_cardTableViewWillDeselectCardRowInSection(*this, row->sectionIndex, row->rowIndex,
-                                                                     row->rowIdentifier, cardIdentifier);
-    tableView_->deselectRowAtIndexPath({cardIdentifier->cardIndex(), card->globalTableRowIndexFromCardRow(*row)},
-                                       animated);
+        cardDelegate->base_cardTableViewWillDeselectCardRowInSection(*this, row->sectionIndex, row->rowIndex, row->rowIdentifier,
+                                                                     cardIdentifier);
+    tableView_->deselectRowAtIndexPath({cardIdentifier->cardIndex(), card->globalTableRowIndexFromCardRow(*row)}, animated);
 }
 
 void VQUCardTableView::deselectCardTitleRowWithCardIdentifier(const VQFCardIdentifierPtr& cardIdentifier, bool animated) {
@@ -206,8 +203,7 @@ void VQUCardTableView::deselectCardTitleRowWithCardIdentifier(const VQFCardIdent
     tableView_->deselectRowAtIndexPath({cardIdentifier->cardIndex(), 0}, animated);
 }
 
-void VQUCardTableView::deselectCardSponsorRowWithCardIdentifier(const VQFCardIdentifierPtr& cardIdentifier,
-                                                                bool animated) {
+void VQUCardTableView::deselectCardSponsorRowWithCardIdentifier(const VQFCardIdentifierPtr& cardIdentifier, bool animated) {
     auto card = currentCard(cardIdentifier);
     if (!card || card->arrayOfSections.empty() || !card->arrayOfSections.back().isSponsorSection()) return;
     if (auto cardDelegate = card->delegate.lock())
@@ -216,8 +212,8 @@ void VQUCardTableView::deselectCardSponsorRowWithCardIdentifier(const VQFCardIde
 }
 
 std::optional<std::vector<ViewPtr>> VQUCardTableView::swipeButtonsForCell(TableViewCell& cell, long direction,
-                                                                         VQUCardSwipeSettings& swipeSettings,
-                                                                         VQUCardSwipeExpansionSettings& expansion) {
+                                                                          VQUCardSwipeSettings& swipeSettings,
+                                                                          VQUCardSwipeExpansionSettings& expansion) {
     if (direction == 0) return std::nullopt;
     swipeSettings.transition = 0;
     std::optional<IndexPath> indexPath = tableView_->indexPathForCell(cell);

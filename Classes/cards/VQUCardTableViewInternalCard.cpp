@@ -37,8 +37,7 @@ long VQUCardTableViewInternalCard::globalTableRowIndexFromCardRow(const VQUCardT
         for (std::size_t i = 0; i + 1 < arrayOfSections.size(); ++i) table += rowsIn(arrayOfSections[i]);
         return table;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

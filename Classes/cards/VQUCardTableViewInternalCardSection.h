@@ -12,11 +12,9 @@ struct VQUCardTableViewInternalCardSection {
 
     // A title section: exactly one title row.
     bool isTitleSection() const {
-        return arrayOfCardRows.size() == 1 &&
-               arrayOfCardRows.front()->cardRowType == VQUCardTableViewInternalCardRow::Title;
+        return arrayOfCardRows.size() == 1 && arrayOfCardRows.front()->cardRowType == VQUCardTableViewInternalCardRow::Title;
     }
     bool isSponsorSection() const {
-        return arrayOfCardRows.size() == 1 &&
-               arrayOfCardRows.front()->cardRowType == VQUCardTableViewInternalCardRow::Sponsor;
+        return arrayOfCardRows.size() == 1 && arrayOfCardRows.front()->cardRowType == VQUCardTableViewInternalCardRow::Sponsor;
     }
 };

@@ -24,8 +24,7 @@ bool VQUCardTableViewInternalTableView::gestureRecognizerShouldRecognizeSimultan
     return view && view->className() == "UIWebBrowserView";
 }
 
-bool VQUCardTableViewInternalTableView::gestureRecognizerShouldRequireFailureOf(GestureRecognizer&,
-                                                                                GestureRecognizer& other) {
+bool VQUCardTableViewInternalTableView::gestureRecognizerShouldRequireFailureOf(GestureRecognizer&, GestureRecognizer& other) {
     if (other.kind() != GestureKind::LongPress || dynamic_cast<const Button*>(other.view().get())) return false;
     // Off and back on cancels a press in progress and keeps whatever the owner had set.
     const bool enabled = other.isEnabled();

@@ -5,7 +5,7 @@
 
 // One queued change of the card table: the model change, the table change, what follows it.
 struct VQUCardTableViewInternalUpdateRequest {
-    std::function<void()> dataBlock;       // may be empty
+    std::function<void()> dataBlock; // may be empty
     std::function<void()> updatesBlock;
     std::function<void()> completionBlock; // may be empty
     double duration = 0;                   // negative: outside any view animation

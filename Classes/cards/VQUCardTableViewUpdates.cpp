@@ -6,8 +6,7 @@
 using namespace platform;
 
 void VQUCardTableView::performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock,
-                                                       std::function<void()> updates,
-                                                       std::function<void()> completion) {
+                                                       std::function<void()> updates, std::function<void()> completion) {
     if (!updates) {
         if (completion) completion();
         return;
@@ -54,12 +53,13 @@ void VQUCardTableView::performNextBatchUpdateRequestIfPossible() {
         AnimationTransaction::setCompletionBlock(finish);
         AnimationTransaction::commit();
     };
-    if (request->duration >= 0) View::animateWithDuration(request->duration, change, [](bool) {});
-    else change();
+    if (request->duration >= 0)
+        View::animateWithDuration(request->duration, change, [](bool) {});
+    else
+        change();
 }
 
-void VQUCardTableView::requestCardDataReload(const VQFCardIdentifierPtr& cardIdentifier,
-                                             std::function<void()> dataBlock) {
+void VQUCardTableView::requestCardDataReload(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock) {
     auto held = delegate(); // kept until the request has finished
     auto table = tableView_;
     std::weak_ptr<VQUCardTableView> weak = std::static_pointer_cast<VQUCardTableView>(shared_from_this());
@@ -76,13 +76,12 @@ void VQUCardTableView::requestCardDataReload(const VQFCardIdentifierPtr& cardIde
         [held]() mutable { held.reset(); });
 }
 
-void VQUCardTableView::requestCardReconfiguration(const VQFCardIdentifierPtr& cardIdentifier,
-                                                  std::function<void()> dataBlock, double animationDuration) {
+void VQUCardTableView::requestCardReconfiguration(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock,
+                                                  double animationDuration) {
     auto held = delegate();
     auto table = tableView_;
     std::weak_ptr<VQUCardTableView> weak = std::static_pointer_cast<VQUCardTableView>(shared_from_this());
-    const TableViewRowAnimation animation =
-        animationDuration == 0 ? TableViewRowAnimation::None : TableViewRowAnimation::Fade;
+    const TableViewRowAnimation animation = animationDuration == 0 ? TableViewRowAnimation::None : TableViewRowAnimation::Fade;
     performBatchUpdatesWithDuration(
         animationDuration, std::move(dataBlock),
         [weak, table, cardIdentifier, animation] {
@@ -130,8 +129,7 @@ void VQUCardTableView::pushPosition() {
     if (visible.empty()) return;
     pushPositionCell_ = tableView_->cellForRowAtIndexPath(visible[visible.size() / 2]);
     pushPositionCellOffset_ = pushPositionCell_->frame().minY();
-    const double toEnd =
-        tableView_->contentSize().height - tableView_->frame().height() - tableView_->contentOffset().y;
+    const double toEnd = tableView_->contentSize().height - tableView_->frame().height() - tableView_->contentOffset().y;
     pushPositionTableBottomOffset_ = toEnd > 0 ? toEnd : 0;
 }
 

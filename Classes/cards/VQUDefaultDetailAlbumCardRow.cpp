@@ -7,14 +7,14 @@
 #include "library/VQFoundation/NSString+VQF.h"
 
 VQUDefaultDetailAlbumCardRow::AttributesPtr VQUDefaultDetailAlbumCardRow::classTitleAttributes() {
-    static const auto attributes = std::make_shared<VQUSegmentedLabelAttributes>(
-        VQUIAppearanceFactory::cardSystemFontDetailRowTitle(), 2, true, 0);
+    static const auto attributes =
+        std::make_shared<VQUSegmentedLabelAttributes>(VQUIAppearanceFactory::cardSystemFontDetailRowTitle(), 2, true, 0);
     return attributes;
 }
 
 VQUDefaultDetailAlbumCardRow::AttributesPtr VQUDefaultDetailAlbumCardRow::classSubtitleAttributes() {
-    static const auto attributes = std::make_shared<VQUSegmentedLabelAttributes>(
-        VQUIAppearanceFactory::cardSystemFontDetailRowSubtitle(), 2, true, 0);
+    static const auto attributes =
+        std::make_shared<VQUSegmentedLabelAttributes>(VQUIAppearanceFactory::cardSystemFontDetailRowSubtitle(), 2, true, 0);
     return attributes;
 }
 
@@ -26,8 +26,7 @@ void VQUDefaultDetailAlbumCardRow::setUp() {
     imageView()->setResizeAndAlignImage(true);
 }
 
-std::string VQUDefaultDetailAlbumCardRow::releaseYearAndTrackNumberStringWithAlbum(
-    const std::shared_ptr<PeravoItem>& item) {
+std::string VQUDefaultDetailAlbumCardRow::releaseYearAndTrackNumberStringWithAlbum(const std::shared_ptr<PeravoItem>& item) {
     auto album = std::dynamic_pointer_cast<PeravoAlbum>(item);
     if (!album) return {};
     std::string text;

@@ -13,21 +13,19 @@ using Self = VQUImageTitleSubtitleAccessoryViewCardRow;
 
 namespace {
 
-bool contains(const Self::Order& order, unsigned long code) {
-    return std::find(order.begin(), order.end(), code) != order.end();
-}
+bool contains(const Self::Order& order, unsigned long code) { return std::find(order.begin(), order.end(), code) != order.end(); }
 
 } // namespace
 
 Self::AttributesPtr Self::classTitleAttributes() {
-    static const auto attributes = std::make_shared<VQUSegmentedLabelAttributes>(
-        VQUIAppearanceFontColorClass::font(8, 6), 1, true, 0);
+    static const auto attributes =
+        std::make_shared<VQUSegmentedLabelAttributes>(VQUIAppearanceFontColorClass::font(8, 6), 1, true, 0);
     return attributes;
 }
 
 Self::AttributesPtr Self::classSubtitleAttributes() {
-    static const auto attributes = std::make_shared<VQUSegmentedLabelAttributes>(
-        VQUIAppearanceFontColorClass::font(0, 7), 1, true, 0);
+    static const auto attributes =
+        std::make_shared<VQUSegmentedLabelAttributes>(VQUIAppearanceFontColorClass::font(0, 7), 1, true, 0);
     return attributes;
 }
 
@@ -40,26 +38,23 @@ double Self::rowHeightWithTitleText(const std::optional<std::string>& title, con
                                     double rowWidth, Size imageSize, const Spacing& spacing,
                                     VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
                                     const Order& order) {
-    return rowHeightWithTitleSubtitleText({title.value_or(""), subtitle.value_or("")},
-                                          {titleAttributes, subtitleAttributes}, rowWidth, imageSize, spacing, padding,
-                                          accessoryView, order);
+    return rowHeightWithTitleSubtitleText({title.value_or(""), subtitle.value_or("")}, {titleAttributes, subtitleAttributes},
+                                          rowWidth, imageSize, spacing, padding, accessoryView, order);
 }
 
 double Self::rowHeightWithAttributedTitleText(const std::optional<platform::AttributedString>& title,
                                               const std::optional<platform::AttributedString>& subtitle,
-                                              const AttributesPtr& titleAttributes,
-                                              const AttributesPtr& subtitleAttributes, double rowWidth, Size imageSize,
-                                              const Spacing& spacing, VQUTextElementVerticalPadding padding,
-                                              const platform::View* accessoryView, const Order& order) {
-    return rowHeightWithTitleSubtitleText({title.value_or(platform::AttributedString()),
-                                           subtitle.value_or(platform::AttributedString())},
-                                          {titleAttributes, subtitleAttributes}, rowWidth, imageSize, spacing, padding,
-                                          accessoryView, order);
+                                              const AttributesPtr& titleAttributes, const AttributesPtr& subtitleAttributes,
+                                              double rowWidth, Size imageSize, const Spacing& spacing,
+                                              VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
+                                              const Order& order) {
+    return rowHeightWithTitleSubtitleText(
+        {title.value_or(platform::AttributedString()), subtitle.value_or(platform::AttributedString())},
+        {titleAttributes, subtitleAttributes}, rowWidth, imageSize, spacing, padding, accessoryView, order);
 }
 
-double Self::rowHeightWithTitleSubtitleText(const std::vector<TextValue>& texts,
-                                            const std::vector<AttributesPtr>& attributes, double rowWidth,
-                                            Size imageSize, const Spacing& spacing,
+double Self::rowHeightWithTitleSubtitleText(const std::vector<TextValue>& texts, const std::vector<AttributesPtr>& attributes,
+                                            double rowWidth, Size imageSize, const Spacing& spacing,
                                             VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
                                             const Order& order) {
     double textWidth = rowWidth;
@@ -82,9 +77,8 @@ void Self::setUp() {
     imageView_ = std::make_shared<VQUTransitionImageView>(bounds());
     imageView_->setImageContentMode(platform::ContentMode::ScaleAspectFit);
     addSubview(imageView_);
-    labels_ = VQUSegmentedLabel::create(
-        bounds(), std::make_shared<const VQUSegmentedLabel::Attributes>(
-                      VQUSegmentedLabel::Attributes{titleAttributes(), subtitleAttributes()}));
+    labels_ = VQUSegmentedLabel::create(bounds(), std::make_shared<const VQUSegmentedLabel::Attributes>(
+                                                      VQUSegmentedLabel::Attributes{titleAttributes(), subtitleAttributes()}));
     addSubview(labels_);
     titleLabel()->setTextColor(VQUIAppearanceFactory::cardSystemColorListRowTitle());
     subtitleLabel()->setTextColor(VQUIAppearanceFactory::cardSystemColorListRowSubtitle());
@@ -158,13 +152,13 @@ void Self::layoutSubviews() {
         switch (order[i]) {
         case ElementImage:
             if (lastOfSeveral) x = W - double(lastSpacing) - imageViewSize_.width;
-            imageView_->setFrame({x, double(std::floor(float((H - imageViewSize_.height) * 0.5))), imageViewSize_.width,
-                                  imageViewSize_.height});
+            imageView_->setFrame(
+                {x, double(std::floor(float((H - imageViewSize_.height) * 0.5))), imageViewSize_.width, imageViewSize_.height});
             x += imageViewSize_.width;
             break;
         case ElementLabels: {
-            double textWidth = W - (imagePresent ? imageViewSize_.width : 0) -
-                               (accessoryPresent ? accessoryView_->frame().width() : 0);
+            double textWidth =
+                W - (imagePresent ? imageViewSize_.width : 0) - (accessoryPresent ? accessoryView_->frame().width() : 0);
             for (std::size_t j = 0; j <= n; ++j) textWidth -= double(horizontalSpacingAtIndex(j));
             if (lastOfSeveral) x = W - textWidth - double(horizontalSpacingAtIndex(n));
             const auto padding = textElementVerticalPadding_;

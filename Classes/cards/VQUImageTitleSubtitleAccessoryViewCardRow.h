@@ -44,57 +44,51 @@ public:
     // Height family: each form fills in what it lacks and calls the next; Row's class
     // attributes take part in the third.
     template <typename Row = VQUImageTitleSubtitleAccessoryViewCardRow>
-    static double rowHeightWithTitleText(const std::optional<std::string>& title,
-                                         const std::optional<std::string>& subtitle, double rowWidth) {
+    static double rowHeightWithTitleText(const std::optional<std::string>& title, const std::optional<std::string>& subtitle,
+                                         double rowWidth) {
         return rowHeightWithTitleText<Row>(title, subtitle, rowWidth, {44, 44}, nullptr, {ElementLabels, ElementImage});
     }
     template <typename Row = VQUImageTitleSubtitleAccessoryViewCardRow>
-    static double rowHeightWithTitleText(const std::optional<std::string>& title,
-                                         const std::optional<std::string>& subtitle, double rowWidth,
-                                         platform::Size imageSize, const platform::View* accessoryView,
+    static double rowHeightWithTitleText(const std::optional<std::string>& title, const std::optional<std::string>& subtitle,
+                                         double rowWidth, platform::Size imageSize, const platform::View* accessoryView,
                                          const Order& order) {
-        return rowHeightWithTitleText<Row>(title, subtitle, rowWidth, imageSize, {12, 9, 5, 5, 12}, {9, 9},
-                                           accessoryView, order);
+        return rowHeightWithTitleText<Row>(title, subtitle, rowWidth, imageSize, {12, 9, 5, 5, 12}, {9, 9}, accessoryView, order);
     }
     template <typename Row = VQUImageTitleSubtitleAccessoryViewCardRow>
-    static double rowHeightWithTitleText(const std::optional<std::string>& title,
-                                         const std::optional<std::string>& subtitle, double rowWidth,
-                                         platform::Size imageSize, const Spacing& spacing,
+    static double rowHeightWithTitleText(const std::optional<std::string>& title, const std::optional<std::string>& subtitle,
+                                         double rowWidth, platform::Size imageSize, const Spacing& spacing,
                                          VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
                                          const Order& order) {
-        return rowHeightWithTitleText(title, subtitle, Row::classTitleAttributes(), Row::classSubtitleAttributes(),
-                                      rowWidth, imageSize, spacing, padding, accessoryView, order);
+        return rowHeightWithTitleText(title, subtitle, Row::classTitleAttributes(), Row::classSubtitleAttributes(), rowWidth,
+                                      imageSize, spacing, padding, accessoryView, order);
     }
     template <typename Row = VQUImageTitleSubtitleAccessoryViewCardRow>
     static double rowHeightWithAttributedTitleText(const std::optional<platform::AttributedString>& title,
-                                                   const std::optional<platform::AttributedString>& subtitle,
-                                                   double rowWidth, platform::Size imageSize, const Spacing& spacing,
-                                                   VQUTextElementVerticalPadding padding,
-                                                   const platform::View* accessoryView, const Order& order) {
-        return rowHeightWithAttributedTitleText(title, subtitle, Row::classTitleAttributes(),
-                                                Row::classSubtitleAttributes(), rowWidth, imageSize, spacing, padding,
-                                                accessoryView, order);
+                                                   const std::optional<platform::AttributedString>& subtitle, double rowWidth,
+                                                   platform::Size imageSize, const Spacing& spacing,
+                                                   VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
+                                                   const Order& order) {
+        return rowHeightWithAttributedTitleText(title, subtitle, Row::classTitleAttributes(), Row::classSubtitleAttributes(),
+                                                rowWidth, imageSize, spacing, padding, accessoryView, order);
     }
     // No text is measured as the empty text.
-    static double rowHeightWithTitleText(const std::optional<std::string>& title,
-                                         const std::optional<std::string>& subtitle, const AttributesPtr& titleAttributes,
-                                         const AttributesPtr& subtitleAttributes, double rowWidth,
-                                         platform::Size imageSize, const Spacing& spacing,
+    static double rowHeightWithTitleText(const std::optional<std::string>& title, const std::optional<std::string>& subtitle,
+                                         const AttributesPtr& titleAttributes, const AttributesPtr& subtitleAttributes,
+                                         double rowWidth, platform::Size imageSize, const Spacing& spacing,
                                          VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
                                          const Order& order);
     static double rowHeightWithAttributedTitleText(const std::optional<platform::AttributedString>& title,
                                                    const std::optional<platform::AttributedString>& subtitle,
-                                                   const AttributesPtr& titleAttributes,
-                                                   const AttributesPtr& subtitleAttributes, double rowWidth,
-                                                   platform::Size imageSize, const Spacing& spacing,
-                                                   VQUTextElementVerticalPadding padding,
-                                                   const platform::View* accessoryView, const Order& order);
+                                                   const AttributesPtr& titleAttributes, const AttributesPtr& subtitleAttributes,
+                                                   double rowWidth, platform::Size imageSize, const Spacing& spacing,
+                                                   VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
+                                                   const Order& order);
     // The padded label height at the width the other elements leave, never below the image's.
     static double rowHeightWithTitleSubtitleText(const std::vector<TextValue>& texts,
                                                  const std::vector<AttributesPtr>& attributes, double rowWidth,
                                                  platform::Size imageSize, const Spacing& spacing,
-                                                 VQUTextElementVerticalPadding padding,
-                                                 const platform::View* accessoryView, const Order& order);
+                                                 VQUTextElementVerticalPadding padding, const platform::View* accessoryView,
+                                                 const Order& order);
 
     explicit VQUImageTitleSubtitleAccessoryViewCardRow(std::string reuseIdentifier);
     // A row with its own title and subtitle attributes (none: the class's).
@@ -112,9 +106,7 @@ public:
 
     // The row's own attributes, else the class's.
     AttributesPtr titleAttributes() const { return titleAttributes_ ? titleAttributes_ : defaultTitleAttributes(); }
-    AttributesPtr subtitleAttributes() const {
-        return subtitleAttributes_ ? subtitleAttributes_ : defaultSubtitleAttributes();
-    }
+    AttributesPtr subtitleAttributes() const { return subtitleAttributes_ ? subtitleAttributes_ : defaultSubtitleAttributes(); }
     void setTitleAttributes(AttributesPtr attributes);
     void setSubtitleAttributes(AttributesPtr attributes);
     const std::vector<AttributesPtr>& otherLabelAttributes() const { return otherLabelAttributes_; }

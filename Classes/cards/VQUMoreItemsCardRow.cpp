@@ -35,8 +35,10 @@ void VQUMoreItemsCardRow::setUp() {
 
 void VQUMoreItemsCardRow::setState(unsigned long state) {
     moreItemsLabel_->setText(state != StateIdle ? loadingText() : idleText());
-    if (state != StateIdle) activityIndicator_->startAnimating();
-    else activityIndicator_->stopAnimating();
+    if (state != StateIdle)
+        activityIndicator_->startAnimating();
+    else
+        activityIndicator_->stopAnimating();
     if (state == state_) return;
     state_ = state;
     setNeedsLayout();

@@ -1,9 +1,9 @@
 #include "Classes/cards/VQUPageManager.h"
 
-#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageMapUpdater.h"
 #include "Classes/cards/VQFPath.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/StringValues.h"

@@ -2,8 +2,7 @@
 
 using namespace platform;
 
-VQUTableViewCellProvider::VQUTableViewCellProvider(std::shared_ptr<TableView> tableView)
-    : tableView_(std::move(tableView)) {}
+VQUTableViewCellProvider::VQUTableViewCellProvider(std::shared_ptr<TableView> tableView) : tableView_(std::move(tableView)) {}
 
 TableViewCellPtr VQUTableViewCellProvider::configuredCellForObject(const std::shared_ptr<void>&, bool) { return nullptr; }
 

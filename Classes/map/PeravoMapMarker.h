@@ -16,14 +16,11 @@ public:
 
     // From a "map_marker" element; reads no children.
     static std::shared_ptr<PeravoMapMarker> initWithAttributes(const platform::Dictionary& attributes);
-    static std::shared_ptr<PeravoMapMarker> initWithMarkerID(std::optional<std::string> markerId,
-                                                             std::optional<std::string> trackId,
-                                                             std::optional<std::string> title,
-                                                             std::optional<std::string> subtitle, Coordinate coordinate,
-                                                             std::optional<std::string> URLString,
-                                                             std::optional<std::string> imageURLString,
-                                                             std::optional<std::string> audioPreviewURLString,
-                                                             bool exactLocation);
+    static std::shared_ptr<PeravoMapMarker>
+    initWithMarkerID(std::optional<std::string> markerId, std::optional<std::string> trackId, std::optional<std::string> title,
+                     std::optional<std::string> subtitle, Coordinate coordinate, std::optional<std::string> URLString,
+                     std::optional<std::string> imageURLString, std::optional<std::string> audioPreviewURLString,
+                     bool exactLocation);
 
     // The marker names its track.
     std::optional<std::string> itemId() const override { return trackId_; }

@@ -99,8 +99,8 @@ PRVFormat2SearchConversion PRVFormat2SearchConversion::convert(std::int64_t numR
         break;
     case 5: {
         if (list->contentType() != PeravoDataTypeList) {
-            auto wrapper = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeList, list->searchToken(),
-                                                                            list->searchId());
+            auto wrapper =
+                PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeList, list->searchToken(), list->searchId());
             wrapper->setArray({list});
             list = wrapper;
         }
@@ -111,9 +111,7 @@ PRVFormat2SearchConversion PRVFormat2SearchConversion::convert(std::int64_t numR
         text = true;
         break;
     }
-    case 9:
-        out.listSearchID = list->searchId();
-        return out; // the answer without a match is kept as it came
+    case 9: out.listSearchID = list->searchId(); return out; // the answer without a match is kept as it came
     default: break;
     }
     if (!text && !list->searchId()) {
@@ -128,8 +126,8 @@ PRVFormat2SearchConversion PRVFormat2SearchConversion::convert(std::int64_t numR
     out.listSearchID = list->searchId();
     if (text) {
         // A text search keeps one search term, made from its whole answer.
-        auto terms = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm, list->searchToken(),
-                                                                     list->searchId());
+        auto terms =
+            PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm, list->searchToken(), list->searchId());
         terms->setArray({PeravoSearchTerm::initWithTextSearchItemList(*list)});
         list = terms;
     }

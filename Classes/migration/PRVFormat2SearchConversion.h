@@ -22,8 +22,7 @@ struct PRVFormat2SearchConversion {
 
     // numResults -1 marks a search without result whose blob is its audio; format-2 types are
     // 0 unknown, 1 music, 2 say, 3 text.
-    static PRVFormat2SearchConversion convert(std::int64_t numResults, std::uint64_t peravoQueryType,
-                                              const platform::Data& blob);
+    static PRVFormat2SearchConversion convert(std::int64_t numResults, std::uint64_t peravoQueryType, const platform::Data& blob);
 
     // Removes, down to nine levels of nested lists, the items without an ID, the tracks
     // without a title and the artists without a name; answers how many went.

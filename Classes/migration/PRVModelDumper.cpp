@@ -40,7 +40,9 @@ using Text = std::optional<std::string>;
 }
 const char* s(const Text& text) { return text ? text->c_str() : "(null)"; }
 
-std::string prefix(int level) { return level < 5 ? std::string(static_cast<std::size_t>(level) + 1, '+') : "Nested too many levels "; }
+std::string prefix(int level) {
+    return level < 5 ? std::string(static_cast<std::size_t>(level) + 1, '+') : "Nested too many levels ";
+}
 
 std::string date(const std::optional<platform::Date>& d) { return d ? PRVModelMigrationEngine::stringWithDate(*d) : "(null)"; }
 
@@ -135,7 +137,7 @@ void PRVModelDumper::dumpFormat2File() {
                 pending = m->numResults == -1;
                 add(m->type < 8 ? "History metadata type: " + PRVHistoryItemMetadata::stringForType(m->type)
                                 : fmt("History metadata type %ld invalid. Could be %s", static_cast<long>(m->type),
-                                         PeravoItem::stringFromPeravoType(m->type).c_str()));
+                                      PeravoItem::stringFromPeravoType(m->type).c_str()));
                 add(fmt("UUID: '%s' (%s)", s(m->UUID), dateStringFromUUID(m->UUID).c_str()));
                 add("Created date: " + date(m->createdDate));
                 add("Search date: " + date(m->searchDate));
@@ -146,14 +148,14 @@ void PRVModelDumper::dumpFormat2File() {
                 add("Location lon: " + number(m->locationLong));
                 add(fmt("Location string: '%s'", s(m->locationString)));
                 add(fmt("Top results strings (%ld): <%s>", static_cast<long>(m->topResultsStrings.count()),
-                           quotedList(m->topResultsStrings).c_str()));
+                        quotedList(m->topResultsStrings).c_str()));
                 add(fmt("Top results IDs: (%ld) <%s>", static_cast<long>(m->topResultsIds.count()),
-                           quotedList(m->topResultsIds).c_str()));
+                        quotedList(m->topResultsIds).c_str()));
                 add(fmt("Source device: %s", s(m->sourceDeviceName)));
             } else if (auto b = item->bookmarkMetadata()) {
                 add(b->type < 5 ? "Bookmark metadata type " + PRVBookmarkItemMetadata::stringForType(b->type)
                                 : fmt("Bookmark metadata type %ld invalid. Could be %s", static_cast<long>(b->type),
-                                         PeravoItem::stringFromPeravoType(b->type).c_str()));
+                                      PeravoItem::stringFromPeravoType(b->type).c_str()));
                 add(fmt("UUID: %s (%s)", s(b->UUID), dateStringFromUUID(b->UUID).c_str()));
                 add(fmt("Item ID: %s", s(b->itemId)));
                 add("Created date: " + date(b->createdDate));
@@ -174,8 +176,7 @@ void PRVModelDumper::dumpFormat2File() {
             else if (pending)
                 add("Audio data");
             else
-                dumpItemList(decodeObject<platform::Archivable>(item->blob, itemClasses), 0, "Blob", includeGeneralDetails,
-                             true);
+                dumpItemList(decodeObject<platform::Archivable>(item->blob, itemClasses), 0, "Blob", includeGeneralDetails, true);
         }
     }
 }
@@ -239,7 +240,7 @@ void PRVModelDumper::dumpQuery(const PeravoQuery& query, int level, bool detaile
         add(fmt("%sQuery at %s", p.c_str(), when.c_str()));
         add(fmt("%sNumber of results %ld", p.c_str(), static_cast<long>(query.numResults())));
         add(fmt("%sQuery type %ld (%s)", p.c_str(), static_cast<long>(query.queryType()),
-                   stringForQueryType(static_cast<long>(query.queryType())).c_str()));
+                stringForQueryType(static_cast<long>(query.queryType())).c_str()));
         add(fmt("%sPrebuffer duration %f", p.c_str(), static_cast<double>(query.prebufferDuration())));
         const auto top = query.topResults().value_or(std::vector<std::string>{});
         const auto ids = query.topResultIds().value_or(std::vector<std::string>{});
@@ -261,8 +262,7 @@ void PRVModelDumper::dumpQuery(const PeravoQuery& query, int level, bool detaile
     auto bytes = platform::FileManager::contentsOfFile(format1BlobFolderURL() / name);
     auto list = bytes ? decodeObject<platform::Archivable>(*bytes, PeravoItemList::archivableClasses()) : nullptr;
     if (list)
-        dumpItemList(list, level, fmt("Query results (%ld bytes from file %s)", static_cast<long>(bytes->size()),
-                                         name.c_str()),
+        dumpItemList(list, level, fmt("Query results (%ld bytes from file %s)", static_cast<long>(bytes->size()), name.c_str()),
                      detailed, drillDown);
     else
         add(fmt("%sQuery results not available from file %s)", p.c_str(), name.c_str()));
@@ -279,7 +279,7 @@ void PRVModelDumper::dumpItemList(const std::shared_ptr<platform::Archivable>& o
     if (!list) {
         auto item = std::dynamic_pointer_cast<PeravoItem>(object);
         add(fmt("%sItem '%s' with ID '%s' is not a PeravoItemList", p.c_str(), name.c_str(),
-                   s(item ? item->itemId() : std::nullopt)));
+                s(item ? item->itemId() : std::nullopt)));
         return;
     }
     const auto count = static_cast<long>(list->count());
@@ -307,8 +307,7 @@ void PRVModelDumper::dumpItemList(const std::shared_ptr<platform::Archivable>& o
     }
 }
 
-void PRVModelDumper::dumpItem(const std::shared_ptr<platform::Archivable>& object, int level, bool detailed,
-                              bool drillDown) {
+void PRVModelDumper::dumpItem(const std::shared_ptr<platform::Archivable>& object, int level, bool detailed, bool drillDown) {
     const std::string p = prefix(level);
     const char* pc = p.c_str();
     if (!object) {
@@ -391,7 +390,8 @@ void PRVModelDumper::dumpItem(const std::shared_ptr<platform::Archivable>& objec
             add(fmt("%s>Album name: '%s' (%s)", pc, s(album->name()), s(album->albumId())));
             add(fmt("%s>Artist name: '%s'", pc, s(album->artistName())));
         }
-        if (album->tracks()) dumpItemList(album->tracks(), level, "Tracks", deeper, drillDown && includeArtistAlbumTrackDrillDown);
+        if (album->tracks())
+            dumpItemList(album->tracks(), level, "Tracks", deeper, drillDown && includeArtistAlbumTrackDrillDown);
         return;
     }
     case PeravoDataTypeQuery: {
@@ -422,7 +422,7 @@ void PRVModelDumper::dumpItem(const std::shared_ptr<platform::Archivable>& objec
         auto recording = std::dynamic_pointer_cast<PeravoRecording>(item);
         if (!recording) return mismatch("PeravoRecording");
         add(fmt(detailed ? "%sRecording by '%s' (%s)" : "%s>Recording by '%s' (%s)", pc, s(recording->username()),
-                   s(recording->itemId())));
+                s(recording->itemId())));
         if (detailed) add(fmt("%sFull URL '%s'", pc, s(recording->fullUrl())));
         return;
     }
@@ -445,7 +445,7 @@ void PRVModelDumper::dumpItem(const std::shared_ptr<platform::Archivable>& objec
     case PeravoDataTypeSocial:
     case PeravoDataTypeMapMarker:
         add(fmt(detailed ? "%s%s: '%s'" : "%s>%s: '%s'", pc, PeravoItem::stringFromPeravoType(item->itemType()).c_str(),
-                   s(item->itemId())));
+                s(item->itemId())));
         return;
     default: add(p + "Can't dump details of unknown item type"); return;
     }

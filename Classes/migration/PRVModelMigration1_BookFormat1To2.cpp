@@ -24,8 +24,9 @@ std::optional<std::string> PRVModelMigration1_BookFormat1To2::keyForType(std::ui
     }
 }
 
-std::shared_ptr<PRVHistoryItem> PRVModelMigration1_BookFormat1To2::cloudBookmarkItemFromBookmark(
-    const std::shared_ptr<PeravoItem>& item, const std::string& sectionKey) {
+std::shared_ptr<PRVHistoryItem>
+PRVModelMigration1_BookFormat1To2::cloudBookmarkItemFromBookmark(const std::shared_ptr<PeravoItem>& item,
+                                                                 const std::string& sectionKey) {
     auto metadata = PRVBookmarkItemMetadata::make();
     if (item->cloudUID()) metadata->UUID = item->cloudUID();
     metadata->type = item->itemType();

@@ -22,8 +22,8 @@ void logCounts(PRVModelMigrationEngine& log, const std::optional<PRVFormat1Archi
 } // namespace
 
 std::optional<platform::Data> PRVModelMigration1_SearchHistoryFormat1To2::blobForSearch(platform::Date searchDate,
-                                                                                         std::int64_t numResults,
-                                                                                         const fs::path& blobFolder) {
+                                                                                        std::int64_t numResults,
+                                                                                        const fs::path& blobFolder) {
     // Only the file name of the search record's own paths: the folder is the captured one.
     const fs::path name = numResults == -1 ? PeravoQuery::queryAudioPathForDate(searchDate).filename()
                                            : PeravoQuery::resultsAudioPathForDate(searchDate).filename();
@@ -32,8 +32,9 @@ std::optional<platform::Data> PRVModelMigration1_SearchHistoryFormat1To2::blobFo
     return std::move(*bytes);
 }
 
-std::shared_ptr<PRVHistoryItem> PRVModelMigration1_SearchHistoryFormat1To2::cloudHistoryItemFromQuery(
-    const PeravoQuery& query, const std::string& sectionKey, const fs::path& blobFolder) {
+std::shared_ptr<PRVHistoryItem>
+PRVModelMigration1_SearchHistoryFormat1To2::cloudHistoryItemFromQuery(const PeravoQuery& query, const std::string& sectionKey,
+                                                                      const fs::path& blobFolder) {
     auto metadata = PRVHistoryItemMetadata::make();
     if (query.cloudUID()) metadata->UUID = query.cloudUID();
     metadata->type = query.queryType();

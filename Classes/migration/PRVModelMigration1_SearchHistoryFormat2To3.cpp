@@ -27,8 +27,8 @@ void PRVModelMigration1_SearchHistoryFormat2To3::migrateItem(const PRVHistoryIte
     if (!metadata) return raise("badTypeCount");
     std::optional<platform::Data> blob = item.blob;
     if ((!blob || blob->empty()) && metadata->searchDate)
-        blob = PRVModelMigration1_SearchHistoryFormat1To2::blobForSearch(*metadata->searchDate, metadata->numResults,
-                                                                          audioFolder());
+        blob =
+            PRVModelMigration1_SearchHistoryFormat1To2::blobForSearch(*metadata->searchDate, metadata->numResults, audioFolder());
     if (!blob || blob->empty()) return raise("emptyBlobCount");
 
     auto converted = PRVFormat2SearchConversion::convert(metadata->numResults, metadata->type, *blob);

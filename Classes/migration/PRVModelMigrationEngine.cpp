@@ -1,12 +1,12 @@
 #include "Classes/migration/PRVModelMigrationEngine.h"
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
-#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/migration/VQDMigration.h"
 #include "Classes/migration/VQDMigrationEvent.h"
 #include "Classes/migration/VQDMigrationHistory.h"
 #include "Classes/migration/VQDMigrationStep.h"
 #include "Classes/net/VQDDataDocument.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"

@@ -4,23 +4,20 @@
 #include "platform/net/HTTPStatusText.h"
 #include "platform/net/URLError.h"
 
-platform::Error errorWithHTTPStatusCode(long statusCode, const std::string& url)
-{
+platform::Error errorWithHTTPStatusCode(long statusCode, const std::string& url) {
     std::string text = platform::localizedStringForStatusCode(statusCode);
     platform::Dictionary info{{platform::kLocalizedDescriptionKey, platform::Value(text)},
                               {platform::kURLErrorKey, platform::Value(url)}};
     return platform::Error(platform::URLError::kDomain, statusCode, text, std::move(info));
 }
 
-platform::Error errorWithHTTPStatusCode(long statusCode)
-{
+platform::Error errorWithHTTPStatusCode(long statusCode) {
     std::string text = platform::localizedStringForStatusCode(statusCode);
     platform::Dictionary info{{platform::kLocalizedDescriptionKey, platform::Value(text)}};
     return platform::Error(platform::URLError::kDomain, statusCode, text, std::move(info));
 }
 
-std::string coreDataDetailString(const platform::Error& error)
-{
+std::string coreDataDetailString(const platform::Error& error) {
     std::string text = "Core data error: " + error.localizedDescription();
     auto detailed = error.userInfo.find(NSDetailedErrorsKey);
     if (detailed != error.userInfo.end() && detailed->second.isArray() && detailed->second.count() > 0) {

@@ -33,7 +33,8 @@ std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrl(const std::string& url
     return initWithUrlUserAgent(url, std::move(caller), std::nullopt);
 }
 
-std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlUserAgent(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
+std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlUserAgent(const std::string& url,
+                                                                   std::shared_ptr<PeravoGrabberDelegate> caller,
                                                                    std::optional<std::string> userAgent) {
     return made([&](PeravoGrabber& g) {
         return g.setupWithUrl(url, caller, userAgent ? userAgent : defaultUserAgent(), "GET", std::nullopt, std::nullopt,
@@ -49,17 +50,21 @@ std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlTimeoutInterval(const s
     });
 }
 
-std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlPostBody(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
-                                                                  Data body, std::optional<Headers> headers) {
+std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlPostBody(const std::string& url,
+                                                                  std::shared_ptr<PeravoGrabberDelegate> caller, Data body,
+                                                                  std::optional<Headers> headers) {
     return made([&](PeravoGrabber& g) {
-        return g.setupWithUrl(url, caller, defaultUserAgent(), "POST", std::move(body), std::move(headers), kDefaultTimeoutInterval);
+        return g.setupWithUrl(url, caller, defaultUserAgent(), "POST", std::move(body), std::move(headers),
+                              kDefaultTimeoutInterval);
     });
 }
 
-std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlPutBody(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
-                                                                 Data body, std::optional<Headers> headers) {
+std::shared_ptr<PeravoGrabber> PeravoGrabber::initWithUrlPutBody(const std::string& url,
+                                                                 std::shared_ptr<PeravoGrabberDelegate> caller, Data body,
+                                                                 std::optional<Headers> headers) {
     return made([&](PeravoGrabber& g) {
-        return g.setupWithUrl(url, caller, defaultUserAgent(), "PUT", std::move(body), std::move(headers), kDefaultTimeoutInterval);
+        return g.setupWithUrl(url, caller, defaultUserAgent(), "PUT", std::move(body), std::move(headers),
+                              kDefaultTimeoutInterval);
     });
 }
 
@@ -109,9 +114,12 @@ void PeravoGrabber::start() {
     if (remainingRetries_ > 0) {
         stopRetryTimer();
         std::weak_ptr<PeravoGrabber> weak = weak_from_this();
-        retryTimer_ = loop_->schedule(retryInterval_, [weak] {
-            if (auto self = weak.lock()) self->addConnection(true);
-        }, retryInterval_);
+        retryTimer_ = loop_->schedule(
+            retryInterval_,
+            [weak] {
+                if (auto self = weak.lock()) self->addConnection(true);
+            },
+            retryInterval_);
     }
 }
 
@@ -119,8 +127,10 @@ void PeravoGrabber::start() {
 // retries, and one more when the timer finds the count already at 0.
 void PeravoGrabber::addConnection(bool fromTimer) {
     if (fromTimer) {
-        if (remainingRetries_ > 0) --remainingRetries_;
-        else stopRetryTimer();
+        if (remainingRetries_ > 0)
+            --remainingRetries_;
+        else
+            stopRetryTimer();
     }
     startConnection(request_);
 }
@@ -196,8 +206,10 @@ void PeravoGrabber::connectionDidFinishLoading(URLConnection& connection) {
     removeConnection(connection, false);
     while (!connections_.empty()) removeConnection(*connections_.front().connection, true);
     auto caller = delegate();
-    if (caller && setupDone_) report(caller, false);
-    else if (!caller) selfRetain_.reset();
+    if (caller && setupDone_)
+        report(caller, false);
+    else if (!caller)
+        selfRetain_.reset();
 }
 
 void PeravoGrabber::handleErroredConnection(URLConnection& connection, const platform::Error& error) {
@@ -318,6 +330,8 @@ void PeravoGrabber::setShouldUsePort80(bool value) {
 }
 
 void PeravoGrabber::networkActivityIndicatorVisible(bool visible) {
-    if (visible) VQFNetworkActivityIndicator::beginNetworkActivity();
-    else VQFNetworkActivityIndicator::endNetworkActivity();
+    if (visible)
+        VQFNetworkActivityIndicator::beginNetworkActivity();
+    else
+        VQFNetworkActivityIndicator::endNetworkActivity();
 }

@@ -32,15 +32,19 @@ public:
 
     // Each starts the request at once; null when the URL text is no URL.
     static std::shared_ptr<PeravoGrabber> initWithUrl(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller);
-    static std::shared_ptr<PeravoGrabber> initWithUrlUserAgent(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
+    static std::shared_ptr<PeravoGrabber> initWithUrlUserAgent(const std::string& url,
+                                                               std::shared_ptr<PeravoGrabberDelegate> caller,
                                                                std::optional<std::string> userAgent);
-    static std::shared_ptr<PeravoGrabber> initWithUrlTimeoutInterval(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
-                                                                     double timeoutInterval);
-    static std::shared_ptr<PeravoGrabber> initWithUrlPostBody(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
-                                                              platform::Data body, std::optional<Headers> headers);
-    static std::shared_ptr<PeravoGrabber> initWithUrlPutBody(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
-                                                             platform::Data body, std::optional<Headers> headers);
-    static std::shared_ptr<PeravoGrabber> initWithUrlRetryInterval(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller,
+    static std::shared_ptr<PeravoGrabber>
+    initWithUrlTimeoutInterval(const std::string& url, std::shared_ptr<PeravoGrabberDelegate> caller, double timeoutInterval);
+    static std::shared_ptr<PeravoGrabber> initWithUrlPostBody(const std::string& url,
+                                                              std::shared_ptr<PeravoGrabberDelegate> caller, platform::Data body,
+                                                              std::optional<Headers> headers);
+    static std::shared_ptr<PeravoGrabber> initWithUrlPutBody(const std::string& url,
+                                                             std::shared_ptr<PeravoGrabberDelegate> caller, platform::Data body,
+                                                             std::optional<Headers> headers);
+    static std::shared_ptr<PeravoGrabber> initWithUrlRetryInterval(const std::string& url,
+                                                                   std::shared_ptr<PeravoGrabberDelegate> caller,
                                                                    double retryInterval, std::uint32_t maxRetries);
 
     struct Token {};

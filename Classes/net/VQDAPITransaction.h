@@ -15,9 +15,7 @@ public:
     static std::shared_ptr<VQDAPITransaction> requestWithURLString(const std::string& URLString,
                                                                    std::weak_ptr<VQDAPITransactionDelegate> delegate);
     VQDAPITransaction(std::string URLString, std::weak_ptr<VQDAPITransactionDelegate> delegate)
-        : URLString_(std::move(URLString)), delegate_(std::move(delegate))
-    {
-    }
+        : URLString_(std::move(URLString)), delegate_(std::move(delegate)) {}
 
     void performRequest();
     void cancelConnection();

@@ -36,7 +36,7 @@ protected:
 
     // The size limit and retry budget are read only when the group is made.
     const std::shared_ptr<VQDResilientHTTPConnectionGroup>& group(std::size_t sizeLimit, unsigned retries,
-                                                                 const std::shared_ptr<VQDHTTPResiliencePolicy>& policy);
+                                                                  const std::shared_ptr<VQDHTTPResiliencePolicy>& policy);
     bool hasGroup() const { return group_ != nullptr; }
     void observe(const char* name, void (VQDConnectionGroupCenter::*handler)(const platform::Notification&));
     void observe(const char* name, std::function<void(const platform::Notification&)> handler);

@@ -28,8 +28,7 @@ std::string VQDDataDocument::wrapped(const std::string& rootText) const {
 
 std::string VQDDataDocument::xmlStringRepresentationWithLineBreaksSpacedIndent(bool lineBreaks, unsigned width,
                                                                                bool xmlEncode) const {
-    return wrapped(rootElement_ ? rootElement_->xmlStringRepresentationWithLineBreaksSpacedIndent(lineBreaks, width,
-                                                                                                  xmlEncode)
+    return wrapped(rootElement_ ? rootElement_->xmlStringRepresentationWithLineBreaksSpacedIndent(lineBreaks, width, xmlEncode)
                                 : std::string());
 }
 

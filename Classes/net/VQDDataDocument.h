@@ -34,8 +34,7 @@ public:
     unsigned encoding() const { return encoding_; }
     void setEncoding(unsigned encoding) { encoding_ = encoding; }
 
-    std::string xmlStringRepresentationWithLineBreaksSpacedIndent(bool lineBreaks, unsigned width,
-                                                                  bool xmlEncode) const;
+    std::string xmlStringRepresentationWithLineBreaksSpacedIndent(bool lineBreaks, unsigned width, bool xmlEncode) const;
     std::string xmlStringRepresentation() const;
     // The compact, escaped form sent as a request body; absent when it has no form in `encoding`.
     std::optional<platform::Data> xmlDataRepresentation() const;

@@ -25,9 +25,9 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 } // namespace
 
 std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string name,
-                                                                   std::optional<platform::Dictionary> attributes,
-                                                                   std::optional<std::string> body,
-                                                                   std::optional<Elements> elements) {
+                                                                    std::optional<platform::Dictionary> attributes,
+                                                                    std::optional<std::string> body,
+                                                                    std::optional<Elements> elements) {
     auto element = std::make_shared<VQDDataElement>();
     element->name_ = std::move(name);
     element->attributes_ = std::move(attributes);
@@ -38,7 +38,7 @@ std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string 
 }
 
 std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string name,
-                                                                   std::optional<platform::Dictionary> attributes) {
+                                                                    std::optional<platform::Dictionary> attributes) {
     return dataElementWithName(std::move(name), std::move(attributes), std::nullopt, std::nullopt);
 }
 
@@ -88,9 +88,7 @@ void VQDDataElement::setElements(std::optional<Elements> elements) {
 
 std::size_t VQDDataElement::countOfElements() const { return elements().size(); }
 
-std::shared_ptr<VQDDataElement> VQDDataElement::objectInElementsAtIndex(std::size_t index) const {
-    return elements().at(index);
-}
+std::shared_ptr<VQDDataElement> VQDDataElement::objectInElementsAtIndex(std::size_t index) const { return elements().at(index); }
 
 void VQDDataElement::insertObjectInElementsAtIndex(std::shared_ptr<VQDDataElement> element, std::size_t index) {
     if (!innerElements_) innerElements_.emplace();
@@ -165,8 +163,7 @@ std::optional<platform::Data> VQDDataElement::xmlDataRepresentationWithEncoding(
     return encodedText(xmlStringRepresentationWithLineBreaks(false, "", true), encoding);
 }
 
-void VQDDataElement::writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent,
-                              bool xmlEncode) const {
+void VQDDataElement::writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const {
     const char* lineBreak = lineBreaks ? "\n" : "";
     const std::string indent = indentStringWithIndentComponent(indentComponent);
     const bool content = hasContent();

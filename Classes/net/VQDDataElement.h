@@ -38,12 +38,9 @@ public:
     VQDDataElement& operator=(const VQDDataElement&) = delete;
 
     // The children are shared, not copied, and get the new element as their container.
-    static std::shared_ptr<VQDDataElement> dataElementWithName(std::string name,
-                                                               std::optional<platform::Dictionary> attributes,
-                                                               std::optional<std::string> body,
-                                                               std::optional<Elements> elements);
-    static std::shared_ptr<VQDDataElement> dataElementWithName(std::string name,
-                                                               std::optional<platform::Dictionary> attributes);
+    static std::shared_ptr<VQDDataElement> dataElementWithName(std::string name, std::optional<platform::Dictionary> attributes,
+                                                               std::optional<std::string> body, std::optional<Elements> elements);
+    static std::shared_ptr<VQDDataElement> dataElementWithName(std::string name, std::optional<platform::Dictionary> attributes);
     static std::shared_ptr<VQDDataElement> dataElementWithName(std::string name);
 
     const std::string& name() const { return name_; }
@@ -92,10 +89,8 @@ public:
     std::shared_ptr<VQDDataDocument> document();
 
     // XML text. Indentation follows the element's depth in its whole tree.
-    std::string xmlStringRepresentationWithLineBreaks(bool lineBreaks, std::string_view indentComponent,
-                                                      bool xmlEncode) const;
-    std::string xmlStringRepresentationWithLineBreaksSpacedIndent(bool lineBreaks, unsigned width,
-                                                                  bool xmlEncode) const;
+    std::string xmlStringRepresentationWithLineBreaks(bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
+    std::string xmlStringRepresentationWithLineBreaksSpacedIndent(bool lineBreaks, unsigned width, bool xmlEncode) const;
     std::string xmlStringRepresentation() const;
     // Compact, escaped; absent when the text has no form in that encoding.
     std::optional<platform::Data> xmlDataRepresentationWithEncoding(unsigned encoding) const;

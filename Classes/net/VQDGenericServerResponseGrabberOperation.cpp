@@ -17,18 +17,22 @@ bool parseElements(const platform::Data& bytes, VQDGenericServerResponseGrabberO
         // Each attribute: local name, prefix, URI, value start, value end.
         for (int i = 0; i < count; ++i) {
             const xmlChar** a = attributes + i * 5;
-            map[reinterpret_cast<const char*>(a[0])] = platform::Value(std::string(reinterpret_cast<const char*>(a[3]), a[4] - a[3]));
+            map[reinterpret_cast<const char*>(a[0])] =
+                platform::Value(std::string(reinterpret_cast<const char*>(a[3]), a[4] - a[3]));
         }
-        static_cast<VQDGenericServerResponseGrabberOperation*>(context)->didStartElement(reinterpret_cast<const char*>(localname), map);
+        static_cast<VQDGenericServerResponseGrabberOperation*>(context)->didStartElement(reinterpret_cast<const char*>(localname),
+                                                                                         map);
     };
     handler.serror = [](void*, xmlErrorPtr) {};
     if (bytes.empty()) return false;
-    return xmlSAXUserParseMemory(&handler, &receiver, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())) == 0;
+    return xmlSAXUserParseMemory(&handler, &receiver, reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<int>(bytes.size())) == 0;
 }
 
 } // namespace
 
-VQDGenericServerResponseGrabberOperation::VQDGenericServerResponseGrabberOperation(std::string serverResponseXMLElement, std::string url)
+VQDGenericServerResponseGrabberOperation::VQDGenericServerResponseGrabberOperation(std::string serverResponseXMLElement,
+                                                                                   std::string url)
     : VQDGrabberOperation(std::move(url)), serverResponseXMLElement_(std::move(serverResponseXMLElement)) {}
 
 bool VQDGenericServerResponseGrabberOperation::operationFailed() {

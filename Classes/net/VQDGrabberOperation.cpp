@@ -8,8 +8,7 @@ namespace {
 // use, for the rest of the process; the test environment drops them (the thread stops and joins).
 struct GrabberOperationWorkers {
     std::shared_ptr<platform::OperationQueue> queue = platform::OperationQueue::create("varnello.varnello.grabberOperations");
-    std::shared_ptr<platform::RunLoopThread> thread =
-        std::make_shared<platform::RunLoopThread>(VQDGrabberOperation::kThreadName);
+    std::shared_ptr<platform::RunLoopThread> thread = std::make_shared<platform::RunLoopThread>(VQDGrabberOperation::kThreadName);
 };
 
 std::shared_ptr<GrabberOperationWorkers> workers() { return platform::SharedInstance<GrabberOperationWorkers>::get(); }
@@ -30,7 +29,7 @@ std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURL(const std:
 }
 
 std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURLPostBody(const std::string& url, platform::Data body,
-                                                                             PeravoGrabber::Headers headers) {
+                                                                              PeravoGrabber::Headers headers) {
     auto op = initWithURL(url);
     op->shouldPerformPOST_ = true;
     op->httpBody_ = std::move(body);
@@ -39,7 +38,7 @@ std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURLPostBody(co
 }
 
 std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURLPutBody(const std::string& url, platform::Data body,
-                                                                            PeravoGrabber::Headers headers) {
+                                                                             PeravoGrabber::Headers headers) {
     auto op = initWithURLPostBody(url, std::move(body), std::move(headers));
     op->shouldPerformPOST_ = false;
     op->shouldPerformPUT_ = true;
@@ -47,7 +46,7 @@ std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURLPutBody(con
 }
 
 std::shared_ptr<VQDGrabberOperation> VQDGrabberOperation::initWithURLRetryInterval(const std::string& url, double retryInterval,
-                                                                                  std::uint32_t maxRetries) {
+                                                                                   std::uint32_t maxRetries) {
     auto op = initWithURL(url);
     op->retryInterval_ = retryInterval;
     op->maxRetries_ = maxRetries;
@@ -77,10 +76,14 @@ void VQDGrabberOperation::startGrabberOperation() {
     didChangeValueForKey("isExecuting");
 
     auto caller = std::static_pointer_cast<PeravoGrabberDelegate>(self());
-    if (shouldPerformPOST_) theGrabber_ = PeravoGrabber::initWithUrlPostBody(URLString_, caller, httpBody_, headers_);
-    else if (shouldPerformPUT_) theGrabber_ = PeravoGrabber::initWithUrlPutBody(URLString_, caller, httpBody_, headers_);
-    else if (maxRetries_ != 0) theGrabber_ = PeravoGrabber::initWithUrlRetryInterval(URLString_, caller, retryInterval_, maxRetries_);
-    else theGrabber_ = PeravoGrabber::initWithUrl(URLString_, caller);
+    if (shouldPerformPOST_)
+        theGrabber_ = PeravoGrabber::initWithUrlPostBody(URLString_, caller, httpBody_, headers_);
+    else if (shouldPerformPUT_)
+        theGrabber_ = PeravoGrabber::initWithUrlPutBody(URLString_, caller, httpBody_, headers_);
+    else if (maxRetries_ != 0)
+        theGrabber_ = PeravoGrabber::initWithUrlRetryInterval(URLString_, caller, retryInterval_, maxRetries_);
+    else
+        theGrabber_ = PeravoGrabber::initWithUrl(URLString_, caller);
 
     if (!theGrabber_) {
         // No request could be made (the URL text is no URL): finish as failed rather than never.
@@ -119,9 +122,7 @@ void VQDGrabberOperation::cancel() {
     if (!outcomeTaken_.exchange(true)) markFinished();
 }
 
-bool VQDGrabberOperation::operationFailed() {
-    return isCanceled_ || responseStatus_ < 200 || responseStatus_ > 299;
-}
+bool VQDGrabberOperation::operationFailed() { return isCanceled_ || responseStatus_ < 200 || responseStatus_ > 299; }
 
 void VQDGrabberOperation::setCompletionBlock(std::function<void()> block) {
     std::lock_guard lock(lock_);

@@ -17,8 +17,7 @@ struct PortSpan {
     std::size_t end = std::string::npos;
 };
 
-std::optional<PortSpan> portSpan(const std::string& url)
-{
+std::optional<PortSpan> portSpan(const std::string& url) {
     auto separator = url.find("://");
     if (separator == std::string::npos) return std::nullopt;
     std::size_t start = separator + 3;
@@ -38,16 +37,14 @@ std::optional<PortSpan> portSpan(const std::string& url)
     return PortSpan{colon, colon + 1, stop};
 }
 
-std::optional<long> portOfURL(const std::string& url)
-{
+std::optional<long> portOfURL(const std::string& url) {
     auto span = portSpan(url);
     if (!span || span->begin == span->end) return std::nullopt;
     return std::strtol(url.substr(span->begin, span->end - span->begin).c_str(), nullptr, 10);
 }
 
 // Only the port changes: the rest of the URL (query order, items without values) stays as written.
-std::string URLWithPort(const std::string& url, long port)
-{
+std::string URLWithPort(const std::string& url, long port) {
     auto span = portSpan(url);
     if (!span) return url;
     return url.substr(0, span->hostEnd) + ":" + std::to_string(port) + url.substr(span->end);
@@ -55,8 +52,7 @@ std::string URLWithPort(const std::string& url, long port)
 
 } // namespace
 
-std::optional<std::string> VQDHTTPAPIResiliencePolicy::portSettingNameForPortSetting(unsigned portSetting)
-{
+std::optional<std::string> VQDHTTPAPIResiliencePolicy::portSettingNameForPortSetting(unsigned portSetting) {
     switch (portSetting) {
     case PortSettingAutomatic: return "Automatic";
     case PortSetting80: return "Port 80";
@@ -65,17 +61,14 @@ std::optional<std::string> VQDHTTPAPIResiliencePolicy::portSettingNameForPortSet
     }
 }
 
-bool VQDHTTPAPIResiliencePolicy::canReplacePortInURL(const std::string& url)
-{
+bool VQDHTTPAPIResiliencePolicy::canReplacePortInURL(const std::string& url) {
     if (!VQFURLParts::parse(url)) return false;
     auto port = portOfURL(url);
     return !port || *port == 0 || *port == 80 || *port == 443;
 }
 
-void VQDHTTPAPIResiliencePolicy::URLResponseFailed(const std::optional<std::string>& url, unsigned attempt,
-                                                   long statusCode, const RetryAction& retryAction,
-                                                   const FailureAction& failureAction)
-{
+void VQDHTTPAPIResiliencePolicy::URLResponseFailed(const std::optional<std::string>& url, unsigned attempt, long statusCode,
+                                                   const RetryAction& retryAction, const FailureAction& failureAction) {
     if (url && VQDHTTPDefaultResiliencePolicy::isRetryableStatusCode(statusCode))
         URLFailed(*url, attempt, retryAction, failureAction);
     else if (failureAction)
@@ -84,8 +77,7 @@ void VQDHTTPAPIResiliencePolicy::URLResponseFailed(const std::optional<std::stri
 
 void VQDHTTPAPIResiliencePolicy::URLDataFailed(const std::optional<std::string>& url, unsigned attempt,
                                                const platform::Error& error, const RetryAction& retryAction,
-                                               const FailureAction& failureAction)
-{
+                                               const FailureAction& failureAction) {
     if (url && error.domain == platform::URLError::kDomain && VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(error.code))
         URLFailed(*url, attempt, retryAction, failureAction);
     else if (failureAction)
@@ -93,8 +85,7 @@ void VQDHTTPAPIResiliencePolicy::URLDataFailed(const std::optional<std::string>&
 }
 
 void VQDHTTPAPIResiliencePolicy::URLFailed(const std::string& url, unsigned attempt, const RetryAction& retryAction,
-                                           const FailureAction&)
-{
+                                           const FailureAction&) {
     if (!retryAction) return;
     if (portSetting_ != PortSettingAutomatic || !canReplacePortInURL(url))
         retryAction({url}, VQDHTTPDefaultResiliencePolicy::backoffSeconds(attempt - 1));
@@ -104,16 +95,14 @@ void VQDHTTPAPIResiliencePolicy::URLFailed(const std::string& url, unsigned atte
         retryAction({URLWithPort(url, portNumberInUse_)}, VQDHTTPDefaultResiliencePolicy::backoffSeconds(attempt - 2));
 }
 
-void VQDHTTPAPIResiliencePolicy::URLResponseSucceeded(const std::optional<std::string>& url, unsigned attempt)
-{
+void VQDHTTPAPIResiliencePolicy::URLResponseSucceeded(const std::optional<std::string>& url, unsigned attempt) {
     // The second attempt of the automatic setting is the two-port round: the port that answered wins.
     if (attempt != 2 || portSetting_ != PortSettingAutomatic || !url) return;
     auto port = portOfURL(*url);
     if (port && (*port == 80 || *port == 443)) setPortNumberInUse(static_cast<unsigned>(*port));
 }
 
-std::optional<std::string> VQDHTTPAPIResiliencePolicy::policyURLForURL(const std::optional<std::string>& url, unsigned)
-{
+std::optional<std::string> VQDHTTPAPIResiliencePolicy::policyURLForURL(const std::optional<std::string>& url, unsigned) {
     if (!url) return std::nullopt;
     std::string result = *url;
     if (URLTokenMapping_ && !URLTokenMapping_->empty()) {
@@ -133,23 +122,22 @@ std::optional<std::string> VQDHTTPAPIResiliencePolicy::policyURLForURL(const std
     return result;
 }
 
-void VQDHTTPAPIResiliencePolicy::setPortNumberInUse(unsigned port)
-{
+void VQDHTTPAPIResiliencePolicy::setPortNumberInUse(unsigned port) {
     if (port == portNumberInUse_) return;
     portNumberInUse_ = port;
     notifyPortChange();
 }
 
-void VQDHTTPAPIResiliencePolicy::setPortSetting(unsigned portSetting)
-{
+void VQDHTTPAPIResiliencePolicy::setPortSetting(unsigned portSetting) {
     if (portSetting == portSetting_) return;
     portSetting_ = portSetting;
-    if (portSetting == PortSetting80) setPortNumberInUse(80);
-    else if (portSetting == PortSetting443) setPortNumberInUse(443);
+    if (portSetting == PortSetting80)
+        setPortNumberInUse(80);
+    else if (portSetting == PortSetting443)
+        setPortNumberInUse(443);
 }
 
-void VQDHTTPAPIResiliencePolicy::notifyPortChange()
-{
+void VQDHTTPAPIResiliencePolicy::notifyPortChange() {
     platform::NotificationCenter::defaultCenter().post(
         kVQDHTTPAPIResiliencePolicyPortNumberInUseChangedNotifiction, this,
         {{kVQDHTTPAPIResiliencePolicyPortNumberInUseKey, platform::Value(portNumberInUse_)}});

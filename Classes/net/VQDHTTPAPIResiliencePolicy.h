@@ -38,8 +38,7 @@ public:
     void notifyPortChange();
 
 private:
-    void URLFailed(const std::string& url, unsigned attempt, const RetryAction& retryAction,
-                   const FailureAction& failureAction);
+    void URLFailed(const std::string& url, unsigned attempt, const RetryAction& retryAction, const FailureAction& failureAction);
 
     std::optional<std::map<std::string, std::string>> URLTokenMapping_;
     unsigned portNumberInUse_ = 80;

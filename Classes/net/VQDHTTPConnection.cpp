@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-std::string VQDHTTPConnection::description() const
-{
+std::string VQDHTTPConnection::description() const {
     auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
     std::string urls = "{";
     for (const auto& [id, url] : retryURLs) urls += " " + id + " = " + url + ";";

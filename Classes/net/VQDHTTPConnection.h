@@ -15,8 +15,8 @@
 // URL each live attempt used (by its connection ID), and how many retries it has had.
 class VQDHTTPConnection {
 public:
-    using CompletionBlock = std::function<void(const std::optional<platform::Data>& data,
-                                               const std::optional<platform::Error>& error)>;
+    using CompletionBlock =
+        std::function<void(const std::optional<platform::Data>& data, const std::optional<platform::Error>& error)>;
 
     bool cancelDelayedResponseRetries = false;
     bool cancelDelayedDataRetries = false;

@@ -14,8 +14,7 @@ public:
     virtual ~VQDHTTPConnectionDataSource() = default;
 
     // The next bytes: empty bytes when none are ready yet (push them later), nullopt at the end.
-    virtual std::optional<platform::Data> dataSourceDataForDataDestination(VQDHTTPConnectionDataDestination& destination)
-    {
+    virtual std::optional<platform::Data> dataSourceDataForDataDestination(VQDHTTPConnectionDataDestination& destination) {
         return std::nullopt;
     }
     virtual void dataDestinationDidBeginNeedingData(VQDHTTPConnectionDataDestination& destination) {}

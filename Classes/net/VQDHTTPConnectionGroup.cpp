@@ -14,8 +14,7 @@ using platform::Result;
 
 namespace {
 
-const char* descriptionKeyForCode(long code)
-{
+const char* descriptionKeyForCode(long code) {
     switch (code) {
     case VQDNetworkStatusCodeStartConnection: return "networkErrorStartConnectionStringKey";
     case VQDNetworkStatusCodeNoImageData: return "networkErrorNoImageDataStringKey";
@@ -25,26 +24,21 @@ const char* descriptionKeyForCode(long code)
     }
 }
 
-void setHeader(platform::URLRequest& request, const std::optional<std::string>& value, const char* name)
-{
+void setHeader(platform::URLRequest& request, const std::optional<std::string>& value, const char* name) {
     request.setValueForHTTPHeaderField(value && !value->empty() ? value : std::nullopt, name);
 }
 
 } // namespace
 
 VQDHTTPConnectionGroup::VQDHTTPConnectionGroup()
-    : request_(std::string(), platform::URLRequest::CachePolicy::UseProtocolCachePolicy)
-{
-}
+    : request_(std::string(), platform::URLRequest::CachePolicy::UseProtocolCachePolicy) {}
 
-VQDHTTPConnectionGroup::~VQDHTTPConnectionGroup()
-{
+VQDHTTPConnectionGroup::~VQDHTTPConnectionGroup() {
     for (auto& [id, connection] : connections_) connection->cancel();
 }
 
 void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLimit, std::size_t initialCapacity,
-                                                         bool receiveChunkingOn)
-{
+                                                         bool receiveChunkingOn) {
     sequence_.checkCalledOnValidSequence();
     if (setUp_) return;
     dataSizeLimit_ = dataSizeLimit;
@@ -53,8 +47,7 @@ void VQDHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLim
     setUp_ = true;
 }
 
-void VQDHTTPConnectionGroup::setDownGroup()
-{
+void VQDHTTPConnectionGroup::setDownGroup() {
     sequence_.checkCalledOnValidSequence();
     if (!setUp_) return;
     removeAllConnections();
@@ -63,8 +56,7 @@ void VQDHTTPConnectionGroup::setDownGroup()
 
 void VQDHTTPConnectionGroup::prepareTemplate(const std::string& url, double timeoutDuration,
                                              const std::optional<std::string>& userAgentString,
-                                             const std::optional<std::string>& contentType)
-{
+                                             const std::optional<std::string>& contentType) {
     setHeader(request_, userAgentString, "User-Agent");
     setHeader(request_, contentType, "Content-Type");
     // Framing headers belong to one request only: a later GET must not announce a body.
@@ -77,8 +69,7 @@ void VQDHTTPConnectionGroup::prepareTemplate(const std::string& url, double time
 Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURL(const std::string& url, const std::optional<Data>& body,
                                                                     double timeoutDuration,
                                                                     const std::optional<std::string>& userAgentString,
-                                                                    const std::optional<std::string>& contentType)
-{
+                                                                    const std::optional<std::string>& contentType) {
     if (!isValidURL(url)) return errorForUnsupportedURL(url);
     prepareTemplate(url, timeoutDuration, userAgentString, contentType);
     if (body && !body->empty()) {
@@ -95,8 +86,7 @@ Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURL(const std::s
 
 Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURLWithBodyDataSource(
     const std::string& url, const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource, double timeoutDuration,
-    const std::optional<std::string>& userAgentString, const std::optional<std::string>& contentType)
-{
+    const std::optional<std::string>& userAgentString, const std::optional<std::string>& contentType) {
     if (!isValidURL(url)) return errorForUnsupportedURL(url);
     prepareTemplate(url, timeoutDuration, userAgentString, contentType);
     request_.setHTTPBody(std::nullopt);
@@ -105,8 +95,7 @@ Result<std::string> VQDHTTPConnectionGroup::performHTTPRequestToURLWithBodyDataS
     return startConnection(dataSource);
 }
 
-Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource)
-{
+Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource) {
     sequence_.checkCalledOnValidSequence();
     std::weak_ptr<VQDURLConnectionDelegate> self = std::static_pointer_cast<VQDURLConnectionDelegate>(shared_from_this());
     auto connection = VQDURLConnection::initWithRequest(request_, self, dataSizeLimit_, initialCapacity_, dataSource);
@@ -118,24 +107,21 @@ Result<std::string> VQDHTTPConnectionGroup::startConnection(const std::shared_pt
     return connection->connectionID();
 }
 
-void VQDHTTPConnectionGroup::cancelConnectionID(const std::optional<std::string>& connectionID)
-{
+void VQDHTTPConnectionGroup::cancelConnectionID(const std::optional<std::string>& connectionID) {
     sequence_.checkCalledOnValidSequence();
     if (!connectionID) return;
     auto it = connections_.find(*connectionID);
     if (it != connections_.end()) removeConnection(it->second);
 }
 
-std::optional<std::string> VQDHTTPConnectionGroup::requestURLForConnection(const std::string& connectionID) const
-{
+std::optional<std::string> VQDHTTPConnectionGroup::requestURLForConnection(const std::string& connectionID) const {
     auto it = connections_.find(connectionID);
     if (it == connections_.end()) return std::nullopt;
     return it->second->requestURL();
 }
 
 void VQDHTTPConnectionGroup::addConnection(const std::shared_ptr<VQDURLConnection>& connection,
-                                           const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource)
-{
+                                           const std::shared_ptr<VQDHTTPConnectionDataSource>& dataSource) {
     connections_[connection->connectionID()] = connection;
     if (dataSource) {
         dataSources_[connection->connectionID()] = dataSource;
@@ -145,8 +131,7 @@ void VQDHTTPConnectionGroup::addConnection(const std::shared_ptr<VQDURLConnectio
         if (auto delegate = this->delegate()) delegate->connectionGroupDidBeginNetworkActivity(*this);
 }
 
-void VQDHTTPConnectionGroup::removeConnection(const std::shared_ptr<VQDURLConnection>& connection)
-{
+void VQDHTTPConnectionGroup::removeConnection(const std::shared_ptr<VQDURLConnection>& connection) {
     if (!connection) return;
     auto it = connections_.find(connection->connectionID());
     if (it == connections_.end() || it->second != connection) return;
@@ -163,14 +148,12 @@ void VQDHTTPConnectionGroup::removeConnection(const std::shared_ptr<VQDURLConnec
         if (auto delegate = this->delegate()) delegate->connectionGroupDidEndNetworkActivity(*this);
 }
 
-void VQDHTTPConnectionGroup::removeAllConnections()
-{
+void VQDHTTPConnectionGroup::removeAllConnections() {
     while (!connections_.empty()) removeConnection(connections_.begin()->second);
 }
 
 Error VQDHTTPConnectionGroup::errorFromVQDNetworkStatusCode(long code, const std::string& url,
-                                                            const std::optional<Error>& underlyingError)
-{
+                                                            const std::optional<Error>& underlyingError) {
     std::string description;
     if (const char* key = descriptionKeyForCode(code)) description = platform::Bundle::mainBundle()->localizedString(key);
     platform::Dictionary info{{platform::kLocalizedDescriptionKey, platform::Value(description)},
@@ -179,13 +162,11 @@ Error VQDHTTPConnectionGroup::errorFromVQDNetworkStatusCode(long code, const std
     return Error(gVQDNetworkErrorDomain, code, description, std::move(info));
 }
 
-Error VQDHTTPConnectionGroup::errorForUnsupportedURL(const std::string& url)
-{
+Error VQDHTTPConnectionGroup::errorForUnsupportedURL(const std::string& url) {
     return errorFromVQDNetworkStatusCode(VQDNetworkStatusCodeBadURL, url);
 }
 
-std::shared_ptr<VQDURLConnection> VQDHTTPConnectionGroup::connectionFor(const VQDURLConnection& connection) const
-{
+std::shared_ptr<VQDURLConnection> VQDHTTPConnectionGroup::connectionFor(const VQDURLConnection& connection) const {
     auto it = connections_.find(connection.connectionID());
     return it != connections_.end() && it->second.get() == &connection ? it->second : nullptr;
 }
@@ -194,8 +175,7 @@ std::shared_ptr<VQDURLConnection> VQDHTTPConnectionGroup::connectionFor(const VQ
 // along; past the first ten the platform's proposal is taken as it is.
 std::optional<platform::URLRequest> VQDHTTPConnectionGroup::connectionWillSendRequest(VQDURLConnection& connection,
                                                                                       const platform::URLRequest& proposed,
-                                                                                      const platform::URLResponse&)
-{
+                                                                                      const platform::URLResponse&) {
     std::size_t count = connection.redirectCount();
     connection.setRedirectCount(count + 1);
     if (count >= kMaximumTemplateRedirects) return proposed;
@@ -204,8 +184,7 @@ std::optional<platform::URLRequest> VQDHTTPConnectionGroup::connectionWillSendRe
     return next;
 }
 
-void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& connection, const platform::URLResponse& response)
-{
+void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& connection, const platform::URLResponse& response) {
     sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
@@ -221,8 +200,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveResponse(VQDURLConnection& conn
         finishConnectionWithError(*held, errorWithHTTPStatusCode(response.statusCode, held->requestURL()));
 }
 
-void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connection, const Data& data)
-{
+void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connection, const Data& data) {
     sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
@@ -239,8 +217,7 @@ void VQDHTTPConnectionGroup::connectionDidReceiveData(VQDURLConnection& connecti
     }
 }
 
-void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection)
-{
+void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection) {
     sequence_.checkCalledOnValidSequence();
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
@@ -248,26 +225,25 @@ void VQDHTTPConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connec
     std::string connectionID = held->connectionID();
     auto delegate = this->delegate();
     if (delegate) {
-        if (receiveChunkingOn_) delegate->connectionIDDidFinishWithData(connectionID, std::nullopt);
-        else delegate->connectionIDDidFinishWithData(connectionID, held->dataReceived());
+        if (receiveChunkingOn_)
+            delegate->connectionIDDidFinishWithData(connectionID, std::nullopt);
+        else
+            delegate->connectionIDDidFinishWithData(connectionID, held->dataReceived());
     }
     removeConnection(held);
 }
 
-void VQDHTTPConnectionGroup::connectionDidFailWithError(VQDURLConnection& connection, const Error& error)
-{
+void VQDHTTPConnectionGroup::connectionDidFailWithError(VQDURLConnection& connection, const Error& error) {
     sequence_.checkCalledOnValidSequence();
     finishConnectionWithError(connection, error);
 }
 
 void VQDHTTPConnectionGroup::connectionDataSourceDidFinishWithError(VQDURLConnection& connection,
-                                                                    const std::optional<Error>& error)
-{
+                                                                    const std::optional<Error>& error) {
     if (error) finishConnectionWithError(connection, *error);
 }
 
-void VQDHTTPConnectionGroup::finishConnectionWithError(VQDURLConnection& connection, const Error& error)
-{
+void VQDHTTPConnectionGroup::finishConnectionWithError(VQDURLConnection& connection, const Error& error) {
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;
@@ -286,12 +262,8 @@ std::string VQDHTTPConnectionGroup::description() const {
     std::string sourceIDs = "(";
     for (const auto& [id, source] : dataSources_) sourceIDs += (sourceIDs.size() > 1 ? ", " : "") + id;
     sourceIDs += ")";
-    return std::string("Set up: ") + yesNo(setUp_) + ", " +
-           "Receive chunking: " + yesNo(receiveChunkingOn_) + ", " +
-           "Delegate: " + delegate + ", " +
-           "Request URL: " + request_.url() + ", " +
-           "Connections: " + ids + ", " +
-           "Initial capacity: " + std::to_string(initialCapacity_) + ", " +
-           "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
-           "Data sources: " + sourceIDs + "\n";
+    return std::string("Set up: ") + yesNo(setUp_) + ", " + "Receive chunking: " + yesNo(receiveChunkingOn_) + ", " +
+           "Delegate: " + delegate + ", " + "Request URL: " + request_.url() + ", " + "Connections: " + ids + ", " +
+           "Initial capacity: " + std::to_string(initialCapacity_) + ", " + "Data size limit: " + std::to_string(dataSizeLimit_) +
+           ", " + "Data sources: " + sourceIDs + "\n";
 }

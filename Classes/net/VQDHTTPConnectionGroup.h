@@ -4,9 +4,9 @@
 #include "Classes/net/VQDHTTPConnectionGroupDelegate.h"
 #include "Classes/net/VQDURLConnection.h"
 #include "Classes/net/VQDURLConnectionDelegate.h"
-#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Result.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/net/URLRequest.h"
 
 #include <cstddef>

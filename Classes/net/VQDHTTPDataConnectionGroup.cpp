@@ -3,7 +3,6 @@
 platform::Result<std::string> VQDHTTPDataConnectionGroup::loadDataFromURL(const std::string& url,
                                                                           const std::optional<platform::Data>& bodyData,
                                                                           const std::optional<std::string>& userAgentString,
-                                                                          const std::optional<std::string>& contentType)
-{
+                                                                          const std::optional<std::string>& contentType) {
     return performHTTPRequestToURL(url, bodyData, timeoutDuration_, userAgentString, contentType);
 }

@@ -3,8 +3,7 @@
 #include "Classes/net/NSError+VQ.h"
 #include "platform/net/URLError.h"
 
-bool VQDHTTPDefaultResiliencePolicy::isRetryableStatusCode(long statusCode)
-{
+bool VQDHTTPDefaultResiliencePolicy::isRetryableStatusCode(long statusCode) {
     switch (statusCode) {
     case 404:
     case 408:
@@ -16,16 +15,13 @@ bool VQDHTTPDefaultResiliencePolicy::isRetryableStatusCode(long statusCode)
     }
 }
 
-bool VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(long code)
-{
+bool VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(long code) {
     using namespace platform::URLError;
     return code == TimedOut || code == CannotFindHost || code == CannotConnectToHost || code == NetworkConnectionLost;
 }
 
-void VQDHTTPDefaultResiliencePolicy::URLResponseFailed(const std::optional<std::string>& url, unsigned attempt,
-                                                       long statusCode, const RetryAction& retryAction,
-                                                       const FailureAction& failureAction)
-{
+void VQDHTTPDefaultResiliencePolicy::URLResponseFailed(const std::optional<std::string>& url, unsigned attempt, long statusCode,
+                                                       const RetryAction& retryAction, const FailureAction& failureAction) {
     if (url && isRetryableStatusCode(statusCode)) {
         if (retryAction) retryAction({*url}, backoffSeconds(attempt - 1));
     } else if (failureAction) {
@@ -35,8 +31,7 @@ void VQDHTTPDefaultResiliencePolicy::URLResponseFailed(const std::optional<std::
 
 void VQDHTTPDefaultResiliencePolicy::URLDataFailed(const std::optional<std::string>& url, unsigned attempt,
                                                    const platform::Error& error, const RetryAction& retryAction,
-                                                   const FailureAction& failureAction)
-{
+                                                   const FailureAction& failureAction) {
     if (url && isRetryableErrorCode(error.code)) {
         if (retryAction) retryAction({*url}, backoffSeconds(attempt - 1));
     } else if (failureAction) {

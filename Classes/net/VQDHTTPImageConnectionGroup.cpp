@@ -3,14 +3,12 @@
 #include "Classes/net/VQDHTTPImageConnectionGroupDelegate.h"
 #include "platform/ui/Image.h"
 
-platform::Result<std::string> VQDHTTPImageConnectionGroup::loadImageFromURL(const std::string& url)
-{
+platform::Result<std::string> VQDHTTPImageConnectionGroup::loadImageFromURL(const std::string& url) {
     return performHTTPRequestToURL(url, std::nullopt, timeoutDuration_, std::nullopt, std::nullopt);
 }
 
 VQDHTTPImageConnectionGroup::ImageLoads VQDHTTPImageConnectionGroup::loadImagesFromURLs(const std::vector<std::string>& urls,
-                                                                                          bool continueOnErrors)
-{
+                                                                                        bool continueOnErrors) {
     ImageLoads loads;
     for (const auto& url : urls) {
         auto started = loadImageFromURL(url);
@@ -25,8 +23,7 @@ VQDHTTPImageConnectionGroup::ImageLoads VQDHTTPImageConnectionGroup::loadImagesF
     return loads;
 }
 
-void VQDHTTPImageConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection)
-{
+void VQDHTTPImageConnectionGroup::connectionDidFinishLoading(VQDURLConnection& connection) {
     auto keep = shared_from_this();
     auto held = connectionFor(connection);
     if (!held) return;

@@ -11,9 +11,9 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/system/BackgroundTasks.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <limits>
-#include "platform/foundation/ResetRegistry.h"
 
 using platform::DispatchQueue;
 using platform::FileManager;
@@ -43,9 +43,7 @@ void endPrune(platform::BackgroundTasks::Identifier task) {
 
 } // namespace
 
-std::string VQDImageCache::imageFolderPath() {
-    return (platform::FileLocations::cachesDirectory() / kFolderName).string();
-}
+std::string VQDImageCache::imageFolderPath() { return (platform::FileLocations::cachesDirectory() / kFolderName).string(); }
 
 VQDImageCache::VQDImageCache()
     : pathBase_(imageFolderPath()), ramCache_(std::make_shared<RAMCache>(kMemoryCacheName)),
@@ -77,9 +75,8 @@ void VQDImageCache::submitRequest(const std::shared_ptr<VQDRequestProtocol>& sub
     bool duplicate = false;
     {
         std::lock_guard lock(requestsMutex_);
-        duplicate = std::any_of(requests_.begin(), requests_.end(), [&](const RequestPtr& r) {
-            return r->cacheURLString() == request->cacheURLString();
-        });
+        duplicate = std::any_of(requests_.begin(), requests_.end(),
+                                [&](const RequestPtr& r) { return r->cacheURLString() == request->cacheURLString(); });
         requests_.push_back(request);
     }
     // A duplicate waits for the result of the one under way.
@@ -162,9 +159,8 @@ void VQDImageCache::pruneItemsCreatedBefore(platform::Date cutoff, unsigned limi
         if (gPruneTask != platform::BackgroundTasks::kInvalid) return;
         VQDRestartAgent::sharedVQDRestartAgent()->beginBackgroundTask();
         auto id = std::make_shared<platform::BackgroundTasks::Identifier>();
-        task = *id = platform::BackgroundTasks::begin("VQDImageCache prune", [id] {
-            DispatchQueue::main()->async([task = *id] { endPrune(task); });
-        });
+        task = *id = platform::BackgroundTasks::begin("VQDImageCache prune",
+                                                      [id] { DispatchQueue::main()->async([task = *id] { endPrune(task); }); });
         gPruneTask = task;
     }
     std::string folder = imageFolderPath();

@@ -28,8 +28,9 @@ VQDImageCacheRequest::VQDImageCacheRequest(std::weak_ptr<VQDImageCache> cache, s
     : cache_(std::move(cache)), URLString_(std::move(URLString)),
       cacheURLString_(cacheURLString ? std::move(*cacheURLString) : URLString_) {}
 
-platform::Result<std::shared_ptr<VQDImageCacheRequest>> VQDImageCacheRequest::requestWithURLString(
-    std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString, unsigned width) {
+platform::Result<std::shared_ptr<VQDImageCacheRequest>>
+VQDImageCacheRequest::requestWithURLString(std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString,
+                                           unsigned width) {
     if (!URLString) return platform::Error("NSInvalidArgumentException", 0, "Required args are missing: urlStr: 0x0");
     auto request = std::make_shared<VQDImageCacheRequest>(std::move(cache), vqf_hiResImageURLFromLowRes(*URLString));
     request->width_ = vqf_mentionsStaticImageHost(*URLString) ? width : 0;
@@ -58,10 +59,10 @@ std::string VQDImageCacheRequest::description() const {
     std::snprintf(lifetime, sizeof lifetime, "%g", lifetime_);
     auto image = this->image();
     return std::string(text) + " cache: " + (cache_.lock() ? "yes" : "(null)") + " width: " + std::to_string(width_) +
-           " URL: " + URLString_ + " cacheURL: " + cacheURLString_ + " image: " +
-           (image ? std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()) : "(null)") +
-           " delegate: " + (delegate() ? "yes" : "(null)") + " lifetime: " +
-           (lifetime_ >= kInfiniteLifetime ? "Infinite" : lifetime) + " options: " + std::to_string(options_);
+           " URL: " + URLString_ + " cacheURL: " + cacheURLString_ +
+           " image: " + (image ? std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()) : "(null)") +
+           " delegate: " + (delegate() ? "yes" : "(null)") +
+           " lifetime: " + (lifetime_ >= kInfiniteLifetime ? "Infinite" : lifetime) + " options: " + std::to_string(options_);
 }
 
 std::shared_ptr<const platform::Image> VQDImageCacheRequest::image() const {
@@ -109,8 +110,10 @@ void VQDImageCacheRequest::run() {
             auto bitmap = ScalableImage::CreateCGImageRefWithContentsOfFile(path);
             DispatchQueue::main()->async([self, bitmap] {
                 // A file that no longer decodes is fetched afresh.
-                if (bitmap) self->finishWithImage(bitmap);
-                else self->download();
+                if (bitmap)
+                    self->finishWithImage(bitmap);
+                else
+                    self->download();
             });
         });
     });

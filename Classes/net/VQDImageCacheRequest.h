@@ -41,8 +41,8 @@ public:
 
     // A request for the image at the screen's width (the URL unchanged when it names no static
     // host, and then width 0). An absent URL is an invalid-argument error.
-    static platform::Result<std::shared_ptr<VQDImageCacheRequest>> requestWithURLString(
-        std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString, unsigned width = 0);
+    static platform::Result<std::shared_ptr<VQDImageCacheRequest>>
+    requestWithURLString(std::weak_ptr<VQDImageCache> cache, const std::optional<std::string>& URLString, unsigned width = 0);
 
     unsigned width() const { return width_; }
     std::uint32_t options() const { return options_; }

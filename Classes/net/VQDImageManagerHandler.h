@@ -16,8 +16,8 @@
 // Detaching may happen while a result is on its way, so the fields are read under a lock.
 class VQDImageManagerHandler {
 public:
-    using Callback = std::function<void(std::shared_ptr<const platform::Image> image,
-                                        const std::optional<platform::Error>& error, const std::string& url, bool cached)>;
+    using Callback = std::function<void(std::shared_ptr<const platform::Image> image, const std::optional<platform::Error>& error,
+                                        const std::string& url, bool cached)>;
 
     VQDImageManagerHandler(VQDImageManagerOwner owner, Callback callback, std::shared_ptr<platform::DispatchQueue> queue)
         : owner_(std::move(owner)), callback_(std::move(callback)), queue_(std::move(queue)) {}

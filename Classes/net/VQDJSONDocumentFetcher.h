@@ -16,11 +16,9 @@
 // the object and no error; an empty map for an empty successful reply; otherwise no object and
 // the reason (the transport error or the reader's error). Only a cancelled fetch ends with neither.
 // Fetch from the main thread; the fetcher keeps itself alive until its handler has run.
-class VQDJSONDocumentFetcher : public PeravoGrabberDelegate,
-                               public std::enable_shared_from_this<VQDJSONDocumentFetcher> {
+class VQDJSONDocumentFetcher : public PeravoGrabberDelegate, public std::enable_shared_from_this<VQDJSONDocumentFetcher> {
 public:
-    using CompletionHandler =
-        std::function<void(std::optional<platform::Value> object, std::optional<platform::Error> error)>;
+    using CompletionHandler = std::function<void(std::optional<platform::Value> object, std::optional<platform::Error> error)>;
 
     static constexpr const char* ParsingQueueLabel = "varnello.varnello.JSONparsing";
 

@@ -2,25 +2,21 @@
 
 #include "platform/foundation/SharedInstance.h"
 
-VQDNetworkCenter& VQDNetworkCenter::sharedVQDNetworkCenter()
-{
+VQDNetworkCenter& VQDNetworkCenter::sharedVQDNetworkCenter() {
     return *platform::SharedInstance<VQDNetworkCenter>::get([] { return std::make_shared<VQDNetworkCenter>(); });
 }
 
 void VQDNetworkCenter::resetForTesting() { platform::SharedInstance<VQDNetworkCenter>::reset(); }
 
-VQDNetworkCenter::~VQDNetworkCenter()
-{
+VQDNetworkCenter::~VQDNetworkCenter() {
     if (defaultHostReachabilityTracker_) defaultHostReachabilityTracker_->stopNotifier();
 }
 
-void VQDNetworkCenter::post(const char* name, platform::Dictionary userInfo)
-{
+void VQDNetworkCenter::post(const char* name, platform::Dictionary userInfo) {
     platform::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
 }
 
-void VQDNetworkCenter::startNetwork()
-{
+void VQDNetworkCenter::startNetwork() {
     if (networkStarted_) return;
     networkStarted_ = true;
     defaultHostReachabilityStatus_ = VQDReachabilityStatusUnknown;
@@ -29,8 +25,7 @@ void VQDNetworkCenter::startNetwork()
     post(kVQDNetworkCenterReachabilityChangedNotification);
 }
 
-void VQDNetworkCenter::stopNetwork()
-{
+void VQDNetworkCenter::stopNetwork() {
     if (!networkStarted_) return;
     if (defaultHostReachabilityTracker_) stopTrackingDefaultHost();
     defaultHostReachabilityStatus_ = VQDReachabilityStatusUnknown;
@@ -39,8 +34,7 @@ void VQDNetworkCenter::stopNetwork()
     post(kVQDNetworkCenterNetworkStoppedNotification);
 }
 
-void VQDNetworkCenter::setDefaultTrackingHostName(const std::string& hostName)
-{
+void VQDNetworkCenter::setDefaultTrackingHostName(const std::string& hostName) {
     if (defaultTrackingHostName_) {
         if (networkStarted_ && defaultHostReachabilityTracker_) stopTrackingDefaultHost();
         defaultHostReachabilityTracker_.reset();
@@ -50,25 +44,23 @@ void VQDNetworkCenter::setDefaultTrackingHostName(const std::string& hostName)
     if (networkStarted_ && defaultHostReachabilityTracker_) startTrackingDefaultHost();
 }
 
-void VQDNetworkCenter::startTrackingDefaultHost()
-{
+void VQDNetworkCenter::startTrackingDefaultHost() {
     if (!defaultHostReachabilityTracker_) return;
     auto& center = platform::NotificationCenter::defaultCenter();
     trackerObserver_ = platform::ScopedObserver(
-        center, center.addObserver(kVQDReachabilityTrackerChangedNotification, nullptr,
-                                   [this](const platform::Notification& notification) { reachabilityTrackerChanged(notification); },
-                                   nullptr, this));
+        center,
+        center.addObserver(
+            kVQDReachabilityTrackerChangedNotification, nullptr,
+            [this](const platform::Notification& notification) { reachabilityTrackerChanged(notification); }, nullptr, this));
     defaultHostReachabilityTracker_->startNotifier();
 }
 
-void VQDNetworkCenter::stopTrackingDefaultHost()
-{
+void VQDNetworkCenter::stopTrackingDefaultHost() {
     if (defaultHostReachabilityTracker_) defaultHostReachabilityTracker_->stopNotifier();
     trackerObserver_.reset();
 }
 
-void VQDNetworkCenter::reachabilityTrackerChanged(const platform::Notification& notification)
-{
+void VQDNetworkCenter::reachabilityTrackerChanged(const platform::Notification& notification) {
     platform::Dictionary userInfo;
     if (defaultHostReachabilityTracker_ && notification.object == defaultHostReachabilityTracker_.get()) {
         defaultHostReachabilityStatus_ = defaultHostReachabilityTracker_->currentReachabilityStatus();
@@ -79,8 +71,7 @@ void VQDNetworkCenter::reachabilityTrackerChanged(const platform::Notification& 
     post(kVQDNetworkCenterReachabilityChangedNotification, std::move(userInfo));
 }
 
-std::optional<std::string> VQDNetworkCenter::stringForReachabilityStatus(long status)
-{
+std::optional<std::string> VQDNetworkCenter::stringForReachabilityStatus(long status) {
     if (status == VQDReachabilityStatusUnknown) return "Unknown";
     return VQDReachabilityTracker::stringForReachabilityStatus(status);
 }

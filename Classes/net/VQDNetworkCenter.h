@@ -9,7 +9,8 @@
 
 inline constexpr const char* kVQDNetworkCenterNetworkStartedNotification = "kVQDNetworkCenterNetworkStartedNotification";
 inline constexpr const char* kVQDNetworkCenterNetworkStoppedNotification = "kVQDNetworkCenterNetworkStoppedNotification";
-inline constexpr const char* kVQDNetworkCenterReachabilityChangedNotification = "kVQDNetworkCenterReachabilityChangedNotification";
+inline constexpr const char* kVQDNetworkCenterReachabilityChangedNotification =
+    "kVQDNetworkCenterReachabilityChangedNotification";
 // In the change notice when the default host's tracker reported: its flags (unsigned 32-bit).
 inline constexpr const char* kVQDNetworkCenterReachabilityFlagsKey = "kVQDNetworkCenterReachabilityFlagsKey";
 
@@ -32,8 +33,7 @@ public:
     void setDefaultTrackingHostName(const std::string& hostName);
     const std::optional<std::string>& defaultTrackingHostName() const { return defaultTrackingHostName_; }
     long defaultHostReachabilityStatus() const { return defaultHostReachabilityStatus_; }
-    const std::shared_ptr<VQDReachabilityTracker>& defaultHostReachabilityTracker() const
-    {
+    const std::shared_ptr<VQDReachabilityTracker>& defaultHostReachabilityTracker() const {
         return defaultHostReachabilityTracker_;
     }
     void startTrackingDefaultHost();

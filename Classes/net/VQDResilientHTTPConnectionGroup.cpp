@@ -11,19 +11,15 @@ using platform::Result;
 
 VQDResilientHTTPConnectionGroup::VQDResilientHTTPConnectionGroup(std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate> delegate,
                                                                  double timeoutDuration)
-    : delegate_(std::move(delegate)), timeoutDuration_(timeoutDuration)
-{
-}
+    : delegate_(std::move(delegate)), timeoutDuration_(timeoutDuration) {}
 
-VQDResilientHTTPConnectionGroup::~VQDResilientHTTPConnectionGroup()
-{
+VQDResilientHTTPConnectionGroup::~VQDResilientHTTPConnectionGroup() {
     if (connectionGroup_) connectionGroup_->setDelegate({});
 }
 
 void VQDResilientHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t dataSizeLimit, std::size_t initialCapacity,
                                                                   unsigned retries, bool receiveChunkingOn,
-                                                                  std::shared_ptr<VQDHTTPResiliencePolicy> resiliencePolicy)
-{
+                                                                  std::shared_ptr<VQDHTTPResiliencePolicy> resiliencePolicy) {
     mainSequence_.checkCalledOnValidSequence();
     if (setUp_) return;
     dataSizeLimit_ = dataSizeLimit;
@@ -37,8 +33,7 @@ void VQDResilientHTTPConnectionGroup::setUpGroupWithDataSizeLimit(std::size_t da
     setUp_ = true;
 }
 
-void VQDResilientHTTPConnectionGroup::setDownGroup()
-{
+void VQDResilientHTTPConnectionGroup::setDownGroup() {
     mainSequence_.checkCalledOnValidSequence();
     if (!setUp_) return;
     auto keep = shared_from_this();
@@ -50,16 +45,14 @@ void VQDResilientHTTPConnectionGroup::setDownGroup()
     setUp_ = false;
 }
 
-std::size_t VQDResilientHTTPConnectionGroup::activeConnectionCount() const
-{
+std::size_t VQDResilientHTTPConnectionGroup::activeConnectionCount() const {
     return connectionGroup_ ? connectionGroup_->activeConnectionCount() : 0;
 }
 
 Result<std::string> VQDResilientHTTPConnectionGroup::performHTTPRequestToURL(
     const std::optional<std::string>& url, std::shared_ptr<VQDResilientHTTPConnectionClient> client,
     const std::optional<Data>& body, const std::optional<std::string>& userAgentString,
-    const std::optional<std::string>& contentType, CompletionBlock completionBlock)
-{
+    const std::optional<std::string>& contentType, CompletionBlock completionBlock) {
     auto record = std::make_shared<VQDHTTPConnection>();
     record->client = std::move(client);
     record->bodyData = body;
@@ -72,8 +65,7 @@ Result<std::string> VQDResilientHTTPConnectionGroup::performHTTPRequestToURL(
 Result<std::string> VQDResilientHTTPConnectionGroup::performHTTPRequestToURLWithBodyDataSource(
     const std::optional<std::string>& url, std::shared_ptr<VQDResilientHTTPConnectionClient> client,
     std::shared_ptr<VQDHTTPConnectionDataSource> bodyDataSource, const std::optional<std::string>& userAgentString,
-    const std::optional<std::string>& contentType)
-{
+    const std::optional<std::string>& contentType) {
     auto record = std::make_shared<VQDHTTPConnection>();
     record->client = std::move(client);
     record->bodyDataSource = std::move(bodyDataSource);
@@ -82,8 +74,7 @@ Result<std::string> VQDResilientHTTPConnectionGroup::performHTTPRequestToURLWith
     return accept(url, std::move(record));
 }
 
-Result<std::string> VQDResilientHTTPConnectionGroup::accept(const std::optional<std::string>& url, Record record)
-{
+Result<std::string> VQDResilientHTTPConnectionGroup::accept(const std::optional<std::string>& url, Record record) {
     mainSequence_.checkCalledOnValidSequence();
     if (!url) return VQDHTTPConnectionGroup::errorForUnsupportedURL(std::string());
     record->URL = *url;
@@ -106,8 +97,7 @@ Result<std::string> VQDResilientHTTPConnectionGroup::accept(const std::optional<
 }
 
 Result<std::string> VQDResilientHTTPConnectionGroup::startAttempt(const VQDHTTPConnection& record,
-                                                                  const std::optional<std::string>& url)
-{
+                                                                  const std::optional<std::string>& url) {
     if (!url) return VQDHTTPConnectionGroup::errorForUnsupportedURL(std::string());
     if (!connectionGroup_)
         return VQDHTTPConnectionGroup::errorFromVQDNetworkStatusCode(VQDNetworkStatusCodeStartConnection, *url);
@@ -117,26 +107,22 @@ Result<std::string> VQDResilientHTTPConnectionGroup::startAttempt(const VQDHTTPC
     return connectionGroup_->performHTTPRequestToURL(*url, record.bodyData, timeoutDuration_, record.userAgent, record.type);
 }
 
-std::optional<std::string> VQDResilientHTTPConnectionGroup::highIDForLowID(const std::string& lowID) const
-{
+std::optional<std::string> VQDResilientHTTPConnectionGroup::highIDForLowID(const std::string& lowID) const {
     auto highs = IDMap_.sourceObjectsForDestinationObject(lowID);
     if (highs.empty()) return std::nullopt;
     return *highs.begin();
 }
 
-VQDResilientHTTPConnectionGroup::Record VQDResilientHTTPConnectionGroup::recordFor(const std::string& highID) const
-{
+VQDResilientHTTPConnectionGroup::Record VQDResilientHTTPConnectionGroup::recordFor(const std::string& highID) const {
     auto it = connections_.find(highID);
     return it == connections_.end() ? nullptr : it->second;
 }
 
-void VQDResilientHTTPConnectionGroup::cancelLowID(const std::string& lowID)
-{
+void VQDResilientHTTPConnectionGroup::cancelLowID(const std::string& lowID) {
     if (connectionGroup_) connectionGroup_->cancelConnectionID(lowID);
 }
 
-std::vector<std::string> VQDResilientHTTPConnectionGroup::highIDs() const
-{
+std::vector<std::string> VQDResilientHTTPConnectionGroup::highIDs() const {
     std::vector<std::string> ids;
     for (const auto& [highID, record] : connections_) ids.push_back(highID);
     return ids;
@@ -144,24 +130,20 @@ std::vector<std::string> VQDResilientHTTPConnectionGroup::highIDs() const
 
 Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryFailedResponseConnection(const Record& record,
                                                                                                   const std::string& highID,
-                                                                                                  const std::string& url)
-{
+                                                                                                  const std::string& url) {
     if (record->cancelDelayedResponseRetries) return std::optional<std::string>();
     return retryConnection(record, highID, url);
 }
 
 Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryFailedDataConnection(const Record& record,
                                                                                               const std::string& highID,
-                                                                                              const std::string& url)
-{
+                                                                                              const std::string& url) {
     if (record->cancelDelayedDataRetries) return std::optional<std::string>();
     return retryConnection(record, highID, url);
 }
 
-Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryConnection(const Record& record,
-                                                                                    const std::string& highID,
-                                                                                    const std::string& url)
-{
+Result<std::optional<std::string>>
+VQDResilientHTTPConnectionGroup::retryConnection(const Record& record, const std::string& highID, const std::string& url) {
     // A request that has ended (finished, cancelled, set down) is not tried again.
     if (recordFor(highID) != record) return std::optional<std::string>();
     auto started = startAttempt(*record, url);
@@ -171,35 +153,34 @@ Result<std::optional<std::string>> VQDResilientHTTPConnectionGroup::retryConnect
 }
 
 void VQDResilientHTTPConnectionGroup::scheduleRetries(RetryKind kind, Record record, const std::string& highID,
-                                                      std::vector<std::string> urls, double delay)
-{
+                                                      std::vector<std::string> urls, double delay) {
     ++pendingRetries_[highID];
-    platform::DispatchQueue::main()->after(delay, [self = shared_from_this(), kind, record = std::move(record), highID,
-                                                   urls = std::move(urls)] {
-        if (--self->pendingRetries_[highID] <= 0) self->pendingRetries_.erase(highID);
-        self->runRetries(kind, record, highID, urls);
-    });
+    platform::DispatchQueue::main()->after(
+        delay, [self = shared_from_this(), kind, record = std::move(record), highID, urls = std::move(urls)] {
+            if (--self->pendingRetries_[highID] <= 0) self->pendingRetries_.erase(highID);
+            self->runRetries(kind, record, highID, urls);
+        });
 }
 
 void VQDResilientHTTPConnectionGroup::runRetries(RetryKind kind, const Record& record, const std::string& highID,
-                                                 const std::vector<std::string>& urls)
-{
+                                                 const std::vector<std::string>& urls) {
     bool voided = kind == RetryKind::Response ? record->cancelDelayedResponseRetries : record->cancelDelayedDataRetries;
     if (voided || recordFor(highID) != record) return;
     std::optional<Error> lastError;
     for (const auto& url : urls) {
         auto lowID = kind == RetryKind::Response ? retryFailedResponseConnection(record, highID, url)
                                                  : retryFailedDataConnection(record, highID, url);
-        if (!lowID) lastError = lowID.error();
-        else if (*lowID) record->retryURLs[**lowID] = url;
+        if (!lowID)
+            lastError = lowID.error();
+        else if (*lowID)
+            record->retryURLs[**lowID] = url;
     }
     // A request with no attempt left and no retry to come would never hear back: end it.
     bool stranded = !IDMap_.containsSourceObject(highID) && !pendingRetries_.contains(highID);
     if (stranded && lastError && recordFor(highID) == record) finishRequest(highID, std::nullopt, lastError);
 }
 
-void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveStatusCode(const std::string& lowID, long statusCode)
-{
+void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveStatusCode(const std::string& lowID, long statusCode) {
     auto highID = highIDForLowID(lowID);
     if (!highID) return;
     auto record = recordFor(*highID);
@@ -229,8 +210,10 @@ void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveStatusCode(const std
             };
             unsigned attempt = record->retries + 1;
             record->retries += 1;
-            if (resiliencePolicy_) resiliencePolicy_->URLResponseFailed(attemptURL, attempt, statusCode, retry, fail);
-            else fail(errorWithHTTPStatusCode(statusCode, record->URL));
+            if (resiliencePolicy_)
+                resiliencePolicy_->URLResponseFailed(attemptURL, attempt, statusCode, retry, fail);
+            else
+                fail(errorWithHTTPStatusCode(statusCode, record->URL));
         } else {
             cancelLowID(lowID);
             finishRequest(H, std::nullopt, errorWithHTTPStatusCode(statusCode, record->URL));
@@ -249,8 +232,7 @@ void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveStatusCode(const std
     record->cancelDelayedResponseRetries = true;
 }
 
-void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithError(const std::string& lowID, const Error& error)
-{
+void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithError(const std::string& lowID, const Error& error) {
     auto highID = highIDForLowID(lowID);
     if (!highID) return;
     auto record = recordFor(*highID);
@@ -272,16 +254,17 @@ void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithError(const std::
         };
         unsigned attempt = record->retries + 1;
         record->retries += 1;
-        if (resiliencePolicy_) resiliencePolicy_->URLDataFailed(attemptURL, attempt, error, retry, fail);
-        else fail(error);
+        if (resiliencePolicy_)
+            resiliencePolicy_->URLDataFailed(attemptURL, attempt, error, retry, fail);
+        else
+            fail(error);
         return;
     }
     record->retryURLs.clear();
     finishRequest(H, std::nullopt, error);
 }
 
-void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithData(const std::string& lowID, const std::optional<Data>& data)
-{
+void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithData(const std::string& lowID, const std::optional<Data>& data) {
     auto highID = highIDForLowID(lowID);
     if (!highID) return;
     auto record = recordFor(*highID);
@@ -294,35 +277,29 @@ void VQDResilientHTTPConnectionGroup::connectionIDDidFinishWithData(const std::s
     finishRequest(*highID, data, std::nullopt);
 }
 
-void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveChunk(const std::string& lowID,
-                                                                  const std::optional<Data>& chunk)
-{
+void VQDResilientHTTPConnectionGroup::connectionIDDidReceiveChunk(const std::string& lowID, const std::optional<Data>& chunk) {
     auto highID = highIDForLowID(lowID);
     auto record = highID ? recordFor(*highID) : nullptr;
     if (record && record->client) record->client->connectionIDDidReceiveChunk(*highID, chunk);
 }
 
-void VQDResilientHTTPConnectionGroup::connectionGroupDidBeginNetworkActivity(VQDHTTPConnectionGroup&)
-{
+void VQDResilientHTTPConnectionGroup::connectionGroupDidBeginNetworkActivity(VQDHTTPConnectionGroup&) {
     if (auto delegate = this->delegate()) delegate->connectionGroupDidBeginNetworkActivity(*this);
 }
 
-void VQDResilientHTTPConnectionGroup::connectionGroupDidEndNetworkActivity(VQDHTTPConnectionGroup&)
-{
+void VQDResilientHTTPConnectionGroup::connectionGroupDidEndNetworkActivity(VQDHTTPConnectionGroup&) {
     if (auto delegate = this->delegate()) delegate->connectionGroupDidEndNetworkActivity(*this);
 }
 
 void VQDResilientHTTPConnectionGroup::didFinishWithLowConnectionID(const std::string& lowID, const std::optional<Data>& data,
-                                                                   const std::optional<Error>& error)
-{
+                                                                   const std::optional<Error>& error) {
     if (auto highID = highIDForLowID(lowID)) finishRequest(*highID, data, error);
 }
 
 // The request leaves the group before anyone hears of it, so a client may start or cancel
 // requests from its callback; the completion runs later on the main queue.
 void VQDResilientHTTPConnectionGroup::finishRequest(const std::string& highID, const std::optional<Data>& data,
-                                                    const std::optional<Error>& error)
-{
+                                                    const std::optional<Error>& error) {
     auto record = recordFor(highID);
     if (!record) return;
     auto keep = shared_from_this();
@@ -330,19 +307,19 @@ void VQDResilientHTTPConnectionGroup::finishRequest(const std::string& highID, c
     for (const auto& lowID : IDMap_.destinationObjectsForSourceObject(highID)) cancelLowID(lowID);
     IDMap_.removeAllForwardMappingsOfObject(highID);
     if (record->client) {
-        if (error) record->client->connectionIDDidFinishWithError(highID, *error);
-        else record->client->connectionIDDidFinishWithData(highID, data);
+        if (error)
+            record->client->connectionIDDidFinishWithError(highID, *error);
+        else
+            record->client->connectionIDDidFinishWithData(highID, data);
     }
     if (record->completionBlock) {
-        platform::DispatchQueue::main()->async([completion = record->completionBlock, data = error ? std::nullopt : data, error] {
-            completion(data, error);
-        });
+        platform::DispatchQueue::main()->async(
+            [completion = record->completionBlock, data = error ? std::nullopt : data, error] { completion(data, error); });
     }
     if (auto delegate = this->delegate()) delegate->connectionGroupDidFinishConnectionWithID(*this, highID);
 }
 
-void VQDResilientHTTPConnectionGroup::cancelConnectionID(const std::string& highID)
-{
+void VQDResilientHTTPConnectionGroup::cancelConnectionID(const std::string& highID) {
     mainSequence_.checkCalledOnValidSequence();
     auto record = recordFor(highID);
     if (!record) return;
@@ -355,8 +332,7 @@ void VQDResilientHTTPConnectionGroup::cancelConnectionID(const std::string& high
     if (auto delegate = this->delegate()) delegate->connectionGroupDidFinishConnectionWithID(*this, highID);
 }
 
-void VQDResilientHTTPConnectionGroup::pause()
-{
+void VQDResilientHTTPConnectionGroup::pause() {
     mainSequence_.checkCalledOnValidSequence();
     if (pauseCount_ == 0) {
         auto keep = shared_from_this();
@@ -371,8 +347,7 @@ void VQDResilientHTTPConnectionGroup::pause()
     ++pauseCount_;
 }
 
-void VQDResilientHTTPConnectionGroup::unpause()
-{
+void VQDResilientHTTPConnectionGroup::unpause() {
     mainSequence_.checkCalledOnValidSequence();
     if (pauseCount_ == 0) return;
     auto keep = shared_from_this();
@@ -380,8 +355,8 @@ void VQDResilientHTTPConnectionGroup::unpause()
     if (pauseCount_ == 1) {
         for (auto& [highID, record] : connections_) {
             record->retries = 0;
-            auto attemptURL = resiliencePolicy_ ? resiliencePolicy_->policyURLForURL(record->URL, 1)
-                                                : std::optional<std::string>(record->URL);
+            auto attemptURL =
+                resiliencePolicy_ ? resiliencePolicy_->policyURLForURL(record->URL, 1) : std::optional<std::string>(record->URL);
             auto started = startAttempt(*record, attemptURL);
             if (!started) {
                 failed.emplace_back(highID, started.error());
@@ -397,8 +372,7 @@ void VQDResilientHTTPConnectionGroup::unpause()
         if (auto delegate = this->delegate()) delegate->connectionGroupDidUnpauseConnections(*this, highIDs());
 }
 
-void VQDResilientHTTPConnectionGroup::cancelAndRemoveAllLowConnections()
-{
+void VQDResilientHTTPConnectionGroup::cancelAndRemoveAllLowConnections() {
     auto keep = shared_from_this();
     for (const auto& highID : highIDs()) finishRequest(highID, std::nullopt, std::nullopt);
     connections_.clear();

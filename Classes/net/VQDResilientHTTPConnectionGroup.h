@@ -37,12 +37,10 @@ public:
 
     // The request's high ID, or the error of its first attempt. While paused the request waits,
     // unsent, for the unpause that brings the count to 0.
-    platform::Result<std::string> performHTTPRequestToURL(const std::optional<std::string>& url,
-                                                          std::shared_ptr<VQDResilientHTTPConnectionClient> client,
-                                                          const std::optional<platform::Data>& body,
-                                                          const std::optional<std::string>& userAgentString,
-                                                          const std::optional<std::string>& contentType,
-                                                          CompletionBlock completionBlock = nullptr);
+    platform::Result<std::string>
+    performHTTPRequestToURL(const std::optional<std::string>& url, std::shared_ptr<VQDResilientHTTPConnectionClient> client,
+                            const std::optional<platform::Data>& body, const std::optional<std::string>& userAgentString,
+                            const std::optional<std::string>& contentType, CompletionBlock completionBlock = nullptr);
     platform::Result<std::string> performHTTPRequestToURLWithBodyDataSource(
         const std::optional<std::string>& url, std::shared_ptr<VQDResilientHTTPConnectionClient> client,
         std::shared_ptr<VQDHTTPConnectionDataSource> bodyDataSource, const std::optional<std::string>& userAgentString,

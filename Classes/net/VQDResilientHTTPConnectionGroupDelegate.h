@@ -10,8 +10,10 @@ class VQDResilientHTTPConnectionGroupDelegate {
 public:
     virtual ~VQDResilientHTTPConnectionGroupDelegate() = default;
 
-    virtual void connectionGroupDidStartConnectionWithID(VQDResilientHTTPConnectionGroup& group, const std::string& connectionID) {}
-    virtual void connectionGroupDidFinishConnectionWithID(VQDResilientHTTPConnectionGroup& group, const std::string& connectionID) {}
+    virtual void connectionGroupDidStartConnectionWithID(VQDResilientHTTPConnectionGroup& group,
+                                                         const std::string& connectionID) {}
+    virtual void connectionGroupDidFinishConnectionWithID(VQDResilientHTTPConnectionGroup& group,
+                                                          const std::string& connectionID) {}
     virtual void connectionGroupWillPauseConnections(VQDResilientHTTPConnectionGroup& group,
                                                      const std::vector<std::string>& connectionIDs) {}
     virtual void connectionGroupDidUnpauseConnections(VQDResilientHTTPConnectionGroup& group,

@@ -13,18 +13,16 @@ using platform::ScheduledOutputStream;
 VQDURLConnection::VQDURLConnection(Token, platform::URLRequest request, std::weak_ptr<VQDURLConnectionDelegate> delegate,
                                    std::size_t dataSizeLimit, std::size_t initialCapacity)
     : connectionID_(stringWithUUID_vqf()), requestURL_(request.url()), dataSizeLimit_(dataSizeLimit),
-      subclassDelegate_(std::move(delegate)), request_(std::move(request))
-{
+      subclassDelegate_(std::move(delegate)), request_(std::move(request)) {
     dataReceived_.reserve(initialCapacity);
 }
 
 std::shared_ptr<VQDURLConnection> VQDURLConnection::initWithRequest(platform::URLRequest request,
                                                                     std::weak_ptr<VQDURLConnectionDelegate> delegate,
                                                                     std::size_t dataSizeLimit, std::size_t initialCapacity,
-                                                                    std::weak_ptr<VQDHTTPConnectionDataSource> dataSource)
-{
-    auto connection = std::make_shared<VQDURLConnection>(Token{}, std::move(request), std::move(delegate), dataSizeLimit,
-                                                         initialCapacity);
+                                                                    std::weak_ptr<VQDHTTPConnectionDataSource> dataSource) {
+    auto connection =
+        std::make_shared<VQDURLConnection>(Token{}, std::move(request), std::move(delegate), dataSizeLimit, initialCapacity);
     if (!dataSource.expired()) {
         std::shared_ptr<platform::BoundStreamPair::InputStream> input;
         std::shared_ptr<platform::BoundStreamPair::OutputStream> output;
@@ -44,14 +42,12 @@ std::shared_ptr<VQDURLConnection> VQDURLConnection::initWithRequest(platform::UR
     return connection;
 }
 
-VQDURLConnection::~VQDURLConnection()
-{
+VQDURLConnection::~VQDURLConnection() {
     if (connection_) connection_->cancel();
     closeStreams();
 }
 
-platform::URLConnection::Handlers VQDURLConnection::handlers()
-{
+platform::URLConnection::Handlers VQDURLConnection::handlers() {
     std::weak_ptr<VQDURLConnection> weak = weak_from_this();
     platform::URLConnection::Handlers h;
     h.willSendRequest = [weak](platform::URLConnection&, const platform::URLRequest& proposed,
@@ -79,21 +75,18 @@ platform::URLConnection::Handlers VQDURLConnection::handlers()
     return h;
 }
 
-bool VQDURLConnection::start()
-{
+bool VQDURLConnection::start() {
     if (connection_) return true;
     connection_ = platform::URLConnection::start(request_, handlers());
     return connection_ != nullptr;
 }
 
-void VQDURLConnection::cancel()
-{
+void VQDURLConnection::cancel() {
     if (connection_) connection_->cancel();
     if (hasDataSource_) closeStreams();
 }
 
-bool VQDURLConnection::appendData(const Data& data)
-{
+bool VQDURLConnection::appendData(const Data& data) {
     if (sizeLimitExceeded_) return false;
     if (dataSizeLimit_ > 0 && dataReceived_.size() + data.size() >= dataSizeLimit_) {
         dataReceived_.clear();
@@ -106,24 +99,26 @@ bool VQDURLConnection::appendData(const Data& data)
 
 void VQDURLConnection::resetDataLength() { dataReceived_.clear(); }
 
-void VQDURLConnection::setReadyForData(bool ready)
-{
+void VQDURLConnection::setReadyForData(bool ready) {
     if (readyForData_ == ready) return;
     readyForData_ = ready;
     auto source = dataSource_.lock();
     if (!source) return;
-    if (ready) source->dataDestinationBecameReadyForData(*this);
-    else source->dataDestinationBecameNotReadyForData(*this);
+    if (ready)
+        source->dataDestinationBecameReadyForData(*this);
+    else
+        source->dataDestinationBecameNotReadyForData(*this);
 }
 
-void VQDURLConnection::sendData(const std::optional<Data>& data, VQDHTTPConnectionDataSource* source)
-{
+void VQDURLConnection::sendData(const std::optional<Data>& data, VQDHTTPConnectionDataSource* source) {
     auto keep = shared_from_this();
     if (!data) {
         if (auto delegate = this->delegate()) delegate->connectionDataSourceDidFinishWithError(*this, std::nullopt);
         // Bytes still waiting for room go out before the end.
-        if (writeBuffer_.empty()) closeWriteStream();
-        else endAfterBuffer_ = true;
+        if (writeBuffer_.empty())
+            closeWriteStream();
+        else
+            endAfterBuffer_ = true;
         return;
     }
     if (data->empty()) {
@@ -142,8 +137,7 @@ void VQDURLConnection::sendData(const std::optional<Data>& data, VQDHTTPConnecti
 }
 
 // One write of what the buffer still holds; the rest waits for the next has-space event.
-void VQDURLConnection::writeBuffered()
-{
+void VQDURLConnection::writeBuffered() {
     if (!writeStream_ || writeBuffer_.empty()) return;
     long written = writeStream_->write(writeBuffer_.data() + writeBufferOffset_, writeBuffer_.size() - writeBufferOffset_);
     if (written <= 0) return;
@@ -155,8 +149,7 @@ void VQDURLConnection::writeBuffered()
     }
 }
 
-void VQDURLConnection::streamHandleEvent(ScheduledOutputStream& stream, ScheduledOutputStream::Event event)
-{
+void VQDURLConnection::streamHandleEvent(ScheduledOutputStream& stream, ScheduledOutputStream::Event event) {
     if (&stream != writeStream_.get() || event != ScheduledOutputStream::HasSpaceAvailable) return;
     if (!writeBuffer_.empty()) {
         writeBuffered();
@@ -166,12 +159,13 @@ void VQDURLConnection::streamHandleEvent(ScheduledOutputStream& stream, Schedule
     auto keep = shared_from_this();
     auto source = dataSource_.lock();
     std::optional<Data> bytes = source ? source->dataSourceDataForDataDestination(*this) : std::nullopt;
-    if (bytes) sendData(bytes, source.get());
-    else closeStreams();
+    if (bytes)
+        sendData(bytes, source.get());
+    else
+        closeStreams();
 }
 
-void VQDURLConnection::closeWriteStream()
-{
+void VQDURLConnection::closeWriteStream() {
     if (!writeStream_) return;
     auto stream = std::move(writeStream_);
     stream->close();
@@ -179,8 +173,7 @@ void VQDURLConnection::closeWriteStream()
     stream->removeFromRunLoop();
 }
 
-void VQDURLConnection::closeStreams()
-{
+void VQDURLConnection::closeStreams() {
     closeWriteStream();
     readStream_.reset();
 }
@@ -192,18 +185,12 @@ std::string VQDURLConnection::description() const {
         std::snprintf(text, sizeof text, "%p", p);
         return std::string(text);
     };
-    return std::string("Size limit exceeded: ") + yesNo(sizeLimitExceeded_) + ", " +
-           "Ready for data: " + yesNo(readyForData_) + ", " +
-           "Data received: " + std::to_string(dataReceived_.size()) + " bytes, " +
-           "Connection ID: " + connectionID_ + ", " +
-           "Request URL: " + requestURL_ + ", " +
-           "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
-           "Delegate: " + pointer(subclassDelegate_.lock().get()) + ", " +
-           "Read stream: " + pointer(readStream_.get()) + ", " +
-           "Write stream: " + pointer(writeStream_.get()) + ", " +
-           "Write buffer: " + std::to_string(writeBuffer_.size()) + " bytes, " +
-           "Write buffer offset: " + std::to_string(writeBufferOffset_) + ", " +
-           "Data source: " + pointer(dataSource_.lock().get()) + ", " +
-           "Redirect count: " + std::to_string(redirectCount_) + ", " +
-           "Post body stream buffer size: " + std::to_string(kPostBodyStreamBufferSize) + "\n";
+    return std::string("Size limit exceeded: ") + yesNo(sizeLimitExceeded_) + ", " + "Ready for data: " + yesNo(readyForData_) +
+           ", " + "Data received: " + std::to_string(dataReceived_.size()) + " bytes, " + "Connection ID: " + connectionID_ +
+           ", " + "Request URL: " + requestURL_ + ", " + "Data size limit: " + std::to_string(dataSizeLimit_) + ", " +
+           "Delegate: " + pointer(subclassDelegate_.lock().get()) + ", " + "Read stream: " + pointer(readStream_.get()) + ", " +
+           "Write stream: " + pointer(writeStream_.get()) + ", " + "Write buffer: " + std::to_string(writeBuffer_.size()) +
+           " bytes, " + "Write buffer offset: " + std::to_string(writeBufferOffset_) + ", " +
+           "Data source: " + pointer(dataSource_.lock().get()) + ", " + "Redirect count: " + std::to_string(redirectCount_) +
+           ", " + "Post body stream buffer size: " + std::to_string(kPostBodyStreamBufferSize) + "\n";
 }

@@ -26,7 +26,8 @@ namespace {
 // Present: not null, not an empty string, not an empty collection.
 bool isPresent(const Value& value) {
     if (value.isNull()) return false;
-    if (value.isString() || value.isArray() || value.isDictionary() || value.isData()) return value.count() > 0 || (value.isString() && !value.string().empty());
+    if (value.isString() || value.isArray() || value.isDictionary() || value.isData())
+        return value.count() > 0 || (value.isString() && !value.string().empty());
     return true;
 }
 
@@ -48,10 +49,12 @@ void VQDUserAgent::resetForTesting() { platform::SharedInstance<VQDUserAgent>::r
 
 VQDUserAgent::VQDUserAgent() {
     auto& center = platform::NotificationCenter::defaultCenter();
-    localeObserver_ = platform::ScopedObserver(center, center.addObserver(platform::NSCurrentLocaleDidChangeNotification, nullptr,
-                                                                           [this](const platform::Notification&) { invalidate(); }));
-    timeZoneObserver_ = platform::ScopedObserver(center, center.addObserver(platform::NSSystemTimeZoneDidChangeNotification, nullptr,
-                                                                             [this](const platform::Notification&) { invalidate(); }));
+    localeObserver_ =
+        platform::ScopedObserver(center, center.addObserver(platform::NSCurrentLocaleDidChangeNotification, nullptr,
+                                                            [this](const platform::Notification&) { invalidate(); }));
+    timeZoneObserver_ =
+        platform::ScopedObserver(center, center.addObserver(platform::NSSystemTimeZoneDidChangeNotification, nullptr,
+                                                            [this](const platform::Notification&) { invalidate(); }));
     // Device facts are taken once per process.
     deviceDictionary_[kVQDUserAgentFirmwareKey] = Value(platform::Device::systemVersion());
     deviceDictionary_[kVQDUserAgentDeviceTypeKey] = Value(deviceTypeAndModelString_vqf());
@@ -152,8 +155,10 @@ bool VQDUserAgent::includeTime() const {
 void VQDUserAgent::overrideDeviceInformationForKey(const std::string& key, const Value& value) {
     {
         std::lock_guard lock(mutex_);
-        if (value.isNull()) overrides_.erase(key);
-        else overrides_[key] = value;
+        if (value.isNull())
+            overrides_.erase(key);
+        else
+            overrides_[key] = value;
     }
     invalidate();
 }

@@ -25,8 +25,7 @@ void VQDXMLDocumentFetcher::fetchDocumentFromURLString(const std::string& url, C
     started(PeravoGrabber::initWithUrlTimeoutInterval(url, shared_from_this(), TimeoutInterval), std::move(completion));
 }
 
-void VQDXMLDocumentFetcher::fetchDocumentFromURLString(const std::string& url,
-                                                       std::shared_ptr<VQDDataDocument> bodyDocument,
+void VQDXMLDocumentFetcher::fetchDocumentFromURLString(const std::string& url, std::shared_ptr<VQDDataDocument> bodyDocument,
                                                        CompletionHandler completion) {
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, url, bodyDocument, completion = std::move(completion)]() mutable {
@@ -38,8 +37,7 @@ void VQDXMLDocumentFetcher::fetchDocumentFromURLString(const std::string& url,
                 completion(nullptr, platform::Error("NSCocoaErrorDomain", 517, "the body document cannot be encoded"));
                 return;
             }
-            self->started(PeravoGrabber::initWithUrlPostBody(url, self, std::move(*body), std::nullopt),
-                          std::move(completion));
+            self->started(PeravoGrabber::initWithUrlPostBody(url, self, std::move(*body), std::nullopt), std::move(completion));
         });
     });
 }

@@ -3,10 +3,10 @@
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/SAX2.h>
 
 #include <array>
 #include <cctype>
@@ -75,9 +75,8 @@ struct VQDXMLDocumentParserPX::Callbacks {
 
     static void startDocument(void* context) { self(context).startDocument(); }
 
-    static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*,
-                             int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
-                             const xmlChar** attributes) {
+    static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
+                             const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
         std::optional<platform::Dictionary> map;
         if (namespaceCount > 0 || attributeCount > 0) {
             map.emplace();
@@ -95,9 +94,7 @@ struct VQDXMLDocumentParserPX::Callbacks {
         self(context).startElement(qualifiedName(localName, prefix), std::move(map));
     }
 
-    static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-        self(context).endElement();
-    }
+    static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { self(context).endElement(); }
 
     static void characters(void* context, const xmlChar* text, int length) { self(context).characters(text, length); }
 
@@ -118,8 +115,8 @@ struct VQDXMLDocumentParserPX::Callbacks {
         platform::Dictionary info{{"NSXMLParserErrorLineNumber", error->line},
                                   {"NSXMLParserErrorColumnNumber", error->int2},
                                   {"NSXMLParserErrorMessage", message}};
-        self(context).fail(platform::Error(ErrorDomain, error->code,
-                                           "line " + std::to_string(error->line) + ": " + message, std::move(info)));
+        self(context).fail(
+            platform::Error(ErrorDomain, error->code, "line " + std::to_string(error->line) + ": " + message, std::move(info)));
     }
 
     static xmlSAXHandler handler() {
@@ -156,20 +153,19 @@ VQDXMLDocumentParserPX::~VQDXMLDocumentParserPX() {
 }
 
 std::shared_ptr<VQDXMLDocumentParserPX> VQDXMLDocumentParserPX::parserWithXML(platform::Data xml,
-                                                                               std::weak_ptr<Delegate> delegate) {
+                                                                              std::weak_ptr<Delegate> delegate) {
     return std::make_shared<VQDXMLDocumentParserPX>(std::move(xml), std::move(delegate));
 }
 
 std::shared_ptr<VQDXMLDocumentParserPX> VQDXMLDocumentParserPX::parserWithXMLStream(InputStream xmlStream,
-                                                                                     std::weak_ptr<Delegate> delegate) {
+                                                                                    std::weak_ptr<Delegate> delegate) {
     return std::make_shared<VQDXMLDocumentParserPX>(std::move(xmlStream), std::move(delegate));
 }
 
 void VQDXMLDocumentParserPX::parse() {
     auto keepAlive = weak_from_this().lock(); // a delegate may drop its reference in a callback
     begin();
-    while (feedNext()) {
-    }
+    while (feedNext()) {}
     end();
 }
 
@@ -327,8 +323,7 @@ void VQDXMLDocumentParserPX::endElement() {
     flushText();
     if (elementStack_.empty()) return;
     if (elementStack_.size() == 2)
-        if (auto delegate = delegate_.lock())
-            delegate->XMLDocumentParserDidParseTopLevelElement(*this, elementStack_.back());
+        if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidParseTopLevelElement(*this, elementStack_.back());
     elementStack_.pop_back();
 }
 

@@ -39,8 +39,7 @@ public:
     VQDXMLDocumentParserPX& operator=(const VQDXMLDocumentParserPX&) = delete;
 
     static std::shared_ptr<VQDXMLDocumentParserPX> parserWithXML(platform::Data xml, std::weak_ptr<Delegate> delegate);
-    static std::shared_ptr<VQDXMLDocumentParserPX> parserWithXMLStream(InputStream xmlStream,
-                                                                       std::weak_ptr<Delegate> delegate);
+    static std::shared_ptr<VQDXMLDocumentParserPX> parserWithXMLStream(InputStream xmlStream, std::weak_ptr<Delegate> delegate);
 
     // Parses all input on this thread, then sends the closing messages.
     void parse();
@@ -64,10 +63,10 @@ private:
     struct Callbacks;
 
     void begin();
-    bool feedNext();                                // false once all input has gone in
+    bool feedNext(); // false once all input has gone in
     void feed(const std::uint8_t* bytes, std::size_t length, bool last);
     void pass(const std::uint8_t* bytes, std::size_t length, bool last);
-    void end();                                     // frees libxml2's state, sends the closing messages
+    void end(); // frees libxml2's state, sends the closing messages
     void releaseContext();
 
     void startDocument();
@@ -84,7 +83,7 @@ private:
     std::weak_ptr<Delegate> delegate_;
 
     _xmlParserCtxt* parser_ = nullptr;
-    std::size_t offset_ = 0;   // into xml_
+    std::size_t offset_ = 0; // into xml_
     bool aborted_ = false;
     // Until the XML declaration is read: then streamed when it names UTF-8 (or nothing), else
     // held and parsed whole, since libxml2 converts other encodings differently in pieces.
@@ -94,5 +93,5 @@ private:
     std::vector<std::shared_ptr<VQDDataElement>> elementStack_;
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
-    std::string pendingText_;  // text since the last piece boundary
+    std::string pendingText_; // text since the last piece boundary
 };

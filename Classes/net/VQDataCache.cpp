@@ -22,9 +22,7 @@ using platform::DispatchQueue;
 using platform::FileManager;
 namespace fs = std::filesystem;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::shared_ptr<VQDataCache> VQDataCache::instance() {
     return platform::SharedInstance<VQDataCache>::get([] {
@@ -54,11 +52,12 @@ void VQDataCache::start() {
     // Every entry into the background writes the index, whatever the periodic save last did.
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<VQDataCache> weak = self;
-    backgroundObserver_ = platform::ScopedObserver(
-        center, center.addObserver(platform::UIApplicationDidEnterBackgroundNotification, nullptr,
-                                   [weak](const platform::Notification&) {
-                                       if (auto cache = weak.lock()) cache->applicationDidEnterBackground();
-                                   }));
+    backgroundObserver_ =
+        platform::ScopedObserver(center, center.addObserver(platform::UIApplicationDidEnterBackgroundNotification, nullptr,
+                                                            [weak](const platform::Notification&) {
+                                                                if (auto cache = weak.lock())
+                                                                    cache->applicationDidEnterBackground();
+                                                            }));
 }
 
 void VQDataCache::finishLoading(std::map<std::string, RecordPtr> loaded) {
@@ -105,8 +104,8 @@ std::optional<std::string> VQDataCache::fileNameInFolder(const std::string& path
             return std::nullopt;
         name = given.filename().string();
     }
-    if (name.empty() || name == "." || name == ".." || name == kIndexFileName ||
-        name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name == kIndexFileName || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
         return std::nullopt;
     return name;
 }
@@ -158,8 +157,7 @@ void VQDataCache::cleanup() {
     auto self = shared_from_this();
     // The checks are queued behind the folder sweep, which takes its list of known files first.
     queue_->async([self] {
-        for (const auto& [url, record] : self->records_)
-            self->queue_->async([self, url = url] { self->checkRecord(url); });
+        for (const auto& [url, record] : self->records_) self->queue_->async([self, url = url] { self->checkRecord(url); });
     });
     queue_->async([self] { self->sweepFolder(); });
 }
@@ -188,15 +186,16 @@ void VQDataCache::sweepFolder() {
             auto status = FileManager::attributesOfItem(item.path);
             if (!status || !status->statusChangeDate) continue;
             auto changed = std::int64_t(status->statusChangeDate->timeIntervalSince1970());
-            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge)) (void)FileManager::removeItem(item.path); // swept again next start
+            if (std::int64_t(now - double(changed)) > std::int64_t(kOrphanFileAge))
+                (void)FileManager::removeItem(item.path); // swept again next start
         }
     });
 }
 
 // --- filing and look-ups
 
-void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const std::string& url,
-                                  std::optional<Date> expiration, Completion completion) {
+void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const std::string& url, std::optional<Date> expiration,
+                                  Completion completion) {
     if (url.empty()) {
         if (completion) completion();
         return;
@@ -208,8 +207,7 @@ void VQDataCache::cacheFileAtPath(const std::optional<std::string>& path, const 
     });
 }
 
-void VQDataCache::fileOnQueue(const std::optional<std::string>& path, const std::string& url,
-                              std::optional<Date> expiration) {
+void VQDataCache::fileOnQueue(const std::optional<std::string>& path, const std::string& url, std::optional<Date> expiration) {
     noteChange(url);
     RecordPtr& slot = records_[url];
     if (!slot) slot = std::make_shared<VQDDataCacheRecord>();

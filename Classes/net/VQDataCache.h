@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 // Downloaded bodies kept as files in the caches folder, with an index of which file holds which
 // URL's bytes, until when and when last used. Entries leave by age, expiry, a missing file or a
@@ -26,8 +26,8 @@ public:
 
     static constexpr const char* kIndexFileName = "SDDataCache.cache";
     static constexpr const char* kQueueLabel = "com.varnello.synch.VQFImageManager";
-    static constexpr double kUnusedEntryAge = 432000;  // five days without a look-up
-    static constexpr double kOrphanFileAge = 86400;    // a day
+    static constexpr double kUnusedEntryAge = 432000; // five days without a look-up
+    static constexpr double kOrphanFileAge = 86400;   // a day
     static constexpr double kSaveInterval = 60;
 
     static std::shared_ptr<VQDataCache> instance();
@@ -39,8 +39,8 @@ public:
     std::optional<platform::Data> dataForURL(const std::string& url);
     // Files the body at the path (a file in the cache folder) for the URL; without a path the
     // URL's entry and its file go.
-    void cacheFileAtPath(const std::optional<std::string>& path, const std::string& url,
-                         std::optional<platform::Date> expiration, Completion completion = nullptr);
+    void cacheFileAtPath(const std::optional<std::string>& path, const std::string& url, std::optional<platform::Date> expiration,
+                         Completion completion = nullptr);
     // A fresh path in the cache folder named by a new UUID; nothing is created.
     std::optional<std::string> uniqueCacheFilePath() const;
     void applicationDidEnterBackground();
@@ -73,8 +73,7 @@ private:
     void saveMetadataWithCompletionHandler(Completion completion);
 
     // Queue only.
-    void fileOnQueue(const std::optional<std::string>& path, const std::string& url,
-                     std::optional<platform::Date> expiration);
+    void fileOnQueue(const std::optional<std::string>& path, const std::string& url, std::optional<platform::Date> expiration);
     // The file of a valid entry, touched; an expired entry goes with its file.
     std::optional<std::string> validFileForURL(const std::string& url);
     void dropIfStillNaming(const std::string& url, const std::string& name);

@@ -23,7 +23,6 @@ using platform::Image;
 
 namespace {
 
-
 bool isStaticContentHost(const std::string& url) {
     auto parts = VQFURLParts::parse(url);
     if (!parts) return false;
@@ -66,16 +65,16 @@ std::shared_ptr<const Image> VQFImageManager::newImageWithFileAtPath(const std::
 
 // --- requests
 
-void VQFImageManager::addRequest(const std::string& urlString, VQDImageManagerOwner owner, QueuePtr queue,
-                                 Callback callback, bool synchronous) {
+void VQFImageManager::addRequest(const std::string& urlString, VQDImageManagerOwner owner, QueuePtr queue, Callback callback,
+                                 bool synchronous) {
     auto handler = std::make_shared<VQDImageManagerHandler>(std::move(owner), std::move(callback), std::move(queue));
     auto url = encodedURLStringForURLString(urlString);
     if (!url) {
         // Not a URL: it never enters the tables, and its requester is told so, later like any answer.
         auto self = shared_from_this();
         DispatchQueue::global()->async([self, urlString, handler] {
-            self->sendQueuedResponseForHandler(
-                nullptr, urlString, platform::URLError::make(platform::URLError::BadURL, urlString), false, handler);
+            self->sendQueuedResponseForHandler(nullptr, urlString,
+                                               platform::URLError::make(platform::URLError::BadURL, urlString), false, handler);
         });
         return;
     }
@@ -155,8 +154,8 @@ void VQFImageManager::run() {
             // The URL parsed for us but not for the loader: fail it like any transport error.
             DownloadPtr download = found->second;
             self->removeDownload(download);
-            self->sendQueuedResponseForHandlers(nullptr, url, platform::URLError::make(platform::URLError::BadURL, url),
-                                                false, download->handlers());
+            self->sendQueuedResponseForHandlers(nullptr, url, platform::URLError::make(platform::URLError::BadURL, url), false,
+                                                download->handlers());
             self->run();
             return;
         }
@@ -190,12 +189,9 @@ void VQFImageManager::removeDownload(const DownloadPtr& download) {
     removeHandlers(download->handlers());
 }
 
-void VQFImageManager::synchronouslyDispatchBlockAtHighPriority(const VQFTwoLevelQueue::Task& block) {
-    queue_->syncHigh(block);
-}
+void VQFImageManager::synchronouslyDispatchBlockAtHighPriority(const VQFTwoLevelQueue::Task& block) { queue_->syncHigh(block); }
 
-void VQFImageManager::atHighPriorityForOwner(const std::weak_ptr<void>& owner,
-                                             const std::optional<std::string>& urlString,
+void VQFImageManager::atHighPriorityForOwner(const std::weak_ptr<void>& owner, const std::optional<std::string>& urlString,
                                              const std::function<void(const std::optional<std::string>& url)>& block) {
     if (!VQDImageManagerOwner::isSet(owner)) return;
     std::optional<std::string> url;
@@ -204,8 +200,7 @@ void VQFImageManager::atHighPriorityForOwner(const std::weak_ptr<void>& owner,
     run();
 }
 
-void VQFImageManager::removeRequests(const std::weak_ptr<void>& owner, const std::optional<std::string>& urlString,
-                                     bool cancel) {
+void VQFImageManager::removeRequests(const std::weak_ptr<void>& owner, const std::optional<std::string>& urlString, bool cancel) {
     atHighPriorityForOwner(owner, urlString, [&](const std::optional<std::string>& url) {
         if (url) {
             removeAndCleanupRequestsForOwner(owner, *url, cancel);
@@ -218,8 +213,7 @@ void VQFImageManager::removeRequests(const std::weak_ptr<void>& owner, const std
     });
 }
 
-void VQFImageManager::removeAndCleanupRequestsForOwner(const std::weak_ptr<void>& owner, const std::string& url,
-                                                       bool cancel) {
+void VQFImageManager::removeAndCleanupRequestsForOwner(const std::weak_ptr<void>& owner, const std::string& url, bool cancel) {
     auto found = downloads_.find(url);
     if (found == downloads_.end()) return;
     DownloadPtr download = found->second;
@@ -336,8 +330,8 @@ void VQFImageManager::fileFinishedDownload(const DownloadPtr& download) {
                 auto image = newImageWithFileAtPath(path);
                 std::optional<Error> error;
                 if (!image) {
-                    error = Error(platform::URLError::kDomain, platform::URLError::CannotDecodeContentData,
-                                  "Invalid response body");
+                    error =
+                        Error(platform::URLError::kDomain, platform::URLError::CannotDecodeContentData, "Invalid response body");
                     VQDataCache::instance()->cacheFileAtPath(std::nullopt, download->URL(), std::nullopt);
                 }
                 self->sendQueuedResponseForHandlers(image, download->URL(), error, false, download->handlers());
@@ -369,8 +363,7 @@ void VQFImageManager::sendQueuedResponseForHandlers(std::shared_ptr<const Image>
 }
 
 void VQFImageManager::sendQueuedResponseForHandler(std::shared_ptr<const Image> image, const std::string& url,
-                                                   const std::optional<Error>& error, bool cached,
-                                                   const HandlerPtr& handler) {
+                                                   const std::optional<Error>& error, bool cached, const HandlerPtr& handler) {
     auto self = shared_from_this();
     auto deliver = [self, image = std::move(image), url, error, cached, handler] {
         self->sendResponse(image, url, error, cached, handler);

@@ -49,8 +49,10 @@ void VQUTransitionImageView::setImageContentMode(ContentMode mode) {
 
 void VQUTransitionImageView::setResizeAndAlignImage(bool value) {
     resizeAndAlignImage_ = value;
-    if (value) setAndResizeAlignImageIfNeeded(originalImage_);
-    else setContentMode(previousContentMode_);
+    if (value)
+        setAndResizeAlignImageIfNeeded(originalImage_);
+    else
+        setContentMode(previousContentMode_);
 }
 
 void VQUTransitionImageView::setFrame(const Rect& frame) {
@@ -82,8 +84,8 @@ void VQUTransitionImageView::setAndResizeAlignImageIfNeeded(std::shared_ptr<cons
             factor = w / W;
             mode = ContentMode::Top;
         }
-        image = std::make_shared<const Image>(image->pixelWidth(), image->pixelHeight(), image->scale() * factor,
-                                              image->rgba(), image->name());
+        image = std::make_shared<const Image>(image->pixelWidth(), image->pixelHeight(), image->scale() * factor, image->rgba(),
+                                              image->name());
         setImageContentMode(mode);
     }
     if (animatedImageChange_) {

@@ -23,8 +23,7 @@ public:
 // view's pixel width, shows a fallback while there is nothing, cross-dissolves to an image
 // from the network and fills its bounds without distortion by re-scaling (never resampling)
 // the image. Main thread only; the image manager answers on the main queue.
-class VQUTransitionImageView : public platform::ImageView,
-                               public VQFImageManagerDelegate {
+class VQUTransitionImageView : public platform::ImageView, public VQFImageManagerDelegate {
 public:
     explicit VQUTransitionImageView(platform::Rect frame = {});
     std::string className() const override { return "VQUTransitionImageView"; }

@@ -7,15 +7,14 @@
 #include "platform/foundation/StringValues.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDPeravoServerInlineMessage>(
-    VQDPeravoServerInlineMessage::kClassName);
-
+const bool kRegistered =
+    platform::ArchivableRegistry::registerClass<VQDPeravoServerInlineMessage>(VQDPeravoServerInlineMessage::kClassName);
 
 std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
 } // namespace
 
-std::shared_ptr<VQDPeravoServerInlineMessage> VQDPeravoServerInlineMessage::initWithAttributeDict(
-    const platform::Dictionary& attributes, bool isTop) {
+std::shared_ptr<VQDPeravoServerInlineMessage>
+VQDPeravoServerInlineMessage::initWithAttributeDict(const platform::Dictionary& attributes, bool isTop) {
     const std::string suffix = isTop ? "_top" : "_bottom";
     auto read = [&](const char* name) { return attributeText(attributes, std::string("message_inline_") + name + suffix); };
     auto part = std::make_shared<VQDPeravoServerInlineMessage>();
@@ -24,9 +23,7 @@ std::shared_ptr<VQDPeravoServerInlineMessage> VQDPeravoServerInlineMessage::init
     part->submessageActionUrlStr_ = read("action_url");
     part->submessageActionUrlTitle_ = read("url_title");
     auto browser = read("url_browser");
-    part->submessageUrlBrowserType_ = browser == "external"          ? External
-                                      : browser == "external_itunes" ? ExternalItunes
-                                                                     : Internal;
+    part->submessageUrlBrowserType_ = browser == "external" ? External : browser == "external_itunes" ? ExternalItunes : Internal;
     part->submessageImageUrlStr_ = read("image_url");
     auto autoShow = read("text_auto_show");
     part->submessageAutoShow_ = autoShow && platform::stringBoolValue(*autoShow);

@@ -13,9 +13,7 @@ class VQDPeravoServerInlineMessage : public platform::Archivable {
 public:
     static constexpr const char* kClassName = "VQDPeravoServerInlineMessage";
     enum URLBrowserType : std::int32_t { Internal = 0, External = 1, ExternalItunes = 2 };
-    enum ButtonsFormat : std::int32_t {
-        NoButtons = 0, SaveAndListenAgain = 1, PreSavedAndListenAgain = 2, ListenAgain = 3
-    };
+    enum ButtonsFormat : std::int32_t { NoButtons = 0, SaveAndListenAgain = 1, PreSavedAndListenAgain = 2, ListenAgain = 3 };
 
     // Reads the "message_inline_..._top" attributes for the top part, "..._bottom" otherwise.
     static std::shared_ptr<VQDPeravoServerInlineMessage> initWithAttributeDict(const platform::Dictionary& attributes,

@@ -72,7 +72,8 @@ void LibraryTrackExport::importLibraryTrackSample(const std::string& assetURL, d
     });
 }
 
-void LibraryTrackExport::answer(const std::shared_ptr<platform::AssetExportSession>& exporter, std::optional<platform::Data> data) {
+void LibraryTrackExport::answer(const std::shared_ptr<platform::AssetExportSession>& exporter,
+                                std::optional<platform::Data> data) {
     if (exporter != exporter_) return; // cancelled or replaced: no answer
     exporter_.reset();
     if (auto listener = delegate()) listener->trackExportImportDidFinishWithData(*this, std::move(data));

@@ -19,10 +19,8 @@ std::string sixDecimals(double value) {
 } // namespace
 
 VQAudioSearchTransaction::~VQAudioSearchTransaction() {
-    if (maximumLengthTimer_)
-        maximumLengthTimer_->cancel();
-    if (streamer_)
-        streamer_->cancel();
+    if (maximumLengthTimer_) maximumLengthTimer_->cancel();
+    if (streamer_) streamer_->cancel();
 }
 
 std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
@@ -34,8 +32,7 @@ std::string VQAudioSearchTransaction::searchURLString(const std::string& searchH
 std::string VQAudioSearchTransaction::liveQueryString(unsigned sampleRate, double prebufferDuration,
                                                       const std::string& networkString) {
     std::string query = "&rate=" + sixDecimals(sampleRate) + networkString;
-    if (prebufferDuration > 0)
-        query += "&prebuffer=" + sixDecimals(prebufferDuration);
+    if (prebufferDuration > 0) query += "&prebuffer=" + sixDecimals(prebufferDuration);
     return query;
 }
 
@@ -51,8 +48,7 @@ std::shared_ptr<VQSocketFileStreamer> VQAudioSearchTransaction::makeStreamer() {
 void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQDAudioManager> manager,
                                                               const std::string& networkString) {
     sequence_.checkCalledOnValidSequence();
-    if (streamer_ || !manager)
-        return;
+    if (streamer_ || !manager) return;
     manager_ = std::move(manager);
     const auto options = manager_->musicEncodingOptions();
     const bool allowPrebuffer = platform::UserDefaults::standardUserDefaults().boolForKey("allow_prebuffering");
@@ -67,15 +63,13 @@ void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQ
     urlStr_ += liveQueryString(options.sampleRate, prebufferDuration_, networkString);
     streamer_->start();
     maximumLengthTimer_ = platform::RunLoop::main().schedule(maximumSearchLength_, [weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->stopRecording();
+        if (auto self = weak.lock()) self->stopRecording();
     });
 }
 
 void VQAudioSearchTransaction::startStreamingWithPrerecordedAudioData(const platform::Data& audio) {
     sequence_.checkCalledOnValidSequence();
-    if (streamer_)
-        return;
+    if (streamer_) return;
     streamer_ = makeStreamer();
     streamer_->start();
     streamer_->appendBytes(audio.data(), audio.size());
@@ -84,11 +78,9 @@ void VQAudioSearchTransaction::startStreamingWithPrerecordedAudioData(const plat
 
 void VQAudioSearchTransaction::endRecording(bool cancel) {
     sequence_.checkCalledOnValidSequence();
-    if (!recording_)
-        return;
+    if (!recording_) return;
     recording_ = false;
-    if (maximumLengthTimer_)
-        maximumLengthTimer_->cancel();
+    if (maximumLengthTimer_) maximumLengthTimer_->cancel();
     if (cancel) {
         manager_->cancelRecordingToAudioDestination(streamer_, nullptr);
         return;
@@ -110,21 +102,18 @@ void VQAudioSearchTransaction::cancel() {
 }
 
 std::string VQAudioSearchTransaction::errorMessage() const {
-    if (streamer_ && streamer_->error())
-        return streamer_->error()->localizedDescription();
+    if (streamer_ && streamer_->error()) return streamer_->error()->localizedDescription();
     return {};
 }
 
 void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {
     sequence_.checkCalledOnValidSequence();
-    if (finished_)
-        return;
+    if (finished_) return;
     finished_ = true;
     // An answer while audio is still being recorded ends the recording at once.
     endRecording(true);
     auto delegate = this->delegate();
-    if (!delegate)
-        return;
+    if (!delegate) return;
     if (!streamer.responseBodyData().empty())
         delegate->searchTransactionDidReceiveResults(*this, streamer.responseBodyData());
     else

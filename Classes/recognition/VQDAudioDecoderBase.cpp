@@ -26,8 +26,7 @@ void VQDAudioDecoderBase::audioSourceWillBeginSending(VQDAudioSource* source) {
     position_ = 0;
 }
 
-void VQDAudioDecoderBase::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes,
-                                                    std::size_t length) {
+void VQDAudioDecoderBase::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     if (refuseIfCancelled(source) || length == 0 || failed_) {
         return;
     }

@@ -37,12 +37,18 @@ protected:
     void setSampleRate(unsigned rate) { sampleRate_ = rate; }
     void decodedBytesReadyToSend(const std::uint8_t* bytes, std::size_t length);
     // Stops decoding: what was decoded stays delivered, the finish reports failure.
-    void failStream() { markFailed(); failed_ = true; }
+    void failStream() {
+        markFailed();
+        failed_ = true;
+    }
     bool streamFailed() const { return failed_; }
 
 private:
     void sendDelayedStartIfNeeded();
-    void dropHeldAudio() override { buffer_.clear(); position_ = 0; }
+    void dropHeldAudio() override {
+        buffer_.clear();
+        position_ = 0;
+    }
 
     float skipSeconds_ = 0;
     unsigned sampleRate_ = 0;

@@ -21,9 +21,10 @@ void VQDAudioEncoderBase::audioSourceWillBeginSending(VQDAudioSource* source) {
         return;
     }
     began_ = true;
-    platform::Status status = sampleRate_ == 0
-        ? platform::Status(platform::Error(kErrorDomain, UnsupportedSampleRate, "the sample rate must not be zero"))
-        : setupEncoder();
+    platform::Status status =
+        sampleRate_ == 0
+            ? platform::Status(platform::Error(kErrorDomain, UnsupportedSampleRate, "the sample rate must not be zero"))
+            : setupEncoder();
     if (!status) {
         // A stream the codec cannot take is refused: no bytes go out and the finish reports failure.
         error_ = status.error();
@@ -36,8 +37,7 @@ void VQDAudioEncoderBase::audioSourceWillBeginSending(VQDAudioSource* source) {
     }
 }
 
-void VQDAudioEncoderBase::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes,
-                                                    std::size_t length) {
+void VQDAudioEncoderBase::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     if (refuseIfCancelled(source) || length == 0 || !began_) {
         return;
     }

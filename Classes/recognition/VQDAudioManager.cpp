@@ -17,9 +17,7 @@ constexpr double kSilenceOthersDelay = 0.5;
 
 } // namespace
 
-std::shared_ptr<VQDAudioManager> VQDAudioManager::sharedInstance() {
-    return platform::SharedInstance<VQDAudioManager>::get();
-}
+std::shared_ptr<VQDAudioManager> VQDAudioManager::sharedInstance() { return platform::SharedInstance<VQDAudioManager>::get(); }
 
 void VQDAudioManager::resetForTesting() {
     std::shared_ptr<VQDAudioManager> old = platform::SharedInstance<VQDAudioManager>::current();
@@ -30,10 +28,8 @@ void VQDAudioManager::resetForTesting() {
 }
 
 VQDAudioManager::VQDAudioManager()
-    : queue_(platform::DispatchQueue::create("com.varnello.audiomanager")),
-      audioIO_(std::make_shared<VQDAudioIO>()),
-      fanOut_(std::make_shared<VQDAudioMultiplexer>()),
-      prebuffer_(std::make_shared<VQDPrebufferCoordinator>()) {
+    : queue_(platform::DispatchQueue::create("com.varnello.audiomanager")), audioIO_(std::make_shared<VQDAudioIO>()),
+      fanOut_(std::make_shared<VQDAudioMultiplexer>()), prebuffer_(std::make_shared<VQDPrebufferCoordinator>()) {
     fanOut_->addAudioDestination(prebuffer_);
 }
 
@@ -156,8 +152,7 @@ std::optional<VQDAudioManager::Recording> VQDAudioManager::takeRecording(const V
 // --- recordings
 
 double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                                                             const VQDAudioEncoderOptions& options,
-                                                             bool includePrebuffer) {
+                                                             const VQDAudioEncoderOptions& options, bool includePrebuffer) {
     if (!destination || !hasRecordPermission()) {
         return 0;
     }

@@ -49,8 +49,7 @@ public:
     // includePrebuffer a recording at the pre-listening rate starts with the buffered audio;
     // returns the seconds of it that were included.
     double startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                                                const VQDAudioEncoderOptions& options,
-                                                bool includePrebuffer = false);
+                                                const VQDAudioEncoderOptions& options, bool includePrebuffer = false);
     // Detaches the destination and lets its chain finish sending; the completion runs on the main
     // queue once the destination has everything.
     void stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,
@@ -86,8 +85,7 @@ private:
     void stopCaptureIfIdle();
     void restartUnit(bool mixWithOthers);
     std::optional<Recording> takeRecording(const VQDAudioDestination* destination);
-    void endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel,
-                      std::function<void()> completion);
+    void endRecording(const std::shared_ptr<VQDAudioDestination>& destination, bool cancel, std::function<void()> completion);
 
     static bool hasRecordPermission();
     void onMain(std::function<void()> block) const;

@@ -83,8 +83,7 @@ void VQDAudioMultiplexer::audioSourceWillBeginSending(VQDAudioSource* source) {
     }
 }
 
-void VQDAudioMultiplexer::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes,
-                                                    std::size_t length) {
+void VQDAudioMultiplexer::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     std::lock_guard lock(mutex_);
     fanOut_.forEach([&](const auto& destination) { destination->audioSourceAvailableBytes(this, bytes, length); });
 }

@@ -25,8 +25,7 @@ public:
 
     // A destination added while the stream runs is told the rate and the start first, then the
     // lead-in bytes, and joins the stream at the next chunk.
-    void addAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                             std::span<const std::uint8_t> leadIn = {});
+    void addAudioDestination(std::shared_ptr<VQDAudioDestination> destination, std::span<const std::uint8_t> leadIn = {});
     // Removed while sending: the destination gets the finish with the handler; otherwise the
     // handler runs on the main queue with whether the destination was in the list.
     void removeAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,

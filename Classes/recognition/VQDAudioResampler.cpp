@@ -40,8 +40,7 @@ void VQDAudioResampler::audioSourceWillBeginSending(VQDAudioSource* source) {
     sendBegin(outputSampleRate_ ? outputSampleRate_ : inputSampleRate_);
 }
 
-void VQDAudioResampler::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes,
-                                                  std::size_t length) {
+void VQDAudioResampler::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     if (refuseIfCancelled(source) || length == 0) {
         return;
     }

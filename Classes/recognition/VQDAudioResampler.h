@@ -12,7 +12,6 @@
 // unchanged. The converter is streaming: the output does not depend on how the input is cut.
 class VQDAudioResampler : public VQDAudioStage {
 public:
-
     unsigned inputSampleRate() const { return inputSampleRate_; }
     void setInputSampleRate(unsigned rate) { inputSampleRate_ = rate; }
     unsigned outputSampleRate() const { return outputSampleRate_; }

@@ -2,9 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 
-void VQDRunOnMainQueue(std::function<void()> block) {
-    platform::DispatchQueue::main()->async(std::move(block));
-}
+void VQDRunOnMainQueue(std::function<void()> block) { platform::DispatchQueue::main()->async(std::move(block)); }
 
 std::shared_ptr<VQDAudioDestination> VQDAudioStage::audioDestination() const {
     std::lock_guard lock(mutex_);

@@ -34,8 +34,8 @@ std::string formatted(const char* format, double a, double b = 0) {
 } // namespace
 
 VQDPeravoLocalLyricsAligner::VQDPeravoLocalLyricsAligner(const std::shared_ptr<VQDMediaContainer>& container,
-                                                         std::string secureAPIHost,
-                                                         std::shared_ptr<VQDAudioManager> audioManager, PlaybackTime playbackTime)
+                                                         std::string secureAPIHost, std::shared_ptr<VQDAudioManager> audioManager,
+                                                         PlaybackTime playbackTime)
     : VQDPeravoLyricsAligner(container), secureAPIHost_(std::move(secureAPIHost)), audioManager_(std::move(audioManager)),
       playbackTime_(std::move(playbackTime)) {
     if (auto lyrics = track_ ? track_->lyricsAligned() : nullptr) {
@@ -57,8 +57,10 @@ bool VQDPeravoLocalLyricsAligner::segmentListIsValid() {
 }
 
 void VQDPeravoLocalLyricsAligner::updateAlignmentState() {
-    if (track_ && track_->lyricsAligned()) setAlignmentState(kAlignmentAligned);
-    else setAlignmentState(segmentListIsValid() ? kAlignmentUnknown : kAlignmentNotFound);
+    if (track_ && track_->lyricsAligned())
+        setAlignmentState(kAlignmentAligned);
+    else
+        setAlignmentState(segmentListIsValid() ? kAlignmentUnknown : kAlignmentNotFound);
 }
 
 void VQDPeravoLocalLyricsAligner::run() {
@@ -148,7 +150,8 @@ std::pair<double, double> VQDPeravoLocalLyricsAligner::placeSegment(double start
     if (start < 0) start = total + start;
     start = std::max(start, 0.0);
     if (total <= start + duration) {
-        if (total > duration) start = (total - duration) * 0.5;
+        if (total > duration)
+            start = (total - duration) * 0.5;
         else {
             start = 0;
             duration = total;
@@ -168,9 +171,10 @@ void VQDPeravoLocalLyricsAligner::exportOneSegment() {
         continueAfterExport(item_->assetURL, std::nullopt);
         return;
     }
-    const auto [start, duration] = placeSegment(std::strtod(parts[0].c_str(), nullptr), std::strtod(parts[1].c_str(), nullptr),
-                                                item_->playbackDuration);
-    if (entries.empty()) segmentsRequested_.reset();
+    const auto [start, duration] =
+        placeSegment(std::strtod(parts[0].c_str(), nullptr), std::strtod(parts[1].c_str(), nullptr), item_->playbackDuration);
+    if (entries.empty())
+        segmentsRequested_.reset();
     else {
         std::string rest;
         for (const auto& entry : entries) rest += (rest.empty() ? "" : ";") + entry;
@@ -196,13 +200,15 @@ void VQDPeravoLocalLyricsAligner::exportOneSegment() {
     trackExport_->importLibraryTrackSample(*item_->assetURL, start, duration);
 }
 
-void VQDPeravoLocalLyricsAligner::trackExportImportDidFinishWithData(LibraryTrackExport& exporter, std::optional<platform::Data> data) {
+void VQDPeravoLocalLyricsAligner::trackExportImportDidFinishWithData(LibraryTrackExport& exporter,
+                                                                     std::optional<platform::Data> data) {
     const std::string address = exporter.url();
     trackExport_.reset();
     continueAfterExport(address, std::move(data));
 }
 
-void VQDPeravoLocalLyricsAligner::continueAfterExport(const std::optional<std::string>& address, std::optional<platform::Data> data) {
+void VQDPeravoLocalLyricsAligner::continueAfterExport(const std::optional<std::string>& address,
+                                                      std::optional<platform::Data> data) {
     if (data) exportedData_.push_back(std::move(*data));
     if (segmentsRequested_) {
         later(&VQDPeravoLocalLyricsAligner::exportOneSegment);

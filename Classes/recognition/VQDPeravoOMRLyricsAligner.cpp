@@ -56,13 +56,14 @@ void VQDPeravoOMRLyricsAligner::didCreateAligner() {
     std::weak_ptr<VQDPeravoLyricsAligner> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<VQDPeravoOMRLyricsAligner>(weak.lock()); };
     auto& center = platform::NotificationCenter::defaultCenter();
-    recordObserver_ = platform::ScopedObserver(center, center.addObserver(kUserWillStartRecordingNotification, nullptr,
-                                                                          [self](const platform::Notification&) {
-                                                                              if (auto aligner = self()) aligner->handleUserWillRecord();
-                                                                          }));
-    lookupObserver_ = platform::ScopedObserver(center, center.addObserver(kVQDMediaContainerInfoLookupDidCompleteNotification, nullptr,
-                                                                          [self](const platform::Notification&) {
-                                                                              if (auto aligner = self()) aligner->handleInfoLookupCompleted();
+    recordObserver_ = platform::ScopedObserver(
+        center, center.addObserver(kUserWillStartRecordingNotification, nullptr, [self](const platform::Notification&) {
+            if (auto aligner = self()) aligner->handleUserWillRecord();
+        }));
+    lookupObserver_ = platform::ScopedObserver(center, center.addObserver(kVQDMediaContainerInfoLookupDidCompleteNotification,
+                                                                          nullptr, [self](const platform::Notification&) {
+                                                                              if (auto aligner = self())
+                                                                                  aligner->handleInfoLookupCompleted();
                                                                           }));
 }
 
@@ -77,8 +78,10 @@ double VQDPeravoOMRLyricsAligner::alignmentTime() {
 
 void VQDPeravoOMRLyricsAligner::updateAlignmentState() {
     if (!track_) return;
-    if (track_->lyricsAligned()) setAlignmentState(kAlignmentAligned);
-    else if (track_->lyricsFull() || track_->gotMoreInfo()) setAlignmentState(kAlignmentNotFound);
+    if (track_->lyricsAligned())
+        setAlignmentState(kAlignmentAligned);
+    else if (track_->lyricsFull() || track_->gotMoreInfo())
+        setAlignmentState(kAlignmentNotFound);
 }
 
 void VQDPeravoOMRLyricsAligner::run() {
@@ -154,7 +157,8 @@ void VQDPeravoOMRLyricsAligner::realignWithType(const std::string& type) {
     alignmentExpiry_ = -1;
     std::weak_ptr<VQDPeravoLyricsAligner> weak = weak_from_this();
     delayedStop_ = platform::RunLoop::main().schedule(kResyncRecordingDuration, [weak, streamer] {
-        if (auto self = std::static_pointer_cast<VQDPeravoOMRLyricsAligner>(weak.lock())) self->stopRecordingWithStreamer(streamer);
+        if (auto self = std::static_pointer_cast<VQDPeravoOMRLyricsAligner>(weak.lock()))
+            self->stopRecordingWithStreamer(streamer);
     });
 }
 
@@ -174,8 +178,10 @@ void VQDPeravoOMRLyricsAligner::dropStreamer(bool cancelRecording) {
     delayedStop_.reset();
     auto old = std::move(streamer_);
     streamer_.reset();
-    if (cancelRecording) audioManager_->cancelRecordingToAudioDestination(old, nullptr);
-    else audioManager_->stopRecordingToAudioDestination(old, nullptr);
+    if (cancelRecording)
+        audioManager_->cancelRecordingToAudioDestination(old, nullptr);
+    else
+        audioManager_->stopRecordingToAudioDestination(old, nullptr);
     old->setDelegate({});
     old->cancel();
 }

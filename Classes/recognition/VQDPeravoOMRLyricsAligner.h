@@ -20,8 +20,8 @@ class VQSocketFileStreamer;
 // the lyrics. Shares the track and its lyrics with the watch. Main thread only.
 class VQDPeravoOMRLyricsAligner : public VQDPeravoLyricsAligner, public VQSocketFileStreamerDelegate {
 public:
-    static constexpr double kRecordingLatency = 0.2;     // the recording starts this late
-    static constexpr double kMinimumExpiryLead = 4;      // seconds of lyrics time
+    static constexpr double kRecordingLatency = 0.2; // the recording starts this late
+    static constexpr double kMinimumExpiryLead = 4;  // seconds of lyrics time
     static constexpr double kTrackEndGrace = 15;
     static constexpr double kRealignmentCheckInterval = 1.0;
     static constexpr double kResyncRecordingDuration = 10.1;

@@ -101,8 +101,7 @@ double VQDPrebufferCoordinator::bufferedDuration() const {
     return static_cast<double>(audio_.size() / 2) / sampleRate_;
 }
 
-double VQDPrebufferCoordinator::addAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                                                    bool includePrebuffer) {
+double VQDPrebufferCoordinator::addAudioDestination(std::shared_ptr<VQDAudioDestination> destination, bool includePrebuffer) {
     std::lock_guard lock(mutex_);
     std::vector<std::uint8_t> leadIn;
     if (includePrebuffer && fanOut_->isSending()) {
@@ -144,8 +143,7 @@ void VQDPrebufferCoordinator::audioSourceWillBeginSending(VQDAudioSource* source
     fanOut_->audioSourceWillBeginSending(nullptr);
 }
 
-void VQDPrebufferCoordinator::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes,
-                                                        std::size_t length) {
+void VQDPrebufferCoordinator::audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) {
     std::lock_guard lock(mutex_);
     resampler_->audioSourceAvailableBytes(nullptr, bytes, length);
 }

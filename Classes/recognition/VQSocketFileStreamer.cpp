@@ -35,9 +35,9 @@ bool isConnectionFailure(const platform::Error& error) {
 
 VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
                                            std::optional<std::vector<std::string>> endTags)
-    : urlString_(std::move(urlString)), extraHeaders_(std::move(extraHeaders)), endTags_(streamwire::EndTagMatcher::defaultTags()) {
-    if (endTags)
-        endTags_.insert(endTags_.end(), endTags->begin(), endTags->end());
+    : urlString_(std::move(urlString)), extraHeaders_(std::move(extraHeaders)),
+      endTags_(streamwire::EndTagMatcher::defaultTags()) {
+    if (endTags) endTags_.insert(endTags_.end(), endTags->begin(), endTags->end());
 }
 
 std::shared_ptr<VQSocketFileStreamer> VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(
@@ -75,14 +75,12 @@ bool VQSocketFileStreamer::isCancelled() const {
 void VQSocketFileStreamer::start() {
     if (!platform::RunLoop::isMainThread()) {
         platform::RunLoop::main().perform([weak = weak_from_this()] {
-            if (auto self = weak.lock())
-                self->start();
+            if (auto self = weak.lock()) self->start();
         });
         return;
     }
     mainSequence_.checkCalledOnValidSequence();
-    if (started_)
-        return;
+    if (started_) return;
     started_ = true;
     retryWindow_.open(retryDuration_);
     beginAttempt();
@@ -90,26 +88,21 @@ void VQSocketFileStreamer::start() {
 
 void VQSocketFileStreamer::beginAttempt() {
     mainSequence_.checkCalledOnValidSequence();
-    if (isCancelled())
-        return;
+    if (isCancelled()) return;
     ++attempts_;
     const std::uint64_t id = ++lastAttemptId_;
     auto delegate = this->delegate();
     std::string url = urlString_;
-    if (delegate && delegate->implementsUpdateURL())
-        url = delegate->fileStreamerUpdateURL(*this, urlString_);
-    if (isCancelled())
-        return;
-    if (delegate)
-        delegate->fileStreamerDidBeginNetworkActivity(*this);
+    if (delegate && delegate->implementsUpdateURL()) url = delegate->fileStreamerUpdateURL(*this, urlString_);
+    if (isCancelled()) return;
+    if (delegate) delegate->fileStreamerDidBeginNetworkActivity(*this);
 
     auto fail = [&](platform::Error error) {
         Outcome outcome;
         outcome.attemptId = id;
         outcome.status = std::move(error);
         platform::RunLoop::main().perform([weak = weak_from_this(), outcome = std::move(outcome)]() mutable {
-            if (auto self = weak.lock())
-                self->attemptDidEnd(std::move(outcome));
+            if (auto self = weak.lock()) self->attemptDidEnd(std::move(outcome));
         });
     };
 
@@ -119,8 +112,7 @@ void VQSocketFileStreamer::beginAttempt() {
         return fail(endpoint.error());
     }
     streamwire::HeaderList headers;
-    for (const auto& [name, value] : extraHeaders_)
-        headers.add(name, value);
+    for (const auto& [name, value] : extraHeaders_) headers.add(name, value);
     auto head = streamwire::RequestHead::chunkedPost(*endpoint, headers).serialize();
     if (!head) {
         setAttempt(nullptr, id);
@@ -136,16 +128,13 @@ void VQSocketFileStreamer::beginAttempt() {
     handlers.didFinishSending = [weak, id](streamwire::Exchange&) {
         platform::RunLoop::main().perform([weak, id] {
             auto streamer = weak.lock();
-            if (!streamer || !streamer->isCurrentAttempt(id))
-                return;
-            if (auto delegate = streamer->delegate())
-                delegate->fileStreamerDidFinishUploading(*streamer);
+            if (!streamer || !streamer->isCurrentAttempt(id)) return;
+            if (auto delegate = streamer->delegate()) delegate->fileStreamerDidFinishUploading(*streamer);
         });
     };
     handlers.didEnd = [weak, id](platform::Status status) {
         auto streamer = weak.lock();
-        if (!streamer)
-            return;
+        if (!streamer) return;
         Outcome outcome;
         outcome.attemptId = id;
         outcome.status = std::move(status);
@@ -158,8 +147,8 @@ void VQSocketFileStreamer::beginAttempt() {
         }
         streamer->attemptDidEnd(std::move(outcome));
     };
-    auto attempt = std::make_shared<streamwire::Attempt>(std::move(*endpoint), std::move(*head), upload_,
-        std::move(options), std::move(handlers));
+    auto attempt = std::make_shared<streamwire::Attempt>(std::move(*endpoint), std::move(*head), upload_, std::move(options),
+                                                         std::move(handlers));
     setAttempt(attempt, id);
     attempt->launch();
 }
@@ -184,14 +173,11 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     mainSequence_.checkCalledOnValidSequence();
     {
         std::lock_guard lock(mutex_);
-        if (outcome.attemptId != currentId_)
-            return;
+        if (outcome.attemptId != currentId_) return;
     }
     auto delegate = this->delegate();
-    if (delegate)
-        delegate->fileStreamerDidEndNetworkActivity(*this);
-    if (isCancelled())
-        return;
+    if (delegate) delegate->fileStreamerDidEndNetworkActivity(*this);
+    if (isCancelled()) return;
 
     statusCode_ = outcome.statusCode;
     if (outcome.status && outcome.statusCode == 200) {
@@ -199,16 +185,12 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         return finish(std::nullopt);
     }
     platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
-    if (delegate && !outcome.hadHead && isConnectionFailure(error))
-        delegate->fileStreamerRequestDidFailOnPort(*this);
-    if (delegate)
-        delegate->fileStreamerDidFailWithError(*this, error);
-    if (isCancelled())
-        return;
+    if (delegate && !outcome.hadHead && isConnectionFailure(error)) delegate->fileStreamerRequestDidFailOnPort(*this);
+    if (delegate) delegate->fileStreamerDidFailWithError(*this, error);
+    if (isCancelled()) return;
     if (retryWindow_.isOpen()) {
         retryWindow_.scheduleRetry([weak = weak_from_this()] {
-            if (auto self = weak.lock())
-                self->beginAttempt();
+            if (auto self = weak.lock()) self->beginAttempt();
         });
         return;
     }
@@ -219,10 +201,8 @@ void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {
     mainSequence_.checkCalledOnValidSequence();
     complete_ = true;
     error_ = std::move(error);
-    if (error_)
-        responseBody_.clear();
-    if (auto delegate = this->delegate())
-        delegate->fileStreamerDidComplete(*this);
+    if (error_) responseBody_.clear();
+    if (auto delegate = this->delegate()) delegate->fileStreamerDidComplete(*this);
 }
 
 void VQSocketFileStreamer::cancel() {
@@ -233,8 +213,7 @@ void VQSocketFileStreamer::cancel() {
         attempt = attempt_;
     }
     retryWindow_.cancelPending();
-    if (attempt)
-        attempt->cancel();
+    if (attempt) attempt->cancel();
 }
 
 void VQSocketFileStreamer::wakeAttempt() {
@@ -243,22 +222,18 @@ void VQSocketFileStreamer::wakeAttempt() {
         std::lock_guard lock(mutex_);
         attempt = attempt_;
     }
-    if (attempt)
-        attempt->wake();
+    if (attempt) attempt->wake();
 }
 
 bool VQSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::size_t length) {
-    if (length == 0)
-        return true;
-    if (!upload_->append(std::span(bytes, length)))
-        return false;
+    if (length == 0) return true;
+    if (!upload_->append(std::span(bytes, length))) return false;
     wakeAttempt();
     return true;
 }
 
 void VQSocketFileStreamer::close() {
-    if (upload_->close())
-        wakeAttempt();
+    if (upload_->close()) wakeAttempt();
 }
 
 void VQSocketFileStreamer::audioSourceAvailableBytes(VQDAudioSource*, const std::uint8_t* bytes, std::size_t length) {
@@ -267,19 +242,15 @@ void VQSocketFileStreamer::audioSourceAvailableBytes(VQDAudioSource*, const std:
 
 void VQSocketFileStreamer::audioSourceDidFinishSending(VQDAudioSource*, FinishHandler completion) {
     close();
-    if (completion)
-        VQDRunOnMainQueue([completion = std::move(completion)] { completion(true); });
+    if (completion) VQDRunOnMainQueue([completion = std::move(completion)] { completion(true); });
 }
 
 void VQSocketFileStreamer::audioSourceDidCancel(VQDAudioSource*, CancelHandler completion) {
     // An exchange that has already been answered keeps its answer.
-    if (!complete_.load())
-        cancel();
-    if (completion)
-        VQDRunOnMainQueue(std::move(completion));
+    if (!complete_.load()) cancel();
+    if (completion) VQDRunOnMainQueue(std::move(completion));
 }
 
 void VQSocketFileStreamer::audioSourceRunBlockWhenCaughtUp(VQDAudioSource*, Block block) {
-    if (block)
-        VQDRunOnMainQueue(std::move(block));
+    if (block) VQDRunOnMainQueue(std::move(block));
 }

@@ -5,8 +5,8 @@
 #include "library/StreamWire/Attempt.h"
 #include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/RetryWindow.h"
-#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <atomic>
 #include <map>
@@ -32,9 +32,9 @@ public:
     // No end tags: "</corvane>" and "</html>"; given tags are looked for as well.
     VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders = {},
                          std::optional<std::vector<std::string>> endTags = std::nullopt);
-    static std::shared_ptr<VQSocketFileStreamer> initWithURLStringAndExtraHeadersAndEndTags(
-        std::string urlString, std::map<std::string, std::string> extraHeaders = {},
-        std::optional<std::vector<std::string>> endTags = std::nullopt);
+    static std::shared_ptr<VQSocketFileStreamer>
+    initWithURLStringAndExtraHeadersAndEndTags(std::string urlString, std::map<std::string, std::string> extraHeaders = {},
+                                               std::optional<std::vector<std::string>> endTags = std::nullopt);
     ~VQSocketFileStreamer() override;
     VQSocketFileStreamer(const VQSocketFileStreamer&) = delete;
     VQSocketFileStreamer& operator=(const VQSocketFileStreamer&) = delete;

@@ -11,7 +11,7 @@ std::string printfOne(const std::string& spec, const DebugLog::Argument& argumen
     char buffer[512];
     const char conversion = spec.back();
     std::string base = spec.substr(0, spec.find_first_of("hlqLjzt", 1) == std::string::npos ? spec.size() - 1
-                                                                                             : spec.find_first_of("hlqLjzt", 1));
+                                                                                            : spec.find_first_of("hlqLjzt", 1));
     auto run = [&](const std::string& fmt, auto value) {
         std::snprintf(buffer, sizeof buffer, fmt.c_str(), value);
         return std::string(buffer);
@@ -20,7 +20,8 @@ std::string printfOne(const std::string& spec, const DebugLog::Argument& argumen
         std::string fmt = base + "ll" + conversion;
         if (conversion == 'c') fmt = base + "c";
         if (const auto* v = std::get_if<long long>(&argument)) return conversion == 'c' ? run(fmt, int(*v)) : run(fmt, *v);
-        if (const auto* v = std::get_if<unsigned long long>(&argument)) return conversion == 'c' ? run(fmt, int(*v)) : run(fmt, *v);
+        if (const auto* v = std::get_if<unsigned long long>(&argument))
+            return conversion == 'c' ? run(fmt, int(*v)) : run(fmt, *v);
         if (const auto* v = std::get_if<double>(&argument)) return run(base + "lld", static_cast<long long>(*v));
         return {};
     }
@@ -37,11 +38,16 @@ std::string printfOne(const std::string& spec, const DebugLog::Argument& argumen
     }
     // %@ and %s: the text (numbers as their decimal form).
     std::string text;
-    if (const auto* v = std::get_if<std::string>(&argument)) text = *v;
-    else if (const auto* v = std::get_if<long long>(&argument)) text = std::to_string(*v);
-    else if (const auto* v = std::get_if<unsigned long long>(&argument)) text = std::to_string(*v);
-    else if (const auto* v = std::get_if<double>(&argument)) text = run("%g", *v);
-    else text = "(null)";
+    if (const auto* v = std::get_if<std::string>(&argument))
+        text = *v;
+    else if (const auto* v = std::get_if<long long>(&argument))
+        text = std::to_string(*v);
+    else if (const auto* v = std::get_if<unsigned long long>(&argument))
+        text = std::to_string(*v);
+    else if (const auto* v = std::get_if<double>(&argument))
+        text = run("%g", *v);
+    else
+        text = "(null)";
     return text;
 }
 

@@ -25,11 +25,17 @@ public:
 private:
     template <typename T>
     static Argument argument(const T& value) {
-        if constexpr (std::is_same_v<T, bool>) return static_cast<long long>(value);
-        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) return static_cast<long long>(value);
-        else if constexpr (std::is_integral_v<T>) return static_cast<unsigned long long>(value);
-        else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(value);
-        else if constexpr (std::is_convertible_v<const T&, std::string_view>) return std::string(std::string_view(value));
-        else return static_cast<const void*>(value);
+        if constexpr (std::is_same_v<T, bool>)
+            return static_cast<long long>(value);
+        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+            return static_cast<long long>(value);
+        else if constexpr (std::is_integral_v<T>)
+            return static_cast<unsigned long long>(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            return static_cast<double>(value);
+        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+            return std::string(std::string_view(value));
+        else
+            return static_cast<const void*>(value);
     }
 };

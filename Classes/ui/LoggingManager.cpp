@@ -2,9 +2,9 @@
 
 #include "platform/foundation/FileLocations.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <fstream>
 #include <mutex>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 

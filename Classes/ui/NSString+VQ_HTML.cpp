@@ -5,8 +5,8 @@
 
 #include <libxml/parser.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -40,12 +40,18 @@ std::string attributeValue(int count, const xmlChar** attributes, const char* na
 
 TextAttributes attributesFor(const std::string& name, int count, const xmlChar** attributes, const FontPtr& base) {
     TextAttributes d;
-    if (name == "sup") d.superscript = 1;
-    else if (name == "u") d.underlineStyle = 1;
-    else if (!base) return d;
-    else if (name == "big") d.font = base->fontWithSize(base->pointSize() * 1.2);
-    else if (name == "small") d.font = base->fontWithSize(base->pointSize() * (2.0 / 3.0));
-    else if (name == "b") d.font = base->fontWithSymbolicTraits(platform::Font::Bold);
+    if (name == "sup")
+        d.superscript = 1;
+    else if (name == "u")
+        d.underlineStyle = 1;
+    else if (!base)
+        return d;
+    else if (name == "big")
+        d.font = base->fontWithSize(base->pointSize() * 1.2);
+    else if (name == "small")
+        d.font = base->fontWithSize(base->pointSize() * (2.0 / 3.0));
+    else if (name == "b")
+        d.font = base->fontWithSymbolicTraits(platform::Font::Bold);
     else if (name == "font") {
         std::string color = attributeValue(count, attributes, "color");
         if (!color.empty()) d.foregroundColor = vqf_colorFromHexString(color);

@@ -43,9 +43,18 @@ TrackTitleView::TrackTitleView(Private, Rect frame) : Button(frame) {
     for (Label* label : {top_.get(), main_.get(), bottom_.get()}) styleLabel(*label);
 }
 
-void TrackTitleView::setTopSubText(const std::string& text) { top_->setText(text); setNeedsLayout(); }
-void TrackTitleView::setMainMiddleText(const std::string& text) { main_->setText(text); setNeedsLayout(); }
-void TrackTitleView::setBottomSubText(const std::string& text) { bottom_->setText(text); setNeedsLayout(); }
+void TrackTitleView::setTopSubText(const std::string& text) {
+    top_->setText(text);
+    setNeedsLayout();
+}
+void TrackTitleView::setMainMiddleText(const std::string& text) {
+    main_->setText(text);
+    setNeedsLayout();
+}
+void TrackTitleView::setBottomSubText(const std::string& text) {
+    bottom_->setText(text);
+    setNeedsLayout();
+}
 
 void TrackTitleView::layoutSubviews() {
     Button::layoutSubviews();

@@ -46,7 +46,8 @@ std::shared_ptr<Items> itemsOf(const AlertView& alert) {
 void applicationDidEnterBackground() {
     auto copy = tracking().alerts;
     for (const auto& alert : copy)
-        if (dismissesWithCancelWhenBackgrounded_vqu(*alert)) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        if (dismissesWithCancelWhenBackgrounded_vqu(*alert))
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
 }
 
 void VQUBlockAlertDelegate::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {
@@ -67,8 +68,8 @@ void VQUBlockAlertDelegate::alertViewDidDismissWithButtonIndex(AlertView& alert,
 std::shared_ptr<AlertView> initWithTitle_vqu(const std::string& title, const std::string& message,
                                              std::shared_ptr<VQUButtonItem> cancelButtonItem, const Items& otherButtonItems) {
     const std::string cancelTitle = cancelButtonItem ? cancelButtonItem->label() : std::string();
-    auto alert = std::make_shared<AlertView>(title, message, tracking().delegate,
-                                             cancelButtonItem ? &cancelTitle : nullptr, std::vector<std::string>{});
+    auto alert = std::make_shared<AlertView>(title, message, tracking().delegate, cancelButtonItem ? &cancelTitle : nullptr,
+                                             std::vector<std::string>{});
     auto items = std::make_shared<Items>();
     for (const auto& item : otherButtonItems) {
         if (!item) break;

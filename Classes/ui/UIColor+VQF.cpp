@@ -13,7 +13,7 @@ namespace {
 std::size_t utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (unsigned char c : text) {
-        if ((c & 0xC0) == 0x80) continue;  // continuation byte
+        if ((c & 0xC0) == 0x80) continue; // continuation byte
         units += (c >= 0xF0) ? 2 : 1;     // four-byte sequences need a surrogate pair
     }
     return units;
@@ -178,9 +178,7 @@ bool properHexCharacters(std::string_view text) {
     });
 }
 
-bool properHexString(std::string_view text) {
-    return properHexCharacters(text) && (text.size() == 7 || text.size() == 9);
-}
+bool properHexString(std::string_view text) { return properHexCharacters(text) && (text.size() == 7 || text.size() == 9); }
 
 std::string vqf_hexStringForClearColor() { return "00000000"; }
 

@@ -1,8 +1,8 @@
 #include "Classes/ui/UIImage+VQF.h"
 
+#include "platform/system/Bundle.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
-#include "platform/system/Bundle.h"
 #include "platform/ui/Screen.h"
 
 #include <cairo.h>
@@ -35,8 +35,7 @@ double snapDown(double value, double scale) { return std::floor(value * scale) /
 Rect insetAndSnap(Rect rect, unsigned thickness, double scale) {
     const double inset = double(thickness) / scale;
     rect = rect.insetBy(inset, inset);
-    return {snapDown(rect.x(), scale), snapDown(rect.y(), scale), snapDown(rect.width(), scale),
-            snapDown(rect.height(), scale)};
+    return {snapDown(rect.x(), scale), snapDown(rect.y(), scale), snapDown(rect.width(), scale), snapDown(rect.height(), scale)};
 }
 
 } // namespace
@@ -57,9 +56,12 @@ ImagePtr cutBitmap(const Image& image, const Rect& pixels) {
 Rect croppedSquareRect(const Image& image, unsigned thickness) {
     const double W = image.size().width, H = image.size().height, s = image.scale();
     Rect rect;
-    if (W > H) rect = {(W - H) / 2, 0, H, H};
-    else if (W < H) rect = {0, std::min(0.1 * W, (H - W) / 2), W, W};
-    else rect = {0, 0, W, H};
+    if (W > H)
+        rect = {(W - H) / 2, 0, H, H};
+    else if (W < H)
+        rect = {0, std::min(0.1 * W, (H - W) / 2), W, W};
+    else
+        rect = {0, 0, W, H};
     return insetAndSnap(rect, thickness, s);
 }
 
@@ -103,11 +105,15 @@ ImagePtr scaleToSize(const ImagePtr& image, Size size, bool maintainAspectRatio,
     if (maintainAspectRatio) {
         const double ry = h / H, rx = w / W;
         if (!fillShape) {
-            if (ry < rx) w = W * ry;
-            else h = H * rx;
+            if (ry < rx)
+                w = W * ry;
+            else
+                h = H * rx;
         } else {
-            if (ry < rx) h = H * rx;
-            else w = W * ry;
+            if (ry < rx)
+                h = H * rx;
+            else
+                w = W * ry;
         }
     }
     w = std::round(s * w) / s;
@@ -201,7 +207,9 @@ ImagePtr resizedImageWithContentMode(long contentMode, const ImagePtr& image, Si
     ImagePtr drawn = canvas.image();
     if (contentMode != 2) return drawn;
     double x = 0, y = 0;
-    if (ih * k <= bounds.height) x = std::trunc((iw * k - bounds.width) / 2);
-    else y = std::trunc((ih * k - bounds.height) / 2);
+    if (ih * k <= bounds.height)
+        x = std::trunc((iw * k - bounds.width) / 2);
+    else
+        y = std::trunc((ih * k - bounds.height) / 2);
     return cutBitmap(*drawn, {x, y, bounds.width, bounds.height});
 }

@@ -9,8 +9,8 @@ using namespace platform;
 
 namespace {
 
-void animateCircle(View& view, bool interactive, std::function<void()> completion, Point center, double radius,
-                   double duration, bool reveal) {
+void animateCircle(View& view, bool interactive, std::function<void()> completion, Point center, double radius, double duration,
+                   bool reveal) {
     const Rect bounds = view.bounds();
     auto mask = std::make_shared<ShapeLayer>();
     mask->setFrame({0, 0, bounds.width(), bounds.height()});

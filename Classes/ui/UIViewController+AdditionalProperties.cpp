@@ -55,8 +55,8 @@ void setTexts(ViewController& controller, const char* key, std::optional<std::ve
 
 } // namespace
 
-#define VQ_TEXT_PROPERTY(getter, setter)                                                                   \
-    std::optional<std::string> getter(const ViewController& c) { return text(c, #getter); }              \
+#define VQ_TEXT_PROPERTY(getter, setter)                                                                                         \
+    std::optional<std::string> getter(const ViewController& c) { return text(c, #getter); }                                      \
     void setter(ViewController& c, std::optional<std::string> v) { setText(c, #getter, std::move(v)); }
 
 VQ_TEXT_PROPERTY(logGAEventPageIdentity, setLogGAEventPageIdentity)
@@ -84,9 +84,7 @@ void setQuillonetConversationState(ViewController& c, std::optional<Dictionary> 
     setDictionary(c, "quillonetConversationState", std::move(v));
 }
 std::optional<Dictionary> quilloPlaylistIDs(const ViewController& c) { return dictionary(c, "quilloPlaylistIDs"); }
-void setQuilloPlaylistIDs(ViewController& c, std::optional<Dictionary> v) {
-    setDictionary(c, "quilloPlaylistIDs", std::move(v));
-}
+void setQuilloPlaylistIDs(ViewController& c, std::optional<Dictionary> v) { setDictionary(c, "quilloPlaylistIDs", std::move(v)); }
 
 std::optional<std::vector<std::string>> quilloTrackIDs(const ViewController& c) { return texts(c, "quilloTrackIDs"); }
 void setQuilloTrackIDs(ViewController& c, std::optional<std::vector<std::string>> v) {

@@ -67,14 +67,13 @@ float rankingDistance(const VQAImageColorCluster::Components& a, const VQAImageC
 
 } // namespace
 
-std::shared_ptr<VQAImageColorClusteringAlgorithm> VQAImageColorClusteringAlgorithm::create(
-    std::shared_ptr<const Image> image, long numberOfClusters) {
+std::shared_ptr<VQAImageColorClusteringAlgorithm> VQAImageColorClusteringAlgorithm::create(std::shared_ptr<const Image> image,
+                                                                                           long numberOfClusters) {
     if (numberOfClusters <= 0) return nullptr;
     return std::make_shared<VQAImageColorClusteringAlgorithm>(std::move(image), numberOfClusters);
 }
 
-VQAImageColorClusteringAlgorithm::VQAImageColorClusteringAlgorithm(std::shared_ptr<const Image> image,
-                                                                   long numberOfClusters)
+VQAImageColorClusteringAlgorithm::VQAImageColorClusteringAlgorithm(std::shared_ptr<const Image> image, long numberOfClusters)
     : image_(std::move(image)), numberOfClusters_(numberOfClusters),
       algorithmQueue_(DispatchQueue::create("varnello.varnello.image_color_clustering_queue")) {
     colorClustersInternal_.reserve(std::size_t(std::max(0L, numberOfClusters)));

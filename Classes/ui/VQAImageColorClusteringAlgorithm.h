@@ -41,8 +41,7 @@ public:
     static void dominantColorsForImage(std::shared_ptr<const platform::Image> image, long numberOfColors,
                                        std::function<void(std::vector<platform::ColorPtr>)> completion);
     // The ranking on finished clusters (exposed so it can be checked on chosen clusters).
-    static std::vector<platform::ColorPtr> rankClusters(const std::vector<VQAImageColorCluster>& clusters,
-                                                        long numberOfColors);
+    static std::vector<platform::ColorPtr> rankClusters(const std::vector<VQAImageColorCluster>& clusters, long numberOfColors);
 
 private:
     void run();

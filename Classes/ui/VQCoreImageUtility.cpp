@@ -5,7 +5,7 @@
 using namespace platform;
 
 std::shared_ptr<const Image> VQCoreImageUtility::createCGImageRefFromCGImageRef(const std::shared_ptr<const Image>& image,
-                                                                               const ColorPtr& color, bool) {
+                                                                                const ColorPtr& color, bool) {
     if (!image || !color || color->space() != Color::Space::RGB) return nullptr;
     const Color::RGBA factors = color->rgba();
     const double f[4] = {factors.red, factors.green, factors.blue, factors.alpha};

@@ -58,8 +58,8 @@ void VQFTaskProgressGroup::removeTaskProgressWithIdentifier(const std::optional<
     post(NotificationVQFTaskProgressGroupRemovedTaskProgress, *identifier);
 }
 
-std::shared_ptr<VQFTaskProgress> VQFTaskProgressGroup::taskProgressWithIdentifier(
-    const std::optional<std::string>& identifier) const {
+std::shared_ptr<VQFTaskProgress>
+VQFTaskProgressGroup::taskProgressWithIdentifier(const std::optional<std::string>& identifier) const {
     if (!identifier) return nullptr;
     std::lock_guard lock(semaphore_);
     auto it = taskProgressDictionary_.find(*identifier);

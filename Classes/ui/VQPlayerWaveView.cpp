@@ -44,12 +44,14 @@ VQPlayerWaveView::VQPlayerWaveView(const std::vector<VQPlayerWaveConfigurationPt
     NotificationCenter& center = NotificationCenter::defaultCenter();
     observers_.emplace_back(center, center.addObserver(UIApplicationWillResignActiveNotification, nullptr,
                                                        [this](const Notification&) { stopAnimating(); }));
-    observers_.emplace_back(center, center.addObserver(UIApplicationDidBecomeActiveNotification, nullptr,
-                                                       [this](const Notification&) {
-                                                           if (!hooks().playerState || hooks().playerState() != 4) return;
-                                                           if (isAnimating_) resumeAnimating();
-                                                           else startAnimating();
-                                                       }));
+    observers_.emplace_back(center,
+                            center.addObserver(UIApplicationDidBecomeActiveNotification, nullptr, [this](const Notification&) {
+                                if (!hooks().playerState || hooks().playerState() != 4) return;
+                                if (isAnimating_)
+                                    resumeAnimating();
+                                else
+                                    startAnimating();
+                            }));
 }
 
 VQPlayerWaveView::~VQPlayerWaveView() {
@@ -193,19 +195,22 @@ void VQPlayerWaveView::animateLayer(std::size_t index, bool standardDirection) {
 void VQPlayerWaveView::animateLayerA() {
     animateLayer(0, false);
     if (isAnimating_ && !layers_.empty())
-        RunLoop::main().schedule(durationForLayer(*layers_[0]), [this] { animateLayerA(); }, 0, this);
+        RunLoop::main().schedule(
+            durationForLayer(*layers_[0]), [this] { animateLayerA(); }, 0, this);
 }
 
 void VQPlayerWaveView::animateLayerB() {
     animateLayer(1, true);
     if (isAnimating_ && layers_.size() > 1)
-        RunLoop::main().schedule(durationForLayer(*layers_[1]), [this] { animateLayerB(); }, 0, this);
+        RunLoop::main().schedule(
+            durationForLayer(*layers_[1]), [this] { animateLayerB(); }, 0, this);
 }
 
 void VQPlayerWaveView::animateLayerC() {
     animateLayer(2, true);
     if (isAnimating_ && layers_.size() > 2)
-        RunLoop::main().schedule(durationForLayer(*layers_[2]), [this] { animateLayerC(); }, 0, this);
+        RunLoop::main().schedule(
+            durationForLayer(*layers_[2]), [this] { animateLayerC(); }, 0, this);
 }
 
 // --- Amplitude
@@ -261,8 +266,10 @@ void VQPlayerWaveView::setWaveAmplitudeForFloatyPlayer() {
 }
 
 void VQPlayerWaveView::handleWaveAmplitude() {
-    if (isShowingFullscreenPlayer()) setWaveAmplitudeForFullscreenPlayer();
-    else setWaveAmplitudeForFloatyPlayer();
+    if (isShowingFullscreenPlayer())
+        setWaveAmplitudeForFullscreenPlayer();
+    else
+        setWaveAmplitudeForFloatyPlayer();
 }
 
 void VQPlayerWaveView::setFrame(const Rect& frame) {
@@ -282,7 +289,8 @@ void VQPlayerWaveView::startAnimating() {
     animateLayerA();
     animateLayerB();
     animateLayerC();
-    RunLoop::main().schedule(0.4, [this] { increaseWaveAmplitude(); }, 0, this);
+    RunLoop::main().schedule(
+        0.4, [this] { increaseWaveAmplitude(); }, 0, this);
 }
 
 void VQPlayerWaveView::stopAnimating() {

@@ -7,8 +7,8 @@ using namespace platform;
 
 const char* VQUActivityIndicatorView::imageNameForStyle(long style) {
     static const char* const names[] = {
-        "ios7_ic-sync-rotating-big", "ios7_ic-sync-rotating-medium", "ios7_ic-sync-rotating-small",
-        "ios7_ic-navbar-sync", "ios7_ic-loading-rotating-small", "ic_player_buffering_large",
+        "ios7_ic-sync-rotating-big",  "ios7_ic-sync-rotating-medium",   "ios7_ic-sync-rotating-small",
+        "ios7_ic-navbar-sync",        "ios7_ic-loading-rotating-small", "ic_player_buffering_large",
         "ic_player_buffering_medium", "ic_player_buffering_small",
     };
     return style >= 0 && style < 8 ? names[style] : nullptr;
@@ -58,29 +58,29 @@ bool VQUActivityIndicatorView::setUpWithFrames(const std::vector<ImagePtr>& fram
     return true;
 }
 
-std::shared_ptr<VQUActivityIndicatorView> VQUActivityIndicatorView::initWithArrayOfFrameImages(
-    const std::vector<ImagePtr>& frames, ColorPtr tintColor, double animationDuration) {
+std::shared_ptr<VQUActivityIndicatorView>
+VQUActivityIndicatorView::initWithArrayOfFrameImages(const std::vector<ImagePtr>& frames, ColorPtr tintColor,
+                                                     double animationDuration) {
     auto view = std::make_shared<VQUActivityIndicatorView>();
     if (!view->setUpWithFrames(frames, std::move(tintColor), animationDuration)) return nullptr;
     return view;
 }
 
 std::shared_ptr<VQUActivityIndicatorView> VQUActivityIndicatorView::activityIndicatorWithStyle(long style, long speed,
-                                                                                              ColorPtr tintColor) {
+                                                                                               ColorPtr tintColor) {
     const char* name = imageNameForStyle(style);
     if (!name) return nullptr; // the caller's obligation; refuse rather than read past the table
-    return VQUActivityIndicatorViewRotateAnimation::initWithArrayOfFrameImages({Image::imageNamed(name)},
-                                                                               std::move(tintColor),
+    return VQUActivityIndicatorViewRotateAnimation::initWithArrayOfFrameImages({Image::imageNamed(name)}, std::move(tintColor),
                                                                                turnDurationForSpeed(speed));
 }
 
-std::shared_ptr<VQUActivityIndicatorView> VQUActivityIndicatorView::activityIndicatorWithStyle(long style,
-                                                                                              ColorPtr tintColor) {
+std::shared_ptr<VQUActivityIndicatorView> VQUActivityIndicatorView::activityIndicatorWithStyle(long style, ColorPtr tintColor) {
     return activityIndicatorWithStyle(style, 0, std::move(tintColor));
 }
 
 void VQUActivityIndicatorView::setFrame(const Rect& frame) {
-    View::setFrame({frame.origin, {std::min(frame.width(), originalSize_.width), std::min(frame.height(), originalSize_.height)}});
+    View::setFrame(
+        {frame.origin, {std::min(frame.width(), originalSize_.width), std::min(frame.height(), originalSize_.height)}});
 }
 
 void VQUActivityIndicatorView::startAnimating() {
@@ -95,8 +95,9 @@ bool VQUActivityIndicatorView::isAnimating() const { return imageView_ && imageV
 
 std::string VQUActivityIndicatorView::dumpState() const { return isAnimating() ? "animating" : "stopped"; }
 
-std::shared_ptr<VQUActivityIndicatorViewRotateAnimation> VQUActivityIndicatorViewRotateAnimation::initWithArrayOfFrameImages(
-    const std::vector<ImagePtr>& frames, ColorPtr tintColor, double animationDuration) {
+std::shared_ptr<VQUActivityIndicatorViewRotateAnimation>
+VQUActivityIndicatorViewRotateAnimation::initWithArrayOfFrameImages(const std::vector<ImagePtr>& frames, ColorPtr tintColor,
+                                                                    double animationDuration) {
     auto view = std::make_shared<VQUActivityIndicatorViewRotateAnimation>();
     view->animationDuration_ = animationDuration;
     if (!view->setUpWithFrames(frames, std::move(tintColor), animationDuration)) return nullptr;

@@ -15,9 +15,8 @@ public:
     using ImagePtr = std::shared_ptr<const platform::Image>;
 
     // Nothing for an empty frame list. The tint applies only here: setting it later just stores it.
-    static std::shared_ptr<VQUActivityIndicatorView> initWithArrayOfFrameImages(const std::vector<ImagePtr>& frames,
-                                                                                platform::ColorPtr tintColor,
-                                                                                double animationDuration);
+    static std::shared_ptr<VQUActivityIndicatorView>
+    initWithArrayOfFrameImages(const std::vector<ImagePtr>& frames, platform::ColorPtr tintColor, double animationDuration);
     // A rotating spinner over the image of the style (0 to 7); speed 0, 1 and 2 turn once in
     // 0.8, 0.85 and 0.7 s, any other speed in 1.0 s. Nothing when the style's image is missing.
     static std::shared_ptr<VQUActivityIndicatorView> activityIndicatorWithStyle(long style, long animationSpeed,
@@ -60,8 +59,8 @@ protected:
 // Spins its single image endlessly; hidden while stopped (hidesWhenStopped is set at creation).
 class VQUActivityIndicatorViewRotateAnimation : public VQUActivityIndicatorView {
 public:
-    static std::shared_ptr<VQUActivityIndicatorViewRotateAnimation> initWithArrayOfFrameImages(
-        const std::vector<ImagePtr>& frames, platform::ColorPtr tintColor, double animationDuration);
+    static std::shared_ptr<VQUActivityIndicatorViewRotateAnimation>
+    initWithArrayOfFrameImages(const std::vector<ImagePtr>& frames, platform::ColorPtr tintColor, double animationDuration);
 
     std::string className() const override { return "VQUActivityIndicatorViewRotateAnimation"; }
     void startAnimating() override;

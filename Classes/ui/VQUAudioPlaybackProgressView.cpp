@@ -61,7 +61,8 @@ void VQUAudioPlaybackProgressView::run(bool animate) {
     initRingAnimationLayer();
     if (animate) animateLoadCompletion();
     if (timer_) timer_->cancel();
-    timer_ = RunLoop::main().schedule(0.055, [this] { updateView(); }, 0.055, this);
+    timer_ = RunLoop::main().schedule(
+        0.055, [this] { updateView(); }, 0.055, this);
     updateView();
 }
 

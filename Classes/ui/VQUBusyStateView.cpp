@@ -85,8 +85,8 @@ void VQUBusyStateView::setIcon(std::shared_ptr<const Image> icon) {
 void VQUBusyStateView::layoutSubviews() {
     View::layoutSubviews();
     // The title as wrapped within the view's width less 60.
-    const TextMetrics text = TextLayout::measure(label_->text(), label_->font(), bounds().width() - 60, 0,
-                                                 LineBreakMode::ByWordWrapping);
+    const TextMetrics text =
+        TextLayout::measure(label_->text(), label_->font(), bounds().width() - 60, 0, LineBreakMode::ByWordWrapping);
     const double tw = std::ceil(text.size.width), th = std::ceil(text.size.height);
     View& marker = progressView_->isHidden() ? static_cast<View&>(*iconView_) : static_cast<View&>(*progressView_);
     marker.sizeToFit();
@@ -101,6 +101,7 @@ void VQUBusyStateView::layoutSubviews() {
     label_->setFrame({mw + 30, 0, tw, g});
     // A 10-point margin round the contents, which keep their place on screen.
     containerView_->setFrame(containerView_->frame().insetBy(-10, -10));
-    for (View* inner : {static_cast<View*>(label_.get()), static_cast<View*>(progressView_.get()), static_cast<View*>(iconView_.get())})
+    for (View* inner :
+         {static_cast<View*>(label_.get()), static_cast<View*>(progressView_.get()), static_cast<View*>(iconView_.get())})
         inner->setFrame(inner->frame().offsetBy(10, 10));
 }

@@ -9,9 +9,15 @@ public:
     std::string className() const override { return "VQUCapsuleStyleButton"; }
 
     double additionalHorizontalPadding() const { return horizontal_; }
-    void setAdditionalHorizontalPadding(double padding) { horizontal_ = padding; setNeedsLayout(); }
+    void setAdditionalHorizontalPadding(double padding) {
+        horizontal_ = padding;
+        setNeedsLayout();
+    }
     double additionalVerticalPadding() const { return vertical_; }
-    void setAdditionalVerticalPadding(double padding) { vertical_ = padding; setNeedsLayout(); }
+    void setAdditionalVerticalPadding(double padding) {
+        vertical_ = padding;
+        setNeedsLayout();
+    }
 
     // The button's own size plus the paddings on both sides.
     platform::Size intrinsicContentSize() const;

@@ -40,8 +40,8 @@ public:
     virtual bool isAlertViewControllerPresent(const platform::ViewControllerPtr& controller) = 0;
 
     // A plain alert with one cancel button; dismissed reports the button index.
-    virtual void showAlert(const std::string& title, const std::string& message, const std::string& cancelButtonTitle,
-                           long tag, std::function<void(long buttonIndex)> dismissed) = 0;
+    virtual void showAlert(const std::string& title, const std::string& message, const std::string& cancelButtonTitle, long tag,
+                           std::function<void(long buttonIndex)> dismissed) = 0;
     virtual void dismissAlert(long tag, bool animated) = 0;
 
     // The shared task progress group.

@@ -80,9 +80,12 @@ void VQUCustomActivityIndicatorView::setStyle(long style) {
     style_ = style;
     cutRotation();
     customActivityIndicator_->setTransform(AffineTransform());
-    if (style == 2) customActivityIndicator_->setImage(Image::imageNamed("ios7_ic-loading-success-medium"));
-    else if (style == 1) customActivityIndicator_->setImage(Image::imageNamed("ios7_ic-loading-rotating-medium"));
-    else customActivityIndicator_->setImage(nullptr);
+    if (style == 2)
+        customActivityIndicator_->setImage(Image::imageNamed("ios7_ic-loading-success-medium"));
+    else if (style == 1)
+        customActivityIndicator_->setImage(Image::imageNamed("ios7_ic-loading-rotating-medium"));
+    else
+        customActivityIndicator_->setImage(nullptr);
     if (style == 1) startRotationAnimation();
     customActivityIndicator_->sizeToFit();
     containerView_->setFrame({bounds().midX() - kBoxWidth / 2, originY_, kBoxWidth, kBoxHeight});
@@ -94,14 +97,14 @@ void VQUCustomActivityIndicatorView::startRotationAnimation() {
         std::static_pointer_cast<VQUCustomActivityIndicatorView>(shared_from_this());
     auto ring = customActivityIndicator_;
     const unsigned generation = rotationGeneration_;
-    View::animateWithDuration(0.4, 0, 0, [ring] {
-        ring->setTransform(ring->transform().concat(AffineTransform::rotation(std::numbers::pi / 2)));
-    }, [weak, generation](bool finished) {
-        // With animations finishing at once there is no time between turns: one turn is enough.
-        if (!finished || !View::animationsRunOnClock()) return;
-        if (auto self = weak.lock(); self && self->rotationGeneration_ != generation) return; // cut off
-        if (auto self = weak.lock(); self && self->superview()) self->startRotationAnimation();
-    });
+    View::animateWithDuration(
+        0.4, 0, 0, [ring] { ring->setTransform(ring->transform().concat(AffineTransform::rotation(std::numbers::pi / 2))); },
+        [weak, generation](bool finished) {
+            // With animations finishing at once there is no time between turns: one turn is enough.
+            if (!finished || !View::animationsRunOnClock()) return;
+            if (auto self = weak.lock(); self && self->rotationGeneration_ != generation) return; // cut off
+            if (auto self = weak.lock(); self && self->superview()) self->startRotationAnimation();
+        });
 }
 
 void VQUCustomActivityIndicatorView::cutRotation() {

@@ -15,15 +15,14 @@ namespace {
 const char* const kAppSessionTimedOut = "AppSessionTimedOut";
 } // namespace
 
-std::shared_ptr<VQUGlobalTaskViewController> VQUGlobalTaskViewController::initWithLocalRootViewController(
-    ViewControllerPtr root) {
+std::shared_ptr<VQUGlobalTaskViewController>
+VQUGlobalTaskViewController::initWithLocalRootViewController(ViewControllerPtr root) {
     auto controller = std::make_shared<VQUGlobalTaskViewController>(std::move(root));
     controller->setUp();
     return controller;
 }
 
-VQUGlobalTaskViewController::VQUGlobalTaskViewController(ViewControllerPtr root)
-    : localRootViewController_(std::move(root)) {
+VQUGlobalTaskViewController::VQUGlobalTaskViewController(ViewControllerPtr root) : localRootViewController_(std::move(root)) {
     queue_.reserve(10);
     executing_.reserve(10);
     taskProgressGroup_ = VQFTaskProgressGroup::init();
@@ -108,8 +107,7 @@ void VQUGlobalTaskViewController::executeInstantGlobalUITask(const std::shared_p
 bool VQUGlobalTaskViewController::mayStart(const VQUGlobalUITask& head) const {
     switch (head.executionType()) {
     case 0: return executing_.empty();
-    case 2:
-        return std::all_of(executing_.begin(), executing_.end(), [](const auto& t) { return t->executionType() == 2; });
+    case 2: return std::all_of(executing_.begin(), executing_.end(), [](const auto& t) { return t->executionType() == 2; });
     case 1:
         return std::all_of(executing_.begin(), executing_.end(),
                            [&](const auto& t) { return std::type_index(typeid(*t)) == std::type_index(typeid(head)); });

@@ -18,7 +18,9 @@ struct VQUGlobalUITaskClass {
     std::function<std::vector<VQUGlobalUITaskClass>()> groupMembers; // grouping classes only
 
     template <typename Task>
-    static VQUGlobalUITaskClass of() { return {typeid(Task), true, {}}; }
+    static VQUGlobalUITaskClass of() {
+        return {typeid(Task), true, {}};
+    }
 };
 
 // User-interface work that outlives the page that starts it, run by the global task controller.

@@ -35,13 +35,13 @@ void VQUGlobalUITaskConnectToSpotify::start() {
 
 void VQUGlobalUITaskConnectToSpotify::connectToSpotify() {
     if (flowState_ != Idle) return;
-    if (services_->isOwnAccountLoggedIn()) attemptToConnectToSpotify();
-    else showVQAccountRequiredPopup();
+    if (services_->isOwnAccountLoggedIn())
+        attemptToConnectToSpotify();
+    else
+        showVQAccountRequiredPopup();
 }
 
-std::string VQUGlobalUITaskConnectToSpotify::subscriptionType() const {
-    return services_->isPremiumUser() ? "paid" : "free";
-}
+std::string VQUGlobalUITaskConnectToSpotify::subscriptionType() const { return services_->isPremiumUser() ? "paid" : "free"; }
 
 ViewPtr VQUGlobalUITaskConnectToSpotify::makeButtonArea(bool single) {
     // The buttons the popups' button areas hold, tagged as the task looks them up.
@@ -55,9 +55,12 @@ ViewPtr VQUGlobalUITaskConnectToSpotify::makeButtonArea(bool single) {
         button->setCornerRadius(5);
         button->setTitle(text(titleKey), ControlStateNormal);
         button->setAutoresizingMask(AutoresizingFlexibleWidth);
-        button->addTarget(this, [weak, action](Control&) {
-            if (auto self = weak.lock()) action(*self);
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak, action](Control&) {
+                if (auto self = weak.lock()) action(*self);
+            },
+            ControlEventTouchUpInside);
         area->addSubview(button);
     };
     if (single) {
@@ -83,14 +86,13 @@ void VQUGlobalUITaskConnectToSpotify::present(const std::shared_ptr<VQUStreaming
     alertDelegate.didDismiss = [weak, weakController] {
         if (auto self = weak.lock()) self->didDismissAlertViewController(weakController.lock());
     };
-    services_->presentAlertViewController(controller, VQUIAppearanceFactory::spotifyAlertSize(), std::move(alertDelegate),
-                                          [weak, subscription] {
-                                              auto self = weak.lock();
-                                              if (!self) return;
-                                              self->services_->logUiEvent(kAccountNeededPage, "popup", "display", "none",
-                                                                          {{"streamingService", self->streamingServiceType()},
-                                                                           {"subscriptionType", subscription}});
-                                          });
+    services_->presentAlertViewController(
+        controller, VQUIAppearanceFactory::spotifyAlertSize(), std::move(alertDelegate), [weak, subscription] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->services_->logUiEvent(kAccountNeededPage, "popup", "display", "none",
+                                        {{"streamingService", self->streamingServiceType()}, {"subscriptionType", subscription}});
+        });
 }
 
 void VQUGlobalUITaskConnectToSpotify::showVQAccountRequiredPopup() {
@@ -139,8 +141,10 @@ void VQUGlobalUITaskConnectToSpotify::continueConnectingToSpotifyAfterUserLogged
         services_->dismissAlertViewController(linkVC_, false, [weak] {
             if (auto self = weak.lock()) self->linkVC_.reset();
         });
-    if (services_->isOwnAccountLoggedIn()) attemptToConnectToSpotify();
-    else finishTask();
+    if (services_->isOwnAccountLoggedIn())
+        attemptToConnectToSpotify();
+    else
+        finishTask();
 }
 
 void VQUGlobalUITaskConnectToSpotify::attemptToConnectToSpotify() {
@@ -204,8 +208,8 @@ void VQUGlobalUITaskConnectToSpotify::showSuccessfullyConnectedPopup() {
             self->services_->dismissAlertViewController(self->successVC_, true, {});
         });
     configuration.title = text("userConnected");
-    configuration.subtitle = text(subscription == "paid" ? "spotifyPremiumAfterConnectionSubtitle"
-                                                         : "songAutomaticallyAddToSpotifyPlaylist");
+    configuration.subtitle =
+        text(subscription == "paid" ? "spotifyPremiumAfterConnectionSubtitle" : "songAutomaticallyAddToSpotifyPlaylist");
     configuration.logoBackgroundColor = Color::whiteColor();
     successVC_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
     successVC_->setLogGAEventPageIdentity(kConnectedPopupPage);

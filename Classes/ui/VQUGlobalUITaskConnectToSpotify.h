@@ -74,8 +74,7 @@ private:
     void finishTask();
     void cancelBase();
     platform::ViewPtr makeButtonArea(bool single);
-    void present(const std::shared_ptr<VQUStreamingServiceConnectViewController>& controller,
-                 const std::string& subscription);
+    void present(const std::shared_ptr<VQUStreamingServiceConnectViewController>& controller, const std::string& subscription);
     std::string streamingServiceType() const { return "spotify"; }
     std::string subscriptionType() const;
 

@@ -4,9 +4,9 @@
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <mutex>
 #include <optional>
-#include "platform/foundation/ResetRegistry.h"
 
 using platform::ColorPtr;
 using platform::FontPtr;
@@ -73,9 +73,7 @@ FontPtr VQUIAppearanceFactory::fontWithName(const std::string& name, double size
     return sharedCaches().fonts->fontWithName(name, size, sizeString);
 }
 
-FontPtr VQUIAppearanceFactory::cachedFont(const char* face, int size) {
-    return fontWithName(face, size, std::to_string(size));
-}
+FontPtr VQUIAppearanceFactory::cachedFont(const char* face, int size) { return fontWithName(face, size, std::to_string(size)); }
 
 FontPtr VQUIAppearanceFactory::fontWithFallback(const char* face, const char* fallback, int size) {
     if (FontPtr font = cachedFont(face, size)) return font;
@@ -142,9 +140,7 @@ ColorPtr VQUIAppearanceFactory::globalDimmedTintColor() { return platform::Color
 ColorPtr VQUIAppearanceFactory::micRequestBlockScreenTitleColor() { return platform::Color::whiteColor(); }
 
 ColorPtr VQUIAppearanceFactory::cardSystemColorCardTitle() { return cachedColor(cardSystemColorHexCardTitle().c_str()); }
-ColorPtr VQUIAppearanceFactory::cardSystemColorCardSubtitle() {
-    return cachedColor(cardSystemColorHexCardSubtitle().c_str());
-}
+ColorPtr VQUIAppearanceFactory::cardSystemColorCardSubtitle() { return cachedColor(cardSystemColorHexCardSubtitle().c_str()); }
 ColorPtr VQUIAppearanceFactory::cardSystemColorCardBackgroundTranslucent() {
     return cachedColor(cardSystemColorHexCardBackgroundTranslucent().c_str());
 }
@@ -153,10 +149,12 @@ ColorPtr VQUIAppearanceFactory::cardSystemColorCardContent() {
     return once(&FactoryState::cardContent, [] { return vqf_colorFromString("ch,8a8a8a"); });
 }
 ColorPtr VQUIAppearanceFactory::cardSystemColorFeedHeaderBackground() {
-    return once(&FactoryState::feedHeaderBackground, [] { return platform::Color::colorWithRed(63 / 255.0, 63 / 255.0, 63 / 255.0, 0.9); });
+    return once(&FactoryState::feedHeaderBackground,
+                [] { return platform::Color::colorWithRed(63 / 255.0, 63 / 255.0, 63 / 255.0, 0.9); });
 }
 ColorPtr VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque() {
-    return once(&FactoryState::cardBackgroundOpaque, [] { return platform::Color::colorWithRed(45 / 255.0, 45 / 255.0, 45 / 255.0, 1); });
+    return once(&FactoryState::cardBackgroundOpaque,
+                [] { return platform::Color::colorWithRed(45 / 255.0, 45 / 255.0, 45 / 255.0, 1); });
 }
 ColorPtr VQUIAppearanceFactory::cardSystemColorCardInnerCollectionCellBackgroundColor() {
     return once(&FactoryState::innerCollectionCellBackground, [] { return platform::Color::colorWithRed(0.2, 0.2, 0.2, 1); });
@@ -184,7 +182,8 @@ std::shared_ptr<const platform::Image> VQUIAppearanceFactory::imageForBlackNavig
 std::shared_ptr<const platform::Image> VQUIAppearanceFactory::imageForBlackNavigationBarBackButtonWithControlState(unsigned) {
     return nullptr;
 }
-std::shared_ptr<const platform::Image> VQUIAppearanceFactory::imageForRegistrationNavigationBarButtonItemWithControlState(unsigned) {
+std::shared_ptr<const platform::Image>
+VQUIAppearanceFactory::imageForRegistrationNavigationBarButtonItemWithControlState(unsigned) {
     return nullptr;
 }
 

@@ -207,7 +207,8 @@ public:
     static std::shared_ptr<const platform::Image> imageForForwardSegmentedControlDivider();
     static std::shared_ptr<const platform::Image> imageForBlackNavigationBarButtonItemWithControlState(unsigned controlState);
     static std::shared_ptr<const platform::Image> imageForBlackNavigationBarBackButtonWithControlState(unsigned controlState);
-    static std::shared_ptr<const platform::Image> imageForRegistrationNavigationBarButtonItemWithControlState(unsigned controlState);
+    static std::shared_ptr<const platform::Image>
+    imageForRegistrationNavigationBarButtonItemWithControlState(unsigned controlState);
 
 private:
     static platform::FontPtr cachedFont(const char* face, int size);

@@ -9,9 +9,15 @@
 namespace {
 
 constexpr std::array<const char*, 9> kFaces = {
-    "HelveticaNeue", "HelveticaNeue-Light", "HelveticaNeue-Italic", "HelveticaNeue-UltraLight",
-    "HelveticaNeue-UltraLightItalic", "HelveticaNeue-Thin", "HelveticaNeue-CondensedBold",
-    "HelveticaNeue-Medium", "HelveticaNeue-Bold",
+    "HelveticaNeue",
+    "HelveticaNeue-Light",
+    "HelveticaNeue-Italic",
+    "HelveticaNeue-UltraLight",
+    "HelveticaNeue-UltraLightItalic",
+    "HelveticaNeue-Thin",
+    "HelveticaNeue-CondensedBold",
+    "HelveticaNeue-Medium",
+    "HelveticaNeue-Bold",
 };
 
 // Not in ascending order: the raw values are part of the interface.

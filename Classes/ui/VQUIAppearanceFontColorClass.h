@@ -10,14 +10,38 @@
 class VQUIAppearanceFontColorClass {
 public:
     enum class FontClass : long {
-        HelveticaNeue = 0, HelveticaNeueLight = 1, HelveticaNeueItalic = 2, HelveticaNeueUltraLight = 3,
-        HelveticaNeueUltraLightItalic = 4, HelveticaNeueThin = 5, HelveticaNeueCondensedBold = 6,
-        HelveticaNeueMedium = 7, HelveticaNeueBold = 8,
+        HelveticaNeue = 0,
+        HelveticaNeueLight = 1,
+        HelveticaNeueItalic = 2,
+        HelveticaNeueUltraLight = 3,
+        HelveticaNeueUltraLightItalic = 4,
+        HelveticaNeueThin = 5,
+        HelveticaNeueCondensedBold = 6,
+        HelveticaNeueMedium = 7,
+        HelveticaNeueBold = 8,
     };
     enum class FontSizeClass : long { Size14 = 0, Size15, Size13, Size26, Size22, Size20, Size16, Size12, Size32, Size10 };
     enum class ColorClass : long {
-        Orange = 0, OrangeRed, Gold, Brown, OrangeAlternate, Black15, Black22, Black33, Black40, Grey204,
-        Grey153, Grey186, White, Green, Black, Black0D, Red, Grey242, Grey153Alternate, Grey102,
+        Orange = 0,
+        OrangeRed,
+        Gold,
+        Brown,
+        OrangeAlternate,
+        Black15,
+        Black22,
+        Black33,
+        Black40,
+        Grey204,
+        Grey153,
+        Grey186,
+        White,
+        Green,
+        Black,
+        Black0D,
+        Red,
+        Grey242,
+        Grey153Alternate,
+        Grey102,
     };
 
     // An enumeration value from a raw value; none outside the tables.

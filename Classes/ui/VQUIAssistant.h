@@ -15,7 +15,9 @@ public:
     static void resetForTesting();
 
     std::shared_ptr<VQUWindowAlertPresenter> appWideWindowViewController() const { return appWideWindowViewController_; }
-    void setAppWideWindowViewController(std::shared_ptr<VQUWindowAlertPresenter> c) { appWideWindowViewController_ = std::move(c); }
+    void setAppWideWindowViewController(std::shared_ptr<VQUWindowAlertPresenter> c) {
+        appWideWindowViewController_ = std::move(c);
+    }
     std::shared_ptr<VQUGlobalTaskViewController> globalTaskViewController() const { return globalTaskViewController_; }
     void setGlobalTaskViewController(std::shared_ptr<VQUGlobalTaskViewController> c) { globalTaskViewController_ = std::move(c); }
 

@@ -85,10 +85,12 @@ VQUIShapeGenerator::ImagePtr VQUIShapeGenerator::imageOfRectangleWithSize(Size s
     return canvas.image();
 }
 
-VQUIShapeGenerator::ImagePtr VQUIShapeGenerator::imageOfRectangleWithSize(
-    Size size, unsigned corners, double radius, const ColorPtr& fillColor, Size shadowOffset,
-    const ColorPtr& shadowColor, double shadowBlur, double borderWidth, const ColorPtr& borderColor, bool isOpaque,
-    const ColorPtr& imageBackgroundColor, EdgeInsets* stretchCapInsets, unsigned borderEdges) {
+VQUIShapeGenerator::ImagePtr VQUIShapeGenerator::imageOfRectangleWithSize(Size size, unsigned corners, double radius,
+                                                                          const ColorPtr& fillColor, Size shadowOffset,
+                                                                          const ColorPtr& shadowColor, double shadowBlur,
+                                                                          double borderWidth, const ColorPtr& borderColor,
+                                                                          bool isOpaque, const ColorPtr& imageBackgroundColor,
+                                                                          EdgeInsets* stretchCapInsets, unsigned borderEdges) {
     const double sx = shadowOffset.width, sy = shadowOffset.height, b = shadowBlur;
     const bool shadow = sx != 0 || sy != 0;
     const Size imageSize = shadow ? Size{size.width + b + std::abs(sx), size.height + b + std::abs(sy)} : size;
@@ -143,10 +145,10 @@ VQUIShapeGenerator::ImagePtr VQUIShapeGenerator::imageOfRectangleWithSize(
     const double top = has(edges, VQURectEdgeTop) ? border : 0, left = has(edges, VQURectEdgeLeft) ? border : 0;
     const double bottom = has(edges, VQURectEdgeBottom) ? border : 0, right = has(edges, VQURectEdgeRight) ? border : 0;
     const double innerWidth = size.width - left - right, innerHeight = size.height - top - bottom;
-    const BezierPath inner = innerWidth > 0 && innerHeight > 0
-                                 ? roundedRectPathWithCorners(corners, ox + left, oy + top, innerWidth, innerHeight,
-                                                              std::max(r - border, 0.0))
-                                 : BezierPath();
+    const BezierPath inner =
+        innerWidth > 0 && innerHeight > 0
+            ? roundedRectPathWithCorners(corners, ox + left, oy + top, innerWidth, innerHeight, std::max(r - border, 0.0))
+            : BezierPath();
     cairo_save(cr);
     cairo_new_path(cr);
     outer.addToCairo(cr);

@@ -28,8 +28,7 @@ enum VQURectEdge : unsigned {
 // The rectangle with its flagged corners turned into quarter circles of the radius (none when
 // the radius is not above 0). Starts at the top-left corner and runs clockwise; left open, as
 // filling closes it.
-platform::BezierPath roundedRectPathWithCorners(unsigned corners, double x, double y, double width, double height,
-                                                double radius);
+platform::BezierPath roundedRectPathWithCorners(unsigned corners, double x, double y, double width, double height, double radius);
 
 // Images drawn at run time at the main screen's scale: filled ellipses and rectangles with any
 // rounded corners, with the cap insets that stretch them without distorting the corners.
@@ -49,9 +48,8 @@ public:
     // receives insets that keep the rounded corners, the border and the shadow unstretched.
     static ImagePtr imageOfRectangleWithSize(platform::Size size, unsigned corners, double radius,
                                              const platform::ColorPtr& fillColor, platform::Size shadowOffset,
-                                             const platform::ColorPtr& shadowColor, double shadowBlur,
-                                             double borderWidth, const platform::ColorPtr& borderColor, bool isOpaque,
+                                             const platform::ColorPtr& shadowColor, double shadowBlur, double borderWidth,
+                                             const platform::ColorPtr& borderColor, bool isOpaque,
                                              const platform::ColorPtr& imageBackgroundColor,
-                                             platform::EdgeInsets* stretchCapInsets,
-                                             unsigned borderEdges = VQURectEdgeAll);
+                                             platform::EdgeInsets* stretchCapInsets, unsigned borderEdges = VQURectEdgeAll);
 };

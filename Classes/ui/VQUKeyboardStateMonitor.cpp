@@ -17,9 +17,8 @@ const Value& info(const Notification& notification, const char* key) {
 VQUKeyboardStateMonitor::VQUKeyboardStateMonitor(std::shared_ptr<View> view) : view_(std::move(view)) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     auto observe = [&](const char* name, void (VQUKeyboardStateMonitor::*handler)(const Notification&)) {
-        observers_.emplace_back(center, center.addObserver(name, nullptr, [this, handler](const Notification& n) {
-            (this->*handler)(n);
-        }));
+        observers_.emplace_back(
+            center, center.addObserver(name, nullptr, [this, handler](const Notification& n) { (this->*handler)(n); }));
     };
     observe(UIKeyboardWillShowNotification, &VQUKeyboardStateMonitor::keyboardWillShow);
     observe(UIKeyboardWillHideNotification, &VQUKeyboardStateMonitor::keyboardWillHide);
@@ -41,9 +40,7 @@ void VQUKeyboardStateMonitor::keyboardWillShow(const Notification& notification)
     notifyOffsetFromNotification(notification);
 }
 
-void VQUKeyboardStateMonitor::keyboardWillHide(const Notification& notification) {
-    notifyOffsetFromNotification(notification);
-}
+void VQUKeyboardStateMonitor::keyboardWillHide(const Notification& notification) { notifyOffsetFromNotification(notification); }
 
 void VQUKeyboardStateMonitor::keyboardWillChangeFrame(const Notification& notification) { storeAnimation(notification); }
 

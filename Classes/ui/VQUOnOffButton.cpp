@@ -5,7 +5,8 @@ using namespace platform;
 VQUOnOffButton::VQUOnOffButton(Rect frame) : Button(frame) {
     imageView()->setContentMode(ContentMode::ScaleAspectFit);
     setClipsToBounds(false);
-    addTarget(this, [this](Control&) { handleWasTouched(); }, ControlEventTouchUpInside);
+    addTarget(
+        this, [this](Control&) { handleWasTouched(); }, ControlEventTouchUpInside);
 }
 
 void VQUOnOffButton::handleWasTouched() {

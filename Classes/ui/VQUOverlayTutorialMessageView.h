@@ -12,8 +12,8 @@ public:
     enum RectCorner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
 
     // Views link to their superview weakly, so subviews are added once the view is shared.
-    static std::shared_ptr<VQUOverlayTutorialMessageView> create(platform::Rect frame, unsigned roundedCorners = 0,
-                                                                 platform::ColorPtr backgroundColor = platform::Color::blackColor());
+    static std::shared_ptr<VQUOverlayTutorialMessageView>
+    create(platform::Rect frame, unsigned roundedCorners = 0, platform::ColorPtr backgroundColor = platform::Color::blackColor());
     struct Private {};
     VQUOverlayTutorialMessageView(Private, platform::Rect frame, unsigned roundedCorners, platform::ColorPtr backgroundColor);
     std::string className() const override { return "VQUOverlayTutorialMessageView"; }

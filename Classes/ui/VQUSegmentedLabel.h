@@ -18,8 +18,7 @@ public:
     using TextValue = std::variant<std::monostate, std::string, platform::AttributedString>;
 
     // Views link to their superview weakly, so subviews are added once the view is shared.
-    static std::shared_ptr<VQUSegmentedLabel> create(platform::Rect frame,
-                                                     std::shared_ptr<const Attributes> labelAttributes,
+    static std::shared_ptr<VQUSegmentedLabel> create(platform::Rect frame, std::shared_ptr<const Attributes> labelAttributes,
                                                      unsigned verticalAlignment = 0);
     struct Private {};
     VQUSegmentedLabel(Private, platform::Rect frame, unsigned verticalAlignment);
@@ -40,8 +39,8 @@ public:
     void layoutSubviews() override;
 
     // The height the stack needs at a width, for sizing the view before making it.
-    static double requiredHeightWithArrayOfLabelAttributes(const Attributes& attributes,
-                                                           const std::vector<TextValue>& texts, double maxWidth);
+    static double requiredHeightWithArrayOfLabelAttributes(const Attributes& attributes, const std::vector<TextValue>& texts,
+                                                           double maxWidth);
     static bool attributedStringHasMixedFontSize(const platform::AttributedString& text, double baseFontSize);
 
 private:

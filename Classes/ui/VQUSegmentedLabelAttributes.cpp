@@ -13,7 +13,7 @@ VQUSegmentedLabelAttributes::VQUSegmentedLabelAttributes(platform::FontPtr font,
                                                          double gapFromPreviousLabel)
     : VQUSegmentedLabelAttributes(std::move(font), insets, 1, maxNumberOfLines, shrinkToTextHeight, gapFromPreviousLabel) {}
 
-VQUSegmentedLabelAttributes::VQUSegmentedLabelAttributes(platform::FontPtr font, long maxNumberOfLines,
-                                                         bool shrinkToTextHeight, double gapFromPreviousLabel)
+VQUSegmentedLabelAttributes::VQUSegmentedLabelAttributes(platform::FontPtr font, long maxNumberOfLines, bool shrinkToTextHeight,
+                                                         double gapFromPreviousLabel)
     : VQUSegmentedLabelAttributes(std::move(font), platform::EdgeInsets{}, 1, maxNumberOfLines, shrinkToTextHeight,
                                   gapFromPreviousLabel) {}

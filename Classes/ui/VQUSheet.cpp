@@ -41,9 +41,10 @@ ViewPtr VQUSheet::rootView() const {
     return window;
 }
 
-void VQUSheet::presentSheetFromRect(const Rect& rect, const ViewPtr& inView, unsigned arrows,
-                                    unsigned long appearanceDirection, bool animated) {
-    if (isPad()) presentOnPad(rect, inView, arrows, animated);
+void VQUSheet::presentSheetFromRect(const Rect& rect, const ViewPtr& inView, unsigned arrows, unsigned long appearanceDirection,
+                                    bool animated) {
+    if (isPad())
+        presentOnPad(rect, inView, arrows, animated);
     else {
         appearanceDirection_ = appearanceDirection;
         presentOnPhone(rect, inView, animated);
@@ -72,9 +73,14 @@ void VQUSheet::presentOnPhone(const Rect& rect, const ViewPtr& inView, bool anim
     sheetContentViewIPhone_->setFrame({0, down ? -h : h, w, h});
     auto content = sheetContentViewIPhone_;
     std::weak_ptr<VQUSheet> weak = std::static_pointer_cast<VQUSheet>(shared_from_this());
-    View::animateWithDuration(kSlideDuration, [content, w, h] { content->setFrame({0, 0, w, h}); }, [weak](bool) {
-        if (auto self = weak.lock()) self->finishSlideIn();
-    });
+    View::animateWithDuration(
+        kSlideDuration,
+        [content, w, h] {
+            content->setFrame({0, 0, w, h});
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) self->finishSlideIn();
+        });
 }
 
 void VQUSheet::finishSlideIn() {
@@ -135,11 +141,15 @@ void VQUSheet::dismissSheetAnimated(bool animated) {
     setClipsToBounds(true);
     auto content = sheetContentViewIPhone_;
     std::weak_ptr<VQUSheet> weak = std::static_pointer_cast<VQUSheet>(shared_from_this());
-    View::animateWithDuration(kSlideDuration, [content, down, w, h] { content->setFrame({0, down ? -h : h, w, h}); },
-                              [keep](bool) {
-                                  keep->removeFromSuperview();
-                                  Accessibility::postNotification(UIAccessibilityScreenChangedNotification);
-                              });
+    View::animateWithDuration(
+        kSlideDuration,
+        [content, down, w, h] {
+            content->setFrame({0, down ? -h : h, w, h});
+        },
+        [keep](bool) {
+            keep->removeFromSuperview();
+            Accessibility::postNotification(UIAccessibilityScreenChangedNotification);
+        });
 }
 
 void VQUSheet::addAccessibilityDismissButtonForAppearanceDirection(unsigned long direction) {
@@ -147,17 +157,22 @@ void VQUSheet::addAccessibilityDismissButtonForAppearanceDirection(unsigned long
     const Rect content = sheetContentViewIPhone_->bounds();
     const Rect b = bounds();
     Rect inContent;
-    if (direction == 0) inContent = {0, content.minY() + content.height(), b.width(), b.height() - content.height() - content.minY()};
-    else if (direction == 1) inContent = {0, 0, b.width(), b.height() - content.height()};
+    if (direction == 0)
+        inContent = {0, content.minY() + content.height(), b.width(), b.height() - content.height() - content.minY()};
+    else if (direction == 1)
+        inContent = {0, 0, b.width(), b.height() - content.height()};
     auto button = Button::buttonWithType(ButtonType::Custom);
     button->setFrame(direction <= 1 ? convertRectFromView(inContent, sheetContentViewIPhone_.get()) : Rect());
     button->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     button->setBackgroundColor(Color::clearColor());
     button->setAccessibilityLabel(Bundle::mainBundle()->localizedString("mapsDismissButtonAccessibilitylabelStringKey"));
     std::weak_ptr<VQUSheet> weak = std::static_pointer_cast<VQUSheet>(shared_from_this());
-    button->addTarget(this, [weak](Control&) {
-        if (auto self = weak.lock()) self->accessibilityTap();
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto self = weak.lock()) self->accessibilityTap();
+        },
+        ControlEventTouchUpInside);
     addSubview(button);
     accessibilityDismissButton_ = button;
 }

@@ -58,8 +58,7 @@ public:
     void touchesCancelled(const std::vector<platform::Touch>&) override {}
 
     void popoverControllerDidDismissPopover(platform::PopoverController&) override;
-    void popoverControllerWillRepositionPopoverToRect(platform::PopoverController&, platform::Rect&,
-                                                      platform::ViewPtr&) override;
+    void popoverControllerWillRepositionPopoverToRect(platform::PopoverController&, platform::Rect&, platform::ViewPtr&) override;
 
 private:
     bool isPad() const;

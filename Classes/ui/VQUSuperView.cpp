@@ -31,7 +31,8 @@ VQUSuperView::VQUSuperView() : View(Screen::bounds()) {
     setBackgroundColor(Color::colorWithWhite(0, 0.4));
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const char* name : {kStatusBarOrientationDidChange, kStatusBarFrameDidChange})
-        observers_.emplace_back(center, center.addObserver(name, nullptr, [this](const Notification&) { updateViewOrientation(); }));
+        observers_.emplace_back(center,
+                                center.addObserver(name, nullptr, [this](const Notification&) { updateViewOrientation(); }));
 }
 
 void VQUSuperView::show() {

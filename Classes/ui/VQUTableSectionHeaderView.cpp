@@ -43,8 +43,10 @@ VQUTableSectionHeaderView::VQUTableSectionHeaderView(Private, Rect frame) : View
 void VQUTableSectionHeaderView::addBackground() {
     background_ = std::make_shared<View>();
     background_->setBackgroundColor(Color::colorWithRed(0.13333333333333333, 0.13333333333333333, 0.13333333333333333, 1.0));
-    if (frame().height() == preferredHeight()) background_->setFrame({0, 0, frame().width(), bounds().height()});
-    else background_->setFrame({0, 7, frame().width(), 32});
+    if (frame().height() == preferredHeight())
+        background_->setFrame({0, 0, frame().width(), bounds().height()});
+    else
+        background_->setFrame({0, 7, frame().width(), 32});
     addSubview(background_);
 }
 
@@ -59,8 +61,10 @@ void VQUTableSectionHeaderView::setTitleFont(FontPtr font) {
 }
 
 void VQUTableSectionHeaderView::setTitle(const std::string& title) {
-    if (canAbbreviateHeaderTitle(title)) label_->setAttributedText(shortenTitle(title));
-    else label_->setText(vqu_upper(title));
+    if (canAbbreviateHeaderTitle(title))
+        label_->setAttributedText(shortenTitle(title));
+    else
+        label_->setText(vqu_upper(title));
 }
 
 bool VQUTableSectionHeaderView::canAbbreviateHeaderTitle(const std::string& title) {

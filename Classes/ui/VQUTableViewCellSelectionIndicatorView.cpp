@@ -26,9 +26,7 @@ Size VQUTableViewCellSelectionIndicatorView::sizeForStyle(unsigned style) {
     }
 }
 
-void VQUTableViewCellSelectionIndicatorView::setFrame(const Rect& frame) {
-    View::setFrame({frame.origin, sizeForStyle(style_)});
-}
+void VQUTableViewCellSelectionIndicatorView::setFrame(const Rect& frame) { View::setFrame({frame.origin, sizeForStyle(style_)}); }
 
 void VQUTableViewCellSelectionIndicatorView::drawRect(cairo_t* cr, const Rect& rect) {
     if (!tintColor_) return;

@@ -63,10 +63,22 @@ Rect VQUTagPlacement::frameForView(const View& view) const {
     const Rect host = view.frame();
     double x = 0, y = 0;
     switch (corner_) {
-    case TopLeft: y = insets_.top; x = insets_.left; break;
-    case TopRight: y = insets_.top; x = host.width() - w - insets_.right; break;
-    case BottomLeft: y = host.height() - h - insets_.bottom; x = insets_.left; break;
-    case BottomRight: y = host.height() - h - insets_.bottom; x = host.width() - w - insets_.right; break;
+    case TopLeft:
+        y = insets_.top;
+        x = insets_.left;
+        break;
+    case TopRight:
+        y = insets_.top;
+        x = host.width() - w - insets_.right;
+        break;
+    case BottomLeft:
+        y = host.height() - h - insets_.bottom;
+        x = insets_.left;
+        break;
+    case BottomRight:
+        y = host.height() - h - insets_.bottom;
+        x = host.width() - w - insets_.right;
+        break;
     default: break;
     }
     return {x, y, w, h};

@@ -14,8 +14,7 @@ public:
 
     explicit VQUTagPlacement(platform::AttributedString attributedText);
     // A missing text colour is black, a missing background clear; both cover the whole text.
-    VQUTagPlacement(platform::AttributedString attributedText, platform::ColorPtr textColor,
-                    platform::ColorPtr backgroundColor);
+    VQUTagPlacement(platform::AttributedString attributedText, platform::ColorPtr textColor, platform::ColorPtr backgroundColor);
     // A missing font is the system font of 10 points.
     VQUTagPlacement(const std::string& text, platform::ColorPtr textColor, platform::FontPtr font,
                     platform::ColorPtr backgroundColor);

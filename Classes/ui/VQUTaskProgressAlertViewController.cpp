@@ -1,8 +1,8 @@
 #include "Classes/ui/VQUTaskProgressAlertViewController.h"
 
-#include "Classes/ui/VQUTaskProgressTableCell.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
+#include "Classes/ui/VQUTaskProgressTableCell.h"
 
 #include "platform/system/Bundle.h"
 
@@ -17,14 +17,12 @@ const char* const kShareFailed = "taskProgressShareFailed";
 const char* const kShareBothFailed = "shareBothFailedStringKey";
 const char* const kPreviouslyPosted = "sharePreviouslyPostedStringKey";
 
-std::string localized(const std::string& key) {
-    return Bundle::mainBundle()->localizedString(key, "", "");
-}
+std::string localized(const std::string& key) { return Bundle::mainBundle()->localizedString(key, "", ""); }
 
 } // namespace
 
-std::shared_ptr<VQUTaskProgressAlertViewController> VQUTaskProgressAlertViewController::initWithTaskProgressGroup(
-    std::shared_ptr<VQFTaskProgressGroup> group) {
+std::shared_ptr<VQUTaskProgressAlertViewController>
+VQUTaskProgressAlertViewController::initWithTaskProgressGroup(std::shared_ptr<VQFTaskProgressGroup> group) {
     return std::make_shared<VQUTaskProgressAlertViewController>(std::move(group));
 }
 
@@ -58,8 +56,9 @@ void VQUTaskProgressAlertViewController::viewDidLoad() {
 
     std::weak_ptr<VQUTaskProgressAlertViewController> weak = self;
     auto& center = NotificationCenter::defaultCenter();
-    for (const char* name : {NotificationVQFTaskProgressGroupAddedTaskProgress, NotificationVQFTaskProgressGroupRemovedTaskProgress,
-                             NotificationVQFTaskProgressGroupTaskProgressChanged}) {
+    for (const char* name :
+         {NotificationVQFTaskProgressGroupAddedTaskProgress, NotificationVQFTaskProgressGroupRemovedTaskProgress,
+          NotificationVQFTaskProgressGroupTaskProgressChanged}) {
         observers_.emplace_back(center, center.addObserver(name, taskProgressGroup_.get(), [weak](const Notification& n) {
             if (auto alert = weak.lock()) alert->handleNotification(n);
         }));
@@ -138,29 +137,47 @@ void VQUTaskProgressAlertViewController::fillCell(VQUTaskProgressTableCell& cell
     switch (type) {
     case 0:
         cell.setProgressImages(Images{icons.twitterIcon()});
-        byStatus({{0, "taskProgressAutoShareInProgress"}, {1, "taskProgressAutoShareCompleted"}, {2, kCancelled},
+        byStatus({{0, "taskProgressAutoShareInProgress"},
+                  {1, "taskProgressAutoShareCompleted"},
+                  {2, kCancelled},
                   {3, "taskProgressAutoShareFailed"}});
         break;
     case 1:
     case 2:
         cell.setProgressImages(Images{type == 1 ? icons.facebookIcon() : icons.twitterIcon()});
-        if (status == 3) setText(errorOr(kShareFailed));
-        else if (type == 2 && status == 8) setText(localized(kPreviouslyPosted));
-        else byStatus({{0, kShareInProgress}, {1, kShareInProgress}, {2, kCancelled}});
+        if (status == 3)
+            setText(errorOr(kShareFailed));
+        else if (type == 2 && status == 8)
+            setText(localized(kPreviouslyPosted));
+        else
+            byStatus({{0, kShareInProgress}, {1, kShareInProgress}, {2, kCancelled}});
         break;
     case 3:
-        if (status == 4 || status == 5) cell.setProgressImages(Images{icons.facebookIcon()});
-        else if (status >= 6 && status <= 8) cell.setProgressImages(Images{icons.twitterIcon()});
-        else cell.setProgressImages(Images{icons.facebookIcon(), icons.twitterIcon()});
-        if (status == 3) setText(errorOr(kShareFailed));
-        else byStatus({{0, kShareInProgress}, {1, kShareInProgress}, {2, kCancelled}, {4, kShareInProgress},
-                       {5, kShareBothFailed}, {6, kShareInProgress}, {7, kShareBothFailed}, {8, kPreviouslyPosted}});
+        if (status == 4 || status == 5)
+            cell.setProgressImages(Images{icons.facebookIcon()});
+        else if (status >= 6 && status <= 8)
+            cell.setProgressImages(Images{icons.twitterIcon()});
+        else
+            cell.setProgressImages(Images{icons.facebookIcon(), icons.twitterIcon()});
+        if (status == 3)
+            setText(errorOr(kShareFailed));
+        else
+            byStatus({{0, kShareInProgress},
+                      {1, kShareInProgress},
+                      {2, kCancelled},
+                      {4, kShareInProgress},
+                      {5, kShareBothFailed},
+                      {6, kShareInProgress},
+                      {7, kShareBothFailed},
+                      {8, kPreviouslyPosted}});
         break;
     case 4:
     case 5:
     case 8:
         cell.setProgressImages(Images{type == 8 ? icons.appleMusicIcon() : icons.spotifyIcon()});
-        byStatus({{0, "taskProgressAddToPlaylistInProgress"}, {1, "taskProgressAddToPlaylistCompleted"}, {2, kCancelled},
+        byStatus({{0, "taskProgressAddToPlaylistInProgress"},
+                  {1, "taskProgressAddToPlaylistCompleted"},
+                  {2, kCancelled},
                   {3, "taskProgressAddToPlaylistFailed"}});
         break;
     case 6:
@@ -180,11 +197,12 @@ void VQUTaskProgressAlertViewController::fillCell(VQUTaskProgressTableCell& cell
         break;
     case 11:
         cell.setProgressImages(Images{Image::imageNamed("ic_toast_snapchat")});
-        if (status == 3) setText(errorOr(kShareFailed));
-        else byStatus({{0, "shareOpenSC"}, {1, kShareInProgress}, {2, kCancelled}});
+        if (status == 3)
+            setText(errorOr(kShareFailed));
+        else
+            byStatus({{0, "shareOpenSC"}, {1, kShareInProgress}, {2, kCancelled}});
         break;
-    default:
-        break;
+    default: break;
     }
 
     switch (progress->status()) {
@@ -194,12 +212,13 @@ void VQUTaskProgressAlertViewController::fillCell(VQUTaskProgressTableCell& cell
         cell.setProgressStatusView(spinner);
         break;
     }
-    case 1: case 4: case 6:
-        cell.setProgressStatusView(std::make_shared<ImageView>(icons.taskCompleteIcon()));
-        break;
-    case 3: case 5: case 7: case 8:
-        cell.setProgressStatusView(std::make_shared<ImageView>(icons.taskFailedIcon()));
-        break;
+    case 1:
+    case 4:
+    case 6: cell.setProgressStatusView(std::make_shared<ImageView>(icons.taskCompleteIcon())); break;
+    case 3:
+    case 5:
+    case 7:
+    case 8: cell.setProgressStatusView(std::make_shared<ImageView>(icons.taskFailedIcon())); break;
     default: // cancelled and unknown statuses keep their marker
         break;
     }

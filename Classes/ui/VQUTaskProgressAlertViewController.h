@@ -26,13 +26,13 @@ public:
 // status marker (spinner, tick or error sign). Tells its delegate when the number of rows
 // changes. Main thread only.
 class VQUTaskProgressAlertViewController : public platform::ViewController,
-                                          public platform::TableViewDataSource,
-                                          public platform::TableViewDelegate {
+                                           public platform::TableViewDataSource,
+                                           public platform::TableViewDelegate {
 public:
     static constexpr double kRowHeight = 50;
 
-    static std::shared_ptr<VQUTaskProgressAlertViewController> initWithTaskProgressGroup(
-        std::shared_ptr<VQFTaskProgressGroup> group);
+    static std::shared_ptr<VQUTaskProgressAlertViewController>
+    initWithTaskProgressGroup(std::shared_ptr<VQFTaskProgressGroup> group);
     explicit VQUTaskProgressAlertViewController(std::shared_ptr<VQFTaskProgressGroup> group);
     std::string className() const override { return "VQUTaskProgressAlertViewController"; }
 

@@ -24,6 +24,6 @@ private:
         return slot;
     }
 
-    ImagePtr facebookIcon_, twitterIcon_, spotifyIcon_, appleMusicIcon_, taskCompleteIcon_, taskFailedIcon_,
-        activeFavoritesIcon_, favoritesIcon_;
+    ImagePtr facebookIcon_, twitterIcon_, spotifyIcon_, appleMusicIcon_, taskCompleteIcon_, taskFailedIcon_, activeFavoritesIcon_,
+        favoritesIcon_;
 };

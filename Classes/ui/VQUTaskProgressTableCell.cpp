@@ -12,7 +12,7 @@ constexpr double kStatusFromRight = 30;
 } // namespace
 
 std::shared_ptr<VQUTaskProgressTableCell> VQUTaskProgressTableCell::initWithStyle(TableViewCellStyle style,
-                                                                                const std::string& reuseIdentifier) {
+                                                                                  const std::string& reuseIdentifier) {
     return std::make_shared<VQUTaskProgressTableCell>(style, reuseIdentifier);
 }
 

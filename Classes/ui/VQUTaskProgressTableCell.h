@@ -13,7 +13,7 @@
 class VQUTaskProgressTableCell : public platform::TableViewCell {
 public:
     static std::shared_ptr<VQUTaskProgressTableCell> initWithStyle(platform::TableViewCellStyle style,
-                                                                  const std::string& reuseIdentifier);
+                                                                   const std::string& reuseIdentifier);
     VQUTaskProgressTableCell(platform::TableViewCellStyle style, std::string reuseIdentifier);
     std::string className() const override { return "VQUTaskProgressTableCell"; }
 

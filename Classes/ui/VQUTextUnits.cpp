@@ -6,11 +6,16 @@ namespace {
 
 // The byte length of the UTF-8 sequence led by this byte and its UTF-16 units.
 void sequence(unsigned char lead, std::size_t& bytes, std::size_t& units) {
-    if (lead < 0x80) bytes = 1, units = 1;
-    else if ((lead & 0xE0) == 0xC0) bytes = 2, units = 1;
-    else if ((lead & 0xF0) == 0xE0) bytes = 3, units = 1;
-    else if ((lead & 0xF8) == 0xF0) bytes = 4, units = 2;
-    else bytes = 1, units = 1; // a stray byte counts as one unit
+    if (lead < 0x80)
+        bytes = 1, units = 1;
+    else if ((lead & 0xE0) == 0xC0)
+        bytes = 2, units = 1;
+    else if ((lead & 0xF0) == 0xE0)
+        bytes = 3, units = 1;
+    else if ((lead & 0xF8) == 0xF0)
+        bytes = 4, units = 2;
+    else
+        bytes = 1, units = 1; // a stray byte counts as one unit
 }
 
 } // namespace

@@ -28,8 +28,8 @@ public:
     // In the rectangle, converted from fromView when there is one.
     virtual void presentAlertViewControllerInRect(const platform::ViewControllerPtr& controller, platform::Rect rect,
                                                   const platform::ViewPtr& fromView,
-                                                  std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate,
-                                                  bool animated, Completion completion, bool cancellationPolicy,
+                                                  std::weak_ptr<VQUAlertViewControllerDelegate> alertDelegate, bool animated,
+                                                  Completion completion, bool cancellationPolicy,
                                                   bool shouldAutoRepositionToCenterOnRotation) = 0;
     virtual bool isAlertViewControllerPresent(const platform::ViewControllerPtr& controller) const = 0;
     virtual void dismissAlertViewController(const platform::ViewControllerPtr& controller, bool animated,

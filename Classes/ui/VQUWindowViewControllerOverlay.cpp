@@ -6,8 +6,8 @@ std::shared_ptr<VQUOverlayItem> VQUWindowViewControllerOverlay::itemAtPoint(plat
     return nullptr;
 }
 
-VQUWindowViewControllerOverlay::TouchDisposition VQUWindowViewControllerOverlay::dispositionOfTouchAtPoint(
-    platform::Point point) const {
+VQUWindowViewControllerOverlay::TouchDisposition
+VQUWindowViewControllerOverlay::dispositionOfTouchAtPoint(platform::Point point) const {
     std::shared_ptr<VQUOverlayItem> item = itemAtPoint(point);
     const bool onSolidItem = item && !item->passthroughTouches();
     switch (cancellationPolicy_) {

@@ -28,8 +28,10 @@ VQViewController::VQViewController() : isPad_(userInterfaceIdiomPad()) {}
 VQViewController::~VQViewController() {
     // Observers and the toast belong to the main thread: taken down there, the destroying
     // thread waiting.
-    if (RunLoop::isMainThread()) cleanUp();
-    else DispatchQueue::main()->sync([this] { cleanUp(); });
+    if (RunLoop::isMainThread())
+        cleanUp();
+    else
+        DispatchQueue::main()->sync([this] { cleanUp(); });
 }
 
 void VQViewController::cleanUp() {
@@ -51,10 +53,11 @@ void VQViewController::addOrientationObservers() {
     if (trackingOrientation_) return;
     trackingOrientation_ = true;
     std::weak_ptr<VQViewController> weak = std::static_pointer_cast<VQViewController>(shared_from_this());
-    orientationObserver_ = NotificationCenter::defaultCenter().addObserver(
-        kVQFDeviceOrientationTrackerOrientationChanged, nullptr, [weak](const Notification& n) {
-            if (auto self = weak.lock()) self->handleDeviceOrientationChanged(n);
-        });
+    orientationObserver_ = NotificationCenter::defaultCenter().addObserver(kVQFDeviceOrientationTrackerOrientationChanged,
+                                                                           nullptr, [weak](const Notification& n) {
+                                                                               if (auto self = weak.lock())
+                                                                                   self->handleDeviceOrientationChanged(n);
+                                                                           });
     VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->beginTrackingOrientation();
 }
 
@@ -90,12 +93,19 @@ void VQViewController::showToastMessage(const std::string& message, bool isError
     content->addSubview(toast);
     toastView_ = toast;
 
-    View::animateWithDuration(kToastSlide, 0, CurveEaseOut, [toast, top, W, h] { toast->setFrame({0, top, W, h}); },
-                              [toast, top, W, h](bool) {
-                                  View::animateWithDuration(kToastSlide, kToastShown, CurveEaseIn,
-                                                            [toast, top, W, h] { toast->setFrame({0, top - h, W, h}); },
-                                                            [toast](bool) { toast->removeFromSuperview(); });
-                              });
+    View::animateWithDuration(
+        kToastSlide, 0, CurveEaseOut,
+        [toast, top, W, h] {
+            toast->setFrame({0, top, W, h});
+        },
+        [toast, top, W, h](bool) {
+            View::animateWithDuration(
+                kToastSlide, kToastShown, CurveEaseIn,
+                [toast, top, W, h] {
+                    toast->setFrame({0, top - h, W, h});
+                },
+                [toast](bool) { toast->removeFromSuperview(); });
+        });
 }
 
 void VQViewController::removeToastMessage() {
@@ -128,7 +138,8 @@ void VQViewController::viewDidLoad() {
     if (Device::userInterfaceIdiom() == UserInterfaceIdiom::Phone) {
         // Pages pushed above this one show a back arrow without text.
         auto& item = navigationItem();
-        if (item.backBarButtonItem) item.backBarButtonItem->setTitle("");
+        if (item.backBarButtonItem)
+            item.backBarButtonItem->setTitle("");
         else {
             std::weak_ptr<VQViewController> weak = std::static_pointer_cast<VQViewController>(shared_from_this());
             item.backBarButtonItem = std::make_shared<BarButtonItem>("", BarButtonItem::Style::Plain, [weak](BarButtonItem&) {

@@ -26,16 +26,14 @@ const float ConvolutionFeatures::k2[5][5] = {
 
 const float ConvolutionFeatures::subSamplingKernel[6] = {0.125f, 0.125f, 0.25f, 0.25f, 0.125f, 0.125f};
 
-int ConvolutionFeatures::apply5x5LineKernels(const float* const* p, int numInputs, int N, float* const* outputs,
-                                             int numOutputs, int M) {
+int ConvolutionFeatures::apply5x5LineKernels(const float* const* p, int numInputs, int N, float* const* outputs, int numOutputs,
+                                             int M) {
     if (numInputs != 5) {
-        std::cerr << "ERROR: ConvolutionFeatures::apply5x5LineKernels: expecting 5 input columns, not " << numInputs
-                  << "\n";
+        std::cerr << "ERROR: ConvolutionFeatures::apply5x5LineKernels: expecting 5 input columns, not " << numInputs << "\n";
         return 1;
     }
     if (numOutputs != 3) {
-        std::cerr << "ERROR: ConfolutionFeatures::apply5x5LineKernels: expecting 3 output columns, not " << numOutputs
-                  << "\n";
+        std::cerr << "ERROR: ConfolutionFeatures::apply5x5LineKernels: expecting 3 output columns, not " << numOutputs << "\n";
         return 1;
     }
     if (N != M + 4) {
@@ -64,8 +62,7 @@ int ConvolutionFeatures::maxPool(const float* input, int N, int a, int s, float*
     for (int k = 0; k < K; ++k) {
         const int x = k * s;
         if (x >= N) {
-            std::cerr << "ERROR: ConvolutionFeatures::maxPool: start of window (" << x << ") >= input length (" << N
-                      << ")\n";
+            std::cerr << "ERROR: ConvolutionFeatures::maxPool: start of window (" << x << ") >= input length (" << N << ")\n";
             return 1;
         }
         output[k] = *std::max_element(input + x, input + std::min(N, x + a));

@@ -28,12 +28,10 @@ std::int32_t auxValue(float v) {
 
 } // namespace
 
-DbnAScoreCalculator::DbnAScoreCalculator(float priorWeight, std::unique_ptr<NNFwdPass> fwdPass,
-                                         const SenonePrior& priors, const DbnModelDefinition& modelDef, int n_mgau,
-                                         int capacity)
+DbnAScoreCalculator::DbnAScoreCalculator(float priorWeight, std::unique_ptr<NNFwdPass> fwdPass, const SenonePrior& priors,
+                                         const DbnModelDefinition& modelDef, int n_mgau, int capacity)
     : priorWeight_(priorWeight), modelDef_(modelDef), priors_(priors), fwdPass_(std::move(fwdPass)),
-      scores_(static_cast<unsigned>(std::max(n_mgau, 0)), static_cast<unsigned>(std::max(capacity, 0))),
-      nMgau_(n_mgau) {
+      scores_(static_cast<unsigned>(std::max(n_mgau, 0)), static_cast<unsigned>(std::max(capacity, 0))), nMgau_(n_mgau) {
     SPOTTER_CHECK(fwdPass_ != nullptr);
 }
 
@@ -52,8 +50,7 @@ void DbnAScoreCalculator::process(const float* features, int rows, int cols, con
         int c = start;
         for (int r = 0; r < rows; ++r) {
             if (c == 0) {
-                std::memcpy(selected_.row(idx).data(), features + static_cast<std::size_t>(r) * cols,
-                            sizeof(float) * cols);
+                std::memcpy(selected_.row(idx).data(), features + static_cast<std::size_t>(r) * cols, sizeof(float) * cols);
                 ++idx;
             }
             c = (c + 1) % stride;
@@ -98,8 +95,7 @@ void DbnAScoreCalculator::process(const float* features, int rows, int cols, con
         if (best > zero) {
             for (int c = 0; c < nMgau_; ++c) row[c] -= best;
         } else {
-            std::cerr << "ERROR: DbnAScoreCalculator frame " << scores_.total << " + " << i
-                      << " max_score == s3_logprob_zero\n";
+            std::cerr << "ERROR: DbnAScoreCalculator frame " << scores_.total << " + " << i << " max_score == s3_logprob_zero\n";
         }
         scores_.setFrameReady(t);
     }

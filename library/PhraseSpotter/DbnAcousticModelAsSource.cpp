@@ -7,9 +7,7 @@ const float* const kWeights[] = {dbn_model_weights_layer_0, dbn_model_weights_la
                                  dbn_model_weights_layer_3};
 const float* const kBiases[] = {dbn_model_biases_layer_0, dbn_model_biases_layer_1, dbn_model_biases_layer_2,
                                 dbn_model_biases_layer_3};
-bool inRange(int layer) {
-    return layer >= 0 && layer < DbnAcousticModelAsSource::numLayers();
-}
+bool inRange(int layer) { return layer >= 0 && layer < DbnAcousticModelAsSource::numLayers(); }
 } // namespace
 
 int DbnAcousticModelAsSource::numLayers() { return 4; }

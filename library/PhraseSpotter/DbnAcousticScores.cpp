@@ -4,16 +4,14 @@
 #include <iostream>
 
 namespace {
-int classCount(const DbnModelDefinition& def) {
-    return def.mapLength() > 0 ? def.map()[def.mapLength() - 1] + 1 : 0;
-}
+int classCount(const DbnModelDefinition& def) { return def.mapLength() > 0 ? def.map()[def.mapLength() - 1] + 1 : 0; }
 } // namespace
 
 DbnAcousticScores::DbnAcousticScores(DbnAmBase& model)
     : featureCalculator_(std::make_unique<DbnFeatureCalculator>(model.getMelDeltasNorm(), model.getFeatureDesc())),
-      scoreCalculator_(std::make_unique<DbnAScoreCalculator>(model.getPriorWeight(), model.createFwdPass(),
-                                                             model.getPriors(), model.getDbnModelDef(),
-                                                             classCount(model.getDbnModelDef()), CAPACITY)) {}
+      scoreCalculator_(std::make_unique<DbnAScoreCalculator>(model.getPriorWeight(), model.createFwdPass(), model.getPriors(),
+                                                             model.getDbnModelDef(), classCount(model.getDbnModelDef()),
+                                                             CAPACITY)) {}
 
 DbnAcousticScores::~DbnAcousticScores() {
     // The score calculator first: its forward pass may refer to model data the calculator shares.

@@ -24,6 +24,4 @@ DbnAmAsSource::DbnAmAsSource() : priorWeight_(DbnPriorsAsSource::priorWeight()) 
         std::cerr << "ERROR: DbnAmAsSource: error when deserializing feature description (" << text << ")\n";
 }
 
-std::unique_ptr<NNFwdPass> DbnAmAsSource::createFwdPass() {
-    return std::make_unique<NNFwdPassFromSource>(network_);
-}
+std::unique_ptr<NNFwdPass> DbnAmAsSource::createFwdPass() { return std::make_unique<NNFwdPassFromSource>(network_); }

@@ -14,8 +14,8 @@ DbnFeatureCalculator::DbnFeatureCalculator(const MelDeltasNorm& deltasNorm, cons
 
 void DbnFeatureCalculator::ensureRows(int rows) {
     const std::size_t needed = static_cast<std::size_t>(rows) * featLen_;
-    if (features_.size() < needed) features_.resize(std::max(needed, std::min(features_.size() * 2,
-                                                                              std::size_t(CAPACITY) * featLen_)));
+    if (features_.size() < needed)
+        features_.resize(std::max(needed, std::min(features_.size() * 2, std::size_t(CAPACITY) * featLen_)));
 }
 
 void DbnFeatureCalculator::computeRows(int first, int last) {

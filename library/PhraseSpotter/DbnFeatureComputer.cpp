@@ -81,18 +81,17 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
     for (int i = 0; i < n; ++i) {
         float* row = workRow(L + i);
         if (applyLog) {
-            for (int c = 0; c < w; ++c)
-                row[c] = static_cast<float>(std::log(input[i][c] + 1.0f) * 0.05);
+            for (int c = 0; c < w; ++c) row[c] = static_cast<float>(std::log(input[i][c] + 1.0f) * 0.05);
         } else {
             std::memcpy(row, input[i], sizeof(float) * w);
         }
     }
 
     const bool normalise = !deltaMinima_.empty() && !deltaNorms_.empty();
-    if (normalise && (deltaMinima_.size() != static_cast<std::size_t>(3 * w) ||
-                      deltaNorms_.size() != static_cast<std::size_t>(3 * w))) {
-        std::cerr << "ERROR: DbnFeatureComputer::computeFeatures: deltas normalization not right size, expect: "
-                  << 3 * w << ", got: " << deltaMinima_.size() << "," << deltaNorms_.size() << "\n";
+    if (normalise &&
+        (deltaMinima_.size() != static_cast<std::size_t>(3 * w) || deltaNorms_.size() != static_cast<std::size_t>(3 * w))) {
+        std::cerr << "ERROR: DbnFeatureComputer::computeFeatures: deltas normalization not right size, expect: " << 3 * w
+                  << ", got: " << deltaMinima_.size() << "," << deltaNorms_.size() << "\n";
         return 4;
     }
 
@@ -131,8 +130,10 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
         for (int r = L; r < L + n; ++r) {
             const float* row = workRow(r);
             for (int p = 0; p < columns; ++p) {
-                if (row[p] < statsMinima_[p]) statsMinima_[p] = row[p];
-                else if (row[p] > statsMaxima_[p]) statsMaxima_[p] = row[p];
+                if (row[p] < statsMinima_[p])
+                    statsMinima_[p] = row[p];
+                else if (row[p] > statsMaxima_[p])
+                    statsMaxima_[p] = row[p];
             }
         }
     }
@@ -144,8 +145,8 @@ int DbnFeatureComputer::computeFeatures(const float* const* input, int w, int n,
     if (d.bLineKernels && d.bLineFeatMaxPool) written += static_cast<std::int64_t>(kPooledColumns) * d.lineKernelWindow;
     if (d.bMelSubSamp && d.bMelSubSampDiffs) written += static_cast<std::int64_t>(L + R + 1) * kSubSamplingColumns;
     if (written != expectedOutputs) {
-        std::cerr << "ERROR: DbnFeatureComputer::computeFeatures: iDataWrittenPerFrame " << written
-                  << " != iNumOutputFeatures " << expectedOutputs << "\n";
+        std::cerr << "ERROR: DbnFeatureComputer::computeFeatures: iDataWrittenPerFrame " << written << " != iNumOutputFeatures "
+                  << expectedOutputs << "\n";
         return 7;
     }
 
@@ -221,8 +222,8 @@ bool DbnFeatureComputer::computeMelSubSamplingFeatures(int w, int n, int rows) {
     SPOTTER_CHECK(description_.bMelSubSamp);
     SPOTTER_CHECK(description_.bMelSubSampDiffs);
     if (n != rows - L - R) {
-        std::cerr << "ERROR: DbnFeatComp::computeMelSubSampling: data_num_frames " << n << " != (rows " << rows
-                  << " - winL/R " << L << "," << R << ")\n";
+        std::cerr << "ERROR: DbnFeatComp::computeMelSubSampling: data_num_frames " << n << " != (rows " << rows << " - winL/R "
+                  << L << "," << R << ")\n";
         return false;
     }
     subSampling_.assign(static_cast<std::size_t>(rows) * kSubSamplingColumns, 0.0f);

@@ -92,10 +92,9 @@ void DbnFeatureDescription::serialize(std::string& out) const {
         text << sFftEnergy << "=1," << sWinLeft << "=" << winL << "," << sWinRight << "=" << winR;
     } else if (bMelFb) {
         const std::int64_t w = bLineKernels ? (lineKernelWindow - 1) / 2 + 1 : 0;
-        text << sMelFb << "=1," << sDeltas << "=" << int(bMelFbDeltas) << "," << sWinLeft << "=" << winL << ","
-             << sWinRight << "=" << winR << "," << sLineKernelWindow << "=" << w << "," << sLineKernelPooling << "="
-             << int(bLineFeatMaxPool) << "," << sMelSubSamp << "=" << int(bMelSubSamp) << "," << sMelSubSampDiffs
-             << "=" << int(bMelSubSampDiffs);
+        text << sMelFb << "=1," << sDeltas << "=" << int(bMelFbDeltas) << "," << sWinLeft << "=" << winL << "," << sWinRight
+             << "=" << winR << "," << sLineKernelWindow << "=" << w << "," << sLineKernelPooling << "=" << int(bLineFeatMaxPool)
+             << "," << sMelSubSamp << "=" << int(bMelSubSamp) << "," << sMelSubSampDiffs << "=" << int(bMelSubSampDiffs);
     }
     out = text.str();
 }
@@ -120,24 +119,19 @@ std::int64_t DbnFeatureDescription::basicFeatLen() const {
     return 0;
 }
 
-std::int64_t DbnFeatureDescription::marginFromLineKernels() const {
-    return (lineKernelWindow - 1) / 2 + 2;
-}
+std::int64_t DbnFeatureDescription::marginFromLineKernels() const { return (lineKernelWindow - 1) / 2 + 2; }
 
-std::int64_t DbnFeatureDescription::pastFramesNeeded() const {
-    return std::max<std::int64_t>(winL, marginFromLineKernels());
-}
+std::int64_t DbnFeatureDescription::pastFramesNeeded() const { return std::max<std::int64_t>(winL, marginFromLineKernels()); }
 
-std::int64_t DbnFeatureDescription::futureFramesNeeded() const {
-    return std::max<std::int64_t>(winR, marginFromLineKernels());
-}
+std::int64_t DbnFeatureDescription::futureFramesNeeded() const { return std::max<std::int64_t>(winR, marginFromLineKernels()); }
 
 void DbnFeatureDescription::debug_str(std::ostream& out) const {
     out << "DbnFeatureDescription: ";
     if (bMelFb) {
         out << "MelFb " << bMelFb << " Deltas " << bMelFbDeltas << " Window " << winL << " " << winR << " LineKernels "
-            << bLineKernels << " LineKernelWindow " << lineKernelWindow << " " << " LineKernelPooling "
-            << bLineFeatMaxPool << " MelSubSamp " << bMelSubSamp << " MelSubSampDiffs " << bMelSubSampDiffs;
+            << bLineKernels << " LineKernelWindow " << lineKernelWindow << " "
+            << " LineKernelPooling " << bLineFeatMaxPool << " MelSubSamp " << bMelSubSamp << " MelSubSampDiffs "
+            << bMelSubSampDiffs;
     } else if (bFftEnergy) {
         out << "FftEnergy 1 Window " << winL << " " << winR;
     } else {

@@ -8,12 +8,10 @@
 
 DbnFrontEnd::DbnFrontEnd(int capacity, bool fftEnergy, bool channelNormalization)
     : fftEnergy_(fftEnergy), channelNormalization_(channelNormalization),
-      rowWidth_(fftEnergy ? POW_SPEC_SIZE : MelFilterBank::NUM_FILTERS), capacity_(std::max(capacity, 0)),
-      window_(FRAME_LENGTH), fft_(FFT_SIZE), filterBank_(FFT_SIZE, SAMPLE_RATE, 1.0f, channelNormalization) {}
+      rowWidth_(fftEnergy ? POW_SPEC_SIZE : MelFilterBank::NUM_FILTERS), capacity_(std::max(capacity, 0)), window_(FRAME_LENGTH),
+      fft_(FFT_SIZE), filterBank_(FFT_SIZE, SAMPLE_RATE, 1.0f, channelNormalization) {}
 
-void DbnFrontEnd::begin() {
-    numFrames_ = 0;
-}
+void DbnFrontEnd::begin() { numFrames_ = 0; }
 
 void DbnFrontEnd::computeExtraFeat() {
     computeExtra_ = true;

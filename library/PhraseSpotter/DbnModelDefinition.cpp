@@ -31,8 +31,7 @@ void DbnModelDefinition::initDefault(int n) {
 bool DbnModelDefinition::appendRange(long long first, long long count) {
     // Ranges come from the file: refuse negative counts, ids outside int and maps beyond the limit.
     const long long last = first + count - 1;
-    if (count < 0 || static_cast<long long>(ownedMap_.size()) + count > kMaxModelEntries || first < INT_MIN ||
-        last > INT_MAX) {
+    if (count < 0 || static_cast<long long>(ownedMap_.size()) + count > kMaxModelEntries || first < INT_MIN || last > INT_MAX) {
         std::cerr << "ERROR: DbnModelDefinition: range out of bounds: " << first << " + " << count << "\n";
         return false;
     }
@@ -62,7 +61,9 @@ int DbnModelDefinition::deserializeAscii(std::istream& in) {
     std::string token;
     in >> token;
     if (token != "dbn_model_def") {
-        std::cerr << "ERROR: DbnModelDefinition: expecting '" << "dbn_model_def" << "' but found '" << token << "'\n";
+        std::cerr << "ERROR: DbnModelDefinition: expecting '"
+                  << "dbn_model_def"
+                  << "' but found '" << token << "'\n";
         return 1;
     }
     std::string version;
@@ -127,8 +128,7 @@ int DbnModelDefinition::parseV2(std::istream& in) {
         a = first;
         b = last;
         if (b < a) {
-            std::cerr << "ERROR: DbnModelDefinition V2: invalid range for a type '" << type << "': " << a << " -> " << b
-                      << "\n";
+            std::cerr << "ERROR: DbnModelDefinition V2: invalid range for a type '" << type << "': " << a << " -> " << b << "\n";
             return 1;
         }
         const long long count = b - a + 1;

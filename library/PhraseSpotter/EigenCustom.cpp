@@ -45,9 +45,12 @@ void softmax2(Eigen::MatrixXf& m) {
             y = (y < -126.0f ? -126.0f : y) + 126.942696f;
             const float scaled = y * 8388608.0f; // 2^23
             std::uint32_t bits;
-            if (!(scaled > 0.0f)) bits = 0; // saturating, NaN included
-            else if (scaled >= 4294967296.0f) bits = 0xFFFFFFFFu;
-            else bits = static_cast<std::uint32_t>(scaled);
+            if (!(scaled > 0.0f))
+                bits = 0; // saturating, NaN included
+            else if (scaled >= 4294967296.0f)
+                bits = 0xFFFFFFFFu;
+            else
+                bits = static_cast<std::uint32_t>(scaled);
             const float e = std::bit_cast<float>(bits);
             m(r, c) = e;
             sum += e;

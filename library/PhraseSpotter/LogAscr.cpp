@@ -38,6 +38,4 @@ int LogAscr::log_ascr(float p) const {
     return static_cast<int>(scaled);
 }
 
-int log_ascr(float p) {
-    return LogAscr::inst().log_ascr(p);
-}
+int log_ascr(float p) { return LogAscr::inst().log_ascr(p); }

@@ -22,8 +22,8 @@ float MelFilterBank::fe_melinv(float m) const {
 // as the network was trained with; keep them as they are.
 void MelFilterBank::initialize() {
     auto melOf = [&](float f) {
-        return static_cast<float>(2595.0 * std::log10(1.0 + static_cast<double>(warp_.unwarped_to_warped(f)) *
-                                                                0.0014285714285714286));
+        return static_cast<float>(2595.0 *
+                                  std::log10(1.0 + static_cast<double>(warp_.unwarped_to_warped(f)) * 0.0014285714285714286));
     };
     const float melMax = melOf(UPPER_EDGE);
     const float melMin = melOf(LOWER_EDGE);

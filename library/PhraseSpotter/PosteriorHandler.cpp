@@ -16,9 +16,7 @@ void PosteriorHandler::reset() {
     clearBuffers();
 }
 
-void PosteriorHandler::resetMaxConfidenceScore() {
-    maxConfidence_ = FLT_MIN;
-}
+void PosteriorHandler::resetMaxConfidenceScore() { maxConfidence_ = FLT_MIN; }
 
 void PosteriorHandler::clearBuffers() {
     filled_ = 0;
@@ -26,9 +24,7 @@ void PosteriorHandler::clearBuffers() {
     ringIndex_ = ringLength_ - 1;
 }
 
-float PosteriorHandler::getConfidenceScoreThreshold() {
-    return confidenceScoreThreshold_.load();
-}
+float PosteriorHandler::getConfidenceScoreThreshold() { return confidenceScoreThreshold_.load(); }
 
 void PosteriorHandler::setConfidenceScoreThreshold(float threshold) {
     confidenceScoreThreshold_.store(std::clamp(threshold, 0.0f, 1.0f));

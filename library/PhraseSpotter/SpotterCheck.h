@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define SPOTTER_CHECK(cond)                                                                   \
-    do {                                                                                      \
-        if (!(cond)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                     \
-        }                                                                                     \
+#define SPOTTER_CHECK(cond)                                                                                                      \
+    do {                                                                                                                         \
+        if (!(cond)) {                                                                                                           \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #cond);                                    \
+            std::abort();                                                                                                        \
+        }                                                                                                                        \
     } while (0)

@@ -2,8 +2,7 @@
 
 T6AScoreSet::T6AScoreSet(unsigned numClasses, unsigned numFrames)
     : best(numFrames, 0), extra(numFrames, 0), numClasses_(numClasses), numFrames_(numFrames),
-      storage_(static_cast<std::size_t>(numClasses) * numFrames, 0), ready_(numFrames, 0), rows_(numFrames),
-      running_(1) {
+      storage_(static_cast<std::size_t>(numClasses) * numFrames, 0), ready_(numFrames, 0), rows_(numFrames), running_(1) {
     for (unsigned i = 0; i < numFrames; ++i) rows_[i] = storage_.data() + static_cast<std::size_t>(i) * numClasses;
 }
 

@@ -64,6 +64,4 @@ int WakeupPhraseSpotter::processShort_perChunk(const std::int16_t* samples, unsi
     return 0;
 }
 
-bool WakeupPhraseSpotter::phraseSpotted() {
-    return handler_->phraseSpottedInPosterior();
-}
+bool WakeupPhraseSpotter::phraseSpotted() { return handler_->phraseSpottedInPosterior(); }

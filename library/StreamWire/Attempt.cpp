@@ -4,15 +4,10 @@
 
 namespace streamwire {
 
-Attempt::Attempt(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options,
-    Handlers handlers)
-    : exchange_(std::move(url), std::move(head), std::move(body), std::move(options), this)
-    , handlers_(std::move(handlers))
-{
-}
+Attempt::Attempt(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options, Handlers handlers)
+    : exchange_(std::move(url), std::move(head), std::move(body), std::move(options), this), handlers_(std::move(handlers)) {}
 
-Attempt::~Attempt()
-{
+Attempt::~Attempt() {
     exchange_.cancel();
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
@@ -22,8 +17,7 @@ Attempt::~Attempt()
     }
 }
 
-void Attempt::launch()
-{
+void Attempt::launch() {
     thread_ = std::thread([this] {
         platform::Status status = exchange_.run();
         if (handlers_.didEnd)
@@ -32,16 +26,12 @@ void Attempt::launch()
     });
 }
 
-void Attempt::exchangeDidReceiveBytes(Exchange& exchange)
-{
-    if (handlers_.didReceiveBytes)
-        handlers_.didReceiveBytes(exchange);
+void Attempt::exchangeDidReceiveBytes(Exchange& exchange) {
+    if (handlers_.didReceiveBytes) handlers_.didReceiveBytes(exchange);
 }
 
-void Attempt::exchangeDidFinishSending(Exchange& exchange)
-{
-    if (handlers_.didFinishSending)
-        handlers_.didFinishSending(exchange);
+void Attempt::exchangeDidFinishSending(Exchange& exchange) {
+    if (handlers_.didFinishSending) handlers_.didFinishSending(exchange);
 }
 
 } // namespace streamwire

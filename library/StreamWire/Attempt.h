@@ -21,8 +21,7 @@ public:
         std::function<void(platform::Status)> didEnd;    // main run loop, once
     };
 
-    Attempt(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options,
-        Handlers handlers);
+    Attempt(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options, Handlers handlers);
     ~Attempt() override;
     Attempt(const Attempt&) = delete;
     Attempt& operator=(const Attempt&) = delete;

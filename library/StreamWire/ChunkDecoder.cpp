@@ -7,12 +7,11 @@
 namespace streamwire {
 
 namespace {
-constexpr std::size_t kMaxLine = 4096;          // size line with its extensions
-constexpr std::size_t kMaxTrailer = 16 * 1024;  // the whole trailer section
-constexpr int kMaxSizeDigits = 15;              // keeps sizes far below 2^64
+constexpr std::size_t kMaxLine = 4096;         // size line with its extensions
+constexpr std::size_t kMaxTrailer = 16 * 1024; // the whole trailer section
+constexpr int kMaxSizeDigits = 15;             // keeps sizes far below 2^64
 
-int hexValue(std::uint8_t c)
-{
+int hexValue(std::uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -20,19 +19,16 @@ int hexValue(std::uint8_t c)
 }
 } // namespace
 
-std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sink& sink)
-{
+std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sink& sink) {
     std::size_t i = 0;
     while (i < input.size()) {
-        if (state_ == State::Done || state_ == State::Failed)
-            return i;
+        if (state_ == State::Done || state_ == State::Failed) return i;
         if (state_ == State::Data) {
             const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, input.size() - i));
             sink(input.subspan(i, take));
             i += take;
             remaining_ -= take;
-            if (remaining_ == 0)
-                state_ = State::DataCR;
+            if (remaining_ == 0) state_ = State::DataCR;
             continue;
         }
         const std::uint8_t c = input[i++];
@@ -40,8 +36,7 @@ std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sin
         case State::Size: {
             const int digit = hexValue(c);
             if (digit >= 0) {
-                if (++sizeDigits_ > kMaxSizeDigits)
-                    return fail("chunk size too large"), i;
+                if (++sizeDigits_ > kMaxSizeDigits) return fail("chunk size too large"), i;
                 remaining_ = remaining_ * 16 + static_cast<std::uint64_t>(digit);
             } else if (sizeDigits_ == 0) {
                 return fail("chunk size missing"), i;
@@ -62,23 +57,19 @@ std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sin
                 return fail("bad chunk extension"), i;
             break;
         case State::SizeLF:
-            if (c != '\n')
-                return fail("chunk size line not ended by CRLF"), i;
+            if (c != '\n') return fail("chunk size line not ended by CRLF"), i;
             endSizeLine();
             break;
         case State::DataCR:
-            if (c != '\r')
-                return fail("chunk data longer than its size"), i;
+            if (c != '\r') return fail("chunk data longer than its size"), i;
             state_ = State::DataLF;
             break;
         case State::DataLF:
-            if (c != '\n')
-                return fail("chunk data not ended by CRLF"), i;
+            if (c != '\n') return fail("chunk data not ended by CRLF"), i;
             state_ = State::Size;
             break;
         case State::Trailer:
-            if (++trailerBytes_ > kMaxTrailer)
-                return fail("trailer too long"), i;
+            if (++trailerBytes_ > kMaxTrailer) return fail("trailer too long"), i;
             if (c == '\r') {
                 state_ = State::TrailerLF;
             } else if (c == '\n') {
@@ -88,8 +79,7 @@ std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sin
             }
             break;
         case State::TrailerLF:
-            if (c != '\n')
-                return fail("trailer line not ended by CRLF"), i;
+            if (c != '\n') return fail("trailer line not ended by CRLF"), i;
             if (trailerLineEmpty_) {
                 state_ = State::Done;
                 return i;
@@ -97,15 +87,13 @@ std::size_t ChunkDecoder::consume(std::span<const std::uint8_t> input, const Sin
             trailerLineEmpty_ = true;
             state_ = State::Trailer;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return i;
 }
 
-void ChunkDecoder::endSizeLine()
-{
+void ChunkDecoder::endSizeLine() {
     sizeDigits_ = 0;
     lineBytes_ = 0;
     if (remaining_ == 0) {
@@ -116,8 +104,7 @@ void ChunkDecoder::endSizeLine()
     }
 }
 
-void ChunkDecoder::fail(const char* why)
-{
+void ChunkDecoder::fail(const char* why) {
     state_ = State::Failed;
     error_ = wireError(WireErrorCode::MalformedChunk, why);
 }

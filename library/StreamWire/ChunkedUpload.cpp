@@ -6,10 +6,8 @@
 
 namespace streamwire {
 
-void ChunkedUpload::frameChunk(platform::Data& out, std::span<const std::uint8_t> block)
-{
-    if (block.empty())
-        return;
+void ChunkedUpload::frameChunk(platform::Data& out, std::span<const std::uint8_t> block) {
+    if (block.empty()) return;
     char size[24];
     const int n = std::snprintf(size, sizeof size, "%zx\r\n", block.size());
     out.insert(out.end(), size, size + n);
@@ -18,33 +16,26 @@ void ChunkedUpload::frameChunk(platform::Data& out, std::span<const std::uint8_t
     out.push_back('\n');
 }
 
-bool ChunkedUpload::append(std::span<const std::uint8_t> block)
-{
+bool ChunkedUpload::append(std::span<const std::uint8_t> block) {
     std::lock_guard lock(mutex_);
-    if (closed_.load())
-        return false;
-    if (block.empty())
-        return true;
+    if (closed_.load()) return false;
+    if (block.empty()) return true;
     streamed_.insert(streamed_.end(), block.begin(), block.end());
     frameChunk(framed_, block);
     return true;
 }
 
-bool ChunkedUpload::close()
-{
+bool ChunkedUpload::close() {
     std::lock_guard lock(mutex_);
-    if (closed_.load())
-        return false;
+    if (closed_.load()) return false;
     const char* last = kLastChunk;
     framed_.insert(framed_.end(), last, last + std::strlen(last));
     closed_.store(true);
     return true;
 }
 
-void ChunkedUpload::replaceByteLength(std::uint64_t length, std::span<const std::uint8_t> data)
-{
-    if (length == 0)
-        return;
+void ChunkedUpload::replaceByteLength(std::uint64_t length, std::span<const std::uint8_t> data) {
+    if (length == 0) return;
     std::lock_guard lock(mutex_);
     platform::Data upload(data.begin(), data.end());
     if (streamed_.size() > length)
@@ -55,33 +46,27 @@ void ChunkedUpload::replaceByteLength(std::uint64_t length, std::span<const std:
         const std::size_t n = std::min(kRebuiltChunkSize, streamed_.size() - at);
         frameChunk(framed_, std::span(streamed_.data() + at, n));
     }
-    if (closed_.load())
-        framed_.insert(framed_.end(), kLastChunk, kLastChunk + std::strlen(kLastChunk));
+    if (closed_.load()) framed_.insert(framed_.end(), kLastChunk, kLastChunk + std::strlen(kLastChunk));
 }
 
-platform::Data ChunkedUpload::framedData() const
-{
+platform::Data ChunkedUpload::framedData() const {
     std::lock_guard lock(mutex_);
     return framed_;
 }
 
-platform::Data ChunkedUpload::streamedData() const
-{
+platform::Data ChunkedUpload::streamedData() const {
     std::lock_guard lock(mutex_);
     return streamed_;
 }
 
-std::uint64_t ChunkedUpload::framedSize() const
-{
+std::uint64_t ChunkedUpload::framedSize() const {
     std::lock_guard lock(mutex_);
     return framed_.size();
 }
 
-std::size_t ChunkedUpload::copyBody(std::uint64_t offset, std::uint8_t* destination, std::size_t max)
-{
+std::size_t ChunkedUpload::copyBody(std::uint64_t offset, std::uint8_t* destination, std::size_t max) {
     std::lock_guard lock(mutex_);
-    if (offset >= framed_.size())
-        return 0;
+    if (offset >= framed_.size()) return 0;
     const std::size_t count = std::min<std::uint64_t>(max, framed_.size() - offset);
     std::memcpy(destination, framed_.data() + offset, count);
     return count;

@@ -12,7 +12,7 @@
 namespace streamwire {
 
 struct ConnectOptions {
-    double timeout = 30;                     // seconds on the platform clock
+    double timeout = 30; // seconds on the platform clock
     // PEM certificates to trust instead of the system store (tests, private deployments).
     std::optional<std::string> trustedCertificatesPem;
 };
@@ -29,7 +29,7 @@ public:
 
     // Polls in slices of 0.1 s, giving up when shouldStop answers true or the time-out passes.
     static platform::Result<std::unique_ptr<Connection>> open(const EndpointUrl& url, const ConnectOptions& options,
-        const std::function<bool()>& shouldStop = {});
+                                                              const std::function<bool()>& shouldStop = {});
 
     ~Connection();
     Connection(const Connection&) = delete;

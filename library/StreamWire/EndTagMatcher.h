@@ -19,7 +19,11 @@ public:
 
     // The body after new bytes were appended to it (earlier bytes unchanged).
     bool matches(std::span<const std::uint8_t> body);
-    void reset() { scanned_ = 0; lastSignificant_ = 0; haveSignificant_ = false; }
+    void reset() {
+        scanned_ = 0;
+        lastSignificant_ = 0;
+        haveSignificant_ = false;
+    }
 
     const std::vector<std::string>& tags() const { return tags_; }
 

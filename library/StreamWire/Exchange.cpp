@@ -20,101 +20,72 @@ constexpr int kReadsPerTurn = 16;
 } // namespace
 
 Exchange::Exchange(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options,
-    ExchangeObserver* observer)
-    : url_(std::move(url))
-    , head_(std::move(head))
-    , body_(std::move(body))
-    , options_(std::move(options))
-    , observer_(observer)
-    , reader_(options_.endTags, options_.limits)
-{
-    if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
-        wakePipe_[0] = wakePipe_[1] = -1;
+                   ExchangeObserver* observer)
+    : url_(std::move(url)), head_(std::move(head)), body_(std::move(body)), options_(std::move(options)), observer_(observer),
+      reader_(options_.endTags, options_.limits) {
+    if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe_[0] = wakePipe_[1] = -1;
 }
 
-Exchange::~Exchange()
-{
+Exchange::~Exchange() {
     for (int fd : wakePipe_)
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
 }
 
-void Exchange::wake()
-{
-    if (!sendInline())
-        signal();
+void Exchange::wake() {
+    if (!sendInline()) signal();
 }
 
 // Sends from the calling thread; false when the exchange's thread has to take over: it is
 // sending itself, the connection is not open or secure (TLS reads and writes share one
 // state), the socket is full, or the body is complete.
-bool Exchange::sendInline()
-{
+bool Exchange::sendInline() {
     std::unique_lock lock(sendMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || !inlineConnection_ || writeFailed_ || finishedSending_)
-        return false;
+    if (!lock.owns_lock() || !inlineConnection_ || writeFailed_ || finishedSending_) return false;
     const Pumped pumped = pump(*inlineConnection_, false);
-    if (pumped.progressed)
-        writeDeadline_ = now() + options_.connectTimeout;
+    if (pumped.progressed) writeDeadline_ = now() + options_.connectTimeout;
     return pumped.drained;
 }
 
-void Exchange::signal()
-{
+void Exchange::signal() {
     if (wakePipe_[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] auto ignored = ::write(wakePipe_[1], &byte, 1);
     }
 }
 
-void Exchange::cancel()
-{
-    abort(wireError(WireErrorCode::Cancelled));
-}
+void Exchange::cancel() { abort(wireError(WireErrorCode::Cancelled)); }
 
-void Exchange::abort(platform::Error error)
-{
+void Exchange::abort(platform::Error error) {
     {
         std::lock_guard lock(stopMutex_);
-        if (!stop_)
-            stop_ = std::move(error);
+        if (!stop_) stop_ = std::move(error);
     }
     stopRequested_.store(true);
     signal();
 }
 
-std::optional<platform::Error> Exchange::takeStop()
-{
-    if (!stopRequested_.load())
-        return std::nullopt;
+std::optional<platform::Error> Exchange::takeStop() {
+    if (!stopRequested_.load()) return std::nullopt;
     std::lock_guard lock(stopMutex_);
     return stop_;
 }
 
-void Exchange::drainWake()
-{
+void Exchange::drainWake() {
     char buffer[64];
-    while (wakePipe_[0] >= 0 && ::read(wakePipe_[0], buffer, sizeof buffer) > 0) {
-    }
+    while (wakePipe_[0] >= 0 && ::read(wakePipe_[0], buffer, sizeof buffer) > 0) {}
 }
 
-platform::Status Exchange::run()
-{
-    if (auto stop = takeStop())
-        return *stop;
-    if (wakePipe_[0] < 0)
-        return wireError(WireErrorCode::SocketFailed, "no wake pipe");
+platform::Status Exchange::run() {
+    if (auto stop = takeStop()) return *stop;
+    if (wakePipe_[0] < 0) return wireError(WireErrorCode::SocketFailed, "no wake pipe");
     ConnectOptions connect{options_.connectTimeout, options_.trustedCertificatesPem};
     auto connection = Connection::open(url_, connect, [this] { return stopRequested_.load(); });
-    if (auto stop = takeStop())
-        return *stop;
-    if (!connection)
-        return connection.error();
+    if (auto stop = takeStop()) return *stop;
+    if (!connection) return connection.error();
     return loop(**connection);
 }
 
-Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish)
-{
+Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish) {
     Pumped result;
     while (!finishedSending_) {
         std::span<const std::uint8_t> pending;
@@ -140,8 +111,7 @@ Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish)
             pending = std::span<const std::uint8_t>(out_ + outOffset_, outLength_ - outOffset_);
         }
         const auto io = connection.write(pending);
-        if (io.kind == Connection::Io::Kind::WouldBlock)
-            return result;
+        if (io.kind == Connection::Io::Kind::WouldBlock) return result;
         if (io.kind != Connection::Io::Kind::Done) {
             // The server may have answered and stopped reading: keep reading its answer.
             writeFailed_ = true;
@@ -158,18 +128,15 @@ Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish)
     return result;
 }
 
-platform::Status Exchange::loop(Connection& connection)
-{
+platform::Status Exchange::loop(Connection& connection) {
     {
         std::lock_guard lock(sendMutex_);
         writeDeadline_ = now() + options_.connectTimeout;
-        if (!connection.isSecure())
-            inlineConnection_ = &connection;
+        if (!connection.isSecure()) inlineConnection_ = &connection;
     }
     struct Unpublish {
         Exchange* exchange;
-        ~Unpublish()
-        {
+        ~Unpublish() {
             std::lock_guard lock(exchange->sendMutex_);
             exchange->inlineConnection_ = nullptr;
         }
@@ -179,14 +146,12 @@ platform::Status Exchange::loop(Connection& connection)
     std::uint8_t input[4096];
 
     const auto outcome = [&]() -> platform::Status {
-        if (reader_.isFailed())
-            return *reader_.error();
+        if (reader_.isFailed()) return *reader_.error();
         return {};
     };
 
     while (true) {
-        if (auto stop = takeStop())
-            return *stop;
+        if (auto stop = takeStop()) return *stop;
 
         bool wantWrite = false;
         double writeDeadline = 0;
@@ -195,20 +160,17 @@ platform::Status Exchange::loop(Connection& connection)
             std::lock_guard lock(sendMutex_);
             if (!writeFailed_ && !finishedSending_) {
                 const Pumped pumped = pump(connection, true);
-                if (pumped.progressed)
-                    writeDeadline_ = now() + options_.connectTimeout;
+                if (pumped.progressed) writeDeadline_ = now() + options_.connectTimeout;
                 finished = pumped.finished;
             }
             wantWrite = !writeFailed_ && !finishedSending_ && (headSent_ < head_.size() || outOffset_ < outLength_);
             writeDeadline = writeDeadline_;
         }
-        if (finished && observer_)
-            observer_->exchangeDidFinishSending(*this);
+        if (finished && observer_) observer_->exchangeDidFinishSending(*this);
 
         for (int turn = 0; turn < kReadsPerTurn; ++turn) {
             const auto io = connection.read(input);
-            if (io.kind == Connection::Io::Kind::WouldBlock)
-                break;
+            if (io.kind == Connection::Io::Kind::WouldBlock) break;
             if (io.kind == Connection::Io::Kind::Closed) {
                 reader_.finishInput();
                 return outcome();
@@ -220,17 +182,13 @@ platform::Status Exchange::loop(Connection& connection)
             }
             readDeadline = now() + options_.inactivityTimeout;
             reader_.append(std::span(input, io.count));
-            if (observer_)
-                observer_->exchangeDidReceiveBytes(*this);
-            if (reader_.isComplete() || reader_.isFailed())
-                return outcome();
+            if (observer_) observer_->exchangeDidReceiveBytes(*this);
+            if (reader_.isComplete() || reader_.isFailed()) return outcome();
         }
 
         const double t = now();
-        if (!reader_.hasHead() && t >= writeDeadline)
-            return wireError(WireErrorCode::ConnectTimedOut);
-        if (reader_.hasHead() && t >= readDeadline)
-            return wireError(WireErrorCode::InactivityTimedOut);
+        if (!reader_.hasHead() && t >= writeDeadline) return wireError(WireErrorCode::ConnectTimedOut);
+        if (reader_.hasHead() && t >= readDeadline) return wireError(WireErrorCode::InactivityTimedOut);
 
         wantWrite = wantWrite || connection.wantsWritable();
         pollfd fds[2] = {
@@ -242,11 +200,9 @@ platform::Status Exchange::loop(Connection& connection)
         const double deadline = reader_.hasHead() ? readDeadline : writeDeadline;
         const double longest = manualClock ? kSlice : std::max(options_.connectTimeout, options_.inactivityTimeout);
         int ms = static_cast<int>(std::ceil(std::clamp(deadline - t, 0.0, longest) * 1000));
-        if (connection.hasBufferedInput())
-            ms = 0;
+        if (connection.hasBufferedInput()) ms = 0;
         ::poll(fds, 2, ms);
-        if (fds[1].revents)
-            drainWake();
+        if (fds[1].revents) drainWake();
     }
 }
 

@@ -44,16 +44,16 @@ public:
 class Exchange {
 public:
     Exchange(EndpointUrl url, std::string head, std::shared_ptr<BodySource> body, ExchangeOptions options = {},
-        ExchangeObserver* observer = nullptr);
+             ExchangeObserver* observer = nullptr);
     ~Exchange();
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
 
     platform::Status run();
 
-    void wake();                          // the body grew or was completed: send it now
-    void cancel();                        // ends the attempt with Cancelled
-    void abort(platform::Error error);    // ends the attempt with this error
+    void wake();                       // the body grew or was completed: send it now
+    void cancel();                     // ends the attempt with Cancelled
+    void abort(platform::Error error); // ends the attempt with this error
 
     const ResponseReader& response() const { return reader_; }
     ResponseReader& response() { return reader_; }

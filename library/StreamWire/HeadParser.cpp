@@ -4,8 +4,7 @@
 
 namespace streamwire {
 
-std::size_t HeadParser::consume(std::span<const std::uint8_t> input)
-{
+std::size_t HeadParser::consume(std::span<const std::uint8_t> input) {
     std::size_t i = 0;
     while (i < input.size() && state_ == State::Reading) {
         const char c = static_cast<char>(input[i++]);
@@ -33,11 +32,9 @@ std::size_t HeadParser::consume(std::span<const std::uint8_t> input)
     return i;
 }
 
-void HeadParser::endLine()
-{
+void HeadParser::endLine() {
     if (!sawStartLine_) {
-        if (line_.empty())
-            return; // tolerate blank lines before the start line
+        if (line_.empty()) return; // tolerate blank lines before the start line
         sawStartLine_ = true;
         startLine_ = std::move(line_);
         line_.clear();
@@ -65,26 +62,20 @@ void HeadParser::endLine()
     line_.clear();
 }
 
-void HeadParser::fail(std::string why)
-{
+void HeadParser::fail(std::string why) {
     state_ = State::Failed;
     error_ = wireError(WireErrorCode::MalformedHead, std::move(why));
 }
 
-std::optional<int> parseStatusLine(std::string_view line)
-{
-    if (line.size() < 12 || line.substr(0, 7) != "HTTP/1." || line[8] != ' ')
-        return std::nullopt;
+std::optional<int> parseStatusLine(std::string_view line) {
+    if (line.size() < 12 || line.substr(0, 7) != "HTTP/1." || line[8] != ' ') return std::nullopt;
     int code = 0;
     for (int k = 9; k < 12; ++k) {
-        if (line[k] < '0' || line[k] > '9')
-            return std::nullopt;
+        if (line[k] < '0' || line[k] > '9') return std::nullopt;
         code = code * 10 + (line[k] - '0');
     }
-    if (line.size() > 12 && line[12] != ' ')
-        return std::nullopt;
-    if (code < 100)
-        return std::nullopt;
+    if (line.size() > 12 && line[12] != ' ') return std::nullopt;
+    if (code < 100) return std::nullopt;
     return code;
 }
 

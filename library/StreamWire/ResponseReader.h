@@ -36,7 +36,10 @@ public:
     const HeaderList& headers() const { return head_.headers(); }
 
     const platform::Data& body() const { return body_; }
-    void clearBody() { body_.clear(); body_.shrink_to_fit(); }
+    void clearBody() {
+        body_.clear();
+        body_.shrink_to_fit();
+    }
 
     bool isComplete() const { return completion_ != Completion::None; }
     Completion completion() const { return completion_; }

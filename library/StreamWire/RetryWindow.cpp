@@ -4,30 +4,20 @@
 
 namespace streamwire {
 
-void RetryWindow::open(double duration)
-{
-    closesAt_ = platform::Clock::current()->uptime() + duration;
-}
+void RetryWindow::open(double duration) { closesAt_ = platform::Clock::current()->uptime() + duration; }
 
-bool RetryWindow::isOpen() const
-{
-    return platform::Clock::current()->uptime() < closesAt_;
-}
+bool RetryWindow::isOpen() const { return platform::Clock::current()->uptime() < closesAt_; }
 
-void RetryWindow::scheduleRetry(std::function<void()> task)
-{
+void RetryWindow::scheduleRetry(std::function<void()> task) {
     auto timer = platform::RunLoop::main().schedule(kInterval, std::move(task));
     std::lock_guard lock(mutex_);
-    if (pending_)
-        pending_->cancel();
+    if (pending_) pending_->cancel();
     pending_ = std::move(timer);
 }
 
-void RetryWindow::cancelPending()
-{
+void RetryWindow::cancelPending() {
     std::lock_guard lock(mutex_);
-    if (pending_)
-        pending_->cancel();
+    if (pending_) pending_->cancel();
     pending_.reset();
 }
 

@@ -3,8 +3,7 @@
 namespace streamwire {
 
 namespace {
-const char* describe(WireErrorCode code)
-{
+const char* describe(WireErrorCode code) {
     switch (code) {
     case WireErrorCode::ConnectFailed: return "Could not connect to the server";
     case WireErrorCode::TlsFailed: return "The secure connection could not be established";
@@ -23,16 +22,13 @@ const char* describe(WireErrorCode code)
 }
 } // namespace
 
-platform::Error wireError(WireErrorCode code, std::string detail)
-{
+platform::Error wireError(WireErrorCode code, std::string detail) {
     platform::Dictionary info;
-    if (!detail.empty())
-        info["detail"] = platform::Value(std::move(detail));
+    if (!detail.empty()) info["detail"] = platform::Value(std::move(detail));
     return platform::Error(kStreamWireErrorDomain, static_cast<long>(code), describe(code), std::move(info));
 }
 
-bool isWireError(const platform::Error& error, WireErrorCode code)
-{
+bool isWireError(const platform::Error& error, WireErrorCode code) {
     return error.domain == kStreamWireErrorDomain && error.code == static_cast<long>(code);
 }
 

@@ -1,16 +1,13 @@
 #include "library/VQFoundation/NSArray+VQF.h"
 
-std::optional<platform::Value> vqf_firstObject(const platform::Array& array)
-{
+std::optional<platform::Value> vqf_firstObject(const platform::Array& array) {
     if (array.empty()) {
         return std::nullopt;
     }
     return array.front();
 }
 
-platform::Array mapUsingBlock_vqf(const platform::Array& array, const VQFMapBlock& block,
-                                  bool convertBetweenNilsAndNulls)
-{
+platform::Array mapUsingBlock_vqf(const platform::Array& array, const VQFMapBlock& block, bool convertBetweenNilsAndNulls) {
     platform::Array result;
     result.reserve(array.size());
     for (std::size_t index = 0; index < array.size(); ++index) {

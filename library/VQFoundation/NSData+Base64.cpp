@@ -9,8 +9,7 @@ constexpr int kPadding = 64;
 constexpr int kSkipped = -1;
 
 // 6-bit value per character, kPadding for "=", kSkipped for everything else.
-constexpr std::array<int, 256> makeDecodingTable()
-{
+constexpr std::array<int, 256> makeDecodingTable() {
     std::array<int, 256> table{};
     table.fill(kSkipped);
     for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
@@ -24,8 +23,7 @@ constexpr std::array<int, 256> kDecodingTable = makeDecodingTable();
 
 } // namespace
 
-std::string base64EncodedString(std::span<const std::uint8_t> bytes)
-{
+std::string base64EncodedString(std::span<const std::uint8_t> bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
@@ -47,8 +45,7 @@ std::string base64EncodedString(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-platform::Result<platform::Data> dataFromBase64String(std::string_view text)
-{
+platform::Result<platform::Data> dataFromBase64String(std::string_view text) {
     platform::Data data;
     data.reserve(text.size() / 4 * 3);
     std::array<int, 4> group{};

@@ -13,8 +13,7 @@
 using VQFDateFormatterPtr = std::shared_ptr<platform::DateFormatter>;
 using VQFOptionalLocale = std::optional<platform::Locale>;
 
-VQFDateFormatterPtr dateFormatterWithKey(const std::string& cacheKey,
-                                         const std::function<void(platform::DateFormatter&)>& setUp);
+VQFDateFormatterPtr dateFormatterWithKey(const std::string& cacheKey, const std::function<void(platform::DateFormatter&)>& setUp);
 std::string keyForFormatter(const std::string& kindKey, const VQFOptionalLocale& locale);
 
 VQFDateFormatterPtr vqf_mediumLenientGregorianDateFormatterWithLocale(const VQFOptionalLocale& locale = {});

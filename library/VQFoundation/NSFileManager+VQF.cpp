@@ -11,23 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::Error fileError(const std::error_code& code, const fs::path& path)
-{
-    return platform::Error("NSPOSIXErrorDomain", code.value(), code.message(),
-                           {{"NSFilePath", platform::Value(path.string())}});
+platform::Error fileError(const std::error_code& code, const fs::path& path) {
+    return platform::Error("NSPOSIXErrorDomain", code.value(), code.message(), {{"NSFilePath", platform::Value(path.string())}});
 }
 
 // A name joined to the folder must stay inside it.
-bool isPlainName(const std::string& name)
-{
+bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
 }
 
 } // namespace
 
 platform::Status removeItemsWithNames_vqf(const std::vector<std::string>& names, const fs::path& folder,
-                                          bool ignoreMissingFiles)
-{
+                                          bool ignoreMissingFiles) {
     if (names.empty()) {
         return {};
     }

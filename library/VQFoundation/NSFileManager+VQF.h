@@ -11,5 +11,5 @@
 // the folder ("/", "..", "." and empty names are refused before anything moves). A failed move
 // fails the call, unless ignoreMissingFiles passes over every failed move; items moved before a
 // failure stay moved.
-platform::Status removeItemsWithNames_vqf(const std::vector<std::string>& names,
-                                          const std::filesystem::path& folder, bool ignoreMissingFiles);
+platform::Status removeItemsWithNames_vqf(const std::vector<std::string>& names, const std::filesystem::path& folder,
+                                          bool ignoreMissingFiles);

@@ -5,52 +5,40 @@
 
 namespace {
 
-bool isEmptyObject(const platform::Value& value)
-{
+bool isEmptyObject(const platform::Value& value) {
     using Type = platform::Value::Type;
     switch (value.type()) {
-    case Type::Null:
-        return true;
-    case Type::String:
-        return value.string().empty();
+    case Type::Null: return true;
+    case Type::String: return value.string().empty();
     case Type::Data:
     case Type::Array:
-    case Type::Dictionary:
-        return value.count() == 0;
-    default:
-        return false;
+    case Type::Dictionary: return value.count() == 0;
+    default: return false;
     }
 }
 
-platform::Error invalidArgument(std::string reason)
-{
+platform::Error invalidArgument(std::string reason) {
     return platform::Error("NSInvalidArgumentException", 0, std::move(reason));
 }
 
 } // namespace
 
-void removeFirstObject(platform::Array& array)
-{
+void removeFirstObject(platform::Array& array) {
     if (!array.empty()) {
         array.erase(array.begin());
     }
 }
 
-void removeEmptyFirstObject(platform::Array& array)
-{
+void removeEmptyFirstObject(platform::Array& array) {
     if (!array.empty() && isEmptyObject(array.front())) {
         array.erase(array.begin());
     }
 }
 
-void removeAllEmptyObjects(platform::Array& array)
-{
-    std::erase_if(array, isEmptyObject);
-}
+void removeAllEmptyObjects(platform::Array& array) { std::erase_if(array, isEmptyObject); }
 
 platform::Status sortArrayUsingSelector(platform::Array& array, const VQFCompare& compare,
-                                        std::initializer_list<platform::Array*> pairedMutableArrays)
-{
+                                        std::initializer_list<platform::Array*> pairedMutableArrays) {
     if (!compare) {
         return invalidArgument("compare null selector given");
     }

@@ -27,8 +27,8 @@ std::string keyForFormatter(const std::string& formatterKey, const std::string& 
     return formatterKey + "_" + localeIdentifier;
 }
 
-platform::NumberFormatter& numberFormatterWithKey(
-    const std::string& key, const std::function<std::unique_ptr<platform::NumberFormatter>()>& make) {
+platform::NumberFormatter& numberFormatterWithKey(const std::string& key,
+                                                  const std::function<std::unique_ptr<platform::NumberFormatter>()>& make) {
     // Each thread keeps its own map, so no lock is needed and no formatter crosses threads.
     thread_local std::map<std::string, std::unique_ptr<platform::NumberFormatter>> formatters;
     auto& slot = formatters[key];
@@ -45,6 +45,5 @@ platform::NumberFormatter& vqf_decimalNumberFormatterWithLocale(const std::optio
 }
 
 platform::NumberFormatter& vqf_millSeparatedWholeNumberFormatterWithLocale(const std::optional<std::string>& locale) {
-    return cached("kVQFNumberFormatterKeyMillSeparatedWhole", locale, platform::NumberFormatter::Style::Decimal,
-                  "###0");
+    return cached("kVQFNumberFormatterKeyMillSeparatedWhole", locale, platform::NumberFormatter::Style::Decimal, "###0");
 }

@@ -22,48 +22,39 @@ namespace {
 
 const char kUpperHex[] = "0123456789ABCDEF";
 
-void appendEscapedByte(std::string& out, unsigned char byte)
-{
+void appendEscapedByte(std::string& out, unsigned char byte) {
     out += '%';
     out += kUpperHex[byte >> 4];
     out += kUpperHex[byte & 0x0F];
 }
 
-bool isAsciiAlnum(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isAsciiAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Characters a URL may hold as they are, in the platform's legacy escaping.
-bool isLegalURLCharacter(unsigned char c)
-{
+bool isLegalURLCharacter(unsigned char c) {
     static constexpr std::string_view kLegal = "!#$&'()*+,-./:;=?@_~";
     return isAsciiAlnum(c) || (c != 0 && kLegal.find(char(c)) != std::string_view::npos);
 }
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool isValidUTF8(std::string_view s)
-{
+bool isValidUTF8(std::string_view s) {
     int32_t i = 0, length = int32_t(s.size());
     while (i < length) {
         UChar32 c;
         U8_NEXT(s.data(), i, length, c);
-        if (c < 0)
-            return false;
+        if (c < 0) return false;
     }
     return true;
 }
 
 // Percent-decoding; absent for a malformed escape or bytes that are not UTF-8.
-std::optional<std::string> percentDecode(std::string_view s)
-{
+std::optional<std::string> percentDecode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -71,31 +62,25 @@ std::optional<std::string> percentDecode(std::string_view s)
             out += s[i];
             continue;
         }
-        if (i + 2 >= s.size())
-            return std::nullopt;
+        if (i + 2 >= s.size()) return std::nullopt;
         int hi = hexValue(s[i + 1]);
         int lo = hexValue(s[i + 2]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
+        if (hi < 0 || lo < 0) return std::nullopt;
         out += char(hi * 16 + lo);
         i += 2;
     }
-    if (!isValidUTF8(out))
-        return std::nullopt;
+    if (!isValidUTF8(out)) return std::nullopt;
     return out;
 }
 
-std::string replaceAll(std::string s, std::string_view from, std::string_view to)
-{
-    if (from.empty())
-        return s;
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
     std::string out;
     out.reserve(s.size());
     std::size_t pos = 0;
     while (true) {
         std::size_t hit = s.find(from, pos);
-        if (hit == std::string::npos)
-            break;
+        if (hit == std::string::npos) break;
         out.append(s, pos, hit - pos);
         out.append(to);
         pos = hit + from.size();
@@ -104,33 +89,23 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
     return out;
 }
 
-std::string replaceAll(std::string s, const std::vector<std::pair<std::string, std::string>>& table)
-{
-    for (const auto& [from, to] : table)
-        s = replaceAll(std::move(s), from, to);
+std::string replaceAll(std::string s, const std::vector<std::pair<std::string, std::string>>& table) {
+    for (const auto& [from, to] : table) s = replaceAll(std::move(s), from, to);
     return s;
 }
 
-bool isNewline(UChar32 c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isNewline(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-bool isWhitespaceOrNewline(UChar32 c)
-{
-    return c == '\t' || isNewline(c) || u_charType(c) == U_SPACE_SEPARATOR;
-}
+bool isWhitespaceOrNewline(UChar32 c) { return c == '\t' || isNewline(c) || u_charType(c) == U_SPACE_SEPARATOR; }
 
-std::string_view trimWhitespaceAndNewlines(std::string_view s)
-{
+std::string_view trimWhitespaceAndNewlines(std::string_view s) {
     int32_t length = int32_t(s.size());
     int32_t start = 0;
     while (start < length) {
         int32_t next = start;
         UChar32 c;
         U8_NEXT(s.data(), next, length, c);
-        if (!isWhitespaceOrNewline(c))
-            break;
+        if (!isWhitespaceOrNewline(c)) break;
         start = next;
     }
     int32_t end = length;
@@ -138,15 +113,13 @@ std::string_view trimWhitespaceAndNewlines(std::string_view s)
         int32_t prev = end;
         UChar32 c;
         U8_PREV(s.data(), start, prev, c);
-        if (!isWhitespaceOrNewline(c))
-            break;
+        if (!isWhitespaceOrNewline(c)) break;
         end = prev;
     }
     return s.substr(start, end - start);
 }
 
-std::vector<std::string> splitAt(std::string_view s, std::string_view separators)
-{
+std::vector<std::string> splitAt(std::string_view s, std::string_view separators) {
     std::vector<std::string> parts(1);
     for (char c : s) {
         if (separators.find(c) != std::string_view::npos)
@@ -157,22 +130,17 @@ std::vector<std::string> splitAt(std::string_view s, std::string_view separators
     return parts;
 }
 
-long integerValue(const std::string& s)
-{
-    return long(platform::Value(s).integerValue());
-}
+long integerValue(const std::string& s) { return long(platform::Value(s).integerValue()); }
 
 // A process-wide cache of formatted server dates, keyed by the input text.
 class DateTextCache {
 public:
-    std::optional<std::string> find(std::string_view key)
-    {
+    std::optional<std::string> find(std::string_view key) {
         std::lock_guard lock(mutex_);
         auto it = entries_.find(key);
         return it == entries_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    void store(std::string_view key, const std::string& value)
-    {
+    void store(std::string_view key, const std::string& value) {
         std::lock_guard lock(mutex_);
         entries_.emplace(std::string(key), value);
     }
@@ -182,8 +150,7 @@ private:
     std::map<std::string, std::string, std::less<>> entries_;
 };
 
-platform::Date dateFromParts(const std::vector<std::string>& parts)
-{
+platform::Date dateFromParts(const std::vector<std::string>& parts) {
     platform::Calendar::Components c;
     c.year = int(integerValue(parts[0]));
     c.month = int(integerValue(parts[1]));
@@ -193,13 +160,11 @@ platform::Date dateFromParts(const std::vector<std::string>& parts)
 
 } // namespace
 
-std::string stringByURLEncoding(std::string_view s)
-{
+std::string stringByURLEncoding(std::string_view s) {
     std::string out;
     out.reserve(s.size() * 3 / 2);
     for (unsigned char c : s) {
-        if (c == 0)
-            break; // the text ends at its first zero byte
+        if (c == 0) break; // the text ends at its first zero byte
         if (c == ' ')
             out += '+';
         else if (isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
@@ -210,8 +175,7 @@ std::string stringByURLEncoding(std::string_view s)
     return out;
 }
 
-std::string urlEncode(std::string_view s)
-{
+std::string urlEncode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (unsigned char c : s) {
@@ -223,74 +187,52 @@ std::string urlEncode(std::string_view s)
     return out;
 }
 
-std::string urlFullEncode(std::string_view s)
-{
-    if (s.empty())
-        return {};
+std::string urlFullEncode(std::string_view s) {
+    if (s.empty()) return {};
     // Every position, the last character included.
-    static const std::vector<std::pair<std::string, std::string>> kExtra = {
-        {"\"", "%22"}, {"&", "%26"}, {"?", "%3F"}};
+    static const std::vector<std::pair<std::string, std::string>> kExtra = {{"\"", "%22"}, {"&", "%26"}, {"?", "%3F"}};
     return replaceAll(urlEncode(s), kExtra);
 }
 
-std::optional<std::string> stringByURLDecoding(std::string_view s)
-{
+std::optional<std::string> stringByURLDecoding(std::string_view s) {
     std::string spaced(s);
     for (char& c : spaced)
-        if (c == '+')
-            c = ' ';
+        if (c == '+') c = ' ';
     return percentDecode(spaced);
 }
 
-std::optional<std::string> stringByURLDecoding_vqf(std::string_view s)
-{
-    return percentDecode(s);
-}
+std::optional<std::string> stringByURLDecoding_vqf(std::string_view s) { return percentDecode(s); }
 
-std::optional<std::string> vqf_stringByRemovingPercentEncoding(std::string_view s)
-{
-    return percentDecode(s);
-}
+std::optional<std::string> vqf_stringByRemovingPercentEncoding(std::string_view s) { return percentDecode(s); }
 
-std::string vqf_stringByEncodingForMailTo(std::string_view s)
-{
-    return replaceAll(std::string(s), "&", "+");
-}
+std::string vqf_stringByEncodingForMailTo(std::string_view s) { return replaceAll(std::string(s), "&", "+"); }
 
-std::string escapedXML(std::string_view s)
-{
+std::string escapedXML(std::string_view s) {
     static const std::vector<std::pair<std::string, std::string>> kTable = {
         {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}};
     return replaceAll(std::string(s), kTable);
 }
 
-std::string unescapedXML(std::string_view s)
-{
+std::string unescapedXML(std::string_view s) {
     // "&amp;" goes last so that an escaped entity loses one level only.
     static const std::vector<std::pair<std::string, std::string>> kTable = {
-        {"&lt;", "<"},   {"&gt;", ">"},   {"&quot;", "\""}, {"&apos;", "'"}, {"&#060;", "<"},
+        {"&lt;", "<"},   {"&gt;", ">"},    {"&quot;", "\""}, {"&apos;", "'"}, {"&#060;", "<"},
         {"&#062;", ">"}, {"&#034;", "\""}, {"&#039;", "'"},  {"&#038;", "&"}, {"&amp;", "&"}};
     return replaceAll(std::string(s), kTable);
 }
 
-std::string escapedJSON(std::string_view s)
-{
+std::string escapedJSON(std::string_view s) {
     static const std::vector<std::pair<std::string, std::string>> kTable = {{"\\", "\\\\"}, {"\"", "\\\""}};
     return replaceAll(std::string(s), kTable);
 }
 
-std::string MD5_vqf(std::string_view s)
-{
-    return platform::Hashing::md5Hex(s);
-}
+std::string MD5_vqf(std::string_view s) { return platform::Hashing::md5Hex(s); }
 
-std::string stringByAppendingURLQueryParameters_vqf(std::string_view s, const platform::Dictionary& parameters)
-{
+std::string stringByAppendingURLQueryParameters_vqf(std::string_view s, const platform::Dictionary& parameters) {
     std::string out(s);
     std::string_view separator = (!s.empty() && s.back() == '?') ? "" : "?";
     for (const auto& [key, value] : parameters) {
-        if (value.isNull())
-            continue;
+        if (value.isNull()) continue;
         out += separator;
         out += stringByURLEncoding(key);
         out += '=';
@@ -300,45 +242,33 @@ std::string stringByAppendingURLQueryParameters_vqf(std::string_view s, const pl
     return out;
 }
 
-std::optional<std::string> vqf_stringByTrimmingWhitespaceOrNilIfEmpty(std::string_view s)
-{
+std::optional<std::string> vqf_stringByTrimmingWhitespaceOrNilIfEmpty(std::string_view s) {
     std::string_view trimmed = trimWhitespaceAndNewlines(s);
-    if (trimmed.empty())
-        return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
 
-std::optional<std::string> nonemptyStringOrNil(std::string_view s)
-{
-    return vqf_stringByTrimmingWhitespaceOrNilIfEmpty(s);
-}
+std::optional<std::string> nonemptyStringOrNil(std::string_view s) { return vqf_stringByTrimmingWhitespaceOrNilIfEmpty(s); }
 
-std::uint64_t unsignedLongLongValue(std::string_view s)
-{
+std::uint64_t unsignedLongLongValue(std::string_view s) {
     std::string text(s);
     return std::strtoull(text.c_str(), nullptr, 0);
 }
 
-std::optional<std::string> stringByMediumFormattingDateString_vqf(std::string_view s)
-{
+std::optional<std::string> stringByMediumFormattingDateString_vqf(std::string_view s) {
     static DateTextCache cache;
-    if (auto hit = cache.find(s))
-        return hit;
+    if (auto hit = cache.find(s)) return hit;
     auto parts = splitAt(trimWhitespaceAndNewlines(s), " -");
-    if (parts.size() > 3)
-        return std::string(s);
-    if (parts.size() == 1)
-        return parts[0];
+    if (parts.size() > 3) return std::string(s);
+    if (parts.size() == 1) return parts[0];
     std::string result = vqf_mediumLenientGregorianDateFormatterWithLocale()->stringFromDate(dateFromParts(parts));
     cache.store(s, result);
     return result;
 }
 
-std::optional<std::string> stringByLongFormattingDateString_vqf(std::string_view s)
-{
+std::optional<std::string> stringByLongFormattingDateString_vqf(std::string_view s) {
     static DateTextCache cache;
-    if (auto hit = cache.find(s))
-        return hit;
+    if (auto hit = cache.find(s)) return hit;
     auto parts = splitAt(trimWhitespaceAndNewlines(s), " -");
     std::string result;
     if (parts.size() == 3 && integerValue(parts[2]) != 0)
@@ -351,10 +281,8 @@ std::optional<std::string> stringByLongFormattingDateString_vqf(std::string_view
     return result;
 }
 
-std::string yearStringFromDateString(std::string_view s)
-{
-    if (s.empty())
-        return {};
+std::string yearStringFromDateString(std::string_view s) {
+    if (s.empty()) return {};
     std::string first(s.substr(0, s.find(' ')));
     if (integerValue(first) != 0) {
         // Only the year itself: "2004-05-06" gives "2004", not the whole date.
@@ -372,28 +300,22 @@ std::string yearStringFromDateString(std::string_view s)
     }
     std::string text(s);
     auto date = medium.dateFromString(text);
-    if (!date)
-        date = yearOnly.dateFromString(text);
-    if (!date)
-        return {};
+    if (!date) date = yearOnly.dateFromString(text);
+    if (!date) return {};
     return std::to_string(platform::Calendar().components(*date).year);
 }
 
-std::string localizedPhoneNumberRepresentation(std::string_view s)
-{
+std::string localizedPhoneNumberRepresentation(std::string_view s) {
     std::string n(s);
     if (n.size() == 11 && n[0] == '1')
         return "+" + n.substr(0, 1) + " (" + n.substr(1, 3) + ") " + n.substr(4, 3) + "-" + n.substr(7);
-    if (n.size() == 10)
-        return "(" + n.substr(0, 3) + ") " + n.substr(3, 3) + "-" + n.substr(6);
-    if (n.size() == 7)
-        return n.substr(0, 3) + "-" + n.substr(3);
+    if (n.size() == 10) return "(" + n.substr(0, 3) + ") " + n.substr(3, 3) + "-" + n.substr(6);
+    if (n.size() == 7) return n.substr(0, 3) + "-" + n.substr(3);
     return n;
 }
 
 std::string stringBySubstitutingCharactersNotAlphaNumericPlusWithString(std::string_view s,
-                                                                       std::optional<std::string_view> joiner)
-{
+                                                                        std::optional<std::string_view> joiner) {
     std::vector<std::string> pieces(1);
     int32_t i = 0, length = int32_t(s.size());
     while (i < length) {
@@ -409,18 +331,15 @@ std::string stringBySubstitutingCharactersNotAlphaNumericPlusWithString(std::str
     std::string out;
     bool first = true;
     for (const auto& piece : pieces) {
-        if (piece.empty())
-            continue;
-        if (!first && joiner)
-            out += *joiner;
+        if (piece.empty()) continue;
+        if (!first && joiner) out += *joiner;
         out += piece;
         first = false;
     }
     return out;
 }
 
-std::string stringByRemovingUnnecessaryCharacters(std::string_view s)
-{
+std::string stringByRemovingUnnecessaryCharacters(std::string_view s) {
     std::string text;
     int32_t i = 0, length = int32_t(s.size());
     while (i < length) {
@@ -433,29 +352,24 @@ std::string stringByRemovingUnnecessaryCharacters(std::string_view s)
             text.append(s.substr(start, i - start));
     }
     static const std::vector<std::pair<std::string, std::string>> kTable = {
-        {"....", "\u2026"}, {"...", "\u2026"}, {"( ", "("},     {" )", ")"},
-        {" -- ", "\u2014"}, {" - ", "\u2014"}, {"--", "\u2014"}};
+        {"....", "\u2026"}, {"...", "\u2026"}, {"( ", "("}, {" )", ")"}, {" -- ", "\u2014"}, {" - ", "\u2014"}, {"--", "\u2014"}};
     text = replaceAll(std::move(text), kTable);
     std::string out;
     for (char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' '))
-            continue;
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out += c;
     }
     return out;
 }
 
 std::string stringBySubstitutingStringsFromDictionary(std::string_view s,
-                                                      const std::map<std::string, std::string>& replacements)
-{
+                                                      const std::map<std::string, std::string>& replacements) {
     std::string out(s);
-    for (const auto& [from, to] : replacements)
-        out = replaceAll(std::move(out), from, to);
+    for (const auto& [from, to] : replacements) out = replaceAll(std::move(out), from, to);
     return out;
 }
 
-std::string stringByStrippingHTML(std::string_view s)
-{
+std::string stringByStrippingHTML(std::string_view s) {
     // Removes every "<[^>]+>" until none is left (a removal can join a new tag).
     std::string text(s);
     while (true) {
@@ -464,11 +378,9 @@ std::string stringByStrippingHTML(std::string_view s)
         std::size_t pos = 0;
         while (pos < text.size()) {
             std::size_t open = text.find('<', pos);
-            if (open == std::string::npos)
-                break;
+            if (open == std::string::npos) break;
             std::size_t close = text.find('>', open + 1);
-            if (close == std::string::npos)
-                break;
+            if (close == std::string::npos) break;
             if (close == open + 1) { // "<>" is no tag
                 out.append(text, pos, open + 1 - pos);
                 pos = open + 1;
@@ -479,29 +391,18 @@ std::string stringByStrippingHTML(std::string_view s)
             removed = true;
         }
         out.append(text, pos, std::string::npos);
-        if (!removed)
-            return out;
+        if (!removed) return out;
         text = std::move(out);
     }
 }
 
-std::string stringWithUUID_vqf()
-{
-    return platform::UUID().UUIDString();
-}
+std::string stringWithUUID_vqf() { return platform::UUID().UUIDString(); }
 
-std::string stringWithShortUUID_vqf()
-{
-    return stringWithUUID_vqf().substr(24);
-}
+std::string stringWithShortUUID_vqf() { return stringWithUUID_vqf().substr(24); }
 
-std::string stringWithSyncID_vqf()
-{
-    return stringWithSyncID_vqf(platform::Date::now());
-}
+std::string stringWithSyncID_vqf() { return stringWithSyncID_vqf(platform::Date::now()); }
 
-std::string stringWithSyncID_vqf(platform::Date date)
-{
+std::string stringWithSyncID_vqf(platform::Date date) {
     thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<unsigned long> below10000(0, 9999);
     char text[64];
@@ -509,8 +410,7 @@ std::string stringWithSyncID_vqf(platform::Date date)
     return text;
 }
 
-std::string stringWithTimeInterval(double seconds)
-{
+std::string stringWithTimeInterval(double seconds) {
     const char* sign = seconds < 0 ? "-" : "";
     double magnitude = std::floor(std::fabs(seconds));
     long long s = magnitude < 9.2e18 ? static_cast<long long>(magnitude) : 0;
@@ -524,35 +424,27 @@ std::string stringWithTimeInterval(double seconds)
     return text;
 }
 
-std::string stringWithAddressData(const platform::Data& address)
-{
+std::string stringWithAddressData(const platform::Data& address) {
     if (address.size() != 16) // anything but a whole IPv6 address is not read at all
         return "IPv6 address not displayable";
     bool leadingZeros = std::all_of(address.begin(), address.begin() + 10, [](auto b) { return b == 0; });
     bool mappedMarker = (address[10] == 0 && address[11] == 0) || (address[10] == 0xFF && address[11] == 0xFF);
     char text[INET6_ADDRSTRLEN];
     if (leadingZeros && mappedMarker) {
-        if (!inet_ntop(AF_INET, address.data() + 12, text, sizeof text))
-            return "IPv4 address not displayable";
+        if (!inet_ntop(AF_INET, address.data() + 12, text, sizeof text)) return "IPv4 address not displayable";
         return text;
     }
-    if (!inet_ntop(AF_INET6, address.data(), text, sizeof text))
-        return "IPv6 address not displayable";
+    if (!inet_ntop(AF_INET6, address.data(), text, sizeof text)) return "IPv6 address not displayable";
     return text;
 }
 
-bool isEmptyOrNil(const std::optional<std::string>& s)
-{
-    return !s || s->empty();
-}
+bool isEmptyOrNil(const std::optional<std::string>& s) { return !s || s->empty(); }
 
-std::map<std::string, std::string> vqf_queryStringParametersFromParameterString(std::string_view s)
-{
+std::map<std::string, std::string> vqf_queryStringParametersFromParameterString(std::string_view s) {
     std::map<std::string, std::string> out;
     for (const auto& pair : splitAt(s, "&")) {
         auto parts = splitAt(pair, "=");
-        if (parts.size() == 2)
-            out[parts[0]] = parts[1];
+        if (parts.size() == 2) out[parts[0]] = parts[1];
     }
     return out;
 }

@@ -13,10 +13,10 @@
 // are empty optionals.
 
 // Encoders and decoders.
-std::string stringByURLEncoding(std::string_view s); // form encoding: space as "+", unreserved kept
-std::string urlFullEncode(std::string_view s);       // urlEncode, then '"', '&' and '?' escaped too
-std::string urlEncode(std::string_view s);           // escapes only what may not appear in a URL
-std::optional<std::string> stringByURLDecoding(std::string_view s); // "+" as space, then percent-decoding
+std::string stringByURLEncoding(std::string_view s);                    // form encoding: space as "+", unreserved kept
+std::string urlFullEncode(std::string_view s);                          // urlEncode, then '"', '&' and '?' escaped too
+std::string urlEncode(std::string_view s);                              // escapes only what may not appear in a URL
+std::optional<std::string> stringByURLDecoding(std::string_view s);     // "+" as space, then percent-decoding
 std::optional<std::string> stringByURLDecoding_vqf(std::string_view s); // percent-decoding, "+" kept
 std::optional<std::string> vqf_stringByRemovingPercentEncoding(std::string_view s);
 std::string vqf_stringByEncodingForMailTo(std::string_view s);
@@ -36,10 +36,9 @@ std::optional<std::string> stringByLongFormattingDateString_vqf(std::string_view
 std::string yearStringFromDateString(std::string_view s);
 std::string localizedPhoneNumberRepresentation(std::string_view s);
 std::string stringBySubstitutingCharactersNotAlphaNumericPlusWithString(std::string_view s,
-                                                                       std::optional<std::string_view> joiner);
+                                                                        std::optional<std::string_view> joiner);
 std::string stringByRemovingUnnecessaryCharacters(std::string_view s);
-std::string stringBySubstitutingStringsFromDictionary(std::string_view s,
-                                                      const std::map<std::string, std::string>& replacements);
+std::string stringBySubstitutingStringsFromDictionary(std::string_view s, const std::map<std::string, std::string>& replacements);
 std::string stringByStrippingHTML(std::string_view s);
 
 // Type-level operations.
@@ -48,7 +47,7 @@ std::string stringWithShortUUID_vqf();
 // Seconds since the reference date as "%017.6f" followed by a random 0-9999 as "%04lu".
 std::string stringWithSyncID_vqf();
 std::string stringWithSyncID_vqf(platform::Date date);
-std::string stringWithTimeInterval(double seconds); // "0:05", "1:05", "1:01:05", "-1:01:05"
+std::string stringWithTimeInterval(double seconds);               // "0:05", "1:05", "1:01:05", "-1:01:05"
 std::string stringWithAddressData(const platform::Data& address); // 16-byte IPv6 address
 bool isEmptyOrNil(const std::optional<std::string>& s);
 std::map<std::string, std::string> vqf_queryStringParametersFromParameterString(std::string_view s);

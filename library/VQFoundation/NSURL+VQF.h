@@ -14,7 +14,6 @@ bool isCompleteURL(std::string_view url);
 bool isValidAndCompleteURL(std::string_view url);
 // Items named in parameters take its value (the first of each name only); the other names are
 // appended. The URL itself for an empty map.
-std::string URLByAppendingModifyingQueryParameters(std::string_view url,
-                                                   const std::map<std::string, std::string>& parameters);
+std::string URLByAppendingModifyingQueryParameters(std::string_view url, const std::map<std::string, std::string>& parameters);
 inline void logState(std::string_view) {}
 inline void logStateWithMessage(std::string_view, std::string_view) {}

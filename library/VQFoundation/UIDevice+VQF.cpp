@@ -2,9 +2,9 @@
 
 #include "platform/system/Device.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <atomic>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ std::atomic<int> cachedDeviceType{-1};
 
 } // namespace
 
-unsigned long deviceType_vqf()
-{
+unsigned long deviceType_vqf() {
     int type = cachedDeviceType.load();
     if (type < 0) {
         type = platform::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad ? 1 : 0;
@@ -22,36 +21,22 @@ unsigned long deviceType_vqf()
     return static_cast<unsigned long>(type);
 }
 
-bool userInterfaceIdiomPad()
-{
-    return deviceType_vqf() == 1;
-}
+bool userInterfaceIdiomPad() { return deviceType_vqf() == 1; }
 
-bool userInterfaceIdiomIPhoneIPod()
-{
-    return deviceType_vqf() == 0;
-}
+bool userInterfaceIdiomIPhoneIPod() { return deviceType_vqf() == 0; }
 
-std::string deviceTypeAndModelString_vqf()
-{
+std::string deviceTypeAndModelString_vqf() {
     std::string model = platform::Device::model();
     model.erase(std::remove(model.begin(), model.end(), ' '), model.end());
     auto machine = platform::Device::machineIdentifier();
     std::string version = "UNKNOWN";
-    if (machine && machine->size() >= 3)
-        version = std::string(1, (*machine)[machine->size() - 3]) + "." + machine->back();
+    if (machine && machine->size() >= 3) version = std::string(1, (*machine)[machine->size() - 3]) + "." + machine->back();
     return model + "_" + version;
 }
 
-bool isIPad()
-{
-    return platform::Device::model().rfind("iPad", 0) == 0;
-}
+bool isIPad() { return platform::Device::model().rfind("iPad", 0) == 0; }
 
-void resetDeviceTypeForTesting()
-{
-    cachedDeviceType.store(-1);
-}
+void resetDeviceTypeForTesting() { cachedDeviceType.store(-1); }
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&resetDeviceTypeForTesting);

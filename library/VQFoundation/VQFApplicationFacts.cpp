@@ -21,16 +21,13 @@ struct Facts {
 std::mutex mutex;
 std::optional<Facts> facts;
 
-std::string fileURL(const std::string& path)
-{
+std::string fileURL(const std::string& path) {
     std::string url = "file://" + urlEncode(path);
-    if (url.back() != '/')
-        url += '/';
+    if (url.back() != '/') url += '/';
     return url;
 }
 
-const Facts& current()
-{
+const Facts& current() {
     std::lock_guard lock(mutex);
     if (!facts) {
         Facts f;
@@ -46,33 +43,17 @@ const Facts& current()
 
 } // namespace
 
-const std::string& libraryDirectoryPath()
-{
-    return current().libraryPath;
-}
+const std::string& libraryDirectoryPath() { return current().libraryPath; }
 
-const std::string& cachesDirectoryPath()
-{
-    return current().cachesPath;
-}
+const std::string& cachesDirectoryPath() { return current().cachesPath; }
 
-const std::string& libraryDirectoryURL()
-{
-    return current().libraryURL;
-}
+const std::string& libraryDirectoryURL() { return current().libraryURL; }
 
-const std::string& cachesDirectoryURL()
-{
-    return current().cachesURL;
-}
+const std::string& cachesDirectoryURL() { return current().cachesURL; }
 
-bool isFreeEditionBuild()
-{
-    return current().freeEdition;
-}
+bool isFreeEditionBuild() { return current().freeEdition; }
 
-void resetApplicationFactsForTesting()
-{
+void resetApplicationFactsForTesting() {
     std::lock_guard lock(mutex);
     facts.reset();
 }

@@ -8,8 +8,7 @@
 
 namespace {
 
-int standardValue(unsigned char c)
-{
+int standardValue(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -18,8 +17,7 @@ int standardValue(unsigned char c)
     return -1;
 }
 
-bool isUTF8(const std::string& bytes)
-{
+bool isUTF8(const std::string& bytes) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
     u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
@@ -28,33 +26,26 @@ bool isUTF8(const std::string& bytes)
 
 } // namespace
 
-std::shared_ptr<VQFBase64Codec> VQFBase64Codec::codec()
-{
-    return std::make_shared<VQFBase64Codec>();
-}
+std::shared_ptr<VQFBase64Codec> VQFBase64Codec::codec() { return std::make_shared<VQFBase64Codec>(); }
 
-std::string VQFBase64Codec::base64EncodeBytes(std::span<const std::uint8_t> bytes) const
-{
-    return base64EncodedString(bytes);
-}
+std::string VQFBase64Codec::base64EncodeBytes(std::span<const std::uint8_t> bytes) const { return base64EncodedString(bytes); }
 
-std::string VQFBase64Codec::urlSafebase64EncodeBytes(std::span<const std::uint8_t> bytes) const
-{
+std::string VQFBase64Codec::urlSafebase64EncodeBytes(std::span<const std::uint8_t> bytes) const {
     std::string text = base64EncodedString(bytes);
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return text;
 }
 
-std::string VQFBase64Codec::base64Encode(std::string_view text) const
-{
+std::string VQFBase64Codec::base64Encode(std::string_view text) const {
     return base64EncodedString({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::optional<std::string> VQFBase64Codec::base64Decode(std::string_view text) const
-{
+std::optional<std::string> VQFBase64Codec::base64Decode(std::string_view text) const {
     std::string bytes;
     // Text that is not ASCII has no ASCII bytes to decode.
     for (char c : text) {
@@ -94,12 +85,13 @@ std::optional<std::string> VQFBase64Codec::base64Decode(std::string_view text) c
     return bytes;
 }
 
-std::string VQFBase64Codec::rot13String(std::string_view text) const
-{
+std::string VQFBase64Codec::rot13String(std::string_view text) const {
     std::string rotated(text);
     for (char& c : rotated) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>('A' + (c - 'A' + 13) % 26);
-        else if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + 13) % 26);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>('A' + (c - 'A' + 13) % 26);
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>('a' + (c - 'a' + 13) % 26);
     }
     return rotated;
 }

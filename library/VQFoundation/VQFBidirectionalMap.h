@@ -17,30 +17,25 @@ public:
     using ForwardDict = std::map<Source, std::set<Destination>>;
     using ReverseDict = std::map<Destination, std::set<Source>>;
 
-    void addForwardMappingOfSourceObject(const Source& source, const Destination& destination)
-    {
+    void addForwardMappingOfSourceObject(const Source& source, const Destination& destination) {
         addMappingFrom(source, destination, forwardDict_);
         addMappingFrom(destination, source, reverseDict_);
     }
 
-    void addReverseMappingOfDestinationObject(const Destination& destination, const Source& source)
-    {
+    void addReverseMappingOfDestinationObject(const Destination& destination, const Source& source) {
         addForwardMappingOfSourceObject(source, destination);
     }
 
-    void removeForwardMappingOfSourceObject(const Source& source, const Destination& destination)
-    {
+    void removeForwardMappingOfSourceObject(const Source& source, const Destination& destination) {
         removeMappingFrom(source, destination, forwardDict_);
         removeMappingFrom(destination, source, reverseDict_);
     }
 
-    void removeReverseMappingOfDestinationObject(const Destination& destination, const Source& source)
-    {
+    void removeReverseMappingOfDestinationObject(const Destination& destination, const Source& source) {
         removeForwardMappingOfSourceObject(source, destination);
     }
 
-    void removeAllForwardMappingsOfObject(const Source& source)
-    {
+    void removeAllForwardMappingsOfObject(const Source& source) {
         if (auto it = forwardDict_.find(source); it != forwardDict_.end()) {
             for (const Destination& destination : it->second) {
                 removeMappingFrom(destination, source, reverseDict_);
@@ -49,8 +44,7 @@ public:
         }
     }
 
-    void removeAllReverseMappingsOfObject(const Destination& destination)
-    {
+    void removeAllReverseMappingsOfObject(const Destination& destination) {
         if (auto it = reverseDict_.find(destination); it != reverseDict_.end()) {
             for (const Source& source : it->second) {
                 removeMappingFrom(source, destination, forwardDict_);
@@ -59,14 +53,12 @@ public:
         }
     }
 
-    std::set<Destination> destinationObjectsForSourceObject(const Source& source) const
-    {
+    std::set<Destination> destinationObjectsForSourceObject(const Source& source) const {
         auto it = forwardDict_.find(source);
         return it == forwardDict_.end() ? std::set<Destination>() : it->second;
     }
 
-    std::set<Source> sourceObjectsForDestinationObject(const Destination& destination) const
-    {
+    std::set<Source> sourceObjectsForDestinationObject(const Destination& destination) const {
         auto it = reverseDict_.find(destination);
         return it == reverseDict_.end() ? std::set<Source>() : it->second;
     }
@@ -80,8 +72,7 @@ public:
     std::size_t sourceCount() const { return forwardDict_.size(); }
     std::size_t destinationCount() const { return reverseDict_.size(); }
 
-    void removeAllObjects()
-    {
+    void removeAllObjects() {
         forwardDict_.clear();
         reverseDict_.clear();
     }
@@ -93,8 +84,7 @@ public:
     void setReverseDict(ReverseDict dict) { reverseDict_ = std::move(dict); }
 
     // Needs operator<< for both key types.
-    std::string description() const
-    {
+    std::string description() const {
         std::ostringstream out;
         out << "<VQFBidirectionalMap: " << static_cast<const void*>(this) << ">"
             << "\rBidirMap: Forward dict: " << describe(forwardDict_) << "\r"
@@ -104,14 +94,12 @@ public:
 
     // One direction at a time, on either map.
     template <typename K, typename V>
-    static void addMappingFrom(const K& key, const V& value, std::map<K, std::set<V>>& dict)
-    {
+    static void addMappingFrom(const K& key, const V& value, std::map<K, std::set<V>>& dict) {
         dict[key].insert(value);
     }
 
     template <typename K, typename V>
-    static void removeMappingFrom(const K& key, const V& value, std::map<K, std::set<V>>& dict)
-    {
+    static void removeMappingFrom(const K& key, const V& value, std::map<K, std::set<V>>& dict) {
         if (auto it = dict.find(key); it != dict.end()) {
             it->second.erase(value);
             if (it->second.empty()) {
@@ -121,15 +109,13 @@ public:
     }
 
     template <typename K, typename V>
-    static void removeAllMappingsFrom(const K& key, std::map<K, std::set<V>>& dict)
-    {
+    static void removeAllMappingsFrom(const K& key, std::map<K, std::set<V>>& dict) {
         dict.erase(key);
     }
 
 private:
     template <typename K, typename V>
-    static std::vector<K> keys(const std::map<K, V>& dict)
-    {
+    static std::vector<K> keys(const std::map<K, V>& dict) {
         std::vector<K> result;
         result.reserve(dict.size());
         for (const auto& entry : dict) {
@@ -139,8 +125,7 @@ private:
     }
 
     template <typename K, typename V>
-    static std::string describe(const std::map<K, std::set<V>>& dict)
-    {
+    static std::string describe(const std::map<K, std::set<V>>& dict) {
         std::ostringstream out;
         out << "{";
         for (const auto& [key, values] : dict) {

@@ -17,8 +17,7 @@ public:
     VQFDoublyLinkedList(const VQFDoublyLinkedList&) = delete;
     VQFDoublyLinkedList& operator=(const VQFDoublyLinkedList&) = delete;
 
-    ~VQFDoublyLinkedList()
-    {
+    ~VQFDoublyLinkedList() {
         // Unlink one node at a time: letting the chain of owning links unwind would recurse once per node.
         tail_.reset();
         while (head_) {
@@ -26,8 +25,7 @@ public:
         }
     }
 
-    void appendObject(T object)
-    {
+    void appendObject(T object) {
         auto node = std::make_shared<Node>();
         node->data = std::move(object);
         if (tail_) {
@@ -40,8 +38,7 @@ public:
         ++numberOfItems_;
     }
 
-    void prependObject(T object)
-    {
+    void prependObject(T object) {
         auto node = std::make_shared<Node>();
         node->data = std::move(object);
         if (head_) {
@@ -57,8 +54,7 @@ public:
     std::optional<T> firstObject() const { return head_ ? std::optional<T>(head_->data) : std::nullopt; }
     std::optional<T> lastObject() const { return tail_ ? std::optional<T>(tail_->data) : std::nullopt; }
 
-    void removeFirstObject()
-    {
+    void removeFirstObject() {
         if (!head_) {
             return;
         }
@@ -71,8 +67,7 @@ public:
         --numberOfItems_;
     }
 
-    void removeLastObject()
-    {
+    void removeLastObject() {
         if (!tail_) {
             return;
         }

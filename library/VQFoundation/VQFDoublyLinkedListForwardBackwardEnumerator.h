@@ -18,8 +18,7 @@ public:
         : currentNode_(std::move(startNode)), direction_(direction) {}
 
     // The current node's object, then a step on; none once the end is passed.
-    std::optional<T> nextObject()
-    {
+    std::optional<T> nextObject() {
         if (!currentNode_) {
             return std::nullopt;
         }

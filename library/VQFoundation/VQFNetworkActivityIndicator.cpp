@@ -11,21 +11,18 @@ struct IndicatorState {
     bool visible = false;
 };
 
-IndicatorState& state()
-{
+IndicatorState& state() {
     static IndicatorState instance;
     return instance;
 }
 
-void beginOnMain()
-{
+void beginOnMain() {
     if (state().count++ == 0) {
         state().visible = true;
     }
 }
 
-void endOnMain()
-{
+void endOnMain() {
     if (state().count > 0) {
         --state().count;
     }
@@ -36,36 +33,20 @@ void endOnMain()
 
 } // namespace
 
-void VQFNetworkActivityIndicator::beginNetworkActivity()
-{
-    platform::DispatchQueue::main()->async(beginOnMain);
-}
+void VQFNetworkActivityIndicator::beginNetworkActivity() { platform::DispatchQueue::main()->async(beginOnMain); }
 
-void VQFNetworkActivityIndicator::endNetworkActivity()
-{
-    platform::DispatchQueue::main()->async(endOnMain);
-}
+void VQFNetworkActivityIndicator::endNetworkActivity() { platform::DispatchQueue::main()->async(endOnMain); }
 
-void VQFNetworkActivityIndicator::beginAndEndNetworkActivity()
-{
+void VQFNetworkActivityIndicator::beginAndEndNetworkActivity() {
     beginNetworkActivity();
     platform::DispatchQueue::main()->after(0.15, endOnMain);
 }
 
-std::uint64_t VQFNetworkActivityIndicator::activityCount()
-{
-    return state().count;
-}
+std::uint64_t VQFNetworkActivityIndicator::activityCount() { return state().count; }
 
-bool VQFNetworkActivityIndicator::isIndicatorVisible()
-{
-    return state().visible;
-}
+bool VQFNetworkActivityIndicator::isIndicatorVisible() { return state().visible; }
 
-void VQFNetworkActivityIndicator::resetForTesting()
-{
-    state() = IndicatorState{};
-}
+void VQFNetworkActivityIndicator::resetForTesting() { state() = IndicatorState{}; }
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFNetworkActivityIndicator::resetForTesting);

@@ -12,8 +12,7 @@ public:
     void enqueueObject(T object) { linkedList_.appendObject(std::move(object)); }
 
     // The first object, removed; none when the queue is empty.
-    std::optional<T> dequeueObject()
-    {
+    std::optional<T> dequeueObject() {
         std::optional<T> object = linkedList_.firstObject();
         linkedList_.removeFirstObject();
         return object;

@@ -13,8 +13,7 @@ public:
     void pushObject(T object) { linkedList_.appendObject(std::move(object)); }
 
     // The top object, removed; none when the stack is empty.
-    std::optional<T> popObject()
-    {
+    std::optional<T> popObject() {
         std::optional<T> object = linkedList_.lastObject();
         linkedList_.removeLastObject();
         return object;
@@ -25,8 +24,7 @@ public:
     std::size_t count() const { return linkedList_.count(); }
 
     // Every object, from the bottom (first pushed) to the top.
-    std::vector<T> completeStack() const
-    {
+    std::vector<T> completeStack() const {
         std::vector<T> objects;
         objects.reserve(count());
         auto enumerator = linkedList_.forwardEnumerator();

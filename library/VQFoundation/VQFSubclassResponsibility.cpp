@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
-void raiseSubclassResponsibility(const std::type_info& objectClass, std::string_view operation)
-{
+void raiseSubclassResponsibility(const std::type_info& objectClass, std::string_view operation) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(objectClass.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(objectClass.name(), nullptr, nullptr, &status),
+                                                          &std::free);
     const std::string className = status == 0 && demangled ? demangled.get() : objectClass.name();
     std::fprintf(stderr,
                  "*** Terminating app due to uncaught exception 'VQFSubclassResponsibility', reason: "

@@ -9,7 +9,6 @@
 
 // Names the object's dynamic class: call it as raiseSubclassResponsibility(*this, __func__).
 template <typename T>
-[[noreturn]] void raiseSubclassResponsibility(const T& object, std::string_view operation)
-{
+[[noreturn]] void raiseSubclassResponsibility(const T& object, std::string_view operation) {
     raiseSubclassResponsibility(typeid(object), operation);
 }

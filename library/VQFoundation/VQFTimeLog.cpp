@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kPrefixLevels = 100;
 
 struct State {
     int minLevel = 7;
-    double zeroTime = 0;        // milliseconds of uptime
+    double zeroTime = 0; // milliseconds of uptime
     double lastMessageTime = 0;
     int indent = 0;
     std::string indentPrefix;
@@ -26,23 +26,16 @@ struct State {
     std::optional<std::map<std::string, long>> counters;
 };
 
-double nowMilliseconds()
-{
-    return platform::Clock::current()->uptime() * 1000.0;
-}
+double nowMilliseconds() { return platform::Clock::current()->uptime() * 1000.0; }
 
-void initialize(State& s)
-{
+void initialize(State& s) {
     s = State();
-    if (const char* level = std::getenv("VQFLogMinLevel"); level && std::strlen(level) == 1)
-        s.minLevel = std::atoi(level);
+    if (const char* level = std::getenv("VQFLogMinLevel"); level && std::strlen(level) == 1) s.minLevel = std::atoi(level);
     s.zeroTime = s.lastMessageTime = nowMilliseconds();
-    for (int i = 0; i < kPrefixLevels; ++i)
-        s.indentPrefix += "|  ";
+    for (int i = 0; i < kPrefixLevels; ++i) s.indentPrefix += "|  ";
 }
 
-State& state()
-{
+State& state() {
     static State s = [] {
         State fresh;
         initialize(fresh);
@@ -53,11 +46,9 @@ State& state()
 
 } // namespace
 
-void VQFTimeLog::logFile(const char*, int, const char* method, int level, const char* format, ...)
-{
+void VQFTimeLog::logFile(const char*, int, const char* method, int level, const char* format, ...) {
     State& s = state();
-    if (level < s.minLevel)
-        return;
+    if (level < s.minLevel) return;
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -71,34 +62,24 @@ void VQFTimeLog::logFile(const char*, int, const char* method, int level, const 
     double now = nowMilliseconds();
     // Deeper indents than the prefix holds print the whole prefix.
     std::string indent = s.indentPrefix.substr(0, std::size_t(std::min(s.indent, kPrefixLevels)) * 3);
-    std::fprintf(stderr, "[VQFLog] %d %9.3f %9.3f %s%s %s\n", level, now - s.zeroTime, now - s.lastMessageTime,
-                 indent.c_str(), method ? method : "", message.data());
+    std::fprintf(stderr, "[VQFLog] %d %9.3f %9.3f %s%s %s\n", level, now - s.zeroTime, now - s.lastMessageTime, indent.c_str(),
+                 method ? method : "", message.data());
     s.lastMessageTime = now;
 }
 
-void VQFTimeLog::setLogMinLevel(int level)
-{
-    state().minLevel = level;
-}
+void VQFTimeLog::setLogMinLevel(int level) { state().minLevel = level; }
 
-int VQFTimeLog::logMinLevel()
-{
-    return state().minLevel;
-}
+int VQFTimeLog::logMinLevel() { return state().minLevel; }
 
-void VQFTimeLog::setZeroTimeAndLog(bool log)
-{
-    if (log)
-        std::fprintf(stderr, "[MLog] Time set to zero\n");
+void VQFTimeLog::setZeroTimeAndLog(bool log) {
+    if (log) std::fprintf(stderr, "[MLog] Time set to zero\n");
     State& s = state();
     s.zeroTime = s.lastMessageTime = nowMilliseconds();
 }
 
-void VQFTimeLog::setIndent(int change, int level)
-{
+void VQFTimeLog::setIndent(int change, int level) {
     State& s = state();
-    if (level < s.minLevel)
-        return;
+    if (level < s.minLevel) return;
     s.indent += change;
     if (s.indent < 0) {
         s.indent = 0;
@@ -106,75 +87,51 @@ void VQFTimeLog::setIndent(int change, int level)
     }
 }
 
-void VQFTimeLog::lineBreakIfZeroIndentAtLevel(int level)
-{
+void VQFTimeLog::lineBreakIfZeroIndentAtLevel(int level) {
     State& s = state();
-    if (s.indent == 0 && level >= s.minLevel)
-        std::fprintf(stderr, "\n");
+    if (s.indent == 0 && level >= s.minLevel) std::fprintf(stderr, "\n");
 }
 
-void VQFTimeLog::resetIndent()
-{
-    state().indent = 0;
-}
+void VQFTimeLog::resetIndent() { state().indent = 0; }
 
-int VQFTimeLog::indent()
-{
-    return state().indent;
-}
+int VQFTimeLog::indent() { return state().indent; }
 
-void VQFTimeLog::enableMethodCounters(bool enable)
-{
+void VQFTimeLog::enableMethodCounters(bool enable) {
     State& s = state();
     s.countingMethods = enable;
-    if (enable && !s.counters)
-        s.counters.emplace();
+    if (enable && !s.counters) s.counters.emplace();
 }
 
-void VQFTimeLog::resetMethodCounters()
-{
+void VQFTimeLog::resetMethodCounters() {
     State& s = state();
     s.counters.reset();
-    if (s.countingMethods)
-        s.counters.emplace();
+    if (s.countingMethods) s.counters.emplace();
 }
 
-void VQFTimeLog::resetCounterForMethod(const std::string& method)
-{
+void VQFTimeLog::resetCounterForMethod(const std::string& method) {
     State& s = state();
-    if (s.counters)
-        (*s.counters)[method] = 0;
+    if (s.counters) (*s.counters)[method] = 0;
 }
 
-void VQFTimeLog::countMethod(const char* method)
-{
+void VQFTimeLog::countMethod(const char* method) {
     State& s = state();
-    if (s.countingMethods && s.counters && method)
-        ++(*s.counters)[method];
+    if (s.countingMethods && s.counters && method) ++(*s.counters)[method];
 }
 
-void VQFTimeLog::logMethodCounters()
-{
+void VQFTimeLog::logMethodCounters() {
     State& s = state();
-    if (!s.counters)
-        return;
-    for (const auto& [method, count] : *s.counters)
-        logCounterForMethod(method);
+    if (!s.counters) return;
+    for (const auto& [method, count] : *s.counters) logCounterForMethod(method);
 }
 
-void VQFTimeLog::logCounterForMethod(const std::string& method)
-{
+void VQFTimeLog::logCounterForMethod(const std::string& method) {
     State& s = state();
-    if (!s.counters)
-        return;
+    if (!s.counters) return;
     if (auto it = s.counters->find(method); it != s.counters->end())
         std::fprintf(stderr, "%ld : %s\n", it->second, method.c_str());
 }
 
-void VQFTimeLog::resetForTesting()
-{
-    initialize(state());
-}
+void VQFTimeLog::resetForTesting() { initialize(state()); }
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFTimeLog::resetForTesting);

@@ -4,26 +4,18 @@
 
 namespace {
 
-bool isHex(char c)
-{
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-bool isSchemeChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
+bool isSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
 
 } // namespace
 
-bool VQFURLParts::isWellFormed(std::string_view url)
-{
+bool VQFURLParts::isWellFormed(std::string_view url) {
     static constexpr std::string_view kLegal = "-._~:/?#[]@!$&'()*+,;=";
     for (std::size_t i = 0; i < url.size(); ++i) {
         char c = url[i];
         if (c == '%') {
-            if (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2]))
-                return false;
+            if (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])) return false;
             i += 2;
         } else if (!std::isalnum(static_cast<unsigned char>(c)) && kLegal.find(c) == std::string_view::npos) {
             return false;
@@ -32,16 +24,12 @@ bool VQFURLParts::isWellFormed(std::string_view url)
     return true;
 }
 
-std::optional<VQFURLParts> VQFURLParts::parse(std::string_view url)
-{
-    if (!isWellFormed(url))
-        return std::nullopt;
+std::optional<VQFURLParts> VQFURLParts::parse(std::string_view url) {
+    if (!isWellFormed(url)) return std::nullopt;
     std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
-        return std::nullopt;
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return std::nullopt;
     for (std::size_t i = 0; i < colon; ++i)
-        if (!isSchemeChar(url[i]))
-            return std::nullopt;
+        if (!isSchemeChar(url[i])) return std::nullopt;
 
     VQFURLParts parts;
     parts.scheme = std::string(url.substr(0, colon));
@@ -68,18 +56,15 @@ std::optional<VQFURLParts> VQFURLParts::parse(std::string_view url)
             authority.remove_prefix(at + 1);
             auto separator = userInfo.find(':');
             parts.user = std::string(userInfo.substr(0, separator));
-            if (separator != std::string_view::npos)
-                parts.password = std::string(userInfo.substr(separator + 1));
+            if (separator != std::string_view::npos) parts.password = std::string(userInfo.substr(separator + 1));
         }
         std::size_t portColon = std::string_view::npos;
         if (!authority.empty() && authority[0] == '[') { // [IPv6]
             auto close = authority.find(']');
-            if (close == std::string_view::npos)
-                return std::nullopt;
+            if (close == std::string_view::npos) return std::nullopt;
             parts.host = std::string(authority.substr(1, close - 1));
             if (close + 1 < authority.size()) {
-                if (authority[close + 1] != ':')
-                    return std::nullopt;
+                if (authority[close + 1] != ':') return std::nullopt;
                 portColon = close + 1;
             }
         } else {
@@ -89,10 +74,8 @@ std::optional<VQFURLParts> VQFURLParts::parse(std::string_view url)
         if (portColon != std::string_view::npos) {
             std::string_view port = authority.substr(portColon + 1);
             for (char c : port)
-                if (!std::isdigit(static_cast<unsigned char>(c)))
-                    return std::nullopt;
-            if (!port.empty())
-                parts.port = std::string(port);
+                if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            if (!port.empty()) parts.port = std::string(port);
         }
     }
     parts.path = std::string(rest);

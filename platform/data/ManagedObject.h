@@ -73,7 +73,7 @@ private:
     ManagedObjectID id_;
     Dictionary values_;
     std::map<std::string, std::shared_ptr<ManagedObject>> toOne_; // resolved references
-    std::map<std::string, std::int64_t> storedReferences_;       // row numbers not yet resolved
+    std::map<std::string, std::int64_t> storedReferences_;        // row numbers not yet resolved
     std::set<std::string> changedKeys_;
     std::map<std::uint64_t, std::pair<std::string, Observer>> observers_;
     std::uint64_t nextObserver_ = 1;

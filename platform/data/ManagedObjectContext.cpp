@@ -13,12 +13,9 @@ namespace platform {
 namespace {
 
 // Store order of values: absent first, then numbers (dates and Booleans among them), then text.
-int compareForSort(const Value& a, const Value& b)
-{
+int compareForSort(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    auto number = [](const Value& v) {
-        return v.isDate() ? v.dateValue()->timeIntervalSinceReferenceDate() : v.doubleValue();
-    };
+    auto number = [](const Value& v) { return v.isDate() ? v.dateValue()->timeIntervalSinceReferenceDate() : v.doubleValue(); };
     const bool numericA = a.isNumber() || a.isDate(), numericB = b.isNumber() || b.isDate();
     if (numericA && numericB) {
         const double x = number(a), y = number(b);
@@ -32,36 +29,33 @@ int compareForSort(const Value& a, const Value& b)
     return 0;
 }
 
-void fillFromRow(ManagedObject& object, const EntityDescription& entity, const PersistentStore::Row& row,
-                 Dictionary& values, std::map<std::string, std::int64_t>& references)
-{
+void fillFromRow(ManagedObject& object, const EntityDescription& entity, const PersistentStore::Row& row, Dictionary& values,
+                 std::map<std::string, std::int64_t>& references) {
     for (const auto& [key, value] : row.values) {
-        if (entity.relationshipNamed(key)) references[key] = value.integerValue();
-        else values[key] = value;
+        if (entity.relationshipNamed(key))
+            references[key] = value.integerValue();
+        else
+            values[key] = value;
     }
 }
 
 } // namespace
 
-ManagedObjectContext::ManagedObjectContext(ConcurrencyType type) : type_(type)
-{
+ManagedObjectContext::ManagedObjectContext(ConcurrencyType type) : type_(type) {
     if (type_ == ConcurrencyType::PrivateQueue) queue_ = DispatchQueue::create("platform.data.context");
 }
 
 ManagedObjectContext::~ManagedObjectContext() = default;
 
-std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type)
-{
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type) {
     return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type));
 }
 
-void ManagedObjectContext::setPersistentStoreCoordinator(std::shared_ptr<PersistentStoreCoordinator> coordinator)
-{
+void ManagedObjectContext::setPersistentStoreCoordinator(std::shared_ptr<PersistentStoreCoordinator> coordinator) {
     coordinator_ = std::move(coordinator);
 }
 
-void ManagedObjectContext::perform(std::function<void()> block)
-{
+void ManagedObjectContext::perform(std::function<void()> block) {
     auto self = shared_from_this();
     auto task = [self, block = std::move(block)] { block(); };
     switch (type_) {
@@ -71,36 +65,31 @@ void ManagedObjectContext::perform(std::function<void()> block)
     }
 }
 
-void ManagedObjectContext::performAndWait(const std::function<void()>& block)
-{
+void ManagedObjectContext::performAndWait(const std::function<void()>& block) {
     auto self = shared_from_this();
     switch (type_) {
     case ConcurrencyType::PrivateQueue: queue_->sync(block); break;
     case ConcurrencyType::MainQueue:
-        if (RunLoop::isMainThread()) block();
-        else DispatchQueue::main()->sync(block);
+        if (RunLoop::isMainThread())
+            block();
+        else
+            DispatchQueue::main()->sync(block);
         break;
     case ConcurrencyType::Confinement: block(); break;
     }
 }
 
-Error ManagedObjectContext::noStoreError() const
-{
+Error ManagedObjectContext::noStoreError() const {
     return Error(NSCocoaErrorDomain, NSPersistentStoreSaveError, "The context's coordinator has no persistent store");
 }
 
-void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject>& object)
-{
+void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject>& object) {
     registered_[object->id_.URIRepresentation()] = object;
 }
 
-void ManagedObjectContext::unregisterObject(ManagedObject& object)
-{
-    registered_.erase(object.id_.URIRepresentation());
-}
+void ManagedObjectContext::unregisterObject(ManagedObject& object) { registered_.erase(object.id_.URIRepresentation()); }
 
-std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityForName(const std::string& entityName)
-{
+std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityForName(const std::string& entityName) {
     if (!coordinator_) return nullptr;
     auto entity = coordinator_->managedObjectModel()->entityNamed(entityName);
     if (!entity) return nullptr;
@@ -115,8 +104,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityFor
     return object;
 }
 
-void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object)
-{
+void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object) {
     if (!object || object->context_.lock().get() != this || object->deleted_) return;
     object->deleted_ = true;
     if (object->inserted_) {
@@ -130,15 +118,13 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
     deleted_.push_back(object);
 }
 
-void ManagedObjectContext::objectDidChange(ManagedObject& object)
-{
+void ManagedObjectContext::objectDidChange(ManagedObject& object) {
     if (object.inserted_ || object.deleted_ || object.updated_) return;
     object.updated_ = true;
     updated_.push_back(object.shared_from_this());
 }
 
-void ManagedObjectContext::fireFault(ManagedObject& object)
-{
+void ManagedObjectContext::fireFault(ManagedObject& object) {
     if (!coordinator_) return;
     std::lock_guard lock(coordinator_->mutex());
     auto store = coordinator_->persistentStoreWithIdentifier(object.id_.storeIdentifier);
@@ -148,8 +134,7 @@ void ManagedObjectContext::fireFault(ManagedObject& object)
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const ManagedObjectID& id,
-                                                                      const PersistentStore::Row* row)
-{
+                                                                      const PersistentStore::Row* row) {
     if (auto found = registered_.find(id.URIRepresentation()); found != registered_.end()) {
         ManagedObject& object = *found->second;
         if (row && object.fault_) {
@@ -171,21 +156,18 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const Mana
     return object;
 }
 
-std::shared_ptr<ManagedObject> ManagedObjectContext::objectWithID(const ManagedObjectID& id)
-{
+std::shared_ptr<ManagedObject> ManagedObjectContext::objectWithID(const ManagedObjectID& id) {
     if (auto found = registered_.find(id.URIRepresentation()); found != registered_.end()) return found->second;
     if (!coordinator_ || id.isTemporaryID()) return nullptr;
     return registeredObject(id, nullptr);
 }
 
-Result<std::shared_ptr<ManagedObject>> ManagedObjectContext::existingObjectWithID(const ManagedObjectID& id)
-{
+Result<std::shared_ptr<ManagedObject>> ManagedObjectContext::existingObjectWithID(const ManagedObjectID& id) {
     const Error missing(NSCocoaErrorDomain, NSManagedObjectReferentialIntegrityError, "The object does not exist",
                         Dictionary{{"NSAffectedObjectsErrorKey", Value(id.URIRepresentation())}});
     if (auto found = registered_.find(id.URIRepresentation()); found != registered_.end() && !found->second->fault_)
         return found->second;
-    if (!coordinator_ || id.isTemporaryID() || !coordinator_->managedObjectModel()->entityNamed(id.entityName))
-        return missing;
+    if (!coordinator_ || id.isTemporaryID() || !coordinator_->managedObjectModel()->entityNamed(id.entityName)) return missing;
     std::lock_guard lock(coordinator_->mutex());
     auto store = coordinator_->persistentStoreWithIdentifier(id.storeIdentifier);
     if (!store) return missing;
@@ -195,9 +177,8 @@ Result<std::shared_ptr<ManagedObject>> ManagedObjectContext::existingObjectWithI
     return registeredObject(id, &**row);
 }
 
-std::vector<std::shared_ptr<ManagedObject>> ManagedObjectContext::objectsReferencing(
-    ManagedObject& owner, const RelationshipDescription& relationship)
-{
+std::vector<std::shared_ptr<ManagedObject>>
+ManagedObjectContext::objectsReferencing(ManagedObject& owner, const RelationshipDescription& relationship) {
     std::vector<std::shared_ptr<ManagedObject>> out;
     if (!coordinator_) return out;
     auto destination = coordinator_->managedObjectModel()->entityNamed(relationship.destinationEntity);
@@ -226,16 +207,14 @@ std::vector<std::shared_ptr<ManagedObject>> ManagedObjectContext::objectsReferen
     return out;
 }
 
-bool ManagedObjectContext::hasPendingChanges(const std::string& entityName) const
-{
+bool ManagedObjectContext::hasPendingChanges(const std::string& entityName) const {
     for (const auto* list : {&inserted_, &updated_, &deleted_})
         for (const auto& object : *list)
             if (object->entity_->name() == entityName) return true;
     return false;
 }
 
-Result<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::executeFetchRequest(const FetchRequest& request)
-{
+Result<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::executeFetchRequest(const FetchRequest& request) {
     if (!coordinator_) return noStoreError();
     auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);
     if (!entity) return Error(NSCocoaErrorDomain, NSCoreDataError, "No entity named " + request.entityName);
@@ -288,8 +267,7 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::execut
     return results;
 }
 
-Result<std::vector<Dictionary>> ManagedObjectContext::executeDictionaryFetchRequest(const FetchRequest& request)
-{
+Result<std::vector<Dictionary>> ManagedObjectContext::executeDictionaryFetchRequest(const FetchRequest& request) {
     if (!coordinator_) return noStoreError();
     auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);
     if (!entity) return Error(NSCocoaErrorDomain, NSCoreDataError, "No entity named " + request.entityName);
@@ -303,8 +281,7 @@ Result<std::vector<Dictionary>> ManagedObjectContext::executeDictionaryFetchRequ
     return results;
 }
 
-Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchRequest& request)
-{
+Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchRequest& request) {
     if (!coordinator_) return noStoreError();
     auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);
     if (!entity) return Error(NSCocoaErrorDomain, NSCoreDataError, "No entity named " + request.entityName);
@@ -324,9 +301,10 @@ Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchReques
 
 bool ManagedObjectContext::hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
 
-Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>& insertStore)
-{
-    auto storeOf = [&](const ManagedObject& object) { return coordinator_->persistentStoreWithIdentifier(object.id_.storeIdentifier); };
+Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>& insertStore) {
+    auto storeOf = [&](const ManagedObject& object) {
+        return coordinator_->persistentStoreWithIdentifier(object.id_.storeIdentifier);
+    };
     std::vector<std::shared_ptr<PersistentStore>> involved;
     auto involve = [&](const std::shared_ptr<PersistentStore>& store) {
         if (std::find(involved.begin(), involved.end(), store) == involved.end()) involved.push_back(store);
@@ -409,8 +387,7 @@ Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>
     return Status::success();
 }
 
-Status ManagedObjectContext::save()
-{
+Status ManagedObjectContext::save() {
     if (!hasChanges()) return Status::success();
     if (!coordinator_) return noStoreError();
     Array insertedURIs, updatedURIs, deletedURIs;
@@ -442,16 +419,14 @@ Status ManagedObjectContext::save()
         updated_.clear();
         deleted_.clear();
     }
-    NotificationCenter::defaultCenter().post(
-        NSManagedObjectContextDidSaveNotification, this,
-        Dictionary{{"inserted", Value(std::move(insertedURIs))},
-                   {"updated", Value(std::move(updatedURIs))},
-                   {"deleted", Value(std::move(deletedURIs))}});
+    NotificationCenter::defaultCenter().post(NSManagedObjectContextDidSaveNotification, this,
+                                             Dictionary{{"inserted", Value(std::move(insertedURIs))},
+                                                        {"updated", Value(std::move(updatedURIs))},
+                                                        {"deleted", Value(std::move(deletedURIs))}});
     return Status::success();
 }
 
-void ManagedObjectContext::turnIntoFault(ManagedObject& object)
-{
+void ManagedObjectContext::turnIntoFault(ManagedObject& object) {
     if (object.inserted_ || object.id_.isTemporaryID()) return;
     if (object.updated_) {
         std::erase_if(updated_, [&](const auto& candidate) { return candidate.get() == &object; });
@@ -465,15 +440,13 @@ void ManagedObjectContext::turnIntoFault(ManagedObject& object)
     object.didTurnIntoFault();
 }
 
-void ManagedObjectContext::refreshObject(const std::shared_ptr<ManagedObject>& object, bool mergeChanges)
-{
+void ManagedObjectContext::refreshObject(const std::shared_ptr<ManagedObject>& object, bool mergeChanges) {
     if (!object || object->context_.lock().get() != this) return;
     if (mergeChanges && object->hasChanges()) return;
     turnIntoFault(*object);
 }
 
-void ManagedObjectContext::reset()
-{
+void ManagedObjectContext::reset() {
     auto objects = std::move(registered_);
     registered_.clear();
     inserted_.clear();
@@ -487,8 +460,7 @@ void ManagedObjectContext::reset()
     }
 }
 
-void ManagedObjectContext::mergeChangesFromContextDidSaveNotification(const Notification& notification)
-{
+void ManagedObjectContext::mergeChangesFromContextDidSaveNotification(const Notification& notification) {
     for (const Value& uri : notification.userInfo.count("updated") ? notification.userInfo.at("updated").array() : Array{}) {
         auto found = registered_.find(uri.string());
         if (found != registered_.end() && !found->second->hasChanges()) turnIntoFault(*found->second);

@@ -8,14 +8,12 @@ namespace {
 constexpr std::string_view kScheme = "x-coredata://";
 }
 
-std::string ManagedObjectID::URIRepresentation() const
-{
+std::string ManagedObjectID::URIRepresentation() const {
     if (isTemporaryID()) return std::string(kScheme) + "/" + entityName + "/t" + temporaryName;
     return std::string(kScheme) + storeIdentifier + "/" + entityName + "/p" + std::to_string(primaryKey);
 }
 
-std::optional<ManagedObjectID> ManagedObjectID::fromURIRepresentation(std::string_view uri)
-{
+std::optional<ManagedObjectID> ManagedObjectID::fromURIRepresentation(std::string_view uri) {
     if (!uri.starts_with(kScheme)) return std::nullopt;
     uri.remove_prefix(kScheme.size());
     const auto firstSlash = uri.find('/');

@@ -13,8 +13,7 @@ namespace platform {
 
 namespace {
 
-std::string quoted(std::string_view prefix, std::string_view name)
-{
+std::string quoted(std::string_view prefix, std::string_view name) {
     std::string out = "\"";
     out += prefix;
     for (char c : name) {
@@ -27,8 +26,7 @@ std::string quoted(std::string_view prefix, std::string_view name)
 std::string table(const EntityDescription& entity) { return quoted("Z_", entity.name()); }
 std::string column(std::string_view name) { return quoted("Z_", name); }
 
-std::string sqlType(AttributeType type)
-{
+std::string sqlType(AttributeType type) {
     switch (type) {
     case AttributeType::String: return "TEXT";
     case AttributeType::Binary: return "BLOB";
@@ -40,28 +38,23 @@ std::string sqlType(AttributeType type)
 }
 
 // Pragmas cannot take bound parameters; only plain words and numbers pass.
-bool isPlainWord(const std::string& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-';
-    });
+bool isPlainWord(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
-int bind(sqlite3_stmt* statement, int index, const Value& value)
-{
+int bind(sqlite3_stmt* statement, int index, const Value& value) {
     switch (value.type()) {
     case Value::Type::Null: return sqlite3_bind_null(statement, index);
     case Value::Type::Bool:
     case Value::Type::Integer: return sqlite3_bind_int64(statement, index, value.integerValue());
     case Value::Type::Real: return sqlite3_bind_double(statement, index, value.doubleValue());
-    case Value::Type::Date:
-        return sqlite3_bind_double(statement, index, value.dateValue()->timeIntervalSinceReferenceDate());
+    case Value::Type::Date: return sqlite3_bind_double(statement, index, value.dateValue()->timeIntervalSinceReferenceDate());
     case Value::Type::String:
         return sqlite3_bind_text(statement, index, value.string().data(), static_cast<int>(value.string().size()),
                                  SQLITE_TRANSIENT);
     case Value::Type::Data:
-        return sqlite3_bind_blob(statement, index, value.data().data(), static_cast<int>(value.data().size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(statement, index, value.data().data(), static_cast<int>(value.data().size()), SQLITE_TRANSIENT);
     default: return sqlite3_bind_null(statement, index);
     }
 }
@@ -69,8 +62,7 @@ int bind(sqlite3_stmt* statement, int index, const Value& value)
 // Resets a statement when the scope ends, so cached statements are always ready for reuse.
 struct Reset {
     sqlite3_stmt* statement;
-    ~Reset()
-    {
+    ~Reset() {
         if (statement) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
@@ -78,8 +70,7 @@ struct Reset {
     }
 };
 
-const char* aggregateFunction(const std::string& name)
-{
+const char* aggregateFunction(const std::string& name) {
     if (name == "min:") return "MIN";
     if (name == "max:") return "MAX";
     if (name == "sum:") return "SUM";
@@ -90,23 +81,17 @@ const char* aggregateFunction(const std::string& name)
 
 } // namespace
 
-PersistentStore::PersistentStore(std::string type, std::filesystem::path path,
-                                 std::shared_ptr<const ManagedObjectModel> model)
-    : type_(std::move(type)), path_(std::move(path)), model_(std::move(model))
-{
-}
+PersistentStore::PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model)
+    : type_(std::move(type)), path_(std::move(path)), model_(std::move(model)) {}
 
-PersistentStore::~PersistentStore()
-{
+PersistentStore::~PersistentStore() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     if (db_) sqlite3_close(db_);
 }
 
-Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string& type,
-                                                               const std::filesystem::path& path,
+Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string& type, const std::filesystem::path& path,
                                                                const Dictionary& options,
-                                                               std::shared_ptr<const ManagedObjectModel> model)
-{
+                                                               std::shared_ptr<const ManagedObjectModel> model) {
     if (type != kSQLiteStoreType && type != kBinaryStoreType)
         return Error(NSCocoaErrorDomain, NSPersistentStoreInvalidTypeError, "Unknown store type " + type);
     std::shared_ptr<PersistentStore> store(new PersistentStore(type, path, std::move(model)));
@@ -115,18 +100,15 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::open(const std::string
     return store;
 }
 
-Error PersistentStore::sqliteError(const std::string& during) const
-{
+Error PersistentStore::sqliteError(const std::string& during) const {
     const int code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
-    const long cocoaCode = (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? NSFileReadCorruptFileError
-                                                                               : NSPersistentStoreOpenError;
+    const long cocoaCode =
+        (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? NSFileReadCorruptFileError : NSPersistentStoreOpenError;
     Dictionary info{{"NSSQLiteErrorDomain", Value(code)}, {"NSFilePath", Value(path_.string())}};
-    return Error(NSCocoaErrorDomain, cocoaCode, during + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"),
-                 std::move(info));
+    return Error(NSCocoaErrorDomain, cocoaCode, during + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"), std::move(info));
 }
 
-Status PersistentStore::openFile(const Dictionary& options)
-{
+Status PersistentStore::openFile(const Dictionary& options) {
     const bool binary = type_ == kBinaryStoreType;
     const std::string name = binary ? ":memory:" : path_.string();
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -160,8 +142,7 @@ Status PersistentStore::openFile(const Dictionary& options)
     return Status::success();
 }
 
-Status PersistentStore::prepareSchema()
-{
+Status PersistentStore::prepareSchema() {
     Error error;
     sqlite3_stmt* probe = statement("SELECT value FROM Z_METADATA WHERE key = ?", nullptr);
     if (probe) {
@@ -188,19 +169,18 @@ Status PersistentStore::prepareSchema()
     std::vector<std::string> ddl{"CREATE TABLE Z_METADATA (key TEXT PRIMARY KEY, value TEXT)"};
     for (const auto& entity : model_->entities()) {
         std::string sql = "CREATE TABLE " + table(*entity) + " (Z_PK INTEGER PRIMARY KEY";
-        for (const auto& attribute : entity->attributes())
-            sql += ", " + column(attribute.name) + " " + sqlType(attribute.type);
+        for (const auto& attribute : entity->attributes()) sql += ", " + column(attribute.name) + " " + sqlType(attribute.type);
         for (const auto& relationship : entity->relationships())
             if (!relationship.toMany) sql += ", " + column(relationship.name) + " INTEGER";
         ddl.push_back(sql + ")");
         for (const auto& relationship : entity->relationships())
             if (!relationship.toMany)
-                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", relationship.name) + " ON " +
-                              table(*entity) + " (" + column(relationship.name) + ")");
+                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", relationship.name) + " ON " + table(*entity) +
+                              " (" + column(relationship.name) + ")");
         for (const auto& attribute : entity->attributes())
             if (attribute.indexed)
-                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", attribute.name) + " ON " +
-                              table(*entity) + " (" + column(attribute.name) + ")");
+                ddl.push_back("CREATE INDEX " + quoted("Z_" + entity->name() + "_", attribute.name) + " ON " + table(*entity) +
+                              " (" + column(attribute.name) + ")");
     }
     for (const auto& sql : ddl) {
         if (Status status = run(sql); !status) {
@@ -209,8 +189,7 @@ Status PersistentStore::prepareSchema()
         }
     }
     for (const auto& [key, value] : {std::pair{"modelHash", model_->versionHash()}, std::pair{"uuid", identifier_}}) {
-        if (Status status = run("INSERT INTO Z_METADATA (key, value) VALUES (?, ?)", {Value(key), Value(value)});
-            !status) {
+        if (Status status = run("INSERT INTO Z_METADATA (key, value) VALUES (?, ?)", {Value(key), Value(value)}); !status) {
             rollbackTransaction();
             return status;
         }
@@ -218,8 +197,7 @@ Status PersistentStore::prepareSchema()
     return commitTransaction();
 }
 
-sqlite3_stmt* PersistentStore::statement(const std::string& sql, Error* error)
-{
+sqlite3_stmt* PersistentStore::statement(const std::string& sql, Error* error) {
     if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK) {
@@ -230,24 +208,21 @@ sqlite3_stmt* PersistentStore::statement(const std::string& sql, Error* error)
     return prepared;
 }
 
-Status PersistentStore::run(const std::string& sql, const Array& binds)
-{
+Status PersistentStore::run(const std::string& sql, const Array& binds) {
     Error error;
     sqlite3_stmt* prepared = statement(sql, &error);
     if (!prepared) return error;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
     int code;
-    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
-    }
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {}
     if (code != SQLITE_DONE) return sqliteError("step");
     return Status::success();
 }
 
 Status PersistentStore::beginTransaction() { return run("BEGIN IMMEDIATE"); }
 
-Status PersistentStore::commitTransaction()
-{
+Status PersistentStore::commitTransaction() {
     if (Status status = run("COMMIT"); !status) {
         rollbackTransaction();
         return status;
@@ -256,13 +231,11 @@ Status PersistentStore::commitTransaction()
     return Status::success();
 }
 
-void PersistentStore::rollbackTransaction()
-{
+void PersistentStore::rollbackTransaction() {
     if (!sqlite3_get_autocommit(db_)) (void)run("ROLLBACK");
 }
 
-Status PersistentStore::persistBinary()
-{
+Status PersistentStore::persistBinary() {
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(db_, "main", &size, 0);
     if (!bytes) return sqliteError("serialize");
@@ -271,8 +244,7 @@ Status PersistentStore::persistBinary()
     return FileManager::writeAtomically(path_, data);
 }
 
-Result<std::int64_t> PersistentStore::maxPrimaryKey(const EntityDescription& entity)
-{
+Result<std::int64_t> PersistentStore::maxPrimaryKey(const EntityDescription& entity) {
     Error error;
     sqlite3_stmt* prepared = statement("SELECT MAX(Z_PK) FROM " + table(entity), &error);
     if (!prepared) return error;
@@ -281,8 +253,7 @@ Result<std::int64_t> PersistentStore::maxPrimaryKey(const EntityDescription& ent
     return static_cast<std::int64_t>(sqlite3_column_int64(prepared, 0));
 }
 
-Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values)
-{
+Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values) {
     std::string names = "Z_PK", marks = "?";
     Array binds{Value(primaryKey)};
     for (const auto& [key, value] : values) {
@@ -295,8 +266,7 @@ Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t 
     return status;
 }
 
-Status PersistentStore::updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values)
-{
+Status PersistentStore::updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values) {
     if (values.empty()) return Status::success();
     std::string assignments;
     Array binds;
@@ -311,10 +281,8 @@ Status PersistentStore::updateRow(const EntityDescription& entity, std::int64_t 
     return status;
 }
 
-Status PersistentStore::deleteRow(const EntityDescription& entity, std::int64_t primaryKey)
-{
-    if (Status status = run("DELETE FROM " + table(entity) + " WHERE Z_PK = ?", {Value(primaryKey)}); !status)
-        return status;
+Status PersistentStore::deleteRow(const EntityDescription& entity, std::int64_t primaryKey) {
+    if (Status status = run("DELETE FROM " + table(entity) + " WHERE Z_PK = ?", {Value(primaryKey)}); !status) return status;
     for (const auto& other : model_->entities()) {
         for (const auto& relationship : other->relationships()) {
             if (relationship.toMany || relationship.destinationEntity != entity.name()) continue;
@@ -329,8 +297,7 @@ Status PersistentStore::deleteRow(const EntityDescription& entity, std::int64_t 
     return Status::success();
 }
 
-std::string PersistentStore::selectList(const EntityDescription& entity) const
-{
+std::string PersistentStore::selectList(const EntityDescription& entity) const {
     std::string list = "Z_PK";
     for (const auto& attribute : entity.attributes()) list += ", " + column(attribute.name);
     for (const auto& relationship : entity.relationships())
@@ -338,8 +305,7 @@ std::string PersistentStore::selectList(const EntityDescription& entity) const
     return list;
 }
 
-Value PersistentStore::columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const
-{
+Value PersistentStore::columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const {
     switch (sqlite3_column_type(statement, index)) {
     case SQLITE_NULL: return Value();
     case SQLITE_TEXT: {
@@ -365,8 +331,7 @@ Value PersistentStore::columnValue(sqlite3_stmt* statement, int index, std::opti
 }
 
 void PersistentStore::readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn,
-                                 Dictionary& values) const
-{
+                                 Dictionary& values) const {
     int index = firstColumn;
     for (const auto& attribute : entity.attributes()) {
         Value value = columnValue(statement, index++, attribute.type);
@@ -379,9 +344,7 @@ void PersistentStore::readValues(sqlite3_stmt* statement, const EntityDescriptio
     }
 }
 
-Result<std::optional<PersistentStore::Row>> PersistentStore::loadRow(const EntityDescription& entity,
-                                                                     std::int64_t primaryKey)
-{
+Result<std::optional<PersistentStore::Row>> PersistentStore::loadRow(const EntityDescription& entity, std::int64_t primaryKey) {
     Error error;
     sqlite3_stmt* prepared = statement("SELECT " + selectList(entity) + " FROM " + table(entity) + " WHERE Z_PK = ?", &error);
     if (!prepared) return error;
@@ -396,8 +359,7 @@ Result<std::optional<PersistentStore::Row>> PersistentStore::loadRow(const Entit
 }
 
 Result<std::string> PersistentStore::whereClause(const EntityDescription& entity, const FetchRequest& request,
-                                                 Array& binds) const
-{
+                                                 Array& binds) const {
     if (!request.predicate) return std::string();
     auto expression = request.predicate->sqlExpression(
         [&](const std::string& key) -> std::optional<std::string> {
@@ -409,10 +371,8 @@ Result<std::string> PersistentStore::whereClause(const EntityDescription& entity
     return " WHERE " + *expression;
 }
 
-Result<std::vector<PersistentStore::Row>> PersistentStore::selectRows(const EntityDescription& entity,
-                                                                      const FetchRequest& request, bool withValues,
-                                                                      bool sortAndLimit)
-{
+Result<std::vector<PersistentStore::Row>>
+PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest& request, bool withValues, bool sortAndLimit) {
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
@@ -443,8 +403,7 @@ Result<std::vector<PersistentStore::Row>> PersistentStore::selectRows(const Enti
     return rows;
 }
 
-Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity, const FetchRequest& request)
-{
+Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity, const FetchRequest& request) {
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
@@ -460,8 +419,7 @@ Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity,
 }
 
 Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const EntityDescription& entity,
-                                                                    const FetchRequest& request)
-{
+                                                                    const FetchRequest& request) {
     struct Output {
         std::string name;
         std::optional<AttributeType> type;
@@ -524,12 +482,10 @@ Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const Entity
 }
 
 Result<std::vector<std::int64_t>> PersistentStore::rowsReferencing(const EntityDescription& entity,
-                                                                   const std::string& relationship,
-                                                                   std::int64_t primaryKey)
-{
+                                                                   const std::string& relationship, std::int64_t primaryKey) {
     Error error;
-    sqlite3_stmt* prepared = statement(
-        "SELECT Z_PK FROM " + table(entity) + " WHERE " + column(relationship) + " = ? ORDER BY Z_PK", &error);
+    sqlite3_stmt* prepared =
+        statement("SELECT Z_PK FROM " + table(entity) + " WHERE " + column(relationship) + " = ? ORDER BY Z_PK", &error);
     if (!prepared) return error;
     Reset reset{prepared};
     bind(prepared, 1, Value(primaryKey));

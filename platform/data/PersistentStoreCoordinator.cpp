@@ -5,14 +5,11 @@
 namespace platform {
 
 PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
-    : model_(std::move(model))
-{
-}
+    : model_(std::move(model)) {}
 
 Result<std::shared_ptr<PersistentStore>> PersistentStoreCoordinator::addPersistentStore(const std::string& type,
-                                                                                       const std::filesystem::path& url,
-                                                                                       const Dictionary& options)
-{
+                                                                                        const std::filesystem::path& url,
+                                                                                        const Dictionary& options) {
     std::lock_guard lock(mutex_);
     for (const auto& store : stores_)
         if (store->URL() == url)
@@ -22,8 +19,7 @@ Result<std::shared_ptr<PersistentStore>> PersistentStoreCoordinator::addPersiste
     return store;
 }
 
-Status PersistentStoreCoordinator::removePersistentStore(const std::shared_ptr<PersistentStore>& store)
-{
+Status PersistentStoreCoordinator::removePersistentStore(const std::shared_ptr<PersistentStore>& store) {
     std::lock_guard lock(mutex_);
     auto found = std::find(stores_.begin(), stores_.end(), store);
     if (found == stores_.end()) return Error(NSCocoaErrorDomain, NSCoreDataError, "The store is not in this coordinator");
@@ -31,22 +27,19 @@ Status PersistentStoreCoordinator::removePersistentStore(const std::shared_ptr<P
     return Status::success();
 }
 
-std::vector<std::shared_ptr<PersistentStore>> PersistentStoreCoordinator::persistentStores() const
-{
+std::vector<std::shared_ptr<PersistentStore>> PersistentStoreCoordinator::persistentStores() const {
     std::lock_guard lock(mutex_);
     return stores_;
 }
 
-std::shared_ptr<PersistentStore> PersistentStoreCoordinator::persistentStoreWithIdentifier(const std::string& identifier) const
-{
+std::shared_ptr<PersistentStore> PersistentStoreCoordinator::persistentStoreWithIdentifier(const std::string& identifier) const {
     std::lock_guard lock(mutex_);
     for (const auto& store : stores_)
         if (store->identifier() == identifier) return store;
     return nullptr;
 }
 
-std::optional<ManagedObjectID> PersistentStoreCoordinator::managedObjectIDForURIRepresentation(const std::string& uri) const
-{
+std::optional<ManagedObjectID> PersistentStoreCoordinator::managedObjectIDForURIRepresentation(const std::string& uri) const {
     auto id = ManagedObjectID::fromURIRepresentation(uri);
     if (!id || id->isTemporaryID() || !model_->entityNamed(id->entityName)) return std::nullopt;
     if (!persistentStoreWithIdentifier(id->storeIdentifier)) return std::nullopt;

@@ -21,9 +21,8 @@ public:
 
     const std::shared_ptr<const ManagedObjectModel>& managedObjectModel() const { return model_; }
 
-    [[nodiscard]] Result<std::shared_ptr<PersistentStore>> addPersistentStore(const std::string& type,
-                                                                              const std::filesystem::path& url,
-                                                                              const Dictionary& options = {});
+    [[nodiscard]] Result<std::shared_ptr<PersistentStore>>
+    addPersistentStore(const std::string& type, const std::filesystem::path& url, const Dictionary& options = {});
     [[nodiscard]] Status removePersistentStore(const std::shared_ptr<PersistentStore>& store);
     std::vector<std::shared_ptr<PersistentStore>> persistentStores() const;
     std::shared_ptr<PersistentStore> persistentStoreWithIdentifier(const std::string& identifier) const;

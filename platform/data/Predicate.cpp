@@ -27,13 +27,11 @@ namespace {
 
 using Node = Predicate::Node;
 
-Error formatError(const std::string& why)
-{
+Error formatError(const std::string& why) {
     return Error(Predicate::kErrorDomain, Predicate::kInvalidFormatError, "Unable to parse the format string: " + why);
 }
 
-std::string upper(std::string_view text)
-{
+std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
@@ -43,8 +41,7 @@ class Parser {
 public:
     Parser(std::string_view text, const Array& arguments) : text_(text), arguments_(arguments) {}
 
-    std::shared_ptr<const Node> parse()
-    {
+    std::shared_ptr<const Node> parse() {
         auto node = parseOr();
         skipSpace();
         if (!failed() && pos_ != text_.size()) fail("unexpected text at " + std::to_string(pos_));
@@ -54,24 +51,20 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    void fail(std::string why)
-    {
+    void fail(std::string why) {
         if (error_.empty()) error_ = std::move(why);
     }
-    void skipSpace()
-    {
+    void skipSpace() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
-    bool accept(std::string_view symbol)
-    {
+    bool accept(std::string_view symbol) {
         skipSpace();
         if (text_.substr(pos_, symbol.size()) != symbol) return false;
         pos_ += symbol.size();
         return true;
     }
     // A keyword matches whole words only, in any case.
-    bool acceptWord(std::string_view word)
-    {
+    bool acceptWord(std::string_view word) {
         skipSpace();
         std::size_t end = pos_;
         while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_')) ++end;
@@ -80,28 +73,24 @@ private:
         return true;
     }
 
-    std::shared_ptr<const Node> combine(Node::Kind kind, std::vector<std::shared_ptr<const Node>> children)
-    {
+    std::shared_ptr<const Node> combine(Node::Kind kind, std::vector<std::shared_ptr<const Node>> children) {
         if (children.size() == 1) return children.front();
         auto node = std::make_shared<Node>();
         node->kind = kind;
         node->children = std::move(children);
         return node;
     }
-    std::shared_ptr<const Node> parseOr()
-    {
+    std::shared_ptr<const Node> parseOr() {
         std::vector<std::shared_ptr<const Node>> parts{parseAnd()};
         while (!failed() && (acceptWord("OR") || accept("||"))) parts.push_back(parseAnd());
         return combine(Node::Kind::Or, std::move(parts));
     }
-    std::shared_ptr<const Node> parseAnd()
-    {
+    std::shared_ptr<const Node> parseAnd() {
         std::vector<std::shared_ptr<const Node>> parts{parseNot()};
         while (!failed() && (acceptWord("AND") || accept("&&"))) parts.push_back(parseNot());
         return combine(Node::Kind::And, std::move(parts));
     }
-    std::shared_ptr<const Node> parseNot()
-    {
+    std::shared_ptr<const Node> parseNot() {
         skipSpace();
         if (acceptWord("NOT") || (text_.substr(pos_, 2) != "!=" && accept("!"))) {
             auto node = std::make_shared<Node>();
@@ -111,8 +100,7 @@ private:
         }
         return parsePrimary();
     }
-    std::shared_ptr<const Node> parsePrimary()
-    {
+    std::shared_ptr<const Node> parsePrimary() {
         auto node = std::make_shared<Node>();
         if (accept("(")) {
             auto inner = parseOr();
@@ -127,28 +115,37 @@ private:
         node->kind = Node::Kind::Compare;
         node->lhs = parseOperand();
         if (failed()) return nullptr;
-        if (accept("==") || accept("=")) node->op = Node::Op::Equal;
-        else if (accept("!=") || accept("<>")) node->op = Node::Op::NotEqual;
-        else if (accept("<=") || accept("=<")) node->op = Node::Op::LessOrEqual;
-        else if (accept(">=") || accept("=>")) node->op = Node::Op::GreaterOrEqual;
-        else if (accept("<")) node->op = Node::Op::Less;
-        else if (accept(">")) node->op = Node::Op::Greater;
-        else if (acceptWord("IN")) node->op = Node::Op::In;
-        else if (acceptWord("BETWEEN")) node->op = Node::Op::Between;
+        if (accept("==") || accept("="))
+            node->op = Node::Op::Equal;
+        else if (accept("!=") || accept("<>"))
+            node->op = Node::Op::NotEqual;
+        else if (accept("<=") || accept("=<"))
+            node->op = Node::Op::LessOrEqual;
+        else if (accept(">=") || accept("=>"))
+            node->op = Node::Op::GreaterOrEqual;
+        else if (accept("<"))
+            node->op = Node::Op::Less;
+        else if (accept(">"))
+            node->op = Node::Op::Greater;
+        else if (acceptWord("IN"))
+            node->op = Node::Op::In;
+        else if (acceptWord("BETWEEN"))
+            node->op = Node::Op::Between;
         else {
             fail("expected a comparison at " + std::to_string(pos_));
             return nullptr;
         }
         node->rhs = parseOperand();
         if (node->op == Node::Op::In || node->op == Node::Op::Between) {
-            if (node->rhs.isKey || !node->rhs.constant.isArray()) fail("IN and BETWEEN need a list of values");
-            else if (node->op == Node::Op::Between && node->rhs.constant.count() != 2) fail("BETWEEN needs two values");
+            if (node->rhs.isKey || !node->rhs.constant.isArray())
+                fail("IN and BETWEEN need a list of values");
+            else if (node->op == Node::Op::Between && node->rhs.constant.count() != 2)
+                fail("BETWEEN needs two values");
         }
         return node;
     }
 
-    const Value* nextArgument()
-    {
+    const Value* nextArgument() {
         if (next_ >= arguments_.size()) {
             fail("fewer arguments than format specifiers");
             return nullptr;
@@ -156,8 +153,7 @@ private:
         return &arguments_[next_++];
     }
 
-    Node::Operand parseOperand()
-    {
+    Node::Operand parseOperand() {
         Node::Operand operand;
         skipSpace();
         if (pos_ >= text_.size()) {
@@ -217,30 +213,32 @@ private:
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
             std::size_t end = pos_ + 1;
             bool real = c == '.';
-            while (end < text_.size() &&
-                   (std::isdigit(static_cast<unsigned char>(text_[end])) || text_[end] == '.' || text_[end] == 'e' ||
-                    text_[end] == 'E')) {
+            while (end < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[end])) || text_[end] == '.' ||
+                                          text_[end] == 'e' || text_[end] == 'E')) {
                 real = real || !std::isdigit(static_cast<unsigned char>(text_[end]));
                 ++end;
             }
             const std::string number(text_.substr(pos_, end - pos_));
             pos_ = end;
             char* stop = nullptr;
-            if (real) operand.constant = Value(std::strtod(number.c_str(), &stop));
-            else operand.constant = Value(static_cast<std::int64_t>(std::strtoll(number.c_str(), &stop, 10)));
+            if (real)
+                operand.constant = Value(std::strtod(number.c_str(), &stop));
+            else
+                operand.constant = Value(static_cast<std::int64_t>(std::strtoll(number.c_str(), &stop, 10)));
             if (!stop || *stop != '\0') fail("bad number " + number);
             return operand;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t end = pos_;
-            while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_'))
-                ++end;
+            while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_')) ++end;
             const std::string word(text_.substr(pos_, end - pos_));
             pos_ = end;
             const std::string keyword = upper(word);
             if (keyword == "NIL" || keyword == "NULL") return operand;
-            if (keyword == "YES" || keyword == "TRUE") operand.constant = Value(true);
-            else if (keyword == "NO" || keyword == "FALSE") operand.constant = Value(false);
+            if (keyword == "YES" || keyword == "TRUE")
+                operand.constant = Value(true);
+            else if (keyword == "NO" || keyword == "FALSE")
+                operand.constant = Value(false);
             else {
                 operand.isKey = true;
                 operand.key = word;
@@ -258,8 +256,7 @@ private:
     std::string error_;
 };
 
-double numberOf(const Value& v)
-{
+double numberOf(const Value& v) {
     if (v.isDate()) return v.dateValue()->timeIntervalSinceReferenceDate();
     return v.doubleValue();
 }
@@ -267,8 +264,7 @@ double numberOf(const Value& v)
 bool isNumeric(const Value& v) { return v.isNumber() || v.isDate(); }
 
 // Three-way order of two non-null values of comparable kinds; nullopt when they do not compare.
-std::optional<int> order(const Value& a, const Value& b)
-{
+std::optional<int> order(const Value& a, const Value& b) {
     if (isNumeric(a) && isNumeric(b)) {
         if (a.isInteger() && b.isInteger()) {
             const auto x = a.integerValue(), y = b.integerValue();
@@ -288,10 +284,10 @@ std::optional<int> order(const Value& a, const Value& b)
     return std::nullopt;
 }
 
-bool compare(Node::Op op, const Value& a, const Value& b)
-{
+bool compare(Node::Op op, const Value& a, const Value& b) {
     if (op == Node::Op::In) {
-        return std::any_of(b.array().begin(), b.array().end(), [&](const Value& item) { return compare(Node::Op::Equal, a, item); });
+        return std::any_of(b.array().begin(), b.array().end(),
+                           [&](const Value& item) { return compare(Node::Op::Equal, a, item); });
     }
     if (op == Node::Op::Between) {
         return compare(Node::Op::GreaterOrEqual, a, b[std::size_t(0)]) && compare(Node::Op::LessOrEqual, a, b[std::size_t(1)]);
@@ -314,8 +310,7 @@ bool compare(Node::Op op, const Value& a, const Value& b)
     }
 }
 
-bool evaluateNode(const Node& node, const std::function<Value(const std::string&)>& valueForKey)
-{
+bool evaluateNode(const Node& node, const std::function<Value(const std::string&)>& valueForKey) {
     switch (node.kind) {
     case Node::Kind::True: return true;
     case Node::Kind::False: return false;
@@ -334,8 +329,7 @@ bool evaluateNode(const Node& node, const std::function<Value(const std::string&
     return false;
 }
 
-Value bindable(const Value& value)
-{
+Value bindable(const Value& value) {
     if (value.isDate()) return Value(value.dateValue()->timeIntervalSinceReferenceDate());
     return value;
 }
@@ -345,8 +339,7 @@ struct SQLWriter {
     Array& binds;
     std::string error;
 
-    std::string operand(const Node::Operand& operand)
-    {
+    std::string operand(const Node::Operand& operand) {
         if (operand.isKey) {
             auto name = column(operand.key);
             if (!name) {
@@ -360,8 +353,7 @@ struct SQLWriter {
         return "?";
     }
 
-    std::string write(const Node& node)
-    {
+    std::string write(const Node& node) {
         switch (node.kind) {
         case Node::Kind::True: return "1";
         case Node::Kind::False: return "0";
@@ -409,27 +401,21 @@ struct SQLWriter {
 
 } // namespace
 
-Result<Predicate> Predicate::predicateWithFormat(std::string_view format, const Array& arguments)
-{
+Result<Predicate> Predicate::predicateWithFormat(std::string_view format, const Array& arguments) {
     Parser parser(format, arguments);
     auto root = parser.parse();
     if (!root) return formatError(parser.error());
     return Predicate(std::move(root));
 }
 
-Predicate Predicate::truePredicate()
-{
-    return Predicate(std::make_shared<Node>());
-}
+Predicate Predicate::truePredicate() { return Predicate(std::make_shared<Node>()); }
 
-bool Predicate::evaluate(const std::function<Value(const std::string&)>& valueForKey) const
-{
+bool Predicate::evaluate(const std::function<Value(const std::string&)>& valueForKey) const {
     return evaluateNode(*root_, valueForKey);
 }
 
 Result<std::string> Predicate::sqlExpression(const std::function<std::optional<std::string>(const std::string&)>& column,
-                                             Array& binds) const
-{
+                                             Array& binds) const {
     SQLWriter writer{column, binds, {}};
     std::string sql = writer.write(*root_);
     if (!writer.error.empty()) return formatError(writer.error);

@@ -25,8 +25,7 @@ public:
     ArchiveNode(Value value) : v_(std::move(value)) {}
     ArchiveNode(Object object);
     template <typename T>
-        requires std::derived_from<T, Archivable>
-    ArchiveNode(std::shared_ptr<T> object) : ArchiveNode(Object(std::move(object))) {}
+    requires std::derived_from<T, Archivable> ArchiveNode(std::shared_ptr<T> object) : ArchiveNode(Object(std::move(object))) {}
     ArchiveNode(List list) : v_(std::move(list)) {}
     ArchiveNode(Map map) : v_(std::move(map)) {}
 
@@ -55,7 +54,9 @@ public:
     Value takeValue();            // moves the plain value out; null unless a plain value
 
     template <typename T>
-    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(object()); }
+    std::shared_ptr<T> objectAs() const {
+        return std::dynamic_pointer_cast<T>(object());
+    }
 
 private:
     std::variant<Value, Object, List, Map> v_;

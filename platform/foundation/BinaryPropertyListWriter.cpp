@@ -196,8 +196,7 @@ Data BinaryPropertyListWriter::write(plist_t root) {
 }
 
 BinaryPropertyListWriter::BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes)
-    : out_{'b', 'p', 'l', 'i', 's', 't', '0', '0'}, count_(objectCount),
-      refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
+    : out_{'b', 'p', 'l', 'i', 's', 't', '0', '0'}, count_(objectCount), refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
     out_.reserve(out_.size() + expectedBytes + 32);
     offsets_.reserve(objectCount);
 }
@@ -246,9 +245,7 @@ void BinaryPropertyListWriter::integer(std::uint64_t value) { putInteger(out_, v
 
 void BinaryPropertyListWriter::real(double value) { putDouble(out_, 0x23, value); }
 
-void BinaryPropertyListWriter::date(double secondsSinceReferenceDate) {
-    putDouble(out_, 0x33, secondsSinceReferenceDate);
-}
+void BinaryPropertyListWriter::date(double secondsSinceReferenceDate) { putDouble(out_, 0x33, secondsSinceReferenceDate); }
 
 void BinaryPropertyListWriter::boolean(bool value) { out_.push_back(value ? 0x09 : 0x08); }
 

@@ -14,8 +14,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
 
-    virtual Date now() const = 0;       // wall-clock time
-    virtual double uptime() const = 0;  // monotonic seconds, the base of every deadline
+    virtual Date now() const = 0;      // wall-clock time
+    virtual double uptime() const = 0; // monotonic seconds, the base of every deadline
     virtual bool isManual() const { return false; }
 
     // Waits on cv until notified or until the uptime deadline passes on this clock.

@@ -34,8 +34,7 @@ struct DispatchQueue::Pool {
 DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<RunLoopThread> thread)
     : label_(std::move(label)), thread_(std::move(thread)) {}
 
-DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<Pool> pool)
-    : label_(std::move(label)), pool_(std::move(pool)) {}
+DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<Pool> pool) : label_(std::move(label)), pool_(std::move(pool)) {}
 
 DispatchQueue::~DispatchQueue() = default;
 
@@ -145,7 +144,8 @@ std::shared_ptr<Timer> DispatchQueue::after(double seconds, Task task) {
 
 std::shared_ptr<Timer> DispatchQueue::timer(double interval, Task task) {
     if (pool_)
-        return runLoop().schedule(interval, [self = shared_from_this(), task = std::move(task)] { self->async(task); }, interval);
+        return runLoop().schedule(
+            interval, [self = shared_from_this(), task = std::move(task)] { self->async(task); }, interval);
     return runLoop().schedule(interval, bound(std::move(task)), interval);
 }
 

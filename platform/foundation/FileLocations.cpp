@@ -29,10 +29,14 @@ fs::path ensure(fs::path p) {
 
 fs::path FileLocations::rootFromEnvironment() {
     fs::path root;
-    if (const char* home = std::getenv("VARNELLO_HOME"); home && *home) root = home;
-    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) root = fs::path(xdg) / "varnello";
-    else if (const char* home = std::getenv("HOME"); home && *home) root = fs::path(home) / ".local/share/varnello";
-    else root = fs::temp_directory_path() / "varnello";
+    if (const char* home = std::getenv("VARNELLO_HOME"); home && *home)
+        root = home;
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        root = fs::path(xdg) / "varnello";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        root = fs::path(home) / ".local/share/varnello";
+    else
+        root = fs::temp_directory_path() / "varnello";
     std::error_code ec;
     fs::path absolute = fs::absolute(root, ec);
     return (ec ? root : absolute).lexically_normal();

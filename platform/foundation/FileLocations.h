@@ -12,11 +12,11 @@ public:
     static std::filesystem::path dataRoot();
     // The root VARNELLO_HOME (else the user's data folder) names, as an absolute path.
     static std::filesystem::path rootFromEnvironment();
-    static std::filesystem::path libraryDirectory();            // <root>/Library
-    static std::filesystem::path applicationSupportDirectory(); // <root>/Library/Application Support
-    static std::filesystem::path cachesDirectory();             // <root>/Library/Caches
-    static std::filesystem::path documentsDirectory();          // <root>/Documents
-    static std::filesystem::path temporaryDirectory();          // <root>/tmp
+    static std::filesystem::path libraryDirectory();                                    // <root>/Library
+    static std::filesystem::path applicationSupportDirectory();                         // <root>/Library/Application Support
+    static std::filesystem::path cachesDirectory();                                     // <root>/Library/Caches
+    static std::filesystem::path documentsDirectory();                                  // <root>/Documents
+    static std::filesystem::path temporaryDirectory();                                  // <root>/tmp
     static std::filesystem::path appGroupContainer(const std::string& groupIdentifier); // <root>/AppGroup/<id>
 
     // Points every folder at another root (tests use a fresh temporary one); empty restores the default.

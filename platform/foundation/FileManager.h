@@ -31,8 +31,7 @@ public:
 
     // The folder's items in the order the file system lists them; names starting with "." are
     // skipped when asked.
-    static Result<std::vector<FileItem>> contentsOfDirectory(const std::filesystem::path& folder,
-                                                             bool skipsHiddenFiles = true);
+    static Result<std::vector<FileItem>> contentsOfDirectory(const std::filesystem::path& folder, bool skipsHiddenFiles = true);
     static Result<FileItem> attributesOfItem(const std::filesystem::path& path);
 
     static bool fileExists(const std::filesystem::path& path);    // anything, a dangling link included

@@ -24,9 +24,8 @@ Data digest(const EVP_MD* md, const void* bytes, std::size_t length) {
 Data hmac(const void* key, std::size_t keyLength, const void* message, std::size_t messageLength) {
     Data out(EVP_MAX_MD_SIZE);
     unsigned int size = 0;
-    if (keyLength > INT_MAX ||
-        !HMAC(EVP_sha256(), key, static_cast<int>(keyLength), static_cast<const unsigned char*>(message),
-              messageLength, out.data(), &size))
+    if (keyLength > INT_MAX || !HMAC(EVP_sha256(), key, static_cast<int>(keyLength), static_cast<const unsigned char*>(message),
+                                     messageLength, out.data(), &size))
         size = 0;
     out.resize(size);
     return out;

@@ -14,7 +14,8 @@
 namespace {
 
 platform::Error readError(std::string description) {
-    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::ReadCorruptError, std::move(description));
+    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::ReadCorruptError,
+                           std::move(description));
 }
 
 // Collects YAJL's events into values; containers are built on an explicit stack.
@@ -82,16 +83,16 @@ private:
 
 Builder& builder(void* context) { return *static_cast<Builder*>(context); }
 
-std::string_view text(const unsigned char* bytes, std::size_t length) {
-    return {reinterpret_cast<const char*>(bytes), length};
-}
+std::string_view text(const unsigned char* bytes, std::size_t length) { return {reinterpret_cast<const char*>(bytes), length}; }
 
 const yajl_callbacks kCallbacks = {
     [](void* c) { return builder(c).add(platform::Value()); },
     [](void* c, int value) { return builder(c).add(value != 0); },
     nullptr,
     nullptr,
-    [](void* c, const char* number, std::size_t length) { return builder(c).number({number, length}); },
+    [](void* c, const char* number, std::size_t length) {
+        return builder(c).number({number, length});
+    },
     [](void* c, const unsigned char* s, std::size_t length) { return builder(c).add(std::string(text(s, length))); },
     [](void* c) { return builder(c).open(platform::Dictionary()); },
     [](void* c, const unsigned char* s, std::size_t length) { return builder(c).key(text(s, length)); },
@@ -100,9 +101,9 @@ const yajl_callbacks kCallbacks = {
     [](void* c) { return builder(c).close(); },
 };
 
-
 platform::Error writeError(std::string description) {
-    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::WriteInvalidError, std::move(description));
+    return platform::Error(platform::JSONSerialization::ErrorDomain, platform::JSONSerialization::WriteInvalidError,
+                           std::move(description));
 }
 
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -111,15 +112,9 @@ const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const
 std::optional<platform::Error> write(yajl_gen gen, const platform::Value& value) {
     yajl_gen_status status = yajl_gen_status_ok;
     switch (value.type()) {
-    case platform::Value::Type::Null:
-        status = yajl_gen_null(gen);
-        break;
-    case platform::Value::Type::Bool:
-        status = yajl_gen_bool(gen, value.boolValue());
-        break;
-    case platform::Value::Type::Integer:
-        status = yajl_gen_integer(gen, value.integerValue());
-        break;
+    case platform::Value::Type::Null: status = yajl_gen_null(gen); break;
+    case platform::Value::Type::Bool: status = yajl_gen_bool(gen, value.boolValue()); break;
+    case platform::Value::Type::Integer: status = yajl_gen_integer(gen, value.integerValue()); break;
     case platform::Value::Type::Real: {
         double real = value.doubleValue();
         if (!std::isfinite(real)) return writeError("Invalid number value (infinite or NaN) in JSON write");
@@ -133,9 +128,7 @@ std::optional<platform::Error> write(yajl_gen gen, const platform::Value& value)
         status = yajl_gen_number(gen, text, static_cast<std::size_t>(end - text));
         break;
     }
-    case platform::Value::Type::String:
-        status = yajl_gen_string(gen, bytes(value.string()), value.string().size());
-        break;
+    case platform::Value::Type::String: status = yajl_gen_string(gen, bytes(value.string()), value.string().size()); break;
     case platform::Value::Type::Array:
         status = yajl_gen_array_open(gen);
         for (const auto& item : value.array()) {
@@ -154,26 +147,20 @@ std::optional<platform::Error> write(yajl_gen gen, const platform::Value& value)
         if (status == yajl_gen_status_ok) status = yajl_gen_map_close(gen);
         break;
     case platform::Value::Type::Data:
-    case platform::Value::Type::Date:
-        return writeError("Invalid type in JSON write");
+    case platform::Value::Type::Date: return writeError("Invalid type in JSON write");
     }
     switch (status) {
-    case yajl_gen_status_ok:
-        return std::nullopt;
-    case yajl_gen_invalid_string:
-        return writeError("Invalid string in JSON write (not UTF-8)");
-    case yajl_max_depth_exceeded:
-        return writeError("JSON write nested too deeply");
-    default:
-        return writeError("JSON write failed");
+    case yajl_gen_status_ok: return std::nullopt;
+    case yajl_gen_invalid_string: return writeError("Invalid string in JSON write (not UTF-8)");
+    case yajl_max_depth_exceeded: return writeError("JSON write nested too deeply");
+    default: return writeError("JSON write failed");
     }
 }
 
 } // namespace
 
 platform::Result<platform::Value> platform::JSONSerialization::JSONObjectWithData(const platform::Data& data) {
-    if (data.size() > MaxInputLength)
-        return readError("JSON text of " + std::to_string(data.size()) + " bytes is too large");
+    if (data.size() > MaxInputLength) return readError("JSON text of " + std::to_string(data.size()) + " bytes is too large");
     Builder built;
     std::unique_ptr<yajl_handle_t, void (*)(yajl_handle)> parser(yajl_alloc(&kCallbacks, nullptr, &built), yajl_free);
     if (!parser) return readError("cannot create the JSON parser");

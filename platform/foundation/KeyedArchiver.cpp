@@ -121,8 +121,8 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
     return referenceValue(node.value());
 }
 
-std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members,
-                                             const std::vector<std::uint64_t>* keys, std::string_view className) {
+std::uint64_t KeyedArchiver::appendContainer(const std::vector<std::uint64_t>& members, const std::vector<std::uint64_t>* keys,
+                                             std::string_view className) {
     Object dict;
     if (keys) setEntry(dict, intern("NS.keys"), run(Slot::Kind::UIDs, *keys));
     setEntry(dict, intern("NS.objects"), run(Slot::Kind::UIDs, members));

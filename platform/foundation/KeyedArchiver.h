@@ -63,7 +63,7 @@ private:
     };
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Field {
-        std::uint32_t key;         // a text id
+        std::uint32_t key;          // a text id
         std::uint32_t next = kNone; // the dictionary's next field, in the order first set
         Slot value;
     };
@@ -105,8 +105,8 @@ private:
     std::vector<Field> fields_;
     std::vector<std::uint64_t> pool_; // runs of UIDs and text ids
     std::vector<Value> values_;
-    TextTable texts_; // every text once: keys, class names and strings
-    std::vector<std::uint64_t> textUids_; // by text id: its string object in "$objects", 0 for none
+    TextTable texts_;                                            // every text once: keys, class names and strings
+    std::vector<std::uint64_t> textUids_;                        // by text id: its string object in "$objects", 0 for none
     std::unordered_map<std::uint32_t, std::uint64_t> classUids_; // by the class name's text id
     std::unordered_map<const Archivable*, std::uint64_t> objectUids_;
     std::vector<ArchiveNode::Object> keepAlive_; // so a freed object's address is never reused mid-archive

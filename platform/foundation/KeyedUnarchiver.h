@@ -83,8 +83,7 @@ public:
         return out;
     }
     template <typename T>
-    std::optional<std::map<std::string, std::shared_ptr<T>, std::less<>>> decodeDictionaryOfObjectsOfClass(
-        std::string_view key) {
+    std::optional<std::map<std::string, std::shared_ptr<T>, std::less<>>> decodeDictionaryOfObjectsOfClass(std::string_view key) {
         ArchiveNode node = decodeObject(key);
         if (node.isNull()) return std::nullopt;
         std::map<std::string, std::shared_ptr<T>, std::less<>> out;
@@ -109,7 +108,7 @@ public:
     bool hasFailed() const { return failed_; }
     const Error& error() const { return error_; }
 
-    static constexpr int kMaxDepth = 256;                        // nested objects and containers
+    static constexpr int kMaxDepth = 256;                         // nested objects and containers
     static constexpr std::size_t kMaxWork = std::size_t(1) << 20; // decoded values, shared ones counted per use
 
 private:

@@ -114,8 +114,7 @@ private:
     }
 
     void evict() {
-        while (!entries_.empty() && ((countLimit_ && entries_.size() > countLimit_) ||
-                                     (costLimit_ && totalCost_ > costLimit_))) {
+        while (!entries_.empty() && ((countLimit_ && entries_.size() > countLimit_) || (costLimit_ && totalCost_ > costLimit_))) {
             removeLocked(entries_.back().key);
         }
     }

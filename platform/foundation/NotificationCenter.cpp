@@ -28,9 +28,7 @@ struct NotificationCenter::Delivery {
         std::unique_lock lock(mutex);
         removed = true;
         auto self = std::this_thread::get_id();
-        finished.wait(lock, [&] {
-            return std::all_of(running.begin(), running.end(), [&](auto id) { return id == self; });
-        });
+        finished.wait(lock, [&] { return std::all_of(running.begin(), running.end(), [&](auto id) { return id == self; }); });
     }
 };
 

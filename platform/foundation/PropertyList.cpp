@@ -1,12 +1,12 @@
 #include "platform/foundation/PropertyList.h"
 
-#include <plist/plist.h>
 #include "platform/foundation/BinaryPropertyListWriter.h"
+#include <plist/plist.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -23,7 +23,10 @@ plist_t dateNode(Date date) {
     if (!std::isfinite(s)) s = 0;
     double whole = std::floor(s);
     auto usec = static_cast<std::int32_t>(std::lround((s - whole) * 1e6));
-    if (usec >= 1000000) { whole += 1; usec -= 1000000; }
+    if (usec >= 1000000) {
+        whole += 1;
+        usec -= 1000000;
+    }
     whole = std::fmin(std::fmax(whole, static_cast<double>(INT32_MIN)), static_cast<double>(INT32_MAX));
     return plist_new_date(static_cast<std::int32_t>(whole), usec);
 }
@@ -121,7 +124,10 @@ Result<Value> convert(plist_t node, int depth) {
             if (converted && !isUTF8(key ? key : "")) converted = corrupt("Property list key is not UTF-8.");
             if (converted) dict[key ? key : ""] = std::move(converted).value();
             std::free(key);
-            if (!converted) { failure = converted; break; }
+            if (!converted) {
+                failure = converted;
+                break;
+            }
         }
         std::free(it);
         if (!failure) return failure;
@@ -140,8 +146,7 @@ plist_t PropertyList::nodeFromValue(const Value& value) {
     case Value::Type::Integer: return plist_new_uint(static_cast<std::uint64_t>(value.integerValue()));
     case Value::Type::Real: return plist_new_real(value.doubleValue());
     case Value::Type::String: return plist_new_string(value.string().c_str());
-    case Value::Type::Data:
-        return plist_new_data(reinterpret_cast<const char*>(value.data().data()), value.data().size());
+    case Value::Type::Data: return plist_new_data(reinterpret_cast<const char*>(value.data().data()), value.data().size());
     case Value::Type::Date: return dateNode(*value.dateValue());
     case Value::Type::Array: {
         plist_t array = plist_new_array();
@@ -198,8 +203,8 @@ bool PropertyList::isSoundBinary(const Data& bytes) {
     const std::size_t trailerAt = bytes.size() - kTrailer;
     const std::uint64_t count = readBig(trailerAt + 8, 8), top = readBig(trailerAt + 16, 8);
     const std::uint64_t tableAt = readBig(trailerAt + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count ||
-        tableAt < kHeader || tableAt > trailerAt || count > (trailerAt - tableAt) / offsetSize)
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || tableAt < kHeader ||
+        tableAt > trailerAt || count > (trailerAt - tableAt) / offsetSize)
         return false;
     const std::uint64_t objectsEnd = tableAt;
     // The length of a variable-sized object: the low nibble, or an integer object after the marker.

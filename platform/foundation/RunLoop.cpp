@@ -98,9 +98,7 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
     return timer;
 }
 
-void RunLoop::perform(Task task, const void* target) {
-    insert(kImmediate, Item{std::move(task), target, 0, nullptr});
-}
+void RunLoop::perform(Task task, const void* target) { insert(kImmediate, Item{std::move(task), target, 0, nullptr}); }
 
 std::shared_ptr<Timer> RunLoop::schedule(double delay, Task task, double repeatInterval, const void* target) {
     double deadline = uptimeNow() + std::max(0.0, delay);

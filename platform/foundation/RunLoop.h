@@ -41,7 +41,7 @@ public:
 
     static RunLoop& main();
     static std::shared_ptr<RunLoop> mainLoop();
-    static RunLoop& current();                  // this thread's loop, made on first use
+    static RunLoop& current(); // this thread's loop, made on first use
     static std::shared_ptr<RunLoop> currentLoop();
     static bool isMainThread();
 
@@ -55,14 +55,14 @@ public:
     // test's future work reaches the next one.
     std::size_t cancelAll();
 
-    void run();                              // until stop()
-    bool runUntil(double uptimeDeadline);     // false when stopped before the deadline
+    void run();                           // until stop()
+    bool runUntil(double uptimeDeadline); // false when stopped before the deadline
     void runFor(double seconds) { runUntil(uptimeNow() + seconds); }
     void stop();
-    std::size_t runPending();                // runs what is due now without waiting
+    std::size_t runPending(); // runs what is due now without waiting
 
     // Introspection for the test environment.
-    bool isIdle() const;                     // nothing due now and nothing running
+    bool isIdle() const; // nothing due now and nothing running
     std::optional<double> nextDeadline() const;
     bool isCurrent() const;
 

@@ -50,8 +50,10 @@ private:
         static auto* s = new Slot;
         // A class with its own resetForTesting() (one that stops work first) registers that.
         [[maybe_unused]] static const bool registered = [] {
-            if constexpr (requires { T::resetForTesting(); }) return ResetRegistry::add(&T::resetForTesting);
-            else return ResetRegistry::add(&SharedInstance::reset);
+            if constexpr (requires { T::resetForTesting(); })
+                return ResetRegistry::add(&T::resetForTesting);
+            else
+                return ResetRegistry::add(&SharedInstance::reset);
         }();
         return *s;
     }

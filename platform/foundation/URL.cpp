@@ -11,7 +11,8 @@ std::optional<URL> URL::URLWithString(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '%') {
             if (i + 2 >= text.size()) return std::nullopt;
-            if (!std::isxdigit(static_cast<unsigned char>(text[i + 1])) || !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+            if (!std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
                 return std::nullopt;
             i += 2;
             continue;

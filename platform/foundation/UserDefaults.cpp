@@ -30,9 +30,7 @@ void UserDefaults::resetForTesting() {
 
 UserDefaults::UserDefaults(std::string domain) : domain_(std::move(domain)) {}
 
-fs::path UserDefaults::fileURL() const {
-    return FileLocations::libraryDirectory() / "Preferences" / (domain_ + ".plist");
-}
+fs::path UserDefaults::fileURL() const { return FileLocations::libraryDirectory() / "Preferences" / (domain_ + ".plist"); }
 
 void UserDefaults::resetLocked() {
     loaded_ = false;
@@ -126,7 +124,8 @@ Status UserDefaults::synchronize() {
     fs::create_directories(file.parent_path(), ec);
     Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(persisted_)), 0600);
     if (!status)
-        return Error(kErrorDomain, kFileWriteUnknownError, "Could not write " + file.string() + ": " + status.error().description);
+        return Error(kErrorDomain, kFileWriteUnknownError,
+                     "Could not write " + file.string() + ": " + status.error().description);
     if (status) dirty_ = false;
     return status;
 }

@@ -87,8 +87,8 @@ public:
     static const Value& null();
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, platform::Data, platform::Date,
-                 platform::Array, platform::Dictionary>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, platform::Data, platform::Date, platform::Array,
+                 platform::Dictionary>
         v_;
 };
 

@@ -92,8 +92,7 @@ struct XMLParser::Callbacks {
                         {ErrorColumnNumberKey, static_cast<long>(error->int2)},
                         {ErrorMessageKey, message}};
         parser.fail(Error(ErrorDomain, error->code,
-                          "line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ": " +
-                              message,
+                          "line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ": " + message,
                           std::move(info)));
     }
 

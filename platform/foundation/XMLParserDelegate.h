@@ -24,8 +24,7 @@ public:
     // namespace and qualified name are absent; namespace declarations are plain attributes.
     virtual void parserDidStartElement(XMLParser& parser, const std::string& elementName,
                                        const std::optional<std::string>& namespaceURI,
-                                       const std::optional<std::string>& qualifiedName,
-                                       const Dictionary& attributes) {}
+                                       const std::optional<std::string>& qualifiedName, const Dictionary& attributes) {}
     virtual void parserDidEndElement(XMLParser& parser, const std::string& elementName,
                                      const std::optional<std::string>& namespaceURI,
                                      const std::optional<std::string>& qualifiedName) {}

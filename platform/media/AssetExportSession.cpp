@@ -26,9 +26,7 @@ struct SoundFile {
 
 Error exportError(long code, std::string text) { return Error(AssetExportSession::kErrorDomain, code, std::move(text)); }
 
-std::int16_t sample16(float value) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
+std::int16_t sample16(float value) { return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
 
 } // namespace
 
@@ -94,8 +92,8 @@ AssetExportSession::Status AssetExportSession::run() {
         return Status::Failed;
     }
     int resamplerError = 0;
-    SpeexResamplerState* resampler = speex_resampler_init(1, static_cast<spx_uint32_t>(inInfo.samplerate), sampleRate_,
-                                                          kResamplerQuality, &resamplerError);
+    SpeexResamplerState* resampler =
+        speex_resampler_init(1, static_cast<spx_uint32_t>(inInfo.samplerate), sampleRate_, kResamplerQuality, &resamplerError);
     if (!resampler) {
         finish(Status::Failed, exportError(5, "no resampler for these rates"));
         return Status::Failed;

@@ -81,15 +81,14 @@ Status AudioCaptureUnit::start(Callback callback, std::function<void()> endHandl
     // Time starts now, not whenever the thread gets going. The thread keeps the unit alive, so a
     // callback may drop the last outside reference.
     const double startTime = Clock::current()->uptime();
-    thread_ = std::thread([self = shared_from_this(), file, channels = info.channels, startTime,
-                           callback = std::move(callback), endHandler = std::move(endHandler)]() mutable {
+    thread_ = std::thread([self = shared_from_this(), file, channels = info.channels, startTime, callback = std::move(callback),
+                           endHandler = std::move(endHandler)]() mutable {
         self->run(file, channels, startTime, std::move(callback), std::move(endHandler));
     });
     return {};
 }
 
-void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callback callback,
-                           std::function<void()> endHandler) {
+void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callback callback, std::function<void()> endHandler) {
     auto* file = static_cast<SNDFILE*>(handle);
     auto clock = Clock::current();
     std::vector<short> interleaved(kFramesPerBuffer * channels);
@@ -166,10 +165,10 @@ Status AudioCaptureUnit::startDevice(Callback callback, std::function<void()> en
     }
     stopRequested_ = false;
     capturing_ = true;
-    thread_ = std::thread([self = shared_from_this(), stream, callback = std::move(callback),
-                           endHandler = std::move(endHandler)]() mutable {
-        self->runDevice(stream, std::move(callback), std::move(endHandler));
-    });
+    thread_ = std::thread(
+        [self = shared_from_this(), stream, callback = std::move(callback), endHandler = std::move(endHandler)]() mutable {
+            self->runDevice(stream, std::move(callback), std::move(endHandler));
+        });
     return {};
 }
 

@@ -27,8 +27,8 @@ struct AudioPlaybackSink::DeviceFeed {
     std::mutex mutex;
     std::deque<std::int16_t> samples;
 
-    static int play(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                    PaStreamCallbackFlags, void* user) {
+    static int play(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+                    void* user) {
         auto* feed = static_cast<DeviceFeed*>(user);
         auto* out = static_cast<std::int16_t*>(output);
         std::lock_guard lock(feed->mutex);

@@ -10,9 +10,9 @@
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
-#include <taglib/infotag.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 #include <unicode/unistr.h>
@@ -33,8 +33,8 @@ namespace {
 
 [[maybe_unused]] const bool registered = ResetRegistry::add(&MediaLibrary::resetForTesting);
 
-const std::set<std::string> kAudioExtensions = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3",
-                                                ".aif", ".aiff", ".m4a", ".caf"};
+const std::set<std::string> kAudioExtensions = {".wav", ".flac", ".ogg",  ".oga", ".opus",
+                                                ".mp3", ".aif",  ".aiff", ".m4a", ".caf"};
 
 std::optional<std::string> text(const TagLib::String& value) {
     if (value.isEmpty()) return std::nullopt;
@@ -159,8 +159,10 @@ std::shared_ptr<const MediaItem> MediaLibrary::readItem(const std::filesystem::p
         item->artwork = embeddedArtwork(ref.file());
     }
     // TagLib rounds short files to whole milliseconds or misses formats libsndfile knows.
-    if (const double exact = sndfileDuration(file); exact >= 0) item->playbackDuration = exact;
-    else if (!tagged || !ref.audioProperties() || ref.audioProperties()->lengthInMilliseconds() <= 0) return nullptr;
+    if (const double exact = sndfileDuration(file); exact >= 0)
+        item->playbackDuration = exact;
+    else if (!tagged || !ref.audioProperties() || ref.audioProperties()->lengthInMilliseconds() <= 0)
+        return nullptr;
     if (!item->title) item->title = file.stem().string();
     if (!item->artwork) item->artwork = folderArtwork(file.parent_path());
     item->persistentID = persistentIDForRelativePath(std::filesystem::relative(file, root).generic_string());

@@ -14,8 +14,7 @@ void quietJACK(const char*) {}
 
 // The back ends print to standard error while PortAudio probes them; their diagnostics say
 // nothing the returned errors do not.
-void quietBackEnds()
-{
+void quietBackEnds() {
     static std::once_flag once;
     std::call_once(once, [] {
         snd_lib_error_set_handler(quietALSA);
@@ -26,51 +25,40 @@ void quietBackEnds()
 
 } // namespace
 
-Error SoundSystem::error(ErrorCode code, const std::string& description)
-{
-    return Error(kErrorDomain, code, description);
-}
+Error SoundSystem::error(ErrorCode code, const std::string& description) { return Error(kErrorDomain, code, description); }
 
-Result<std::shared_ptr<SoundSystem>> SoundSystem::open()
-{
+Result<std::shared_ptr<SoundSystem>> SoundSystem::open() {
     quietBackEnds();
     PaError status = Pa_Initialize();
-    if (status != paNoError)
-        return error(CannotOpen, std::string("cannot open the sound system: ") + Pa_GetErrorText(status));
+    if (status != paNoError) return error(CannotOpen, std::string("cannot open the sound system: ") + Pa_GetErrorText(status));
     return std::shared_ptr<SoundSystem>(new SoundSystem());
 }
 
 SoundSystem::~SoundSystem() { Pa_Terminate(); }
 
-std::vector<SoundDevice> SoundSystem::devices() const
-{
+std::vector<SoundDevice> SoundSystem::devices() const {
     std::vector<SoundDevice> out;
     const int count = Pa_GetDeviceCount();
     const int defaultInput = Pa_GetDefaultInputDevice();
     const int defaultOutput = Pa_GetDefaultOutputDevice();
     for (int i = 0; i < count; ++i) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (!info)
-            continue;
+        if (!info) continue;
         const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
-        out.push_back(SoundDevice{i, info->name ? info->name : "", host && host->name ? host->name : "",
-                                  info->maxInputChannels, info->maxOutputChannels, info->defaultSampleRate,
-                                  i == defaultInput, i == defaultOutput});
+        out.push_back(SoundDevice{i, info->name ? info->name : "", host && host->name ? host->name : "", info->maxInputChannels,
+                                  info->maxOutputChannels, info->defaultSampleRate, i == defaultInput, i == defaultOutput});
     }
     return out;
 }
 
-Result<SoundDevice> SoundSystem::device(const std::optional<std::string>& name, bool input) const
-{
+Result<SoundDevice> SoundSystem::device(const std::optional<std::string>& name, bool input) const {
     const char* what = input ? "input" : "output";
     for (const SoundDevice& d : devices()) {
         bool usable = input ? d.inputChannels > 0 : d.outputChannels > 0;
         bool chosen = name ? d.name == *name : (input ? d.isDefaultInput : d.isDefaultOutput);
-        if (usable && chosen)
-            return d;
+        if (usable && chosen) return d;
     }
-    if (name)
-        return error(NoSuchDevice, std::string("no sound ") + what + " device named \"" + *name + "\"");
+    if (name) return error(NoSuchDevice, std::string("no sound ") + what + " device named \"" + *name + "\"");
     return error(NoDevice, std::string("no sound ") + what + " device on this machine");
 }
 

@@ -11,9 +11,9 @@ namespace platform {
 struct HTTPCookie {
     std::string name;
     std::string value;
-    std::string domain;              // without a leading dot
+    std::string domain; // without a leading dot
     std::string path = "/";
-    bool hostOnly = true;            // false: sent to subdomains too
+    bool hostOnly = true; // false: sent to subdomains too
     bool secure = false;
     bool httpOnly = false;
     std::optional<Date> expiresDate; // absent for a session cookie

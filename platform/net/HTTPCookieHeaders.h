@@ -16,6 +16,6 @@ std::map<std::string, std::string> requestHeaderFieldsWithCookies(const std::vec
 // attribute does not cover the host is refused; one already expired is left out. Expiry dates
 // are not read: every accepted cookie lives for the session.
 std::vector<HTTPCookie> cookiesWithResponseHeaderFields(const std::vector<std::pair<std::string, std::string>>& fields,
-    const std::string& host, const std::string& path);
+                                                        const std::string& host, const std::string& path);
 
 } // namespace platform

@@ -5,9 +5,9 @@
 #include <array>
 #include <mutex>
 
+#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <sstream>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -42,8 +42,8 @@ std::optional<HTTPCookie> parseLine(const std::string& line) {
 std::string lineFor(const HTTPCookie& cookie) {
     std::string domain = (cookie.httpOnly ? "#HttpOnly_" : "") + std::string(cookie.hostOnly ? "" : ".") + cookie.domain;
     long long expires = cookie.expiresDate ? static_cast<long long>(cookie.expiresDate->timeIntervalSince1970()) : 0;
-    return domain + "\t" + (cookie.hostOnly ? "FALSE" : "TRUE") + "\t" + cookie.path + "\t" +
-           (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(expires) + "\t" + cookie.name + "\t" + cookie.value;
+    return domain + "\t" + (cookie.hostOnly ? "FALSE" : "TRUE") + "\t" + cookie.path + "\t" + (cookie.secure ? "TRUE" : "FALSE") +
+           "\t" + std::to_string(expires) + "\t" + cookie.name + "\t" + cookie.value;
 }
 
 struct URLParts {
@@ -74,8 +74,7 @@ bool domainMatches(const HTTPCookie& cookie, const std::string& host) {
     std::transform(domain.begin(), domain.end(), domain.begin(), ::tolower);
     if (host == domain) return true;
     return !cookie.hostOnly && host.size() > domain.size() &&
-           host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
-           host[host.size() - domain.size() - 1] == '.';
+           host.compare(host.size() - domain.size(), domain.size(), domain) == 0 && host[host.size() - domain.size() - 1] == '.';
 }
 
 bool pathMatches(const std::string& cookiePath, const std::string& path) {
@@ -106,12 +105,14 @@ HTTPCookieStorage::HTTPCookieStorage() : share_(std::make_unique<Share>()) {
     share_->handle = share;
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share, CURLSHOPT_USERDATA, &share_->locks);
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
-        (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].lock();
-    });
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
-        (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].unlock();
-    });
+    curl_share_setopt(
+        share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* locks) {
+            (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].lock();
+        });
+    curl_share_setopt(
+        share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* locks) {
+            (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(locks))[data].unlock();
+        });
 }
 
 HTTPCookieStorage::~HTTPCookieStorage() = default;

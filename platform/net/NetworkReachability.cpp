@@ -12,13 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/foundation/ResetRegistry.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 
@@ -71,8 +71,10 @@ bool hasRoute(const sockaddr* address) {
         auto* v4 = reinterpret_cast<sockaddr_in*>(&target);
         inet_pton(AF_INET, "192.0.2.1", &v4->sin_addr);
     }
-    if (target.ss_family == AF_INET) reinterpret_cast<sockaddr_in*>(&target)->sin_port = htons(9);
-    else reinterpret_cast<sockaddr_in6*>(&target)->sin6_port = htons(9);
+    if (target.ss_family == AF_INET)
+        reinterpret_cast<sockaddr_in*>(&target)->sin_port = htons(9);
+    else
+        reinterpret_cast<sockaddr_in6*>(&target)->sin6_port = htons(9);
     int fd = ::socket(target.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     bool routed = ::connect(fd, reinterpret_cast<sockaddr*>(&target), addressLength(reinterpret_cast<sockaddr*>(&target))) == 0;
@@ -88,8 +90,10 @@ std::uint32_t flagsForAddress(const sockaddr* address) {
     if (getifaddrs(&list) != 0) return flags;
     for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != address->sa_family) continue;
-        if (addressText(entry->ifa_addr) == addressText(address)) flags |= kReachabilityFlagsIsLocalAddress | kReachabilityFlagsIsDirect;
-        else if (sameNetwork(entry->ifa_addr, address, entry->ifa_netmask)) flags |= kReachabilityFlagsIsDirect;
+        if (addressText(entry->ifa_addr) == addressText(address))
+            flags |= kReachabilityFlagsIsLocalAddress | kReachabilityFlagsIsDirect;
+        else if (sameNetwork(entry->ifa_addr, address, entry->ifa_netmask))
+            flags |= kReachabilityFlagsIsDirect;
     }
     freeifaddrs(list);
     return flags;
@@ -143,8 +147,10 @@ public:
     void setTestFlags(const std::string& target, std::optional<std::uint32_t> flags) {
         {
             std::lock_guard lock(mutex_);
-            if (flags) testFlags_[target] = *flags;
-            else testFlags_.erase(target);
+            if (flags)
+                testFlags_[target] = *flags;
+            else
+                testFlags_.erase(target);
         }
         for (auto& handle : scheduledHandles())
             if (handle->target() == target) checkSoon(handle);
@@ -281,17 +287,19 @@ void NetworkReachability::report(std::uint32_t flags) {
         loop = loop_;
     }
     std::weak_ptr<NetworkReachability> weak = weak_from_this();
-    loop->perform([weak, flags] {
-        auto self = weak.lock();
-        if (!self) return;
-        Callback callback;
-        {
-            std::lock_guard lock(self->mutex_);
-            if (!self->loop_) return;
-            callback = self->callback_;
-        }
-        if (callback) callback(*self, flags);
-    }, this);
+    loop->perform(
+        [weak, flags] {
+            auto self = weak.lock();
+            if (!self) return;
+            Callback callback;
+            {
+                std::lock_guard lock(self->mutex_);
+                if (!self->loop_) return;
+                callback = self->callback_;
+            }
+            if (callback) callback(*self, flags);
+        },
+        this);
 }
 
 void NetworkReachability::setFlagsForTesting(const std::string& target, std::optional<std::uint32_t> flags) {

@@ -6,10 +6,10 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 

@@ -74,9 +74,11 @@ void ScheduledOutputStream::signalSpace() {
         return;
     }
     std::weak_ptr<ScheduledOutputStream> weak = weak_from_this();
-    loop_->perform([weak] {
-        if (auto self = weak.lock()) self->deliverSpace();
-    }, this);
+    loop_->perform(
+        [weak] {
+            if (auto self = weak.lock()) self->deliverSpace();
+        },
+        this);
 }
 
 void ScheduledOutputStream::deliverSpace() {

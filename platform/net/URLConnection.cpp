@@ -1,9 +1,9 @@
 #include "platform/net/URLConnection.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLError.h"
 #include "platform/net/private/NetworkThread.h"
 #include "platform/net/private/URLTransfer.h"
-#include "platform/net/URLError.h"
 
 #include <curl/curl.h>
 
@@ -42,9 +42,11 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, Handlers
     auto connection = std::make_shared<URLConnection>(Token{}, std::move(request), std::move(handlers), std::move(loop));
     if (validity == URLCheck::Unsupported) {
         auto error = URLError::make(URLError::UnsupportedURL, connection->original_.url());
-        connection->deliver([c = connection.get(), error] {
-            if (c->handlers_.didFailWithError) c->handlers_.didFailWithError(*c, error);
-        }, true);
+        connection->deliver(
+            [c = connection.get(), error] {
+                if (c->handlers_.didFailWithError) c->handlers_.didFailWithError(*c, error);
+            },
+            true);
     } else {
         connection->launch();
     }
@@ -68,7 +70,9 @@ std::shared_ptr<URLConnection> URLConnection::sendAsynchronousRequest(URLRequest
     handlers.didReceiveData = [collected](URLConnection&, const Data& data) {
         collected->data.insert(collected->data.end(), data.begin(), data.end());
     };
-    handlers.didFinishLoading = [collected, done](URLConnection&) { (*done)(collected->response, collected->data, std::nullopt); };
+    handlers.didFinishLoading = [collected, done](URLConnection&) {
+        (*done)(collected->response, collected->data, std::nullopt);
+    };
     handlers.didFailWithError = [collected, done](URLConnection&, const Error& error) {
         (*done)(collected->response, {}, error);
     };
@@ -103,12 +107,14 @@ void URLConnection::cancel() {
 }
 
 void URLConnection::deliver(std::function<void()> event, bool last) {
-    loop_->perform([self = shared_from_this(), event = std::move(event), last] {
-        if (self->cancelled_ || self->ended_) return;
-        if (last) self->ended_ = true;
-        event();
-        if (self->ended_ || self->cancelled_) self->handlers_ = {};
-    }, this);
+    loop_->perform(
+        [self = shared_from_this(), event = std::move(event), last] {
+            if (self->cancelled_ || self->ended_) return;
+            if (last) self->ended_ = true;
+            event();
+            if (self->ended_ || self->cancelled_) self->handlers_ = {};
+        },
+        this);
 }
 
 void URLConnection::transferDidReceiveResponse(const URLResponse& response) {
@@ -124,19 +130,24 @@ void URLConnection::transferDidReceiveData(Data data) {
 }
 
 void URLConnection::transferDidFinish() {
-    deliver([this] {
-        if (handlers_.didFinishLoading) handlers_.didFinishLoading(*this);
-    }, true);
+    deliver(
+        [this] {
+            if (handlers_.didFinishLoading) handlers_.didFinishLoading(*this);
+        },
+        true);
 }
 
 void URLConnection::transferDidFail(const Error& error) {
-    deliver([this, error] {
-        if (handlers_.didFailWithError) handlers_.didFailWithError(*this, error);
-    }, true);
+    deliver(
+        [this, error] {
+            if (handlers_.didFailWithError) handlers_.didFailWithError(*this, error);
+        },
+        true);
 }
 
 void URLConnection::transferDidRedirect(const URLResponse& response, Data body, const std::string& location) {
-    deliver([this, response, body = std::move(body), location]() mutable { followRedirect(response, std::move(body), location); });
+    deliver(
+        [this, response, body = std::move(body), location]() mutable { followRedirect(response, std::move(body), location); });
 }
 
 // 303 always, and 301/302 after a POST, continue as a GET without the body, as browsers do.
@@ -159,7 +170,8 @@ URLRequest URLConnection::proposedRedirect(const URLResponse& response, const st
 void URLConnection::followRedirect(const URLResponse& response, Data body, const std::string& location) {
     if (++redirects_ > kMaximumRedirects) {
         ended_ = true;
-        if (handlers_.didFailWithError) handlers_.didFailWithError(*this, URLError::make(URLError::HTTPTooManyRedirects, location));
+        if (handlers_.didFailWithError)
+            handlers_.didFailWithError(*this, URLError::make(URLError::HTTPTooManyRedirects, location));
         return;
     }
     URLRequest proposed = proposedRedirect(response, location);
@@ -169,7 +181,8 @@ void URLConnection::followRedirect(const URLResponse& response, Data body, const
     if (next) {
         if (check(next->url()) != URLCheck::Valid) {
             ended_ = true;
-            if (handlers_.didFailWithError) handlers_.didFailWithError(*this, URLError::make(URLError::UnsupportedURL, next->url()));
+            if (handlers_.didFailWithError)
+                handlers_.didFailWithError(*this, URLError::make(URLError::UnsupportedURL, next->url()));
             return;
         }
         current_ = std::move(*next);

@@ -26,7 +26,8 @@ public:
         // Before a redirect is followed: answer the request to send (the proposed one, another,
         // or nullopt to take the redirect answer itself as the response). May call cancel().
         // Without it every redirect is followed.
-        std::function<std::optional<URLRequest>(URLConnection&, const URLRequest& proposed, const URLResponse& redirect)> willSendRequest;
+        std::function<std::optional<URLRequest>(URLConnection&, const URLRequest& proposed, const URLResponse& redirect)>
+            willSendRequest;
         std::function<void(URLConnection&, const URLResponse&)> didReceiveResponse;
         std::function<void(URLConnection&, const Data&)> didReceiveData;
         std::function<void(URLConnection&)> didFinishLoading;
@@ -37,8 +38,7 @@ public:
     static constexpr int kMaximumRedirects = 16;
 
     // Null when the request has no URL that parses; an unsupported scheme fails asynchronously.
-    static std::shared_ptr<URLConnection> start(URLRequest request, Handlers handlers,
-                                                std::shared_ptr<RunLoop> loop = nullptr);
+    static std::shared_ptr<URLConnection> start(URLRequest request, Handlers handlers, std::shared_ptr<RunLoop> loop = nullptr);
     // The whole answer at once, on the queue (the main queue when null).
     static std::shared_ptr<URLConnection> sendAsynchronousRequest(URLRequest request, std::shared_ptr<DispatchQueue> queue,
                                                                   Completion completion);

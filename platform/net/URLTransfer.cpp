@@ -3,8 +3,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +45,7 @@ std::uint64_t URLTransfer::maxInflatedBytes() {
     return setting > 0 ? static_cast<std::uint64_t>(setting) : kMaxInflatedBytes;
 }
 
-URLTransfer::URLTransfer(URLRequest request, std::shared_ptr<Sink> sink)
-    : request_(std::move(request)), sink_(std::move(sink)) {}
+URLTransfer::URLTransfer(URLRequest request, std::shared_ptr<Sink> sink) : request_(std::move(request)), sink_(std::move(sink)) {}
 
 URLTransfer::~URLTransfer() {
     if (timeout_) timeout_->cancel();
@@ -174,8 +173,10 @@ void URLTransfer::timeoutFired() {
 void URLTransfer::finishWith(const Error* error) {
     auto sink = std::move(sink_);
     if (!sink) return;
-    if (error) sink->transferDidFail(*error);
-    else sink->transferDidFinish();
+    if (error)
+        sink->transferDidFail(*error);
+    else
+        sink->transferDidFinish();
 }
 
 void URLTransfer::complete(CURLcode code) {
@@ -228,7 +229,8 @@ void URLTransfer::onHeaderLine(std::string_view line) {
         response.url = effective ? effective : request_.url();
         response.statusCode = status_;
         response.headers = std::move(responseHeaders_);
-        if (auto length = response.valueForHTTPHeaderField("Content-Length")) response.expectedContentLength = std::atoll(length->c_str());
+        if (auto length = response.valueForHTTPHeaderField("Content-Length"))
+            response.expectedContentLength = std::atoll(length->c_str());
         redirecting_ = response.isRedirect() && response.valueForHTTPHeaderField("Location").has_value();
         response_ = response;
         if (!redirecting_ && sink_) sink_->transferDidReceiveResponse(response);

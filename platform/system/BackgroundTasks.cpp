@@ -1,9 +1,9 @@
 #include "platform/system/BackgroundTasks.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include <map>
 #include <mutex>
 #include <vector>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 

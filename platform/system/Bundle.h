@@ -33,8 +33,7 @@ public:
 
     // The text of key in table (empty: "Localizable"); a missing key gives value, or the key
     // itself when value is empty.
-    std::string localizedString(const std::string& key, const std::string& value = {},
-                                const std::string& table = {});
+    std::string localizedString(const std::string& key, const std::string& value = {}, const std::string& table = {});
     // How many lookups localizedString has made, so callers can prove their caching.
     std::size_t localizedStringLookupCount() const;
 

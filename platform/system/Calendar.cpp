@@ -7,8 +7,7 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<icu::GregorianCalendar> gregorian(const TimeZone& zone)
-{
+std::unique_ptr<icu::GregorianCalendar> gregorian(const TimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.identifier())), status);
@@ -19,8 +18,7 @@ std::unique_ptr<icu::GregorianCalendar> gregorian(const TimeZone& zone)
 
 } // namespace
 
-Calendar::Components Calendar::components(Date date) const
-{
+Calendar::Components Calendar::components(Date date) const {
     auto calendar = gregorian(zone_);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(date.timeIntervalSince1970() * 1000.0, status);
@@ -34,8 +32,7 @@ Calendar::Components Calendar::components(Date date) const
     return c;
 }
 
-Date Calendar::date(const Components& c) const
-{
+Date Calendar::date(const Components& c) const {
     auto calendar = gregorian(zone_);
     calendar->clear();
     calendar->set(UCAL_EXTENDED_YEAR, c.year);
@@ -49,8 +46,7 @@ Date Calendar::date(const Components& c) const
     return Date::fromTimeIntervalSince1970(millis / 1000.0);
 }
 
-Date Calendar::startOfDay(Date date) const
-{
+Date Calendar::startOfDay(Date date) const {
     Components c = components(date);
     c.hour = c.minute = c.second = 0;
     return this->date(c);

@@ -1,7 +1,7 @@
 #include "platform/system/CrashReporter.h"
 
-#include <mutex>
 #include "platform/foundation/ResetRegistry.h"
+#include <mutex>
 
 namespace platform {
 

@@ -8,20 +8,15 @@
 namespace platform {
 namespace {
 
-icu::Locale icuLocale(const Locale& locale)
-{
-    return icu::Locale((locale.identifier() + "@calendar=gregorian").c_str());
-}
+icu::Locale icuLocale(const Locale& locale) { return icu::Locale((locale.identifier() + "@calendar=gregorian").c_str()); }
 
-std::string utf8(const icu::UnicodeString& s)
-{
+std::string utf8(const icu::UnicodeString& s) {
     std::string out;
     s.toUTF8String(out);
     return out;
 }
 
-icu::DateFormat::EStyle icuStyle(DateFormatter::Style style)
-{
+icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     switch (style) {
     case DateFormatter::Style::Short: return icu::DateFormat::kShort;
     case DateFormatter::Style::Medium: return icu::DateFormat::kMedium;
@@ -32,15 +27,12 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style)
     return icu::DateFormat::kNone;
 }
 
-std::string stylePattern(DateFormatter::Style date, DateFormatter::Style time, const Locale& locale)
-{
-    if (date == DateFormatter::Style::None && time == DateFormatter::Style::None)
-        return {};
+std::string stylePattern(DateFormatter::Style date, DateFormatter::Style time, const Locale& locale) {
+    if (date == DateFormatter::Style::None && time == DateFormatter::Style::None) return {};
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icuLocale(locale)));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
-    if (!simple)
-        return {};
+    if (!simple) return {};
     icu::UnicodeString pattern;
     simple->toPattern(pattern);
     return utf8(pattern);
@@ -56,57 +48,45 @@ struct DateFormatter::Icu {
 DateFormatter::DateFormatter() = default;
 DateFormatter::~DateFormatter() = default;
 
-void DateFormatter::setLocale(Locale locale)
-{
+void DateFormatter::setLocale(Locale locale) {
     locale_ = std::move(locale);
     icu_.reset();
 }
 
-void DateFormatter::setDateStyle(Style style)
-{
+void DateFormatter::setDateStyle(Style style) {
     dateStyle_ = style;
     pattern_.reset();
     icu_.reset();
 }
 
-void DateFormatter::setTimeStyle(Style style)
-{
+void DateFormatter::setTimeStyle(Style style) {
     timeStyle_ = style;
     pattern_.reset();
     icu_.reset();
 }
 
-std::string DateFormatter::dateFormat() const
-{
-    return pattern_ ? *pattern_ : stylePattern(dateStyle_, timeStyle_, locale_);
-}
+std::string DateFormatter::dateFormat() const { return pattern_ ? *pattern_ : stylePattern(dateStyle_, timeStyle_, locale_); }
 
-void DateFormatter::setDateFormat(std::string pattern)
-{
+void DateFormatter::setDateFormat(std::string pattern) {
     pattern_ = std::move(pattern);
     icu_.reset();
 }
 
-void DateFormatter::setLocalizedDateFormatFromTemplate(const std::string& dateTemplate)
-{
+void DateFormatter::setLocalizedDateFormatFromTemplate(const std::string& dateTemplate) {
     setDateFormat(dateFormatFromTemplate(dateTemplate, locale_));
 }
 
-void DateFormatter::setTimeZone(std::optional<TimeZone> zone)
-{
+void DateFormatter::setTimeZone(std::optional<TimeZone> zone) {
     timeZone_ = std::move(zone);
-    if (icu_)
-        icu_->zone.clear();
+    if (icu_) icu_->zone.clear();
 }
 
-void DateFormatter::setLenient(bool lenient)
-{
+void DateFormatter::setLenient(bool lenient) {
     lenient_ = lenient;
     icu_.reset();
 }
 
-DateFormatter::Icu& DateFormatter::icu() const
-{
+DateFormatter::Icu& DateFormatter::icu() const {
     if (!icu_) {
         icu_ = std::make_unique<Icu>();
         UErrorCode status = U_ZERO_ERROR;
@@ -127,26 +107,22 @@ DateFormatter::Icu& DateFormatter::icu() const
     return *icu_;
 }
 
-std::string DateFormatter::stringFromDate(Date date) const
-{
+std::string DateFormatter::stringFromDate(Date date) const {
     icu::UnicodeString out;
     icu().format->format(date.timeIntervalSince1970() * 1000.0, out);
     return utf8(out);
 }
 
-std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
-{
+std::optional<Date> DateFormatter::dateFromString(const std::string& text) const {
     icu::ParsePosition position(0);
     auto input = icu::UnicodeString::fromUTF8(text);
     UDate parsed = icu().format->parse(input, position);
     // The whole text must be read, as the platform's formatter demands.
-    if (position.getErrorIndex() >= 0 || position.getIndex() == 0 || position.getIndex() < input.length())
-        return std::nullopt;
+    if (position.getErrorIndex() >= 0 || position.getIndex() == 0 || position.getIndex() < input.length()) return std::nullopt;
     return Date::fromTimeIntervalSince1970(parsed / 1000.0);
 }
 
-std::vector<std::string> DateFormatter::standaloneWeekdaySymbols() const
-{
+std::vector<std::string> DateFormatter::standaloneWeekdaySymbols() const {
     UErrorCode status = U_ZERO_ERROR;
     icu::DateFormatSymbols symbols(icuLocale(locale_), status);
     int32_t count = 0;
@@ -158,13 +134,11 @@ std::vector<std::string> DateFormatter::standaloneWeekdaySymbols() const
     return out;
 }
 
-std::string DateFormatter::dateFormatFromTemplate(const std::string& dateTemplate, const Locale& locale)
-{
+std::string DateFormatter::dateFormatFromTemplate(const std::string& dateTemplate, const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale(locale), status));
-    if (U_FAILURE(status))
-        return dateTemplate;
+    if (U_FAILURE(status)) return dateTemplate;
     auto pattern = generator->getBestPattern(icu::UnicodeString::fromUTF8(dateTemplate), status);
     return U_FAILURE(status) ? dateTemplate : utf8(pattern);
 }

@@ -20,8 +20,7 @@ public:
     DateFormatterCache& operator=(const DateFormatterCache&) = delete;
 
     // The calling thread's formatter under the key, set up by setUp when first made.
-    std::shared_ptr<DateFormatter> formatter(const std::string& key,
-                                             const std::function<void(DateFormatter&)>& setUp) const;
+    std::shared_ptr<DateFormatter> formatter(const std::string& key, const std::function<void(DateFormatter&)>& setUp) const;
 
 private:
     std::uint64_t owner_;

@@ -4,14 +4,13 @@
 
 #include <sys/utsname.h>
 
-#include <mutex>
 #include "platform/foundation/ResetRegistry.h"
+#include <mutex>
 
 namespace platform {
 namespace {
 
-Device::Facts defaults()
-{
+Device::Facts defaults() {
     Device::Facts facts;
     utsname name{};
     if (uname(&name) == 0) {
@@ -26,72 +25,59 @@ Device::Facts defaults()
 }
 
 std::mutex mutex;
-Device::Facts& facts()
-{
+Device::Facts& facts() {
     static Device::Facts current = defaults();
     return current;
 }
 
 template <typename F>
-void update(F change)
-{
+void update(F change) {
     std::lock_guard lock(mutex);
     change(facts());
 }
 
 } // namespace
 
-Device::Facts Device::current()
-{
+Device::Facts Device::current() {
     std::lock_guard lock(mutex);
     return facts();
 }
 
-void Device::setModel(std::string model)
-{
+void Device::setModel(std::string model) {
     update([&](Facts& f) { f.model = std::move(model); });
 }
 
-void Device::setMachineIdentifier(std::optional<std::string> identifier)
-{
+void Device::setMachineIdentifier(std::optional<std::string> identifier) {
     update([&](Facts& f) { f.machineIdentifier = std::move(identifier); });
 }
 
-void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom)
-{
+void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom) {
     update([&](Facts& f) { f.idiom = idiom; });
 }
 
-void Device::setSystemVersion(std::string version)
-{
+void Device::setSystemVersion(std::string version) {
     update([&](Facts& f) { f.systemVersion = std::move(version); });
 }
 
-std::optional<std::string> Device::advertisingIdentifier()
-{
+std::optional<std::string> Device::advertisingIdentifier() {
     auto facts = current();
-    if (facts.advertisingIdentifier && !facts.advertisingTrackingEnabled)
-        return std::string(kZeroIdentifier);
+    if (facts.advertisingIdentifier && !facts.advertisingTrackingEnabled) return std::string(kZeroIdentifier);
     return facts.advertisingIdentifier;
 }
 
-void Device::setIdentifierForVendor(std::optional<std::string> identifier)
-{
+void Device::setIdentifierForVendor(std::optional<std::string> identifier) {
     update([&](Facts& f) { f.identifierForVendor = std::move(identifier); });
 }
 
-void Device::setAdvertisingIdentifier(std::optional<std::string> identifier)
-{
+void Device::setAdvertisingIdentifier(std::optional<std::string> identifier) {
     update([&](Facts& f) { f.advertisingIdentifier = std::move(identifier); });
 }
 
-void Device::setAdvertisingTrackingEnabled(bool enabled)
-{
+void Device::setAdvertisingTrackingEnabled(bool enabled) {
     update([&](Facts& f) { f.advertisingTrackingEnabled = enabled; });
 }
 
-void Device::resetForTesting()
-{
+void Device::resetForTesting() {
     update([](Facts& f) { f = defaults(); });
 }
 

@@ -12,9 +12,9 @@ enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1, TV = 2, Ca
 class Device {
 public:
     struct Facts {
-        std::string model = "iPhone";                    // "iPhone", "iPad", "iPod touch"
-        std::string name = "iPhone";                     // the user's name for the device: the host name
-        std::optional<std::string> machineIdentifier;    // absent when uname() fails
+        std::string model = "iPhone";                 // "iPhone", "iPad", "iPod touch"
+        std::string name = "iPhone";                  // the user's name for the device: the host name
+        std::optional<std::string> machineIdentifier; // absent when uname() fails
         UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
         std::string systemName = "iOS";
         std::string systemVersion = "17.0";

@@ -14,53 +14,44 @@ struct State {
 };
 
 std::mutex mutex;
-State& state()
-{
+State& state() {
     static State current;
     return current;
 }
 
 } // namespace
 
-DeviceOrientation OrientationSensor::orientation()
-{
+DeviceOrientation OrientationSensor::orientation() {
     std::lock_guard lock(mutex);
     return state().orientation;
 }
 
-void OrientationSensor::beginGeneratingDeviceOrientationNotifications()
-{
+void OrientationSensor::beginGeneratingDeviceOrientationNotifications() {
     std::lock_guard lock(mutex);
     ++state().generating;
 }
 
-void OrientationSensor::endGeneratingDeviceOrientationNotifications()
-{
+void OrientationSensor::endGeneratingDeviceOrientationNotifications() {
     std::lock_guard lock(mutex);
-    if (state().generating > 0)
-        --state().generating;
+    if (state().generating > 0) --state().generating;
 }
 
-bool OrientationSensor::isGeneratingDeviceOrientationNotifications()
-{
+bool OrientationSensor::isGeneratingDeviceOrientationNotifications() {
     std::lock_guard lock(mutex);
     return state().generating > 0;
 }
 
-void OrientationSensor::setOrientation(DeviceOrientation orientation)
-{
+void OrientationSensor::setOrientation(DeviceOrientation orientation) {
     bool post = false;
     {
         std::lock_guard lock(mutex);
         post = state().orientation != orientation && state().generating > 0;
         state().orientation = orientation;
     }
-    if (post)
-        NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
+    if (post) NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
 }
 
-void OrientationSensor::resetForTesting()
-{
+void OrientationSensor::resetForTesting() {
     std::lock_guard lock(mutex);
     state() = State{};
 }

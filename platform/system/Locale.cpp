@@ -4,34 +4,29 @@
 
 #include <unicode/locid.h>
 
+#include "platform/foundation/ResetRegistry.h"
 #include <cstdlib>
 #include <mutex>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
 
 // ICU canonicalises "en-us", "en_US.UTF-8" and friends to one form.
-std::string canonical(const std::string& identifier)
-{
+std::string canonical(const std::string& identifier) {
     std::string id = identifier.substr(0, identifier.find_first_of(".@"));
     icu::Locale locale = icu::Locale::createCanonical(id.c_str());
-    if (locale.isBogus() || std::string(locale.getName()).empty())
-        return "en_US";
+    if (locale.isBogus() || std::string(locale.getName()).empty()) return "en_US";
     return locale.getName();
 }
 
-std::string processDefault()
-{
+std::string processDefault() {
     const char* lang = std::getenv("LANG");
-    if (!lang || !*lang || std::string(lang) == "C" || std::string(lang) == "POSIX")
-        return "en_US";
+    if (!lang || !*lang || std::string(lang) == "C" || std::string(lang) == "POSIX") return "en_US";
     return canonical(lang);
 }
 
 std::mutex mutex;
-std::string& currentIdentifier()
-{
+std::string& currentIdentifier() {
     static std::string identifier = processDefault();
     return identifier;
 }
@@ -40,24 +35,16 @@ std::string& currentIdentifier()
 
 Locale::Locale(std::string identifier) : identifier_(canonical(identifier)) {}
 
-std::string Locale::languageCode() const
-{
-    return icu::Locale(identifier_.c_str()).getLanguage();
-}
+std::string Locale::languageCode() const { return icu::Locale(identifier_.c_str()).getLanguage(); }
 
-std::string Locale::countryCode() const
-{
-    return icu::Locale(identifier_.c_str()).getCountry();
-}
+std::string Locale::countryCode() const { return icu::Locale(identifier_.c_str()).getCountry(); }
 
-Locale Locale::current()
-{
+Locale Locale::current() {
     std::lock_guard lock(mutex);
     return Locale(currentIdentifier());
 }
 
-void Locale::setCurrent(const std::string& identifier)
-{
+void Locale::setCurrent(const std::string& identifier) {
     {
         std::lock_guard lock(mutex);
         currentIdentifier() = canonical(identifier);
@@ -65,8 +52,7 @@ void Locale::setCurrent(const std::string& identifier)
     NotificationCenter::defaultCenter().post(NSCurrentLocaleDidChangeNotification);
 }
 
-void Locale::resetForTesting()
-{
+void Locale::resetForTesting() {
     std::lock_guard lock(mutex);
     currentIdentifier() = processDefault();
 }

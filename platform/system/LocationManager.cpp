@@ -35,8 +35,9 @@ std::optional<Location> locationFromEnvironment() {
     Location location;
     char comma = 0;
     if (!(in >> location.latitude >> comma >> location.longitude) || comma != ',') return std::nullopt;
-    if (in >> comma >> location.horizontalAccuracy) {}
-    else location.horizontalAccuracy = 65;
+    if (in >> comma >> location.horizontalAccuracy) {
+    } else
+        location.horizontalAccuracy = 65;
     return location;
 }
 
@@ -90,10 +91,14 @@ void LocationManager::requestLocation() {
         ++s.requests;
         bool allowed = s.status == LocationAuthorizationStatus::AuthorizedAlways ||
                        s.status == LocationAuthorizationStatus::AuthorizedWhenInUse;
-        if (!allowed) failure = LocationErrorCode::Denied;
-        else if (s.failure) failure = s.failure;
-        else if (s.fixed) fix = s.fixed;
-        else failure = LocationErrorCode::LocationUnknown;
+        if (!allowed)
+            failure = LocationErrorCode::Denied;
+        else if (s.failure)
+            failure = s.failure;
+        else if (s.fixed)
+            fix = s.fixed;
+        else
+            failure = LocationErrorCode::LocationUnknown;
         stamp = s.stamp;
     }
     std::weak_ptr<LocationManager> weak = weak_from_this();

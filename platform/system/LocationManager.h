@@ -17,7 +17,13 @@ struct Location {
     bool operator==(const Location&) const = default;
 };
 
-enum class LocationAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, AuthorizedAlways = 3, AuthorizedWhenInUse = 4 };
+enum class LocationAuthorizationStatus {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    AuthorizedAlways = 3,
+    AuthorizedWhenInUse = 4
+};
 
 enum class LocationErrorCode { LocationUnknown = 0, Denied = 1, Network = 2 };
 

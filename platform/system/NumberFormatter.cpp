@@ -40,8 +40,8 @@ std::string toUTF8(const UChar* s, int32_t length) {
 NumberFormatter::NumberFormatter(std::string localeIdentifier, Style style)
     : locale_(std::move(localeIdentifier)), style_(style), handle_(std::make_unique<Handle>()) {
     UErrorCode status = U_ZERO_ERROR;
-    handle_->format = unum_open(style == Style::Currency ? UNUM_CURRENCY : UNUM_DECIMAL, nullptr, 0,
-                                locale_.c_str(), nullptr, &status);
+    handle_->format =
+        unum_open(style == Style::Currency ? UNUM_CURRENCY : UNUM_DECIMAL, nullptr, 0, locale_.c_str(), nullptr, &status);
     if (U_FAILURE(status)) handle_->format = nullptr;
 }
 
@@ -51,8 +51,8 @@ bool NumberFormatter::setPositiveFormat(const std::string& pattern) {
     if (!handle_->format) return false;
     auto text = toUTF16(pattern);
     UErrorCode status = U_ZERO_ERROR;
-    unum_applyPattern(handle_->format, false, reinterpret_cast<const UChar*>(text.data()),
-                      static_cast<int32_t>(text.size()), nullptr, &status);
+    unum_applyPattern(handle_->format, false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                      nullptr, &status);
     return U_SUCCESS(status);
 }
 
@@ -60,13 +60,12 @@ std::string NumberFormatter::stringFromNumber(double number) const {
     if (!handle_->format) return {};
     std::vector<UChar> buffer(64);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = unum_formatDouble(handle_->format, number, buffer.data(), static_cast<int32_t>(buffer.size()),
-                                       nullptr, &status);
+    int32_t length =
+        unum_formatDouble(handle_->format, number, buffer.data(), static_cast<int32_t>(buffer.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         buffer.resize(static_cast<std::size_t>(length) + 1);
         status = U_ZERO_ERROR;
-        length = unum_formatDouble(handle_->format, number, buffer.data(), static_cast<int32_t>(buffer.size()),
-                                   nullptr, &status);
+        length = unum_formatDouble(handle_->format, number, buffer.data(), static_cast<int32_t>(buffer.size()), nullptr, &status);
     }
     return U_SUCCESS(status) ? toUTF8(buffer.data(), length) : std::string();
 }

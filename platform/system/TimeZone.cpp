@@ -4,15 +4,14 @@
 
 #include <unicode/timezone.h>
 
+#include "platform/foundation/ResetRegistry.h"
 #include <memory>
 #include <mutex>
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 namespace {
 
-std::string hostZone()
-{
+std::string hostZone() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString id;
     zone->getID(id);
@@ -22,8 +21,7 @@ std::string hostZone()
 }
 
 std::mutex mutex;
-std::string& localIdentifier()
-{
+std::string& localIdentifier() {
     static std::string identifier = hostZone();
     return identifier;
 }
@@ -32,8 +30,7 @@ std::string& localIdentifier()
 
 TimeZone::TimeZone(std::string identifier) : identifier_(std::move(identifier)) {}
 
-int TimeZone::secondsFromGMT(Date at) const
-{
+int TimeZone::secondsFromGMT(Date at) const {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier_)));
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
@@ -41,14 +38,12 @@ int TimeZone::secondsFromGMT(Date at) const
     return U_SUCCESS(status) ? (raw + dst) / 1000 : 0;
 }
 
-TimeZone TimeZone::local()
-{
+TimeZone TimeZone::local() {
     std::lock_guard lock(mutex);
     return TimeZone(localIdentifier());
 }
 
-void TimeZone::setLocal(const std::string& identifier)
-{
+void TimeZone::setLocal(const std::string& identifier) {
     {
         std::lock_guard lock(mutex);
         localIdentifier() = identifier;
@@ -56,8 +51,7 @@ void TimeZone::setLocal(const std::string& identifier)
     NotificationCenter::defaultCenter().post(NSSystemTimeZoneDidChangeNotification);
 }
 
-void TimeZone::resetForTesting()
-{
+void TimeZone::resetForTesting() {
     std::lock_guard lock(mutex);
     localIdentifier() = hostZone();
 }

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-std::string utf16LittleEndianFromUTF8(const std::string& text)
-{
+std::string utf16LittleEndianFromUTF8(const std::string& text) {
     const auto units = icu::UnicodeString::fromUTF8(text);
     std::string out;
     out.reserve(static_cast<std::size_t>(units.length()) * 2);

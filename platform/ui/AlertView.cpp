@@ -65,8 +65,10 @@ std::shared_ptr<void> AlertView::attachedObject(const std::string& key) const {
 }
 
 void AlertView::setAttachedObject(const std::string& key, std::shared_ptr<void> object) {
-    if (object) attached_[key] = std::move(object);
-    else attached_.erase(key);
+    if (object)
+        attached_[key] = std::move(object);
+    else
+        attached_.erase(key);
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return onScreen(); }

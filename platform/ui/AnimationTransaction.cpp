@@ -43,8 +43,10 @@ void AnimationTransaction::commit() {
     for (const auto& weak : open.layers)
         if (auto layer = weak.lock(); layer && layer->speed() == 0) held.push_back(layer);
     if (held.empty()) {
-        if (View::animationsRunOnClock()) RunLoop::main().schedule(open.longest, std::move(open.completion));
-        else open.completion();
+        if (View::animationsRunOnClock())
+            RunLoop::main().schedule(open.longest, std::move(open.completion));
+        else
+            open.completion();
         return;
     }
     // The completion runs once, when the last held layer is let go.

@@ -16,9 +16,7 @@ void take(T& into, const T& from) {
 
 } // namespace
 
-bool TextAttributes::empty() const {
-    return !font && !foregroundColor && !backgroundColor && !underlineStyle && !superscript;
-}
+bool TextAttributes::empty() const { return !font && !foregroundColor && !backgroundColor && !underlineStyle && !superscript; }
 
 void TextAttributes::merge(const TextAttributes& other) {
     take(font, other.font);
@@ -45,9 +43,7 @@ std::string TextAttributes::description() const {
     return "{" + out + "}";
 }
 
-AttributedString::AttributedString(std::string text, TextAttributes attributes) {
-    append(text, attributes);
-}
+AttributedString::AttributedString(std::string text, TextAttributes attributes) { append(text, attributes); }
 
 void AttributedString::append(std::string_view text, const TextAttributes& attributes) {
     if (text.empty()) return;

@@ -65,8 +65,10 @@ void BezierPath::addCurveTo(Point end, Point control1, Point control2) {
 
 void BezierPath::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise) {
     Point start{center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
-    if (elements_.empty()) moveTo(start);
-    else addLineTo(start);
+    if (elements_.empty())
+        moveTo(start);
+    else
+        addLineTo(start);
     double sweep = endAngle - startAngle;
     if (clockwise && sweep < 0) sweep = std::fmod(sweep, 2 * kPi) + 2 * kPi;
     if (!clockwise && sweep > 0) sweep = std::fmod(sweep, 2 * kPi) - 2 * kPi;
@@ -100,7 +102,10 @@ void BezierPath::appendPath(const BezierPath& other) {
 Rect BezierPath::bounds() const {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const Element& e : elements_) {
-        int count = e.type == ElementType::Close ? 0 : e.type == ElementType::QuadCurveTo ? 2 : e.type == ElementType::CurveTo ? 3 : 1;
+        int count = e.type == ElementType::Close         ? 0
+                    : e.type == ElementType::QuadCurveTo ? 2
+                    : e.type == ElementType::CurveTo     ? 3
+                                                         : 1;
         for (int i = 0; i < count; ++i) {
             x0 = std::min(x0, e.points[i].x);
             y0 = std::min(y0, e.points[i].y);

@@ -29,8 +29,10 @@ const T* Button::lookup(const std::map<unsigned, T>& values, unsigned state) {
 
 template <typename T>
 static void store(std::map<unsigned, T>& values, unsigned state, std::optional<T> value) {
-    if (value) values[state] = std::move(*value);
-    else values.erase(state);
+    if (value)
+        values[state] = std::move(*value);
+    else
+        values.erase(state);
 }
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
@@ -108,8 +110,10 @@ void Button::setHighlighted(bool highlighted) {
 }
 
 void Button::updateContent() {
-    if (auto attributed = attributedTitleForState(state())) titleLabel_->setAttributedText(*attributed);
-    else titleLabel_->setText(titleForState(state()).value_or(""));
+    if (auto attributed = attributedTitleForState(state()))
+        titleLabel_->setAttributedText(*attributed);
+    else
+        titleLabel_->setText(titleForState(state()).value_or(""));
     titleLabel_->setTextColor(currentTitleColor());
     imageView_->setImage(currentImage());
     setNeedsLayout();

@@ -42,11 +42,20 @@ public:
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
 
     EdgeInsets contentEdgeInsets() const { return contentEdgeInsets_; }
-    void setContentEdgeInsets(EdgeInsets insets) { contentEdgeInsets_ = insets; setNeedsLayout(); }
+    void setContentEdgeInsets(EdgeInsets insets) {
+        contentEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
     EdgeInsets titleEdgeInsets() const { return titleEdgeInsets_; }
-    void setTitleEdgeInsets(EdgeInsets insets) { titleEdgeInsets_ = insets; setNeedsLayout(); }
+    void setTitleEdgeInsets(EdgeInsets insets) {
+        titleEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
     EdgeInsets imageEdgeInsets() const { return imageEdgeInsets_; }
-    void setImageEdgeInsets(EdgeInsets insets) { imageEdgeInsets_ = insets; setNeedsLayout(); }
+    void setImageEdgeInsets(EdgeInsets insets) {
+        imageEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
 
     void setEnabled(bool enabled) override;
     void setSelected(bool selected) override;

@@ -18,8 +18,7 @@ ColorPtr Color::colorWithWhite(double white, double alpha) {
 }
 
 ColorPtr Color::colorWithHue(double hue, double saturation, double brightness, double alpha) {
-    double h = std::fmod(std::max(0.0, hue), 1.0) * 6, s = std::clamp(saturation, 0.0, 1.0),
-           v = std::clamp(brightness, 0.0, 1.0);
+    double h = std::fmod(std::max(0.0, hue), 1.0) * 6, s = std::clamp(saturation, 0.0, 1.0), v = std::clamp(brightness, 0.0, 1.0);
     int sector = int(h);
     double f = h - sector, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     double r[] = {v, q, p, p, t, v}, g[] = {t, v, v, q, p, p}, b[] = {p, p, t, v, v, q};
@@ -75,9 +74,12 @@ bool Color::getHue(double* hue, double* saturation, double* brightness, double* 
     double mx = std::max({c0_, c1_, c2_}), mn = std::min({c0_, c1_, c2_}), delta = mx - mn;
     double h = 0;
     if (delta > 0) {
-        if (mx == c0_) h = std::fmod((c1_ - c2_) / delta, 6.0);
-        else if (mx == c1_) h = (c2_ - c0_) / delta + 2;
-        else h = (c0_ - c1_) / delta + 4;
+        if (mx == c0_)
+            h = std::fmod((c1_ - c2_) / delta, 6.0);
+        else if (mx == c1_)
+            h = (c2_ - c0_) / delta + 2;
+        else
+            h = (c0_ - c1_) / delta + 4;
         h /= 6;
         if (h < 0) h += 1;
     }
@@ -105,11 +107,8 @@ std::string Color::description() const {
     case Space::RGB:
         std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(c0_), byte(c1_), byte(c2_), byte(alpha_));
         return buffer;
-    case Space::Monochrome:
-        std::snprintf(buffer, sizeof buffer, "white %.3g alpha %.3g", c0_, alpha_);
-        return buffer;
-    case Space::Pattern:
-        return "pattern";
+    case Space::Monochrome: std::snprintf(buffer, sizeof buffer, "white %.3g alpha %.3g", c0_, alpha_); return buffer;
+    case Space::Pattern: return "pattern";
     }
     return {};
 }

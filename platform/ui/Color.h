@@ -43,7 +43,7 @@ public:
     bool getRed(double* red, double* green, double* blue, double* alpha) const;
     bool getWhite(double* white, double* alpha) const; // monochrome colours only
     bool getHue(double* hue, double* saturation, double* brightness, double* alpha) const;
-    RGBA rgba() const;  // zeros for a pattern
+    RGBA rgba() const; // zeros for a pattern
     HSBA hsba() const;
     double alpha() const { return alpha_; }
     double brightness() const { return hsba().brightness; }

@@ -7,11 +7,11 @@ namespace platform {
 
 // One face the system knows by name, and the Debian font file that stands in for it.
 struct FontFace {
-    const char* name;        // the system's face name, e.g. "HelveticaNeue-Light"
-    const char* familyName;  // the system's family name, e.g. "Helvetica Neue"
-    const char* fontFamily;  // the fontconfig family of the stand-in file
-    const char* file;        // below the system font folder
-    int weight;              // CSS weight: 100 thin ... 400 regular ... 700 bold
+    const char* name;       // the system's face name, e.g. "HelveticaNeue-Light"
+    const char* familyName; // the system's family name, e.g. "Helvetica Neue"
+    const char* fontFamily; // the fontconfig family of the stand-in file
+    const char* file;       // below the system font folder
+    int weight;             // CSS weight: 100 thin ... 400 regular ... 700 bold
     bool italic;
     bool condensed;
 

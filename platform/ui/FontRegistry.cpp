@@ -62,8 +62,8 @@ FontRegistry::FontRegistry() {
         auto it = added.find(relative);
         if (it != added.end()) return it->second;
         std::filesystem::path path = root / relative;
-        bool ok = std::filesystem::exists(path) &&
-                  FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
+        bool ok =
+            std::filesystem::exists(path) && FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
         added[relative] = ok;
         return ok;
     };

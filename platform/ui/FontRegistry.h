@@ -51,8 +51,8 @@ private:
     FcConfig* config_ = nullptr;
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
-    std::vector<bool> available_;       // by index in fontFaces()
-    std::vector<FaceMetrics> metrics_;  // likewise
+    std::vector<bool> available_;      // by index in fontFaces()
+    std::vector<FaceMetrics> metrics_; // likewise
 };
 
 } // namespace platform

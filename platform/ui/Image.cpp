@@ -28,8 +28,7 @@ Result<std::shared_ptr<const Image>> Image::imageWithBytes(const std::uint8_t* b
     case imagecodec::Format::Unknown: break;
     }
     if (!bitmap) return bitmap.error();
-    return std::shared_ptr<const Image>(
-        std::make_shared<Image>(bitmap->width, bitmap->height, scale, std::move(bitmap->rgba)));
+    return std::shared_ptr<const Image>(std::make_shared<Image>(bitmap->width, bitmap->height, scale, std::move(bitmap->rgba)));
 }
 
 std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesystem::path& path) {

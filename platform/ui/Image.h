@@ -22,8 +22,7 @@ public:
     // that are not an image, or a damaged one, give an error.
     static Result<std::shared_ptr<const Image>> imageWithData(const Data& data, double scale = 1);
     // The same over bytes the caller keeps, such as a mapped file.
-    static Result<std::shared_ptr<const Image>> imageWithBytes(const std::uint8_t* bytes, std::size_t count,
-                                                               double scale = 1);
+    static Result<std::shared_ptr<const Image>> imageWithBytes(const std::uint8_t* bytes, std::size_t count, double scale = 1);
     static std::shared_ptr<const Image> imageWithContentsOfFile(const std::filesystem::path& path);
     // An image of the main bundle: "name@2x.png" (scale 2), else "name.png", else the name as given.
     static std::shared_ptr<const Image> imageNamed(const std::string& name);

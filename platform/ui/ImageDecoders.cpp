@@ -23,9 +23,7 @@ struct JPEGErrorManager {
     std::jmp_buf jump;
 };
 
-void jpegFail(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1);
-}
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1); }
 
 void jpegQuiet(j_common_ptr) {}
 
@@ -55,9 +53,7 @@ struct GIFCloser {
 
 Error notAnImage() { return Error("ImageErrorDomain", 1, "The data is not an image"); }
 
-Error damaged(const char* format) {
-    return Error("ImageErrorDomain", 2, std::string("The ") + format + " image is damaged");
-}
+Error damaged(const char* format) { return Error("ImageErrorDomain", 2, std::string("The ") + format + " image is damaged"); }
 
 bool acceptableSize(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels && width * height <= kMaxPixels;
@@ -142,8 +138,7 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     GIFCloser file{DGifOpen(&source, gifRead, &error)};
     GifFileType* gif = file.gif;
     if (!gif) return damaged("GIF");
-    if (!acceptableSize(std::uint64_t(std::max(gif->SWidth, 1)), std::uint64_t(std::max(gif->SHeight, 1))))
-        return damaged("GIF");
+    if (!acceptableSize(std::uint64_t(std::max(gif->SWidth, 1)), std::uint64_t(std::max(gif->SHeight, 1)))) return damaged("GIF");
 
     int transparent = NO_TRANSPARENT_COLOR;
     GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -165,8 +160,7 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     if (DGifGetImageDesc(gif) == GIF_ERROR) return damaged("GIF");
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!colours || frame.Width <= 0 || frame.Height <= 0 || !acceptableSize(frame.Width, frame.Height))
-        return damaged("GIF");
+    if (!colours || frame.Width <= 0 || frame.Height <= 0 || !acceptableSize(frame.Width, frame.Height)) return damaged("GIF");
 
     // Rows are decoded before the canvas exists: a few bytes may claim a frame of many megapixels, and
     // cut-short data must fail before anything of that size is allocated and cleared.
@@ -210,7 +204,8 @@ Result<Bitmap> decodeGIF(const std::uint8_t* bytes, std::size_t count) {
     if (frame.Interlace) {
         static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
-            for (int y = start[pass]; y < frame.Height; y += step[pass]) putRow(y, indices.data() + std::size_t(stored++) * width);
+            for (int y = start[pass]; y < frame.Height; y += step[pass])
+                putRow(y, indices.data() + std::size_t(stored++) * width);
     } else {
         for (int y = 0; y < frame.Height; ++y) putRow(y, indices.data() + std::size_t(y) * width);
     }

@@ -38,8 +38,10 @@ void ImageView::drawRect(cairo_t* cr, const Rect& rect) {
     if (!image) return;
     if (!surface_ || !surface_->isFor(image.get(), capInsets_))
         surface_ = std::make_unique<CachedImageSurface>(image, capInsets_);
-    if (capInsets_ == EdgeInsets{}) surface_->draw(cr, bounds(), contentMode());
-    else surface_->drawStretched(cr, bounds());
+    if (capInsets_ == EdgeInsets{})
+        surface_->draw(cr, bounds(), contentMode());
+    else
+        surface_->drawStretched(cr, bounds());
 }
 
 std::string ImageView::dumpState() const {

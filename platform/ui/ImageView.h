@@ -26,7 +26,10 @@ public:
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     // Stretchable drawing: the caps keep their size and the middle stretches (zero: no caps).
     EdgeInsets capInsets() const { return capInsets_; }
-    void setCapInsets(EdgeInsets insets) { capInsets_ = insets; setNeedsDisplay(); }
+    void setCapInsets(EdgeInsets insets) {
+        capInsets_ = insets;
+        setNeedsDisplay();
+    }
 
     // Frame animation: the images shown in turn, one pass per duration, repeated repeatCount
     // times (0: forever). Headless, the running state is kept and the still image is shown.

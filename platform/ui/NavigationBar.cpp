@@ -1,7 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
-#include <cairo.h>
 #include "platform/foundation/ResetRegistry.h"
+#include <cairo.h>
 
 namespace platform {
 
@@ -70,8 +70,9 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::drawRect(cairo_t* cr, const Rect& rect) {
-    ColorPtr tint = barTintColor_ ? barTintColor_
-                                  : (barStyle_ == BarStyle::Black ? Color::colorWithWhite(0.1, 1) : Color::colorWithWhite(0.97, 1));
+    ColorPtr tint = barTintColor_
+                        ? barTintColor_
+                        : (barStyle_ == BarStyle::Black ? Color::colorWithWhite(0.1, 1) : Color::colorWithWhite(0.97, 1));
     Color::RGBA c = tint->rgba();
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, translucent_ ? 0.92 * c.alpha : c.alpha);
     cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());

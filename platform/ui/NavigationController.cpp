@@ -14,8 +14,8 @@ std::shared_ptr<NavigationController> NavigationController::withRootViewControll
 
 std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
     if (!navigationBar_) {
-        navigationBar_ = std::make_shared<NavigationBar>(
-            Rect(0, Screen::statusBarHeight(), Screen::bounds().width(), NavigationBar::kHeight));
+        navigationBar_ =
+            std::make_shared<NavigationBar>(Rect(0, Screen::statusBarHeight(), Screen::bounds().width(), NavigationBar::kHeight));
         navigationBar_->setHidden(navigationBarHidden_);
     }
     return navigationBar_;

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-PopoverController::PopoverController(ViewControllerPtr contentViewController)
-    : content_(std::move(contentViewController)) {}
+PopoverController::PopoverController(ViewControllerPtr contentViewController) : content_(std::move(contentViewController)) {}
 
 PopoverController::~PopoverController() {
     if (container_) container_->removeFromSuperview();
@@ -39,12 +38,16 @@ void PopoverController::place() {
     const EdgeInsets in = background_->contentViewInsets();
     const Size body{contentSize_.width + in.left + in.right, contentSize_.height + in.top + in.bottom};
     // The first permitted side with room, in the platform's order of preference.
-    struct Choice { unsigned direction; Rect frame; };
+    struct Choice {
+        unsigned direction;
+        Rect frame;
+    };
     const Choice choices[] = {
         {PopoverArrowDirectionUp, {a.midX() - body.width / 2, a.maxY(), body.width, body.height + arrow}},
         {PopoverArrowDirectionDown, {a.midX() - body.width / 2, a.minY() - body.height - arrow, body.width, body.height + arrow}},
         {PopoverArrowDirectionLeft, {a.maxX(), a.midY() - body.height / 2, body.width + arrow, body.height}},
-        {PopoverArrowDirectionRight, {a.minX() - body.width - arrow, a.midY() - body.height / 2, body.width + arrow, body.height}},
+        {PopoverArrowDirectionRight,
+         {a.minX() - body.width - arrow, a.midY() - body.height / 2, body.width + arrow, body.height}},
     };
     const Choice* chosen = nullptr;
     for (const Choice& c : choices) {

@@ -126,8 +126,8 @@ bool ScrollView::dragCancelsContentTouch(View& contentView) {
 
 std::string ScrollView::dumpState() const {
     std::ostringstream out;
-    out << "offset=(" << contentOffset().x << "," << contentOffset().y << ") contentSize=(" << contentSize_.width
-        << "," << contentSize_.height << ")";
+    out << "offset=(" << contentOffset().x << "," << contentOffset().y << ") contentSize=(" << contentSize_.width << ","
+        << contentSize_.height << ")";
     if (!(contentInset_ == EdgeInsets{}))
         out << " inset=(" << contentInset_.top << "," << contentInset_.left << "," << contentInset_.bottom << ","
             << contentInset_.right << ")";

@@ -9,8 +9,10 @@ void ShapeLayer::setSpeed(double speed) {
     if (speed_ == 0 || pendingCompletions_.empty()) return;
     // Held animations now run to their end at once.
     for (auto it = animations_.begin(); it != animations_.end();) {
-        if (it->second.removedOnCompletion) it = animations_.erase(it);
-        else ++it;
+        if (it->second.removedOnCompletion)
+            it = animations_.erase(it);
+        else
+            ++it;
     }
     auto completions = std::move(pendingCompletions_);
     pendingCompletions_.clear();
@@ -46,8 +48,6 @@ std::optional<BezierPath> ShapeLayer::presentationPath() const {
     return path_;
 }
 
-void ShapeLayer::addPendingCompletion(std::function<void()> completion) {
-    pendingCompletions_.push_back(std::move(completion));
-}
+void ShapeLayer::addPendingCompletion(std::function<void()> completion) { pendingCompletions_.push_back(std::move(completion)); }
 
 } // namespace platform

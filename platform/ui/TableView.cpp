@@ -18,8 +18,7 @@ constexpr double kRowAnimationDuration = 0.3;
 
 // The new position of each entry that survives: deleted entries (old numbering) drop out, and
 // the survivors fill, in order, the places that are not insertions (new numbering).
-std::vector<long> survivorPositions(long oldCount, const std::set<long>& deleted, const std::set<long>& inserted,
-                                    long newCount) {
+std::vector<long> survivorPositions(long oldCount, const std::set<long>& deleted, const std::set<long>& inserted, long newCount) {
     std::vector<long> result(std::size_t(std::max(0L, oldCount)), -1);
     long next = 0;
     for (long i = 0; i < oldCount; ++i) {
@@ -64,8 +63,8 @@ void TableView::registerHeaderFooterViewFactory(const std::string& identifier,
     headerFooterFactories_[identifier] = std::move(factory);
 }
 
-std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(
-    const std::string& identifier) {
+std::shared_ptr<TableViewHeaderFooterView>
+TableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier) {
     auto pool = headerFooterPool_.find(identifier);
     if (pool != headerFooterPool_.end() && !pool->second.empty()) {
         auto view = pool->second.back();
@@ -251,7 +250,10 @@ void TableView::updateVisibleCells() {
     std::vector<IndexPath> inRect = indexPathsForRowsInRect(shown);
     const std::set<IndexPath> wanted(inRect.begin(), inRect.end());
     for (auto it = visible_.begin(); it != visible_.end();) {
-        if (wanted.count(it->first)) { ++it; continue; }
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
         auto [indexPath, cell] = *it;
         it = visible_.erase(it);
         retire(indexPath, cell);
@@ -327,8 +329,10 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     case TableViewScrollPosition::Middle: y = row.midY() - height / 2; break;
     case TableViewScrollPosition::Bottom: y = row.maxY() - height; break;
     case TableViewScrollPosition::None:
-        if (row.minY() < y) y = row.minY();
-        else if (row.maxY() > y + height) y = row.maxY() - height;
+        if (row.minY() < y)
+            y = row.minY();
+        else if (row.maxY() > y + height)
+            y = row.maxY() - height;
         break;
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
@@ -428,9 +432,12 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
             if (u.kind != TableViewUpdate::DeleteSections) insertedSections.insert(s);
         }
         for (const IndexPath& ip : u.rows) {
-            if (u.kind == TableViewUpdate::DeleteRows) deletedRows[ip.section].insert(ip.row);
-            else if (u.kind == TableViewUpdate::InsertRows) insertedRows[ip.section].insert(ip.row);
-            else reloadedRows[ip.section].insert(ip.row);
+            if (u.kind == TableViewUpdate::DeleteRows)
+                deletedRows[ip.section].insert(ip.row);
+            else if (u.kind == TableViewUpdate::InsertRows)
+                insertedRows[ip.section].insert(ip.row);
+            else
+                reloadedRows[ip.section].insert(ip.row);
         }
     }
     if (animated) AnimationTransaction::animationBegan(View::currentAnimationDuration().value_or(kRowAnimationDuration));
@@ -457,8 +464,8 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
         if (expected != newRows[std::size_t(ns)]) {
             std::ostringstream out;
             out << "invalid number of rows in section " << ns << ": " << newRows[std::size_t(ns)] << " after the update, "
-                << oldRows[std::size_t(s)] << " before, " << insertedRows[ns].size() << " inserted, "
-                << deletedRows[s].size() << " deleted";
+                << oldRows[std::size_t(s)] << " before, " << insertedRows[ns].size() << " inserted, " << deletedRows[s].size()
+                << " deleted";
             return inconsistent(out.str());
         }
         rowMaps[s] = survivorPositions(oldRows[std::size_t(s)], deletedRows[s], insertedRows[ns], newRows[std::size_t(ns)]);
@@ -475,8 +482,10 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
     // Cells of rows that stay move to their new index paths; the others go back to their pools.
     auto cells = std::exchange(visible_, {});
     for (auto& [ip, cell] : cells) {
-        if (auto to = moved(ip)) visible_[*to] = cell;
-        else retire(ip, cell);
+        if (auto to = moved(ip))
+            visible_[*to] = cell;
+        else
+            retire(ip, cell);
     }
     if (selected_) selected_ = moved(*selected_);
     while (!headers_.empty()) retireSupplementary(headers_, headers_.begin()->first);

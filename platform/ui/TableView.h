@@ -51,9 +51,7 @@ public:
     virtual void didUnhighlightRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     // The row to deselect instead (nothing: keep the selection).
-    virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& indexPath) {
-        return indexPath;
-    }
+    virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& indexPath) { return indexPath; }
     virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
 };
 
@@ -87,7 +85,10 @@ public:
     std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
 
     double rowHeight() const { return rowHeight_; }
-    void setRowHeight(double height) { rowHeight_ = height; setNeedsLayout(); }
+    void setRowHeight(double height) {
+        rowHeight_ = height;
+        setNeedsLayout();
+    }
     double sectionHeaderHeight() const { return sectionHeaderHeight_; }
     void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
     double sectionFooterHeight() const { return sectionFooterHeight_; }
@@ -130,12 +131,9 @@ public:
                                   TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
     Status reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
                                   TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
-    Status insertSections(const std::vector<long>& sections,
-                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
-    Status deleteSections(const std::vector<long>& sections,
-                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
-    Status reloadSections(const std::vector<long>& sections,
-                          TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status insertSections(const std::vector<long>& sections, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status deleteSections(const std::vector<long>& sections, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
+    Status reloadSections(const std::vector<long>& sections, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
     // The changes of the last batch applied, in the order given.
     const std::vector<TableViewUpdate>& lastAppliedUpdates() const { return lastApplied_; }
 
@@ -178,9 +176,9 @@ protected:
 
 private:
     struct SectionGeometry {
-        double top = 0;               // where the header starts
+        double top = 0; // where the header starts
         double headerHeight = 0;
-        std::vector<double> rowTops;  // the top of every row, then the end of the rows
+        std::vector<double> rowTops; // the top of every row, then the end of the rows
         double footerHeight = 0;
         double end() const { return rowTops.back() + footerHeight; }
     };

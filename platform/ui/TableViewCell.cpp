@@ -9,9 +9,12 @@ const ViewPtr& TableViewCell::contentView() {
     if (!contentView_) {
         contentView_ = std::make_shared<View>(bounds());
         contentView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-        if (selectedBackgroundView_) insertSubviewAbove(contentView_, selectedBackgroundView_);
-        else if (backgroundView_) insertSubviewAbove(contentView_, backgroundView_);
-        else insertSubview(contentView_, 0);
+        if (selectedBackgroundView_)
+            insertSubviewAbove(contentView_, selectedBackgroundView_);
+        else if (backgroundView_)
+            insertSubviewAbove(contentView_, backgroundView_);
+        else
+            insertSubview(contentView_, 0);
     }
     return contentView_;
 }
@@ -39,8 +42,10 @@ void TableViewCell::setSelectedBackgroundView(ViewPtr view) {
     selectedBackgroundView_ = std::move(view);
     if (!selectedBackgroundView_) return;
     selectedBackgroundView_->setFrame(bounds());
-    if (backgroundView_) insertSubviewAbove(selectedBackgroundView_, backgroundView_);
-    else insertSubview(selectedBackgroundView_, 0);
+    if (backgroundView_)
+        insertSubviewAbove(selectedBackgroundView_, backgroundView_);
+    else
+        insertSubview(selectedBackgroundView_, 0);
     showSelectedBackground();
 }
 

@@ -3,8 +3,7 @@
 namespace platform {
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
-    : View(Rect(0, 0, 320, 0)), reuseIdentifier_(std::move(reuseIdentifier)),
-      contentView_(std::make_shared<View>(bounds())) {
+    : View(Rect(0, 0, 320, 0)), reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>(bounds())) {
     contentView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     addSubview(contentView_);
 }

@@ -36,8 +36,8 @@ void addColor(PangoAttrList* list, const ColorPtr& color, bool background, guint
     Color::RGBA c = color->rgba();
     PangoAttribute* rgb = background ? pango_attr_background_new(channel(c.red), channel(c.green), channel(c.blue))
                                      : pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue));
-    PangoAttribute* alpha = background ? pango_attr_background_alpha_new(channel(c.alpha))
-                                       : pango_attr_foreground_alpha_new(channel(c.alpha));
+    PangoAttribute* alpha =
+        background ? pango_attr_background_alpha_new(channel(c.alpha)) : pango_attr_foreground_alpha_new(channel(c.alpha));
     for (PangoAttribute* a : {rgb, alpha}) {
         a->start_index = start;
         a->end_index = end;
@@ -117,8 +117,10 @@ std::string lineText(PangoLayoutLine* line, const char* text) {
     std::string out;
     for (GSList* node = line->runs; node; node = node->next) {
         auto* run = static_cast<PangoGlyphItem*>(node->data);
-        if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) out += "\u2026";
-        else out.append(text + run->item->offset, std::size_t(run->item->length));
+        if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+            out += "\u2026";
+        else
+            out.append(text + run->item->offset, std::size_t(run->item->length));
     }
     // A line that ends at a line feed or a break keeps no trailing white space in its text.
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\r')) out.pop_back();
@@ -216,9 +218,8 @@ private:
     static bool sameFont(const FontPtr& a, const FontPtr& b) { return a == b || (a && b && *a == *b); }
     static bool sameShaping(const Entry& e, const AttributedString& text, const TextLayoutOptions& options) {
         const TextLayoutOptions& o = e.options;
-        return o.width == options.width && o.numberOfLines == options.numberOfLines &&
-               o.lineBreakMode == options.lineBreakMode && o.alignment == options.alignment &&
-               sameFont(o.font, options.font) && e.text == text;
+        return o.width == options.width && o.numberOfLines == options.numberOfLines && o.lineBreakMode == options.lineBreakMode &&
+               o.alignment == options.alignment && sameFont(o.font, options.font) && e.text == text;
     }
 
     Entries entries_;
@@ -236,8 +237,7 @@ TextMetrics TextLayout::measure(const AttributedString& text, const TextLayoutOp
     return LayoutCache::shared().entryFor(text, options).metrics;
 }
 
-TextMetrics TextLayout::measure(std::string_view text, const FontPtr& font, double width, int numberOfLines,
-                                LineBreakMode mode) {
+TextMetrics TextLayout::measure(std::string_view text, const FontPtr& font, double width, int numberOfLines, LineBreakMode mode) {
     TextLayoutOptions options;
     options.font = font;
     options.width = width;
@@ -266,8 +266,10 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         double slack = rect.width() - double(logical.width) / PANGO_SCALE;
-        if (options.alignment == TextAlignment::Center) x += slack / 2;
-        else if (options.alignment == TextAlignment::Right) x += slack;
+        if (options.alignment == TextAlignment::Center)
+            x += slack / 2;
+        else if (options.alignment == TextAlignment::Right)
+            x += slack;
     }
     cairo_move_to(cr, x, rect.y());
     pango_cairo_show_layout(cr, layout);

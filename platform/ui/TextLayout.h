@@ -23,12 +23,12 @@ enum class LineBreakMode {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
 
 struct TextLayoutOptions {
-    double width = 0;       // 0 or less: no limit, lines break only at line feeds
-    int numberOfLines = 0;  // 0: as many as the text needs
+    double width = 0;      // 0 or less: no limit, lines break only at line feeds
+    int numberOfLines = 0; // 0: as many as the text needs
     LineBreakMode lineBreakMode = LineBreakMode::ByWordWrapping;
     TextAlignment alignment = TextAlignment::Left;
-    FontPtr font;           // for runs without a font of their own
-    ColorPtr color;         // for runs without a colour of their own (drawing only)
+    FontPtr font;   // for runs without a font of their own
+    ColorPtr color; // for runs without a colour of their own (drawing only)
 };
 
 struct TextMetrics {

@@ -15,7 +15,10 @@ namespace platform {
 
 Point Touch::locationInView(const View& view) const { return view.convertPointFromView(locationInWindow, nullptr); }
 
-View::View(Rect frame) { setFrame(frame); needsLayout_ = true; }
+View::View(Rect frame) {
+    setFrame(frame);
+    needsLayout_ = true;
+}
 
 View::~View() = default;
 
@@ -98,8 +101,10 @@ Window* View::window() const {
 
 void View::notifyWindowChange(View& root, Window* oldWindow, Window* newWindow, bool beforeMove) {
     if (oldWindow == newWindow) return;
-    if (beforeMove) root.willMoveToWindow(newWindow);
-    else root.didMoveToWindow();
+    if (beforeMove)
+        root.willMoveToWindow(newWindow);
+    else
+        root.didMoveToWindow();
     for (const ViewPtr& subview : root.subviews_) notifyWindowChange(*subview, oldWindow, newWindow, beforeMove);
 }
 
@@ -140,9 +145,7 @@ void View::insertSubviewAbove(const ViewPtr& view, const ViewPtr& sibling) {
     auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
     if (it == subviews_.end()) return addSubview(view);
     std::size_t index = std::size_t(it - subviews_.begin()) + 1;
-    if (view && view->superview_.lock().get() == this &&
-        std::find(subviews_.begin(), subviews_.end(), view) < it)
-        --index;
+    if (view && view->superview_.lock().get() == this && std::find(subviews_.begin(), subviews_.end(), view) < it) --index;
     insertSubview(view, index);
 }
 
@@ -150,9 +153,7 @@ void View::insertSubviewBelow(const ViewPtr& view, const ViewPtr& sibling) {
     auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
     if (it == subviews_.end()) return insertSubview(view, 0);
     std::size_t index = std::size_t(it - subviews_.begin());
-    if (view && view->superview_.lock().get() == this &&
-        std::find(subviews_.begin(), subviews_.end(), view) < it)
-        --index;
+    if (view && view->superview_.lock().get() == this && std::find(subviews_.begin(), subviews_.end(), view) < it) --index;
     insertSubview(view, index);
 }
 

@@ -33,8 +33,19 @@ enum AutoresizingMask : unsigned {
 };
 
 enum class ContentMode {
-    ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right,
-    TopLeft, TopRight, BottomLeft, BottomRight,
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 // One finger on the screen, in window coordinates.
@@ -103,8 +114,10 @@ public:
         return it == attachedObjects_.end() ? nullptr : it->second;
     }
     void setAttachedObject(const std::string& key, std::shared_ptr<void> object) {
-        if (object) attachedObjects_[key] = std::move(object);
-        else attachedObjects_.erase(key);
+        if (object)
+            attachedObjects_[key] = std::move(object);
+        else
+            attachedObjects_.erase(key);
     }
 
     long tag() const { return tag_; }
@@ -142,7 +155,7 @@ public:
     void setNeedsDisplay() { needsDisplay_ = true; }
 
     // Coordinates.
-    Point convertPointToView(Point point, const View* view) const;   // nullptr: window
+    Point convertPointToView(Point point, const View* view) const; // nullptr: window
     Point convertPointFromView(Point point, const View* view) const;
     Rect convertRectToView(const Rect& rect, const View* view) const;
     Rect convertRectFromView(const Rect& rect, const View* view) const;
@@ -167,8 +180,7 @@ public:
     // the main run loop when delay + duration have passed, so tests can step through the timeline.
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
-    static void animateWithDuration(double duration, double delay, unsigned options,
-                                    const std::function<void()>& animations,
+    static void animateWithDuration(double duration, double delay, unsigned options, const std::function<void()>& animations,
                                     const std::function<void(bool)>& completion = {});
     // Headless runs finish animations at once; tests and the app driver may run them on the
     // clock. The test environment switches it back off.

@@ -83,8 +83,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     if (appearanceState_ == target || appearanceState_ == settled) return;
     appearanceState_ = target;
     transitionAnimated_ = animated;
-    if (appearing) viewWillAppear(animated);
-    else viewWillDisappear(animated);
+    if (appearing)
+        viewWillAppear(animated);
+    else
+        viewWillDisappear(animated);
 }
 
 void ViewController::endAppearanceTransition() {
@@ -141,8 +143,7 @@ Rect ViewController::frameForPresentation(const Rect& windowBounds) const {
 bool ViewController::presentViewController(const ViewControllerPtr& controller, bool animated,
                                            const std::function<void()>& completion) {
     ViewController* root = presentationRoot();
-    if (!controller || root->presented_ || !controller->presenting_.expired() || controller->parentViewController())
-        return false;
+    if (!controller || root->presented_ || !controller->presenting_.expired() || controller->parentViewController()) return false;
     Window* window = root->view_ ? root->view_->window() : nullptr;
     if (!window) return false;
 

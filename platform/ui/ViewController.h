@@ -17,8 +17,14 @@ class ViewController;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 enum class ModalPresentationStyle {
-    FullScreen = 0, PageSheet = 1, FormSheet = 2, CurrentContext = 3, Custom = 4,
-    OverFullScreen = 5, OverCurrentContext = 6, Popover = 7,
+    FullScreen = 0,
+    PageSheet = 1,
+    FormSheet = 2,
+    CurrentContext = 3,
+    Custom = 4,
+    OverFullScreen = 5,
+    OverCurrentContext = 6,
+    Popover = 7,
 };
 
 // Manages one view and its life cycle. A controller's view is made on first use (loadView, then
@@ -72,8 +78,7 @@ public:
 
     // Modal presentation. The presenting controller is the outermost ancestor of the receiver;
     // presenting fails (false, no completion) while it already presents one or is not in a window.
-    bool presentViewController(const ViewControllerPtr& controller, bool animated,
-                               const std::function<void()>& completion = {});
+    bool presentViewController(const ViewControllerPtr& controller, bool animated, const std::function<void()>& completion = {});
     // Dismisses what this controller (or its ancestor) presents, else this controller itself.
     void dismissViewControllerAnimated(bool animated, const std::function<void()>& completion = {});
     ViewControllerPtr presentedViewController() const;

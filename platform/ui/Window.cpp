@@ -1,8 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
-#include "platform/foundation/ResetRegistry.h"
 
 namespace platform {
 

@@ -18,8 +18,7 @@ protected:
 
 } // namespace
 
-TEST_F(VQULocalizedStringTest, EachKeyIsLookedUpOncePerProcess)
-{
+TEST_F(VQULocalizedStringTest, EachKeyIsLookedUpOncePerProcess) {
     auto before = lookups();
     EXPECT_EQ(VQULocalizedString::generalOKButtonTitleStringKey(), "OK");
     EXPECT_EQ(lookups(), before + 1);
@@ -27,8 +26,7 @@ TEST_F(VQULocalizedStringTest, EachKeyIsLookedUpOncePerProcess)
     EXPECT_EQ(lookups(), before + 1);
 }
 
-TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames)
-{
+TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames) {
     // Two keys differing only by a trailing space.
     EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview(), "Play Preview");
     EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview_(), "Play a Preview");
@@ -39,8 +37,7 @@ TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames)
               "appleMusicICloudMusicLibraryCapabilityRequiredStep2-3");
 }
 
-TEST_F(VQULocalizedStringTest, ATextStaysAsFirstReadWhenTheLanguageChanges)
-{
+TEST_F(VQULocalizedStringTest, ATextStaysAsFirstReadWhenTheLanguageChanges) {
     EXPECT_EQ(VQULocalizedString::generalCancelButtonTitleStringKey(), "Cancel");
     platform::Locale::setCurrent("fr_FR"); // no French table: English again, but not even asked
     auto before = lookups();

@@ -14,16 +14,14 @@ namespace {
 
 class BundleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         write("en.lproj/Localizable.strings", "\"hello\" = \"Hello\";\n\"only.en\" = \"English only\";");
         write("fr.lproj/Localizable.strings", "\"hello\" = \"Bonjour\";");
         write("en.lproj/Other.strings", "\"hello\" = \"Hi from Other\";");
         write("fr.lproj/Broken.strings", "\"hello\" = ");
         write("picture.png", "png");
     }
-    void write(const std::string& relative, const std::string& text)
-    {
+    void write(const std::string& relative, const std::string& text) {
         auto path = root_ / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
@@ -35,8 +33,7 @@ protected:
 
 } // namespace
 
-TEST_F(BundleTest, LooksKeysUpInTheCurrentLanguageThenEnglish)
-{
+TEST_F(BundleTest, LooksKeysUpInTheCurrentLanguageThenEnglish) {
     Locale::setCurrent("fr_FR");
     Bundle bundle(root_);
     EXPECT_EQ(bundle.localizedString("hello"), "Bonjour");
@@ -46,8 +43,7 @@ TEST_F(BundleTest, LooksKeysUpInTheCurrentLanguageThenEnglish)
     EXPECT_EQ(bundle.localizedString("hello", "", "Other"), "Hi from Other");
 }
 
-TEST_F(BundleTest, MissingKeysGiveTheDefaultValueElseTheKey)
-{
+TEST_F(BundleTest, MissingKeysGiveTheDefaultValueElseTheKey) {
     Locale::setCurrent("en_US");
     Bundle bundle(root_);
     EXPECT_EQ(bundle.localizedString("absent"), "absent");
@@ -58,8 +54,7 @@ TEST_F(BundleTest, MissingKeysGiveTheDefaultValueElseTheKey)
     EXPECT_EQ(bundle.localizedStringLookupCount(), 4u);
 }
 
-TEST_F(BundleTest, FindsResourcesAndKeepsInfoValues)
-{
+TEST_F(BundleTest, FindsResourcesAndKeepsInfoValues) {
     Bundle bundle(root_);
     EXPECT_EQ(bundle.pathForResource("picture", "png"), root_ / "picture.png");
     EXPECT_EQ(bundle.pathForResource("Other", "strings"), root_ / "en.lproj/Other.strings");
@@ -73,8 +68,7 @@ TEST_F(BundleTest, FindsResourcesAndKeepsInfoValues)
     EXPECT_TRUE(bundle.objectForInfoDictionaryKey("VQF_PACKAGING_SUFFIX").isNull());
 }
 
-TEST_F(BundleTest, MainBundleReadsTheApplicationResourcesUnlessPointedElsewhere)
-{
+TEST_F(BundleTest, MainBundleReadsTheApplicationResourcesUnlessPointedElsewhere) {
     Locale::setCurrent("en_US");
     EXPECT_EQ(Bundle::mainBundle()->resourcePath(), std::filesystem::path(VARNELLO_SOURCE_DIR) / "resources");
     EXPECT_EQ(Bundle::mainBundle()->localizedString("generalOKButtonTitleStringKey"), "OK");

@@ -13,8 +13,7 @@ const Date kMoment = Date::fromTimeIntervalSince1970(1719848700); // 2024-07-01 
 
 } // namespace
 
-TEST(DateFormatter, WritesStylesPatternsAndTemplatesForTheLocale)
-{
+TEST(DateFormatter, WritesStylesPatternsAndTemplatesForTheLocale) {
     DateFormatter f;
     f.setTimeZone(TimeZone::gmt());
     f.setLocale(Locale("en_US"));
@@ -34,8 +33,7 @@ TEST(DateFormatter, WritesStylesPatternsAndTemplatesForTheLocale)
     EXPECT_EQ(f.standaloneWeekdaySymbols().front(), "Sunday");
 }
 
-TEST(DateFormatter, FollowsTheLocalTimeZoneUnlessGivenOne)
-{
+TEST(DateFormatter, FollowsTheLocalTimeZoneUnlessGivenOne) {
     DateFormatter f;
     f.setLocale(Locale("en_US"));
     f.setDateFormat("HH:mm");
@@ -48,8 +46,7 @@ TEST(DateFormatter, FollowsTheLocalTimeZoneUnlessGivenOne)
     TimeZone::resetForTesting();
 }
 
-TEST(DateFormatter, ParsesWholeTextsOnly)
-{
+TEST(DateFormatter, ParsesWholeTextsOnly) {
     DateFormatter f;
     f.setLocale(Locale("en_US"));
     f.setDateFormat("EEE, dd MMM yyyy HH:mm:ss zzz");

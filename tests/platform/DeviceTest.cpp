@@ -6,8 +6,7 @@
 
 using platform::Device;
 
-TEST(Device, MachineIdentifierComesFromUnameAndFactsResetAfterTests)
-{
+TEST(Device, MachineIdentifierComesFromUnameAndFactsResetAfterTests) {
     utsname name{};
     ASSERT_EQ(uname(&name), 0);
     EXPECT_EQ(Device::machineIdentifier(), std::string(name.machine));

@@ -127,7 +127,10 @@ TEST(Dispatch, GroupNotifiesOnceAllLeaveAndSemaphoreTimesOutOnTheClock) {
     auto queue = DispatchQueue::create("test.group");
     for (int i = 0; i < 3; ++i) {
         group.enter();
-        queue->after(i, [&] { ++done; group.leave(); });
+        queue->after(i, [&] {
+            ++done;
+            group.leave();
+        });
     }
     group.notify(DispatchQueue::main(), [&] { notified = done == 3; });
     env.advance(3);
@@ -158,7 +161,8 @@ TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
     EXPECT_EQ(thread.name(), "test.loop");
     int target = 0;
     std::atomic<int> ran = 0;
-    thread.runLoop().schedule(1, [&] { ++ran; }, 0, &target);
+    thread.runLoop().schedule(
+        1, [&] { ++ran; }, 0, &target);
     thread.runLoop().schedule(1, [&] { ran += 10; });
     thread.runLoop().cancelPerforms(&target);
     env.advance(2);
@@ -167,7 +171,7 @@ TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
     RunLoop& main = RunLoop::main();
     main.perform([&] { main.stop(); });
     EXPECT_FALSE(main.runUntil(env.clock().uptime() + 1e9)); // returns because stopped
-    main.stop();                                            // not running: no effect on the next run
+    main.stop();                                             // not running: no effect on the next run
     EXPECT_TRUE(main.runUntil(env.clock().uptime()));
 }
 

@@ -19,15 +19,14 @@ TEST(Hashing, DigestsMatchKnownVectors) {
     EXPECT_EQ(Hashing::md5Hex(bytes("abc")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Hashing::sha1Hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(Hashing::sha1Hex(Data{0, 0x80}), Hashing::sha1Hex(std::string_view("\0\x80", 2)));
-    EXPECT_EQ(Hashing::hexString(Hashing::sha256("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hashing::hexString(Hashing::sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Hashing::sha256(bytes("abc")), Hashing::sha256("abc"));
     // RFC 4231, test cases 2 and 6 (a key longer than the block).
     EXPECT_EQ(Hashing::hexString(Hashing::hmacSha256("Jefe", "what do ya want for nothing?")),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(Hashing::hexString(Hashing::hmacSha256(Data(131, 0xaa),
-                                                     bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
-              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+    EXPECT_EQ(
+        Hashing::hexString(Hashing::hmacSha256(Data(131, 0xaa), bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
 }
 
 TEST(Hashing, RandomBytesAndUUIDs) {

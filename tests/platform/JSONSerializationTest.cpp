@@ -41,8 +41,8 @@ TEST(JSONSerializationTest, ReadsNestedValuesWithExactIntegers) {
 
 TEST(JSONSerializationTest, RefusesWhatIsNotAMapOrAList) {
     const char* refused[] = {
-        "\"bare string\"", "42", "null", "true", "", "   ", "[1,]", "{\"a\":1} x", "[1][2]", "/* c */ []",
-        "{'a': 1}", "[\"\xff\"]", "[-]", "[1e400]",
+        "\"bare string\"", "42",     "null",       "true",     "",           "   ", "[1,]",
+        "{\"a\":1} x",     "[1][2]", "/* c */ []", "{'a': 1}", "[\"\xff\"]", "[-]", "[1e400]",
     };
     for (const char* input : refused) {
         auto read = platform::JSONSerialization::JSONObjectWithData(bytes(input));
@@ -67,7 +67,8 @@ TEST(JSONSerializationTest, CapsNestingAndSize) {
 }
 
 TEST(JSONSerializationTest, WritesCompactJSONThatReadsBack) {
-    Value object(Dictionary{{"b", Array{1, 2.5, 3.0, -0.0, true, Value()}}, {"a", "x/\"y\"\n\xc3\xa9"}, {"n", -9007199254740993}});
+    Value object(
+        Dictionary{{"b", Array{1, 2.5, 3.0, -0.0, true, Value()}}, {"a", "x/\"y\"\n\xc3\xa9"}, {"n", -9007199254740993}});
     auto written = platform::JSONSerialization::dataWithJSONObject(object);
     ASSERT_TRUE(written.ok()) << written.error().description;
     EXPECT_EQ(text(*written), "{\"a\":\"x/\\\"y\\\"\\n\xc3\xa9\",\"b\":[1,2.5,3.0,-0.0,true,null],\"n\":-9007199254740993}");

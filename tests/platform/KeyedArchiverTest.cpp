@@ -1,5 +1,5 @@
-#include "platform/foundation/Hashing.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Hashing.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
 #include "support/ArchiveSampleNode.h"
@@ -142,7 +142,8 @@ TEST(KeyedArchive, LoadsWithThePropertyListTool) {
     std::filesystem::create_directories(dir);
     auto file = dir / "graph.archive";
     Data bytes = KeyedArchiver::archivedData(sampleGraph());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     std::string xml;
     std::string command = "plistutil -i '" + file.string() + "' -o - 2>&1";
@@ -153,10 +154,10 @@ TEST(KeyedArchive, LoadsWithThePropertyListTool) {
     EXPECT_EQ(::pclose(pipe), 0) << xml;
     std::filesystem::remove_all(dir);
 
-    for (const char* expected : {"<key>$archiver</key>", "<string>NSKeyedArchiver</string>", "<key>$version</key>",
-                                 "<integer>100000</integer>", "<key>$top</key>", "<key>root</key>", "<key>CF$UID</key>",
-                                 "<string>$null</string>", "<key>$classname</key>", "<string>ArchiveSampleNode</string>",
-                                 "<key>NS.objects</key>", "<key>NS.keys</key>", "<key>NS.time</key>"})
+    for (const char* expected :
+         {"<key>$archiver</key>", "<string>NSKeyedArchiver</string>", "<key>$version</key>", "<integer>100000</integer>",
+          "<key>$top</key>", "<key>root</key>", "<key>CF$UID</key>", "<string>$null</string>", "<key>$classname</key>",
+          "<string>ArchiveSampleNode</string>", "<key>NS.objects</key>", "<key>NS.keys</key>", "<key>NS.time</key>"})
         EXPECT_NE(xml.find(expected), std::string::npos) << expected;
 }
 
@@ -165,8 +166,13 @@ TEST(KeyedArchive, PlainValueTreesRoundTrip) {
         Value("root string"),
         Value(-7),
         Value(Array{}),
-        Value(Dictionary{{"int", Value(-3)}, {"big", Value(1LL << 40)}, {"real", Value(1.5)}, {"yes", Value(true)},
-                         {"text", Value("caf\xc3\xa9")}, {"data", Value(Data{9, 8})}, {"date", Value(Date(-12.25))},
+        Value(Dictionary{{"int", Value(-3)},
+                         {"big", Value(1LL << 40)},
+                         {"real", Value(1.5)},
+                         {"yes", Value(true)},
+                         {"text", Value("caf\xc3\xa9")},
+                         {"data", Value(Data{9, 8})},
+                         {"date", Value(Date(-12.25))},
                          {"nested", Value(Array{Value(Dictionary{}), Value(Array{Value("deep")}), Value("deep")})}}),
         // Absent members are stored as null marker objects, since a collection cannot hold "$null".
         Value(Array{Value(1.5), Value(), Value(Dictionary{{"gap", Value()}})}),
@@ -251,24 +257,23 @@ TEST(KeyedArchive, WritesTheSameBytesAsBefore) {
     archiver.encodeSet(Array{Value("NSSet"), Value(), Value(2.5)}, "set");
     archiver.encodeValue(Value(Dictionary{{"caf\xC3\xA9", Value(Date(1.5))}, {"name", Value(Data{7, 8})}}), "d");
     archiver.encodeBool(true, "b");
-    const std::string expected =
-        "62706c6973743030d40103051302040614582476657273696f6e12000186a059"
-        "2461726368697665725f100f4e534b6579656441726368697665725424746f70"
-        "d60708090a0b0c0d0e0f101112546e616d655624246e756c6c516e5373657451"
-        "6451628001800213fffffffffffffffe8008800e0958246f626a65637473af10"
-        "0f15071516171d2021232a2b2e32333655246e756c6c554e53536574d218191a"
-        "1b5824636c61737365735a24636c6173736e616d65a21b1c564e534e756c6c58"
-        "4e534f626a656374d11e1f5624636c6173738004234004000000000000d21819"
-        "2216a2161cd2241e25295a4e532e6f626a65637473a326272880038005800680"
-        "076400630061006600e9d218192c2da22d1c564e5344617465d22f1e3031574e"
-        "532e74696d65233ff8000000000000800a420708d218193435a2351c5c4e5344"
-        "696374696f6e617279d337241e383b3e574e532e6b657973a2393a80098001a2"
-        "3c3d800b800c800d00080011001a001f0029003b0040004d00520059005b005f"
-        "00610063006500670070007200740075007e00900096009c00a100aa00b500b8"
-        "00bf00c800cb00d200d400dd00e200e500ea00f500f900fb00fd00ff0101010a"
-        "010f01120119011e0126012f013101340139013c014901500158015b015d015f"
-        "0162016401660000000000000201000000000000003f00000000000000000000"
-        "000000000168";
+    const std::string expected = "62706c6973743030d40103051302040614582476657273696f6e12000186a059"
+                                 "2461726368697665725f100f4e534b6579656441726368697665725424746f70"
+                                 "d60708090a0b0c0d0e0f101112546e616d655624246e756c6c516e5373657451"
+                                 "6451628001800213fffffffffffffffe8008800e0958246f626a65637473af10"
+                                 "0f15071516171d2021232a2b2e32333655246e756c6c554e53536574d218191a"
+                                 "1b5824636c61737365735a24636c6173736e616d65a21b1c564e534e756c6c58"
+                                 "4e534f626a656374d11e1f5624636c6173738004234004000000000000d21819"
+                                 "2216a2161cd2241e25295a4e532e6f626a65637473a326272880038005800680"
+                                 "076400630061006600e9d218192c2da22d1c564e5344617465d22f1e3031574e"
+                                 "532e74696d65233ff8000000000000800a420708d218193435a2351c5c4e5344"
+                                 "696374696f6e617279d337241e383b3e574e532e6b657973a2393a80098001a2"
+                                 "3c3d800b800c800d00080011001a001f0029003b0040004d00520059005b005f"
+                                 "00610063006500670070007200740075007e00900096009c00a100aa00b500b8"
+                                 "00bf00c800cb00d200d400dd00e200e500ea00f500f900fb00fd00ff0101010a"
+                                 "010f01120119011e0126012f013101340139013c014901500158015b015d015f"
+                                 "0162016401660000000000000201000000000000003f00000000000000000000"
+                                 "000000000168";
     EXPECT_EQ(Hashing::hexString(archiver.encodedData()), expected);
 
     // Over 65,536 objects: references and offsets take four bytes.
@@ -306,9 +311,15 @@ TEST(KeyedArchive, MalformedArchivesFailWithAnError) {
     const Case cases[] = {
         {"empty", [] { return Data{}; }},
         {"not a property list", [] { return Data{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }},
-        {"truncated", [] { Data d = KeyedArchiver::archivedData(sampleGraph()); d.resize(d.size() / 2); return d; }},
+        {"truncated",
+         [] {
+             Data d = KeyedArchiver::archivedData(sampleGraph());
+             d.resize(d.size() / 2);
+             return d;
+         }},
         {"root is an array", [] { return PropertyList::binaryData(Value(Array{Value(1)})); }},
-        {"XML form", [] {
+        {"XML form",
+         [] {
              PlistPtr p = PropertyList::parse(KeyedArchiver::archivedData(sampleGraph()));
              char* xml = nullptr;
              std::uint32_t length = 0;
@@ -334,23 +345,19 @@ TEST(KeyedArchive, MalformedArchivesFailWithAnError) {
              plist_t list = dictItem(objectAt(a, uidOf(dictItem(r, "children"))), "NS.objects");
              plist_array_set_item(list, plist_new_uint(1), 0);
          })},
-        {"array without members", alter([](plist_t a, plist_t r) {
-             plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "children"))), "NS.objects");
-         })},
+        {"array without members",
+         alter([](plist_t a, plist_t r) { plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "children"))), "NS.objects"); })},
         {"array containing itself", alter([&](plist_t a, plist_t r) {
              std::uint64_t uid = uidOf(dictItem(r, "children"));
              plist_array_append_item(dictItem(objectAt(a, uid), "NS.objects"), plist_new_uid(uid));
          })},
-        {"owning link back to the root", alter([&](plist_t a, plist_t r) {
-             set(r, "shared", plist_new_uid(uidOf(dictItem(dictItem(a, "$top"), "root"))));
-         })},
-        {"string key holding a number", alter([&](plist_t a, plist_t r) {
-             set(r, "name", plist_new_uid(appendObject(a, plist_new_uint(5))));
-         })},
+        {"owning link back to the root",
+         alter([&](plist_t a, plist_t r) { set(r, "shared", plist_new_uid(uidOf(dictItem(dictItem(a, "$top"), "root")))); })},
+        {"string key holding a number",
+         alter([&](plist_t a, plist_t r) { set(r, "name", plist_new_uid(appendObject(a, plist_new_uint(5)))); })},
         {"32-bit key out of range", alter([&](plist_t, plist_t r) { set(r, "small", plist_new_uint(1ULL << 40)); })},
-        {"object where a plain value belongs", alter([&](plist_t, plist_t r) {
-             set(r, "tags", plist_new_uid(uidOf(dictItem(r, "children"))));
-         })},
+        {"object where a plain value belongs",
+         alter([&](plist_t, plist_t r) { set(r, "tags", plist_new_uid(uidOf(dictItem(r, "children")))); })},
         {"inline array under a key", alter([&](plist_t, plist_t r) { set(r, "number", plist_new_array()); })},
         {"dictionary keys and members differ in count", alter([](plist_t a, plist_t r) {
              plist_array_remove_item(dictItem(objectAt(a, uidOf(dictItem(r, "tags"))), "NS.keys"), 0);
@@ -359,12 +366,10 @@ TEST(KeyedArchive, MalformedArchivesFailWithAnError) {
              plist_t keys = dictItem(objectAt(a, uidOf(dictItem(r, "tags"))), "NS.keys");
              plist_array_set_item(keys, plist_new_uid(appendObject(a, plist_new_real(1.5))), 0);
          })},
-        {"reference stored in $objects", alter([&](plist_t a, plist_t r) {
-             set(r, "name", plist_new_uid(appendObject(a, plist_new_uid(1))));
-         })},
-        {"date without time", alter([](plist_t a, plist_t r) {
-             plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "when"))), "NS.time");
-         })},
+        {"reference stored in $objects",
+         alter([&](plist_t a, plist_t r) { set(r, "name", plist_new_uid(appendObject(a, plist_new_uid(1)))); })},
+        {"date without time",
+         alter([](plist_t a, plist_t r) { plist_dict_remove_item(objectAt(a, uidOf(dictItem(r, "when"))), "NS.time"); })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,9 +9,13 @@ using platform::Date;
 using platform::Locale;
 using platform::TimeZone;
 
-TEST(Locale, CanonicalisesIdentifiersAndSplitsThem)
-{
-    struct Case { const char* input; const char* identifier; const char* language; const char* country; };
+TEST(Locale, CanonicalisesIdentifiersAndSplitsThem) {
+    struct Case {
+        const char* input;
+        const char* identifier;
+        const char* language;
+        const char* country;
+    };
     const Case cases[] = {
         {"en-us", "en_US", "en", "US"},
         {"fr_CA.UTF-8", "fr_CA", "fr", "CA"},
@@ -30,8 +34,7 @@ TEST(Locale, CanonicalisesIdentifiersAndSplitsThem)
     Locale::resetForTesting();
 }
 
-TEST(TimeZone, OffsetIsTheOneInForceAtTheMoment)
-{
+TEST(TimeZone, OffsetIsTheOneInForceAtTheMoment) {
     TimeZone newYork("America/New_York");
     Date winter = Date::fromTimeIntervalSince1970(1704067200); // 2024-01-01 00:00 UTC
     Date summer = Date::fromTimeIntervalSince1970(1719792000); // 2024-07-01 00:00 UTC
@@ -45,8 +48,7 @@ TEST(TimeZone, OffsetIsTheOneInForceAtTheMoment)
     TimeZone::resetForTesting();
 }
 
-TEST(Calendar, SplitsAndBuildsMomentsInItsZoneWithRollOver)
-{
+TEST(Calendar, SplitsAndBuildsMomentsInItsZoneWithRollOver) {
     Calendar paris(TimeZone("Europe/Paris"));
     Date moment = Date::fromTimeIntervalSince1970(1719792000); // 02:00 in Paris
     auto c = paris.components(moment);

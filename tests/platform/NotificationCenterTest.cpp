@@ -1,5 +1,5 @@
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,12 @@ TEST(NotificationCenter, ObserversMayComeAndGoDuringAPost) {
     ObserverToken second;
     center.addObserver("N", nullptr, [&](const Notification&) {
         seen.push_back("first");
-        center.removeObserver(second);                                           // removed: not called
+        center.removeObserver(second);                                                          // removed: not called
         center.addObserver("N", nullptr, [&](const Notification&) { seen.push_back("late"); }); // next post only
     });
     second = center.addObserver("N", nullptr, [&](const Notification&) { seen.push_back("second"); });
-    center.addObserver("N", nullptr, [&](const Notification&) { seen.push_back("owned"); }, nullptr, &owner);
+    center.addObserver(
+        "N", nullptr, [&](const Notification&) { seen.push_back("owned"); }, nullptr, &owner);
     center.post("N");
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "owned"}));
     center.removeObserver(&owner);
@@ -49,7 +50,8 @@ TEST(NotificationCenter, QueuedDeliveryAndMainQueuePostsAndScopedRemoval) {
     auto& center = NotificationCenter::defaultCenter();
     std::atomic<bool> onQueue = false;
     auto queue = DispatchQueue::create("test.notify");
-    center.addObserver("Q", nullptr, [&](const Notification&) { onQueue = queue->isCurrent(); }, queue);
+    center.addObserver(
+        "Q", nullptr, [&](const Notification&) { onQueue = queue->isCurrent(); }, queue);
     int mainCount = 0;
     {
         ScopedObserver scoped(center, center.addObserver("M", nullptr, [&](const Notification&) { ++mainCount; }));
@@ -70,11 +72,15 @@ TEST(NotificationCenter, AQueuedDeliveryIsDroppedWhenItsObserverWentFirst) {
     auto& center = NotificationCenter::defaultCenter();
     auto queue = DispatchQueue::create("observer");
     std::atomic<bool> open{false};
-    queue->async([&] { while (!open) std::this_thread::yield(); }); // keeps the delivery queued
+    queue->async([&] {
+        while (!open) std::this_thread::yield();
+    }); // keeps the delivery queued
     std::atomic<int> calls{0};
-    auto token = center.addObserver("N", nullptr, [&](const Notification&) { ++calls; }, queue);
+    auto token = center.addObserver(
+        "N", nullptr, [&](const Notification&) { ++calls; }, queue);
     {
-        ScopedObserver scoped(center, center.addObserver("N", nullptr, [&](const Notification&) { ++calls; }, queue));
+        ScopedObserver scoped(center, center.addObserver(
+                                          "N", nullptr, [&](const Notification&) { ++calls; }, queue));
         center.post("N");
     }
     center.removeObserver(token);
@@ -89,15 +95,18 @@ TEST(NotificationCenter, RemovalWaitsForADeliveryRunningOnAnotherThread) {
     auto queue = DispatchQueue::create("observer");
     std::atomic<bool> entered{false}, removing{false}, removalReturned{false}, sawReturnedRemoval{false};
     std::atomic<bool> finished{false};
-    auto token = center.addObserver("N", nullptr, [&](const Notification&) {
-        entered = true;
-        while (!removing) std::this_thread::yield();
-        // The removal must still be waiting for us: give it time to return wrongly.
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (std::chrono::steady_clock::now() < until)
-            if (removalReturned) sawReturnedRemoval = true;
-        finished = true;
-    }, queue);
+    auto token = center.addObserver(
+        "N", nullptr,
+        [&](const Notification&) {
+            entered = true;
+            while (!removing) std::this_thread::yield();
+            // The removal must still be waiting for us: give it time to return wrongly.
+            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            while (std::chrono::steady_clock::now() < until)
+                if (removalReturned) sawReturnedRemoval = true;
+            finished = true;
+        },
+        queue);
     center.post("N");
     while (!entered) std::this_thread::yield();
     removing = true;
@@ -115,10 +124,13 @@ TEST(NotificationCenter, AHandlerMayRemoveItselfWithoutWaitingForItself) {
     auto queue = DispatchQueue::create("observer");
     int calls = 0;
     ScopedObserver observer;
-    observer = ScopedObserver(center, center.addObserver("N", nullptr, [&](const Notification&) {
-        ++calls;
-        observer.reset();
-    }, queue));
+    observer = ScopedObserver(center, center.addObserver(
+                                          "N", nullptr,
+                                          [&](const Notification&) {
+                                              ++calls;
+                                              observer.reset();
+                                          },
+                                          queue));
     center.post("N");
     center.post("N");
     EXPECT_TRUE(env.drain());

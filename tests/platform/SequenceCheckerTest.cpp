@@ -1,5 +1,5 @@
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,7 @@
 
 using platform::StringsTable;
 
-TEST(StringsTable, ReadsQuotedAndBareEntriesWithCommentsAndEscapes)
-{
+TEST(StringsTable, ReadsQuotedAndBareEntriesWithCommentsAndEscapes) {
     auto table = StringsTable::parse(R"(/* A block comment
    over two lines */
 "plain" = "Hello";   // a line comment
@@ -29,15 +28,13 @@ bare_key = "bare";
     EXPECT_EQ(e.at("key with space "), "kept");
 }
 
-TEST(StringsTable, LaterEntriesWin)
-{
+TEST(StringsTable, LaterEntriesWin) {
     auto table = StringsTable::parse("\"a\" = \"1\";\n\"a\" = \"2\";");
     ASSERT_TRUE(table.ok());
     EXPECT_EQ(table->at("a"), "2");
 }
 
-TEST(StringsTable, ReadsUTF16WithByteOrderMark)
-{
+TEST(StringsTable, ReadsUTF16WithByteOrderMark) {
     std::u16string text = u"\"k\" = \"v\u00e9\";";
     std::string bytes = "\xFF\xFE";
     for (char16_t c : text) {
@@ -49,14 +46,13 @@ TEST(StringsTable, ReadsUTF16WithByteOrderMark)
     EXPECT_EQ(table->at("k"), "v\u00e9");
 }
 
-TEST(StringsTable, RejectsMalformedTablesWithTheLine)
-{
+TEST(StringsTable, RejectsMalformedTablesWithTheLine) {
     const char* bad[] = {
         "\"a\" = \"1\"",           // no semicolon
         "\"a\" \"1\";",            // no equals sign
         "\"a\" = \"unterminated;", // open string
         "/* open comment",
-        "\"a\" = \"\\UD83C\";",    // lone surrogate
+        "\"a\" = \"\\UD83C\";", // lone surrogate
         "\"a\" = ;",
     };
     for (const char* text : bad) {

@@ -12,8 +12,18 @@ TEST(UTF16Units, CountsAndRoundTrips) {
         {"ASCII", "abc", 3, "abc"},
         {"two-byte and three-byte characters are one unit", "\xC3\xA9\xE2\x82\xAC", 2, "\xC3\xA9\xE2\x82\xAC"},
         {"a character past the basic plane is two units", "\xF0\x9F\x8E\xB5x", 3, "\xF0\x9F\x8E\xB5x"},
-        {"a stray continuation byte", "a\x80" "b", 3, "a\xEF\xBF\xBD" "b"},
-        {"a lead byte without its continuation", "\xE2\x82" "a", 3, "\xEF\xBF\xBD\xEF\xBF\xBD" "a"},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         3,
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"a lead byte without its continuation",
+         "\xE2\x82"
+         "a",
+         3,
+         "\xEF\xBF\xBD\xEF\xBF\xBD"
+         "a"},
         {"a cut at the end", "a\xF0\x9F", 3, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {

@@ -34,16 +34,37 @@ protected:
 
 TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform) {
     UserDefaults defaults("test.typed");
-    defaults.registerDefaults({{"yes", Value("YES")}, {"true", Value("true")}, {"one", Value("1")}, {"no", Value("no")},
-                               {"twelve", Value(12)}, {"half", Value(0.5)}, {"zero", Value(0)}, {"text", Value("42abc")},
-                               {"list", Value(Array{Value("a")})}, {"map", Value(Dictionary{{"k", Value(1)}})},
-                               {"bytes", Value(Data{1, 2})}, {"flag", Value(true)}});
-    struct Case { const char* key; bool b; std::int64_t i; double d; std::optional<std::string> s; };
+    defaults.registerDefaults({{"yes", Value("YES")},
+                               {"true", Value("true")},
+                               {"one", Value("1")},
+                               {"no", Value("no")},
+                               {"twelve", Value(12)},
+                               {"half", Value(0.5)},
+                               {"zero", Value(0)},
+                               {"text", Value("42abc")},
+                               {"list", Value(Array{Value("a")})},
+                               {"map", Value(Dictionary{{"k", Value(1)}})},
+                               {"bytes", Value(Data{1, 2})},
+                               {"flag", Value(true)}});
+    struct Case {
+        const char* key;
+        bool b;
+        std::int64_t i;
+        double d;
+        std::optional<std::string> s;
+    };
     const Case cases[] = {
-        {"yes", true, 0, 0, "YES"},       {"true", true, 0, 0, "true"},     {"one", true, 1, 1, "1"},
-        {"no", false, 0, 0, "no"},        {"twelve", true, 12, 12, "12"},   {"half", true, 0, 0.5, "0.5"},
-        {"zero", false, 0, 0, "0"},       {"text", true, 42, 42, "42abc"},  {"flag", true, 1, 1, "1"},
-        {"missing", false, 0, 0, std::nullopt}, {"list", false, 0, 0, std::nullopt},
+        {"yes", true, 0, 0, "YES"},
+        {"true", true, 0, 0, "true"},
+        {"one", true, 1, 1, "1"},
+        {"no", false, 0, 0, "no"},
+        {"twelve", true, 12, 12, "12"},
+        {"half", true, 0, 0.5, "0.5"},
+        {"zero", false, 0, 0, "0"},
+        {"text", true, 42, 42, "42abc"},
+        {"flag", true, 1, 1, "1"},
+        {"missing", false, 0, 0, std::nullopt},
+        {"list", false, 0, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -77,9 +98,14 @@ TEST_F(UserDefaultsTest, PersistedValuesShadowRegisteredOnesUntilRemoved) {
 }
 
 TEST_F(UserDefaultsTest, SynchronizeWritesABinaryPropertyListThatANewInstanceReads) {
-    const Dictionary saved{{"name", Value("caf\xc3\xa9")}, {"count", Value(-3)}, {"ratio", Value(0.75)},
-                           {"on", Value(true)}, {"blob", Value(Data{0, 255})}, {"when", Value(Date(700000000.25))},
-                           {"list", Value(Array{Value(1), Value("two")})}, {"map", Value(Dictionary{{"a", Value(false)}})}};
+    const Dictionary saved{{"name", Value("caf\xc3\xa9")},
+                           {"count", Value(-3)},
+                           {"ratio", Value(0.75)},
+                           {"on", Value(true)},
+                           {"blob", Value(Data{0, 255})},
+                           {"when", Value(Date(700000000.25))},
+                           {"list", Value(Array{Value(1), Value("two")})},
+                           {"map", Value(Dictionary{{"a", Value(false)}})}};
     {
         UserDefaults defaults("test.persist");
         defaults.registerDefaults({{"registeredOnly", Value("x")}});
@@ -108,8 +134,8 @@ TEST_F(UserDefaultsTest, SynchronizeWritesABinaryPropertyListThatANewInstanceRea
 TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnSave) {
     fs::path dir = FileLocations::libraryDirectory() / "Preferences";
     fs::create_directories(dir);
-    for (const std::string& junk : {std::string("bplist00\xff\xff garbage"), std::string("<plist><dict><key>"),
-                                    std::string("not a plist at all")}) {
+    for (const std::string& junk :
+         {std::string("bplist00\xff\xff garbage"), std::string("<plist><dict><key>"), std::string("not a plist at all")}) {
         std::ofstream(dir / "test.corrupt.plist", std::ios::binary) << junk;
         UserDefaults defaults("test.corrupt");
         defaults.registerDefaults({{"k", Value("default")}});

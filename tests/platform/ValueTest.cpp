@@ -5,14 +5,17 @@
 using platform::Value;
 
 TEST(Value, ConvertsLikeThePlatformNumberAndStringObjects) {
-    struct Case { Value value; bool b; std::int64_t i; double d; };
+    struct Case {
+        Value value;
+        bool b;
+        std::int64_t i;
+        double d;
+    };
     const Case cases[] = {
-        {Value("YES"), true, 0, 0.0},     {Value("no"), false, 0, 0.0},
-        {Value("1"), true, 1, 1.0},       {Value(" 0012abc"), true, 12, 12.0},
-        {Value("-3.5"), true, -3, -3.5},  {Value("true"), true, 0, 0.0},
-        {Value("000"), false, 0, 0.0},    {Value(2.75), true, 2, 2.75},
-        {Value(0), false, 0, 0.0},        {Value(true), true, 1, 1.0},
-        {Value(), false, 0, 0.0},
+        {Value("YES"), true, 0, 0.0},        {Value("no"), false, 0, 0.0},    {Value("1"), true, 1, 1.0},
+        {Value(" 0012abc"), true, 12, 12.0}, {Value("-3.5"), true, -3, -3.5}, {Value("true"), true, 0, 0.0},
+        {Value("000"), false, 0, 0.0},       {Value(2.75), true, 2, 2.75},    {Value(0), false, 0, 0.0},
+        {Value(true), true, 1, 1.0},         {Value(), false, 0, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.description());

@@ -58,8 +58,8 @@ TEST(XMLParserTest, ReportsElementsAttributesAndTextWithEntitiesReplaced) {
     auto recorder = std::make_shared<Recorder>();
     parser.setDelegate(recorder);
     ASSERT_TRUE(parser.parse());
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "<a x=1 & 2 y=<&>", "text:t & u", "<b", "/b",
-                                                          "text:<c>", "/a", "end"}));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"begin", "<a x=1 & 2 y=<&>", "text:t & u", "<b", "/b", "text:<c>", "/a", "end"}));
     EXPECT_FALSE(parser.parserError());
 }
 

@@ -233,8 +233,8 @@ TEST(AudioArchive, PlaysThroughTheRecorderToTheSpeakerForItsDuration) {
     testsupport::writeWav(env.dataRoot() / "mic.wav", std::vector<std::int16_t>(48000 * 10), 48000);
     auto speakerPath = env.dataRoot() / "speaker.wav";
     auto speaker = platform::AudioPlaybackSink::fileSink(speakerPath);
-    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav",
-                                                platform::AudioCaptureUnit::Pacing::RealTime, speaker);
+    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav", platform::AudioCaptureUnit::Pacing::RealTime,
+                                                speaker);
     platform::AudioSession::sharedInstance().setSampleRate(48000);
     auto audioManager = VQAudioManager::instance();
     audioManager->configureWithPreferredInputSampleRate(16000, 16000, false, true, true, false);
@@ -271,6 +271,6 @@ TEST(AudioArchive, PlaysThroughTheRecorderToTheSpeakerForItsDuration) {
     }
     EXPECT_NEAR(static_cast<double>(lastSound), 48000.0, 48000 * 0.02);
     EXPECT_LT(played.size(), 48000 + 48000 * 0.02 + platform::AudioCaptureUnit::kFramesPerBuffer);
-    EXPECT_NEAR(testsupport::dominantFrequency(std::vector<std::int16_t>(played.begin(), played.begin() + lastSound), 48000),
-                700, 14);
+    EXPECT_NEAR(testsupport::dominantFrequency(std::vector<std::int16_t>(played.begin(), played.begin() + lastSound), 48000), 700,
+                14);
 }

@@ -172,24 +172,28 @@ TEST(AudioManager, FailedStartsReportTheirErrorAndLeaveNothingActive) {
     };
     const platform::Error sessionError("AudioSessionErrorDomain", 561017449);
     const Case cases[] = {
-        {"permission denied", [](auto&, auto&) { AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Denied); },
-         false, VQAudioManagerErrorDomain, 1},
-        {"permission denied in raw mode", [](auto&, auto&) { AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Denied); },
-         true, VQAudioManagerErrorDomain, 1},
-        {"user refuses", [](auto&, auto&) {
+        {"permission denied",
+         [](auto&, auto&) { AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Denied); }, false,
+         VQAudioManagerErrorDomain, 1},
+        {"permission denied in raw mode",
+         [](auto&, auto&) { AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Denied); }, true,
+         VQAudioManagerErrorDomain, 1},
+        {"user refuses",
+         [](auto&, auto&) {
              AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Undetermined);
              AudioSession::sharedInstance().setPermissionRequestAnswer(false);
-         }, false, VQAudioManagerErrorDomain, 1},
-        {"background", [](auto&, platform::ApplicationHost& host) { host.enterBackground(); }, false,
-         VQAudioManagerErrorDomain, 2},
-        {"category refused", [&](auto&, auto&) { AudioSession::sharedInstance().setCategoryFailure(sessionError); },
-         false, sessionError.domain, sessionError.code},
-        {"activation refused", [&](auto&, auto&) { AudioSession::sharedInstance().setActivationFailure(sessionError); },
-         false, sessionError.domain, sessionError.code},
-        {"input refused", [&](auto&, auto&) { AudioSession::sharedInstance().setPreferredInputFailure(sessionError); },
-         false, sessionError.domain, sessionError.code},
-        {"no capture unit", [](auto&, auto&) { platform::AudioIOUnit::resetForTesting(); }, false,
-         "NSOSStatusErrorDomain", 1886681407},
+         },
+         false, VQAudioManagerErrorDomain, 1},
+        {"background", [](auto&, platform::ApplicationHost& host) { host.enterBackground(); }, false, VQAudioManagerErrorDomain,
+         2},
+        {"category refused", [&](auto&, auto&) { AudioSession::sharedInstance().setCategoryFailure(sessionError); }, false,
+         sessionError.domain, sessionError.code},
+        {"activation refused", [&](auto&, auto&) { AudioSession::sharedInstance().setActivationFailure(sessionError); }, false,
+         sessionError.domain, sessionError.code},
+        {"input refused", [&](auto&, auto&) { AudioSession::sharedInstance().setPreferredInputFailure(sessionError); }, false,
+         sessionError.domain, sessionError.code},
+        {"no capture unit", [](auto&, auto&) { platform::AudioIOUnit::resetForTesting(); }, false, "NSOSStatusErrorDomain",
+         1886681407},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +216,8 @@ TEST(AudioManager, FailedStartsReportTheirErrorAndLeaveNothingActive) {
 TEST(AudioManager, MicrophoneModeSetsUpTheSessionAndReleasesIt) {
     TestEnvironment env;
     AudioSession& session = AudioSession::sharedInstance();
-    session.setRouteForTesting(platform::AudioSessionRoute{{AudioSession::kPortBuiltInMic}, {AudioSession::kPortBuiltInReceiver}});
+    session.setRouteForTesting(
+        platform::AudioSessionRoute{{AudioSession::kPortBuiltInMic}, {AudioSession::kPortBuiltInReceiver}});
     auto tone = testsupport::toneSamples(440, 16000, 0.5);
     fileMicrophone(env, tone, 16000);
     auto manager = VQAudioManager::instance();

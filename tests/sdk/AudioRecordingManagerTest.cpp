@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <numbers>
+#include <thread>
 
 using platform::TestEnvironment;
 
@@ -234,8 +234,7 @@ TEST(AudioRecordingManager, MicrophoneCaptureReachesTheDestinationAndRenderFailu
     TestEnvironment env;
     auto tone = testsupport::toneSamples(440, 16000, 0.5);
     testsupport::writeWav(env.dataRoot() / "mic.wav", tone, 16000);
-    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav",
-                                                platform::AudioCaptureUnit::Pacing::AsFastAsPossible);
+    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav", platform::AudioCaptureUnit::Pacing::AsFastAsPossible);
     auto destination = std::make_shared<SdkAudioRecorder>();
     auto delegate = std::make_shared<LevelDelegate>();
     auto recorder = VQAudioRecordingManager::create(destination, 16000, false, false);
@@ -295,8 +294,8 @@ TEST(AudioRecordingManager, PlaybackWaitsForItsPrebufferAndANewSourcePreemptsThe
     // The microphone runs in real time on the test clock, so playback is rendered as time moves.
     testsupport::writeWav(env.dataRoot() / "mic.wav", std::vector<std::int16_t>(16000 * 20, 0), 16000);
     auto speaker = platform::AudioPlaybackSink::fileSink(env.dataRoot() / "speaker.wav");
-    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav",
-                                                platform::AudioCaptureUnit::Pacing::RealTime, speaker);
+    platform::AudioIOUnit::setHardwareInputFile(env.dataRoot() / "mic.wav", platform::AudioCaptureUnit::Pacing::RealTime,
+                                                speaker);
     auto recorder = VQAudioRecordingManager::create(std::make_shared<SdkAudioRecorder>(), 16000, false, false);
     ASSERT_FALSE(startOffMain(recorder));
 

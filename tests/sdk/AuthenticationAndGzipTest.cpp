@@ -16,8 +16,8 @@ namespace {
 std::string expectedSignature(const platform::Data& key, const std::string& message) {
     unsigned char mac[32];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+         message.size(), mac, &length);
     char text[64] = {};
     EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text), mac, static_cast<int>(length));
     std::string s = text;
@@ -184,9 +184,8 @@ TEST(GZipCompressor, FedOneByteAtATimeInflatesTheSame) {
         VQGZipCompressor decompressor(false);
         platform::Data out;
         for (std::uint8_t byte : member) {
-            ASSERT_TRUE(decompressor.decompressData({byte}, [&](const platform::Data& piece) {
-                out.insert(out.end(), piece.begin(), piece.end());
-            }));
+            ASSERT_TRUE(decompressor.decompressData(
+                {byte}, [&](const platform::Data& piece) { out.insert(out.end(), piece.begin(), piece.end()); }));
         }
         EXPECT_EQ(out, input);
     }

@@ -12,8 +12,7 @@ class EventLog : public VQChunkParserDelegate {
 public:
     explicit EventLog(bool merge) : merge_(merge) {}
     void chunkParserDidStartChunk(VQChunkParser*, VQResponseDataFormat format) override { add("start" + tag(format)); }
-    void chunkParserDidParseData(VQChunkParser*, const platform::Data& data, VQResponseDataFormat format) override
-    {
+    void chunkParserDidParseData(VQChunkParser*, const platform::Data& data, VQResponseDataFormat format) override {
         const std::string text(data.begin(), data.end());
         if (merge_ && !events.empty() && events.back().rfind("data:", 0) == 0)
             events.back() += text;
@@ -33,15 +32,12 @@ private:
 };
 
 std::vector<std::string> parse(const std::vector<std::string>& pieces, bool merge, bool finish = true,
-    VQResponseFormat format = VQResponseFormatHTTP)
-{
+                               VQResponseFormat format = VQResponseFormatHTTP) {
     auto log = std::make_shared<EventLog>(merge);
     VQChunkParser parser(format);
     parser.setDelegate(log);
-    for (const auto& piece : pieces)
-        parser.appendData(platform::Data(piece.begin(), piece.end()), VQResponseDataFormatJSON);
-    if (finish)
-        parser.finishData();
+    for (const auto& piece : pieces) parser.appendData(platform::Data(piece.begin(), piece.end()), VQResponseDataFormatJSON);
+    if (finish) parser.finishData();
     return log->events;
 }
 
@@ -49,8 +45,7 @@ using Events = std::vector<std::string>;
 
 } // namespace
 
-TEST(VQChunkParserTest, EverySplitOfABodyGivesTheSameObjects)
-{
+TEST(VQChunkParserTest, EverySplitOfABodyGivesTheSameObjects) {
     struct Case {
         std::string body;
         Events objects;
@@ -69,17 +64,15 @@ TEST(VQChunkParserTest, EverySplitOfABodyGivesTheSameObjects)
         for (std::size_t cut = 1; cut < c.body.size(); ++cut)
             EXPECT_EQ(parse({c.body.substr(0, cut), c.body.substr(cut)}, true), c.objects) << "cut " << cut;
         std::vector<std::string> bytes;
-        for (char ch : c.body)
-            bytes.emplace_back(1, ch);
+        for (char ch : c.body) bytes.emplace_back(1, ch);
         EXPECT_EQ(parse(bytes, true), c.objects);
     }
 }
 
-TEST(VQChunkParserTest, DataEventsFollowThePiecesAndEndsFollowTheFraming)
-{
+TEST(VQChunkParserTest, DataEventsFollowThePiecesAndEndsFollowTheFraming) {
     // One byte per call: one data event per byte.
     EXPECT_EQ(parse({"\n", "2", "\n", "a", "b", "\n1\nc"}, false),
-        (Events{"start", "data:a", "data:b", "end", "start", "data:c", "end"}));
+              (Events{"start", "data:a", "data:b", "end", "start", "data:c", "end"}));
     // A direct body in three pieces: one start, three data events, the end only on finish.
     EXPECT_EQ(parse({"{a", "b", "c}"}, false, false), (Events{"start", "data:{a", "data:b", "data:c}"}));
     EXPECT_EQ(parse({"{a", "b", "c}"}, false), (Events{"start", "data:{a", "data:b", "data:c}", "end"}));
@@ -90,16 +83,14 @@ TEST(VQChunkParserTest, DataEventsFollowThePiecesAndEndsFollowTheFraming)
     EXPECT_EQ(parse({"\n5\nab"}, false), (Events{"start", "data:ab"}));
 }
 
-TEST(VQChunkParserTest, AFramingFaultIsReportedOnceAndLaterDataIgnored)
-{
+TEST(VQChunkParserTest, AFramingFaultIsReportedOnceAndLaterDataIgnored) {
     EXPECT_EQ(parse({"xyz", "\n1\na", "{more}"}, false, false), (Events{"fail"}));
     EXPECT_EQ(parse({"\n1x"}, false, false), (Events{"fail"}));
     // A count too large for 64 bits is a fault, not a wrapped count.
     EXPECT_EQ(parse({"\n99999999999999999999999\n"}, false, false), (Events{"fail"}));
 }
 
-TEST(VQChunkParserTest, WebSocketPiecesAreWholeObjectsWithTheirFormat)
-{
+TEST(VQChunkParserTest, WebSocketPiecesAreWholeObjectsWithTheirFormat) {
     auto log = std::make_shared<EventLog>(false);
     VQChunkParser parser(VQResponseFormatWebSocket);
     parser.setDelegate(log);

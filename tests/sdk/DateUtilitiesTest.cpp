@@ -74,8 +74,7 @@ TEST_F(Dates, FormattersPerTypeAndThread) {
     auto parsed = manager->dateFromString("2018-03-04 09:05:01", 11);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->timeIntervalSince1970(), 1520154301.0);
-    EXPECT_EQ(VQDateFormatter::vqf_localizedHourFormatter()->dateFormat(),
-              VQDateManager::is24HourClock() ? "HH:00" : "h a");
+    EXPECT_EQ(VQDateFormatter::vqf_localizedHourFormatter()->dateFormat(), VQDateManager::is24HourClock() ? "HH:00" : "h a");
     EXPECT_FALSE(VQDateManager::is24HourClock()); // en_US
 }
 

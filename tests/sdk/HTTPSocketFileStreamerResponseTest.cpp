@@ -9,15 +9,13 @@ namespace {
 
 platform::Data data(const std::string& text) { return platform::Data(text.begin(), text.end()); }
 
-void feed(VQHTTPSocketFileStreamerResponse& response, const std::string& bytes)
-{
+void feed(VQHTTPSocketFileStreamerResponse& response, const std::string& bytes) {
     response.appendBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 } // namespace
 
-TEST(VQHTTPSocketFileStreamerResponseTest, TheAnswerReadsTheSameHoweverItIsCut)
-{
+TEST(VQHTTPSocketFileStreamerResponseTest, TheAnswerReadsTheSameHoweverItIsCut) {
     const std::string gz = streamwire::test::compress(std::string(700, 'z') + "</corvane>");
     const std::string answers[] = {
         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-A: 1\r\n\r\nhello",
@@ -44,8 +42,7 @@ TEST(VQHTTPSocketFileStreamerResponseTest, TheAnswerReadsTheSameHoweverItIsCut)
     EXPECT_EQ(chunked.bodyData(), data("hello")); // caseless names: the framing is undone
 }
 
-TEST(VQHTTPSocketFileStreamerResponseTest, DeclaredLengthsCompleteAndBrokenFramingFails)
-{
+TEST(VQHTTPSocketFileStreamerResponseTest, DeclaredLengthsCompleteAndBrokenFramingFails) {
     VQHTTPSocketFileStreamerResponse response;
     feed(response, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhel");
     EXPECT_FALSE(response.contentComplete());
@@ -64,8 +61,7 @@ TEST(VQHTTPSocketFileStreamerResponseTest, DeclaredLengthsCompleteAndBrokenFrami
     EXPECT_EQ(noStatus.statusCode(), 0);
 }
 
-TEST(VQHTTPSocketFileStreamerResponseTest, EndTagsMatchAtTheEndIgnoringCaseAndTrailingSpace)
-{
+TEST(VQHTTPSocketFileStreamerResponseTest, EndTagsMatchAtTheEndIgnoringCaseAndTrailingSpace) {
     struct Case {
         std::string body;
         std::string tag;
@@ -84,16 +80,14 @@ TEST(VQHTTPSocketFileStreamerResponseTest, EndTagsMatchAtTheEndIgnoringCaseAndTr
         EXPECT_EQ(VQHTTPSocketFileStreamerThread::caselessCompareEndOfASCIIData(data(c.body), c.tag), c.matches) << c.body;
 }
 
-TEST(VQHTTPSocketFileStreamerResponseTest, ErrorsCarryTheirTexts)
-{
+TEST(VQHTTPSocketFileStreamerResponseTest, ErrorsCarryTheirTexts) {
     EXPECT_EQ(VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(4).description, "The connection timed out");
     EXPECT_EQ(VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(6).description, "The request was cancelled");
     EXPECT_EQ(VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(9).description, "Unknown error");
     EXPECT_EQ(VQHTTPSocketFileStreamerThread::socketFileStreamerErrorWithCode(1).domain, "VQHTTPSocketFileStreamerErrorDomain");
 }
 
-TEST(HTTPCookieHeadersTest, AnswerCookiesAreReadAndForeignDomainsRefused)
-{
+TEST(HTTPCookieHeadersTest, AnswerCookiesAreReadAndForeignDomainsRefused) {
     const std::vector<std::pair<std::string, std::string>> fields = {
         {"Set-Cookie", "a=1; Path=/x; HttpOnly"},
         {"set-cookie", "b=2; Domain=.example.com; Secure"},

@@ -23,19 +23,16 @@ constexpr const char* kLastChunk = "0\r\n\r\n";
 
 class RecordingDelegate : public VQFileStreamerDelegate {
 public:
-    void fileStreamerDidComplete(VQFileStreamer* streamer) override
-    {
+    void fileStreamerDidComplete(VQFileStreamer* streamer) override {
         events.push_back("complete");
         body = static_cast<VQHTTPSocketFileStreamer*>(streamer)->responseBodyData();
     }
-    void fileStreamerDidReceiveData(VQFileStreamer*, const platform::Data& data, VQResponseDataFormat format) override
-    {
+    void fileStreamerDidReceiveData(VQFileStreamer*, const platform::Data& data, VQResponseDataFormat format) override {
         events.push_back("data");
         received.insert(received.end(), data.begin(), data.end());
         formats.push_back(format);
     }
-    void fileStreamerDidFailWithError(VQFileStreamer*, const platform::Error& error) override
-    {
+    void fileStreamerDidFailWithError(VQFileStreamer*, const platform::Error& error) override {
         events.push_back("fail");
         errors.push_back(error);
     }
@@ -49,8 +46,7 @@ public:
     platform::Data body;
 };
 
-void append(VQHTTPSocketFileStreamer& streamer, const std::string& text)
-{
+void append(VQHTTPSocketFileStreamer& streamer, const std::string& text) {
     streamer.appendBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
@@ -60,22 +56,19 @@ struct Seen {
     std::vector<std::string> heads;
     std::vector<std::string> bodies;
 
-    void add(const std::string& head, const std::string& body)
-    {
+    void add(const std::string& head, const std::string& body) {
         std::lock_guard lock(mutex);
         heads.push_back(head);
         bodies.push_back(body);
     }
-    std::size_t size()
-    {
+    std::size_t size() {
         std::lock_guard lock(mutex);
         return heads.size();
     }
 };
 
 // Reads the head and the whole chunked body (up to its last chunk).
-void readRequest(Peer& peer, Seen& seen)
-{
+void readRequest(Peer& peer, Seen& seen) {
     const auto head = peer.readUntil("\r\n\r\n");
     const auto body = peer.readUntil(std::string("\r\n") + kLastChunk);
     seen.add(head.value_or(""), body ? body->substr(0) : "");
@@ -83,14 +76,12 @@ void readRequest(Peer& peer, Seen& seen)
 
 class HTTPSocketFileStreamerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<VQHTTPSocketFileStreamer> makeStreamer(const std::string& url, VQFileStreamer::Headers headers = {})
-    {
+    std::shared_ptr<VQHTTPSocketFileStreamer> makeStreamer(const std::string& url, VQFileStreamer::Headers headers = {}) {
         auto streamer = VQHTTPSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(url, std::move(headers));
         streamer->setDelegate(delegate_);
         return streamer;
     }
-    bool waitFor(const std::string& event, int times = 1)
-    {
+    bool waitFor(const std::string& event, int times = 1) {
         return env_.runUntil([&] { return delegate_->count(event) >= times; });
     }
 
@@ -100,8 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(HTTPSocketFileStreamerTest, SendsTheHeadThenEachBlockAsAChunkAndKeepsAnswerCookies)
-{
+TEST_F(HTTPSocketFileStreamerTest, SendsTheHeadThenEachBlockAsAChunkAndKeepsAnswerCookies) {
     platform::HTTPCookie stored;
     stored.name = "session";
     stored.value = "s1";
@@ -130,8 +120,8 @@ TEST_F(HTTPSocketFileStreamerTest, SendsTheHeadThenEachBlockAsAChunkAndKeepsAnsw
     const std::string& head = seen.heads[0];
     EXPECT_EQ(head.rfind("POST /a/b/?x=1 HTTP/1.1\r\n", 0), 0u) << head;
     for (const char* line : {"\r\nAccept: */*\r\n", "\r\ncontent-type: audio/speex\r\n", "\r\nHost: 127.0.0.1:",
-             "\r\nTransfer-Encoding: chunked\r\n", "\r\nAccept-Encoding: identity, gzip\r\n", "\r\nConnection: close\r\n",
-             "\r\nCookie: session=s1\r\n", "\r\nX-Caller: c\r\n"})
+                             "\r\nTransfer-Encoding: chunked\r\n", "\r\nAccept-Encoding: identity, gzip\r\n",
+                             "\r\nConnection: close\r\n", "\r\nCookie: session=s1\r\n", "\r\nX-Caller: c\r\n"})
         EXPECT_NE(head.find(line), std::string::npos) << line << " in " << head;
     EXPECT_EQ(head.find("application/octet-stream"), std::string::npos); // replaced, in any case
     EXPECT_EQ(seen.bodies[0], "3\r\nabc\r\n12c\r\n" + std::string(300, 'q') + "\r\n0\r\n\r\n");
@@ -144,8 +134,7 @@ TEST_F(HTTPSocketFileStreamerTest, SendsTheHeadThenEachBlockAsAChunkAndKeepsAnsw
     EXPECT_TRUE(kept);
 }
 
-TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUploadRuns)
-{
+TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUploadRuns) {
     const std::string plain = kAnswer;
     const std::string gzipped = streamwire::test::compress(plain);
     struct Case {
@@ -154,8 +143,8 @@ TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUp
         std::string framing; // "length", "chunked", "endtag", "close"
     };
     const Case cases[] = {
-        {"length", false, "length"}, {"chunked", false, "chunked"}, {"end tag", false, "endtag"},
-        {"close", false, "close"}, {"gzip length", true, "length"}, {"gzip chunked", true, "chunked"},
+        {"length", false, "length"},   {"chunked", false, "chunked"},   {"end tag", false, "endtag"},
+        {"close", false, "close"},     {"gzip length", true, "length"}, {"gzip chunked", true, "chunked"},
         {"gzip close", true, "close"},
     };
     for (const Case& c : cases) {
@@ -165,8 +154,7 @@ TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUp
         const std::size_t cut = body.size() / 2;
         std::string first, second;
         std::string head = "HTTP/1.1 200 OK\r\n";
-        if (c.gzip)
-            head += "Content-Encoding: gzip\r\n";
+        if (c.gzip) head += "Content-Encoding: gzip\r\n";
         if (c.framing == "length") {
             head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
             first = body.substr(0, cut);
@@ -192,8 +180,7 @@ TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUp
             peer.readUntil("two\r\n"); // the rest of the answer only after more upload
             peer.write(second);
             secondSent = true;
-            if (c.framing == "endtag")
-                peer.waitForClientClose();
+            if (c.framing == "endtag") peer.waitForClientClose();
         });
         auto streamer = VQHTTPSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url("/"));
         streamer->setDelegate(delegate);
@@ -208,14 +195,12 @@ TEST_F(HTTPSocketFileStreamerTest, AnswersReachTheDelegatePieceByPieceWhileTheUp
         EXPECT_GE(delegate->count("data"), 2);
         EXPECT_TRUE(delegate->errors.empty());
         EXPECT_EQ(std::string(delegate->body.begin(), delegate->body.end()), plain);
-        for (auto format : delegate->formats)
-            EXPECT_EQ(format, VQResponseDataFormatJSON);
+        for (auto format : delegate->formats) EXPECT_EQ(format, VQResponseDataFormatJSON);
         streamer->close();
     }
 }
 
-TEST_F(HTTPSocketFileStreamerTest, AnErrorStatusFailsThenCompletesWithAnEmptyBody)
-{
+TEST_F(HTTPSocketFileStreamerTest, AnErrorStatusFailsThenCompletesWithAnEmptyBody) {
     LoopbackServer server([&](Peer& peer) {
         peer.readUntil(kLastChunk);
         peer.write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
@@ -231,8 +216,7 @@ TEST_F(HTTPSocketFileStreamerTest, AnErrorStatusFailsThenCompletesWithAnEmptyBod
     EXPECT_EQ(streamer->statusCode(), 404u);
 }
 
-TEST_F(HTTPSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartWithinTheRetryDuration)
-{
+TEST_F(HTTPSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartWithinTheRetryDuration) {
     testsupport::RefusingPort refusing;
     auto streamer = makeStreamer(refusing.url("/"));
     streamer->setRetryDuration(1.0);
@@ -252,8 +236,7 @@ TEST_F(HTTPSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartWithi
     EXPECT_EQ(delegate_->events, (std::vector<std::string>{"fail", "fail", "fail", "complete"}));
 }
 
-TEST_F(HTTPSocketFileStreamerTest, ARetrySendsTheWholeBodyAgainAndNoAnswerByteTwice)
-{
+TEST_F(HTTPSocketFileStreamerTest, ARetrySendsTheWholeBodyAgainAndNoAnswerByteTwice) {
     Seen seen;
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kAnswer.size()) + "\r\n\r\n";
     LoopbackServer server([&](Peer& peer) {
@@ -281,8 +264,7 @@ TEST_F(HTTPSocketFileStreamerTest, ARetrySendsTheWholeBodyAgainAndNoAnswerByteTw
     EXPECT_EQ(std::string(delegate_->body.begin(), delegate_->body.end()), kAnswer);
 }
 
-TEST_F(HTTPSocketFileStreamerTest, CancelReportsOnlyTheCancellation)
-{
+TEST_F(HTTPSocketFileStreamerTest, CancelReportsOnlyTheCancellation) {
     std::atomic<bool> clientLeft{false};
     LoopbackServer server([&](Peer& peer) {
         peer.readUntil("abc\r\n");
@@ -302,8 +284,7 @@ TEST_F(HTTPSocketFileStreamerTest, CancelReportsOnlyTheCancellation)
     EXPECT_EQ(delegate_->errors[0], VQHTTPSocketFileStreamer::socketFileStreamerErrorWithCode(6));
 }
 
-TEST_F(HTTPSocketFileStreamerTest, CancelWhileARetryWaitsStartsNoFurtherAttempt)
-{
+TEST_F(HTTPSocketFileStreamerTest, CancelWhileARetryWaitsStartsNoFurtherAttempt) {
     testsupport::RefusingPort refusing;
     auto streamer = makeStreamer(refusing.url("/"));
     streamer->setRetryDuration(10);
@@ -315,8 +296,7 @@ TEST_F(HTTPSocketFileStreamerTest, CancelWhileARetryWaitsStartsNoFurtherAttempt)
     EXPECT_EQ(delegate_->events, (std::vector<std::string>{"fail"}));
 }
 
-TEST_F(HTTPSocketFileStreamerTest, ForcedTimeoutsReachabilityAndSilenceEndTheAttempt)
-{
+TEST_F(HTTPSocketFileStreamerTest, ForcedTimeoutsReachabilityAndSilenceEndTheAttempt) {
     struct Case {
         const char* name;
         long code;
@@ -357,8 +337,7 @@ TEST_F(HTTPSocketFileStreamerTest, ForcedTimeoutsReachabilityAndSilenceEndTheAtt
     }
 }
 
-TEST_F(HTTPSocketFileStreamerTest, RestartSendsTheNewHeadersAndTheRebuiltBody)
-{
+TEST_F(HTTPSocketFileStreamerTest, RestartSendsTheNewHeadersAndTheRebuiltBody) {
     Seen seen;
     LoopbackServer server([&](Peer& peer) {
         if (server.accepted() == 1) { // the first connection is dropped by the restart
@@ -384,13 +363,12 @@ TEST_F(HTTPSocketFileStreamerTest, RestartSendsTheNewHeadersAndTheRebuiltBody)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen.heads[0].find("\r\nX-Try: 2\r\n"), std::string::npos);
     const std::string rest = "NEW!" + std::string(290, 'a');
-    EXPECT_EQ(seen.bodies[0], "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n"
-            + rest.substr(256) + "\r\n0\r\n\r\n");
+    EXPECT_EQ(seen.bodies[0], "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n" +
+                                  rest.substr(256) + "\r\n0\r\n\r\n");
     EXPECT_EQ(streamer->streamedFileData().size(), 294u);
 }
 
-TEST_F(HTTPSocketFileStreamerTest, ReleasingAStreamerMidAnswerNeitherBlocksNorReports)
-{
+TEST_F(HTTPSocketFileStreamerTest, ReleasingAStreamerMidAnswerNeitherBlocksNorReports) {
     LoopbackServer server([&](Peer& peer) {
         peer.readUntil("\r\n\r\n");
         peer.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n");

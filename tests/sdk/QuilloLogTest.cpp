@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string utf16(const std::string& ascii)
-{
+std::string utf16(const std::string& ascii) {
     std::string out;
     for (char c : ascii) {
         out.push_back(c);
@@ -18,8 +17,7 @@ std::string utf16(const std::string& ascii)
     return out;
 }
 
-std::string contents(const std::filesystem::path& path)
-{
+std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -31,8 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuilloLogTest, LinesAreDroppedUntilTheDataTraceMakesTheFile)
-{
+TEST_F(QuilloLogTest, LinesAreDroppedUntilTheDataTraceMakesTheFile) {
     Quillo::setLoggingOption(QuilloLoggingOptionEventTrace);
     Quillo::cacheLogContent("lost");
     EXPECT_FALSE(QuilloCommon::instance()->fileNameWithPath());
@@ -54,8 +51,7 @@ TEST_F(QuilloLogTest, LinesAreDroppedUntilTheDataTraceMakesTheFile)
     EXPECT_EQ(QuilloCommon::instance()->fileNameWithPath(), path);
 }
 
-TEST_F(QuilloLogTest, WritesAppendInOrderWithOneByteOrderMark)
-{
+TEST_F(QuilloLogTest, WritesAppendInOrderWithOneByteOrderMark) {
     Quillo::setLoggingOption(QuilloLoggingOptionDataTrace);
     Quillo::cacheLogContent("first");
     ASSERT_TRUE(Quillo::writeCacheToFile());
@@ -69,14 +65,12 @@ TEST_F(QuilloLogTest, WritesAppendInOrderWithOneByteOrderMark)
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
 }
 
-TEST_F(QuilloLogTest, TheFileStaysUnderItsCapKeepingTheNewestLines)
-{
+TEST_F(QuilloLogTest, TheFileStaysUnderItsCapKeepingTheNewestLines) {
     Quillo::setLoggingOption(QuilloLoggingOptionDataTrace);
     const std::string line(999, 'x');
     const std::size_t perWrite = 200;
     for (int write = 0; write < 12; ++write) {
-        for (std::size_t i = 0; i < perWrite; ++i)
-            Quillo::cacheLogContent(write == 11 && i == perWrite - 1 ? "last" : line);
+        for (std::size_t i = 0; i < perWrite; ++i) Quillo::cacheLogContent(write == 11 && i == perWrite - 1 ? "last" : line);
         ASSERT_TRUE(Quillo::writeCacheToFile());
     }
     const std::string text = contents(*QuilloCommon::instance()->fileNameWithPath());

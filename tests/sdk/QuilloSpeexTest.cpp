@@ -38,8 +38,7 @@ TEST(QuilloSpeex, HeaderPacketCarriesRateModeAndFrameSize) {
         SpeexHeader header;
         quillo_speex_init_header(&header, c.rate, 1, quillo_speex_mode(c.mode));
         int size = 0;
-        std::unique_ptr<char, void (*)(void*)> packet(quillo_speex_header_to_packet(&header, &size),
-                                                      quillo_speex_header_free);
+        std::unique_ptr<char, void (*)(void*)> packet(quillo_speex_header_to_packet(&header, &size), quillo_speex_header_free);
         ASSERT_EQ(size, 80);
         EXPECT_EQ(std::memcmp(packet.get(), "Speex   ", 8), 0);
         EXPECT_EQ(headerField(packet.get(), 32), 80);

@@ -96,8 +96,7 @@ private:
     std::vector<VQAudioData> data_;
 };
 
-inline VQAudioData pcmData(const std::vector<std::int16_t>& samples, std::size_t from = 0,
-                           std::size_t count = SIZE_MAX) {
+inline VQAudioData pcmData(const std::vector<std::int16_t>& samples, std::size_t from = 0, std::size_t count = SIZE_MAX) {
     count = std::min(count, samples.size() - from);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data() + from);
     return std::make_shared<const platform::Data>(bytes, bytes + count * 2);

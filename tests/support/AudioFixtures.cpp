@@ -4,8 +4,8 @@
 
 #include <sndfile.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,8 +19,7 @@ std::vector<std::int16_t> toneSamples(double frequency, unsigned sampleRate, dou
     return samples;
 }
 
-void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate,
-              int channels) {
+void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate, int channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = channels;
@@ -94,7 +93,7 @@ std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& byte
 
 void registerAudioDefaults(const platform::Dictionary& extra) {
     platform::Dictionary defaults{
-        {"music_encoder_codec", "speex"}, {"music_search_8k_cap", false}, {"music_speex_quality", 8},
+        {"music_encoder_codec", "speex"}, {"music_search_8k_cap", false},  {"music_speex_quality", 8},
         {"allow_prebuffering", true},     {"max_prebuffer_duration", 0.0}, {"use_bt_input", false},
     };
     for (const auto& [key, value] : extra) defaults[key] = value;

@@ -12,8 +12,7 @@ namespace testsupport {
 // A sine tone as 16-bit samples.
 std::vector<std::int16_t> toneSamples(double frequency, unsigned sampleRate, double seconds, double amplitude = 0.5);
 // Writes a 16-bit PCM WAV file with libsndfile; channels > 1 repeat the tone in each channel.
-void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate,
-              int channels = 1);
+void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, unsigned sampleRate, int channels = 1);
 void writeToneWav(const std::filesystem::path& path, double frequency, unsigned sampleRate, double seconds);
 // A device-library song: a quiet tone as a WAV file with its names in the file's INFO list.
 struct SongTags {

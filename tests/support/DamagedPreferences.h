@@ -16,12 +16,15 @@ inline std::vector<DamagedPreferences> damagedPreferenceFiles() {
     using namespace std::string_literals;
     // A key in UTF-16 with a U+0000 inside: the property-list library aborted reading it.
     const std::string nulKey =
-        "bplist00\xd2\x01\x02\x03\x04\x63\x00\x61\x00\x00\x00\xe9\x5f\x10\x12" "background_timeout"
+        "bplist00\xd2\x01\x02\x03\x04\x63\x00\x61\x00\x00\x00\xe9\x5f\x10\x12"
+        "background_timeout"
         "\x10\x01\x52\x39\x39\x08\x0d\x14\x29\x2b\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
         "\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2e"s;
     // The same in a value.
     const std::string nulValue =
-        "bplist00\xd1\x01\x02\x5f\x10\x12" "background_timeout" "\x63\x00\x61\x00\x00\x00\xe9\x08\x0b\x20"
+        "bplist00\xd1\x01\x02\x5f\x10\x12"
+        "background_timeout"
+        "\x63\x00\x61\x00\x00\x00\xe9\x08\x0b\x20"
         "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00"
         "\x00\x00\x00\x00\x00\x00\x00\x27"s;
     std::string badOffset = nulKey;
@@ -36,11 +39,13 @@ inline std::vector<DamagedPreferences> damagedPreferenceFiles() {
         {"cut short", nulKey.substr(0, 40)},
         {"header only", "bplist00"},
         {"empty", ""},
-        {"an array, not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>99</string></array></plist>"},
+        {"an array, not a dictionary",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>99</string></array></plist>"},
         {"unclosed XML", "<plist><dict><key>background_timeout</key><string>99"},
         {"not a property list", "background_timeout = 99"},
         // Text that is not UTF-8 reads, but a save would write it as UTF-16 no reader takes back.
-        {"key not UTF-8", "<plist><dict><key>\x8c" "x</key><string>1</string><key>background_timeout</key><string>99</string></dict></plist>"},
+        {"key not UTF-8", "<plist><dict><key>\x8c"
+                          "x</key><string>1</string><key>background_timeout</key><string>99</string></dict></plist>"},
     };
 }
 

@@ -113,9 +113,7 @@ LoopbackServer::~LoopbackServer() {
     if (state_->thread.joinable()) state_->thread.join();
 }
 
-std::string LoopbackServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string LoopbackServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 void LoopbackServer::handle(const std::string& path, Handler handler) {
     std::lock_guard lock(state_->mutex);
@@ -200,9 +198,7 @@ RefusingPort::~RefusingPort() {
     if (socket_ >= 0) ::close(socket_);
 }
 
-std::string RefusingPort::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string RefusingPort::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 ClosingServer::ClosingServer() {
     socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -230,8 +226,6 @@ ClosingServer::~ClosingServer() {
     ::close(socket_);
 }
 
-std::string ClosingServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string ClosingServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 } // namespace testsupport

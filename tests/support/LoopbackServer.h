@@ -18,12 +18,12 @@ class LoopbackServer {
 public:
     struct Request {
         std::string method;
-        std::string path;   // without the query
-        std::string query;  // raw, without "?"
+        std::string path;                           // without the query
+        std::string query;                          // raw, without "?"
         std::map<std::string, std::string> headers; // names in lower case
         std::string body;
-        std::string peer;   // "address:port" of the client's connection
-        double uptime = 0;  // process clock when the request arrived
+        std::string peer;  // "address:port" of the client's connection
+        double uptime = 0; // process clock when the request arrived
     };
     struct Response {
         int status = 200;

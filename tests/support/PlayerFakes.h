@@ -50,22 +50,30 @@ public:
         loaded.push_back(item);
         const bool ok = !loadSucceeds || loadSucceeds(item);
         if (ok) setItem(item);
-        finish([completion, ok] { if (completion) completion(ok); });
+        finish([completion, ok] {
+            if (completion) completion(ok);
+        });
     }
     void play(Completion completion) override {
         calls.push_back("play");
         state_ = VQDAudioPlayerStatePlaying;
-        finish([completion] { if (completion) completion(); });
+        finish([completion] {
+            if (completion) completion();
+        });
     }
     void pause(Completion completion) override {
         calls.push_back("pause");
         state_ = VQDAudioPlayerStatePaused;
-        finish([completion] { if (completion) completion(); });
+        finish([completion] {
+            if (completion) completion();
+        });
     }
     void stop(Completion completion) override {
         calls.push_back("stop");
         state_ = VQDAudioPlayerStateStopped;
-        finish([completion] { if (completion) completion(); });
+        finish([completion] {
+            if (completion) completion();
+        });
     }
 
     // Runs the held completions, oldest first, including ones they hold in turn.
@@ -83,7 +91,9 @@ public:
     void reportState() {
         if (auto d = delegate()) d->audioPlayerStateChanged(type_);
     }
-    std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call)); }
+    std::size_t count(const std::string& call) const {
+        return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
+    }
 
     std::function<bool(const VQDPlayerItem&)> canPlay = [](const VQDPlayerItem&) { return true; };
     std::function<bool(const VQDPlayerItem&)> loadSucceeds;
@@ -96,8 +106,10 @@ public:
 
 private:
     void finish(std::function<void()> f) {
-        if (holdCompletions) held.push_back(std::move(f));
-        else f();
+        if (holdCompletions)
+            held.push_back(std::move(f));
+        else
+            f();
     }
     std::int64_t type_;
     std::int64_t state_ = VQDAudioPlayerStateIdle;
@@ -110,7 +122,9 @@ public:
         : type_(type), player_(std::make_shared<FakePlayer>(type)),
           menu_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(type, {}, std::nullopt, std::nullopt, false)) {}
     std::int64_t playerType() const override { return type_; }
-    std::string playerTypeString() const override { return VQDPlayerCoordinator::playerTypeStringFromPlayerType(type_).value_or(""); }
+    std::string playerTypeString() const override {
+        return VQDPlayerCoordinator::playerTypeStringFromPlayerType(type_).value_or("");
+    }
     const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menu_; }
     std::shared_ptr<VQDAudioPlayer> player() const override { return player_; }
     const std::shared_ptr<FakePlayer>& fake() const { return player_; }
@@ -150,7 +164,8 @@ private:
 
 // Makes the API host reachable (or not) through the network centre, as the platform reports it.
 inline void setNetworkReachable(platform::TestEnvironment& env, bool reachable) {
-    platform::NetworkReachability::setFlagsForTesting("player.test", reachable ? static_cast<std::uint32_t>(platform::kReachabilityFlagsReachable) : 0u);
+    platform::NetworkReachability::setFlagsForTesting(
+        "player.test", reachable ? static_cast<std::uint32_t>(platform::kReachabilityFlagsReachable) : 0u);
     auto& center = VQDNetworkCenter::sharedVQDNetworkCenter();
     if (!center.isNetworkStarted()) {
         center.setDefaultTrackingHostName("player.test");
@@ -171,8 +186,8 @@ public:
         auto& center = platform::NotificationCenter::defaultCenter();
         for (auto& name : names)
             observers_.emplace_back(center, center.addObserver(name, nullptr, [this](const platform::Notification& n) {
-                                        entries.push_back({n.name, n.object, n.userInfo});
-                                    }));
+                entries.push_back({n.name, n.object, n.userInfo});
+            }));
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -211,7 +226,8 @@ struct PlayerEventRecorder {
 };
 
 inline std::shared_ptr<PeravoTrack> makeTrack(const std::string& id, const std::string& title = "Song") {
-    return PeravoTrack::initWithTrackId(id, title, std::string("Artist"), std::string("Album"), std::nullopt, std::nullopt, std::nullopt);
+    return PeravoTrack::initWithTrackId(id, title, std::string("Artist"), std::string("Album"), std::nullopt, std::nullopt,
+                                        std::nullopt);
 }
 
 } // namespace testsupport

@@ -11,8 +11,10 @@ namespace testsupport {
 
 std::filesystem::path uiSnapshotDirectory() {
     std::filesystem::path dir;
-    if (const char* env = std::getenv("VARNELLO_UI_SNAPSHOTS"); env && *env) dir = env;
-    else dir = std::filesystem::temp_directory_path() / "varnello-ui-snapshots";
+    if (const char* env = std::getenv("VARNELLO_UI_SNAPSHOTS"); env && *env)
+        dir = env;
+    else
+        dir = std::filesystem::temp_directory_path() / "varnello-ui-snapshots";
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -4,8 +4,7 @@
 
 namespace service {
 
-platform::Data gzipCompress(std::span<const std::uint8_t> plain)
-{
+platform::Data gzipCompress(std::span<const std::uint8_t> plain) {
     z_stream z{};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
     platform::Data out(deflateBound(&z, plain.size()) + 32);

@@ -24,8 +24,8 @@ using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 Document parse(const std::string& text) {
     // No network access and no entity expansion: the body comes from the client.
-    return Document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                                                                    XML_PARSE_NOWARNING),
+    return Document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
                     &xmlFreeDoc);
 }
 
@@ -90,11 +90,13 @@ std::string PlayerMethodsHandler::partnerTracksReply(const std::string& requestB
                 collect(track, "id", partnerIds);
                 bool matches = false;
                 for (auto* partner : partnerIds)
-                    matches = matches || (lowercased(attribute(partner, "type")) == type && asked.count(attribute(partner, "id")));
+                    matches =
+                        matches || (lowercased(attribute(partner, "type")) == type && asked.count(attribute(partner, "id")));
                 if (!matches) continue;
                 xmlBufferPtr buffer = xmlBufferCreate();
                 xmlNodeDump(buffer, tracks.get(), track, 0, 0);
-                reply.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
+                reply.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                             static_cast<std::size_t>(xmlBufferLength(buffer)));
                 xmlBufferFree(buffer);
             }
         }

@@ -15,51 +15,41 @@ namespace {
 constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr std::size_t kAnswerPiece = 1024;
 
-std::span<const std::uint8_t> asBytes(const std::string& text)
-{
+std::span<const std::uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 } // namespace
 
 RecognitionHandler::RecognitionHandler(ResultFixtures fixtures, RecognitionOptions options)
-    : fixtures_(std::move(fixtures)), options_(std::move(options))
-{
+    : fixtures_(std::move(fixtures)), options_(std::move(options)) {}
+
+bool RecognitionHandler::handles(const ServiceRequest& request) const {
+    return request.method == "POST" && (request.path == "/v2/" || request.path == "/v2") &&
+           request.parameter("method") == "search" && request.parameter("type") == "identify";
 }
 
-bool RecognitionHandler::handles(const ServiceRequest& request) const
-{
-    return request.method == "POST" && (request.path == "/v2/" || request.path == "/v2")
-        && request.parameter("method") == "search" && request.parameter("type") == "identify";
-}
-
-void RecognitionHandler::setOptions(RecognitionOptions options)
-{
+void RecognitionHandler::setOptions(RecognitionOptions options) {
     std::lock_guard lock(mutex_);
     options_ = std::move(options);
 }
 
-RecognitionOptions RecognitionHandler::options() const
-{
+RecognitionOptions RecognitionHandler::options() const {
     std::lock_guard lock(mutex_);
     return options_;
 }
 
-std::vector<RecognitionUpload> RecognitionHandler::uploads() const
-{
+std::vector<RecognitionUpload> RecognitionHandler::uploads() const {
     std::lock_guard lock(mutex_);
     return {uploads_.begin(), uploads_.end()};
 }
 
-void RecognitionHandler::record(RecognitionUpload upload)
-{
+void RecognitionHandler::record(RecognitionUpload upload) {
     std::lock_guard lock(mutex_);
     uploads_.push_back(std::move(upload));
-    if (uploads_.size() > kRecordedUploads)
-        uploads_.pop_front();
+    if (uploads_.size() > kRecordedUploads) uploads_.pop_front();
 }
 
-void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload)
-{
+void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOptions& options, RecognitionUpload& upload) {
     auto document = fixtures_.recognitionAnswer(options.answer);
     if (!document) {
         const std::string body = errorDocument(document.error().localizedDescription());
@@ -79,8 +69,7 @@ void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOpti
     exchange.endChunked();
 }
 
-void RecognitionHandler::handle(ServiceExchange& exchange)
-{
+void RecognitionHandler::handle(ServiceExchange& exchange) {
     const RecognitionOptions options = this->options();
     RecognitionUpload upload;
     upload.target = exchange.request().target;
@@ -91,16 +80,14 @@ void RecognitionHandler::handle(ServiceExchange& exchange)
     auto status = exchange.readBody([&](std::span<const std::uint8_t> bytes) -> platform::Status {
         upload.byteCount += bytes.size();
         EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size());
-        if (auto pushed = parser.push(bytes); !pushed)
-            return pushed;
+        if (auto pushed = parser.push(bytes); !pushed) return pushed;
         if (options.timing == AnswerTiming::Early && !exchange.answered() && parser.packets() >= options.earlyAfterPackets) {
             upload.answeredEarly = true;
             answer(exchange, options, upload);
         }
         return {};
     });
-    if (status)
-        status = parser.finish();
+    if (status) status = parser.finish();
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned sumLength = 0;
@@ -119,8 +106,7 @@ void RecognitionHandler::handle(ServiceExchange& exchange)
         }
     } else {
         upload.valid = true;
-        if (!exchange.answered())
-            answer(exchange, options, upload);
+        if (!exchange.answered()) answer(exchange, options, upload);
     }
     record(std::move(upload));
 }

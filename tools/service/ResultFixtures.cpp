@@ -8,26 +8,20 @@
 
 namespace service {
 
-std::filesystem::path ResultFixtures::defaultDirectory()
-{
-    if (const char* dir = std::getenv("VARNELLO_SERVICE_RESOURCES"))
-        return dir;
+std::filesystem::path ResultFixtures::defaultDirectory() {
+    if (const char* dir = std::getenv("VARNELLO_SERVICE_RESOURCES")) return dir;
     return VARNELLO_SERVICE_RESOURCES;
 }
 
-platform::Result<std::string> ResultFixtures::recognitionAnswer(const std::string& name) const
-{
+platform::Result<std::string> ResultFixtures::recognitionAnswer(const std::string& name) const {
     const bool safe = !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos;
-    if (!safe)
-        return serviceError(ServiceErrorCode::MissingFixture, "bad fixture name " + name);
+    if (!safe) return serviceError(ServiceErrorCode::MissingFixture, "bad fixture name " + name);
     return file("recognition-" + name + ".xml");
 }
 
-platform::Result<std::string> ResultFixtures::file(const std::string& fileName) const
-{
+platform::Result<std::string> ResultFixtures::file(const std::string& fileName) const {
     std::ifstream in(directory_ / fileName, std::ios::binary);
-    if (!in)
-        return serviceError(ServiceErrorCode::MissingFixture, "no fixture " + fileName);
+    if (!in) return serviceError(ServiceErrorCode::MissingFixture, "no fixture " + fileName);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

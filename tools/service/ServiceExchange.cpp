@@ -9,8 +9,7 @@
 
 namespace service {
 
-std::string reasonPhrase(int status)
-{
+std::string reasonPhrase(int status) {
     switch (status) {
     case 200: return "OK";
     case 400: return "Bad Request";
@@ -24,49 +23,40 @@ std::string reasonPhrase(int status)
 }
 
 namespace {
-std::string chunkFault(const platform::Error& error)
-{
+std::string chunkFault(const platform::Error& error) {
     const auto detail = error.userInfo.find("detail");
     return detail != error.userInfo.end() && detail->second.stringValue() ? *detail->second.stringValue() : "bad framing";
 }
 } // namespace
 
 ServiceExchange::ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, std::uint64_t maxBody)
-    : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), maxBody_(maxBody)
-{
-}
+    : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), maxBody_(maxBody) {}
 
-platform::Status ServiceExchange::readBody(const BodySink& sink)
-{
+platform::Status ServiceExchange::readBody(const BodySink& sink) {
     const auto& h = request_.headers;
     const bool chunked = h.hasToken("Transfer-Encoding", "chunked");
     // Every Content-Length field, and every value in a list, must agree; and a length beside a
     // transfer coding is refused: a proxy in front could read the body's end differently.
     std::optional<std::uint64_t> length;
     for (const auto& [name, value] : h.fields()) {
-        if (!streamwire::equalsIgnoringCase(name, "Content-Length"))
-            continue;
+        if (!streamwire::equalsIgnoringCase(name, "Content-Length")) continue;
         std::string_view list = value;
         while (true) {
             const auto comma = list.find(',');
             const auto one = streamwire::parseDecimal64(streamwire::trimmed(list.substr(0, comma)));
-            if (!one)
-                return serviceError(ServiceErrorCode::MalformedRequest, "bad Content-Length");
+            if (!one) return serviceError(ServiceErrorCode::MalformedRequest, "bad Content-Length");
             if (length && *length != *one)
                 return serviceError(ServiceErrorCode::MalformedRequest, "conflicting Content-Length fields");
             length = one;
-            if (comma == std::string_view::npos)
-                break;
+            if (comma == std::string_view::npos) break;
             list.remove_prefix(comma + 1);
         }
     }
     if (length && h.contains("Transfer-Encoding"))
         return serviceError(ServiceErrorCode::MalformedRequest, "Content-Length together with Transfer-Encoding");
     if (!chunked) {
-        if (!length)
-            length = 0;
-        if (*length > maxBody_)
-            return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
+        if (!length) length = 0;
+        if (*length > maxBody_) return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
     }
 
     streamwire::ChunkDecoder decoder;
@@ -75,16 +65,16 @@ platform::Status ServiceExchange::readBody(const BodySink& sink)
     const auto feed = [&](std::span<const std::uint8_t> bytes) -> platform::Status {
         if (chunked) {
             decoder.consume(bytes, [&](std::span<const std::uint8_t> data) {
-                if (!sinkStatus)
-                    return;
+                if (!sinkStatus) return;
                 received += data.size();
-                sinkStatus = received > maxBody_ ? platform::Status(serviceError(ServiceErrorCode::RequestTooLarge, "request body too large"))
-                                                 : sink(data);
+                sinkStatus = received > maxBody_
+                                 ? platform::Status(serviceError(ServiceErrorCode::RequestTooLarge, "request body too large"))
+                                 : sink(data);
             });
-            if (!sinkStatus)
-                return sinkStatus;
+            if (!sinkStatus) return sinkStatus;
             if (decoder.isFailed())
-                return serviceError(ServiceErrorCode::MalformedRequest, "The chunked request body is malformed: " + chunkFault(decoder.error()));
+                return serviceError(ServiceErrorCode::MalformedRequest,
+                                    "The chunked request body is malformed: " + chunkFault(decoder.error()));
             bodyEnded_ = decoder.isDone();
             return {};
         }
@@ -98,28 +88,22 @@ platform::Status ServiceExchange::readBody(const BodySink& sink)
         bodyEnded_ = true;
         return {};
     }
-    if (auto status = feed(bodyStart_); !status)
-        return status;
+    if (auto status = feed(bodyStart_); !status) return status;
     bodyStart_.clear();
     std::uint8_t buffer[4096];
     while (!bodyEnded_) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return serviceError(ServiceErrorCode::MalformedRequest, "connection ended inside the request body");
-        if (auto status = feed(std::span(buffer, static_cast<std::size_t>(n))); !status)
-            return status;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return serviceError(ServiceErrorCode::MalformedRequest, "connection ended inside the request body");
+        if (auto status = feed(std::span(buffer, static_cast<std::size_t>(n))); !status) return status;
     }
     return {};
 }
 
-void ServiceExchange::writeAll(std::span<const std::uint8_t> bytes)
-{
+void ServiceExchange::writeAll(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty() && !writeFailed_) {
         const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             writeFailed_ = true; // the client went away; nothing more to say
             return;
@@ -129,48 +113,38 @@ void ServiceExchange::writeAll(std::span<const std::uint8_t> bytes)
 }
 
 void ServiceExchange::writeHead(int status, const std::string& contentType, const streamwire::HeaderList& extra,
-    const std::string& framing)
-{
+                                const std::string& framing) {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
     head += "Content-Type: " + contentType + "\r\n";
-    for (const auto& [name, value] : extra.fields())
-        head += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : extra.fields()) head += name + ": " + value + "\r\n";
     head += framing + "\r\nConnection: close\r\n\r\n";
     writeAll(std::span(reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
 }
 
-void ServiceExchange::beginChunked(int status, const std::string& contentType, const streamwire::HeaderList& extra)
-{
-    if (answered_)
-        return;
+void ServiceExchange::beginChunked(int status, const std::string& contentType, const streamwire::HeaderList& extra) {
+    if (answered_) return;
     answered_ = true;
     chunkedOpen_ = true;
     writeHead(status, contentType, extra, "Transfer-Encoding: chunked");
 }
 
-void ServiceExchange::writeChunk(std::span<const std::uint8_t> bytes)
-{
-    if (!chunkedOpen_ || bytes.empty())
-        return;
+void ServiceExchange::writeChunk(std::span<const std::uint8_t> bytes) {
+    if (!chunkedOpen_ || bytes.empty()) return;
     platform::Data framed;
     streamwire::ChunkedUpload::frameChunk(framed, bytes);
     writeAll(framed);
 }
 
-void ServiceExchange::endChunked()
-{
-    if (!chunkedOpen_)
-        return;
+void ServiceExchange::endChunked() {
+    if (!chunkedOpen_) return;
     chunkedOpen_ = false;
     const std::string last = streamwire::ChunkedUpload::kLastChunk;
     writeAll(std::span(reinterpret_cast<const std::uint8_t*>(last.data()), last.size()));
 }
 
 void ServiceExchange::respond(int status, const std::string& contentType, std::span<const std::uint8_t> body,
-    const streamwire::HeaderList& extra)
-{
-    if (answered_)
-        return;
+                              const streamwire::HeaderList& extra) {
+    if (answered_) return;
     answered_ = true;
     writeHead(status, contentType, extra, "Content-Length: " + std::to_string(body.size()));
     writeAll(body);

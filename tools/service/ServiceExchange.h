@@ -33,14 +33,13 @@ public:
     void endChunked();
     // A whole answer with a length.
     void respond(int status, const std::string& contentType, std::span<const std::uint8_t> body,
-        const streamwire::HeaderList& extra = {});
+                 const streamwire::HeaderList& extra = {});
     bool answered() const { return answered_; }
     bool writeFailed() const { return writeFailed_; }
 
 private:
     void writeAll(std::span<const std::uint8_t> bytes);
-    void writeHead(int status, const std::string& contentType, const streamwire::HeaderList& extra,
-        const std::string& framing);
+    void writeHead(int status, const std::string& contentType, const streamwire::HeaderList& extra, const std::string& framing);
 
     int fd_;
     ServiceRequest request_;

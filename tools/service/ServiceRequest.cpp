@@ -3,8 +3,7 @@
 namespace service {
 
 namespace {
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -12,8 +11,7 @@ int hexDigit(char c)
 }
 } // namespace
 
-std::string percentDecode(std::string_view text)
-{
+std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -29,16 +27,13 @@ std::string percentDecode(std::string_view text)
     return out;
 }
 
-std::optional<std::string> ServiceRequest::parameter(const std::string& name) const
-{
+std::optional<std::string> ServiceRequest::parameter(const std::string& name) const {
     const auto it = query.find(name);
-    if (it == query.end())
-        return std::nullopt;
+    if (it == query.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<ServiceRequest> ServiceRequest::fromHead(const std::string& requestLine, streamwire::HeaderList headers)
-{
+std::optional<ServiceRequest> ServiceRequest::fromHead(const std::string& requestLine, streamwire::HeaderList headers) {
     const auto first = requestLine.find(' ');
     const auto second = requestLine.find(' ', first == std::string::npos ? first : first + 1);
     if (first == std::string::npos || second == std::string::npos || requestLine.compare(second + 1, 7, "HTTP/1.") != 0)
@@ -46,8 +41,7 @@ std::optional<ServiceRequest> ServiceRequest::fromHead(const std::string& reques
     ServiceRequest request;
     request.method = requestLine.substr(0, first);
     request.target = requestLine.substr(first + 1, second - first - 1);
-    if (request.method.empty() || request.target.empty() || request.target.front() != '/')
-        return std::nullopt;
+    if (request.method.empty() || request.target.empty() || request.target.front() != '/') return std::nullopt;
     const auto question = request.target.find('?');
     request.path = request.target.substr(0, question);
     if (question != std::string::npos) {
@@ -58,10 +52,8 @@ std::optional<ServiceRequest> ServiceRequest::fromHead(const std::string& reques
             const auto eq = pair.find('=');
             auto name = percentDecode(pair.substr(0, eq));
             auto value = eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1));
-            if (!name.empty())
-                request.query.emplace(std::move(name), std::move(value));
-            if (amp == std::string_view::npos)
-                break;
+            if (!name.empty()) request.query.emplace(std::move(name), std::move(value));
+            if (amp == std::string_view::npos) break;
             rest.remove_prefix(amp + 1);
         }
     }

@@ -11,9 +11,9 @@ namespace service {
 // A request head as the service received it.
 struct ServiceRequest {
     std::string method;
-    std::string target;                        // as sent: path and query
-    std::string path;                          // without the query
-    std::map<std::string, std::string> query;  // decoded; a repeated name keeps its first value
+    std::string target;                       // as sent: path and query
+    std::string path;                         // without the query
+    std::map<std::string, std::string> query; // decoded; a repeated name keeps its first value
     streamwire::HeaderList headers;
 
     std::optional<std::string> parameter(const std::string& name) const;

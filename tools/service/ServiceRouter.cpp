@@ -3,8 +3,7 @@
 namespace service {
 
 namespace {
-std::string escapeAttribute(const std::string& text)
-{
+std::string escapeAttribute(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -19,20 +18,18 @@ std::string escapeAttribute(const std::string& text)
 }
 } // namespace
 
-std::string errorDocument(const std::string& text)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane message_type=\"error\" message_persistence=\"always\" message_text=\""
-        + escapeAttribute(text) + "\"></corvane>\n";
+std::string errorDocument(const std::string& text) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane message_type=\"error\" message_persistence=\"always\" "
+           "message_text=\"" +
+           escapeAttribute(text) + "\"></corvane>\n";
 }
 
-void ServiceRouter::add(std::shared_ptr<ServiceHandler> handler)
-{
+void ServiceRouter::add(std::shared_ptr<ServiceHandler> handler) {
     std::lock_guard lock(mutex_);
     handlers_.push_back(std::move(handler));
 }
 
-void ServiceRouter::route(ServiceExchange& exchange) const
-{
+void ServiceRouter::route(ServiceExchange& exchange) const {
     std::shared_ptr<ServiceHandler> chosen;
     {
         std::lock_guard lock(mutex_);

@@ -7,21 +7,18 @@ namespace service {
 namespace {
 constexpr const char* kXml = "text/xml; charset=utf-8";
 
-std::span<const std::uint8_t> asBytes(const std::string& text)
-{
+std::span<const std::uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 } // namespace
 
-bool SessionDocumentHandler::handles(const ServiceRequest& request) const
-{
-    return request.method == "GET" && (request.path == "/v2/" || request.path == "/v2")
-        && request.parameter("method") == "checkForUpdate";
+bool SessionDocumentHandler::handles(const ServiceRequest& request) const {
+    return request.method == "GET" && (request.path == "/v2/" || request.path == "/v2") &&
+           request.parameter("method") == "checkForUpdate";
 }
 
 // Read on every request, so an edited fixture shows without a restart.
-void SessionDocumentHandler::handle(ServiceExchange& exchange)
-{
+void SessionDocumentHandler::handle(ServiceExchange& exchange) {
     auto document = fixtures_.file("session-document.xml");
     if (!document) {
         const std::string body = errorDocument(document.error().localizedDescription());

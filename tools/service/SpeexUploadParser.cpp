@@ -10,45 +10,35 @@
 namespace service {
 
 namespace {
-std::int32_t readLittle32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+std::int32_t readLittle32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 } // namespace
 
-SpeexUploadParser::SpeexUploadParser()
-{
-    pending_.reserve(kHeaderSize);
-}
+SpeexUploadParser::SpeexUploadParser() { pending_.reserve(kHeaderSize); }
 
-SpeexUploadParser::~SpeexUploadParser()
-{
+SpeexUploadParser::~SpeexUploadParser() {
     if (bits_) {
         speex_bits_destroy(static_cast<SpeexBits*>(bits_));
         delete static_cast<SpeexBits*>(bits_);
     }
-    if (decoder_)
-        speex_decoder_destroy(decoder_);
+    if (decoder_) speex_decoder_destroy(decoder_);
 }
 
-platform::Status SpeexUploadParser::fail(std::string why)
-{
+platform::Status SpeexUploadParser::fail(std::string why) {
     failure_ = serviceError(ServiceErrorCode::MalformedAudio, std::move(why));
     return *failure_;
 }
 
-platform::Status SpeexUploadParser::push(std::span<const std::uint8_t> bytes)
-{
-    if (failure_)
-        return *failure_;
+platform::Status SpeexUploadParser::push(std::span<const std::uint8_t> bytes) {
+    if (failure_) return *failure_;
     received_ += bytes.size();
     while (!bytes.empty()) {
         const std::size_t take = std::min(bytes.size(), want_ - pending_.size());
         pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + take);
         bytes = bytes.subspan(take);
-        if (pending_.size() < want_)
-            break;
+        if (pending_.size() < want_) break;
         platform::Status step;
         if (!hasHeader()) {
             step = readHeader();
@@ -65,18 +55,15 @@ platform::Status SpeexUploadParser::push(std::span<const std::uint8_t> bytes)
             readingLength_ = true;
             want_ = 2;
         }
-        if (!step)
-            return step;
+        if (!step) return step;
         pending_.clear();
     }
     return {};
 }
 
-platform::Status SpeexUploadParser::readHeader()
-{
+platform::Status SpeexUploadParser::readHeader() {
     const std::uint8_t* h = pending_.data();
-    if (std::memcmp(h, "Speex   ", 8) != 0)
-        return fail("no Speex header");
+    if (std::memcmp(h, "Speex   ", 8) != 0) return fail("no Speex header");
     // Fields are checked from the bytes themselves: the library clamps some of them.
     const std::int32_t headerSize = readLittle32(h + 32);
     const std::int32_t rate = readLittle32(h + 36);
@@ -84,17 +71,15 @@ platform::Status SpeexUploadParser::readHeader()
     const std::int32_t channels = readLittle32(h + 48);
     const std::int32_t framesPerPacket = readLittle32(h + 64);
     static constexpr int kRates[] = {8000, 16000, 32000};
-    if (headerSize != static_cast<std::int32_t>(kHeaderSize) || mode < 0 || mode >= SPEEX_NB_MODES
-        || rate != kRates[mode] || channels != 1 || framesPerPacket < 0 || framesPerPacket > 10)
+    if (headerSize != static_cast<std::int32_t>(kHeaderSize) || mode < 0 || mode >= SPEEX_NB_MODES || rate != kRates[mode] ||
+        channels != 1 || framesPerPacket < 0 || framesPerPacket > 10)
         return fail("Speex header values not valid");
     SpeexHeader* parsed = speex_packet_to_header(reinterpret_cast<char*>(pending_.data()), static_cast<int>(pending_.size()));
-    if (!parsed)
-        return fail("Speex header refused by the library");
+    if (!parsed) return fail("Speex header refused by the library");
     speex_header_free(parsed);
 
     decoder_ = speex_decoder_init(speex_lib_get_mode(mode));
-    if (!decoder_)
-        return fail("no Speex decoder");
+    if (!decoder_) return fail("no Speex decoder");
     int frameSize = 0;
     speex_decoder_ctl(decoder_, SPEEX_GET_FRAME_SIZE, &frameSize);
     auto* bits = new SpeexBits;
@@ -108,8 +93,7 @@ platform::Status SpeexUploadParser::readHeader()
     return {};
 }
 
-platform::Status SpeexUploadParser::decodePacket()
-{
+platform::Status SpeexUploadParser::decodePacket() {
     auto* bits = static_cast<SpeexBits*>(bits_);
     speex_bits_read_from(bits, reinterpret_cast<const char*>(pending_.data()), static_cast<int>(pending_.size()));
     for (int i = 0; i < framesPerPacket_; ++i) {
@@ -121,16 +105,11 @@ platform::Status SpeexUploadParser::decodePacket()
     return {};
 }
 
-platform::Status SpeexUploadParser::finish()
-{
-    if (failure_)
-        return *failure_;
-    if (!hasHeader())
-        return fail("upload ended inside the Speex header");
-    if (!pending_.empty() || !readingLength_)
-        return fail("upload ended inside a frame");
-    if (packets_ == 0)
-        return fail("upload holds no audio frames");
+platform::Status SpeexUploadParser::finish() {
+    if (failure_) return *failure_;
+    if (!hasHeader()) return fail("upload ended inside the Speex header");
+    if (!pending_.empty() || !readingLength_) return fail("upload ended inside a frame");
+    if (packets_ == 0) return fail("upload holds no audio frames");
     return {};
 }
 

@@ -1,8 +1,8 @@
 #include "tools/service/VarnelloService.h"
 
 #include "tools/service/PageHandler.h"
-#include "tools/service/ServiceError.h"
 #include "tools/service/PlayerMethodsHandler.h"
+#include "tools/service/ServiceError.h"
 #include "tools/service/SessionDocumentHandler.h"
 
 #include <algorithm>
@@ -26,42 +26,34 @@ constexpr auto kDrainTime = std::chrono::seconds(1);
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 constexpr std::size_t kAcceptsPerWake = 64;
 
-void setReceiveTimeout(int fd, int seconds)
-{
+void setReceiveTimeout(int fd, int seconds) {
     timeval tv{seconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 }
 
-void setBlocking(int fd, bool blocking)
-{
+void setBlocking(int fd, bool blocking) {
     const int flags = fcntl(fd, F_GETFL);
     fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
 }
 
-int millisecondsUntil(std::chrono::steady_clock::time_point when)
-{
+int millisecondsUntil(std::chrono::steady_clock::time_point when) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left + 1, 0, 1000));
 }
 } // namespace
 
 VarnelloService::VarnelloService(ServiceConfig config)
-    : config_(std::move(config))
-    , recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition))
-{
+    : config_(std::move(config)),
+      recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition)) {
     router_.add(recognition_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
 }
 
-VarnelloService::~VarnelloService()
-{
-    stop();
-}
+VarnelloService::~VarnelloService() { stop(); }
 
-platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port)
-{
+platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -69,8 +61,8 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port)
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 512) != 0
-        || ::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 512) != 0 || ::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
         const std::string why = std::strerror(errno);
         stop();
         return serviceError(ServiceErrorCode::ListenFailed, "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + why);
@@ -89,37 +81,29 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port)
     return port_;
 }
 
-void VarnelloService::stop()
-{
-    if (stopping_.exchange(true))
-        return;
+void VarnelloService::stop() {
+    if (stopping_.exchange(true)) return;
     if (wakeFds_[1] >= 0) {
         const char byte = 0;
         (void)!::write(wakeFds_[1], &byte, 1);
     }
-    if (headThread_.joinable())
-        headThread_.join();
+    if (headThread_.joinable()) headThread_.join();
     {
         std::lock_guard lock(mutex_);
-        for (int fd : serving_)
-            ::shutdown(fd, SHUT_RDWR);
-        for (auto& waiting : ready_)
-            finish(waiting.fd);
+        for (int fd : serving_) ::shutdown(fd, SHUT_RDWR);
+        for (auto& waiting : ready_) finish(waiting.fd);
         ready_.clear();
     }
     readyChanged_.notify_all();
-    for (auto& worker : workers_)
-        worker.join();
+    for (auto& worker : workers_) worker.join();
     workers_.clear();
     for (int* fd : {&listenFd_, &wakeFds_[0], &wakeFds_[1]}) {
-        if (*fd >= 0)
-            ::close(*fd);
+        if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
 }
 
-void VarnelloService::headLoop()
-{
+void VarnelloService::headLoop() {
     std::list<PendingHead> heads; // in order of arrival, so also of deadline
     Clock::time_point acceptPausedUntil{};
     std::vector<pollfd> polled;
@@ -140,29 +124,21 @@ void VarnelloService::headLoop()
             polledHeads.push_back(it);
         }
         int timeout = 1000;
-        if (!heads.empty())
-            timeout = std::min(timeout, millisecondsUntil(heads.front().deadline));
-        if (!accepting)
-            timeout = std::min(timeout, millisecondsUntil(acceptPausedUntil));
-        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR)
-            break;
+        if (!heads.empty()) timeout = std::min(timeout, millisecondsUntil(heads.front().deadline));
+        if (!accepting) timeout = std::min(timeout, millisecondsUntil(acceptPausedUntil));
+        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
         for (std::size_t i = 0; i < polledHeads.size(); ++i)
-            if (polled[i + 2].revents != 0 && readHead(*polledHeads[i]))
-                heads.erase(polledHeads[i]);
-        if (polled[1].revents & POLLIN)
-            acceptAll(heads, acceptPausedUntil);
+            if (polled[i + 2].revents != 0 && readHead(*polledHeads[i])) heads.erase(polledHeads[i]);
+        if (polled[1].revents & POLLIN) acceptAll(heads, acceptPausedUntil);
     }
-    for (auto& head : heads)
-        finish(head.fd);
+    for (auto& head : heads) finish(head.fd);
 }
 
-void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil)
-{
+void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil) {
     for (std::size_t n = 0; n < kAcceptsPerWake; ++n) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
+            if (errno == EINTR || errno == ECONNABORTED) continue;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
                 acceptPausedUntil = Clock::now() + kAcceptBackOff;
             return;
@@ -182,15 +158,12 @@ void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point
     }
 }
 
-bool VarnelloService::readHead(PendingHead& head)
-{
+bool VarnelloService::readHead(PendingHead& head) {
     std::uint8_t buffer[4096];
     for (;;) {
         const ssize_t n = ::recv(head.fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
         if (n <= 0) {
             finish(head.fd); // gone before its head was whole
             return true;
@@ -208,8 +181,7 @@ bool VarnelloService::readHead(PendingHead& head)
     }
 }
 
-void VarnelloService::hand(Ready ready)
-{
+void VarnelloService::hand(Ready ready) {
     setBlocking(ready.fd, true);
     setReceiveTimeout(ready.fd, config_.idleTimeoutSeconds);
     {
@@ -225,15 +197,13 @@ void VarnelloService::hand(Ready ready)
     finish(ready.fd);
 }
 
-void VarnelloService::workerLoop()
-{
+void VarnelloService::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idleWorkers_;
         readyChanged_.wait(lock, [this] { return stopping_.load() || !ready_.empty(); });
         --idleWorkers_;
-        if (stopping_.load())
-            return;
+        if (stopping_.load()) return;
         Ready ready = std::move(ready_.front());
         ready_.pop_front();
         serving_.insert(ready.fd);
@@ -245,8 +215,7 @@ void VarnelloService::workerLoop()
     }
 }
 
-void VarnelloService::serve(Ready& ready)
-{
+void VarnelloService::serve(Ready& ready) {
     const int fd = ready.fd;
     if (auto request = ServiceRequest::fromHead(ready.startLine, std::move(ready.headers))) {
         ServiceExchange exchange(fd, std::move(*request), std::move(ready.rest), config_.maxRequestBody);
@@ -263,25 +232,20 @@ void VarnelloService::serve(Ready& ready)
     std::size_t drained = 0;
     while (drained < kDrainLimit) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, millisecondsUntil(until)) <= 0)
-            break;
+        if (::poll(&p, 1, millisecondsUntil(until)) <= 0) break;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         drained += static_cast<std::size_t>(n);
-        if (Clock::now() >= until)
-            break;
+        if (Clock::now() >= until) break;
     }
 }
 
-void VarnelloService::finish(int fd)
-{
+void VarnelloService::finish(int fd) {
     ::close(fd);
     open_.fetch_sub(1);
 }
 
-void VarnelloService::refuse(int fd, int status, const std::string& why)
-{
+void VarnelloService::refuse(int fd, int status, const std::string& why) {
     ServiceExchange exchange(fd, ServiceRequest{}, {}, 0);
     const std::string body = errorDocument(why);
     exchange.respond(status, kXml, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));

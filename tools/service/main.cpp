@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <map>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CLI::App app{"Local stand-in of the Varnello servers, listening on 127.0.0.1"};
     service::ServiceConfig config;
     int port = 0;
@@ -16,7 +15,8 @@ int main(int argc, char** argv)
     std::string resources = config.resources.string();
     app.add_option("-p,--port", port, "Port to listen on (0 picks a free one)")->required()->check(CLI::Range(0, 65535));
     app.add_option("--resources", resources, "Folder of the answer fixtures")->check(CLI::ExistingDirectory);
-    app.add_option("--answer", config.recognition.answer, "Recognition answer: one-track, several-tracks, no-result, server-message")
+    app.add_option("--answer", config.recognition.answer,
+                   "Recognition answer: one-track, several-tracks, no-result, server-message")
         ->check(CLI::IsMember({"one-track", "several-tracks", "no-result", "server-message"}));
     app.add_option("--answer-timing", timing, "Answer recognitions after the upload (late) or while it runs (early)")
         ->check(CLI::IsMember({"early", "late"}));

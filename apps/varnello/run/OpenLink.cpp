@@ -31,8 +31,7 @@ int runOpenLink(const std::string& url) {
     PeravoLinkOpener::open(url, [&](const PeravoLinkOpener::Opened& opened) { result = opened; });
     const auto deadline = std::chrono::steady_clock::now() + kOpenTimeLimit;
     while (!result && std::chrono::steady_clock::now() < deadline) {
-        if (platform::ApplicationHost::runPendingMainLoopWork() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (platform::ApplicationHost::runPendingMainLoopWork() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     int code = 0;
     if (!result) {

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace platform {
 
 class URLTransfer;

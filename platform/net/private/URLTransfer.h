@@ -66,7 +66,7 @@ private:
     double lastActivity_ = 0;
     bool running_ = false;
     bool bodyFailed_ = false;
-    bool decoding_ = false;      // libcurl inflates what the answer's coding names
+    bool decoding_ = false; // libcurl inflates what the answer's coding names
     bool inflatedTooMuch_ = false;
     std::uint64_t inflated_ = 0; // body bytes after decoding, of a coded answer
     std::uint64_t maxInflated_ = kMaxInflatedBytes;

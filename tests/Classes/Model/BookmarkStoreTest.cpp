@@ -1,12 +1,12 @@
 #include "Classes/Model/ModelItems.h"
 #include "Classes/Model/PeravoVideo.h"
 
-#include "Classes/net/NSError+VQ.h"
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/VQDBook.h"
 #include "Classes/Model/VQDBookContent.h"
 #include "Classes/Model/VQDFormat3Model.h"
+#include "Classes/net/NSError+VQ.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -24,8 +24,7 @@ namespace {
 
 class BookmarkStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         stack = VQDBook::standardStack();
         ASSERT_TRUE(stack->setUpModel());
         context = stack->modelMOC();
@@ -33,13 +32,14 @@ protected:
     void TearDown() override { stack->setDownModel(); }
     std::shared_ptr<VQDBookContent> bookmark() { return VQDBookContent::insertInManagedObjectContext(*context); }
     // A catalogue item of that type (1 track, 2 artist, 3 album, 15 station, else a video).
-    static std::shared_ptr<PeravoItem> item(long type, std::string id, std::optional<std::string> uid = std::nullopt)
-    {
+    static std::shared_ptr<PeravoItem> item(long type, std::string id, std::optional<std::string> uid = std::nullopt) {
         std::shared_ptr<PeravoItem> made;
         switch (type) {
         case 1: made = makeTrack(id, "Song", "Singer"); break;
         case 2: made = PeravoArtist::initWithId(id, std::string("Singer"), std::nullopt, std::nullopt); break;
-        case 3: made = PeravoAlbum::initWithId(id, std::string("Record"), std::string("Singer"), std::nullopt, std::nullopt); break;
+        case 3:
+            made = PeravoAlbum::initWithId(id, std::string("Record"), std::string("Singer"), std::nullopt, std::nullopt);
+            break;
         case 15: made = PeravoWebSite::initWithStationID(id); break;
         default: made = PeravoVideo::initWithAttributes({{"video", Value(id)}}, nullptr); break;
         }
@@ -54,8 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(BookmarkStoreTest, ItemsBecomeBookmarksOfTheirFormat3Type)
-{
+TEST_F(BookmarkStoreTest, ItemsBecomeBookmarksOfTheirFormat3Type) {
     auto station = bookmark();
     station->setFromPeravoItem(item(15, "st1").get());
     EXPECT_EQ(station->itemTypeValue(), 18);
@@ -81,8 +80,7 @@ TEST_F(BookmarkStoreTest, ItemsBecomeBookmarksOfTheirFormat3Type)
         EXPECT_EQ(VQDBookContent::format3ItemTypeFromBookMetadataType(catalogue), format3);
 }
 
-TEST_F(BookmarkStoreTest, BlobsHoldAnyArchivableItem)
-{
+TEST_F(BookmarkStoreTest, BlobsHoldAnyArchivableItem) {
     auto content = bookmark();
     content->setFromPeravoItem(item(1, "t1").get());
     ASSERT_TRUE(content->setBlobItem(item(1, "t1"), false));
@@ -95,8 +93,7 @@ TEST_F(BookmarkStoreTest, BlobsHoldAnyArchivableItem)
     EXPECT_FALSE(content->blobItem());
 }
 
-TEST_F(BookmarkStoreTest, RecordsCarryTheMomentOfTheSyncIDAndTheirType)
-{
+TEST_F(BookmarkStoreTest, RecordsCarryTheMomentOfTheSyncIDAndTheirType) {
     auto content = bookmark();
     content->setSyncID(std::string("0000000100.5000009999"));
     content->setFromPeravoItem(item(15, "st1").get());
@@ -128,8 +125,7 @@ TEST_F(BookmarkStoreTest, RecordsCarryTheMomentOfTheSyncIDAndTheirType)
     EXPECT_NE(oddDocument->xmlStringRepresentation().find("created=\"978307200.000000\""), std::string::npos);
 }
 
-TEST_F(BookmarkStoreTest, ContextUtilitiesAnswerCommonQuestions)
-{
+TEST_F(BookmarkStoreTest, ContextUtilitiesAnswerCommonQuestions) {
     auto first = singletonObjectForEntityName(*context, VQDBook::kEntityName);
     ASSERT_TRUE(first);
     EXPECT_TRUE((*first)->isInserted());
@@ -154,8 +150,8 @@ TEST_F(BookmarkStoreTest, ContextUtilitiesAnswerCommonQuestions)
     EXPECT_EQ(fetchValueForEntityName(*context, VQDBookContent::kEntityName, "bookcontentCreatedDate", "min:"), Value(Date(10)));
     EXPECT_FALSE(fetchValueForEntityName(*context, VQDBookContent::kEntityName, "nope", "min:"));
 
-    auto sorted = fetchObjectsForEntityNameAndSortDescriptor(*context, VQDBookContent::kEntityName,
-                                                             {{"bookcontentCreatedDate", false}});
+    auto sorted =
+        fetchObjectsForEntityNameAndSortDescriptor(*context, VQDBookContent::kEntityName, {{"bookcontentCreatedDate", false}});
     ASSERT_TRUE(sorted);
     EXPECT_EQ(std::dynamic_pointer_cast<VQDBookContent>(sorted->front())->bookcontentCreatedDate(), Date(30));
 
@@ -171,8 +167,7 @@ TEST_F(BookmarkStoreTest, ContextUtilitiesAnswerCommonQuestions)
     EXPECT_EQ(countOfObjectsForEntityName(*context, VQDBookContent::kEntityName), 0u);
 }
 
-TEST(ErrorUtilitiesTest, HTTPStatusAndStoreErrorTexts)
-{
+TEST(ErrorUtilitiesTest, HTTPStatusAndStoreErrorTexts) {
     auto withURL = errorWithHTTPStatusCode(404, "http://x/y");
     EXPECT_EQ(withURL.code, 404);
     EXPECT_EQ(withURL.userInfo.at("NSURL"), Value("http://x/y"));
@@ -182,16 +177,16 @@ TEST(ErrorUtilitiesTest, HTTPStatusAndStoreErrorTexts)
 
     platform::Error plain("NSCocoaErrorDomain", 1570, "Bad", platform::Dictionary{{"key", Value("v")}});
     EXPECT_EQ(coreDataDetailString(plain), "Core data error: Bad  " + Value(plain.userInfo).description());
-    platform::Error detailed("NSCocoaErrorDomain", 1560, "Many",
-                             platform::Dictionary{{NSDetailedErrorsKey, Value(platform::Array{Value(platform::Dictionary{{"a", Value(1)}}),
-                                                                                             Value(platform::Dictionary{{"b", Value(2)}})})}});
+    platform::Error detailed(
+        "NSCocoaErrorDomain", 1560, "Many",
+        platform::Dictionary{{NSDetailedErrorsKey, Value(platform::Array{Value(platform::Dictionary{{"a", Value(1)}}),
+                                                                         Value(platform::Dictionary{{"b", Value(2)}})})}});
     const std::string text = coreDataDetailString(detailed);
     EXPECT_EQ(text, "Core data error: Many  Detailed Error: " + Value(platform::Dictionary{{"a", Value(1)}}).description() +
                         "  Detailed Error: " + Value(platform::Dictionary{{"b", Value(2)}}).description());
 }
 
-TEST(VQDFormat3ModelTest, NamesFoldersAndWipe)
-{
+TEST(VQDFormat3ModelTest, NamesFoldersAndWipe) {
     platform::TestEnvironment env;
     const std::vector<std::pair<std::optional<std::string>, long>> types{
         {"track", 1}, {"artist", 2}, {"album", 3}, {"station", 18}, {"Track", 0}, {"", 0}, {std::nullopt, 0}, {"site", 0}};

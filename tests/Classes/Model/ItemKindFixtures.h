@@ -29,8 +29,10 @@ public:
     Outer(std::string element, Make make) : element_(std::move(element)), make_(std::move(make)) {}
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-        if (name == element_) items.push_back(make_(attributes, parser));
-        else seen.push_back(name);
+        if (name == element_)
+            items.push_back(make_(attributes, parser));
+        else
+            seen.push_back(name);
     }
     std::vector<std::shared_ptr<T>> items;
     std::vector<std::string> seen;

@@ -1,5 +1,5 @@
-#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoAlbum.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoPlaceholderItem.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoUser.h"
@@ -30,11 +30,10 @@ std::string dump(const std::shared_ptr<PeravoItem>& item, int depth = 0) {
     std::string pad(std::size_t(depth) * 2, ' ');
     if (!item) return pad + "null\n";
     if (auto list = std::dynamic_pointer_cast<PeravoItemList>(item)) {
-        std::string out = pad + "list type=" + std::to_string(list->contentType()) +
-                          " id=" + list->searchId().value_or("-") + " token=" + list->searchToken().value_or("-") +
-                          " title=" + list->title().value_or("-") + " pages=" + std::to_string(list->recordsPerPage()) +
-                          "/" + std::to_string(list->currentPage()) + "/" + std::to_string(list->totalPages()) +
-                          " headers=" + std::to_string(list->showListHeaders()) +
+        std::string out = pad + "list type=" + std::to_string(list->contentType()) + " id=" + list->searchId().value_or("-") +
+                          " token=" + list->searchToken().value_or("-") + " title=" + list->title().value_or("-") +
+                          " pages=" + std::to_string(list->recordsPerPage()) + "/" + std::to_string(list->currentPage()) + "/" +
+                          std::to_string(list->totalPages()) + " headers=" + std::to_string(list->showListHeaders()) +
                           " grouped=" + std::to_string(list->grouped()) + "\n";
         for (const auto& element : *list) out += dump(element, depth + 1);
         return out;
@@ -92,9 +91,8 @@ TEST(LegacyResultParserTest, EveryServiceFixtureParsesAndTheSameAtAnyChunkSize) 
         platform::Data xml = readFile(entry.path());
         auto whole = VQDPeravoData::peravoObjectFromXmlData(xml);
         ASSERT_TRUE(whole);
-        std::string expected = std::holds_alternative<std::string>(*whole)
-                                   ? std::get<std::string>(*whole)
-                                   : dump(std::get<std::shared_ptr<PeravoItem>>(*whole));
+        std::string expected = std::holds_alternative<std::string>(*whole) ? std::get<std::string>(*whole)
+                                                                           : dump(std::get<std::shared_ptr<PeravoItem>>(*whole));
         auto wholeList = VQDPeravoData::peravoListFromXmlData(xml);
         for (std::size_t maximum : {1, 2, 3, 7, 16, 100, 4096}) {
             std::size_t next = 0;
@@ -234,9 +232,9 @@ TEST(LegacyResultParserTest, PagingURLAndMoreAvailable) {
         std::uint64_t current, total;
         bool more;
     } cases[] = {
-        {"http://h/?a", "S", 2, 2, false}, {"http://h/?search_id=X", std::nullopt, 1, 2, false},
+        {"http://h/?a", "S", 2, 2, false},          {"http://h/?search_id=X", std::nullopt, 1, 2, false},
         {"http://h/?search_id=X", "S", 1, 2, true}, {"http://h/?a", std::nullopt, 1, 2, true},
-        {std::nullopt, "S", 1, 2, false},  {"http://h/?a", "S", 0, 2, false},
+        {std::nullopt, "S", 1, 2, false},           {"http://h/?a", "S", 0, 2, false},
     };
     for (const Case& c : cases) {
         auto l = PeravoItemList::initWithTypeGrouped(1, false, c.searchId, 20, c.total, c.current, {}, nullptr);
@@ -250,8 +248,7 @@ TEST(LegacyResultParserTest, AddingPages) {
     auto list = PeravoItemList::initWithArrayContentType(ten, 1);
     EXPECT_FALSE(list->addPageFromData(bytes("<corvane current_page='2'><tracks/></corvane>")));
     EXPECT_EQ(list->currentPage(), 0u);
-    EXPECT_TRUE(list->addPageFromData(
-        bytes("<corvane current_page='2'><tracks><track/><track/><track/></tracks></corvane>")));
+    EXPECT_TRUE(list->addPageFromData(bytes("<corvane current_page='2'><tracks><track/><track/><track/></tracks></corvane>")));
     EXPECT_EQ(list->count(), 13u);
     EXPECT_EQ(list->currentPage(), 2u);
     EXPECT_FALSE(list->addPageFromData(bytes("not xml")));
@@ -303,9 +300,11 @@ TEST(LegacyResultParserTest, ItemFragmentsAndSameness) {
     auto list = PeravoItemList::initWithTypeSearchTokenSearchId(1, std::nullopt, "S");
     EXPECT_EQ(VQDPeravoData::shortLogIdOfItem(list.get()), "");
     EXPECT_FALSE(VQDPeravoData::getPeravoUrlForItem(list.get()));
-    EXPECT_TRUE(VQDPeravoData::peravoItemIsSameAsItem(list.get(), PeravoItemList::initWithTypeSearchTokenSearchId(5, {}, "S").get()));
+    EXPECT_TRUE(
+        VQDPeravoData::peravoItemIsSameAsItem(list.get(), PeravoItemList::initWithTypeSearchTokenSearchId(5, {}, "S").get()));
     EXPECT_FALSE(VQDPeravoData::peravoItemIsSameAsItem(list.get(), marker.get()));
-    EXPECT_FALSE(VQDPeravoData::peravoItemIsSameAsItem(PeravoItemList::initWithArray({}).get(), PeravoItemList::initWithArray({}).get()));
+    EXPECT_FALSE(
+        VQDPeravoData::peravoItemIsSameAsItem(PeravoItemList::initWithArray({}).get(), PeravoItemList::initWithArray({}).get()));
     EXPECT_EQ(VQDPeravoData::combineListWithList(list, nullptr), list);
     auto both = VQDPeravoData::combineListWithList(list, PeravoItemList::initWithTypeSearchTokenSearchId(2, "T", {}));
     EXPECT_EQ(both->contentType(), PeravoDataTypeList);

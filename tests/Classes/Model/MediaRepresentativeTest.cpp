@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(MediaRepresentativeTest, TrackFindsItsDeviceCopyThenAnswersFromTheCache) {
-    auto track = PeravoTrack::initWithTrackId("t", "Hello Again", "The Lanterns", "Harbour", std::nullopt, std::nullopt, std::nullopt);
+    auto track =
+        PeravoTrack::initWithTrackId("t", "Hello Again", "The Lanterns", "Harbour", std::nullopt, std::nullopt, std::nullopt);
     auto first = looked(std::make_shared<TrackMediaRepresentative>(track, cache));
     EXPECT_EQ(states->seen, (std::vector<std::uint64_t>{2, 3}));
     EXPECT_TRUE(first->canPlayIpod());
@@ -66,12 +67,14 @@ TEST_F(MediaRepresentativeTest, TrackFindsItsDeviceCopyThenAnswersFromTheCache) 
 }
 
 TEST_F(MediaRepresentativeTest, ArtistAndAlbumCollectTheirSongs) {
-    auto artist = looked(std::make_shared<ArtistMediaRepresentative>(PeravoArtist::initWithId("a", "The Lanterns", std::nullopt, std::nullopt), cache));
+    auto artist = looked(std::make_shared<ArtistMediaRepresentative>(
+        PeravoArtist::initWithId("a", "The Lanterns", std::nullopt, std::nullopt), cache));
     EXPECT_EQ(artist->mediaItems().size(), 2u);
     EXPECT_TRUE(artist->canPlayIpod());
     EXPECT_FALSE(artist->canPlayPreview());
 
-    auto nameless = looked(std::make_shared<ArtistMediaRepresentative>(PeravoArtist::initWithId("n", std::nullopt, std::nullopt, std::nullopt), cache));
+    auto nameless = looked(std::make_shared<ArtistMediaRepresentative>(
+        PeravoArtist::initWithId("n", std::nullopt, std::nullopt, std::nullopt), cache));
     EXPECT_TRUE(nameless->mediaItems().empty());
     EXPECT_EQ(nameless->state(), MediaRepresentative::kStateFinished);
 

@@ -14,8 +14,8 @@ TEST(NameMatchingTest, LevenshteinCountsSwapsAndIgnoresCaseAndEdges) {
         const char* b;
         float distance;
     };
-    for (const auto& c : {Case{"abcd", "acbd", 1}, Case{"Hello", "hello", 0}, Case{"  Hello\n", "hello", 0},
-                          Case{"", "abc", 3}, Case{"kitten", "sitting", 3}, Case{"ÉTÉ", "été", 0}, Case{"ab", "ba", 1}}) {
+    for (const auto& c : {Case{"abcd", "acbd", 1}, Case{"Hello", "hello", 0}, Case{"  Hello\n", "hello", 0}, Case{"", "abc", 3},
+                          Case{"kitten", "sitting", 3}, Case{"ÉTÉ", "été", 0}, Case{"ab", "ba", 1}}) {
         EXPECT_EQ(levenshteinDistanceFromString(c.a, c.b), c.distance) << c.a << " / " << c.b;
     }
     EXPECT_FLOAT_EQ(levenshteinAccuracyToString(std::string("abcd"), "acbd"), 0.75f);
@@ -23,7 +23,8 @@ TEST(NameMatchingTest, LevenshteinCountsSwapsAndIgnoresCaseAndEdges) {
     EXPECT_EQ(levenshteinAccuracyToString(std::string(""), "Song"), 0.0f);
     EXPECT_EQ(levenshteinAccuracyToString(std::string(""), ""), 0.0f);
     // Thresholds of album matching: 9 of 20 gives 0.55, 5 of 11 gives about 0.545.
-    EXPECT_GE(static_cast<double>(levenshteinAccuracyToString(std::string("aaaaaaaaaaaaaaaaaaaa"), "aaaaaaaaaaabbbbbbbbb")), 0.55);
+    EXPECT_GE(static_cast<double>(levenshteinAccuracyToString(std::string("aaaaaaaaaaaaaaaaaaaa"), "aaaaaaaaaaabbbbbbbbb")),
+              0.55);
     EXPECT_LT(static_cast<double>(levenshteinAccuracyToString(std::string("aaaaaaaaaaa"), "aaaaaabbbbb")), 0.55);
 }
 
@@ -41,11 +42,12 @@ TEST(NameMatchingTest, NamesBecomeWords) {
         bool cut;
         Words words;
     };
-    for (const auto& c : {Case{"The Lanterns", true, {"Lanterns"}}, Case{"Rivers & Hills", true, {"Rivers", "Hills"}},
-                          Case{"Night Song (feat. Mira)", true, {"Night", "Song"}},
-                          Case{"Night Song (feat. Mira)", false, {"Night", "Song", "feat.", "Mira"}},
-                          Case{"A Band/Duo", true, {"Band", "Duo"}}, Case{"Salt and Pepper", true, {"Salt", "Pepper"}},
-                          Case{"Rock N' Roll Band", true, {"Rock", "N", "", "Roll", "Band"}}, Case{"the end", true, {"the", "end"}}}) {
+    for (const auto& c :
+         {Case{"The Lanterns", true, {"Lanterns"}}, Case{"Rivers & Hills", true, {"Rivers", "Hills"}},
+          Case{"Night Song (feat. Mira)", true, {"Night", "Song"}},
+          Case{"Night Song (feat. Mira)", false, {"Night", "Song", "feat.", "Mira"}}, Case{"A Band/Duo", true, {"Band", "Duo"}},
+          Case{"Salt and Pepper", true, {"Salt", "Pepper"}}, Case{"Rock N' Roll Band", true, {"Rock", "N", "", "Roll", "Band"}},
+          Case{"the end", true, {"the", "end"}}}) {
         EXPECT_EQ(removeExtraWordsAndRemoveParantheticals(c.name, c.cut), c.words) << c.name;
     }
 }

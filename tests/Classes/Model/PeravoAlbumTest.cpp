@@ -71,13 +71,15 @@ TEST(PeravoAlbum, TrackCountAndDates) {
     struct DateCase {
         const char* text;
         std::optional<std::string> legacy, tree;
-    } dates[] = {{"2009-03-10", stringByLongFormattingDateString_vqf("2009-03-10"), stringByMediumFormattingDateString_vqf("2009-03-10")},
-                 {"2009-03", stringByLongFormattingDateString_vqf("2009-03"), stringByMediumFormattingDateString_vqf("2009-03")},
-                 {"2009", "2009", "2009"},
-                 {"", stringByLongFormattingDateString_vqf(""), std::nullopt}};
+    } dates[] = {
+        {"2009-03-10", stringByLongFormattingDateString_vqf("2009-03-10"), stringByMediumFormattingDateString_vqf("2009-03-10")},
+        {"2009-03", stringByLongFormattingDateString_vqf("2009-03"), stringByMediumFormattingDateString_vqf("2009-03")},
+        {"2009", "2009", "2009"},
+        {"", stringByLongFormattingDateString_vqf(""), std::nullopt}};
     for (const auto& d : dates) {
         EXPECT_EQ(PeravoAlbum::initWithAttributes({{"date", d.text}}, std::nullopt, nullptr)->releaseDate(), d.legacy) << d.text;
-        auto element = VQDDataElement::dataElementWithName("album", platform::Dictionary{{"album_id", "1"}, {"release_date", d.text}});
+        auto element =
+            VQDDataElement::dataElementWithName("album", platform::Dictionary{{"album_id", "1"}, {"release_date", d.text}});
         EXPECT_EQ(PeravoAlbum::initWithSyncDataElement(*element, std::nullopt, false)->releaseDate(), d.tree) << d.text;
     }
 }
@@ -86,7 +88,8 @@ TEST(PeravoAlbum, HistoryRecordElement) {
     auto element = VQDDataElement::dataElementWithName(
         "album", platform::Dictionary{{"album_id", "9"}, {"album_name", " N "}, {"artist_id", "old"}, {"artist_name", "Old"}});
     auto artists = VQDDataElement::dataElementWithName("artists");
-    artists->addElement(VQDDataElement::dataElementWithName("artist", platform::Dictionary{{"artist_id", "A"}, {"artist_name", "Ann"}}));
+    artists->addElement(
+        VQDDataElement::dataElementWithName("artist", platform::Dictionary{{"artist_id", "A"}, {"artist_name", "Ann"}}));
     artists->addElement(VQDDataElement::dataElementWithName("artist", platform::Dictionary{{"artist_id", "B"}}));
     element->addElement(artists);
     auto album = PeravoAlbum::initWithSyncDataElement(*element, "t", true);
@@ -104,17 +107,19 @@ TEST(PeravoAlbum, HistoryRecordElement) {
 TEST(PeravoAlbum, ArchiveAndMerge) {
     auto album = parseAlbums(R"(<album album_id="3" album_name="Al" artist_name="A" review="r" review_short_links="rs"
         tracks_count="4" popularity_score="6"><artist artist_id="y" artist_name="First"/>
-        <external_link section="2" url="http://x/"/><tag text="t"/>)" + tracks(3) + "</album>")->items[0];
+        <external_link section="2" url="http://x/"/><tag text="t"/>)" +
+                             tracks(3) + "</album>")
+                     ->items[0];
     album->setCloudUID("c");
     platform::Data archive;
     auto copy = roundTrip(album, &archive);
     ASSERT_TRUE(copy);
     auto root = rootEntry(archive);
     EXPECT_EQ(root.className, "PeravoAlbum");
-    EXPECT_EQ(root.keys, (std::set<std::string>{"albumId", "name", "albumImageUrl", "artistId", "artistName",
-                                                 "artistImageUrl", "releaseDate", "review", "review_short_links",
-                                                 "popularity", "albumTracksCount", "tracks", "artists", "itmsUrl",
-                                                 "externalLinks", "externalPlayerLinks", "cloudUID", "searchToken"}));
+    EXPECT_EQ(root.keys,
+              (std::set<std::string>{"albumId", "name", "albumImageUrl", "artistId", "artistName", "artistImageUrl",
+                                     "releaseDate", "review", "review_short_links", "popularity", "albumTracksCount", "tracks",
+                                     "artists", "itmsUrl", "externalLinks", "externalPlayerLinks", "cloudUID", "searchToken"}));
     EXPECT_EQ(copy->tracks()->count(), 3u);
     EXPECT_EQ(copy->albumTracksCount(), 3u);
     EXPECT_EQ(copy->artists()->size(), 1u);

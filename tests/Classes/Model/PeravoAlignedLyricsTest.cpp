@@ -14,8 +14,10 @@ class Outer : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-        if (name == "aligned_lyrics") lyrics = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
-        else seen.push_back(name);
+        if (name == "aligned_lyrics")
+            lyrics = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
+        else
+            seen.push_back(name);
     }
     std::shared_ptr<PeravoAlignedLyrics> lyrics;
     std::vector<std::string> seen;
@@ -60,7 +62,8 @@ TEST(PeravoAlignedLyrics, LinesPairWithTheirStartTimes) {
 
 TEST(PeravoAlignedLyrics, ArchiveKeepsLinesTimesAndAlignmentOnly) {
     auto lyrics = parse(R"(<aligned_lyrics ref="t" offset="3" duration="9" perturbations="1">
-        <lyric text="A" start="12.5"/><lyric text="B"/></aligned_lyrics>)")->lyrics;
+        <lyric text="A" start="12.5"/><lyric text="B"/></aligned_lyrics>)")
+                      ->lyrics;
     lyrics->setAlignmentStartTime(100.25);
     lyrics->setAlignmentEndTime(300.5);
     lyrics->setLocalOffset(2.0);

@@ -20,8 +20,10 @@ class Outer : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-        if (name == "artist") artists.push_back(PeravoArtist::initWithAttributes(attributes, "tok", &parser));
-        else seen.push_back(name);
+        if (name == "artist")
+            artists.push_back(PeravoArtist::initWithAttributes(attributes, "tok", &parser));
+        else
+            seen.push_back(name);
     }
     std::vector<std::shared_ptr<PeravoArtist>> artists;
     std::vector<std::string> seen;
@@ -105,8 +107,8 @@ TEST(PeravoArtist, GroupTypeAndSummaryLines) {
 }
 
 TEST(PeravoArtist, AgeCountsWholeYearsAndIsKept) {
-    auto artist = PeravoArtist::initWithAttributes({{"birth_date", "1950-06-15"}, {"death_date", "2009-06-25"}},
-                                                   std::nullopt, nullptr);
+    auto artist =
+        PeravoArtist::initWithAttributes({{"birth_date", "1950-06-15"}, {"death_date", "2009-06-25"}}, std::nullopt, nullptr);
     EXPECT_EQ(artist->age(), 59);
     artist->setStartDateRaw("1900");
     EXPECT_EQ(artist->age(), 59); // cached
@@ -127,7 +129,8 @@ TEST(PeravoArtist, ArchiveRoundTripLeavesSocialDataOut) {
     auto artist = parse(R"(<artist artist_id="7" artist_name="N" birth_date="1950-06-15" death_date="2009-06-25"
         biography_short="mini" social_text="hi" fans_count="3" purchase_url="s" has_twitter_social="1">
         <image url="I"/><styles/><style name="jazz"/><external_link section="2" url="http://x/"/>
-        <artistSocialChannels/><artistSocialChannel type="facebook"/><tag text="t"/></artist>)")->artists[0];
+        <artistSocialChannels/><artistSocialChannel type="facebook"/><tag text="t"/></artist>)")
+                      ->artists[0];
     artist->setCloudUID("cloud");
     artist->setMembers(PeravoItemList::initWithArray({PeravoArtist::initWithId("8", "M", std::nullopt, std::nullopt)}));
     auto copy = roundTrip(*artist);
@@ -157,7 +160,8 @@ TEST(PeravoArtist, ArchiveRoundTripLeavesSocialDataOut) {
 
 TEST(PeravoArtist, MergeTakesTheOthersFieldsExceptAbsentStoreLinkAndTag) {
     auto artist = parse(R"(<artist artist_id="1" artist_name="Old" biography="bio" purchase_url="store" popularity_score="5"
-        biography_short="mini"><tag text="t"/></artist>)")->artists[0];
+        biography_short="mini"><tag text="t"/></artist>)")
+                      ->artists[0];
     auto other = PeravoArtist::initWithAttributes({{"artist_id", "2"}, {"artist_name", "New"}, {"popularity_score", "9"}},
                                                   "fresh", nullptr);
     artist->mergeWithItem(*other);
@@ -200,7 +204,8 @@ TEST(PeravoArtist, TreeElementReadsBackTheImageHistoryRecordsWrite) {
         {{{"artist_id", "A"}, {"image_url", "  "}}, std::nullopt},
     };
     for (const auto& c : cases) {
-        auto artist = PeravoArtist::initWithSyncDataElement(*VQDDataElement::dataElementWithName("artist", c.attributes), std::nullopt);
+        auto artist =
+            PeravoArtist::initWithSyncDataElement(*VQDDataElement::dataElementWithName("artist", c.attributes), std::nullopt);
         ASSERT_TRUE(artist);
         EXPECT_EQ(artist->primaryImage(), c.image);
     }

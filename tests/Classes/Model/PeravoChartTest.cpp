@@ -14,8 +14,10 @@ std::shared_ptr<PeravoChart> parseChart(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                    const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-            if (name == "chart") chart = PeravoChart::initWithAttributes(attributes, &parser);
-            else if (chart) after.push_back(name);
+            if (name == "chart")
+                chart = PeravoChart::initWithAttributes(attributes, &parser);
+            else if (chart)
+                after.push_back(name);
         }
         std::shared_ptr<PeravoChart> chart;
         std::vector<std::string> after;

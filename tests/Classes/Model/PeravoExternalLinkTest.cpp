@@ -28,8 +28,10 @@ class LinkCollector : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-        if (name == "external_link") links.push_back(PeravoExternalLink::initWithAttributes(attributes, &parser));
-        else names.push_back(name);
+        if (name == "external_link")
+            links.push_back(PeravoExternalLink::initWithAttributes(attributes, &parser));
+        else
+            names.push_back(name);
     }
     std::vector<std::shared_ptr<PeravoExternalLink>> links;
     std::vector<std::string> names;
@@ -72,8 +74,7 @@ TEST(PeravoExternalLink, AttributesResolveTrimmedTextsAndRoutingFlags) {
     EXPECT_FALSE(link->isAPIHit());
     EXPECT_FALSE(link->fallbackIsAPIHit()); // hints compare case-sensitively
     EXPECT_EQ(link->presentationType(), 0u);
-    EXPECT_EQ(PeravoExternalLink::stringFromPresentationType(link->presentationType()),
-              "Unrecognized representation type 0");
+    EXPECT_EQ(PeravoExternalLink::stringFromPresentationType(link->presentationType()), "Unrecognized representation type 0");
     EXPECT_FALSE(link->displayPixels()); // element links have no pixels
 
     // A flag once read never looks at the hint again.
@@ -89,9 +90,9 @@ TEST(PeravoExternalLink, RoutingHintsTable) {
         const char* hint;
         bool external, externalStore, internalStore, api, twitter;
     } cases[] = {
-        {"external", true, false, false, false, false},       {"external_itunes", true, true, false, false, false},
-        {"externalfoo", true, false, false, false, false},    {"internal_itunes", false, false, true, false, false},
-        {"api", false, false, false, true, false},            {"twitter_api", false, false, false, false, true},
+        {"external", true, false, false, false, false},    {"external_itunes", true, true, false, false, false},
+        {"externalfoo", true, false, false, false, false}, {"internal_itunes", false, false, true, false, false},
+        {"api", false, false, false, true, false},         {"twitter_api", false, false, false, false, true},
         {"", false, false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -208,8 +209,8 @@ TEST(PeravoExternalLink, LinksOfADataElement) {
     EXPECT_FALSE(peravoExternalLinksFromExternalLinksElement(*element));
     auto list = VQDDataElement::dataElementWithName("external_links");
     for (const char* section : {"1", "", "x2", "-1", "03"})
-        list->addElement(VQDDataElement::dataElementWithName("external_link",
-                                                             platform::Dictionary{{"section", section}, {"title", section}}));
+        list->addElement(
+            VQDDataElement::dataElementWithName("external_link", platform::Dictionary{{"section", section}, {"title", section}}));
     list->addElement(VQDDataElement::dataElementWithName("other", platform::Dictionary{{"section", "1"}}));
     element->addElement(list);
     auto links = peravoExternalLinksFromExternalLinksElement(*element);
@@ -220,8 +221,8 @@ TEST(PeravoExternalLink, LinksOfADataElement) {
 }
 
 TEST_F(ExternalLinkCollection, CollectionCapsCountsAndFindsRows) {
-    VQDPeravoExternalLinks links({linkIn(0, "http://a/"), linkIn(1, "http://b/"), linkIn(1, "http://c/"),
-                                  linkIn(9, "http://d/"), linkIn(2, "http://e/")});
+    VQDPeravoExternalLinks links(
+        {linkIn(0, "http://a/"), linkIn(1, "http://b/"), linkIn(1, "http://c/"), linkIn(9, "http://d/"), linkIn(2, "http://e/")});
     EXPECT_EQ(links.linkCountForSection(0), 1u);
     EXPECT_EQ(links.linkCountForSection(1), 2u);
     EXPECT_EQ(links.linkCountForSection(2), 1u);

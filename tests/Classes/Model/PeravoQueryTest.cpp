@@ -19,13 +19,14 @@ namespace {
 
 class PeravoQueryTest : public ::testing::Test {
 protected:
-    static std::vector<std::string> lines(const PeravoQuery& query) { return query.topResults().value_or(std::vector<std::string>{}); }
-    static std::shared_ptr<PeravoItemList> mixed()
-    {
+    static std::vector<std::string> lines(const PeravoQuery& query) {
+        return query.topResults().value_or(std::vector<std::string>{});
+    }
+    static std::shared_ptr<PeravoItemList> mixed() {
         auto match = PeravoLyricsMatch::initWithAttributes(
-            {{"track_id", platform::Value("l1")}, {"track_name", platform::Value("Two")}},
-            std::nullopt, nullptr);
-        match->setArtists(PeravoTrack::Artists{PeravoArtist::initWithId(std::nullopt, std::string("B"), std::nullopt, std::nullopt)});
+            {{"track_id", platform::Value("l1")}, {"track_name", platform::Value("Two")}}, std::nullopt, nullptr);
+        match->setArtists(
+            PeravoTrack::Artists{PeravoArtist::initWithId(std::nullopt, std::string("B"), std::nullopt, std::nullopt)});
         return listOf(PeravoDataTypeTrack,
                       {PeravoAlbum::initWithId(std::string("al"), std::string("Album"), std::nullopt, std::nullopt, std::nullopt),
                        makeTrack("t1", "One", "A"), match, makeTrack("t3", "Three", "C"),
@@ -37,8 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(PeravoQueryTest, ANewRecordIsAnUnsentSearch)
-{
+TEST_F(PeravoQueryTest, ANewRecordIsAnUnsentSearch) {
     auto query = PeravoQuery::initWithDate(Date(1234.5));
     EXPECT_EQ(query->numResults(), -1);
     EXPECT_EQ(query->pendingSearchTypeName(), "Unsent Search");
@@ -58,8 +58,7 @@ TEST_F(PeravoQueryTest, ANewRecordIsAnUnsentSearch)
     EXPECT_EQ(lines(*query), (std::vector<std::string>{"Title0 - Artist", "Title1 - Artist"}));
 }
 
-TEST_F(PeravoQueryTest, TopResultsTakeFourLinesAndEveryIdLookedAt)
-{
+TEST_F(PeravoQueryTest, TopResultsTakeFourLinesAndEveryIdLookedAt) {
     auto query = PeravoQuery::initWithDate(Date(1));
     query->setResults(trackList(6));
     EXPECT_EQ(lines(*query).size(), 4u);
@@ -80,17 +79,18 @@ TEST_F(PeravoQueryTest, TopResultsTakeFourLinesAndEveryIdLookedAt)
     auto videos = listOf(PeravoDataTypeVideo, {PeravoVideo::initWithAttributes({{"title", platform::Value("Video")}}, nullptr)});
     auto fourth = PeravoQuery::initWithDate(Date(4));
     fourth->setResults(videos);
-    EXPECT_EQ(lines(*fourth), (std::vector<std::string>{platform::Bundle::mainBundle()->localizedString("generalNoResultsLabelStringKey")}));
+    EXPECT_EQ(lines(*fourth),
+              (std::vector<std::string>{platform::Bundle::mainBundle()->localizedString("generalNoResultsLabelStringKey")}));
     EXPECT_EQ(*fourth->topResultIds(), (std::vector<std::string>{""}));
 }
 
-TEST_F(PeravoQueryTest, SavingResultsMovesTheAudioToTheMomentOfSaving)
-{
+TEST_F(PeravoQueryTest, SavingResultsMovesTheAudioToTheMomentOfSaving) {
     auto query = PeravoQuery::initWithDate(Date(10));
     int posted = 0;
-    platform::ScopedObserver observer(platform::NotificationCenter::defaultCenter(),
-                                      platform::NotificationCenter::defaultCenter().addObserver(
-                                          kPeravoQueryDidFinishUpdatingNotification, query.get(), [&](const auto&) { ++posted; }));
+    platform::ScopedObserver observer(
+        platform::NotificationCenter::defaultCenter(),
+        platform::NotificationCenter::defaultCenter().addObserver(kPeravoQueryDidFinishUpdatingNotification, query.get(),
+                                                                  [&](const auto&) { ++posted; }));
     query->writeAudioData(platform::Data{1, 2, 3});
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(fs::exists(PeravoQuery::queryAudioPathForDate(Date(10))));
@@ -119,8 +119,7 @@ TEST_F(PeravoQueryTest, SavingResultsMovesTheAudioToTheMomentOfSaving)
     EXPECT_EQ(missing->numResults(), 0);
 }
 
-TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside)
-{
+TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside) {
     auto query = PeravoQuery::initWithDate(Date(40));
     query->writeResults(trackList(2), Date(50));
     query->setFormat3QueryType(1);
@@ -155,8 +154,7 @@ TEST_F(PeravoQueryTest, ArchivesKeepTheirKeysAndLeaveTheFilesAside)
 }
 
 // A failed recognition keeps its audio as a pending entry, listed first as an unsent search.
-TEST_F(PeravoQueryTest, AFailedSearchIsStoredAsPendingAndComesBackUnsent)
-{
+TEST_F(PeravoQueryTest, AFailedSearchIsStoredAsPendingAndComesBackUnsent) {
     auto stack = VQDSearchHistory::standardStack();
     ASSERT_TRUE(stack->setUpModel());
     auto context = stack->modelMOC();

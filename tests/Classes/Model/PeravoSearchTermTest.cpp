@@ -1,7 +1,7 @@
+#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoBuyLink.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -67,8 +67,10 @@ TEST(PeravoBuyLink, StoreEntriesOfTheBuyLinksElement) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                    const std::optional<std::string>&, const platform::Dictionary&) override {
-            if (name == "buy_links") link = PeravoBuyLink::initWithParser(parser);
-            else seen.push_back(name);
+            if (name == "buy_links")
+                link = PeravoBuyLink::initWithParser(parser);
+            else
+                seen.push_back(name);
         }
         std::shared_ptr<PeravoBuyLink> link;
         std::vector<std::string> seen;

@@ -37,8 +37,13 @@ TEST(PeravoSocial, AttributesTable) {
 }
 
 TEST(PeravoSocial, ArchiveKeepsEveryField) {
-    auto post = PeravoSocial::initWithAttributes({{"type", "facebook"}, {"uid", "u"}, {"title", "T"}, {"url", "http://w/"},
-                                                  {"text", "x"}, {"time", "1500000000.5"}, {"image", "http://i/"}});
+    auto post = PeravoSocial::initWithAttributes({{"type", "facebook"},
+                                                  {"uid", "u"},
+                                                  {"title", "T"},
+                                                  {"url", "http://w/"},
+                                                  {"text", "x"},
+                                                  {"time", "1500000000.5"},
+                                                  {"image", "http://i/"}});
     auto data = platform::KeyedArchiver::archivedData(platform::ArchiveNode(post));
     auto decoded = platform::KeyedUnarchiver::unarchiveObject(data, {PeravoSocial::kClassName});
     ASSERT_TRUE(decoded.ok());

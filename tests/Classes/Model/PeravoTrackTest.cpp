@@ -1,9 +1,9 @@
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoRecording.h"
-#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/net/VQDDataElement.h"
@@ -109,8 +109,9 @@ TEST(PeravoTrack, TrendingPopularityDefaultsTo143) {
         EXPECT_EQ(PeravoTrack::initWithAttributes(a, std::nullopt, nullptr)->popularity_trending(), c.trending)
             << c.value.value_or("absent");
         auto element = VQDDataElement::dataElementWithName("track", a);
-        EXPECT_EQ(PeravoTrack::initWithSyncDataElement(*element, nullptr, std::nullopt, false, false, false)->popularity_trending(),
-                  c.trending);
+        EXPECT_EQ(
+            PeravoTrack::initWithSyncDataElement(*element, nullptr, std::nullopt, false, false, false)->popularity_trending(),
+            c.trending);
     }
 }
 
@@ -122,8 +123,10 @@ TEST(PeravoTrack, ServiceIdsAreFoundByTypeIgnoringCase) {
         const char* attribute;
         const char* value;
     } cases[] = {
-        {VQDPlayerServiceTypeSpotify, "id", "S"},    {VQDPlayerServiceTypeSpotify, "uri", "u"},
-        {VQDPlayerServiceTypeSpotify, "none", ""},   {VQDPlayerServiceTypeYouTube, "id", "Y"},
+        {VQDPlayerServiceTypeSpotify, "id", "S"},
+        {VQDPlayerServiceTypeSpotify, "uri", "u"},
+        {VQDPlayerServiceTypeSpotify, "none", ""},
+        {VQDPlayerServiceTypeYouTube, "id", "Y"},
         {VQDPlayerServiceTypeAppleMusic, "id", "any"}, // an entry without a type matches every service
         {99, "id", ""},
     };
@@ -134,7 +137,7 @@ TEST(PeravoTrack, ServiceIdsAreFoundByTypeIgnoringCase) {
     struct Name {
         std::int64_t type;
         std::optional<std::string> text;
-    } names[] = {{1, "preview"}, {2, "library"}, {3, "youTube"}, {4, "Query"},
+    } names[] = {{1, "preview"}, {2, "library"},    {3, "youTube"},    {4, "Query"},
                  {5, "spotify"}, {6, "applemusic"}, {0, std::nullopt}, {7, std::nullopt}};
     for (const auto& n : names) EXPECT_EQ(VQDPlayerCoordinator::playerTypeStringFromPlayerType(n.type), n.text);
 }
@@ -150,8 +153,7 @@ TEST(PeravoTrack, LyricsPreview) {
     } cases[] = {
         {"short lyrics are shown whole", std::string(150, 'x'), 0, 0, std::string(150, 'x')},
         {"199 units are shown whole", twoHundred, 0, 0, twoHundred},
-        {"without a match: up to the end of the line after the one holding unit 200", thousand, 0, 0,
-         thousand.substr(0, 299)},
+        {"without a match: up to the end of the line after the one holding unit 200", thousand, 0, 0, thousand.substr(0, 299)},
         {"a match shows the line before it and the line after it", thousand, 420, 430, thousand.substr(350, 149)},
         {"a match in the second line starts after the first line end", thousand, 60, 70, thousand.substr(50, 99)},
         {"a match end past the lyrics runs to the last unit", thousand, 0, 5000, thousand.substr(0, 999)},
@@ -192,12 +194,33 @@ TEST(PeravoTrack, ArchiveKeepsItsKeysAndClassName) {
     ASSERT_TRUE(copy);
     auto root = rootEntry(archive);
     EXPECT_EQ(root.className, "PeravoTrack");
-    EXPECT_EQ(root.keys, (std::set<std::string>{"trackId", "title", "previewUrl", "albumId", "albumName", "albumImageUrl",
-                                                 "artists", "recordings", "youtubeUrlLookupUrl", "itmsUrl", "lyricsUrl",
-                                                 "lyricsFull", "lyricsAligned", "albumReleaseDate", "popularity",
-                                                 "popularity_trending", "externalLinks", "externalPlayerLinks",
-                                                 "hasRecommendedTracks", "lyricsProvider", "station", "searchId",
-                                                 "spotifyId", "cloudUID", "searchToken", "artistDisplayName", "ids"}));
+    EXPECT_EQ(root.keys, (std::set<std::string>{"trackId",
+                                                "title",
+                                                "previewUrl",
+                                                "albumId",
+                                                "albumName",
+                                                "albumImageUrl",
+                                                "artists",
+                                                "recordings",
+                                                "youtubeUrlLookupUrl",
+                                                "itmsUrl",
+                                                "lyricsUrl",
+                                                "lyricsFull",
+                                                "lyricsAligned",
+                                                "albumReleaseDate",
+                                                "popularity",
+                                                "popularity_trending",
+                                                "externalLinks",
+                                                "externalPlayerLinks",
+                                                "hasRecommendedTracks",
+                                                "lyricsProvider",
+                                                "station",
+                                                "searchId",
+                                                "spotifyId",
+                                                "cloudUID",
+                                                "searchToken",
+                                                "artistDisplayName",
+                                                "ids"}));
     EXPECT_EQ(copy->trackId(), "9");
     EXPECT_EQ(copy->title(), "T");
     EXPECT_EQ(copy->artistDisplayName(), "D");
@@ -219,10 +242,11 @@ TEST(PeravoTrack, ArchiveKeepsItsKeysAndClassName) {
     EXPECT_FALSE(copy->playTime()); // not archived
     EXPECT_FALSE(copy->tag());
 
-    auto match = PeravoLyricsMatch::initWithAttributes(
-        {{"track_id", "m"}, {"lyrics_match", " line "}, {"lyrics_match_start_position", "12"},
-         {"lyrics_match_end_position", "40"}},
-        std::nullopt, nullptr);
+    auto match = PeravoLyricsMatch::initWithAttributes({{"track_id", "m"},
+                                                        {"lyrics_match", " line "},
+                                                        {"lyrics_match_start_position", "12"},
+                                                        {"lyrics_match_end_position", "40"}},
+                                                       std::nullopt, nullptr);
     auto matchCopy = roundTrip(match, &archive);
     ASSERT_TRUE(matchCopy);
     root = rootEntry(archive);
@@ -293,12 +317,14 @@ TEST(PeravoTrack, MergeTakesTheOthersDataButKeepsIdentity) {
 
 TEST(PeravoTrack, HistoryRecordElement) {
     auto element = VQDDataElement::dataElementWithName(
-        "track", platform::Dictionary{{"track_id", " t1 "}, {"track_name", "T"}, {"artist_id", "A"}, {"artist_name", "Main"},
-                                      {"album_date", "2009-03"}});
+        "track",
+        platform::Dictionary{
+            {"track_id", " t1 "}, {"track_name", "T"}, {"artist_id", "A"}, {"artist_name", "Main"}, {"album_date", "2009-03"}});
     auto artists = VQDDataElement::dataElementWithName("artists");
     artists->addElement(VQDDataElement::dataElementWithName(
         "artist", platform::Dictionary{{"artist_id", "A"}, {"artist_name", "Main"}, {"artist_primary_image", "img"}}));
-    artists->addElement(VQDDataElement::dataElementWithName("artist", platform::Dictionary{{"artist_id", "B"}, {"artist_name", "Other"}}));
+    artists->addElement(
+        VQDDataElement::dataElementWithName("artist", platform::Dictionary{{"artist_id", "B"}, {"artist_name", "Other"}}));
     element->addElement(artists);
     auto recordings = VQDDataElement::dataElementWithName("recordings");
     recordings->addElement(VQDDataElement::dataElementWithName("recording", platform::Dictionary{{"recording_id", "r"}}));
@@ -319,18 +345,19 @@ TEST(PeravoTrack, HistoryRecordElement) {
     auto bare = PeravoTrack::initWithSyncDataElement(*element, nullptr, std::nullopt, false, false, false);
     EXPECT_EQ(bare->artistNames(), std::vector<std::string>{"Main"});
     EXPECT_TRUE(bare->recordings().empty());
-    EXPECT_FALSE(PeravoTrack::initWithSyncDataElement(*VQDDataElement::dataElementWithName(
-                                                          "track", platform::Dictionary{{"track_id", "  "}}),
-                                                      nullptr, std::nullopt, true, true, true));
+    EXPECT_FALSE(PeravoTrack::initWithSyncDataElement(
+        *VQDDataElement::dataElementWithName("track", platform::Dictionary{{"track_id", "  "}}), nullptr, std::nullopt, true,
+        true, true));
 }
 
 TEST(PeravoTrack, StationIdFromSearchToken) {
     struct Case {
         std::optional<std::string> token;
         std::optional<std::string> id;
-    } cases[] = {{R"({"station_id":"42"})", "42"}, {R"({"station_id":""})", std::nullopt},
-                 {R"({"station_id":42})", std::nullopt}, {R"(["station_id"])", std::nullopt},
-                 {"station_id=42", std::nullopt}, {R"({"other":"1"})", std::nullopt}, {std::nullopt, std::nullopt}};
+    } cases[] = {
+        {R"({"station_id":"42"})", "42"},    {R"({"station_id":""})", std::nullopt}, {R"({"station_id":42})", std::nullopt},
+        {R"(["station_id"])", std::nullopt}, {"station_id=42", std::nullopt},        {R"({"other":"1"})", std::nullopt},
+        {std::nullopt, std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(PeravoTrack::stationIDFromToken(c.token), c.id) << c.token.value_or("none");
     auto t = PeravoTrack::initWithAttributes({}, R"({"station_id":"7"})", nullptr);
     EXPECT_EQ(t->stationIDFromSearchToken(), "7");
@@ -360,11 +387,11 @@ TEST(PeravoTrack, NowPlayingInformation) {
 }
 
 TEST(PeravoTrack, GroupedListsAndTopItems) {
-    auto list = VQDPeravoData::peravoListFromXmlData(bytes(
-        "<corvane search_id='S'><tracks_grouped><tracks><artist_name_group/><track track_id='1'/>"
-        "<track track_id='2' audio_preview_url='p2'><recording recording_id='a'/></track>"
-        "<track track_id='3' audio_preview_url='p3'><recording recording_id='b'/></track></tracks></tracks_grouped>"
-        "</corvane>"));
+    auto list = VQDPeravoData::peravoListFromXmlData(
+        bytes("<corvane search_id='S'><tracks_grouped><tracks><artist_name_group/><track track_id='1'/>"
+              "<track track_id='2' audio_preview_url='p2'><recording recording_id='a'/></track>"
+              "<track track_id='3' audio_preview_url='p3'><recording recording_id='b'/></track></tracks></tracks_grouped>"
+              "</corvane>"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1u);
     auto head = std::dynamic_pointer_cast<PeravoTrack>(list->objectAtIndex(0));
@@ -373,9 +400,9 @@ TEST(PeravoTrack, GroupedListsAndTopItems) {
     EXPECT_EQ(head->recordings().size(), 2u);
     EXPECT_EQ(head->searchId(), "S");
 
-    auto lists = VQDPeravoData::peravoListFromXmlData(bytes(
-        "<corvane><tracks><track track_id='1' track_name='T'><artist artist_name='A'/></track><track track_id='2'/>"
-        "</tracks><albums><album album_id='9' album_name='Al'/></albums></corvane>"));
+    auto lists = VQDPeravoData::peravoListFromXmlData(
+        bytes("<corvane><tracks><track track_id='1' track_name='T'><artist artist_name='A'/></track><track track_id='2'/>"
+              "</tracks><albums><album album_id='9' album_name='Al'/></albums></corvane>"));
     ASSERT_TRUE(lists);
     std::vector<std::string> seen;
     lists->enumerateTopItemsUsingBlock([&](const std::string& text, const std::string& id, std::uint64_t index, bool&) {
@@ -389,6 +416,7 @@ TEST(PeravoTrack, ServerIdsAreEncodedInLinks) {
     EXPECT_EQ(VQDPeravoData::getPeravoUrlForItem(t.get()), "http://www.varnello.net/?t=a+b%26c%3Dd");
     EXPECT_EQ(VQDPeravoData::logIdOfItem(t.get()), "&track_id=a+b%26c%3Dd");
     EXPECT_EQ(VQDPeravoData::shortLogIdOfItem(t.get()), "&t=a+b%26c%3Dd");
-    EXPECT_EQ(VQDPeravoData::getPeravoUrlForItem(PeravoTrack::initWithAttributes({{"track_id", "42"}}, std::nullopt, nullptr).get()),
-              "http://www.varnello.net/?t=42");
+    EXPECT_EQ(
+        VQDPeravoData::getPeravoUrlForItem(PeravoTrack::initWithAttributes({{"track_id", "42"}}, std::nullopt, nullptr).get()),
+        "http://www.varnello.net/?t=42");
 }

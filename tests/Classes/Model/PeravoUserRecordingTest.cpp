@@ -10,11 +10,11 @@
 using namespace itemfixtures;
 
 TEST(PeravoUser, LegacyElementImagesAndHomePage) {
-    auto outer = parse<PeravoUser>(R"(<r><user username=" u1 " first_name="F" user_primary_image="U" homepage_url="http://h.example/x"
+    auto outer = parse<PeravoUser>(
+        R"(<r><user username=" u1 " first_name="F" user_primary_image="U" homepage_url="http://h.example/x"
         fans_count="12" playlist_count="-2"><image url="V"/><image url=" U "/><image/><other><image url="W"/></other></user>
-        <after/></r>)", "user", [](const platform::Dictionary& a, platform::XMLParser& p) {
-        return PeravoUser::initWithAttributes(a, &p);
-    });
+        <after/></r>)",
+        "user", [](const platform::Dictionary& a, platform::XMLParser& p) { return PeravoUser::initWithAttributes(a, &p); });
     ASSERT_EQ(outer->items.size(), 1u);
     EXPECT_EQ(outer->seen, (std::vector<std::string>{"r", "after"}));
     const auto& user = *outer->items[0];
@@ -30,7 +30,7 @@ TEST(PeravoUser, LegacyElementImagesAndHomePage) {
         const char* homepage;
         bool kept;
     } homepages[] = {{"http://example.org", true}, {"https://a.b/c?d", true}, {"example.org", false},
-                     {"mailto:x@y", false}, {"http:///path", false}, {"not a url", false}};
+                     {"mailto:x@y", false},        {"http:///path", false},   {"not a url", false}};
     for (const auto& c : homepages)
         EXPECT_EQ(PeravoUser::initWithAttributes({{"homepage_url", c.homepage}}, nullptr)->homepageUrl().has_value(), c.kept)
             << c.homepage;
@@ -45,10 +45,10 @@ TEST(PeravoUser, ArchiveMergeAndTreeList) {
     ASSERT_TRUE(copy);
     auto root = rootEntry(archive);
     EXPECT_EQ(root.className, "PeravoUser");
-    EXPECT_EQ(root.keys, (std::set<std::string>{"username", "firstName", "lastName", "primaryImage", "userImages",
-                                                 "homepageUrl", "hometown", "profile", "favoriteArtists", "friendsCount",
-                                                 "fansCount", "favoritesCount", "groupsCount", "recordingsCount",
-                                                 "playlistCount", "cloudUID"}));
+    EXPECT_EQ(root.keys,
+              (std::set<std::string>{"username", "firstName", "lastName", "primaryImage", "userImages", "homepageUrl", "hometown",
+                                     "profile", "favoriteArtists", "friendsCount", "fansCount", "favoritesCount", "groupsCount",
+                                     "recordingsCount", "playlistCount", "cloudUID"}));
     EXPECT_EQ(copy->friendsCount(), 3);
     EXPECT_EQ(copy->profile(), "b");
     EXPECT_EQ(copy->cloudUID(), "c");
@@ -62,9 +62,11 @@ TEST(PeravoUser, ArchiveMergeAndTreeList) {
     auto holder = VQDDataElement::dataElementWithName("recording");
     EXPECT_FALSE(peravoUsersFromUsersElement(*holder));
     auto users = VQDDataElement::dataElementWithName("users");
-    users->addElement(VQDDataElement::dataElementWithName("user", platform::Dictionary{{"username", "a"}, {"user_primary_image", ""}}));
+    users->addElement(
+        VQDDataElement::dataElementWithName("user", platform::Dictionary{{"username", "a"}, {"user_primary_image", ""}}));
     users->addElement(VQDDataElement::dataElementWithName("user", platform::Dictionary{{"username", ""}}));
-    users->addElement(VQDDataElement::dataElementWithName("user", platform::Dictionary{{"username", "b"}, {"user_primary_image", "p"}}));
+    users->addElement(
+        VQDDataElement::dataElementWithName("user", platform::Dictionary{{"username", "b"}, {"user_primary_image", "p"}}));
     holder->addElement(users);
     auto list = peravoUsersFromUsersElement(*holder);
     ASSERT_TRUE(list);
@@ -76,8 +78,10 @@ TEST(PeravoUser, ArchiveMergeAndTreeList) {
 TEST(PeravoRecording, LegacyElementTakesTheFirstNamedSinger) {
     auto outer = parse<PeravoRecording>(R"(<r><recording recording_id=" r1 " full_url="f" matched_url="m">
         <user user_primary_image="nameless"/><user username="second" user_primary_image="p2"/><user username="third"/>
-        </recording><recording full_url="x"><user username="lost"/></recording></r>)", "recording",
-        [](const platform::Dictionary& a, platform::XMLParser& p) { return PeravoRecording::initWithAttributes(a, &p); });
+        </recording><recording full_url="x"><user username="lost"/></recording></r>)",
+                                        "recording", [](const platform::Dictionary& a, platform::XMLParser& p) {
+                                            return PeravoRecording::initWithAttributes(a, &p);
+                                        });
     ASSERT_EQ(outer->items.size(), 2u);
     ASSERT_TRUE(outer->items[0]);
     EXPECT_EQ(outer->items[0]->recordingId(), "r1");

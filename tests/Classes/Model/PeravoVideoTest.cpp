@@ -15,8 +15,10 @@ std::shared_ptr<PeravoVideo> parseVideo(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {
         void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                    const std::optional<std::string>&, const platform::Dictionary& attributes) override {
-            if (name == "video") video = PeravoVideo::initWithAttributes(attributes, &parser);
-            else if (video) after.push_back(name);
+            if (name == "video")
+                video = PeravoVideo::initWithAttributes(attributes, &parser);
+            else if (video)
+                after.push_back(name);
         }
         std::shared_ptr<PeravoVideo> video;
         std::vector<std::string> after;

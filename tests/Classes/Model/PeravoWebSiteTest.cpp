@@ -1,5 +1,5 @@
-#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoWebSite.h"
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/net/VQDDataElement.h"
 
 #include "ItemKindFixtures.h"
@@ -63,8 +63,11 @@ TEST(PeravoWebSite, SiteBrowserHints) {
     struct Case {
         const char* hint;
         bool external, externalItms, internalItms;
-    } cases[] = {{"external_itunes", true, true, false}, {"external", true, false, false},
-                 {"internal_itunes", false, false, true}, {" external", false, false, false}, {"", false, false, false}};
+    } cases[] = {{"external_itunes", true, true, false},
+                 {"external", true, false, false},
+                 {"internal_itunes", false, false, true},
+                 {" external", false, false, false},
+                 {"", false, false, false}};
     for (const auto& c : cases) {
         auto site = PeravoWebSite::initWithAttributes({{"url_browser", c.hint}, {"url", "http://example.org/"}}, std::nullopt);
         EXPECT_EQ(site->useExternalBrowser(), c.external) << c.hint;
@@ -73,8 +76,8 @@ TEST(PeravoWebSite, SiteBrowserHints) {
         EXPECT_FALSE(site->isStation());
     }
     auto tree = PeravoWebSite::initWithSiteSyncDataElement(
-        *VQDDataElement::dataElementWithName("site", platform::Dictionary{{"site_id", "s"}, {"url_browser", " external "},
-                                                                         {"page_title", "P"}}),
+        *VQDDataElement::dataElementWithName(
+            "site", platform::Dictionary{{"site_id", "s"}, {"url_browser", " external "}, {"page_title", "P"}}),
         std::nullopt);
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->useExternalBrowser());
@@ -87,7 +90,8 @@ TEST(PeravoWebSite, StationTreeElement) {
     auto element = VQDDataElement::dataElementWithName(
         "station", platform::Dictionary{{"station_id", "7"}, {"st", "8"}, {"site_image_url", "s"}, {"title", "T"}});
     auto links = VQDDataElement::dataElementWithName("external_links");
-    links->addElement(VQDDataElement::dataElementWithName("external_link", platform::Dictionary{{"section", "1"}, {"url", "http://x/"}}));
+    links->addElement(
+        VQDDataElement::dataElementWithName("external_link", platform::Dictionary{{"section", "1"}, {"url", "http://x/"}}));
     element->addElement(links);
     auto station = PeravoWebSite::initWithStationSyncDataElement(*element, "t", true);
     ASSERT_TRUE(station);
@@ -133,9 +137,9 @@ TEST(PeravoWebSite, ArchiveAndMerge) {
     ASSERT_TRUE(copy);
     auto root = rootEntry(archive);
     EXPECT_EQ(root.className, "PeravoWebSite");
-    EXPECT_EQ(root.keys, (std::set<std::string>{"siteId", "title", "subtitle", "pageTitle", "siteToken", "siteImageUrl", "url",
-                                                 "useExternalBrowser", "isExternalItmsLink", "isInternalItmsLink",
-                                                 "searchToken"}));
+    EXPECT_EQ(root.keys,
+              (std::set<std::string>{"siteId", "title", "subtitle", "pageTitle", "siteToken", "siteImageUrl", "url",
+                                     "useExternalBrowser", "isExternalItmsLink", "isInternalItmsLink", "searchToken"}));
     EXPECT_FALSE(copy->externalLinks());
     EXPECT_TRUE(copy->isExternalItmsLink());
     EXPECT_EQ(copy->searchToken(), "tok");

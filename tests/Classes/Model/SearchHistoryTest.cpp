@@ -24,27 +24,21 @@ namespace {
 
 class SearchHistoryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::TimeZone::setLocal("Europe/Paris");
         stack = VQDSearchHistory::standardStack();
         ASSERT_TRUE(stack->setUpModel());
         context = stack->modelMOC();
         root = VQDSearchHistory::insertInManagedObjectContext(*context);
     }
-    void TearDown() override
-    {
-        stack->setDownModel();
-    }
-    std::shared_ptr<VQDQuery> newEntry()
-    {
+    void TearDown() override { stack->setDownModel(); }
+    std::shared_ptr<VQDQuery> newEntry() {
         auto entry = VQDQuery::insertInManagedObjectContext(*context);
         root->addSearchhistoryQueriesObject(entry);
         return entry;
     }
     static std::shared_ptr<VQDDataDocument> record(const std::string& xmlAttributes, const std::string& type,
-                                                   platform::Dictionary searchAttributes, bool withTrack = true)
-    {
+                                                   platform::Dictionary searchAttributes, bool withTrack = true) {
         auto content = VQDDataElement::dataElementWithName("content");
         content->setAttribute(Value(type), "type");
         if (!xmlAttributes.empty()) content->setAttribute(Value(xmlAttributes), "version");
@@ -67,11 +61,10 @@ protected:
 
 } // namespace
 
-TEST_F(SearchHistoryTest, QueryTypesFromRecordStrings)
-{
-    const std::vector<std::pair<std::optional<std::string>, int>> cases{
-        {"omr", 1}, {"omr+osr", 2}, {"sing", 3}, {"say", 4}, {"text", 5}, {"station", 6},
-        {"site", 7}, {"OMR", 0}, {"", 0}, {std::nullopt, 0}, {"pending", 0}};
+TEST_F(SearchHistoryTest, QueryTypesFromRecordStrings) {
+    const std::vector<std::pair<std::optional<std::string>, int>> cases{{"omr", 1},  {"omr+osr", 2},    {"sing", 3},   {"say", 4},
+                                                                        {"text", 5}, {"station", 6},    {"site", 7},   {"OMR", 0},
+                                                                        {"", 0},     {std::nullopt, 0}, {"pending", 0}};
     for (const auto& [text, type] : cases) EXPECT_EQ(VQDQuery::queryTypeForString(text), type) << text.value_or("none");
     auto entry = newEntry();
     for (int type = 0; type <= 9; ++type) {
@@ -80,8 +73,7 @@ TEST_F(SearchHistoryTest, QueryTypesFromRecordStrings)
     }
 }
 
-TEST_F(SearchHistoryTest, NewEntriesGetTheirDefaultsAndDayGroups)
-{
+TEST_F(SearchHistoryTest, NewEntriesGetTheirDefaultsAndDayGroups) {
     auto entry = newEntry();
     ASSERT_TRUE(entry->syncID());
     EXPECT_EQ(entry->syncID()->size(), 21u);
@@ -104,7 +96,8 @@ TEST_F(SearchHistoryTest, NewEntriesGetTheirDefaultsAndDayGroups)
     entry->setQueryPerformedDate(calendar.date(morning));
     entry->setQueryTypeValue(VQDQueryTypePending);
     EXPECT_EQ(entry->queryPerformedDateDisplayGroup(), Date::distantFuture());
-    EXPECT_EQ(entry->searchHistorySectionName(), platform::Bundle::mainBundle()->localizedString("listViewSectionHeaderTitlePendingStringKey"));
+    EXPECT_EQ(entry->searchHistorySectionName(),
+              platform::Bundle::mainBundle()->localizedString("listViewSectionHeaderTitlePendingStringKey"));
     entry->setQueryTypeValue(VQDQueryTypeOMR);
     EXPECT_EQ(entry->queryPerformedDateDisplayGroup(), calendar.date(noon));
 
@@ -124,8 +117,7 @@ TEST_F(SearchHistoryTest, NewEntriesGetTheirDefaultsAndDayGroups)
     EXPECT_TRUE(entry->headerTitle().empty());
 }
 
-TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache)
-{
+TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache) {
     auto entry = newEntry();
     entry->setQueryTypeValue(VQDQueryTypeOMR);
     auto list = trackList(2);
@@ -168,8 +160,7 @@ TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(entry->blobItem()));
 }
 
-TEST_F(SearchHistoryTest, SyncIDsFromOutsideCannotNameAPathOutsideTheBlobFolder)
-{
+TEST_F(SearchHistoryTest, SyncIDsFromOutsideCannotNameAPathOutsideTheBlobFolder) {
     const fs::path blobs = env.dataRoot() / "Library" / "model" / "3" / "blobs";
     for (const std::string hostile : {"../x", "../../../../etc/passwd", "/tmp/x", "a/b", ".."}) {
         auto entry = newEntry();
@@ -183,11 +174,10 @@ TEST_F(SearchHistoryTest, SyncIDsFromOutsideCannotNameAPathOutsideTheBlobFolder)
     EXPECT_FALSE(fs::exists(blobs.parent_path() / "x"));
 }
 
-TEST_F(SearchHistoryTest, RecordsAreCheckedInOrderBeforeTheyFillAnEntry)
-{
-    const platform::Dictionary facts{{"search_id", Value("S7")}, {"created", Value("1000000000.250000")},
+TEST_F(SearchHistoryTest, RecordsAreCheckedInOrderBeforeTheyFillAnEntry) {
+    const platform::Dictionary facts{{"search_id", Value("S7")},           {"created", Value("1000000000.250000")},
                                      {"created_time_zone", Value("3600")}, {"location_lat", Value("0")},
-                                     {"location_lon", Value("2.35")}, {"device_name", Value("phone")}};
+                                     {"location_lon", Value("2.35")},      {"device_name", Value("phone")}};
     struct Case {
         std::string version;
         bool accepted;
@@ -236,8 +226,7 @@ TEST_F(SearchHistoryTest, RecordsAreCheckedInOrderBeforeTheyFillAnEntry)
     EXPECT_FALSE(zero->queryLocationLong());
 }
 
-TEST_F(SearchHistoryTest, AnEntryBecomesARecordAndBack)
-{
+TEST_F(SearchHistoryTest, AnEntryBecomesARecordAndBack) {
     auto entry = newEntry();
     entry->setQueryTypeValue(VQDQueryTypeOMR);
     entry->setQueryPerformedDate(Date(100.5));
@@ -268,13 +257,18 @@ TEST_F(SearchHistoryTest, AnEntryBecomesARecordAndBack)
     EXPECT_FALSE(bare->syncDataDocumentRepresentation());
 }
 
-TEST(HistoryRecordDatesTest, ReleaseDatesAreStandardised)
-{
+TEST(HistoryRecordDatesTest, ReleaseDatesAreStandardised) {
     platform::TestEnvironment env;
-    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
-        {"May 07, 2004", "2004-05-07"}, {"May 7, 2004", "2004-05-07"}, {"2004-05-07", "2004-05-07"}, {"2004 5 7", "2004"},
-        {"2004-13", "2004"},            {"2004-05-32", "2004-05"},    {"04-05-07", std::nullopt},
-        {"1899", std::nullopt},         {"2004-05-07-01", std::nullopt}, {"Mai 07, 2004", std::nullopt},
-        {"2100", "2100"}};
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{{"May 07, 2004", "2004-05-07"},
+                                                                                {"May 7, 2004", "2004-05-07"},
+                                                                                {"2004-05-07", "2004-05-07"},
+                                                                                {"2004 5 7", "2004"},
+                                                                                {"2004-13", "2004"},
+                                                                                {"2004-05-32", "2004-05"},
+                                                                                {"04-05-07", std::nullopt},
+                                                                                {"1899", std::nullopt},
+                                                                                {"2004-05-07-01", std::nullopt},
+                                                                                {"Mai 07, 2004", std::nullopt},
+                                                                                {"2100", "2100"}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(standardizedDateStringFromGeneralDateString(text), expected) << text;
 }

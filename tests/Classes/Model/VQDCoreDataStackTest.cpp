@@ -1,6 +1,6 @@
+#include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/VQDBook.h"
-#include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
@@ -18,8 +18,7 @@ namespace {
 
 class VQDCoreDataStackTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackWillSetDown, nullptr,
                                                               [this](const auto&) { events.push_back("will"); }));
         observers.emplace_back(center(), center().addObserver(kVQDCoreDataStackDidSetDown, nullptr,
@@ -35,8 +34,7 @@ protected:
 
 } // namespace
 
-TEST_F(VQDCoreDataStackTest, StandardStackLivesInTheModelFolderAndIsReplacedAfterSetDown)
-{
+TEST_F(VQDCoreDataStackTest, StandardStackLivesInTheModelFolderAndIsReplacedAfterSetDown) {
     auto stack = VQDSearchHistory::standardStack();
     EXPECT_EQ(stack, VQDSearchHistory::standardStack());
     EXPECT_FALSE(stack->isModelSetUp());
@@ -75,23 +73,21 @@ TEST_F(VQDCoreDataStackTest, StandardStackLivesInTheModelFolderAndIsReplacedAfte
     stack->setDownModel();
 }
 
-TEST_F(VQDCoreDataStackTest, SetDownOfANeverSetUpStackPostsNothingAndAHolderLettingGoDoesNotEndItEarly)
-{
+TEST_F(VQDCoreDataStackTest, SetDownOfANeverSetUpStackPostsNothingAndAHolderLettingGoDoesNotEndItEarly) {
     auto stack = VQDBook::standardStack();
     stack->setDownModel();
     EXPECT_TRUE(events.empty());
 
     ASSERT_TRUE(stack->setUpModel());
     std::weak_ptr<VQDCoreDataStack> watched = stack;
-    platform::ScopedObserver dropper(center(), center().addObserver(kVQDCoreDataStackWillSetDown, stack.get(),
-                                                                    [&](const auto&) { stack.reset(); }));
+    platform::ScopedObserver dropper(
+        center(), center().addObserver(kVQDCoreDataStackWillSetDown, stack.get(), [&](const auto&) { stack.reset(); }));
     watched.lock()->setDownModel();
     EXPECT_EQ(events, (std::vector<std::string>{"will", "did"}));
     EXPECT_TRUE(watched.expired());
 }
 
-TEST_F(VQDCoreDataStackTest, AnIncompatibleStoreLeavesItHalfSetUpUntilItsFilesAreDeleted)
-{
+TEST_F(VQDCoreDataStackTest, AnIncompatibleStoreLeavesItHalfSetUpUntilItsFilesAreDeleted) {
     // A store written by another model under the history's file name.
     VQDFormat3Model::ensureModel3Exists();
     VQDBook::standardModelMOMFilename(); // the model registers with its class
@@ -118,8 +114,7 @@ TEST_F(VQDCoreDataStackTest, AnIncompatibleStoreLeavesItHalfSetUpUntilItsFilesAr
     VQDCoreDataStack::deleteStoreFilesWithNames({"Nothing"}, {NSSQLiteStoreType}, std::nullopt); // no files: no error
 }
 
-TEST_F(VQDCoreDataStackTest, StoreFileNamesAndBinaryStores)
-{
+TEST_F(VQDCoreDataStackTest, StoreFileNamesAndBinaryStores) {
     const fs::path base = "/B";
     EXPECT_EQ(VQDCoreDataStack::modelStoreURLsForFileName("SearchHistoryModel", NSSQLiteStoreType, base),
               (std::vector<fs::path>{"/B/SearchHistoryModel.SQLStore", "/B/SearchHistoryModel.SQLStore-journal"}));
@@ -135,10 +130,8 @@ TEST_F(VQDCoreDataStackTest, StoreFileNamesAndBinaryStores)
     EXPECT_NE(stack->description().find("PSC stores: ()"), std::string::npos);
 }
 
-TEST_F(VQDCoreDataStackTest, WithoutStoresTheBlobOperationsReportNoBlobFolder)
-{
-    auto stack = std::make_shared<VQDCoreDataStack>("searchhistory", std::vector<std::string>{},
-                                                    std::vector<std::string>{}, 2);
+TEST_F(VQDCoreDataStackTest, WithoutStoresTheBlobOperationsReportNoBlobFolder) {
+    auto stack = std::make_shared<VQDCoreDataStack>("searchhistory", std::vector<std::string>{}, std::vector<std::string>{}, 2);
     VQDSearchHistory::standardModelMOMFilename(); // the model registers with its class
     ASSERT_TRUE(stack->setUpModel());
     auto query = VQDQuery::insertInManagedObjectContext(*stack->modelMOC());
@@ -153,8 +146,7 @@ TEST_F(VQDCoreDataStackTest, WithoutStoresTheBlobOperationsReportNoBlobFolder)
 }
 
 // Set-down waits 2 s for the sync semaphore; when it never got it, it must not give one back.
-TEST_F(VQDCoreDataStackTest, SetDownReleasesTheSyncSemaphoreOnlyWhenItTookIt)
-{
+TEST_F(VQDCoreDataStackTest, SetDownReleasesTheSyncSemaphoreOnlyWhenItTookIt) {
     auto& semaphore = VQDSyncCenter::sharedVQDSyncCenter()->semaphore();
     auto stack = VQDSearchHistory::standardStack();
     ASSERT_TRUE(stack->setUpModel());
@@ -176,14 +168,13 @@ TEST_F(VQDCoreDataStackTest, SetDownReleasesTheSyncSemaphoreOnlyWhenItTookIt)
     clock.join();
     EXPECT_FALSE(stack->isModelSetUp());
     EXPECT_FALSE(semaphore.wait(0)); // not released by the set-down
-    semaphore.signal();               // the pusher's own release
+    semaphore.signal();              // the pusher's own release
     EXPECT_TRUE(semaphore.wait(0));
     EXPECT_FALSE(semaphore.wait(0));
     semaphore.signal();
 }
 
-TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt)
-{
+TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt) {
     platform::TestEnvironment env;
     VQDSyncCenter center;
     center.setRateLimitDate(platform::Date(5));
@@ -202,8 +193,7 @@ TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt)
     EXPECT_FALSE(center.isHeartbeatRunning());
 }
 
-TEST(VQDSyncCenterTest, TheFirstPauseDropsPendingSyncRequests)
-{
+TEST(VQDSyncCenterTest, TheFirstPauseDropsPendingSyncRequests) {
     platform::TestEnvironment env;
     VQDSyncCenter center;
     center.requestSearchHistorySync();

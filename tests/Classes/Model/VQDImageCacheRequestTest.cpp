@@ -1,6 +1,6 @@
-#include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDImageCache.h"
+#include "Classes/ui/NSString+VQImageURL.h"
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -125,8 +125,9 @@ TEST(VQDImageCacheRequest, OptionsSkipTheFileAndTheDownload) {
         auto request =
             *VQDImageCacheRequest::requestWithURLString(cache, "http://example.org/" + std::to_string(index++) + ".jpg");
         request->setOptions(c.options);
-        if (c.fileThere) std::ofstream(cache->cachePathForRequest(*request), std::ios::binary).write(
-            reinterpret_cast<const char*>(fixture.data()), std::streamsize(fixture.size()));
+        if (c.fileThere)
+            std::ofstream(cache->cachePathForRequest(*request), std::ios::binary)
+                .write(reinterpret_cast<const char*>(fixture.data()), std::streamsize(fixture.size()));
         auto told = std::make_shared<Told>();
         request->setDelegate(told);
         cache->submitRequest(request);

@@ -1,6 +1,6 @@
+#include "Classes/Model/VQDMediaCache.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
-#include "Classes/Model/VQDMediaCache.h"
 #include "Classes/Model/VQDMediaCacheItemRequest.h"
 #include "Classes/Model/VQDMediaCacheItemUUIDRequest.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -23,8 +23,8 @@ public:
 };
 
 std::shared_ptr<PeravoTrack> track(const char* id, const char* title, const char* artist, const char* album = nullptr) {
-    return PeravoTrack::initWithTrackId(id, title, artist, album ? std::optional<std::string>(album) : std::nullopt,
-                                        std::nullopt, std::nullopt, std::nullopt);
+    return PeravoTrack::initWithTrackId(id, title, artist, album ? std::optional<std::string>(album) : std::nullopt, std::nullopt,
+                                        std::nullopt, std::nullopt);
 }
 
 class VQDMediaCacheTest : public ::testing::Test {
@@ -56,10 +56,9 @@ protected:
 TEST_F(VQDMediaCacheTest, MatchesByWordsAndRemembersAcrossRuns) {
     auto cache = makeCache();
     std::vector<Notification> associations;
-    ScopedObserver observer(NotificationCenter::defaultCenter(),
-                            NotificationCenter::defaultCenter().addObserver(
-                                kVQDMediaCacheDidAssociateTrackIdToUUIDNotification, nullptr,
-                                [&](const Notification& n) { associations.push_back(n); }));
+    ScopedObserver observer(NotificationCenter::defaultCenter(), NotificationCenter::defaultCenter().addObserver(
+                                                                     kVQDMediaCacheDidAssociateTrackIdToUUIDNotification, nullptr,
+                                                                     [&](const Notification& n) { associations.push_back(n); }));
 
     // The featured artist stands in the song's title.
     auto featured = associate(cache, track("t1", "Night Song", "Mira"));

@@ -166,8 +166,8 @@ TEST_F(VQDMediaContainerTest, NothingToLookUpCompletesAtOnce) {
     EXPECT_TRUE(env.drain());
     EXPECT_EQ(server.requestCount(), 0u);
 
-    auto fuller = PeravoTrack::initWithTrackId("42", "Page Title", "Page Artist", "Page Album", std::nullopt,
-                                               std::nullopt, std::nullopt);
+    auto fuller =
+        PeravoTrack::initWithTrackId("42", "Page Title", "Page Artist", "Page Album", std::nullopt, std::nullopt, std::nullopt);
     deferred->updateWithTrack(fuller);
     EXPECT_FALSE(deferred->isUpdating());
     EXPECT_EQ(deferred->title(), "Page Title");
@@ -181,8 +181,8 @@ TEST_F(VQDMediaContainerTest, RecognitionInfoNeedsStartAndSearchId) {
         std::optional<std::string> searchId;
         bool has;
     };
-    for (const auto& c : {Case{10, "S", true}, Case{0, "S", false}, Case{-1, "S", false}, Case{10, "", false},
-                          Case{10, std::nullopt, false}}) {
+    for (const auto& c :
+         {Case{10, "S", true}, Case{0, "S", false}, Case{-1, "S", false}, Case{10, "", false}, Case{10, std::nullopt, false}}) {
         auto container = VQDMediaContainer::initWithTrack(shortTrack(), c.start, c.searchId);
         EXPECT_EQ(container->hasOMRInfo(), c.has) << c.start;
     }

@@ -1,7 +1,7 @@
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
-#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/XMLParser.h"
@@ -34,7 +34,9 @@ public:
 };
 
 struct Listener : VQDPeravoLyricsAlignerDelegate {
-    void lyricsAlignerStateDidChange(VQDPeravoLyricsAligner&, bool running) override { events.push_back(running ? "run" : "stop"); }
+    void lyricsAlignerStateDidChange(VQDPeravoLyricsAligner&, bool running) override {
+        events.push_back(running ? "run" : "stop");
+    }
     void lyricsAlignerLookupStateDidChange(VQDPeravoLyricsAligner&, std::int32_t s) override {
         events.push_back("lookup " + std::to_string(s));
     }
@@ -96,8 +98,7 @@ TEST(VQDPeravoLyricsAlignerTest, ListenersHearChangesOnceAndTicksWhileAligned) {
     NotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
     NotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
     EXPECT_FALSE(aligner->isRunning());
-    EXPECT_EQ(listener->events,
-              (std::vector<std::string>{"run", "alignment 4", "stop", "run", "stop"}));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"run", "alignment 4", "stop", "run", "stop"}));
 }
 
 TEST(VQDPeravoLyricsAlignerTest, LiveAlignmentNeedsAlignedLyricsAndMergeReevaluates) {

@@ -1,6 +1,6 @@
+#include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDItemPresentation.h"
-#include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -16,9 +16,9 @@ TEST(VQDPeravoServerMessageTest, TypeAndPersistenceTables) {
     struct Case {
         std::optional<std::string> text;
         std::uint64_t type;
-    } types[] = {{"error", 1},          {"error_retry", 2}, {"message_dialog", 4}, {"action_dialog", 5},
-                 {"inline", 6},         {"update", 7},      {"settings", 9},       {"setting_update", 10},
-                 {"fb_auth_failure", 11}, {"Error", kNotSet}, {"", kNotSet},       {std::nullopt, kNotSet}};
+    } types[] = {{"error", 1},  {"error_retry", 2},     {"message_dialog", 4},  {"action_dialog", 5},    {"inline", 6},
+                 {"update", 7}, {"settings", 9},        {"setting_update", 10}, {"fb_auth_failure", 11}, {"Error", kNotSet},
+                 {"", kNotSet}, {std::nullopt, kNotSet}};
     for (const Case& c : types) EXPECT_EQ(VQDPeravoServerMessage::typeForTypeStr(c.text), c.type);
     EXPECT_EQ(VQDPeravoServerMessage::persistenceForPersistenceStr("once"), 1u);
     EXPECT_EQ(VQDPeravoServerMessage::persistenceForPersistenceStr("always"), 2u);
@@ -61,11 +61,11 @@ TEST(VQDPeravoServerMessageTest, MessagesFromDocuments) {
     EXPECT_FALSE(inlineElement->inlineTop());
 
     const char* none[] = {
-        "<corvane><tracks/></corvane>",                                       // no message
-        "<corvane><message type='Error'/></corvane>",                         // wrong case
+        "<corvane><tracks/></corvane>",                                         // no message
+        "<corvane><message type='Error'/></corvane>",                           // wrong case
         "<corvane><message type='error'/><message type='nonsense'/></corvane>", // a later invalid one wins
-        "<corvane><tracks/><message type='error'/></corvane>",                // after the lists: never read
-        "<other message_type='error'/>",                                       // no legacy root
+        "<corvane><tracks/><message type='error'/></corvane>",                  // after the lists: never read
+        "<other message_type='error'/>",                                        // no legacy root
         "<message type='error'/>",
         "",
         "not xml",
@@ -102,8 +102,7 @@ TEST(VQDItemPresentationTest, ReadingAndCombining) {
         std::uint64_t value;
     } positions[] = {{"top", 1}, {"bottom", 2}, {"none", 0}, {"Top", kNotSet}};
     for (const Case& c : positions)
-        EXPECT_EQ(VQDItemPresentation::initWithAttributeDictionary({{"social_posts_position", c.position}})
-                      .socialPostsPosition(),
+        EXPECT_EQ(VQDItemPresentation::initWithAttributeDictionary({{"social_posts_position", c.position}}).socialPostsPosition(),
                   c.value);
     EXPECT_EQ(VQDItemPresentation::autoplayFromString("yes"), 1u);
     EXPECT_EQ(VQDItemPresentation::autoplayFromString("no"), 0u);

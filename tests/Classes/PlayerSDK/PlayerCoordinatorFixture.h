@@ -26,9 +26,7 @@ protected:
         };
         coordinator->setHooks(hooks);
     }
-    void TearDown() override {
-        coordinator.reset();
-    }
+    void TearDown() override { coordinator.reset(); }
 
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 

@@ -72,7 +72,8 @@ TEST_F(PlayerCoordinatorTest, PrioritiesPutTheDefaultInFront) {
 }
 
 TEST_F(PlayerCoordinatorTest, AStoredDefaultIsAppliedAtStartAndAnInvalidOneReadsAsPreview) {
-    for (const auto& [stored, expected] : std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>>{{5, {5, 2, 1, 3}}, {42, {2, 1, 3}}}) {
+    for (const auto& [stored, expected] :
+         std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>>{{5, {5, 2, 1, 3}}, {42, {2, 1, 3}}}) {
         defaults().setInteger(stored, "song_playback_default_player");
         VQDPlayerCoordinator::resetForTesting();
         EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->playerPrioritiesForPeravoTrack(), expected) << stored;

@@ -9,15 +9,20 @@ using platform::RemoteCommandCenter;
 
 class LockScreenTest : public PlayerCoordinatorTest {
 protected:
-    std::optional<platform::NowPlayingInfoCenter::Info> shown() { return platform::NowPlayingInfoCenter::defaultCenter()->nowPlayingInfo(); }
+    std::optional<platform::NowPlayingInfoCenter::Info> shown() {
+        return platform::NowPlayingInfoCenter::defaultCenter()->nowPlayingInfo();
+    }
     template <typename T>
-    T shownValue(const char* key) { return std::any_cast<T>(shown()->at(key)); }
+    T shownValue(const char* key) {
+        return std::any_cast<T>(shown()->at(key));
+    }
 
     // Three tracks, the middle one playing on the fake preview player.
     std::shared_ptr<testsupport::FakePlayer> playMiddleTrack() {
         std::vector<std::shared_ptr<VQDPlaylistItem>> queue;
         for (const char* id : {"a", "b", "c"})
-            queue.push_back(VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, testsupport::makeTrack(id, std::string("Title ") + id)));
+            queue.push_back(VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview,
+                                                              testsupport::makeTrack(id, std::string("Title ") + id)));
         load(queue);
         auto player = fakes.player(VQDPlayerServiceTypePreview);
         player->duration = 200;

@@ -83,11 +83,12 @@ TEST_P(SkipTest, WrapsUnderAllAndClampsOtherwise) {
     EXPECT_EQ(coordinator->loopMode(), c.modeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SkipTest,
-                         ::testing::Values(SkipCase{VQDPlayerCoordinator::LoopModeAll, 5, 2, -3, 4, VQDPlayerCoordinator::LoopModeAll},
-                                           SkipCase{VQDPlayerCoordinator::LoopModeOff, 5, 3, 2, 4, VQDPlayerCoordinator::LoopModeOff},
-                                           SkipCase{VQDPlayerCoordinator::LoopModeSingleSong, 4, 1, 5, 3, VQDPlayerCoordinator::LoopModeAll},
-                                           SkipCase{VQDPlayerCoordinator::LoopModeAll, 4, 1, 5, 2, VQDPlayerCoordinator::LoopModeAll}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SkipTest,
+    ::testing::Values(SkipCase{VQDPlayerCoordinator::LoopModeAll, 5, 2, -3, 4, VQDPlayerCoordinator::LoopModeAll},
+                      SkipCase{VQDPlayerCoordinator::LoopModeOff, 5, 3, 2, 4, VQDPlayerCoordinator::LoopModeOff},
+                      SkipCase{VQDPlayerCoordinator::LoopModeSingleSong, 4, 1, 5, 3, VQDPlayerCoordinator::LoopModeAll},
+                      SkipCase{VQDPlayerCoordinator::LoopModeAll, 4, 1, 5, 2, VQDPlayerCoordinator::LoopModeAll}));
 
 TEST_F(PlayerCoordinatorTest, PreviousFromTheFirstItemPlaysTheLastAndKeepsSingleSong) {
     load(items(5));

@@ -1,7 +1,7 @@
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "PlayerSDK/VQDAudioPlayerBase.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
-#include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/PlayerFakes.h"
 
@@ -56,9 +56,11 @@ TEST(VQDGenericPlaylistTest, KeepsTracksOnlyAndHasItsOwnIdentity) {
 TEST(VQDAudioPlayerTest, TogglePausesPlayingAndLoadingAndPlaysOtherwise) {
     platform::TestEnvironment env;
     testsupport::FakePlayer player(VQDPlayerServiceTypePreview);
-    for (auto [state, expected] : std::vector<std::pair<std::int64_t, const char*>>{
-             {VQDAudioPlayerStatePlaying, "pause"}, {VQDAudioPlayerStateLoading, "pause"}, {VQDAudioPlayerStateIdle, "play"},
-             {VQDAudioPlayerStateStopped, "play"}, {VQDAudioPlayerStatePaused, "play"}}) {
+    for (auto [state, expected] : std::vector<std::pair<std::int64_t, const char*>>{{VQDAudioPlayerStatePlaying, "pause"},
+                                                                                    {VQDAudioPlayerStateLoading, "pause"},
+                                                                                    {VQDAudioPlayerStateIdle, "play"},
+                                                                                    {VQDAudioPlayerStateStopped, "play"},
+                                                                                    {VQDAudioPlayerStatePaused, "play"}}) {
         player.setState(state);
         player.togglePlayPause();
         EXPECT_EQ(player.calls.back(), expected) << state;

@@ -32,7 +32,8 @@ std::pair<std::string, std::vector<std::string>> readBack(const std::string& bod
 
 TEST(VQDReverseLookupIDsBodyTest, PlainValuesGiveTheExactBodyAndHostileOnesParseBackUnchanged) {
     EXPECT_EQ(VQDReverseLookupIDsGrabberOperation::requestBody({"a", "b"}, "spotify"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><corvane><ids type=\"spotify\"><id id=\"a\" /><id id=\"b\" /></ids></corvane>");
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><corvane><ids type=\"spotify\"><id id=\"a\" /><id id=\"b\" "
+              "/></ids></corvane>");
     EXPECT_EQ(VQDReverseLookupIDsGrabberOperation::requestBody({}, "spotify"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><corvane><ids type=\"spotify\"></ids></corvane>");
     const std::vector<std::string> hostile{"x\" evil=\"1", "<id id=\"y\"/>", "r&b", "plain"};
@@ -61,7 +62,8 @@ TEST_F(ReverseLookupTest, AReplyOutOfOrderFillsOnlyTheMatches) {
         <track track_id="none" track_name="No partner"/>
         <track track_id="t1"><ids><id type="applemusic" id="s2"/><id type="spotify" id="s1"/></ids></track>
         <track track_id="t2b"><ids><id type="spotify" id="s2"/></ids></track>
-      </tracks></corvane>)", "text/xml");
+      </tracks></corvane>)",
+                   "text/xml");
     defaults().setObject(platform::Value(server.url("")), "api_base_url");
 
     auto op = run({"s1", "s2", "s3", "s1"});
@@ -82,10 +84,13 @@ TEST_F(ReverseLookupTest, AReplyOutOfOrderFillsOnlyTheMatches) {
 
 TEST_F(ReverseLookupTest, AReplyWithoutTracksElementOrAFailureMatchesNothing) {
     testsupport::LoopbackServer server;
-    server.respond("/v2/", 200, R"(<corvane><track track_id="t1"><ids><id type="spotify" id="s1"/></ids></track></corvane>)", "text/xml");
+    server.respond("/v2/", 200, R"(<corvane><track track_id="t1"><ids><id type="spotify" id="s1"/></ids></track></corvane>)",
+                   "text/xml");
     defaults().setObject(platform::Value(server.url("")), "api_base_url");
     EXPECT_FALSE(run({"s1"})->matchedTracks()[0]);
-    server.respond("/v2/", 500, R"(<corvane><tracks><track track_id="t1"><ids><id type="spotify" id="s1"/></ids></track></tracks></corvane>)", "text/xml");
+    server.respond("/v2/", 500,
+                   R"(<corvane><tracks><track track_id="t1"><ids><id type="spotify" id="s1"/></ids></track></tracks></corvane>)",
+                   "text/xml");
     EXPECT_FALSE(run({"s1"})->matchedTracks()[0]);
 }
 
@@ -108,7 +113,8 @@ TEST_F(ReverseLookupTest, AStreamingTrackFindsItsCatalogueTrackOnTheServiceAndTh
     EXPECT_TRUE(answered);
 
     auto streaming = std::make_shared<testsupport::FakeStreamingTrack>("spotify:track:crowns");
-    auto item = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, std::static_pointer_cast<VQDPlayerObject>(streaming));
+    auto item =
+        VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, std::static_pointer_cast<VQDPlayerObject>(streaming));
     load({item});
     std::vector<bool> results;
     coordinator->playItemAtIndex(0, [&](bool ok) {

@@ -40,9 +40,8 @@ TEST(ApplicationHost, DrivesTheDelegateInThePlatformOrder) {
     host.enterForeground(); // after termination nothing happens
 
     // State during each call: 0 active, 1 inactive, 2 background.
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"launch", "active@0", "resign@0", "background@2",
-                                                         "foreground@2", "active@0", "resign@0", "background@2",
-                                                         "terminate@2"}));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"launch", "active@0", "resign@0", "background@2", "foreground@2",
+                                                         "active@0", "resign@0", "background@2", "terminate@2"}));
     EXPECT_TRUE(host.isTerminated());
     EXPECT_EQ(recorder.count(platform::UIApplicationDidEnterBackgroundNotification), 2);
     EXPECT_EQ(recorder.count(platform::UIApplicationWillTerminateNotification), 1);

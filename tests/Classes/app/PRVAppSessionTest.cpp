@@ -3,8 +3,8 @@
 
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/app/PRVAppSession.h"
-#include "Classes/cards/VQFAdTracking.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
+#include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -39,8 +39,10 @@ protected:
     }
 
     void serve(const std::string& document) { std::ofstream(resources_ / "session-document.xml") << document; }
-    void serveFixture() { fs::copy_file(service::ResultFixtures::defaultDirectory() / "session-document.xml",
-                                        resources_ / "session-document.xml", fs::copy_options::overwrite_existing); }
+    void serveFixture() {
+        fs::copy_file(service::ResultFixtures::defaultDirectory() / "session-document.xml", resources_ / "session-document.xml",
+                      fs::copy_options::overwrite_existing);
+    }
 
     // Fetches the served document into the shared session; true when it was parsed and announced.
     bool refresh(const std::string& inner) {
@@ -122,8 +124,7 @@ TEST_F(PRVAppSessionTest, LoggingEndpointAndGroups) {
     auto session = PRVAppSession::sharedPRVAppSession();
     EXPECT_EQ(session->logServerURLString(), std::nullopt);
     EXPECT_EQ(session->logToken(), "t1");
-    EXPECT_EQ(session->logGroups(),
-              (std::map<std::string, std::set<std::string>>{{"search", {"info", "debug", "trace"}}}));
+    EXPECT_EQ(session->logGroups(), (std::map<std::string, std::set<std::string>>{{"search", {"info", "debug", "trace"}}}));
     EXPECT_EQ(session->defaultLogLevels(), (std::set<std::string>{"error", "warning"}));
 }
 
@@ -163,7 +164,8 @@ TEST_F(PRVAppSessionTest, ConsentStreamingAndFooterLinks) {
 
     auto archived = defaults().dataForKey("footer_facebook_like_url");
     ASSERT_TRUE(archived);
-    auto decoded = platform::KeyedUnarchiver::unarchiveObject(*archived, {PeravoExternalLink::kClassName, VQFAdTracking::kClassName});
+    auto decoded =
+        platform::KeyedUnarchiver::unarchiveObject(*archived, {PeravoExternalLink::kClassName, VQFAdTracking::kClassName});
     ASSERT_TRUE(decoded);
     auto link = std::dynamic_pointer_cast<PeravoExternalLink>(*decoded);
     ASSERT_TRUE(link);
@@ -182,8 +184,8 @@ TEST_F(PRVAppSessionTest, ConsentStreamingAndFooterLinks) {
 
 TEST_F(PRVAppSessionTest, StoreButtonSizes) {
     auto session = PRVAppSession::sharedPRVAppSession();
-    const std::pair<std::string, int> cases[] = {{R"(size="XS")", 0}, {R"(size="s")", 1}, {R"(size="xl")", 4},
-                                                 {R"(size="huge")", 2}, {"", 2}};
+    const std::pair<std::string, int> cases[] = {
+        {R"(size="XS")", 0}, {R"(size="s")", 1}, {R"(size="xl")", 4}, {R"(size="huge")", 2}, {"", 2}};
     for (const auto& [attributes, size] : cases) {
         ASSERT_TRUE(refresh("<store_button " + attributes + "/>"));
         EXPECT_EQ(session->iTunesButtonSizeForTopOfTrackPage(), size) << attributes;

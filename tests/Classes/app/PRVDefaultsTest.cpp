@@ -13,12 +13,17 @@ TEST_F(AppShellTest, RegisteredDefaultsHoldTheNamedValuesAndYieldToStoredOnes) {
         platform::Value value;
     };
     const Case cases[] = {
-        {"background_timeout", platform::Value("15")}, {"should_use_port", platform::Value("auto")},
-        {"itms_store_override", platform::Value("")},  {"allow_prebuffering", platform::Value(true)},
-        {"search_on_startup", platform::Value(false)}, {"song_playback_default_player", platform::Value(1)},
-        {"session_duration", platform::Value(300)},    {"reset_db_minimum_interval", platform::Value(43200)},
+        {"background_timeout", platform::Value("15")},
+        {"should_use_port", platform::Value("auto")},
+        {"itms_store_override", platform::Value("")},
+        {"allow_prebuffering", platform::Value(true)},
+        {"search_on_startup", platform::Value(false)},
+        {"song_playback_default_player", platform::Value(1)},
+        {"session_duration", platform::Value(300)},
+        {"reset_db_minimum_interval", platform::Value(43200)},
         {"appleMusicCampaignTokenUserDefaultsKey", platform::Value("kovbersdantwilq")},
-        {"music_speex_quality", platform::Value(10)}, {"max_prebuffer_duration", platform::Value(5.0)},
+        {"music_speex_quality", platform::Value(10)},
+        {"max_prebuffer_duration", platform::Value(5.0)},
         {"search_timeout", platform::Value(10.0)},
     };
     for (const Case& c : cases) EXPECT_EQ(defaults().objectForKey(c.key), c.value) << c.key;

@@ -1,6 +1,6 @@
+#include "AppShellTestFixture.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
-#include "AppShellTestFixture.h"
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
 
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQDUserAgent.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -31,24 +31,34 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
 
     // What the did-launch observer sees proves that every step ran before it.
     bool sawLaunch = false;
-    platform::ScopedObserver observer(
-        platform::NotificationCenter::defaultCenter(),
-        platform::NotificationCenter::defaultCenter().addObserver(
-            kVQLApplicationDidLaunchNotification, nullptr, [&](const platform::Notification& n) {
-                sawLaunch = true;
-                EXPECT_TRUE(platform::RunLoop::isMainThread());
-                EXPECT_EQ(n.object, delegate.get());
-                EXPECT_TRUE(client->calls.size() >= 6);
-                EXPECT_EQ(platform::Window::keyWindow(), delegate->window());
-                EXPECT_NE(VarnelloController::sharedInstance()->navigationController(), nullptr);
-            }));
+    platform::ScopedObserver observer(platform::NotificationCenter::defaultCenter(),
+                                      platform::NotificationCenter::defaultCenter().addObserver(
+                                          kVQLApplicationDidLaunchNotification, nullptr, [&](const platform::Notification& n) {
+                                              sawLaunch = true;
+                                              EXPECT_TRUE(platform::RunLoop::isMainThread());
+                                              EXPECT_EQ(n.object, delegate.get());
+                                              EXPECT_TRUE(client->calls.size() >= 6);
+                                              EXPECT_EQ(platform::Window::keyWindow(), delegate->window());
+                                              EXPECT_NE(VarnelloController::sharedInstance()->navigationController(), nullptr);
+                                          }));
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {S::UserLog,       S::TouchSession, S::RunType,  S::RegisterDefaults,
-                               S::CentralControllerDelegate, S::UserAgentInfo, S::Window, S::RestoreLocation,
-                               S::PurgePageMap,  S::HomePage,      S::MigrationScreen, S::ServerClient,
-                               S::SessionDocument, S::StoreFormat, S::AudioSession,
+    std::vector<S> expected = {S::UserLog,
+                               S::TouchSession,
+                               S::RunType,
+                               S::RegisterDefaults,
+                               S::CentralControllerDelegate,
+                               S::UserAgentInfo,
+                               S::Window,
+                               S::RestoreLocation,
+                               S::PurgePageMap,
+                               S::HomePage,
+                               S::MigrationScreen,
+                               S::ServerClient,
+                               S::SessionDocument,
+                               S::StoreFormat,
+                               S::AudioSession,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
@@ -122,9 +132,9 @@ TEST_F(AppShellTest, ServerClientIsConfiguredAtLaunchAndFollowsTheLifeCycle) {
     auto client = std::make_shared<FakeServerClient>();
     PeravoAppServerClient::setCurrent(client);
     platform::ApplicationHost& host = launch();
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"apiRetries 4", "imageRetries 1", "pause images", "pause api",
-                                                       "tracking api.example.test", "start network",
-                                                       "unpause images", "unpause api"}));
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"apiRetries 4", "imageRetries 1", "pause images", "pause api",
+                                        "tracking api.example.test", "start network", "unpause images", "unpause api"}));
 
     client->calls.clear();
     host.resignActive();
@@ -156,7 +166,8 @@ TEST_F(AppShellTest, LaunchGivesTheUserAgentTheApplicationFacts) {
         platform::UserInterfaceIdiom idiom;
         const char* appNumber;
     };
-    for (Case c : {Case{platform::UserInterfaceIdiom::Phone, "AppNumber=2 "}, Case{platform::UserInterfaceIdiom::Pad, "AppNumber=5 "}}) {
+    for (Case c :
+         {Case{platform::UserInterfaceIdiom::Phone, "AppNumber=2 "}, Case{platform::UserInterfaceIdiom::Pad, "AppNumber=5 "}}) {
         resetShell();
         platform::Device::setUserInterfaceIdiom(c.idiom);
         platform::Bundle::mainBundle()->setInfoValue("CFBundleShortVersionString", platform::Value("7.2.1"));

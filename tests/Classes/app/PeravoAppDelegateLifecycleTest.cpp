@@ -12,10 +12,9 @@ TEST_F(AppShellTest, EveryLifeCycleChangeIsRebroadcast) {
     std::vector<std::string> own;
     for (const auto& name : recorder.names)
         if (name.rfind("kVQL", 0) == 0) own.push_back(name);
-    EXPECT_EQ(own, (std::vector<std::string>{kVQLApplicationWillResignActiveNotification,
-                                             kVQLApplicationDidEnterBackgroundNotification,
-                                             kVQLApplicationWillEnterForegroundNotification,
-                                             kVQLApplicationDidBecomeActiveNotification}));
+    EXPECT_EQ(own, (std::vector<std::string>{
+                       kVQLApplicationWillResignActiveNotification, kVQLApplicationDidEnterBackgroundNotification,
+                       kVQLApplicationWillEnterForegroundNotification, kVQLApplicationDidBecomeActiveNotification}));
 }
 
 TEST_F(AppShellTest, ForegroundNotificationCarriesTheDelegate) {
@@ -23,9 +22,8 @@ TEST_F(AppShellTest, ForegroundNotificationCarriesTheDelegate) {
     const void* object = nullptr;
     platform::ScopedObserver observer(
         platform::NotificationCenter::defaultCenter(),
-        platform::NotificationCenter::defaultCenter().addObserver(
-            kVQLApplicationWillEnterForegroundNotification, nullptr,
-            [&](const platform::Notification& n) { object = n.object; }));
+        platform::NotificationCenter::defaultCenter().addObserver(kVQLApplicationWillEnterForegroundNotification, nullptr,
+                                                                  [&](const platform::Notification& n) { object = n.object; }));
     host.enterBackground();
     host.enterForeground();
     EXPECT_EQ(object, PeravoAppDelegate::sharedInstance().get());

@@ -1,5 +1,5 @@
-#include "AppShellTestFixture.h"
 #include "../migration/OldDataFixture.h"
+#include "AppShellTestFixture.h"
 
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/migration/IntroMigrationViewController.h"
@@ -13,8 +13,8 @@ namespace {
 // The value step 1 of the last run logged under a key, from the migration report.
 std::optional<std::string> firstStepValue(platform::TestEnvironment& env, const std::string& key) {
     std::shared_ptr<VQDDataDocument> document;
-    PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->dataDocumentForMigrationsAfter(
-        std::nullopt, std::nullopt, 2, [&](auto d) { document = d; });
+    PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->dataDocumentForMigrationsAfter(std::nullopt, std::nullopt, 2,
+                                                                                             [&](auto d) { document = d; });
     env.drain();
     if (!document || document->rootElement()->elements().empty()) return std::nullopt;
     const auto& run = *document->rootElement()->elements().back();
@@ -47,8 +47,7 @@ TEST_F(AppShellTest, LaunchWithOldDataMigratesItIntoTheStores) {
     EXPECT_EQ(firstStepValue(env_, "iCloudWasOn"), "1");
     auto searches = olddata::storedSearches();
     EXPECT_EQ(searches.size(), 5u) << "three format-1 searches and two format-2 ones";
-    for (const auto& [id, search] : searches)
-        EXPECT_TRUE(search.results > 0 || search.audio) << id << " came with its blob";
+    for (const auto& [id, search] : searches) EXPECT_TRUE(search.results > 0 || search.audio) << id << " came with its blob";
     EXPECT_EQ(olddata::storedBookmarks().size(), 3u);
     // The report of the run goes out 3 s after its end, within this test.
     env_.advance(IntroMigrationViewController::kReportDelay);

@@ -93,8 +93,8 @@ TEST_F(AppWiringTest, TheCentralControllerHearsTheDefaultHostsReachability) {
     EXPECT_EQ(controller->networkString(), "&network=wifi");
     EXPECT_EQ(recorder.count(kVarnelloNetworkReachabilityDidChangeNotification), 0); // the first report
 
-    platform::NetworkReachability::setFlagsForTesting(host, platform::kReachabilityFlagsReachable |
-                                                                platform::kReachabilityFlagsIsWWAN);
+    platform::NetworkReachability::setFlagsForTesting(host,
+                                                      platform::kReachabilityFlagsReachable | platform::kReachabilityFlagsIsWWAN);
     ASSERT_TRUE(env_.runUntil([&] { return recorder.count(kVarnelloNetworkReachabilityDidChangeNotification) == 1; }));
     EXPECT_EQ(controller->networkString(), "&network=cell");
 }

@@ -24,8 +24,7 @@ TEST(PeravoPreferredLanguages, RegionalVariantGoesFirst) {
         {{"pt-BR"}, "BR", {"pt-BR"}},
         {{}, "GB", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PeravoPreferredLanguages::rewritten(c.languages, c.region), c.expected) << c.region;
+    for (const Case& c : cases) EXPECT_EQ(PeravoPreferredLanguages::rewritten(c.languages, c.region), c.expected) << c.region;
 }
 
 TEST_F(AppShellTest, LaunchRewriteStoresTheListForTheLocaleRegion) {

@@ -99,7 +99,8 @@ TEST_F(LinkRoutingTest, EachLinkGoesToTheFirstClassThatWantsIt) {
     // the maker's site only when asked to take web addresses.
     EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStr("varnello-free://x"), 2);
     EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStr("http://example.org"), 1);
-    EXPECT_EQ(VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStrShouldHandleWebURLs("https://www.varnello.net/", false), 1);
+    EXPECT_EQ(
+        VQDExternalLinkVarnelloLinkRequest::handlingPriorityForURLStrShouldHandleWebURLs("https://www.varnello.net/", false), 1);
 
     // A server link goes by its action address and is carried by the request.
     auto link = PeravoExternalLink::initWithAttributes({{"url", platform::Value("mailto:a@varnello.net")}});

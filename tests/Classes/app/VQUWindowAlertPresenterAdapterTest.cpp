@@ -99,8 +99,8 @@ TEST_F(AssistantAlertTest, TheCancellationFlagMapsToTheTapOutsidePolicy) {
         calls_.clear();
         auto alert = titled("alert");
         if (c.inRect)
-            presenter_->presentAlertViewControllerInRect(alert, Rect(10, 20, 100, 50), nullptr, delegate_, false,
-                                                         nullptr, c.cancellable, false);
+            presenter_->presentAlertViewControllerInRect(alert, Rect(10, 20, 100, 50), nullptr, delegate_, false, nullptr,
+                                                         c.cancellable, false);
         else
             presenter_->presentAlertViewController(alert, Size(100, 50), delegate_, false, nullptr, c.cancellable);
         ASSERT_EQ(window_->topAlertViewController(), alert);

@@ -1,8 +1,8 @@
 #include "AppShellTestFixture.h"
 
 #include "Classes/app/PeravoNavigationController.h"
-#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "platform/ui/View.h"
 
 using platform::Rect;

@@ -30,10 +30,9 @@ TEST_F(AppShellTest, NetworkStringFollowsTheLastReachabilityFlags) {
 TEST_F(AppShellTest, ReachabilityChangeIsAnnouncedWithItsFlagsButNotTheFirstReport) {
     auto controller = VarnelloController::sharedInstance();
     std::vector<Notification> posted;
-    ScopedObserver observer(NotificationCenter::defaultCenter(),
-                            NotificationCenter::defaultCenter().addObserver(
-                                kVarnelloNetworkReachabilityDidChangeNotification, nullptr,
-                                [&](const Notification& n) { posted.push_back(n); }));
+    ScopedObserver observer(NotificationCenter::defaultCenter(), NotificationCenter::defaultCenter().addObserver(
+                                                                     kVarnelloNetworkReachabilityDidChangeNotification, nullptr,
+                                                                     [&](const Notification& n) { posted.push_back(n); }));
 
     controller->reachabilityFlagsChanged(kReachabilityFlagsReachable);
     EXPECT_TRUE(posted.empty());

@@ -47,10 +47,7 @@ TEST(CardAppearanceDescriptor, ColourSettersLowerCaseKeepUnreadableTextAndClearO
         bool hasColour;
     };
     const Case cases[] = {
-        {"AB12CD", "ab12cd", true},
-        {"xyz", "xyz", false},
-        {"12345", "12345", false},
-        {"", "", false},
+        {"AB12CD", "ab12cd", true},          {"xyz", "xyz", false}, {"12345", "12345", false}, {"", "", false},
         {std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -110,8 +107,8 @@ TEST(CardAppearanceDescriptor, StrokeAndEffectiveRadius) {
         double width, radius, strokeWidth, effective;
     };
     const Case cases[] = {
-        {true, 1, 3, 1, 3},    {true, 1, 1.5, 1, 0}, {false, 1, 1.5, 0, 1.5},
-        {true, 2, 8, 2, 8},    {true, 0, 0.5, 0, 0}, {false, 4, 2, 0, 2},
+        {true, 1, 3, 1, 3}, {true, 1, 1.5, 1, 0}, {false, 1, 1.5, 0, 1.5},
+        {true, 2, 8, 2, 8}, {true, 0, 0.5, 0, 0}, {false, 4, 2, 0, 2},
     };
     for (const Case& c : cases) {
         VQUCardAppearanceDescriptor d;

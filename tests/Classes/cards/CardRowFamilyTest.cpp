@@ -67,8 +67,8 @@ TEST_F(CardRowFamilyTest, LayoutPlacesElementsInTheirOrder) {
 TEST_F(CardRowFamilyTest, HeightFollowsTheLabelsButNeverDropsBelowTheImage) {
     EXPECT_EQ(Row::rowHeightWithTitleText(std::nullopt, std::nullopt, 320), 44);
     const std::string longText(400, 'w');
-    const double height = Row::rowHeightWithTitleText(longText, "subtitle", 320, {44, 44}, {12, 9, 5, 5, 12}, {9, 9},
-                                                      nullptr, {Row::ElementLabels, Row::ElementImage});
+    const double height = Row::rowHeightWithTitleText(longText, "subtitle", 320, {44, 44}, {12, 9, 5, 5, 12}, {9, 9}, nullptr,
+                                                      {Row::ElementLabels, Row::ElementImage});
     const double labels = VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(
         {Row::classTitleAttributes(), Row::classSubtitleAttributes()}, {longText, std::string("subtitle")}, 250);
     EXPECT_EQ(height, std::max(18 + std::floor(labels), 44.0));
@@ -163,8 +163,8 @@ TEST_F(CardRowFamilyTest, AlbumRowTexts) {
     auto single = PeravoAlbum::initWithAttributes({{"album_id", "a3"}, {"tracks_count", "1"}}, std::nullopt, nullptr);
     EXPECT_EQ(VQUDefaultDetailAlbumCardRow::releaseYearAndTrackNumberStringWithAlbum(single),
               "1 " + VQULocalizedString::albumPageTrackInAlbum());
-    auto dated = PeravoAlbum::initWithAttributes({{"album_id", "a4"}, {"tracks_count", "12"}, {"date", "2004"}},
-                                                 std::nullopt, nullptr);
+    auto dated =
+        PeravoAlbum::initWithAttributes({{"album_id", "a4"}, {"tracks_count", "12"}, {"date", "2004"}}, std::nullopt, nullptr);
     EXPECT_EQ(VQUDefaultDetailAlbumCardRow::releaseYearAndTrackNumberStringWithAlbum(dated),
               "2004 - 12 " + VQULocalizedString::albumPageTracksInAlbum());
     EXPECT_EQ(VQUDefaultDetailAlbumCardRow::releaseYearAndTrackNumberStringWithAlbum(nullptr), "");

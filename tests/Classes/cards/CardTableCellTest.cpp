@@ -97,8 +97,8 @@ TEST_F(CardTableCellTest, BackgroundImageKeepsCornersAndBorderUnstretched) {
     EXPECT_EQ(image.capInsets, (EdgeInsets{8, 8, 0, 8}));
     auto middle = Background::stretchableCellBackgroundImageWithCellPosition(VQUCardCellPositionMiddle, *d, nullptr);
     EXPECT_EQ(middle.capInsets, (EdgeInsets{0, 2, 0, 2}));
-    auto def = Background::stretchableCellBackgroundImageWithCellPosition(
-        VQUCardCellPositionSingle, VQUCardAppearanceDescriptor(), nullptr);
+    auto def = Background::stretchableCellBackgroundImageWithCellPosition(VQUCardCellPositionSingle,
+                                                                          VQUCardAppearanceDescriptor(), nullptr);
     EXPECT_EQ(def.image->size(), (platform::Size{7, 7}));
 
     // Square corners still leave room for the border on both sides.

@@ -28,9 +28,9 @@ TEST(CardTableViewTest, CardsFlattenIntoTableRowsAndMapBothWays) {
         std::vector<long> rows;
         bool title, sponsor;
         std::vector<unsigned long> positions;
-        IndexPath cardRow;     // card coordinates of an existing row
-        long tableRow;         // where it is
-        IndexPath insertion;   // card coordinates of a row about to be inserted
+        IndexPath cardRow;   // card coordinates of an existing row
+        long tableRow;       // where it is
+        IndexPath insertion; // card coordinates of a row about to be inserted
         long insertedAt;
     };
     const std::vector<Case> cases = {
@@ -184,8 +184,10 @@ TEST(CardTableViewTest, CardSpecificReuseIdentifiersKeepCellsToTheirCard) {
     for (const IndexPath& path : s.table().indexPathsForVisibleRows()) {
         auto cell = s.table().cellForRowAtIndexPath(path);
         EXPECT_FALSE(cellsOfCard0.count(cell.get()));
-        if (path.section == 6) EXPECT_EQ(cell->reuseIdentifier(), FakeRow::kClassName);
-        else EXPECT_EQ(cell->reuseIdentifier(), std::to_string(path.section) + "_mine");
+        if (path.section == 6)
+            EXPECT_EQ(cell->reuseIdentifier(), FakeRow::kClassName);
+        else
+            EXPECT_EQ(cell->reuseIdentifier(), std::to_string(path.section) + "_mine");
     }
 }
 

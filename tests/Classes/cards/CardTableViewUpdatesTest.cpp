@@ -55,9 +55,9 @@ TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimat
         << "the second one's fade takes the platform's time outside a view animation";
     env.advance(0.31);
     env.drain();
-    EXPECT_EQ(log, (Log{"data 0.3", "updates 0.3 in animation 0.3", "count 1", "done 0.3", "data -1",
-                        "updates -1 in animation none", "count 1", "done -1", "data 0", "updates 0 in animation 0",
-                        "count 1", "done 0"}));
+    EXPECT_EQ(log,
+              (Log{"data 0.3", "updates 0.3 in animation 0.3", "count 1", "done 0.3", "data -1", "updates -1 in animation none",
+                   "count 1", "done -1", "data 0", "updates 0 in animation 0", "count 1", "done 0"}));
     EXPECT_EQ(s.table().numberOfRowsInSection(0), 5);
     EXPECT_TRUE(s.view->lastUpdateStatus().ok());
 }
@@ -65,9 +65,10 @@ TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimat
 TEST(CardTableViewUpdatesTest, UpdateWithoutDataSourceStillCompletes) {
     auto view = VQUCardTableView::initWithFrame({0, 0, 320, 480});
     std::vector<std::string> log;
-    view->performBatchUpdatesWithDuration(0, [&] { log.push_back("data"); }, [&] { log.push_back("updates"); },
-                                          [&] { log.push_back("done"); });
-    view->performBatchUpdatesWithDuration(0, [&] { log.push_back("data"); }, nullptr, [&] { log.push_back("done"); });
+    view->performBatchUpdatesWithDuration(
+        0, [&] { log.push_back("data"); }, [&] { log.push_back("updates"); }, [&] { log.push_back("done"); });
+    view->performBatchUpdatesWithDuration(
+        0, [&] { log.push_back("data"); }, nullptr, [&] { log.push_back("done"); });
     EXPECT_EQ(log, (std::vector<std::string>{"done", "done"}));
 }
 
@@ -80,7 +81,8 @@ TEST(CardTableViewUpdatesTest, WholeCardRequestsReloadTheSectionAndSkipAVanished
     s.page->add("C", {1});
     s.show();
     auto b = s.page->identifiers[1];
-    s.view->requestCardReconfiguration(b, [&] { s.page->cards[1]->rows = {3}; }, 0.3);
+    s.view->requestCardReconfiguration(
+        b, [&] { s.page->cards[1]->rows = {3}; }, 0.3);
     EXPECT_EQ(s.table().lastAppliedUpdates().front().kind, TableViewUpdate::ReloadSections);
     EXPECT_EQ(s.table().lastAppliedUpdates().front().animation, TableViewRowAnimation::Fade);
     EXPECT_EQ(s.table().numberOfRowsInSection(1), 3);
@@ -118,19 +120,32 @@ TEST(CardTableViewUpdatesTest, RowChangesInCardCoordinatesMapIntoTheCardsSection
     s.show();
     const auto& id = s.page->identifiers[1];
     s.view->performBatchUpdatesWithDuration(
-        -1, [&] { b->rows = {2, 2}; },
-        [&] { s.view->insertRowsAtIndexPaths({{1, 0}}, TableViewRowAnimation::Middle, id); }, nullptr);
+        -1,
+        [&] {
+            b->rows = {2, 2};
+        },
+        [&] {
+            s.view->insertRowsAtIndexPaths({{1, 0}}, TableViewRowAnimation::Middle, id);
+        },
+        nullptr);
     ASSERT_EQ(s.table().lastAppliedUpdates().size(), 1u);
     EXPECT_EQ(s.table().lastAppliedUpdates()[0].rows, (std::vector<IndexPath>{{1, 3}}));
     EXPECT_EQ(s.table().lastAppliedUpdates()[0].animation, TableViewRowAnimation::Middle);
     s.view->performBatchUpdatesWithDuration(
-        -1, [&] { b->rows = {1, 2}; },
-        [&] { s.view->deleteRowsAtIndexPaths({{0, 1}}, TableViewRowAnimation::None, id); }, nullptr);
+        -1,
+        [&] {
+            b->rows = {1, 2};
+        },
+        [&] {
+            s.view->deleteRowsAtIndexPaths({{0, 1}}, TableViewRowAnimation::None, id);
+        },
+        nullptr);
     EXPECT_EQ(s.table().lastAppliedUpdates()[0].rows, (std::vector<IndexPath>{{1, 2}}));
     EXPECT_TRUE(s.view->lastUpdateStatus().ok());
 
     // A change the card did not announce rightly is the table's error, and a reload.
-    s.view->performBatchUpdatesWithDuration(-1, [&] { b->rows = {1}; }, [] {}, nullptr);
+    s.view->performBatchUpdatesWithDuration(
+        -1, [&] { b->rows = {1}; }, [] {}, nullptr);
     EXPECT_FALSE(s.view->lastUpdateStatus().ok());
     EXPECT_EQ(s.table().numberOfRowsInSection(1), 2);
 }
@@ -167,8 +182,8 @@ TEST(CardTableViewUpdatesTest, PushAndPopKeepTheRememberedRowInPlace) {
         watch->view = s.view.get();
         watch->seen = &correcting;
         s.view->setScrollDelegate(watch);
-        s.view->requestCardReconfiguration(s.page->identifiers[0],
-                                           [&] { s.page->cards[0]->rows = {c.newRowsOfFirstCard}; }, 0);
+        s.view->requestCardReconfiguration(
+            s.page->identifiers[0], [&] { s.page->cards[0]->rows = {c.newRowsOfFirstCard}; }, 0);
         s.view->popPosition();
         EXPECT_EQ(s.table().contentOffset().y, c.startOffset + c.offsetChange);
         EXPECT_GE(s.table().contentOffset().y, 0);

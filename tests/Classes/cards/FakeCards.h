@@ -24,7 +24,10 @@ public:
     static constexpr const char* kClassName = "FakeRow";
     using VQUCardRow::VQUCardRow;
     std::string className() const override { return kClassName; }
-    void prepareForReuse() override { ++reuses; filled = false; }
+    void prepareForReuse() override {
+        ++reuses;
+        filled = false;
+    }
     int reuses = 0;
     bool filled = false;
     std::string text;
@@ -41,8 +44,8 @@ public:
 struct FakeCard : VQUCardDataSource, VQUCardBaseDelegate {
     std::string name;
     Log* log = nullptr;
-    std::vector<long> rows{1};                 // rows of each card section
-    std::optional<long> numberOfSections;      // none: not answered (one section of rows[0])
+    std::vector<long> rows{1};            // rows of each card section
+    std::optional<long> numberOfSections; // none: not answered (one section of rows[0])
     bool title = false;
     bool sponsor = false;
     std::optional<std::vector<long>> sectionTypes;
@@ -53,14 +56,16 @@ struct FakeCard : VQUCardDataSource, VQUCardBaseDelegate {
     std::string titleText;
     bool fillsTitle = false;
     std::optional<double> measuredHeight;
-    bool reportRows = false;                   // log content row display reports
+    bool reportRows = false; // log content row display reports
     bool logSelection = true;
-    int unpreparedFills = 0;                   // reused rows filled without prepareForReuse
+    int unpreparedFills = 0; // reused rows filled without prepareForReuse
     std::function<void(VQUCardRow&, long section, long row)> fill;
     std::function<void(VQUCardTitleConfiguration&)> fillTitle;
     std::function<void(VQUCardSponsorshipConfiguration&)> fillSponsorship;
 
-    void write(const std::string& line) { if (log) log->push_back(name + " " + line); }
+    void write(const std::string& line) {
+        if (log) log->push_back(name + " " + line);
+    }
 
     long cardTableViewNumberOfRowsInSection(VQUCardTableView&, long section, std::optional<long>,
                                             const VQFCardIdentifierPtr&) override {
@@ -79,15 +84,15 @@ struct FakeCard : VQUCardDataSource, VQUCardBaseDelegate {
                                                                                    const VQFCardIdentifierPtr&) override {
         return sectionTypes;
     }
-    std::optional<std::string> cardTableViewCardSpecificRowReuseIdentifierInSection(
-        VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) override {
+    std::optional<std::string> cardTableViewCardSpecificRowReuseIdentifierInSection(VQUCardTableView&, long, long,
+                                                                                    const VQFCardRowIdentifierPtr&,
+                                                                                    const VQFCardIdentifierPtr&) override {
         return specificReuseIdentifier;
     }
     bool cardTableViewShouldShowSponsorSectionForCardWithIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr&) override {
         return sponsor;
     }
-    bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&,
-                                                                      const VQFCardIdentifierPtr&) override {
+    bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&, const VQFCardIdentifierPtr&) override {
         return title;
     }
 
@@ -111,22 +116,20 @@ struct FakeCard : VQUCardDataSource, VQUCardBaseDelegate {
                                                     const VQFCardIdentifierPtr&) override {
         fillSponsorship(configuration);
     }
-    void base_cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration& separator, long,
-                                                     long, const VQFCardRowIdentifierPtr&,
-                                                     const VQFCardIdentifierPtr&) override {
+    void base_cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration& separator, long, long,
+                                                     const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) override {
         separator.separatorStyle = separatorStyle;
     }
     void base_cardTableViewConfigureSponsorCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration& separator,
                                                             const VQFCardIdentifierPtr&) override {
         separator.separatorStyle = sponsorSeparatorStyle;
     }
-    std::optional<double> base_cardTableViewHeightForRowInSection(VQUCardTableView&, long, long,
-                                                                  const VQFCardRowIdentifierPtr&, double,
-                                                                  const VQFCardIdentifierPtr&) override {
+    std::optional<double> base_cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
+                                                                  double, const VQFCardIdentifierPtr&) override {
         return measuredHeight;
     }
-    void base_cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long section, long row,
-                                                       const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) override {
+    void base_cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long section, long row, const VQFCardRowIdentifierPtr&,
+                                                       const VQFCardIdentifierPtr&) override {
         if (reportRows) write("row in " + std::to_string(section) + "." + std::to_string(row));
     }
     void base_cardTableViewDidEndDisplayingCardRowInSection(VQUCardTableView&, long section, long row,
@@ -134,15 +137,15 @@ struct FakeCard : VQUCardDataSource, VQUCardBaseDelegate {
                                                             const VQFCardIdentifierPtr&) override {
         if (reportRows) write("row out " + std::to_string(section) + "." + std::to_string(row));
     }
-    void base_cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long section, long row,
-                                                     const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) override {
+    void base_cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long section, long row, const VQFCardRowIdentifierPtr&,
+                                                     const VQFCardIdentifierPtr&) override {
         if (logSelection) write("select " + std::to_string(section) + "." + std::to_string(row));
     }
     void base_cardTableViewDidSelectCardTitleForCardIdentifer(VQUCardTableView&, const VQFCardIdentifierPtr&) override {
         if (logSelection) write("select title");
     }
-    void base_cardTableViewWillDeselectCardRowInSection(VQUCardTableView&, long section, long row,
-                                                        const VQFCardRowIdentifierPtr&, const VQFCardIdentifierPtr&) override {
+    void base_cardTableViewWillDeselectCardRowInSection(VQUCardTableView&, long section, long row, const VQFCardRowIdentifierPtr&,
+                                                        const VQFCardIdentifierPtr&) override {
         if (logSelection) write("willDeselect " + std::to_string(section) + "." + std::to_string(row));
     }
 };
@@ -152,7 +155,7 @@ struct FakeCards : VQUCardTableViewDataSource, VQUCardTableViewDelegate {
     Log log;
     std::vector<std::shared_ptr<FakeCard>> cards;
     std::vector<VQFCardIdentifierPtr> identifiers;
-    std::optional<double> gap;                 // none: not answered
+    std::optional<double> gap; // none: not answered
     std::vector<VQUCardAppearanceDescriptorPtr> descriptors;
     bool logCounts = false;
     bool logCards = true;
@@ -178,8 +181,8 @@ struct FakeCards : VQUCardTableViewDataSource, VQUCardTableViewDelegate {
         return i < 0 ? "?" : cards[std::size_t(i)]->name;
     }
 
-    std::shared_ptr<VQUCardDataSource> cardTableViewDataSourceForCardWithCardIdentifier(
-        VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
+    std::shared_ptr<VQUCardDataSource>
+    cardTableViewDataSourceForCardWithCardIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
         long i = indexOf(identifier);
         return i < 0 ? nullptr : cards[std::size_t(i)];
     }
@@ -190,13 +193,13 @@ struct FakeCards : VQUCardTableViewDataSource, VQUCardTableViewDelegate {
         if (logCounts) log.push_back("count " + std::to_string(cards.size()));
         return long(cards.size());
     }
-    VQUCardAppearanceDescriptorPtr cardTableViewAppearanceDescriptorForCardWithIdentifier(
-        VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
+    VQUCardAppearanceDescriptorPtr
+    cardTableViewAppearanceDescriptorForCardWithIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
         long i = indexOf(identifier);
         return i >= 0 && i < long(descriptors.size()) ? descriptors[std::size_t(i)] : nullptr;
     }
-    std::shared_ptr<VQUCardBaseDelegate> cardTableViewDelegateForCardWithCardIdentifier(
-        VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
+    std::shared_ptr<VQUCardBaseDelegate>
+    cardTableViewDelegateForCardWithCardIdentifier(VQUCardTableView&, const VQFCardIdentifierPtr& identifier) override {
         long i = indexOf(identifier);
         return i < 0 ? nullptr : cards[std::size_t(i)];
     }

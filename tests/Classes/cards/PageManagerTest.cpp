@@ -1,6 +1,6 @@
-#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/cards/VQFPath.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ViewController.h"
 

@@ -69,9 +69,7 @@ protected:
                                     number(kPRVModelMigrationEngineProgressTotalSteps)});
             });
     }
-    void TearDown() override {
-        platform::NotificationCenter::defaultCenter().removeObserver(observer);
-    }
+    void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(observer); }
 
     // Every step becomes a scripted one.
     void scriptSteps(std::function<void(int)> during = {}, int failing = 0) {

@@ -42,7 +42,8 @@ TEST(ModelDumper, PrintsFormat2PackagesSectionBySection) {
     auto second = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Section: 5", 0) == 0; });
     EXPECT_LT(first, second) << "search-history sections newest first";
     EXPECT_TRUE(has(lines, "Audio data"));
-    EXPECT_TRUE(has(lines, "UUID: '0600000200.0000000004' (" + PRVModelDumper::dateStringFromUUID("0600000200.0000000004") + ")"));
+    EXPECT_TRUE(
+        has(lines, "UUID: '0600000200.0000000004' (" + PRVModelDumper::dateStringFromUUID("0600000200.0000000004") + ")"));
     EXPECT_TRUE(has(lines, "+Item list 'Blob' with 1 items of type Peravo data type Track"));
     EXPECT_TRUE(has(lines, "++>Track name: 'Song t-4' (t-4)"));
 
@@ -57,7 +58,8 @@ TEST(ModelDumper, PrintsFormat1FilesAndStopsAtUnreadableOnes) {
     EXPECT_TRUE(has(searches, "Sections: 1"));
     EXPECT_TRUE(has(searches, "Total items: 2"));
     EXPECT_TRUE(has(searches, "+Number of results 1"));
-    EXPECT_TRUE(std::any_of(searches.begin(), searches.end(), [](auto& l) { return l.find("Query results (") != std::string::npos; }));
+    EXPECT_TRUE(
+        std::any_of(searches.begin(), searches.end(), [](auto& l) { return l.find("Query results (") != std::string::npos; }));
     auto bookmarks = dump(lib / "bookmarks", 2, 1);
     EXPECT_TRUE(has(bookmarks, "Sections: 2"));
     EXPECT_TRUE(has(bookmarks, "+Item list 'Section 'Tracks'' with 1 items of type Peravo data type None"));

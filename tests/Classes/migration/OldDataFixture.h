@@ -48,8 +48,8 @@ inline void write(const fs::path& path, const platform::Data& bytes) {
 }
 
 inline fs::path audioFile(const fs::path& library, platform::Date when, bool pending) {
-    const auto name = pending ? PeravoQuery::queryAudioPathForDate(when).filename()
-                              : PeravoQuery::resultsAudioPathForDate(when).filename();
+    const auto name =
+        pending ? PeravoQuery::queryAudioPathForDate(when).filename() : PeravoQuery::resultsAudioPathForDate(when).filename();
     return library / "query_audio" / name;
 }
 
@@ -74,9 +74,8 @@ inline std::shared_ptr<PeravoQuery> search(const fs::path& library, double when,
 inline void writeFormat1(const fs::path& library) {
     using Map = platform::ArchiveNode::Map;
     using List = platform::ArchiveNode::List;
-    write(library / "searches",
-          archive(Map{{"Today", List{search(library, 600000000.5, "sid-1", "0600000000.5000000001"),
-                                     search(library, 600000100, "")}}}));
+    write(library / "searches", archive(Map{{"Today", List{search(library, 600000000.5, "sid-1", "0600000000.5000000001"),
+                                                           search(library, 600000100, "")}}}));
     write(library / "oldSearches", archive(Map{{"Earlier", List{search(library, 500000000, "sid-3")}}}));
     auto song = track("bt-1", "Bookmarked Song");
     song->setCloudUID("0590000000.0000000007");

@@ -16,9 +16,7 @@ namespace {
 
 class OldDataMigrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::nullopt);
-    }
+    void SetUp() override { PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(std::nullopt); }
 
     std::shared_ptr<PRVModelMigrationEngine> migrate() {
         PRVModelMigrationEngine::resetForTesting();
@@ -31,8 +29,8 @@ protected:
     // The values the steps logged, by step number, from the record store's report.
     std::map<std::string, std::string> logged(std::size_t stepIndex) {
         std::shared_ptr<VQDDataDocument> document;
-        PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->dataDocumentForMigrationsAfter(
-            std::nullopt, std::nullopt, 2, [&](auto d) { document = d; });
+        PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->dataDocumentForMigrationsAfter(std::nullopt, std::nullopt, 2,
+                                                                                                 [&](auto d) { document = d; });
         env.drain();
         std::map<std::string, std::string> out;
         if (!document) return out;
@@ -120,16 +118,20 @@ TEST_F(OldDataMigrationTest, ItemsThatWouldLoseTheirBlobStopTheRunAndKeepTheOldF
         unsigned long failingStep;
         const char* kept;
     } cases[] = {
-        {"a bookmark without its item", [](const fs::path& lib) {
+        {"a bookmark without its item",
+         [](const fs::path& lib) {
              olddata::writePackage(lib / "Bookmarks.varnellobookmark", "bookmark.data", PRVHistoryItems::kInsertFirst,
                                    {olddata::format2Bookmark("0590000100.0000000008", olddata::track("b", "B"), false)});
-         }, 8, "Bookmarks.varnellobookmark"},
-        {"a search whose files are gone", [](const fs::path& lib) {
+         },
+         8, "Bookmarks.varnellobookmark"},
+        {"a search whose files are gone",
+         [](const fs::path& lib) {
              olddata::writePackage(lib / "History.varnellohistory", "history.data", PRVHistoryItems::kInsertByDate,
                                    {olddata::format2Search("0600000300.0000000005", 600000300, std::nullopt)});
-         }, 11, "History.varnellohistory"},
-        {"an unreadable format-1 file", [](const fs::path& lib) { olddata::write(lib / "bookmarks", platform::Data{'x'}); },
-         6, "bookmarks"},
+         },
+         11, "History.varnellohistory"},
+        {"an unreadable format-1 file", [](const fs::path& lib) { olddata::write(lib / "bookmarks", platform::Data{'x'}); }, 6,
+         "bookmarks"},
     };
     for (const auto& c : cases) {
         fs::remove_all(library());

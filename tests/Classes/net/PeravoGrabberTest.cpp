@@ -43,7 +43,9 @@ protected:
     PeravoGrabberTest() {
         VQDLogHelper::setAPIErrorSink([this](const VQDLogHelper::APIErrorEvent& e) { logged.push_back(e); });
     }
-    bool reported(RecordingDelegate& d, int count = 1) { return env.runUntil([&] { return d.reports >= count; }); }
+    bool reported(RecordingDelegate& d, int count = 1) {
+        return env.runUntil([&] { return d.reports >= count; });
+    }
     // Failures are reported a moment after the last connection failed.
     bool failed(RecordingDelegate& d) {
         return testsupport::runUntilAdvancing(
@@ -192,7 +194,9 @@ protected:
         NetworkThread::shared().setConnectToForTesting(
             {std::string(PeravoGrabber::kServiceDomain) + ":443:127.0.0.1:" + std::to_string(refused.port()),
              std::string(PeravoGrabber::kServiceDomain) + ":80:127.0.0.1:" + std::to_string(server.port())});
-        server.handle("/svc", [](const LoopbackServer::Request& q) { return LoopbackServer::Response{200, q.headers.at("host")}; });
+        server.handle("/svc", [](const LoopbackServer::Request& q) {
+            return LoopbackServer::Response{200, q.headers.at("host")};
+        });
     }
     std::string serviceURL() const { return "http://" + std::string(PeravoGrabber::kServiceDomain) + ":443/svc"; }
 

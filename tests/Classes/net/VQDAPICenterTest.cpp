@@ -1,16 +1,16 @@
-#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQDAPICenter.h"
 #include "Classes/net/VQDAPITransaction.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDUserAgent.h"
+#include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQPreferences.h"
-#include "platform/net/URLError.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachability.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/ReachabilityFlags.h"
+#include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 #include "tests/Classes/net/VQDHTTPConnectionTestSupport.h"
 
@@ -30,8 +30,7 @@ struct TransactionRecorder : VQDAPITransactionDelegate {
     void apiTransactionDidFinishWithError(VQDAPITransaction&, const Error& e) override { ++calls, error = e; }
 };
 
-void resetCentres()
-{
+void resetCentres() {
     VQDAPICenter::resetForTesting();
     VQDImageCenter::resetForTesting();
     VQDNetworkCenter::resetForTesting();
@@ -42,13 +41,11 @@ void resetCentres()
 
 class VQDAPICenterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NetworkThread::shared().setConnectToForTesting({"api.test:80:127.0.0.1:" + std::to_string(server.port()),
                                                         "api.test:443:127.0.0.1:" + std::to_string(server.port())});
     }
-    std::shared_ptr<VQDAPITransaction> send(const std::string& path, std::shared_ptr<TransactionRecorder> recorder)
-    {
+    std::shared_ptr<VQDAPITransaction> send(const std::string& path, std::shared_ptr<TransactionRecorder> recorder) {
         auto transaction = VQDAPITransaction::requestWithURLString("http://api.test" + path, recorder);
         transaction->performRequest();
         return transaction;
@@ -59,8 +56,7 @@ protected:
     LoopbackServer server;
 };
 
-TEST_F(VQDAPICenterTest, RememberedPortIsEightyOnlyWhenStoredAsEighty)
-{
+TEST_F(VQDAPICenterTest, RememberedPortIsEightyOnlyWhenStoredAsEighty) {
     struct Case {
         Value stored;
         unsigned port;
@@ -76,8 +72,7 @@ TEST_F(VQDAPICenterTest, RememberedPortIsEightyOnlyWhenStoredAsEighty)
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(VQDAPICenter::kAPICurrentPortDefaultsKey), 443);
 }
 
-TEST_F(VQDAPICenterTest, PortPreferenceIsReadAgainOnEveryPreferencesChange)
-{
+TEST_F(VQDAPICenterTest, PortPreferenceIsReadAgainOnEveryPreferencesChange) {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(Value("443"), kVQShouldUsePortPreferenceKey);
     auto& api = VQDAPICenter::sharedVQDAPICenter();
@@ -89,8 +84,10 @@ TEST_F(VQDAPICenterTest, PortPreferenceIsReadAgainOnEveryPreferencesChange)
     auto transaction = send("/fail", recorder);
     auto& group = *api.apiConnectionGroup();
     for (int step = 0; step < 50 && !recorder->calls; ++step) {
-        if (group.activeConnectionCount() > 0) env.runUntil([&] { return recorder->calls || group.activeConnectionCount() == 0; }, 5);
-        else env.advance(1);
+        if (group.activeConnectionCount() > 0)
+            env.runUntil([&] { return recorder->calls || group.activeConnectionCount() == 0; }, 5);
+        else
+            env.advance(1);
     }
     ASSERT_TRUE(env.runUntil([&] { return recorder->calls == 1; }));
     EXPECT_EQ(recorder->error->code, 500);
@@ -111,8 +108,7 @@ TEST_F(VQDAPICenterTest, PortPreferenceIsReadAgainOnEveryPreferencesChange)
     EXPECT_EQ(api.apiResiliencePolicy()->portNumberInUse(), 80u);
 }
 
-TEST_F(VQDAPICenterTest, TransactionSendsAGetWithTheUserAgentAndTellsItsDelegateOnce)
-{
+TEST_F(VQDAPICenterTest, TransactionSendsAGetWithTheUserAgentAndTellsItsDelegateOnce) {
     VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
     server.respond("/ok", 200, "<ok/>");
     server.respond("/missing", 404);
@@ -140,11 +136,10 @@ TEST_F(VQDAPICenterTest, TransactionSendsAGetWithTheUserAgentAndTellsItsDelegate
     EXPECT_EQ(request.headers["content-type"], "text/xml");
 }
 
-TEST_F(VQDAPICenterTest, AConnectionClosedUnansweredFailsTheTransactionAfterItsRetries)
-{
+TEST_F(VQDAPICenterTest, AConnectionClosedUnansweredFailsTheTransactionAfterItsRetries) {
     testsupport::ClosingServer closing;
-    NetworkThread::shared().setConnectToForTesting({"api.test:80:127.0.0.1:" + std::to_string(closing.port()),
-                                                    "api.test:443:127.0.0.1:" + std::to_string(closing.port())});
+    NetworkThread::shared().setConnectToForTesting(
+        {"api.test:80:127.0.0.1:" + std::to_string(closing.port()), "api.test:443:127.0.0.1:" + std::to_string(closing.port())});
     VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
     auto& api = VQDAPICenter::sharedVQDAPICenter();
     api.setApiRetries(1);
@@ -152,8 +147,10 @@ TEST_F(VQDAPICenterTest, AConnectionClosedUnansweredFailsTheTransactionAfterItsR
     auto transaction = send("/ok", recorder);
     auto& group = *api.apiConnectionGroup();
     for (int step = 0; step < 50 && !recorder->calls; ++step) {
-        if (group.activeConnectionCount() > 0) env.runUntil([&] { return recorder->calls || group.activeConnectionCount() == 0; }, 5);
-        else env.advance(1);
+        if (group.activeConnectionCount() > 0)
+            env.runUntil([&] { return recorder->calls || group.activeConnectionCount() == 0; }, 5);
+        else
+            env.advance(1);
     }
     ASSERT_TRUE(env.runUntil([&] { return recorder->calls == 1; }));
     EXPECT_FALSE(recorder->data);
@@ -162,8 +159,7 @@ TEST_F(VQDAPICenterTest, AConnectionClosedUnansweredFailsTheTransactionAfterItsR
     EXPECT_GE(closing.acceptedCount(), 2u);
 }
 
-TEST_F(VQDAPICenterTest, CancelledTransactionTellsNothing)
-{
+TEST_F(VQDAPICenterTest, CancelledTransactionTellsNothing) {
     VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
     server.hold("/slow");
     server.respond("/slow", 200, "late");
@@ -177,8 +173,7 @@ TEST_F(VQDAPICenterTest, CancelledTransactionTellsNothing)
     EXPECT_EQ(VQDAPICenter::sharedVQDAPICenter().apiConnectionGroup()->connectionCount(), 0u);
 }
 
-TEST_F(VQDAPICenterTest, ReachabilityChangeRestartsRequestsTwoSecondsAfterTheLastChange)
-{
+TEST_F(VQDAPICenterTest, ReachabilityChangeRestartsRequestsTwoSecondsAfterTheLastChange) {
     auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
     NetworkReachability::setFlagsForTesting("api.test", kReachabilityFlagsReachable);
     network.setDefaultTrackingHostName("api.test");
@@ -215,8 +210,7 @@ TEST_F(VQDAPICenterTest, ReachabilityChangeRestartsRequestsTwoSecondsAfterTheLas
     ASSERT_TRUE(env.runUntil([&] { return recorder->calls && later->calls; }));
 }
 
-TEST_F(VQDAPICenterTest, BudgetAndLimitAreReadWhenTheGroupIsMade)
-{
+TEST_F(VQDAPICenterTest, BudgetAndLimitAreReadWhenTheGroupIsMade) {
     auto& images = VQDImageCenter::sharedVQDImageCenter();
     images.setImageRetries(1);
     auto& downloader = *images.imageDownloader();
@@ -229,7 +223,8 @@ TEST_F(VQDAPICenterTest, BudgetAndLimitAreReadWhenTheGroupIsMade)
     auto& api = VQDAPICenter::sharedVQDAPICenter();
     EXPECT_EQ(api.apiConnectionGroup()->timeoutDuration(), 30);
     EXPECT_FALSE(api.apiConnectionGroup()->isPaused());
-    UserDefaults::standardUserDefaults().setObject(Value(Array{Value("dev1"), Value("dev2")}), VQDAPICenter::kPresetNamesDefaultsKey);
+    UserDefaults::standardUserDefaults().setObject(Value(Array{Value("dev1"), Value("dev2")}),
+                                                   VQDAPICenter::kPresetNamesDefaultsKey);
     EXPECT_EQ(api.presetNames(), (std::vector<std::string>{"dev1", "dev2", "custom"}));
 }
 

@@ -1,5 +1,5 @@
-#include "Classes/net/VQDAPICenter.h"
 #include "Classes/net/VQDAppServerClient.h"
+#include "Classes/net/VQDAPICenter.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "platform/foundation/TestEnvironment.h"

@@ -11,17 +11,15 @@ using Elements = VQDDataElement::Elements;
 using platform::Dictionary;
 
 std::shared_ptr<VQDDataDocument> sampleDocument() {
-    auto item = VQDDataElement::dataElementWithName("item", Dictionary{{"id", "7"}, {"note", "a<b"}}, "Caf\xc3\xa9 & co",
-                                                    std::nullopt);
+    auto item =
+        VQDDataElement::dataElementWithName("item", Dictionary{{"id", "7"}, {"note", "a<b"}}, "Caf\xc3\xa9 & co", std::nullopt);
     auto list = VQDDataElement::dataElementWithName("list", std::nullopt, std::nullopt, Elements{item});
     auto root = VQDDataElement::dataElementWithName("sync", Dictionary{{"v", "1"}}, std::nullopt,
                                                     Elements{list, VQDDataElement::dataElementWithName("end")});
     return VQDDataDocument::documentWithRootElement(root);
 }
 
-std::string text(const std::optional<platform::Data>& data) {
-    return data ? std::string(data->begin(), data->end()) : "(none)";
-}
+std::string text(const std::optional<platform::Data>& data) { return data ? std::string(data->begin(), data->end()) : "(none)"; }
 
 TEST(VQDDataDocumentTest, DataFormIsOneEscapedUTF8Line) {
     auto document = sampleDocument();
@@ -85,8 +83,7 @@ TEST(VQDDataDocumentTest, ArchiveRoundTripKeepsTreeAndLinks) {
 
 TEST(VQDDataDocumentTest, ArchivesRevisionOneAndTheNamedKeys) {
     auto document = VQDDataDocument::documentWithRootElement(VQDDataElement::dataElementWithName("r"));
-    auto plist = platform::PropertyList::valueFromData(
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(document)));
+    auto plist = platform::PropertyList::valueFromData(platform::KeyedArchiver::archivedData(platform::ArchiveNode(document)));
     ASSERT_TRUE(plist.ok());
     int documents = 0;
     int elements = 0;
@@ -96,8 +93,7 @@ TEST(VQDDataDocumentTest, ArchivesRevisionOneAndTheNamedKeys) {
             ++documents;
             EXPECT_EQ(object["revision"].integerValue(), 1);
         }
-        if (object.contains("name") && object.contains("attributes") && object.contains("body") &&
-            object.contains("elements")) {
+        if (object.contains("name") && object.contains("attributes") && object.contains("body") && object.contains("elements")) {
             ++elements;
             EXPECT_EQ(object["revision"].integerValue(), 1);
         }

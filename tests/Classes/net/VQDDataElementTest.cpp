@@ -1,5 +1,5 @@
-#include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
+#include "Classes/net/VQDDataDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@ using platform::Dictionary;
 std::shared_ptr<VQDDataElement> element(std::string name, std::optional<Dictionary> attributes = std::nullopt,
                                         std::optional<std::string> body = std::nullopt,
                                         std::optional<Elements> children = std::nullopt) {
-    return VQDDataElement::dataElementWithName(std::move(name), std::move(attributes), std::move(body),
-                                               std::move(children));
+    return VQDDataElement::dataElementWithName(std::move(name), std::move(attributes), std::move(body), std::move(children));
 }
 
 std::string compact(const VQDDataElement& e, bool escape = false) {
@@ -32,8 +31,7 @@ TEST(VQDDataElementTest, WritesEmptyFormsAsAbsentOnes) {
         {"attributes and empty body", element("a", Dictionary{{"x", "1"}}, ""), "<a x=\"1\"/>"},
         {"body", element("a", std::nullopt, "text"), "<a>text</a>"},
         {"numeric attribute", element("a", Dictionary{{"n", 42}, {"r", 0.5}}), "<a n=\"42\" r=\"0.5\"/>"},
-        {"sorted attributes", element("a", Dictionary{{"b", "2"}, {"Z", "0"}, {"a", "1"}}),
-         "<a Z=\"0\" a=\"1\" b=\"2\"/>"},
+        {"sorted attributes", element("a", Dictionary{{"b", "2"}, {"Z", "0"}, {"a", "1"}}), "<a Z=\"0\" a=\"1\" b=\"2\"/>"},
     };
     for (const auto& c : cases) EXPECT_EQ(compact(*c.element), c.expected) << c.label;
 }
@@ -43,14 +41,13 @@ TEST(VQDDataElementTest, WritesBodyAndChildrenIndentedByDepth) {
     auto child = element("child", std::nullopt, "body", Elements{leaf});
     auto root = element("root", std::nullopt, std::nullopt, Elements{child, element("other")});
 
-    EXPECT_EQ(root->xmlStringRepresentation(),
-              "<root>\n"
-              "    <child>\n"
-              "body\n"
-              "        <leaf k=\"v\"/>\n"
-              "    </child>\n"
-              "    <other />\n"
-              "</root>\n");
+    EXPECT_EQ(root->xmlStringRepresentation(), "<root>\n"
+                                               "    <child>\n"
+                                               "body\n"
+                                               "        <leaf k=\"v\"/>\n"
+                                               "    </child>\n"
+                                               "    <other />\n"
+                                               "</root>\n");
     // A subtree keeps the indentation of its place in the whole tree.
     EXPECT_EQ(child->xmlStringRepresentationWithLineBreaksSpacedIndent(true, 2, false),
               "  <child>\nbody\n    <leaf k=\"v\"/>\n  </child>\n");
@@ -157,17 +154,16 @@ TEST(VQDDataElementTest, SetAttributeMakesAndEditsTheMap) {
 
 TEST(VQDDataElementTest, DumpsForDebugging) {
     auto root = element("r", Dictionary{{"a", "1"}}, std::nullopt, Elements{element("c", std::nullopt, "t")});
-    EXPECT_EQ(root->stringRepresentationWithSpacedIndent(2),
-              "Name: 'r'\n"
-              "Body: '(null)'\n"
-              "Attributes (1):\n"
-              "'a' = '1'\n"
-              "Elements (1):\n"
-              "  Name: 'c'\n"
-              "  Body: 't'\n"
-              "  Attributes (0):\n"
-              "  Elements (0):\n"
-              "\n");
+    EXPECT_EQ(root->stringRepresentationWithSpacedIndent(2), "Name: 'r'\n"
+                                                             "Body: '(null)'\n"
+                                                             "Attributes (1):\n"
+                                                             "'a' = '1'\n"
+                                                             "Elements (1):\n"
+                                                             "  Name: 'c'\n"
+                                                             "  Body: 't'\n"
+                                                             "  Attributes (0):\n"
+                                                             "  Elements (0):\n"
+                                                             "\n");
     EXPECT_EQ(root->objectInElementsAtIndex(0)->stringRepresentationWithTabbedIndent().substr(0, 11), "\tName: 'c'\n");
 }
 

@@ -2,8 +2,8 @@
 #include "Classes/net/VQDResilientHTTPConnectionGroup.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 #include "tests/Classes/net/VQDHTTPConnectionTestSupport.h"
 
@@ -20,16 +20,18 @@ struct Retry {
     double delay = -1;
 };
 
-Retry retryOf(VQDHTTPAPIResiliencePolicy& policy, const std::string& url, unsigned attempt)
-{
+Retry retryOf(VQDHTTPAPIResiliencePolicy& policy, const std::string& url, unsigned attempt) {
     Retry out;
-    policy.URLResponseFailed(url, attempt, 503, [&](const std::vector<std::string>& urls, double delay) { out = {urls, delay}; },
-                             [](const Error&) { ADD_FAILURE() << "not retried"; });
+    policy.URLResponseFailed(
+        url, attempt, 503,
+        [&](const std::vector<std::string>& urls, double delay) {
+            out = {urls, delay};
+        },
+        [](const Error&) { ADD_FAILURE() << "not retried"; });
     return out;
 }
 
-TEST(VQDHTTPAPIResiliencePolicyTest, PolicyURLsTakeThePortInUseAndTheFirstMatchingToken)
-{
+TEST(VQDHTTPAPIResiliencePolicyTest, PolicyURLsTakeThePortInUseAndTheFirstMatchingToken) {
     TestEnvironment env;
     VQDHTTPAPIResiliencePolicy policy;
     policy.setPortNumberInUse(443);
@@ -51,8 +53,7 @@ TEST(VQDHTTPAPIResiliencePolicyTest, PolicyURLsTakeThePortInUseAndTheFirstMatchi
     EXPECT_EQ(policy.policyURLForURL("http://x.example/PATH", 1), "http://x.example:443/v2");
 }
 
-TEST(VQDHTTPAPIResiliencePolicyTest, AutomaticSettingTriesBothPortsThenThePortInUse)
-{
+TEST(VQDHTTPAPIResiliencePolicyTest, AutomaticSettingTriesBothPortsThenThePortInUse) {
     TestEnvironment env;
     VQDHTTPAPIResiliencePolicy policy;
     policy.setPortNumberInUse(443);
@@ -82,16 +83,15 @@ TEST(VQDHTTPAPIResiliencePolicyTest, AutomaticSettingTriesBothPortsThenThePortIn
 // Two servers stand for ports 80 and 443 of one host name.
 class TwoPortRoundTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NetworkThread::shared().setConnectToForTesting({"api.test:80:127.0.0.1:" + std::to_string(port80.port()),
                                                         "api.test:443:127.0.0.1:" + std::to_string(port443.port())});
-        observer = ScopedObserver(NotificationCenter::defaultCenter(),
-                                  NotificationCenter::defaultCenter().addObserver(
-                                      kVQDHTTPAPIResiliencePolicyPortNumberInUseChangedNotifiction, nullptr,
-                                      [this](const Notification& n) {
-                                          ports.push_back(n.userInfo.at(kVQDHTTPAPIResiliencePolicyPortNumberInUseKey).integerValue());
-                                      }));
+        observer = ScopedObserver(
+            NotificationCenter::defaultCenter(),
+            NotificationCenter::defaultCenter().addObserver(
+                kVQDHTTPAPIResiliencePolicyPortNumberInUseChangedNotifiction, nullptr, [this](const Notification& n) {
+                    ports.push_back(n.userInfo.at(kVQDHTTPAPIResiliencePolicyPortNumberInUseKey).integerValue());
+                }));
         policy->setPortNumberInUse(443);
         ports.clear();
         group->setUpGroupWithDataSizeLimit(0, 0, 4, false, policy);
@@ -101,14 +101,13 @@ protected:
     LoopbackServer port80;
     LoopbackServer port443;
     std::shared_ptr<VQDHTTPAPIResiliencePolicy> policy = std::make_shared<VQDHTTPAPIResiliencePolicy>();
-    std::shared_ptr<VQDResilientHTTPConnectionGroup> group = std::make_shared<VQDResilientHTTPConnectionGroup>(
-        std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate>(), 30);
+    std::shared_ptr<VQDResilientHTTPConnectionGroup> group =
+        std::make_shared<VQDResilientHTTPConnectionGroup>(std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate>(), 30);
     ScopedObserver observer;
     std::vector<std::int64_t> ports;
 };
 
-TEST_F(TwoPortRoundTest, TheFirstPortToAnswerBecomesThePortInUse)
-{
+TEST_F(TwoPortRoundTest, TheFirstPortToAnswerBecomesThePortInUse) {
     port443.respond("/api", 503);
     port80.respond("/api", 200, "from 80");
     port80.hold("/api"); // answers once both ports of the round have been reached
@@ -130,15 +129,16 @@ TEST_F(TwoPortRoundTest, TheFirstPortToAnswerBecomesThePortInUse)
     EXPECT_EQ(ports, std::vector<std::int64_t>{80});
 }
 
-TEST_F(TwoPortRoundTest, FixedPortRetriesTheSamePortWithBackoff)
-{
+TEST_F(TwoPortRoundTest, FixedPortRetriesTheSamePortWithBackoff) {
     policy->setPortSetting(VQDHTTPAPIResiliencePolicy::PortSetting80);
     port80.respond("/api", 500);
     auto client = std::make_shared<ClientRecorder>();
     ASSERT_TRUE(group->performHTTPRequestToURL("http://api.test/api", client, std::nullopt, std::nullopt, std::nullopt).ok());
     for (int step = 0; step < 100 && !client->ended(); ++step) {
-        if (group->activeConnectionCount() > 0) env.runUntil([&] { return client->ended() || group->activeConnectionCount() == 0; }, 5);
-        else env.advance(1);
+        if (group->activeConnectionCount() > 0)
+            env.runUntil([&] { return client->ended() || group->activeConnectionCount() == 0; }, 5);
+        else
+            env.advance(1);
     }
     ASSERT_TRUE(client->error);
     EXPECT_EQ(client->error->code, 500);

@@ -2,8 +2,8 @@
 #include "Classes/net/VQDHTTPImageConnectionGroup.h"
 #include "Classes/net/VQDHTTPImageConnectionGroupDelegate.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 #include "tests/Classes/net/VQDHTTPConnectionTestSupport.h"
 
@@ -17,19 +17,19 @@ namespace {
 
 class VQDHTTPConnectionGroupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         group = std::make_shared<VQDHTTPConnectionGroup>();
         group->setDelegate(recorder);
     }
     std::string start(const std::string& url, std::optional<Data> body = std::nullopt,
-                      std::optional<std::string> userAgent = std::nullopt, std::optional<std::string> type = std::nullopt)
-    {
+                      std::optional<std::string> userAgent = std::nullopt, std::optional<std::string> type = std::nullopt) {
         auto id = group->performHTTPRequestToURL(url, body, 10, userAgent, type);
         EXPECT_TRUE(id.ok()) << url;
         return id.ok() ? *id : std::string();
     }
-    bool ended(const std::string& id) { return env.runUntil([&] { return recorder->ended(id); }); }
+    bool ended(const std::string& id) {
+        return env.runUntil([&] { return recorder->ended(id); });
+    }
 
     TestEnvironment env;
     LoopbackServer server;
@@ -37,8 +37,7 @@ protected:
     std::shared_ptr<VQDHTTPConnectionGroup> group;
 };
 
-TEST_F(VQDHTTPConnectionGroupTest, SizeLimitRefusesABodyThatReachesIt)
-{
+TEST_F(VQDHTTPConnectionGroupTest, SizeLimitRefusesABodyThatReachesIt) {
     group->setUpGroupWithDataSizeLimit(100, 16, false);
     server.respond("/99", 200, std::string(99, 'a'));
     server.respond("/100", 200, std::string(100, 'b'));
@@ -55,8 +54,7 @@ TEST_F(VQDHTTPConnectionGroupTest, SizeLimitRefusesABodyThatReachesIt)
     EXPECT_EQ(group->activeConnectionCount(), 0u);
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, AConnectionClosedUnansweredEndsWithAnError)
-{
+TEST_F(VQDHTTPConnectionGroupTest, AConnectionClosedUnansweredEndsWithAnError) {
     testsupport::ClosingServer closing;
     group->setUpGroupWithDataSizeLimit(0, 0, false);
     auto id = start(closing.url("/x"));
@@ -66,8 +64,7 @@ TEST_F(VQDHTTPConnectionGroupTest, AConnectionClosedUnansweredEndsWithAnError)
     EXPECT_EQ(recorder->errors[id].code, URLError::NetworkConnectionLost);
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, InvalidURLsStartNothing)
-{
+TEST_F(VQDHTTPConnectionGroupTest, InvalidURLsStartNothing) {
     for (std::string url : {"127.0.0.1/path", "file:///etc/passwd", "http://"}) {
         auto id = group->performHTTPRequestToURL(url, std::nullopt, 0, std::nullopt, std::nullopt);
         ASSERT_FALSE(id.ok()) << url;
@@ -78,8 +75,7 @@ TEST_F(VQDHTTPConnectionGroupTest, InvalidURLsStartNothing)
     EXPECT_TRUE(recorder->activity.empty());
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, EachRequestCarriesOnlyItsOwnMethodBodyAndHeaders)
-{
+TEST_F(VQDHTTPConnectionGroupTest, EachRequestCarriesOnlyItsOwnMethodBodyAndHeaders) {
     server.respond("/echo", 200, "ok");
     auto post = start(server.url("/echo"), bytes("abc"), "agent/1", "text/xml");
     ASSERT_TRUE(ended(post));
@@ -100,8 +96,7 @@ TEST_F(VQDHTTPConnectionGroupTest, EachRequestCarriesOnlyItsOwnMethodBodyAndHead
     EXPECT_EQ(recorder->activity, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, StatusesEndTheRequestUnlessTheDelegateTakesThem)
-{
+TEST_F(VQDHTTPConnectionGroupTest, StatusesEndTheRequestUnlessTheDelegateTakesThem) {
     server.respond("/created", 201, "made");
     auto failed = start(server.url("/created"));
     ASSERT_TRUE(ended(failed));
@@ -116,8 +111,7 @@ TEST_F(VQDHTTPConnectionGroupTest, StatusesEndTheRequestUnlessTheDelegateTakesTh
     EXPECT_EQ(text(*recorder->finished[taken]), "made");
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, ChunkModePassesTheBodyOnAndKeepsNothing)
-{
+TEST_F(VQDHTTPConnectionGroupTest, ChunkModePassesTheBodyOnAndKeepsNothing) {
     group->setUpGroupWithDataSizeLimit(10, 0, true); // the limit does not apply to chunks
     server.respond("/big", 200, std::string(5000, 'z'));
     auto id = start(server.url("/big"));
@@ -132,8 +126,7 @@ TEST_F(VQDHTTPConnectionGroupTest, ChunkModePassesTheBodyOnAndKeepsNothing)
     EXPECT_FALSE(recorder->finished[id]);
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, RedirectsFollowTheirOwnConnectionsRequest)
-{
+TEST_F(VQDHTTPConnectionGroupTest, RedirectsFollowTheirOwnConnectionsRequest) {
     server.redirect("/moved", 307, "/target");
     server.handle("/target", [](const LoopbackServer::Request& q) {
         return LoopbackServer::Response{200, q.method + ":" + q.body + ":" + q.headers.at("user-agent")};
@@ -149,8 +142,7 @@ TEST_F(VQDHTTPConnectionGroupTest, RedirectsFollowTheirOwnConnectionsRequest)
     ASSERT_TRUE(ended(other));
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, PastTenRedirectsThePlatformsProposalIsFollowed)
-{
+TEST_F(VQDHTTPConnectionGroupTest, PastTenRedirectsThePlatformsProposalIsFollowed) {
     // A 303 proposes a GET; a connection's own request stays a POST.
     for (int i = 0; i < 11; ++i) server.redirect("/r" + std::to_string(i), 303, "/r" + std::to_string(i + 1));
     server.respond("/r11", 200, "end");
@@ -162,8 +154,7 @@ TEST_F(VQDHTTPConnectionGroupTest, PastTenRedirectsThePlatformsProposalIsFollowe
     EXPECT_EQ(seen[11].method, "GET");
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, CancelledAndUnknownConnectionsTellNothing)
-{
+TEST_F(VQDHTTPConnectionGroupTest, CancelledAndUnknownConnectionsTellNothing) {
     server.hold("/slow");
     server.respond("/slow", 200, "late");
     server.respond("/fast", 200, "fast");
@@ -180,8 +171,7 @@ TEST_F(VQDHTTPConnectionGroupTest, CancelledAndUnknownConnectionsTellNothing)
     EXPECT_FALSE(group->requestURLForConnection(slow));
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, NoTimeOutMeansSixtySeconds)
-{
+TEST_F(VQDHTTPConnectionGroupTest, NoTimeOutMeansSixtySeconds) {
     server.hold("/slow");
     server.respond("/slow", 200, "late");
     auto id = group->performHTTPRequestToURL(server.url("/slow"), std::nullopt, 0, std::nullopt, std::nullopt);
@@ -195,34 +185,32 @@ TEST_F(VQDHTTPConnectionGroupTest, NoTimeOutMeansSixtySeconds)
     server.release();
 }
 
-TEST_F(VQDHTTPConnectionGroupTest, DescriptionsListTheFields)
-{
+TEST_F(VQDHTTPConnectionGroupTest, DescriptionsListTheFields) {
     group->setUpGroupWithDataSizeLimit(4096, 512, false);
     server.hold("/slow");
     server.respond("/slow", 200, "late");
     auto id = start(server.url("/slow"));
     ASSERT_TRUE(server.waitForRequests(1, "/slow"));
     const std::string text = group->description();
-    for (const std::string& part : {std::string("Set up: YES, "), std::string("Receive chunking: NO, "),
-                                    "Connections: (" + id + "), ", std::string("Initial capacity: 512, "),
-                                    std::string("Data size limit: 4096, "), std::string("Data sources: ()\n")})
+    for (const std::string& part :
+         {std::string("Set up: YES, "), std::string("Receive chunking: NO, "), "Connections: (" + id + "), ",
+          std::string("Initial capacity: 512, "), std::string("Data size limit: 4096, "), std::string("Data sources: ()\n")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     group->cancelConnectionID(id);
     server.release();
 
     auto connection = VQDURLConnection::initWithRequest(URLRequest(server.url("/x")), {}, 100, 16);
     const std::string own = connection->description();
-    for (const std::string& part : {"Connection ID: " + connection->connectionID() + ", ",
-                                    "Request URL: " + server.url("/x") + ", ", std::string("Data size limit: 100, "),
-                                    std::string("Size limit exceeded: NO, "), std::string("Redirect count: 0, "),
-                                    std::string("Post body stream buffer size: 1024\n")})
+    for (const std::string& part :
+         {"Connection ID: " + connection->connectionID() + ", ", "Request URL: " + server.url("/x") + ", ",
+          std::string("Data size limit: 100, "), std::string("Size limit exceeded: NO, "), std::string("Redirect count: 0, "),
+          std::string("Post body stream buffer size: 1024\n")})
         EXPECT_NE(own.find(part), std::string::npos) << part << " in " << own;
 }
 
 class StreamedUploadTest : public VQDHTTPConnectionGroupTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(StreamedUploadTest, ChunkedBodyArrivesByteExact)
-{
+TEST_P(StreamedUploadTest, ChunkedBodyArrivesByteExact) {
     server.handle("/upload", [](const LoopbackServer::Request& q) {
         auto te = q.headers.find("transfer-encoding");
         return LoopbackServer::Response{200, te == q.headers.end() ? "none" : te->second, "text/plain", {}};
@@ -247,24 +235,21 @@ TEST_P(StreamedUploadTest, ChunkedBodyArrivesByteExact)
 INSTANTIATE_TEST_SUITE_P(PullAndPush, StreamedUploadTest, ::testing::Bool());
 
 // A 1x1 PNG.
-const Data kPNG = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-                   0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4,
-                   0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
-                   0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
-                   0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const Data kPNG = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+                   0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+                   0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
+                   0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 struct ImageRecorder : VQDHTTPImageConnectionGroupDelegate {
     std::map<std::string, std::shared_ptr<const Image>> images;
     std::map<std::string, Error> errors;
-    void connectionIDDidFinishWithImage(const std::string& id, const std::shared_ptr<const Image>& image) override
-    {
+    void connectionIDDidFinishWithImage(const std::string& id, const std::shared_ptr<const Image>& image) override {
         images[id] = image;
     }
     void connectionIDDidFinishWithError(const std::string& id, const Error& e) override { errors[id] = e; }
 };
 
-TEST(VQDHTTPImageConnectionGroupTest, DecodesImagesAndRefusesEmptyOrBadBodies)
-{
+TEST(VQDHTTPImageConnectionGroupTest, DecodesImagesAndRefusesEmptyOrBadBodies) {
     TestEnvironment env;
     LoopbackServer server;
     server.respond("/png", 200, std::string(kPNG.begin(), kPNG.end()), "image/png");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/net/VQDHTTPConnectionDataSource.h"
 #include "Classes/net/VQDHTTPConnectionDataDestination.h"
+#include "Classes/net/VQDHTTPConnectionDataSource.h"
 #include "Classes/net/VQDHTTPConnectionGroupDelegate.h"
 #include "Classes/net/VQDResilientHTTPConnectionClient.h"
 #include "platform/foundation/RunLoop.h"
@@ -29,8 +29,12 @@ struct GroupRecorder : VQDHTTPConnectionGroupDelegate {
     bool respondsToConnectionIDDidReceiveStatusCode() const override { return takesStatus; }
     void connectionIDDidReceiveStatusCode(const std::string& id, long status) override { statuses[id] = status; }
     void connectionIDDidFinishWithError(const std::string& id, const platform::Error& e) override { errors[id] = e; }
-    void connectionIDDidFinishWithData(const std::string& id, const std::optional<platform::Data>& d) override { finished[id] = d; }
-    void connectionIDDidReceiveChunk(const std::string& id, const std::optional<platform::Data>& c) override { chunks[id].push_back(c); }
+    void connectionIDDidFinishWithData(const std::string& id, const std::optional<platform::Data>& d) override {
+        finished[id] = d;
+    }
+    void connectionIDDidReceiveChunk(const std::string& id, const std::optional<platform::Data>& c) override {
+        chunks[id].push_back(c);
+    }
     void connectionGroupDidBeginNetworkActivity(VQDHTTPConnectionGroup&) override { activity.push_back("begin"); }
     void connectionGroupDidEndNetworkActivity(VQDHTTPConnectionGroup&) override { activity.push_back("end"); }
     bool ended(const std::string& id) const { return finished.count(id) || errors.count(id); }
@@ -43,18 +47,15 @@ struct ClientRecorder : VQDResilientHTTPConnectionClient {
     std::optional<platform::Error> error;
     std::string chunked;
 
-    void connectionIDDidFinishWithError(const std::string& id, const platform::Error& e) override
-    {
+    void connectionIDDidFinishWithError(const std::string& id, const platform::Error& e) override {
         events.push_back("error:" + id);
         error = e;
     }
-    void connectionIDDidFinishWithData(const std::string& id, const std::optional<platform::Data>& d) override
-    {
+    void connectionIDDidFinishWithData(const std::string& id, const std::optional<platform::Data>& d) override {
         events.push_back("data:" + id);
         data = d;
     }
-    void connectionIDDidReceiveChunk(const std::string&, const std::optional<platform::Data>& c) override
-    {
+    void connectionIDDidReceiveChunk(const std::string&, const std::optional<platform::Data>& c) override {
         if (c) chunked += text(*c);
     }
     bool ended() const { return !events.empty(); }
@@ -73,39 +74,34 @@ struct PieceSource : VQDHTTPConnectionDataSource {
     int ends = 0;
     VQDHTTPConnectionDataDestination* destination = nullptr;
 
-    std::optional<platform::Data> next()
-    {
+    std::optional<platform::Data> next() {
         if (offset >= body.size()) return std::nullopt;
         std::size_t size = std::min(sizes[piece++ % sizes.size()], body.size() - offset);
         platform::Data out(body.begin() + std::ptrdiff_t(offset), body.begin() + std::ptrdiff_t(offset + size));
         offset += size;
         return out;
     }
-    std::optional<platform::Data> dataSourceDataForDataDestination(VQDHTTPConnectionDataDestination&) override
-    {
+    std::optional<platform::Data> dataSourceDataForDataDestination(VQDHTTPConnectionDataDestination&) override {
         if (pushing) return platform::Data{}; // nothing now: pushed later
         return next();
     }
-    void dataDestinationDidBeginNeedingData(VQDHTTPConnectionDataDestination& d) override
-    {
+    void dataDestinationDidBeginNeedingData(VQDHTTPConnectionDataDestination& d) override {
         ++begins;
         offset = 0;
         piece = 0;
         destination = &d;
     }
-    void dataDestinationDidEndNeedingDataWithError(VQDHTTPConnectionDataDestination*, const std::optional<platform::Error>&) override
-    {
+    void dataDestinationDidEndNeedingDataWithError(VQDHTTPConnectionDataDestination*,
+                                                   const std::optional<platform::Error>&) override {
         ++ends;
         destination = nullptr;
     }
     // A producer that has bytes a little later pushes them on a later turn of the loop.
-    void dataDestinationBecameReadyForData(VQDHTTPConnectionDataDestination&) override
-    {
+    void dataDestinationBecameReadyForData(VQDHTTPConnectionDataDestination&) override {
         if (pushing) platform::RunLoop::main().perform([this] { push(); });
     }
     // Pushes two pieces at once (the second may wait behind the first), or the end.
-    void push()
-    {
+    void push() {
         if (!destination) return;
         auto first = next();
         destination->sendData(first, this);

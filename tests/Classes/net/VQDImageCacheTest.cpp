@@ -4,9 +4,9 @@
 #include "platform/system/MemoryWarning.h"
 
 #include "Classes/net/VQDImageCacheRequest.h"
-#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
@@ -88,7 +88,9 @@ protected:
         gateOpen = true;
         gateChanged.notify_all();
     }
-    bool completed(std::size_t count) { return env.runUntil([&] { return log.entries.size() >= count; }); }
+    bool completed(std::size_t count) {
+        return env.runUntil([&] { return log.entries.size() >= count; });
+    }
     fs::path folder() { return cache->pathBase(); }
     fs::path write(const std::string& name) {
         fs::path path = folder() / name;
@@ -281,7 +283,7 @@ TEST_F(VQDImageCacheTest, MemoryIsBoundedByPixelBytesAndEmptiesOnAMemoryWarning)
     const std::size_t oneImage = 10 * 10 * 4;
     cache->setMemoryCostLimit(3 * oneImage);
     for (const char* path : {"/a", "/b", "/c"}) cache->cacheImage(Image::filled({10, 10}, 1, 1, 2, 3), path);
-    EXPECT_TRUE(cache->imageFromRAMCacheAtPath("/a")); // now the most recently used
+    EXPECT_TRUE(cache->imageFromRAMCacheAtPath("/a"));          // now the most recently used
     cache->cacheImage(Image::filled({5, 5}, 2, 1, 2, 3), "/d"); // 10 x 10 pixels at scale 2
     EXPECT_EQ(cache->memoryCost(), 3 * oneImage);
     EXPECT_FALSE(cache->imageFromRAMCacheAtPath("/b"));

@@ -12,12 +12,12 @@ namespace {
 
 class VQDNetworkCenterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto& nc = NotificationCenter::defaultCenter();
         for (auto name : {kVQDNetworkCenterNetworkStartedNotification, kVQDNetworkCenterNetworkStoppedNotification,
                           kVQDNetworkCenterReachabilityChangedNotification})
-            observers.emplace_back(nc, nc.addObserver(name, nullptr, [this](const Notification& n) { posted.push_back(n.name); }));
+            observers.emplace_back(nc,
+                                   nc.addObserver(name, nullptr, [this](const Notification& n) { posted.push_back(n.name); }));
     }
     std::vector<std::string> take() { return std::exchange(posted, {}); }
 
@@ -31,8 +31,7 @@ const std::string kStarted = kVQDNetworkCenterNetworkStartedNotification;
 const std::string kStopped = kVQDNetworkCenterNetworkStoppedNotification;
 const std::string kChanged = kVQDNetworkCenterReachabilityChangedNotification;
 
-TEST_F(VQDNetworkCenterTest, StartAndStopPostOnceEachAroundTheReachabilityChange)
-{
+TEST_F(VQDNetworkCenterTest, StartAndStopPostOnceEachAroundTheReachabilityChange) {
     center.startNetwork();
     center.startNetwork();
     EXPECT_EQ(take(), (std::vector<std::string>{kStarted, kChanged}));
@@ -43,8 +42,7 @@ TEST_F(VQDNetworkCenterTest, StartAndStopPostOnceEachAroundTheReachabilityChange
     EXPECT_FALSE(center.isNetworkStarted());
 }
 
-TEST_F(VQDNetworkCenterTest, StatusFollowsTheTrackingHost)
-{
+TEST_F(VQDNetworkCenterTest, StatusFollowsTheTrackingHost) {
     const std::uint32_t wifi = kReachabilityFlagsReachable;
     const std::uint32_t wwan = kReachabilityFlagsReachable | kReachabilityFlagsIsWWAN;
     NetworkReachability::setFlagsForTesting("api.test", wifi);
@@ -72,8 +70,7 @@ TEST_F(VQDNetworkCenterTest, StatusFollowsTheTrackingHost)
     EXPECT_EQ(center.defaultHostReachabilityStatus(), VQDReachabilityStatusUnknown);
 }
 
-TEST_F(VQDNetworkCenterTest, AnotherTrackersChangeIsPostedButChangesNoStatus)
-{
+TEST_F(VQDNetworkCenterTest, AnotherTrackersChangeIsPostedButChangesNoStatus) {
     center.startNetwork();
     take();
     auto other = VQDReachabilityTracker::reachabilityWithHostName("elsewhere.test");
@@ -88,8 +85,7 @@ TEST_F(VQDNetworkCenterTest, AnotherTrackersChangeIsPostedButChangesNoStatus)
     EXPECT_EQ(center.defaultHostReachabilityStatus(), VQDReachabilityStatusReachableViaWiFi);
 }
 
-TEST(VQDReachabilityTrackerTest, FlagsGiveStatuses)
-{
+TEST(VQDReachabilityTrackerTest, FlagsGiveStatuses) {
     struct Case {
         std::uint32_t flags;
         long network;
@@ -119,8 +115,7 @@ TEST(VQDReachabilityTrackerTest, FlagsGiveStatuses)
     EXPECT_EQ(VQDNetworkCenter::stringForReachabilityStatus(3), std::nullopt);
 }
 
-TEST(VQDReachabilityTrackerTest, LoopbackIsReachableAndItsChangesArePosted)
-{
+TEST(VQDReachabilityTrackerTest, LoopbackIsReachableAndItsChangesArePosted) {
     TestEnvironment env;
     auto tracker = VQDReachabilityTracker::reachabilityWithHostName("127.0.0.1");
     ASSERT_TRUE(tracker);

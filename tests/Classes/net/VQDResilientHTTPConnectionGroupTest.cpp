@@ -1,5 +1,5 @@
-#include "Classes/net/VQDHTTPDefaultResiliencePolicy.h"
 #include "Classes/net/VQDResilientHTTPConnectionGroup.h"
+#include "Classes/net/VQDHTTPDefaultResiliencePolicy.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/URLError.h"
 #include "support/LoopbackServer.h"
@@ -19,14 +19,16 @@ namespace {
 
 struct GroupEvents : VQDResilientHTTPConnectionGroupDelegate {
     std::vector<std::string> events;
-    void connectionGroupDidStartConnectionWithID(VQDResilientHTTPConnectionGroup&, const std::string&) override { events.push_back("start"); }
-    void connectionGroupDidFinishConnectionWithID(VQDResilientHTTPConnectionGroup&, const std::string&) override { events.push_back("finish"); }
-    void connectionGroupWillPauseConnections(VQDResilientHTTPConnectionGroup&, const std::vector<std::string>& ids) override
-    {
+    void connectionGroupDidStartConnectionWithID(VQDResilientHTTPConnectionGroup&, const std::string&) override {
+        events.push_back("start");
+    }
+    void connectionGroupDidFinishConnectionWithID(VQDResilientHTTPConnectionGroup&, const std::string&) override {
+        events.push_back("finish");
+    }
+    void connectionGroupWillPauseConnections(VQDResilientHTTPConnectionGroup&, const std::vector<std::string>& ids) override {
         events.push_back("pause:" + std::to_string(ids.size()));
     }
-    void connectionGroupDidUnpauseConnections(VQDResilientHTTPConnectionGroup&, const std::vector<std::string>& ids) override
-    {
+    void connectionGroupDidUnpauseConnections(VQDResilientHTTPConnectionGroup&, const std::vector<std::string>& ids) override {
         events.push_back("unpause:" + std::to_string(ids.size()));
     }
 };
@@ -34,24 +36,21 @@ struct GroupEvents : VQDResilientHTTPConnectionGroupDelegate {
 class VQDResilientHTTPConnectionGroupTest : public ::testing::Test {
 protected:
     std::shared_ptr<VQDResilientHTTPConnectionGroup> makeGroup(unsigned retries,
-                                                               std::shared_ptr<VQDHTTPResiliencePolicy> policy = nullptr)
-    {
+                                                               std::shared_ptr<VQDHTTPResiliencePolicy> policy = nullptr) {
         auto group = std::make_shared<VQDResilientHTTPConnectionGroup>(events, 10);
         group->setUpGroupWithDataSizeLimit(0, 0, retries, false,
                                            policy ? policy : std::make_shared<VQDHTTPDefaultResiliencePolicy>());
         return group;
     }
     std::string perform(const std::shared_ptr<VQDResilientHTTPConnectionGroup>& group, const std::string& url,
-                        std::shared_ptr<ClientRecorder> client)
-    {
+                        std::shared_ptr<ClientRecorder> client) {
         auto id = group->performHTTPRequestToURL(url, client, std::nullopt, "agent", std::nullopt);
         EXPECT_TRUE(id.ok());
         return id.ok() ? *id : std::string();
     }
     // Lets each attempt fail in real time, then moves the clock a second at a time until the
     // next retry starts; the server's request times then show the back-off.
-    bool endsAfterBackoff(VQDResilientHTTPConnectionGroup& group, ClientRecorder& client, int maxSteps = 100)
-    {
+    bool endsAfterBackoff(VQDResilientHTTPConnectionGroup& group, ClientRecorder& client, int maxSteps = 100) {
         for (int i = 0; i < maxSteps && !client.ended(); ++i) {
             if (group.activeConnectionCount() > 0)
                 env.runUntil([&] { return client.ended() || group.activeConnectionCount() == 0; }, 5);
@@ -60,8 +59,7 @@ protected:
         }
         return client.ended();
     }
-    std::vector<double> requestGaps() const
-    {
+    std::vector<double> requestGaps() const {
         std::vector<double> gaps;
         auto requests = server.requests();
         for (std::size_t i = 1; i < requests.size(); ++i) gaps.push_back(requests[i].uptime - requests[i - 1].uptime);
@@ -73,8 +71,7 @@ protected:
     std::shared_ptr<GroupEvents> events = std::make_shared<GroupEvents>();
 };
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, DefaultPolicyRetriesWithDoublingDelays)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, DefaultPolicyRetriesWithDoublingDelays) {
     for (int status : {404, 408, 500, 502, 503, 504}) {
         LoopbackServer failing;
         failing.respond("/x", status, "no");
@@ -90,8 +87,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, DefaultPolicyRetriesWithDoublingDela
     }
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, BudgetOfFourAllowsFiveRetriesAfterOneTwoFourEightSixteenSeconds)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, BudgetOfFourAllowsFiveRetriesAfterOneTwoFourEightSixteenSeconds) {
     server.respond("/x", 503);
     auto group = makeGroup(4);
     auto client = std::make_shared<ClientRecorder>();
@@ -104,8 +100,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, BudgetOfFourAllowsFiveRetriesAfterOn
     EXPECT_EQ(group->connectionCount(), 0u);
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce) {
     server.respond("/x", 501);
     RefusingPort refused;
     struct Case {
@@ -115,7 +110,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce)
     };
     std::vector<Case> cases = {
         {server.url("/x"), 3, 501},                            // not implemented: asking again will not help
-        {"ftp://127.0.0.1/file", 3, URLError::UnsupportedURL},  // -1002
+        {"ftp://127.0.0.1/file", 3, URLError::UnsupportedURL}, // -1002
         {refused.url("/x"), 0, URLError::CannotConnectToHost}, // no budget: the first failure is final
     };
     for (auto& c : cases) {
@@ -129,8 +124,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce)
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, TransportFailuresAreRetried)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, TransportFailuresAreRetried) {
     RefusingPort refused;
     server.dropMidBody("/cut", 1000, 10);
     for (auto url : {refused.url("/x"), server.url("/cut")}) {
@@ -158,18 +152,18 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, TransportFailuresAreRetried)
     server.release();
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, SuccessReachesClientThenCompletionAndDelegate)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, SuccessReachesClientThenCompletionAndDelegate) {
     server.respond("/ok", 200, "fine");
     auto group = makeGroup(2);
     auto client = std::make_shared<ClientRecorder>();
     std::vector<std::string> order;
-    auto id = group->performHTTPRequestToURL(server.url("/ok"), client, std::nullopt, std::nullopt, std::nullopt,
-                                             [&](const std::optional<Data>& data, const std::optional<Error>& error) {
-                                                 order.push_back(client->ended() ? "completion after client" : "completion first");
-                                                 EXPECT_EQ(text(*data), "fine");
-                                                 EXPECT_FALSE(error);
-                                             });
+    auto id =
+        group->performHTTPRequestToURL(server.url("/ok"), client, std::nullopt, std::nullopt, std::nullopt,
+                                       [&](const std::optional<Data>& data, const std::optional<Error>& error) {
+                                           order.push_back(client->ended() ? "completion after client" : "completion first");
+                                           EXPECT_EQ(text(*data), "fine");
+                                           EXPECT_FALSE(error);
+                                       });
     ASSERT_TRUE(id.ok());
     ASSERT_TRUE(env.runUntil([&] { return !order.empty(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"completion after client"}));
@@ -177,8 +171,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, SuccessReachesClientThenCompletionAn
     EXPECT_EQ(events->events, (std::vector<std::string>{"start", "finish"}));
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, CancelVoidsAPendingRetry)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, CancelVoidsAPendingRetry) {
     server.respond("/x", 500);
     auto group = makeGroup(3);
     auto client = std::make_shared<ClientRecorder>();
@@ -196,8 +189,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, CancelVoidsAPendingRetry)
     EXPECT_EQ(group->connectionCount(), 0u);
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, PausedRequestsWaitForTheLastUnpause)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, PausedRequestsWaitForTheLastUnpause) {
     server.respond("/ok", 200, "fine");
     auto group = makeGroup(1);
     group->unpause(); // not paused: ignored, never below zero
@@ -217,8 +209,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, PausedRequestsWaitForTheLastUnpause)
     EXPECT_EQ(events->events, (std::vector<std::string>{"pause:0", "start", "unpause:1", "finish"}));
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStartsThemAfresh)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStartsThemAfresh) {
     std::atomic<int> served{0};
     server.hold("/slow");
     server.handle("/slow", [&](const LoopbackServer::Request&) {
@@ -246,14 +237,12 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStarts
 // Retries go to a URL that can never start.
 struct UnstartablePolicy : VQDHTTPDefaultResiliencePolicy {
     void URLResponseFailed(const std::optional<std::string>&, unsigned, long, const RetryAction& retry,
-                           const FailureAction&) override
-    {
+                           const FailureAction&) override {
         retry({"no scheme here"}, 1);
     }
 };
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, ARetryThatCannotStartEndsTheRequest)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, ARetryThatCannotStartEndsTheRequest) {
     server.respond("/x", 503);
     auto group = makeGroup(2, std::make_shared<UnstartablePolicy>());
     auto client = std::make_shared<ClientRecorder>();
@@ -266,8 +255,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, ARetryThatCannotStartEndsTheRequest)
     EXPECT_EQ(group->connectionCount(), 0u);
 }
 
-TEST_F(VQDResilientHTTPConnectionGroupTest, SetDownEndsEveryRequestWithNoData)
-{
+TEST_F(VQDResilientHTTPConnectionGroupTest, SetDownEndsEveryRequestWithNoData) {
     server.hold("/slow");
     auto group = makeGroup(1);
     auto running = std::make_shared<ClientRecorder>();
@@ -281,8 +269,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, SetDownEndsEveryRequestWithNoData)
     server.release();
 }
 
-TEST(VQDHTTPDefaultResiliencePolicyTest, DecidesByStatusAndErrorCode)
-{
+TEST(VQDHTTPDefaultResiliencePolicyTest, DecidesByStatusAndErrorCode) {
     VQDHTTPDefaultResiliencePolicy policy;
     struct Outcome {
         std::vector<std::string> urls;
@@ -320,10 +307,8 @@ TEST(VQDHTTPDefaultResiliencePolicyTest, DecidesByStatusAndErrorCode)
 
 namespace {
 
-TEST(VQDResilientHTTPConnectionGroupDeathTest, AMainThreadCallFromAnotherThreadFailsInDebug)
-{
-    if (!platform::SequenceChecker::kEnabled)
-        GTEST_SKIP() << "thread checks are compiled out of release builds";
+TEST(VQDResilientHTTPConnectionGroupDeathTest, AMainThreadCallFromAnotherThreadFailsInDebug) {
+    if (!platform::SequenceChecker::kEnabled) GTEST_SKIP() << "thread checks are compiled out of release builds";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TestEnvironment env;
     auto group = std::make_shared<VQDResilientHTTPConnectionGroup>(std::weak_ptr<VQDResilientHTTPConnectionGroupDelegate>{}, 10);

@@ -47,18 +47,20 @@ protected:
 };
 
 TEST_F(VQDUserAgentTest, TokensComeInTheirOrderEachFollowedByOneSpace) {
-    Dictionary app{{kVQDUserAgentAppNumberKey, Value(42)}, {kVQDUserAgentAppVersionKey, Value("7.1")},
+    Dictionary app{{kVQDUserAgentAppNumberKey, Value(42)},   {kVQDUserAgentAppVersionKey, Value("7.1")},
                    {kVQDUserAgentAPIVersionKey, Value("3")}, {kVQDUserAgentAppBuildKey, Value("b99")},
-                   {kVQDUserAgentMapKey, Value("1")}, {"Unknown", Value("x")}};
+                   {kVQDUserAgentMapKey, Value("1")},        {"Unknown", Value("x")}};
     agent().setApplicationUserAgentInfo(app);
-    agent().setLocationUserAgentInfo(Dictionary{{kVQDUserAgentLatitudeKey, Value(48.5)}, {kVQDUserAgentLongitudeKey, Value(2.25)},
+    agent().setLocationUserAgentInfo(Dictionary{{kVQDUserAgentLatitudeKey, Value(48.5)},
+                                                {kVQDUserAgentLongitudeKey, Value(2.25)},
                                                 {kVQDUserAgentTimestampKey, Value(1700000000)},
                                                 {kVQDUserAgentHorizontalAccuracyKey, Value(10)}});
     agent().setLocationEnabled(true);
     std::string ua = agent().userAgentString();
-    EXPECT_EQ(tokenNames(ua), (std::vector<std::string>{"AppNumber", "AppVersion", "APIVersion", "MFR", "BUILD", "VID", "VUID", "IFA",
-                                                        "ADOPTOUT", "COUNTRY", "ITUNES", "LANG", "DEV", "FIRMWARE", "MAPS", "TZ",
-                                                        "LAT", "LON", "GPSTSL", "HACC", "deviceId", "iid", "advertId"}));
+    EXPECT_EQ(tokenNames(ua),
+              (std::vector<std::string>{"AppNumber", "AppVersion", "APIVersion", "MFR",  "BUILD",    "VID",      "VUID",    "IFA",
+                                        "ADOPTOUT",  "COUNTRY",    "ITUNES",     "LANG", "DEV",      "FIRMWARE", "MAPS",    "TZ",
+                                        "LAT",       "LON",        "GPSTSL",     "HACC", "deviceId", "iid",      "advertId"}));
     EXPECT_EQ(ua.back(), ' ');
     EXPECT_EQ(ua.find("  "), std::string::npos);
     EXPECT_EQ(ua.rfind("AppNumber=42 AppVersion=7.1 APIVersion=3 MFR=apple BUILD=b99 VID=", 0), 0u);

@@ -140,8 +140,8 @@ TEST_F(VQDXMLDocumentFetcherTest, PostsTheBodyInCompactEscapedUTF8) {
         response.body = "<ok method=\"" + request.method + "\"/>";
         return response;
     });
-    auto item = VQDDataElement::dataElementWithName("item", platform::Dictionary{{"title", "Caf\xc3\xa9 & \"Bar\""}},
-                                                    "a < b", std::nullopt);
+    auto item = VQDDataElement::dataElementWithName("item", platform::Dictionary{{"title", "Caf\xc3\xa9 & \"Bar\""}}, "a < b",
+                                                    std::nullopt);
     auto body = VQDDataDocument::documentWithRootElement(
         VQDDataElement::dataElementWithName("sync", std::nullopt, std::nullopt, VQDDataElement::Elements{item}));
 
@@ -149,8 +149,7 @@ TEST_F(VQDXMLDocumentFetcherTest, PostsTheBodyInCompactEscapedUTF8) {
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(server.url("/sync"), body, outcome.handler());
     ASSERT_TRUE(done(outcome));
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].body,
-              "<sync><item title=\"Caf\xc3\xa9 &amp; &quot;Bar&quot;\">a &lt; b</item></sync>");
+    EXPECT_EQ(server.requests()[0].body, "<sync><item title=\"Caf\xc3\xa9 &amp; &quot;Bar&quot;\">a &lt; b</item></sync>");
     ASSERT_TRUE(outcome.document);
     EXPECT_EQ(outcome.document->rootElement()->attributes()->at("method"), platform::Value("POST"));
 }

@@ -95,9 +95,9 @@ TEST(VQDXMLDocumentParserPXTest, HandsOverTheRootsChildrenWholeAndInOrder) {
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
     auto r = parse(fixture("markup.xml"));
     ASSERT_EQ(r->topLevel.size(), 4u);
-    EXPECT_EQ(r->topLevel[0]->body(), "twowords");        // a comment splits the text
-    EXPECT_EQ(r->topLevel[1]->body(), "kepttext");        // CDATA adds nothing
-    EXPECT_FALSE(r->topLevel[2]->body().has_value());     // white space alone adds nothing
+    EXPECT_EQ(r->topLevel[0]->body(), "twowords");    // a comment splits the text
+    EXPECT_EQ(r->topLevel[1]->body(), "kepttext");    // CDATA adds nothing
+    EXPECT_FALSE(r->topLevel[2]->body().has_value()); // white space alone adds nothing
     EXPECT_FALSE(r->topLevel[2]->attributes().has_value() && r->topLevel[2]->attributes()->empty());
     EXPECT_EQ(r->topLevel[3]->body(), "body");
     EXPECT_EQ(r->topLevel[3]->attributes()->at("note"), platform::Value("x & y \"q\" &"));
@@ -125,7 +125,8 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     EXPECT_EQ(body.substr(0, 44), "First line\nsecond line with caf\xc3\xa9 and na\xc3\xafve");
     EXPECT_NE(body.find("\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 end."), std::string::npos);
     EXPECT_EQ(body.find("\r"), std::string::npos);
-    EXPECT_EQ(r->topLevel[1]->body(), "a\xc3\xa9" "bAc");
+    EXPECT_EQ(r->topLevel[1]->body(), "a\xc3\xa9"
+                                      "bAc");
     EXPECT_EQ(r->rootAttributes->at("title"), platform::Value("Caf\xc3\xa9 & Bar"));
 
     for (const char* name : {"session.xml", "markup.xml", "text_pieces.xml"}) {
@@ -138,30 +139,30 @@ TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces
     // With a label libxml2 hands to iconv, bytes it cannot convert stop the parser without a
     // fatal error of its own: the document must still end in an error, never in a partial tree.
     for (const std::string value : {"a", "a\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf"})
-    for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
-        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label +
-                                 "\"?>\n<session><server name=\"" + value + "\">x</server><item/></session>\n";
-        const platform::Data xml = bytes(text);
-        const auto whole = parse(xml);
-        for (std::size_t piece : {1, 5, 7}) {
-            auto recorder = std::make_shared<Recorder>();
-            std::size_t next = 0;
-            VQDXMLDocumentParserPX::parserWithXMLStream(
-                [&]() -> platform::Data {
-                    const std::size_t length = std::min(piece, xml.size() - next);
-                    platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
-                    next += length;
-                    return chunk;
-                },
-                recorder)
-                ->parse();
-            EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
-            if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
-            EXPECT_EQ(recorder->events.back(), "end");
+        for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
+            const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label + "\"?>\n<session><server name=\"" +
+                                     value + "\">x</server><item/></session>\n";
+            const platform::Data xml = bytes(text);
+            const auto whole = parse(xml);
+            for (std::size_t piece : {1, 5, 7}) {
+                auto recorder = std::make_shared<Recorder>();
+                std::size_t next = 0;
+                VQDXMLDocumentParserPX::parserWithXMLStream(
+                    [&]() -> platform::Data {
+                        const std::size_t length = std::min(piece, xml.size() - next);
+                        platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
+                        next += length;
+                        return chunk;
+                    },
+                    recorder)
+                    ->parse();
+                EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
+                if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+                EXPECT_EQ(recorder->events.back(), "end");
+            }
+            if (value != "a" && std::string(label) == "UTF.8") EXPECT_TRUE(whole->error) << whole->summary();
+            if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
         }
-        if (value != "a" && std::string(label) == "UTF.8") EXPECT_TRUE(whole->error) << whole->summary();
-        if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
-    }
 }
 
 TEST(VQDXMLDocumentParserPXTest, ReportsTheFirstFatalErrorWithItsLineThenEnds) {

@@ -7,8 +7,8 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/private/NetworkThread.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +110,14 @@ protected:
     }
 
     VQFImageManager::Callback collect() {
-        return [this](std::shared_ptr<const Image> image, const std::optional<Error>& error, const std::string& url,
-                      bool cached) { answers.push_back({image, error, url, cached, RunLoop::isMainThread()}); };
+        return
+            [this](std::shared_ptr<const Image> image, const std::optional<Error>& error, const std::string& url, bool cached) {
+                answers.push_back({image, error, url, cached, RunLoop::isMainThread()});
+            };
     }
-    bool answered(std::size_t count) { return env.runUntil([&] { return answers.size() >= count; }); }
+    bool answered(std::size_t count) {
+        return env.runUntil([&] { return answers.size() >= count; });
+    }
     // Every queue idle and the main loop run: nothing more is on its way.
     void settle() {
         env.drain();

@@ -60,7 +60,8 @@ TEST_F(VQHTTPRedirectFollowerTest, OtherRedirectKindsReportTheirTargetUnrequeste
     for (int status : {303, 307}) {
         std::string path = "/r" + std::to_string(status);
         links.redirect(path, status, "/target" + std::to_string(status));
-        EXPECT_EQ(follow("http://links.test" + path), (std::vector<std::string>{"http://links.test/target" + std::to_string(status)}));
+        EXPECT_EQ(follow("http://links.test" + path),
+                  (std::vector<std::string>{"http://links.test/target" + std::to_string(status)}));
         EXPECT_EQ(links.requestCount("/target" + std::to_string(status)), 0u);
     }
 }

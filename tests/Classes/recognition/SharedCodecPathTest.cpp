@@ -3,8 +3,8 @@
 #include "StageFeeding.h"
 #include "VQQuillo/VQAAudioDecoderSpeex.h"
 #include "VQQuillo/VQAudioEncoderBase.h"
-#include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "VQQuillo/VQDateFormatter.h"
+#include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>

@@ -25,9 +25,8 @@ inline std::vector<std::uint8_t> pcmBytes(const std::vector<std::int16_t>& sampl
 
 // Announces the rate, begins, feeds the input cut by the repeating chunk pattern (empty: whole)
 // and finishes; runs the main queue until the finish handler has answered.
-inline StageOutput feedStage(platform::TestEnvironment& env, const std::shared_ptr<VQDAudioStage>& stage,
-                             unsigned inputRate, const std::vector<std::uint8_t>& input,
-                             const std::vector<std::size_t>& pattern = {}) {
+inline StageOutput feedStage(platform::TestEnvironment& env, const std::shared_ptr<VQDAudioStage>& stage, unsigned inputRate,
+                             const std::vector<std::uint8_t>& input, const std::vector<std::size_t>& pattern = {}) {
     auto recorder = std::make_shared<AudioEventRecorder>();
     stage->setAudioDestination(recorder);
     stage->audioSourceSetInputSampleRate(nullptr, inputRate);

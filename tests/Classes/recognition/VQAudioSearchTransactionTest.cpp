@@ -1,5 +1,5 @@
-#include "Classes/net/PeravoGrabber.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/net/PeravoGrabber.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "VQSocketFileStreamerTestServer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -117,8 +117,9 @@ TEST_F(VQAudioSearchTransactionTest, ARecognisedFileReachesTheServiceAsAValidSpe
 
     bool recordingWhenAnnounced = true;
     auto& center = platform::NotificationCenter::defaultCenter();
-    platform::ScopedObserver observer(center, center.addObserver(kUserWillStartRecordingNotification, nullptr,
-        [&](const platform::Notification&) { recordingWhenAnnounced = manager->isRecording(); }));
+    platform::ScopedObserver observer(
+        center, center.addObserver(kUserWillStartRecordingNotification, nullptr,
+                                   [&](const platform::Notification&) { recordingWhenAnnounced = manager->isRecording(); }));
     const double startDate = platform::Date::now().timeIntervalSinceReferenceDate();
     transaction->startStreamingWithAudioManager(manager, "&network=wifi");
     EXPECT_FALSE(recordingWhenAnnounced);
@@ -149,14 +150,12 @@ TEST_F(VQAudioSearchTransactionTest, AnswersReachTheDelegateWhateverTheirCodingF
     std::vector<Case> cases;
     for (bool gzip : {false, true})
         for (bool chunked : {false, true})
-            for (bool early : {false, true})
-                cases.push_back({gzip, chunked, early});
+            for (bool early : {false, true}) cases.push_back({gzip, chunked, early});
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << "gzip " << c.gzip << " chunked " << c.chunked << " early " << c.early);
         recorder_ = std::make_shared<ResultsRecorder>();
         testsupport::UploadAnswer answer{.body = fixture_, .gzip = c.gzip, .chunked = c.chunked};
-        if (c.early)
-            answer.earlyAfterBytes = 2000; // about half a second of audio
+        if (c.early) answer.earlyAfterBytes = 2000; // about half a second of audio
         UploadTestServer server(answer);
         auto manager = managerReadingTone(2.0);
         auto transaction = transactionTo(server.url(VQAudioSearchTransaction::kSearchPathAndQuery));
@@ -221,8 +220,7 @@ TEST_F(VQAudioSearchTransactionTest, ARefusingServerIsRetriedForTheRetryDuration
         // Wait for this attempt to fail (a retry is then due) or for the final report.
         ASSERT_TRUE(env_.runUntil([&] { return recorder_->done || platform::RunLoop::main().nextDeadline().has_value(); }));
         attempts = streamer->attemptCount();
-        if (!recorder_->done)
-            env_.advance(VQSocketFileStreamer::kRetryInterval);
+        if (!recorder_->done) env_.advance(VQSocketFileStreamer::kRetryInterval);
     }
     EXPECT_TRUE(recorder_->failed);
     EXPECT_EQ(attempts, 21); // at 0, 0.5, ... 10 s
@@ -235,8 +233,7 @@ TEST_F(VQAudioSearchTransactionTest, ARefusingServerIsRetriedForTheRetryDuration
 TEST_F(VQAudioSearchTransactionTest, TheResendSendsExactlyTheStoredBytes) {
     UploadTestServer server({.body = fixture_, .keepOpen = false});
     platform::Data stored;
-    for (int i = 0; i < 10000; ++i)
-        stored.push_back(static_cast<std::uint8_t>(i * 31));
+    for (int i = 0; i < 10000; ++i) stored.push_back(static_cast<std::uint8_t>(i * 31));
     const std::string url = server.url(VQAudioSearchTransaction::kSearchPathAndQuery) + "&timestamp=1&missed=Unsent%20Search";
     auto transaction = transactionTo(url);
     transaction->startStreamingWithPrerecordedAudioData(stored);
@@ -249,7 +246,10 @@ TEST_F(VQAudioSearchTransactionTest, TheResendSendsExactlyTheStoredBytes) {
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].body, stored);
     EXPECT_TRUE(uploads[0].lastChunk);
-    EXPECT_EQ(uploads[0].head.rfind("POST /v2/?method=search&type=identify&lang=all&recordsPerPage=7&timestamp=1&missed=Unsent%20Search HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(
+        uploads[0].head.rfind(
+            "POST /v2/?method=search&type=identify&lang=all&recordsPerPage=7&timestamp=1&missed=Unsent%20Search HTTP/1.1\r\n", 0),
+        0u);
     EXPECT_NE(uploads[0].head.find("\r\nUser-Agent: " + PeravoGrabber::defaultUserAgent() + "\r\n"), std::string::npos);
 }
 

@@ -57,8 +57,7 @@ TEST(VQDAudioDecoder, SkipSecondsDropsWholeSpeexFrames) {
         float skip;
         std::size_t dropped;
     };
-    for (Case c : {Case{0, 0}, Case{0.01f, 0}, Case{0.02f, 1}, Case{0.03f, 1}, Case{0.05f, 3}, Case{0.1f, 5},
-                   Case{1.0f, 50}}) {
+    for (Case c : {Case{0, 0}, Case{0.01f, 0}, Case{0.02f, 1}, Case{0.03f, 1}, Case{0.05f, 3}, Case{0.1f, 5}, Case{1.0f, 50}}) {
         SCOPED_TRACE(c.skip);
         auto decoder = std::make_shared<VQDAudioDecoderSpeex>();
         decoder->setSkipSeconds(c.skip);

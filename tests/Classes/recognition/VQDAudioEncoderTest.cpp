@@ -85,8 +85,8 @@ TEST(VQDAudioEncoder, WavStreamIsReadableByLibsndfile) {
     ASSERT_EQ(out.bytes.size(), 44 + samples.size() * 2);
 
     auto path = env.dataRoot() / "stream.wav";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.bytes.data()),
-                                                static_cast<std::streamsize>(out.bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.bytes.data()), static_cast<std::streamsize>(out.bytes.size()));
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);

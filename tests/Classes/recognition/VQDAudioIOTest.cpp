@@ -1,6 +1,6 @@
+#include "Classes/recognition/VQDAudioIO.h"
 #include "Classes/recognition/VQDAudioDecoderBase.h"
 #include "Classes/recognition/VQDAudioEncoderBase.h"
-#include "Classes/recognition/VQDAudioIO.h"
 #include "Classes/recognition/VQDAudioResampler.h"
 #include "StageFeeding.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         stops_ = platform::ScopedObserver(
             platform::NotificationCenter::defaultCenter(),
-            platform::NotificationCenter::defaultCenter().addObserver(VQDAudioIO::kVQDAudioIOPlaybackDidStopNotification,
-                                                                      nullptr, [this](const auto&) { ++stopCount_; }));
+            platform::NotificationCenter::defaultCenter().addObserver(VQDAudioIO::kVQDAudioIOPlaybackDidStopNotification, nullptr,
+                                                                      [this](const auto&) { ++stopCount_; }));
     }
 
     // Starts playing half a second at 8 kHz and finishes; the completion records its answer.

@@ -1,7 +1,7 @@
+#include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/recognition/NSMutableData+VQDAudioDestination.h"
 #include "Classes/recognition/VQDAudioDecoderBase.h"
-#include "Classes/recognition/VQDAudioManager.h"
 #include "StageFeeding.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
@@ -308,8 +308,7 @@ TEST_F(VQDAudioManagerTest, BluetoothSettingRebuildsTheSessionAroundThePlayer) {
     manager->useBluetoothSettingChanged([&] { calls.push_back("done"); });
     ASSERT_TRUE(env_.runUntil([&] { return calls.size() == 3; }));
     EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "done"}));
-    EXPECT_EQ(AudioSession::sharedInstance().currentRoute().inputs,
-              std::vector<std::string>{AudioSession::kPortBluetoothHFP});
+    EXPECT_EQ(AudioSession::sharedInstance().currentRoute().inputs, std::vector<std::string>{AudioSession::kPortBluetoothHFP});
 }
 
 TEST_F(VQDAudioManagerTest, ReestablishResetsSpeechOnlyWithPermission) {

@@ -1,6 +1,6 @@
 #include "Classes/recognition/VQDAudioMultiplexer.h"
-#include "Classes/recognition/VQDAudioResampler.h"
 #include "AudioEventRecorder.h"
+#include "Classes/recognition/VQDAudioResampler.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -41,7 +41,7 @@ TEST(VQDAudioResampler, FrameLengthSetsTheSizeOfWhatGoesOut) {
     resampler->setOutputSampleRate(8000);
     resampler->setFrameLengthInSec(0.02);
     StageOutput out = feedStage(env, resampler, 16000, pcmBytes(testsupport::toneSamples(440, 16000, 0.1)));
-    ASSERT_EQ(out.chunks.size(), 5u); // 320 input samples at a time
+    ASSERT_EQ(out.chunks.size(), 5u);      // 320 input samples at a time
     EXPECT_EQ(out.bytes.size(), 800u * 2); // 0.1 s at 8 kHz
 }
 

@@ -35,9 +35,9 @@ class VQDPeravoLocalLyricsAlignerTest : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::registerAudioDefaults(); }
     std::shared_ptr<VQDPeravoLocalLyricsAligner> alignerFor(std::shared_ptr<const MediaItem> song, const std::string& host) {
-        return VQDPeravoLyricsAligner::create<VQDPeravoLocalLyricsAligner>(
-            VQDMediaContainer::initWithMediaItem(std::move(song)), host, VQDAudioManager::sharedInstance(),
-            [this] { return position; });
+        return VQDPeravoLyricsAligner::create<VQDPeravoLocalLyricsAligner>(VQDMediaContainer::initWithMediaItem(std::move(song)),
+                                                                           host, VQDAudioManager::sharedInstance(),
+                                                                           [this] { return position; });
     }
     TestEnvironment env;
     double position = 0;
@@ -47,8 +47,8 @@ TEST_F(VQDPeravoLocalLyricsAlignerTest, SegmentsArePlacedInsideTheSong) {
     struct Case {
         double start, duration, total, placedStart, placedDuration;
     };
-    for (const auto& c : {Case{-30, 10, 200, 170, 10}, Case{60, 10, 65, 27.5, 10}, Case{60, 10, 8, 0, 8}, Case{-300, 5, 100, 0, 5},
-                          Case{30, 10, 200, 30, 10}}) {
+    for (const auto& c : {Case{-30, 10, 200, 170, 10}, Case{60, 10, 65, 27.5, 10}, Case{60, 10, 8, 0, 8},
+                          Case{-300, 5, 100, 0, 5}, Case{30, 10, 200, 30, 10}}) {
         auto [start, duration] = VQDPeravoLocalLyricsAligner::placeSegment(c.start, c.duration, c.total);
         EXPECT_EQ(start, c.placedStart) << c.start << "," << c.duration << " of " << c.total;
         EXPECT_EQ(duration, c.placedDuration);

@@ -1,10 +1,10 @@
+#include "Classes/recognition/VQDPeravoOMRLyricsAligner.h"
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQDAudioManager.h"
-#include "Classes/recognition/VQDPeravoOMRLyricsAligner.h"
 #include "Classes/recognition/VQSocketFileStreamer.h"
 #include "VQSocketFileStreamerTestServer.h"
 #include "platform/foundation/Date.h"
@@ -34,7 +34,7 @@ protected:
                                                        const std::string& host, std::shared_ptr<VQDAudioManager> manager) {
         auto container = VQDMediaContainer::initWithTrack(track, start, "S 1");
         return VQDPeravoLyricsAligner::create<VQDPeravoOMRLyricsAligner>(container, start, container->omrSearchId(), host,
-                                                                        std::move(manager));
+                                                                         std::move(manager));
     }
     TestEnvironment env;
 };
@@ -67,10 +67,10 @@ TEST_F(VQDPeravoOMRLyricsAlignerTest, WallClockFromTheRecordingStartUntilTheSong
 }
 
 TEST_F(VQDPeravoOMRLyricsAlignerTest, ResyncAddressEncodesEveryValue) {
-    EXPECT_EQ(VQDPeravoOMRLyricsAligner::resyncURLString("search.example", "&network=wifi", "S&1", "omr_resync_auto",
-                                                         "a b&c?", -12.5),
-              "http://search.example:443/v2/?method=omrResync&type=identify&lang=all&recordsPerPage=7&interface=external"
-              "&rate=0.000000&network=wifi&search_id=S%261&key=omr_resync_auto&resyncToken=a%20b%26c%3F&offset=-12.500000");
+    EXPECT_EQ(
+        VQDPeravoOMRLyricsAligner::resyncURLString("search.example", "&network=wifi", "S&1", "omr_resync_auto", "a b&c?", -12.5),
+        "http://search.example:443/v2/?method=omrResync&type=identify&lang=all&recordsPerPage=7&interface=external"
+        "&rate=0.000000&network=wifi&search_id=S%261&key=omr_resync_auto&resyncToken=a%20b%26c%3F&offset=-12.500000");
     EXPECT_EQ(VQDPeravoOMRLyricsAligner::resyncURLString("127.0.0.1:99", "", std::nullopt, "k", std::nullopt, 0)
                   .rfind("http://127.0.0.1:99/v2/?method=omrResync", 0),
               0u);
@@ -107,8 +107,7 @@ TEST_F(VQDPeravoOMRLyricsAlignerTest, ExpiryRecordsTenSecondsThroughTheStreamerA
     ASSERT_EQ(server.uploads().size(), 1u);
     const auto uploads = server.uploads();
     const auto& upload = uploads[0];
-    EXPECT_NE(upload.head.find("&network=wifi&search_id=S+1&key=omr_resync_auto&resyncToken=tok%201&offset="),
-              std::string::npos)
+    EXPECT_NE(upload.head.find("&network=wifi&search_id=S+1&key=omr_resync_auto&resyncToken=tok%201&offset="), std::string::npos)
         << upload.head;
     EXPECT_NE(upload.head.find("User-Agent: "), std::string::npos);
     EXPECT_TRUE(upload.lastChunk);
@@ -128,7 +127,8 @@ TEST_F(VQDPeravoOMRLyricsAlignerTest, ARecognitionTakesTheMicrophoneFromAResync)
     testsupport::writeToneWav(tone, 440, 44100, 30);
     auto manager = VQDAudioManager::sharedInstance();
     ASSERT_TRUE(manager->audioIO()->setInputFile(tone, AudioCaptureUnit::Pacing::RealTime));
-    auto omr = aligner(recognised("ref='t' offset='30' duration='200'"), now(), "127.0.0.1:" + std::to_string(server.port()), manager);
+    auto omr =
+        aligner(recognised("ref='t' offset='30' duration='200'"), now(), "127.0.0.1:" + std::to_string(server.port()), manager);
     omr->run();
     omr->doManualRealignment();
     ASSERT_TRUE(omr->streamer());

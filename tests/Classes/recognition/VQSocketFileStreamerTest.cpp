@@ -49,8 +49,7 @@ std::string text(const platform::Data& data) { return std::string(data.begin(), 
 
 class VQSocketFileStreamerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<VQSocketFileStreamer> makeStreamer(const std::string& url,
-                                                       std::map<std::string, std::string> headers = {}) {
+    std::shared_ptr<VQSocketFileStreamer> makeStreamer(const std::string& url, std::map<std::string, std::string> headers = {}) {
         auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(url, std::move(headers));
         streamer->setDelegate(delegate_);
         return streamer;
@@ -89,9 +88,9 @@ TEST_F(VQSocketFileStreamerTest, SendsTheHeadAndEachBlockAsAChunkAndTheLastChunk
     const auto& head = uploads[0].head;
     EXPECT_EQ(head.rfind("POST /up/?x=1&y=a%20b HTTP/1.1\r\n", 0), 0u) << head;
     const std::string host = "\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
-    for (const std::string& line : {host, std::string("\r\nTransfer-Encoding: chunked\r\n"),
-                             std::string("\r\nAccept-Encoding: identity, gzip\r\n"), std::string("\r\nConnection: close\r\n"),
-                             std::string("\r\nX-Client: test\r\n")}) {
+    for (const std::string& line :
+         {host, std::string("\r\nTransfer-Encoding: chunked\r\n"), std::string("\r\nAccept-Encoding: identity, gzip\r\n"),
+          std::string("\r\nConnection: close\r\n"), std::string("\r\nX-Client: test\r\n")}) {
         EXPECT_NE(head.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(uploads[0].framedBody, "3\r\nabc\r\n12c\r\n" + block300 + "\r\n0\r\n\r\n");
@@ -159,9 +158,8 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
 
     for (int attempt = 1; attempt <= 5; ++attempt) {
         // Each failure is handled before time moves on; the next attempt waits for the clock.
-        ASSERT_TRUE(env_.runUntil([&] {
-            return std::count(delegate_->events.begin(), delegate_->events.end(), "fail") == attempt;
-        }));
+        ASSERT_TRUE(
+            env_.runUntil([&] { return std::count(delegate_->events.begin(), delegate_->events.end(), "fail") == attempt; }));
         EXPECT_EQ(streamer->attemptCount(), attempt);
         if (attempt < 5) {
             env_.advance(0.25);
@@ -172,8 +170,7 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
     EXPECT_EQ(delegate_->updateTimes, (std::vector<double>{start, start + 0.5, start + 1.0, start + 1.5, start + 2.0}));
     std::vector<std::string> expected;
-    for (int attempt = 0; attempt < 5; ++attempt)
-        expected.insert(expected.end(), {"updateURL", "failOnPort", "fail"});
+    for (int attempt = 0; attempt < 5; ++attempt) expected.insert(expected.end(), {"updateURL", "failOnPort", "fail"});
     expected.push_back("complete");
     EXPECT_EQ(delegate_->events, expected);
     EXPECT_TRUE(streamer->responseBodyData().empty());

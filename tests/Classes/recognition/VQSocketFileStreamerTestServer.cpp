@@ -21,8 +21,7 @@ void sendAll(int fd, const std::string& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         at += static_cast<std::size_t>(n);
     }
 }
@@ -51,8 +50,7 @@ UploadTestServer::~UploadTestServer() {
         std::lock_guard lock(mutex_);
         workers.swap(workers_);
     }
-    for (auto& worker : workers)
-        worker.join();
+    for (auto& worker : workers) worker.join();
 }
 
 std::string UploadTestServer::url(const std::string& pathAndQuery) const {
@@ -67,11 +65,9 @@ std::vector<ReceivedUpload> UploadTestServer::uploads() const {
 void UploadTestServer::acceptLoop() {
     while (!stop_) {
         pollfd fd{listenFd_, POLLIN, 0};
-        if (::poll(&fd, 1, 50) <= 0)
-            continue;
+        if (::poll(&fd, 1, 50) <= 0) continue;
         const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
+        if (client < 0) continue;
         ++accepted_;
         std::lock_guard lock(mutex_);
         workers_.emplace_back([this, client] { serve(client); });
@@ -85,8 +81,7 @@ void UploadTestServer::answer(int fd, bool& lastChunkSent) {
     }
     const std::string body = answer_.gzip ? streamwire::test::compress(answer_.body) : answer_.body;
     std::string head = "HTTP/1.1 " + std::to_string(answer_.status) + " Answer\r\nContent-Type: text/xml\r\n";
-    if (answer_.gzip)
-        head += "Content-Encoding: gzip\r\n";
+    if (answer_.gzip) head += "Content-Encoding: gzip\r\n";
     head += answer_.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(body.size()) + "\r\n";
     sendAll(fd, head + "\r\n");
     if (!answer_.chunked) {
@@ -120,17 +115,14 @@ void UploadTestServer::serve(int fd) {
     char buffer[4096];
     while (!stop_ && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
+        if (::poll(&p, 1, 50) <= 0) continue;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break; // the client closed
+        if (n <= 0) break; // the client closed
         std::string_view bytes(buffer, static_cast<std::size_t>(n));
         if (!headDone) {
             pending.append(bytes);
             const auto end = pending.find("\r\n\r\n");
-            if (end == std::string::npos)
-                continue;
+            if (end == std::string::npos) continue;
             headDone = true;
             upload.head = pending.substr(0, end + 4);
             takeBody(std::string_view(pending).substr(end + 4));
@@ -146,8 +138,7 @@ void UploadTestServer::serve(int fd) {
                 answered = true;
                 answer(fd, lastChunkSent);
             }
-            if (!answer_.keepOpen || answer_.raw)
-                break;
+            if (!answer_.keepOpen || answer_.raw) break;
         }
     }
     upload.lastChunk = decoder.isDone();

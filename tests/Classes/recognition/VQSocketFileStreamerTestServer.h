@@ -30,10 +30,10 @@ struct UploadAnswer {
 
 // What one connection brought.
 struct ReceivedUpload {
-    std::string head;        // request line and headers, up to the empty line
-    std::string framedBody;  // the body as it came on the wire
-    platform::Data body;     // de-chunked
-    bool lastChunk = false;  // the body ended with its last chunk
+    std::string head;       // request line and headers, up to the empty line
+    std::string framedBody; // the body as it came on the wire
+    platform::Data body;    // de-chunked
+    bool lastChunk = false; // the body ended with its last chunk
     bool answeredEarly = false;
 };
 

@@ -37,7 +37,8 @@ TEST(CircularRevealTest, MaskClosesTheViewAndRevealOpensIt) {
     auto view = std::make_shared<View>(Rect(0, 0, 100, 100));
     view->setBackgroundColor(Color::blueColor());
     int completions = 0;
-    animateCircularMask(*view, false, [&] { ++completions; }, {50, 50}, 0, 0.3);
+    animateCircularMask(
+        *view, false, [&] { ++completions; }, {50, 50}, 0, 0.3);
     EXPECT_EQ(completions, 1);
     ASSERT_TRUE(view->maskLayer());
     const BasicAnimation* animation = view->maskLayer()->animationForKey("path");
@@ -60,7 +61,8 @@ TEST(CircularRevealTest, InteractiveAnimationStandsAtItsStartUntilTheTransitionM
     auto view = std::make_shared<View>(Rect(0, 0, 120, 80));
     view->setBackgroundColor(Color::orangeColor());
     int completions = 0;
-    animateCircularReveal(*view, true, [&] { ++completions; }, {60, 40}, 20, 0.4);
+    animateCircularReveal(
+        *view, true, [&] { ++completions; }, {60, 40}, 20, 0.4);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(view->maskLayer()->speed(), 0);
     // The small circle shows: the centre only.

@@ -31,16 +31,16 @@ TEST(ShapeGenerator, SizeAndCapInsetsWithAndWithoutShadow) {
     platform::TestEnvironment env;
     const auto white = platform::Color::whiteColor();
     EdgeInsets caps;
-    auto shadowed = VQUIShapeGenerator::imageOfRectangleWithSize({9, 9}, 12, 2, white, {0, 1}, nullptr, 2, 0, nullptr,
-                                                                 false, nullptr, &caps);
+    auto shadowed =
+        VQUIShapeGenerator::imageOfRectangleWithSize({9, 9}, 12, 2, white, {0, 1}, nullptr, 2, 0, nullptr, false, nullptr, &caps);
     ASSERT_TRUE(shadowed);
     EXPECT_EQ(shadowed->size(), (Size{11, 12}));
     EXPECT_EQ(caps, (EdgeInsets{0, 2, 3, 2}));
     EXPECT_EQ(at(*shadowed, 1.5, 1.5)[3], 255); // the shape stands at (1, 1)
     EXPECT_EQ(at(*shadowed, 0.5, 0.5)[3], 0);
 
-    auto flat = VQUIShapeGenerator::imageOfRectangleWithSize({9, 9}, 12, 2, white, {0, 0}, nullptr, 2, 0, nullptr,
-                                                             false, nullptr, &caps);
+    auto flat =
+        VQUIShapeGenerator::imageOfRectangleWithSize({9, 9}, 12, 2, white, {0, 0}, nullptr, 2, 0, nullptr, false, nullptr, &caps);
     EXPECT_EQ(flat->size(), (Size{9, 9}));
     EXPECT_EQ(caps, (EdgeInsets{0, 2, 2, 2}));
     EXPECT_EQ(at(*flat, 0.5, 0.5)[3], 0);
@@ -50,17 +50,17 @@ TEST(ShapeGenerator, SizeAndCapInsetsWithAndWithoutShadow) {
 TEST(ShapeGenerator, BorderLiesInsideTheEdgeOnTheAskedEdges) {
     platform::TestEnvironment env;
     EdgeInsets caps;
-    auto image = VQUIShapeGenerator::imageOfRectangleWithSize(
-        {17, 17}, VQURectCornerTopLeft | VQURectCornerTopRight, 8, platform::Color::whiteColor(), {0, 0}, nullptr, 0,
-        2, platform::Color::redColor(), false, platform::Color::clearColor(), &caps,
-        VQURectEdgeTop | VQURectEdgeLeft | VQURectEdgeRight);
+    auto image = VQUIShapeGenerator::imageOfRectangleWithSize({17, 17}, VQURectCornerTopLeft | VQURectCornerTopRight, 8,
+                                                              platform::Color::whiteColor(), {0, 0}, nullptr, 0, 2,
+                                                              platform::Color::redColor(), false, platform::Color::clearColor(),
+                                                              &caps, VQURectEdgeTop | VQURectEdgeLeft | VQURectEdgeRight);
     ASSERT_TRUE(image);
     using P = std::array<int, 4>;
-    EXPECT_EQ(at(*image, 8.5, 0.5), (P{255, 0, 0, 255}));   // top border
-    EXPECT_EQ(at(*image, 8.5, 2.5), (P{255, 255, 255, 255})); // fill below it
-    EXPECT_EQ(at(*image, 0.5, 14.5), (P{255, 0, 0, 255}));  // left border
+    EXPECT_EQ(at(*image, 8.5, 0.5), (P{255, 0, 0, 255}));      // top border
+    EXPECT_EQ(at(*image, 8.5, 2.5), (P{255, 255, 255, 255}));  // fill below it
+    EXPECT_EQ(at(*image, 0.5, 14.5), (P{255, 0, 0, 255}));     // left border
     EXPECT_EQ(at(*image, 8.5, 16.5), (P{255, 255, 255, 255})); // open bottom: fill to the edge
-    EXPECT_EQ(at(*image, 0.5, 0.5)[3], 0);                  // outside the rounded corner
+    EXPECT_EQ(at(*image, 0.5, 0.5)[3], 0);                     // outside the rounded corner
     EXPECT_EQ(caps, (EdgeInsets{8, 8, 0, 8}));
 }
 

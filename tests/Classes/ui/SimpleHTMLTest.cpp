@@ -49,7 +49,7 @@ TEST(SimpleHTMLTest, TagsBecomeAttributes) {
         {"<font size=\"20.7\">x</font>", "HelveticaNeue 20"},
         {"<font>x</font>", "HelveticaNeue 18"},
         {"<font face=\"x\" size=\"0\">x</font>", ""}, // no font of size 0: left out
-        {"<B>x</B>", ""},                              // names are case-sensitive
+        {"<B>x</B>", ""},                             // names are case-sensitive
         {"<p>x</p>", ""},
     };
     for (const Case& c : cases) {

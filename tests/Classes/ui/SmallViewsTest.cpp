@@ -72,7 +72,9 @@ TEST(VQUTableViewCellSelectionIndicatorViewTest, TrianglesPointTheirWay) {
     ASSERT_TRUE(png);
     auto image = Image::imageWithData(*png);
     ASSERT_TRUE(image);
-    auto alphaAt = [&](const Image& i, int x, int y) { return i.rgba()[(std::size_t(y) * std::size_t(i.pixelWidth()) + std::size_t(x)) * 4 + 3]; };
+    auto alphaAt = [&](const Image& i, int x, int y) {
+        return i.rgba()[(std::size_t(y) * std::size_t(i.pixelWidth()) + std::size_t(x)) * 4 + 3];
+    };
     // 32 x 32 pixels: the apex row is narrow, the base row wide.
     EXPECT_EQ(alphaAt(**image, 2, 2), 0);
     EXPECT_GT(alphaAt(**image, 2, 30), 200);

@@ -47,8 +47,15 @@ TEST(VQAImageColorClusteringTest, SingleColourImageGivesOneColourEvenWhenThreeAr
 
 TEST(VQAImageColorClusteringTest, ManyColoursGiveAtMostTheAskedNumberBrightestFirstAndNeverMoreThanSeven) {
     TestEnvironment environment;
-    auto image = stripes({{255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 0},
-                          {0, 128, 128}, {60, 60, 60}, {200, 100, 50}});
+    auto image = stripes({{255, 255, 255},
+                          {0, 0, 0},
+                          {255, 0, 0},
+                          {0, 255, 0},
+                          {0, 0, 255},
+                          {128, 128, 0},
+                          {0, 128, 128},
+                          {60, 60, 60},
+                          {200, 100, 50}});
     for (long n : {2L, 3L, 12L}) {
         std::vector<ColorPtr> colors = dominantColors(environment, image, n);
         EXPECT_LE(long(colors.size()), std::min(n, 7L)) << n;
@@ -111,8 +118,8 @@ TEST(VQAImageColorClusteringTest, RankingKeepsDistinctColoursFillsUpAndDropsTheF
         return c;
     };
     // Two near greys (0.05 apart) and one far white; an empty cluster never counts.
-    std::vector<VQAImageColorCluster> clusters{cluster(0.5, 0.5, 0.5, 3), cluster(0.55, 0.5, 0.5, 2),
-                                               cluster(0, 0, 0, 0), cluster(1, 1, 1, 4)};
+    std::vector<VQAImageColorCluster> clusters{cluster(0.5, 0.5, 0.5, 3), cluster(0.55, 0.5, 0.5, 2), cluster(0, 0, 0, 0),
+                                               cluster(1, 1, 1, 4)};
     std::vector<ColorPtr> two = VQAImageColorClusteringAlgorithm::rankClusters(clusters, 2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0]->rgba().red, 1);

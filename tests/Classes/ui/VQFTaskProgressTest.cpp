@@ -1,7 +1,7 @@
-#include "Classes/ui/VQUTaskProgressTableCell.h"
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUTaskProgressAlertViewController.h"
+#include "Classes/ui/VQUTaskProgressTableCell.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -31,16 +31,18 @@ struct Listener {
         for (auto [name, tag] : {std::pair{NotificationVQFTaskProgressGroupAddedTaskProgress, "added"},
                                  std::pair{NotificationVQFTaskProgressGroupRemovedTaskProgress, "removed"},
                                  std::pair{NotificationVQFTaskProgressGroupTaskProgressChanged, "changed"}})
-            observers.emplace_back(center, center.addObserver(name, &group, [this, tag = std::string(tag)](const Notification& n) {
-                heard.push_back(tag + " " + *n.userInfo.at("identifier").stringValue());
-            }));
+            observers.emplace_back(center,
+                                   center.addObserver(name, &group, [this, tag = std::string(tag)](const Notification& n) {
+                                       heard.push_back(tag + " " + *n.userInfo.at("identifier").stringValue());
+                                   }));
     }
 };
 
 struct AlertFixture {
     TestEnvironment env;
     std::shared_ptr<VQFTaskProgressGroup> group = VQFTaskProgressGroup::init();
-    std::shared_ptr<VQUTaskProgressAlertViewController> alert = VQUTaskProgressAlertViewController::initWithTaskProgressGroup(group);
+    std::shared_ptr<VQUTaskProgressAlertViewController> alert =
+        VQUTaskProgressAlertViewController::initWithTaskProgressGroup(group);
     std::shared_ptr<Counter> counter = std::make_shared<Counter>();
     AlertFixture() {
         alert->setDelegate(counter);
@@ -106,7 +108,8 @@ TEST(VQUTaskProgressAlertViewControllerTest, HeightFollowsTheRowsAndTheDelegateH
     AlertFixture f;
     EXPECT_EQ(f.alert->requiredHeightForAlert(), 50);
     std::vector<std::string> ids;
-    for (unsigned long type : {1ul, 4ul, 10ul}) ids.push_back(f.group->addTaskProgress(VQFTaskProgress::initWithTaskProgressType(type)));
+    for (unsigned long type : {1ul, 4ul, 10ul})
+        ids.push_back(f.group->addTaskProgress(VQFTaskProgress::initWithTaskProgressType(type)));
     f.env.drain();
     EXPECT_EQ(f.alert->requiredHeightForAlert(), 150);
     EXPECT_EQ(f.counter->changes, 3);
@@ -162,7 +165,8 @@ TEST(VQUTaskProgressAlertViewControllerTest, CancelledKeepsItsMarkerAndFavourite
     f.env.drain();
     auto cell = f.cell(0);
     EXPECT_EQ(AlertFixture::marker(*cell), "ios7_ic-loading-success") << "cancelled keeps the tick it had";
-    EXPECT_EQ(cell->progressTextLabel()->text(), Bundle::mainBundle()->localizedString("accountErrorCancelledErrorTitleStringKey"));
+    EXPECT_EQ(cell->progressTextLabel()->text(),
+              Bundle::mainBundle()->localizedString("accountErrorCancelledErrorTitleStringKey"));
 
     auto favourite = VQFTaskProgress::initWithTaskProgressType(6);
     Listener listener(*f.group);

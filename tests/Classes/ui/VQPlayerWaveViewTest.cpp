@@ -13,8 +13,8 @@ using namespace platform;
 class VQPlayerWaveViewTest : public ::testing::Test {
 protected:
     std::shared_ptr<VQPlayerWaveView> makeView() {
-        configurations = VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(
-            VQPlayerWaveConfiguration::defaultBaselinePeriod());
+        configurations =
+            VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(VQPlayerWaveConfiguration::defaultBaselinePeriod());
         const ColorPtr colors[3] = {Color::colorWithRed(0.9, 0.3, 0.3, 1), Color::colorWithRed(0.3, 0.8, 0.4, 1),
                                     Color::colorWithRed(0.3, 0.4, 0.9, 1)};
         for (std::size_t i = 0; i < 3; ++i) configurations[i]->setColor(colors[i]);
@@ -195,7 +195,9 @@ TEST_F(VQPlayerWaveViewTest, RenderedBandsShowWavesInTheirColours) {
     auto image = Image::imageWithContentsOfFile(snapshot.png);
     ASSERT_TRUE(image);
     // The top quarter shows only the background; the bottom row is covered by the last band.
-    auto at = [&](int x, int y) { return &image->rgba()[(std::size_t(y) * std::size_t(image->pixelWidth()) + std::size_t(x)) * 4]; };
+    auto at = [&](int x, int y) {
+        return &image->rgba()[(std::size_t(y) * std::size_t(image->pixelWidth()) + std::size_t(x)) * 4];
+    };
     EXPECT_LT(at(150, 10)[2], 40);
     EXPECT_GT(at(150, 158)[2], 150);
 }

@@ -12,10 +12,16 @@ using namespace platform;
 
 TEST(VQUActivityIndicatorViewTest, StylesPickTheirImageAndSpeedsTheirTurn) {
     TestEnvironment env;
-    struct Case { long style, speed; const char* image; double turn; };
+    struct Case {
+        long style, speed;
+        const char* image;
+        double turn;
+    };
     const Case cases[] = {
-        {4, 0, "ios7_ic-loading-rotating-small", 0.8}, {3, 2, "ios7_ic-navbar-sync", 0.7},
-        {0, 1, "ios7_ic-sync-rotating-big", 0.85}, {7, 5, "ic_player_buffering_small", 1.0},
+        {4, 0, "ios7_ic-loading-rotating-small", 0.8},
+        {3, 2, "ios7_ic-navbar-sync", 0.7},
+        {0, 1, "ios7_ic-sync-rotating-big", 0.85},
+        {7, 5, "ic_player_buffering_small", 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
@@ -66,7 +72,8 @@ TEST(VQUActivityIndicatorViewTest, TintShowsOnlyTheImageShapeInTheTint) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 2; ++x) {
             std::uint8_t* p = &rgba[std::size_t(y * 4 + x) * 4];
-            p[0] = 255; p[3] = 255;
+            p[0] = 255;
+            p[3] = 255;
         }
     auto image = std::make_shared<Image>(4, 4, 1, rgba);
     auto view = VQUActivityIndicatorView::initWithArrayOfFrameImages({image}, Color::blueColor(), 1);

@@ -33,8 +33,12 @@ private:
     long type_;
     bool persistent_;
 };
-class OtherTask : public Task { using Task::Task; };
-class SubTask : public Task { using Task::Task; };
+class OtherTask : public Task {
+    using Task::Task;
+};
+class SubTask : public Task {
+    using Task::Task;
+};
 // Counts itself and OtherTask as the same task.
 class ConnectTask : public Task {
 public:
@@ -54,11 +58,13 @@ struct Presenter : VQUWindowAlertPresenter {
         shown = c;
         calls.push_back("present " + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)));
     }
-    void presentAlertViewControllerInRect(const ViewControllerPtr& c, Rect r, const ViewPtr&, std::weak_ptr<VQUAlertViewControllerDelegate>,
-                                          bool, Completion, bool cancellationPolicy, bool reposition) override {
+    void presentAlertViewControllerInRect(const ViewControllerPtr& c, Rect r, const ViewPtr&,
+                                          std::weak_ptr<VQUAlertViewControllerDelegate>, bool, Completion,
+                                          bool cancellationPolicy, bool reposition) override {
         shown = c;
         calls.push_back("present at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-                        "x" + std::to_string(r.height()) + (cancellationPolicy ? " cancellable" : "") + (reposition ? " recentred" : ""));
+                        "x" + std::to_string(r.height()) + (cancellationPolicy ? " cancellable" : "") +
+                        (reposition ? " recentred" : ""));
     }
     bool isAlertViewControllerPresent(const ViewControllerPtr& c) const override { return shown && shown == c; }
     void dismissAlertViewController(const ViewControllerPtr&, bool, Completion) override {
@@ -128,7 +134,11 @@ TEST(VQUGlobalUITaskTest, FlagsChangeOnceAndNotAfterTheEnd) {
 }
 
 TEST(VQUGlobalTaskViewControllerTest, ExecutionTypesDecideWhoRunsTogetherAndTheQueueKeepsItsOrder) {
-    struct Step { std::string name; long type; int kind; }; // kind 0 Task, 1 SubTask
+    struct Step {
+        std::string name;
+        long type;
+        int kind;
+    }; // kind 0 Task, 1 SubTask
     struct Case {
         std::string title;
         std::vector<Step> submitted;
@@ -224,9 +234,8 @@ TEST(VQUGlobalTaskViewControllerTest, ProgressAlertIsPresentedResizedAndDismisse
     f.env.drain();
     group->removeTaskProgressWithIdentifier(second);
     f.env.drain();
-    EXPECT_EQ(f.presenter->calls, (std::vector<std::string>{
-                                      "present at 37.000000,314.000000 300.000000x50.000000 recentred",
-                                      "resize 300x100", "resize 300x50", "dismiss"}));
+    EXPECT_EQ(f.presenter->calls, (std::vector<std::string>{"present at 37.000000,314.000000 300.000000x50.000000 recentred",
+                                                            "resize 300x100", "resize 300x50", "dismiss"}));
 }
 
 TEST(VQUGlobalTaskViewControllerTest, ContainsTheLocalRootAndTheBottomBar) {
@@ -244,12 +253,15 @@ TEST(VQUWindowViewControllerOverlayTest, CancellationPoliciesDecideWhereTouchesG
     auto solid = VQUOverlayItem::itemWithView(std::make_shared<View>(Rect(0, 0, 100, 100)));
     auto through = VQUOverlayItem::itemWithView(std::make_shared<View>(Rect(200, 0, 100, 100)));
     through->setPassthroughTouches(true);
-    struct Case { unsigned long policy; Point at; bool taken, dismisses; };
+    struct Case {
+        unsigned long policy;
+        Point at;
+        bool taken, dismisses;
+    };
     const Case cases[] = {
-        {0, {50, 50}, true, false}, {0, {250, 50}, false, false}, {0, {150, 300}, false, false},
-        {1, {50, 50}, true, false}, {1, {250, 50}, false, false}, {1, {150, 300}, false, true},
-        {2, {50, 50}, true, false}, {2, {250, 50}, false, true}, {2, {150, 300}, false, true},
-        {5, {50, 50}, false, false}, {5, {150, 300}, false, false},
+        {0, {50, 50}, true, false},   {0, {250, 50}, false, false}, {0, {150, 300}, false, false}, {1, {50, 50}, true, false},
+        {1, {250, 50}, false, false}, {1, {150, 300}, false, true}, {2, {50, 50}, true, false},    {2, {250, 50}, false, true},
+        {2, {150, 300}, false, true}, {5, {50, 50}, false, false},  {5, {150, 300}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("policy " + std::to_string(c.policy) + " at " + std::to_string(c.at.x));

@@ -1,5 +1,5 @@
-#include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUGlobalUITaskConnectToSpotify.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -48,7 +48,9 @@ public:
         signInCreatedAccount = createAccount;
         pendingSignIn = std::move(completion);
     }
-    void attemptLogin(std::function<void(bool, std::optional<long>)> completion) override { pendingLogin = std::move(completion); }
+    void attemptLogin(std::function<void(bool, std::optional<long>)> completion) override {
+        pendingLogin = std::move(completion);
+    }
     bool isStreamingAccountLoggedIn() override { return streamingLoggedIn; }
     bool isPremiumUser() override { return premium; }
     void presentAlertViewController(const ViewControllerPtr& controller, Size, AlertDelegate delegate,

@@ -59,8 +59,8 @@ TEST_F(VQUIAppearanceFactoryTest, EveryTableRoleHasItsValue) {
     for (const TextRole& role : kTextRoles) EXPECT_EQ(role.role(), role.text) << role.name;
     for (const auto& [name, role] : kOtherFontRoles) EXPECT_TRUE(role()) << name;
     for (const auto& [name, role] : kOtherColorRoles) EXPECT_TRUE(role()) << name;
-    EXPECT_EQ(kFontRoles.size() + kOtherFontRoles.size() + kColorRoles.size() + kOtherColorRoles.size() +
-                  kTextRoles.size() + kSizeRoleNames.size(),
+    EXPECT_EQ(kFontRoles.size() + kOtherFontRoles.size() + kColorRoles.size() + kOtherColorRoles.size() + kTextRoles.size() +
+                  kSizeRoleNames.size(),
               156u);
 }
 
@@ -95,9 +95,9 @@ TEST_F(VQUIAppearanceFactoryTest, BlurSupportRule) {
         unsigned long type;
         bool supported;
     } cases[] = {
-        {"iPhone_4.1", 0, true},  {"iPhone_3.1", 0, false}, {"iPad_2.4", 1, false}, {"iPad_2.5", 1, true},
-        {"iPad_3.2", 1, false},   {"iPad_3.4", 1, true},    {"iPad_1.1", 1, false}, {"iPad_5.1", 1, true},
-        {"iPhone_UNKNOWN", 0, false}, {"UNKNOWN", 0, false}, {"iPhone_12.3", 0, true}, {"iPod_x.1", 0, false},
+        {"iPhone_4.1", 0, true},      {"iPhone_3.1", 0, false}, {"iPad_2.4", 1, false},   {"iPad_2.5", 1, true},
+        {"iPad_3.2", 1, false},       {"iPad_3.4", 1, true},    {"iPad_1.1", 1, false},   {"iPad_5.1", 1, true},
+        {"iPhone_UNKNOWN", 0, false}, {"UNKNOWN", 0, false},    {"iPhone_12.3", 0, true}, {"iPod_x.1", 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VQUIAppearanceFactory::isBlurringSupportedForDevice(c.model, c.type), c.supported) << c.model;
@@ -153,7 +153,8 @@ TEST_F(VQUIAppearanceFactoryTest, RolesGivenInWords) {
     EXPECT_TRUE(VQUIAppearanceFactory::sharedCaches().fonts->fontCacheDictionary().empty()); // not through the cache
     EXPECT_EQ(VQUIAppearanceFactory::cardSystemFontCardContent(), VQUIAppearanceFactory::cardSystemFontListRowTitle());
     // Through the colour cache by the text roles.
-    EXPECT_EQ(VQUIAppearanceFactory::cardSystemColorCardTitle(), VQUIAppearanceFactory::sharedCaches().colors->colorWithRGBAHex("cccccc"));
+    EXPECT_EQ(VQUIAppearanceFactory::cardSystemColorCardTitle(),
+              VQUIAppearanceFactory::sharedCaches().colors->colorWithRGBAHex("cccccc"));
     EXPECT_EQ(hexOf(*VQUIAppearanceFactory::cardSystemColorCardBackgroundTranslucent()), "222222ff");
     EXPECT_EQ(hexOf(*VQUIAppearanceFactory::cardSystemColorCardSubtitle()), "999999ff");
 }

@@ -22,7 +22,7 @@ struct FontRow {
     const char* face;
     const char* fallbackFace; // nullptr when none
     int size;
-    const char* roles;        // separated by spaces
+    const char* roles; // separated by spaces
 };
 
 struct ColorRow {
@@ -39,8 +39,11 @@ const std::vector<FontRow> kFontRows = {
     {"HelveticaNeue", nullptr, 11, "chartUnselectedTabFont"},
     {"HelveticaNeue", nullptr, 12, "cardSystemFontTagLabelRegular cardSystemFontGalleryButton"},
     {"HelveticaNeue", nullptr, 13, "writtenResponseTranscriptionFont introWelcomeViewSourceViewSubtitleFont"},
-    {"HelveticaNeue", nullptr, 14, "cardSystemFontSocialCardLabel cardSystemFontLocationName cardSystemFontLocationLink micRequestBlockScreenSubtitleFont"},
-    {"HelveticaNeue", nullptr, 15, "cardSystemFontPageSubtitle signInCreateButtonTitleFont introWelcomeViewSourceViewTitleFont omrListeningFontSubtitleLabel saySearchListeningFontSubtitleLabel"},
+    {"HelveticaNeue", nullptr, 14,
+     "cardSystemFontSocialCardLabel cardSystemFontLocationName cardSystemFontLocationLink micRequestBlockScreenSubtitleFont"},
+    {"HelveticaNeue", nullptr, 15,
+     "cardSystemFontPageSubtitle signInCreateButtonTitleFont introWelcomeViewSourceViewTitleFont omrListeningFontSubtitleLabel "
+     "saySearchListeningFontSubtitleLabel"},
     {"HelveticaNeue", nullptr, 16, "playerTitleItemFont"},
     {"HelveticaNeue", nullptr, 17, "cardSystemFontSystemPageTitle micRequestBlockScreenTitleFont"},
     {"HelveticaNeue-Bold", nullptr, 11, "chartSelectedTabFont"},
@@ -53,10 +56,17 @@ const std::vector<FontRow> kFontRows = {
     {"HelveticaNeue-CondensedBold", nullptr, 20, "homePageTutorialTextFont"},
     {"HelveticaNeue-CondensedBold", nullptr, 27, "homePageOMRViewAtBottomTutorialTextFont"},
     {"HelveticaNeue-Light", nullptr, 9, "cardSystemFontListRowDate"},
-    {"HelveticaNeue-Light", nullptr, 12, "cardSystemFontCardSubtitle cardSystemFontListRowSmallTitle cardSystemFontSideScrollingCellSubtitle cardSystemFontListRowSubtitle cardSystemFontDetailViewSubtitle cardSystemFontSocialCardContent cardSystemFontTrackRowArtists cardSystemFontDetailRowSubtitle cardSystemFontSmallSubtitle playerTitleAccessoryFont"},
-    {"HelveticaNeue-Light", nullptr, 14, "cardSystemFontCardFeedSubtitle cardSystemFontVersefallNormal cardSystemFontVersefallHighlighted cardSystemFontStaticLyrics cardSystemFontLocationLabel drawerMenuItemPlayerSongFont"},
+    {"HelveticaNeue-Light", nullptr, 12,
+     "cardSystemFontCardSubtitle cardSystemFontListRowSmallTitle cardSystemFontSideScrollingCellSubtitle "
+     "cardSystemFontListRowSubtitle cardSystemFontDetailViewSubtitle cardSystemFontSocialCardContent "
+     "cardSystemFontTrackRowArtists cardSystemFontDetailRowSubtitle cardSystemFontSmallSubtitle playerTitleAccessoryFont"},
+    {"HelveticaNeue-Light", nullptr, 14,
+     "cardSystemFontCardFeedSubtitle cardSystemFontVersefallNormal cardSystemFontVersefallHighlighted cardSystemFontStaticLyrics "
+     "cardSystemFontLocationLabel drawerMenuItemPlayerSongFont"},
     {"HelveticaNeue-Light", nullptr, 15, "cardSystemFontPageSubtitleAttribution cardSystemFontListRowTitle"},
-    {"HelveticaNeue-Light", nullptr, 16, "cardSystemFontCardTitleForListenOnCard cardSystemFontCardSmallTitle cardSystemFontDetailViewContent cardSystemFontDetailViewContentLink cardSystemFontSmallTitle playerTitleTimeFont"},
+    {"HelveticaNeue-Light", nullptr, 16,
+     "cardSystemFontCardTitleForListenOnCard cardSystemFontCardSmallTitle cardSystemFontDetailViewContent "
+     "cardSystemFontDetailViewContentLink cardSystemFontSmallTitle playerTitleTimeFont"},
     {"HelveticaNeue-Light", nullptr, 17, "cardSystemFontDetailRowOrdinal cardSystemFontDetailRowTitle"},
     {"HelveticaNeue-Light", nullptr, 18, "cardSystemFontCardMediumTitle"},
     {"HelveticaNeue-Light", nullptr, 19, "signInButtonTitleFont introWelcomeSigninButtonFont"},
@@ -74,7 +84,8 @@ const std::vector<FontRow> kFontRows = {
 const std::vector<ColorRow> kColorRows = {
     {"151515", "cardSystemColorSearchBarBackground"},
     {"151515ff", "tutorialTextColor"},
-    {"222222", "homeNavBarTintColor omrListeningColorAdBackground textSearchSearchingColorBackground profileHeaderColorBackground"},
+    {"222222",
+     "homeNavBarTintColor omrListeningColorAdBackground textSearchSearchingColorBackground profileHeaderColorBackground"},
     {"28aae1", "cardSystemColorSocialCardTwitterTabBackground"},
     {"2e2e2e", "homeQuilloBarTintColor"},
     {"333333", "cardSystemColorTagLabelDefault profileHeaderColorTabbedViewBackgroundUnselected"},
@@ -85,11 +96,19 @@ const std::vector<ColorRow> kColorRows = {
     {"4c4c4c", "profileHeaderColorTabbedViewDivider"},
     {"66553d", "cardSystemColorVersefallNormal"},
     {"666666", "cardSystemColorNavigationBarTint"},
-    {"999999", "cardSystemColorPageSubtitleAttribution cardSystemColorCardSponsorTitle cardSystemColorListRowSubtitle cardSystemColorListRowDate cardSystemColorDetailViewSubtitle cardSystemColorDetailViewContent cardSystemColorLocationLabel cardSystemColorSocialCardLabel cardSystemColorDetailRowOrdinal cardSystemColorDetailRowSubtitle drawerColorProfileIconImage homePageLoadingLoadingColorTint profileHeaderFontColorTabbedNormal"},
+    {"999999",
+     "cardSystemColorPageSubtitleAttribution cardSystemColorCardSponsorTitle cardSystemColorListRowSubtitle "
+     "cardSystemColorListRowDate cardSystemColorDetailViewSubtitle cardSystemColorDetailViewContent cardSystemColorLocationLabel "
+     "cardSystemColorSocialCardLabel cardSystemColorDetailRowOrdinal cardSystemColorDetailRowSubtitle "
+     "drawerColorProfileIconImage homePageLoadingLoadingColorTint profileHeaderFontColorTabbedNormal"},
     {"999999ff", "micRequestBlockScreenSubtitleColor micRequestBlockScreenStepsColor"},
     {"bababa", "cardSystemColorTagBackground cardSystemColorTagLabelBackgroundColorDefault"},
     {"cc9955", "cardSystemColorVersefallHighlighted"},
-    {"cccccc", "cardSystemColorCardSmallTitle cardSystemColorCardMediumTitle cardSystemColorPageSubtitle cardSystemColorPageTitle cardSystemColorListRowTitle cardSystemColorListRowSmallTitle cardSystemColorDetailViewTitle cardSystemColorStaticLyrics cardSystemColorLocationName cardSystemColorSocialCardContent cardSystemColorDetailRowTitle cardSystemColorNavigationButtonTint profileHeaderFontColorTabbedSelected profileHeaderFontColorMapTitle"},
+    {"cccccc",
+     "cardSystemColorCardSmallTitle cardSystemColorCardMediumTitle cardSystemColorPageSubtitle cardSystemColorPageTitle "
+     "cardSystemColorListRowTitle cardSystemColorListRowSmallTitle cardSystemColorDetailViewTitle cardSystemColorStaticLyrics "
+     "cardSystemColorLocationName cardSystemColorSocialCardContent cardSystemColorDetailRowTitle "
+     "cardSystemColorNavigationButtonTint profileHeaderFontColorTabbedSelected profileHeaderFontColorMapTitle"},
     {"CCCCCC", "omrListeningColorLabel saySearchListeningColorTitle"},
     {"f89f1e", "cardSystemColorLocationLink"},
     {"fb6134ff", "tutorialTextBackgroundColor"},

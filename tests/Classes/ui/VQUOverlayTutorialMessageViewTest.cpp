@@ -14,13 +14,13 @@ TEST(VQUOverlayTutorialMessageViewTest, FitsItsTextWithinTheInsets) {
                                                          Color::colorWithRed(0.8, 0.2, 0.3, 1));
     message->textLabel()->setText("Swipe up to see the lyrics");
     message->setLabelInsets({8, 8, 8, 8});
-    const TextMetrics text = TextLayout::measure(message->textLabel()->text(), message->textLabel()->font(), 184, 0,
-                                                 LineBreakMode::ByWordWrapping);
+    const TextMetrics text =
+        TextLayout::measure(message->textLabel()->text(), message->textLabel()->font(), 184, 0, LineBreakMode::ByWordWrapping);
     EXPECT_EQ(message->sizeThatFits({200, 3}),
               Size({std::ceil(float(text.size.width)) + 16, std::ceil(float(text.size.height)) + 16}));
     // Width 0: the text is measured within 10 points.
-    const TextMetrics narrow = TextLayout::measure(message->textLabel()->text(), message->textLabel()->font(), 10, 0,
-                                                   LineBreakMode::ByWordWrapping);
+    const TextMetrics narrow =
+        TextLayout::measure(message->textLabel()->text(), message->textLabel()->font(), 10, 0, LineBreakMode::ByWordWrapping);
     EXPECT_EQ(message->sizeThatFits({0, 0}).height, std::ceil(float(narrow.size.height)) + 16);
 
     message->sizeToFit();

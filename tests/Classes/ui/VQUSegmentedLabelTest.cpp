@@ -91,8 +91,7 @@ TEST(VQUSegmentedLabelTest, SegmentHeightFollowsTheLineRules) {
         view->labelAtIndex(0)->setText(c.text);
         view->layoutIfNeeded();
         EXPECT_EQ(view->labelAtIndex(0)->frame().height(), c.expected) << c.name;
-        EXPECT_EQ(VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(*attributes, {c.text}, 120), c.expected)
-            << c.name;
+        EXPECT_EQ(VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(*attributes, {c.text}, 120), c.expected) << c.name;
     }
 }
 
@@ -103,13 +102,15 @@ TEST(VQUSegmentedLabelTest, RequiredHeightSkipsEmptyTextsAndAddsGapsOfShownOnes)
     EXPECT_EQ(VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(
                   attributes, {std::string("a"), std::monostate{}, AttributedString("c")}, 100),
               line + 4 + 2 * line);
-    EXPECT_EQ(VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(attributes, {std::string(), std::string(), std::string()}, 100), 0);
+    EXPECT_EQ(VQUSegmentedLabel::requiredHeightWithArrayOfLabelAttributes(attributes,
+                                                                          {std::string(), std::string(), std::string()}, 100),
+              0);
 }
 
 TEST(VQUSegmentedLabelTest, CachedHeightsDropOnTextOrSizeChangeOnly) {
     FontPtr font = Font::systemFontOfSize(14);
-    auto attributes = std::make_shared<VQUSegmentedLabel::Attributes>(VQUSegmentedLabel::Attributes{
-        std::make_shared<VQUSegmentedLabelAttributes>(font, EdgeInsets{}, 1, 5, true, 0)});
+    auto attributes = std::make_shared<VQUSegmentedLabel::Attributes>(
+        VQUSegmentedLabel::Attributes{std::make_shared<VQUSegmentedLabelAttributes>(font, EdgeInsets{}, 1, 5, true, 0)});
     auto view = VQUSegmentedLabel::create(Rect(0, 0, 300, 300), attributes, 1);
     view->labelAtIndex(0)->setText("Short");
     view->layoutIfNeeded();
@@ -139,7 +140,8 @@ TEST(VQUSegmentedLabelTest, AttributesArraysReuseAddAndRemoveLabels) {
     view->setLabelAttributes(three); // the same array: nothing changes
     EXPECT_EQ(view->labelAtIndex(0), first);
 
-    auto one = std::make_shared<VQUSegmentedLabel::Attributes>(VQUSegmentedLabel::Attributes{fixedLines(Font::systemFontOfSize(20), 2, 0)});
+    auto one = std::make_shared<VQUSegmentedLabel::Attributes>(
+        VQUSegmentedLabel::Attributes{fixedLines(Font::systemFontOfSize(20), 2, 0)});
     view->setLabelAttributes(one);
     EXPECT_EQ(view->numberOfLabels(), 1u);
     EXPECT_EQ(view->subviews().size(), 1u);

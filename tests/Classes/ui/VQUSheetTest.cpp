@@ -1,5 +1,5 @@
-#include "Classes/ui/VQUPopoverBackgroundView.h"
 #include "Classes/ui/VQUSheet.h"
+#include "Classes/ui/VQUPopoverBackgroundView.h"
 
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -74,7 +74,11 @@ TEST(VQUSheetTest, SlidesDownBehindTheAnchorThenRestsDimmedBelowIt) {
 }
 
 TEST(VQUSheetTest, TouchesDismissOnlyOutsideTheContentAndItsMargin) {
-    struct Case { std::string title; Point at; bool dismisses; };
+    struct Case {
+        std::string title;
+        Point at;
+        bool dismisses;
+    };
     const std::vector<Case> cases = {
         {"10 points above the content", {100, 130}, false},
         {"20 points above the content", {100, 120}, true},
@@ -164,7 +168,13 @@ TEST(VQUSheetTest, OnThePadAPopoverCarriesTheContent) {
 TEST(VQUPopoverBackgroundViewTest, ArrowPositionChoosesImageAndPlacement) {
     TestEnvironment env;
     auto view = VQUPopoverBackgroundView::initWithFrame({0, 0, 200, 100});
-    struct Case { unsigned direction; double offset; std::string image; bool arrowShown; Rect arrow; };
+    struct Case {
+        unsigned direction;
+        double offset;
+        std::string image;
+        bool arrowShown;
+        Rect arrow;
+    };
     const std::vector<Case> cases = {
         {PopoverArrowDirectionUp, 0, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {87, 2, 26, 13}},
         {PopoverArrowDirectionUp, 100, "ios7_UIPopoverViewBlurMaskBackgroundArrowUp", true, {187, 2, 26, 13}},

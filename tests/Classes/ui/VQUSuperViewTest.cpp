@@ -11,9 +11,7 @@ using namespace platform;
 
 class VQUSuperViewTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        VQUSuperView::setStatusBar({});
-    }
+    void TearDown() override { VQUSuperView::setStatusBar({}); }
     TestEnvironment environment;
 };
 
@@ -25,7 +23,8 @@ TEST_F(VQUSuperViewTest, FramesLeaveRoomForTheStatusBarOnItsSide) {
     struct Case {
         long orientation;
         Rect expected;
-    } cases[] = {{1, {0, 20, W, H - 20}}, {2, {0, 0, W, H - 20}}, {3, {0, 0, W - 20, H}}, {4, {20, 0, W - 20, H}}, {0, {0, 0, W, H}}};
+    } cases[] = {
+        {1, {0, 20, W, H - 20}}, {2, {0, 0, W, H - 20}}, {3, {0, 0, W - 20, H}}, {4, {20, 0, W - 20, H}}, {0, {0, 0, W, H}}};
     for (const Case& c : cases) EXPECT_EQ(VQUSuperView::frameForInterfaceOrientation(c.orientation), c.expected) << c.orientation;
 
     const Rect r{10, 10, 100, 200};

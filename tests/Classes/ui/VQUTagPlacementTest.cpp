@@ -69,7 +69,8 @@ TEST(VQUTagPlacementTest, DefaultsAndCopies) {
 TEST(VQUTagPlacementTest, AViewHoldsOneTagAndReassigningTheSameChangesNothing) {
     auto host = std::make_shared<ImageView>(Rect(0, 0, 100, 100));
     host->setBackgroundColor(Color::grayColor());
-    auto first = std::make_shared<VQUTagPlacement>("LIVE", Color::whiteColor(), Font::boldSystemFontOfSize(10), Color::redColor());
+    auto first =
+        std::make_shared<VQUTagPlacement>("LIVE", Color::whiteColor(), Font::boldSystemFontOfSize(10), Color::redColor());
     first->setCorner(VQUTagPlacement::TopRight);
     first->setInsets({5, 0, 0, 5});
     setTagPlacement(*host, first);

@@ -1,7 +1,7 @@
+#include "Classes/ui/VQViewController.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
-#include "Classes/ui/VQViewController.h"
 
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/foundation/TestEnvironment.h"

@@ -1,5 +1,5 @@
-#include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/Exchange.h"
+#include "library/StreamWire/ChunkedUpload.h"
 #include "library/StreamWire/RequestHead.h"
 #include "library/StreamWire/StreamWireError.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -22,11 +22,15 @@ using streamwire::test::text;
 
 namespace {
 
-const std::string kAnswer = "<?xml version=\"1.0\"?>\n<corvane search_id=\"42\"><tracks><track track_id=\"9\"/></tracks></corvane>\n";
+const std::string kAnswer =
+    "<?xml version=\"1.0\"?>\n<corvane search_id=\"42\"><tracks><track track_id=\"9\"/></tracks></corvane>\n";
 
 class RecordingObserver : public ExchangeObserver {
 public:
-    void exchangeDidReceiveBytes(Exchange& exchange) override { ++reads; bodySeen = exchange.response().body().size(); }
+    void exchangeDidReceiveBytes(Exchange& exchange) override {
+        ++reads;
+        bodySeen = exchange.response().body().size();
+    }
     void exchangeDidFinishSending(Exchange&) override { finishedSending = true; }
     std::atomic<int> reads{0};
     std::atomic<std::size_t> bodySeen{0};
@@ -36,15 +40,13 @@ public:
 // Runs an exchange on its own thread, as a streamer does.
 struct RunningExchange {
     RunningExchange(const std::string& urlText, std::shared_ptr<ChunkedUpload> upload, ExchangeOptions options = {})
-        : upload(std::move(upload))
-    {
+        : upload(std::move(upload)) {
         auto url = EndpointUrl::parse(urlText);
         auto head = RequestHead::chunkedPost(*url).serialize();
         exchange = std::make_unique<Exchange>(*url, *head, this->upload, std::move(options), &observer);
         result = std::async(std::launch::async, [this] { return exchange->run(); });
     }
-    platform::Status wait()
-    {
+    platform::Status wait() {
         EXPECT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         return result.get();
     }
@@ -61,16 +63,14 @@ protected:
     platform::TestEnvironment env;
 };
 
-std::string readChunkedBody(Peer& peer)
-{
+std::string readChunkedBody(Peer& peer) {
     auto body = peer.readUntil("\r\n0\r\n\r\n");
     return body ? *body : std::string();
 }
 
 } // namespace
 
-TEST_F(ExchangeTest, EarlyGzipAnswerCompletesAtTheEndTagWhileUploadAndSocketStayOpen)
-{
+TEST_F(ExchangeTest, EarlyGzipAnswerCompletesAtTheEndTagWhileUploadAndSocketStayOpen) {
     std::mutex mutex;
     std::string head, firstChunk;
     bool clientClosed = false;
@@ -102,15 +102,17 @@ TEST_F(ExchangeTest, EarlyGzipAnswerCompletesAtTheEndTagWhileUploadAndSocketStay
     EXPECT_GE(running.observer.reads.load(), 1);
     EXPECT_FALSE(upload->isClosed());
     running.exchange.reset(); // closes the socket
-    ASSERT_TRUE(eventually([&] { std::lock_guard lock(mutex); return clientClosed; }));
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return clientClosed;
+    }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(head.substr(0, head.find("\r\n")), "POST /v2/?method=search&type=identify HTTP/1.1");
     EXPECT_NE(head.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"), std::string::npos);
     EXPECT_EQ(firstChunk, "5\r\nhello\r\n");
 }
 
-TEST_F(ExchangeTest, SendsBlocksAppendedWhileRunningThenTheLastChunkOnce)
-{
+TEST_F(ExchangeTest, SendsBlocksAppendedWhileRunningThenTheLastChunkOnce) {
     std::promise<std::string> received;
     LoopbackServer server([&](Peer& peer) {
         peer.readUntil("\r\n\r\n");
@@ -142,8 +144,7 @@ TEST_F(ExchangeTest, SendsBlocksAppendedWhileRunningThenTheLastChunkOnce)
 
 // The appending thread sends what the socket takes; what it does not take (the server reads
 // nothing until everything is appended) goes out from the exchange's thread, in order.
-TEST_F(ExchangeTest, BlocksTheSocketCannotTakeAtOnceFollowLaterInOrder)
-{
+TEST_F(ExchangeTest, BlocksTheSocketCannotTakeAtOnceFollowLaterInOrder) {
     std::promise<void> appended;
     std::promise<std::string> received;
     LoopbackServer server([&](Peer& peer) {
@@ -152,8 +153,7 @@ TEST_F(ExchangeTest, BlocksTheSocketCannotTakeAtOnceFollowLaterInOrder)
         std::string body;
         while (body.size() < 5 || body.compare(body.size() - 5, 5, "0\r\n\r\n") != 0) {
             const std::string piece = peer.readSomething();
-            if (piece.empty())
-                break;
+            if (piece.empty()) break;
             body += piece;
         }
         received.set_value(body);
@@ -176,8 +176,7 @@ TEST_F(ExchangeTest, BlocksTheSocketCannotTakeAtOnceFollowLaterInOrder)
     EXPECT_EQ(received.get_future().get(), text(upload->framedData()));
 }
 
-TEST_F(ExchangeTest, StatusCodeIsLeftToTheCallerButBrokenFramingIsAnError)
-{
+TEST_F(ExchangeTest, StatusCodeIsLeftToTheCallerButBrokenFramingIsAnError) {
     struct Case {
         const char* name;
         std::string answer;
@@ -207,15 +206,15 @@ TEST_F(ExchangeTest, StatusCodeIsLeftToTheCallerButBrokenFramingIsAnError)
     }
 }
 
-TEST_F(ExchangeTest, SilentServersTimeOutOnThePlatformClock)
-{
+TEST_F(ExchangeTest, SilentServersTimeOutOnThePlatformClock) {
     struct Case {
         const char* name;
         std::string answerHead; // sent after the request; then the server goes silent
         WireErrorCode code;
     } cases[] = {
         {"no answer head", "", WireErrorCode::ConnectTimedOut},
-        {"stalls after the head", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n<corv\r\n", WireErrorCode::InactivityTimedOut},
+        {"stalls after the head", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n<corv\r\n",
+         WireErrorCode::InactivityTimedOut},
     };
     for (const auto& c : cases) {
         LoopbackServer server([&](Peer& peer) {
@@ -240,8 +239,7 @@ TEST_F(ExchangeTest, SilentServersTimeOutOnThePlatformClock)
     }
 }
 
-TEST_F(ExchangeTest, CancelAndAbortEndAStalledAttempt)
-{
+TEST_F(ExchangeTest, CancelAndAbortEndAStalledAttempt) {
     for (bool useAbort : {false, true}) {
         LoopbackServer server([&](Peer& peer) { peer.waitForClientClose(); });
         RunningExchange running(server.url("/"), std::make_shared<ChunkedUpload>());
@@ -259,8 +257,7 @@ TEST_F(ExchangeTest, CancelAndAbortEndAStalledAttempt)
     }
 }
 
-TEST_F(ExchangeTest, RefusedConnectionFails)
-{
+TEST_F(ExchangeTest, RefusedConnectionFails) {
     std::uint16_t port;
     {
         LoopbackServer closed([](Peer&) {});

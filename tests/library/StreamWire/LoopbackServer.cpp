@@ -19,29 +19,24 @@ namespace streamwire::test {
 namespace {
 constexpr int kGuardMs = 10000;
 
-bool waitReadable(int fd, int ms)
-{
+bool waitReadable(int fd, int ms) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, ms) > 0;
 }
 } // namespace
 
-long Peer::readSome(char* buffer, std::size_t size)
-{
+long Peer::readSome(char* buffer, std::size_t size) {
     if (ssl_) {
-        if (SSL_pending(static_cast<SSL*>(ssl_)) == 0 && !waitReadable(fd_, kGuardMs))
-            return -1;
+        if (SSL_pending(static_cast<SSL*>(ssl_)) == 0 && !waitReadable(fd_, kGuardMs)) return -1;
         const int n = SSL_read(static_cast<SSL*>(ssl_), buffer, static_cast<int>(size));
         return n > 0 ? n : 0;
     }
-    if (!waitReadable(fd_, kGuardMs))
-        return -1;
+    if (!waitReadable(fd_, kGuardMs)) return -1;
     const ssize_t n = ::recv(fd_, buffer, size, 0);
     return n > 0 ? n : 0;
 }
 
-std::optional<std::string> Peer::readUntil(std::string_view marker)
-{
+std::optional<std::string> Peer::readUntil(std::string_view marker) {
     while (true) {
         if (const auto at = pending_.find(marker); at != std::string::npos) {
             std::string out = pending_.substr(0, at + marker.size());
@@ -50,58 +45,47 @@ std::optional<std::string> Peer::readUntil(std::string_view marker)
         }
         char buffer[4096];
         const long n = readSome(buffer, sizeof buffer);
-        if (n <= 0)
-            return std::nullopt;
+        if (n <= 0) return std::nullopt;
         pending_.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-std::string Peer::readSomething()
-{
-    if (!pending_.empty())
-        return std::exchange(pending_, {});
+std::string Peer::readSomething() {
+    if (!pending_.empty()) return std::exchange(pending_, {});
     char buffer[4096];
     const long n = readSome(buffer, sizeof buffer);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string Peer::readToEnd()
-{
+std::string Peer::readToEnd() {
     char buffer[4096];
     while (true) {
         const long n = readSome(buffer, sizeof buffer);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         pending_.append(buffer, static_cast<std::size_t>(n));
     }
     return std::exchange(pending_, {});
 }
 
-void Peer::write(std::string_view bytes)
-{
+void Peer::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const long n = ssl_ ? SSL_write(static_cast<SSL*>(ssl_), bytes.data(), static_cast<int>(bytes.size()))
                             : ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-bool Peer::waitForClientClose()
-{
+bool Peer::waitForClientClose() {
     char buffer[4096];
     while (true) {
         const long n = readSome(buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
+        if (n == 0) return true;
+        if (n < 0) return false;
     }
 }
 
-LoopbackServer::LoopbackServer(Handler handler, std::optional<TestCertificate> tls) : handler_(std::move(handler))
-{
+LoopbackServer::LoopbackServer(Handler handler, std::optional<TestCertificate> tls) : handler_(std::move(handler)) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -131,28 +115,22 @@ LoopbackServer::LoopbackServer(Handler handler, std::optional<TestCertificate> t
     thread_ = std::thread([this] { serve(); });
 }
 
-LoopbackServer::~LoopbackServer()
-{
+LoopbackServer::~LoopbackServer() {
     stop_ = true;
     thread_.join();
     ::close(listenFd_);
-    if (sslContext_)
-        SSL_CTX_free(static_cast<SSL_CTX*>(sslContext_));
+    if (sslContext_) SSL_CTX_free(static_cast<SSL_CTX*>(sslContext_));
 }
 
-std::string LoopbackServer::url(std::string_view pathAndQuery, std::string_view scheme, std::string_view host) const
-{
+std::string LoopbackServer::url(std::string_view pathAndQuery, std::string_view scheme, std::string_view host) const {
     return std::string(scheme) + "://" + std::string(host) + ":" + std::to_string(port_) + std::string(pathAndQuery);
 }
 
-void LoopbackServer::serve()
-{
+void LoopbackServer::serve() {
     while (!stop_) {
-        if (!waitReadable(listenFd_, 20))
-            continue;
+        if (!waitReadable(listenFd_, 20)) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
+        if (fd < 0) continue;
         ++accepted_;
         SSL* ssl = nullptr;
         if (sslContext_) {
@@ -170,8 +148,7 @@ void LoopbackServer::serve()
         }
         Peer peer(fd, ssl);
         if (ssl) {
-            if (const char* name = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name))
-                peer.setServerName(name);
+            if (const char* name = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name)) peer.setServerName(name);
         }
         handler_(peer);
         if (ssl) {

@@ -17,8 +17,7 @@ using CertPtr = std::unique_ptr<X509, decltype(&X509_free)>;
 
 KeyPtr newKey() { return KeyPtr(EVP_EC_gen("P-256"), EVP_PKEY_free); }
 
-std::string toPem(X509* cert)
-{
+std::string toPem(X509* cert) {
     BIO* bio = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(bio, cert);
     char* data = nullptr;
@@ -28,8 +27,7 @@ std::string toPem(X509* cert)
     return pem;
 }
 
-std::string toPem(EVP_PKEY* key)
-{
+std::string toPem(EVP_PKEY* key) {
     BIO* bio = BIO_new(BIO_s_mem());
     PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
     char* data = nullptr;
@@ -39,20 +37,17 @@ std::string toPem(EVP_PKEY* key)
     return pem;
 }
 
-void addExtension(X509* cert, X509* issuer, int nid, const std::string& value)
-{
+void addExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
-    if (!ext)
-        throw std::runtime_error("bad extension " + value);
+    if (!ext) throw std::runtime_error("bad extension " + value);
     X509_add_ext(cert, ext, -1);
     X509_EXTENSION_free(ext);
 }
 
-CertPtr makeCertificate(EVP_PKEY* key, const std::string& commonName, long serial)
-{
+CertPtr makeCertificate(EVP_PKEY* key, const std::string& commonName, long serial) {
     CertPtr cert(X509_new(), X509_free);
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
@@ -64,16 +59,14 @@ CertPtr makeCertificate(EVP_PKEY* key, const std::string& commonName, long seria
     return cert;
 }
 
-KeyPtr readKey(const std::string& pem)
-{
+KeyPtr readKey(const std::string& pem) {
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
     KeyPtr key(PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr), EVP_PKEY_free);
     BIO_free(bio);
     return key;
 }
 
-CertPtr readCert(const std::string& pem)
-{
+CertPtr readCert(const std::string& pem) {
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
     CertPtr cert(PEM_read_bio_X509(bio, nullptr, nullptr, nullptr), X509_free);
     BIO_free(bio);
@@ -82,8 +75,7 @@ CertPtr readCert(const std::string& pem)
 
 } // namespace
 
-TestAuthority::TestAuthority()
-{
+TestAuthority::TestAuthority() {
     KeyPtr key = newKey();
     CertPtr cert = makeCertificate(key.get(), "Loopback Test Authority", 1);
     X509_set_issuer_name(cert.get(), X509_get_subject_name(cert.get()));
@@ -94,20 +86,17 @@ TestAuthority::TestAuthority()
     ca_ = {toPem(cert.get()), toPem(key.get())};
 }
 
-TestCertificate TestAuthority::issue(const std::vector<std::string>& dnsNames, const std::vector<std::string>& ipAddresses) const
-{
+TestCertificate TestAuthority::issue(const std::vector<std::string>& dnsNames,
+                                     const std::vector<std::string>& ipAddresses) const {
     KeyPtr caKey = readKey(ca_.keyPem);
     CertPtr caCert = readCert(ca_.certificatePem);
     KeyPtr key = newKey();
     CertPtr cert = makeCertificate(key.get(), dnsNames.empty() ? "server" : dnsNames.front(), ++serial_);
     X509_set_issuer_name(cert.get(), X509_get_subject_name(caCert.get()));
     std::string san;
-    for (const auto& dns : dnsNames)
-        san += (san.empty() ? "DNS:" : ",DNS:") + dns;
-    for (const auto& ip : ipAddresses)
-        san += (san.empty() ? "IP:" : ",IP:") + ip;
-    if (!san.empty())
-        addExtension(cert.get(), caCert.get(), NID_subject_alt_name, san);
+    for (const auto& dns : dnsNames) san += (san.empty() ? "DNS:" : ",DNS:") + dns;
+    for (const auto& ip : ipAddresses) san += (san.empty() ? "IP:" : ",IP:") + ip;
+    if (!san.empty()) addExtension(cert.get(), caCert.get(), NID_subject_alt_name, san);
     addExtension(cert.get(), caCert.get(), NID_basic_constraints, "critical,CA:FALSE");
     addExtension(cert.get(), caCert.get(), NID_ext_key_usage, "serverAuth");
     X509_sign(cert.get(), caKey.get(), EVP_sha256());

@@ -27,8 +27,7 @@ struct Outcome {
     std::string body;
 };
 
-Outcome exchange(const std::string& urlText, std::optional<std::string> trusted)
-{
+Outcome exchange(const std::string& urlText, std::optional<std::string> trusted) {
     auto url = EndpointUrl::parse(urlText);
     auto upload = std::make_shared<ChunkedUpload>();
     upload->append(test::bytes("secret audio"));
@@ -41,22 +40,19 @@ Outcome exchange(const std::string& urlText, std::optional<std::string> trusted)
 }
 
 // One authority for the file: key generation is the slow part.
-const TestAuthority& authority()
-{
+const TestAuthority& authority() {
     static const TestAuthority ca;
     return ca;
 }
 
-void answer(Peer& peer)
-{
+void answer(Peer& peer) {
     peer.readUntil("0\r\n\r\n");
     peer.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kAnswer.size()) + "\r\n\r\n" + kAnswer);
 }
 
 } // namespace
 
-TEST(TlsTest, VerifiesTheChainAndTheHostNameAndSendsSni)
-{
+TEST(TlsTest, VerifiesTheChainAndTheHostNameAndSendsSni) {
     platform::TestEnvironment env;
     std::mutex mutex;
     std::vector<std::string> names;
@@ -80,8 +76,7 @@ TEST(TlsTest, VerifiesTheChainAndTheHostNameAndSendsSni)
     EXPECT_EQ(names, (std::vector<std::string>{"localhost", ""}));
 }
 
-TEST(TlsTest, RefusesACertificateForAnotherNameOrFromAnUntrustedIssuer)
-{
+TEST(TlsTest, RefusesACertificateForAnotherNameOrFromAnUntrustedIssuer) {
     platform::TestEnvironment env;
     struct Case {
         const char* name;
@@ -98,17 +93,23 @@ TEST(TlsTest, RefusesACertificateForAnotherNameOrFromAnUntrustedIssuer)
     };
     for (const auto& c : cases) {
         std::atomic<int> answered{0};
-        LoopbackServer server([&](Peer& peer) { ++answered; answer(peer); }, authority().issue(c.dns, c.ips));
-        const auto outcome = exchange(server.url("/x", "https", c.host),
-            c.trustTestAuthority ? std::optional<std::string>(authority().certificatePem()) : std::nullopt);
+        LoopbackServer server(
+            [&](Peer& peer) {
+                ++answered;
+                answer(peer);
+            },
+            authority().issue(c.dns, c.ips));
+        const auto outcome =
+            exchange(server.url("/x", "https", c.host),
+                     c.trustTestAuthority ? std::optional<std::string>(authority().certificatePem()) : std::nullopt);
         ASSERT_FALSE(outcome.status.ok()) << c.name;
-        EXPECT_TRUE(isWireError(outcome.status.error(), WireErrorCode::TlsFailed)) << c.name << " " << outcome.status.error().debugDescription();
+        EXPECT_TRUE(isWireError(outcome.status.error(), WireErrorCode::TlsFailed))
+            << c.name << " " << outcome.status.error().debugDescription();
         EXPECT_EQ(answered.load(), 0) << c.name;
     }
 }
 
-TEST(TlsTest, UpperCaseSchemeNeverGoesOutInClear)
-{
+TEST(TlsTest, UpperCaseSchemeNeverGoesOutInClear) {
     platform::TestEnvironment env;
     // The client may give up before the server thread has stored what it read: wait for it.
     std::promise<std::string> read;

@@ -13,8 +13,7 @@
 using namespace streamwire;
 using streamwire::test::bytes;
 
-TEST(HeaderListTest, NamesCompareWithoutCaseAndLastValueWins)
-{
+TEST(HeaderListTest, NamesCompareWithoutCaseAndLastValueWins) {
     HeaderList h;
     h.add("Content-Length", "5");
     h.add("CONTENT-length", "7");
@@ -27,16 +26,14 @@ TEST(HeaderListTest, NamesCompareWithoutCaseAndLastValueWins)
     EXPECT_FALSE(h.hasToken("transfer-encoding", "chunk"));
 }
 
-TEST(HeaderListTest, DecimalLengthsAreChecked64Bit)
-{
+TEST(HeaderListTest, DecimalLengthsAreChecked64Bit) {
     EXPECT_EQ(parseDecimal64("5000000000"), 5000000000ull);
     EXPECT_EQ(parseDecimal64("18446744073709551615"), UINT64_MAX);
     for (const char* bad : {"", "18446744073709551616", "-1", "+5", "12abc", " 5", "0x10"})
         EXPECT_FALSE(parseDecimal64(bad)) << bad;
 }
 
-TEST(EndpointUrlTest, ParsesSchemesWithoutCaseAndDefaultsPorts)
-{
+TEST(EndpointUrlTest, ParsesSchemesWithoutCaseAndDefaultsPorts) {
     struct Case {
         const char* url;
         bool secure;
@@ -61,19 +58,17 @@ TEST(EndpointUrlTest, ParsesSchemesWithoutCaseAndDefaultsPorts)
     }
 }
 
-TEST(EndpointUrlTest, RefusesWhatCouldSplitTheHeadOrIsNotHttp)
-{
-    for (const char* bad : {"ftp://h/x", "h.example/x", "http:///x", "http://h:0/", "http://h:70000/",
-             "http://h/a b", "http://h/a\r\nX-Evil: 1", "http://[::1/", "HTTPS://][::01", "http://a]b/",
-             "http://a:b:1/", "http://[h.example]/", "http://[[::1]]/"}) {
+TEST(EndpointUrlTest, RefusesWhatCouldSplitTheHeadOrIsNotHttp) {
+    for (const char* bad :
+         {"ftp://h/x", "h.example/x", "http:///x", "http://h:0/", "http://h:70000/", "http://h/a b", "http://h/a\r\nX-Evil: 1",
+          "http://[::1/", "HTTPS://][::01", "http://a]b/", "http://a:b:1/", "http://[h.example]/", "http://[[::1]]/"}) {
         auto url = EndpointUrl::parse(bad);
         ASSERT_FALSE(url) << bad;
         EXPECT_TRUE(isWireError(url.error(), WireErrorCode::InvalidRequest));
     }
 }
 
-TEST(RequestHeadTest, ChunkedPostHeadKeepsChunkedFramingWhateverTheCallerSays)
-{
+TEST(RequestHeadTest, ChunkedPostHeadKeepsChunkedFramingWhateverTheCallerSays) {
     auto url = EndpointUrl::parse("https://h.example:8443/api/audio?x=1");
     ASSERT_TRUE(url);
     HeaderList extra;
@@ -83,36 +78,32 @@ TEST(RequestHeadTest, ChunkedPostHeadKeepsChunkedFramingWhateverTheCallerSays)
     extra.add("Content-Length", "12");
     auto head = RequestHead::chunkedPost(*url, extra).serialize();
     ASSERT_TRUE(head);
-    EXPECT_EQ(*head,
-        "POST /api/audio?x=1 HTTP/1.1\r\n"
-        "Host: h.example:8443\r\n"
-        "Transfer-Encoding: chunked\r\n"
-        "accept-encoding: gzip\r\n"
-        "Connection: close\r\n"
-        "User-Agent: Varnello/1\r\n"
-        "\r\n");
+    EXPECT_EQ(*head, "POST /api/audio?x=1 HTTP/1.1\r\n"
+                     "Host: h.example:8443\r\n"
+                     "Transfer-Encoding: chunked\r\n"
+                     "accept-encoding: gzip\r\n"
+                     "Connection: close\r\n"
+                     "User-Agent: Varnello/1\r\n"
+                     "\r\n");
 }
 
-TEST(RequestHeadTest, HostNamesThePortUnlessItIsTheSchemesOwn)
-{
-    for (auto [text, host] : std::vector<std::pair<std::string, std::string>>{
-             {"http://h.example/", "h.example"},
-             {"http://h.example:80/", "h.example"},
-             {"https://h.example/", "h.example"},
-             {"https://h.example:443/", "h.example"},
-             {"http://h.example:443/", "h.example:443"},
-             {"https://h.example:80/", "h.example:80"},
-             {"http://127.0.0.1:8080/", "127.0.0.1:8080"},
-             {"http://[::1]:8080/", "[::1]:8080"},
-             {"https://[::1]/", "[::1]"}}) {
+TEST(RequestHeadTest, HostNamesThePortUnlessItIsTheSchemesOwn) {
+    for (auto [text, host] : std::vector<std::pair<std::string, std::string>>{{"http://h.example/", "h.example"},
+                                                                              {"http://h.example:80/", "h.example"},
+                                                                              {"https://h.example/", "h.example"},
+                                                                              {"https://h.example:443/", "h.example"},
+                                                                              {"http://h.example:443/", "h.example:443"},
+                                                                              {"https://h.example:80/", "h.example:80"},
+                                                                              {"http://127.0.0.1:8080/", "127.0.0.1:8080"},
+                                                                              {"http://[::1]:8080/", "[::1]:8080"},
+                                                                              {"https://[::1]/", "[::1]"}}) {
         auto url = EndpointUrl::parse(text);
         ASSERT_TRUE(url) << text;
         EXPECT_EQ(RequestHead::chunkedPost(*url, {}).headers().get("Host"), host) << text;
     }
 }
 
-TEST(RequestHeadTest, RefusesHeaderFieldsThatWouldSplitTheHead)
-{
+TEST(RequestHeadTest, RefusesHeaderFieldsThatWouldSplitTheHead) {
     auto url = EndpointUrl::parse("http://h/");
     for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"X-A", "1\r\nX-Evil: 2"}, {"X A", "1"}, {"", "1"}, {"X-A:", "1"}, {"X-A", std::string("a\0b", 3)}}) {
@@ -123,8 +114,7 @@ TEST(RequestHeadTest, RefusesHeaderFieldsThatWouldSplitTheHead)
     }
 }
 
-TEST(ChunkedUploadTest, FramesBlocksAndWritesTheLastChunkOnce)
-{
+TEST(ChunkedUploadTest, FramesBlocksAndWritesTheLastChunkOnce) {
     ChunkedUpload upload;
     const std::string block(300, 'a');
     EXPECT_TRUE(upload.append(bytes(block)));
@@ -145,21 +135,17 @@ TEST(ChunkedUploadTest, FramesBlocksAndWritesTheLastChunkOnce)
     EXPECT_EQ(upload.copyBody(framed.size(), buffer, sizeof buffer), 0u);
 }
 
-TEST(ChunkedUploadTest, ConcurrentClosesWriteOneLastChunk)
-{
+TEST(ChunkedUploadTest, ConcurrentClosesWriteOneLastChunk) {
     ChunkedUpload upload;
     std::atomic<int> wrote{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&] { wrote += upload.close(); });
-    for (auto& t : threads)
-        t.join();
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&] { wrote += upload.close(); });
+    for (auto& t : threads) t.join();
     EXPECT_EQ(wrote.load(), 1);
     EXPECT_EQ(test::text(upload.framedData()), "0\r\n\r\n");
 }
 
-TEST(ChunkedUploadTest, ReplacingLeadingBytesRebuildsTheBodyInSmallChunks)
-{
+TEST(ChunkedUploadTest, ReplacingLeadingBytesRebuildsTheBodyInSmallChunks) {
     ChunkedUpload upload;
     const std::string original = "0123456789" + std::string(290, 'a');
     ASSERT_TRUE(upload.append(bytes(original)));
@@ -168,7 +154,8 @@ TEST(ChunkedUploadTest, ReplacingLeadingBytesRebuildsTheBodyInSmallChunks)
 
     upload.replaceByteLength(10, bytes("NEW!"));
     const std::string rest = "NEW!" + std::string(290, 'a');
-    const std::string framed = "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n" + rest.substr(256) + "\r\n";
+    const std::string framed =
+        "80\r\n" + rest.substr(0, 128) + "\r\n80\r\n" + rest.substr(128, 128) + "\r\n26\r\n" + rest.substr(256) + "\r\n";
     auto text = [](const platform::Data& d) { return std::string(d.begin(), d.end()); };
     EXPECT_EQ(text(upload.streamedData()), rest);
     EXPECT_EQ(text(upload.framedData()), framed);

@@ -9,19 +9,14 @@
 
 namespace streamwire::test {
 
-inline std::span<const std::uint8_t> bytes(std::string_view text)
-{
+inline std::span<const std::uint8_t> bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-inline std::string text(std::span<const std::uint8_t> data)
-{
-    return {reinterpret_cast<const char*>(data.data()), data.size()};
-}
+inline std::string text(std::span<const std::uint8_t> data) { return {reinterpret_cast<const char*>(data.data()), data.size()}; }
 
 // windowBits 31: gzip wrapper, 15: zlib wrapper.
-inline std::string compress(std::string_view plain, int windowBits = 31)
-{
+inline std::string compress(std::string_view plain, int windowBits = 31) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&z, plain.size()) + 32, '\0');
@@ -35,8 +30,7 @@ inline std::string compress(std::string_view plain, int windowBits = 31)
     return out;
 }
 
-inline std::string chunked(std::string_view body, std::size_t piece)
-{
+inline std::string chunked(std::string_view body, std::size_t piece) {
     std::string out;
     char size[32];
     for (std::size_t at = 0; at < body.size(); at += piece) {

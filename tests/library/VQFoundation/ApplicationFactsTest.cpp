@@ -12,8 +12,7 @@ namespace {
 
 class ApplicationFactsTest : public ::testing::Test {
 protected:
-    void setVersion(const char* version, const char* build, platform::Value suffix)
-    {
+    void setVersion(const char* version, const char* build, platform::Value suffix) {
         auto bundle = platform::Bundle::mainBundle();
         bundle->setInfoValue("CFBundleShortVersionString", version);
         bundle->setInfoValue("CFBundleVersion", build);
@@ -25,9 +24,11 @@ protected:
 
 } // namespace
 
-TEST_F(ApplicationFactsTest, FreeEditionIsThePackagingSuffixB)
-{
-    struct Case { platform::Value suffix; bool free; };
+TEST_F(ApplicationFactsTest, FreeEditionIsThePackagingSuffixB) {
+    struct Case {
+        platform::Value suffix;
+        bool free;
+    };
     const Case cases[] = {{platform::Value("b"), true}, {platform::Value("p"), false}, {platform::Value(), false}};
     for (const auto& c : cases) {
         setVersion("12.4.1", "1203", c.suffix);
@@ -41,8 +42,7 @@ TEST_F(ApplicationFactsTest, FreeEditionIsThePackagingSuffixB)
     EXPECT_FALSE(isFreeEditionBuild());
 }
 
-TEST_F(ApplicationFactsTest, RevisionFromTheBundle)
-{
+TEST_F(ApplicationFactsTest, RevisionFromTheBundle) {
     setVersion("12.4.1", "1203", "b");
     auto revision = VQFRevision::revisionFromAppBundle();
     EXPECT_EQ(revision.major(), 12);
@@ -57,8 +57,7 @@ TEST_F(ApplicationFactsTest, RevisionFromTheBundle)
     EXPECT_EQ(VQFRevision::revisionFromAppBundle().stringRepresentationWithBuild(false, true, true), "3.0.0");
 }
 
-TEST_F(ApplicationFactsTest, RevisionTypeAndURLSchemeSuffix)
-{
+TEST_F(ApplicationFactsTest, RevisionTypeAndURLSchemeSuffix) {
     auto bundle = platform::Bundle::mainBundle();
     EXPECT_EQ(VQFRevision::revisionFromAppBundle().facebookURLSchemeSuffix(), std::nullopt); // none configured
     bundle->setInfoValue(VQFRevision::kFacebookURLSchemeSuffixKey, "free");
@@ -74,8 +73,7 @@ TEST_F(ApplicationFactsTest, RevisionTypeAndURLSchemeSuffix)
     EXPECT_TRUE(VQFRevision(1, 0, 0, "1", std::nullopt, VQFRevision::Type::Development).isTypeDevelopment());
 }
 
-TEST_F(ApplicationFactsTest, DirectoriesUnderTheDataRoot)
-{
+TEST_F(ApplicationFactsTest, DirectoriesUnderTheDataRoot) {
     auto root = env_.dataRoot().string();
     EXPECT_EQ(libraryDirectoryPath(), root + "/Library");
     EXPECT_EQ(cachesDirectoryPath(), root + "/Library/Caches");
@@ -83,15 +81,16 @@ TEST_F(ApplicationFactsTest, DirectoriesUnderTheDataRoot)
     EXPECT_EQ(cachesDirectoryURL(), "file://" + root + "/Library/Caches/");
 }
 
-TEST_F(ApplicationFactsTest, DeviceTypeAndModel)
-{
-    struct Case { const char* model; std::optional<std::string> machine; const char* text; };
+TEST_F(ApplicationFactsTest, DeviceTypeAndModel) {
+    struct Case {
+        const char* model;
+        std::optional<std::string> machine;
+        const char* text;
+    };
     const Case cases[] = {
-        {"iPhone", std::string("iPhone9,1"), "iPhone_9.1"},
-        {"iPod touch", std::string("iPod7,1"), "iPodtouch_7.1"},
+        {"iPhone", std::string("iPhone9,1"), "iPhone_9.1"}, {"iPod touch", std::string("iPod7,1"), "iPodtouch_7.1"},
         {"iPad", std::string("iPad13,16"), "iPad_,.6"}, // fixed positions, as the User-Agent has them
-        {"iPhone", std::string("ab"), "iPhone_UNKNOWN"},
-        {"iPhone", std::nullopt, "iPhone_UNKNOWN"},
+        {"iPhone", std::string("ab"), "iPhone_UNKNOWN"},    {"iPhone", std::nullopt, "iPhone_UNKNOWN"},
     };
     for (const auto& c : cases) {
         platform::Device::setModel(c.model);

@@ -11,22 +11,19 @@ using platform::Value;
 
 namespace {
 
-int compareNumbers(const Value& a, const Value& b)
-{
+int compareNumbers(const Value& a, const Value& b) {
     const double x = a.doubleValue(), y = b.doubleValue();
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 } // namespace
 
-TEST(NSArrayVQF, FirstObject)
-{
+TEST(NSArrayVQF, FirstObject) {
     EXPECT_EQ(vqf_firstObject({}), std::nullopt);
     EXPECT_EQ(vqf_firstObject({Value(), Value(2)}), Value());
 }
 
-TEST(NSArrayVQF, MapConvertsBetweenNilsAndNullsOnlyWhenAsked)
-{
+TEST(NSArrayVQF, MapConvertsBetweenNilsAndNullsOnlyWhenAsked) {
     const Array input{1, Value(), 2};
     auto doubled = [](const Value& v, std::size_t) { return Value(v.integerValue() * 2); };
     EXPECT_EQ(mapUsingBlock_vqf(input, doubled, true), (Array{2, 4}));
@@ -41,12 +38,17 @@ TEST(NSArrayVQF, MapConvertsBetweenNilsAndNullsOnlyWhenAsked)
     EXPECT_EQ(mapUsingBlock_vqf(input, noneForOne, true), (Array{Value(), 4}));
 
     std::vector<std::size_t> indexes;
-    mapUsingBlock_vqf(input, [&](const Value& v, std::size_t i) { indexes.push_back(i); return v; }, true);
+    mapUsingBlock_vqf(
+        input,
+        [&](const Value& v, std::size_t i) {
+            indexes.push_back(i);
+            return v;
+        },
+        true);
     EXPECT_EQ(indexes, (std::vector<std::size_t>{0, 2}));
 }
 
-TEST(NSMutableArrayVQF, RemovesEmptyObjects)
-{
+TEST(NSMutableArrayVQF, RemovesEmptyObjects) {
     Array items{"", 0, Array{}, Value(), "text", platform::Data{}, platform::Dictionary{}};
     removeAllEmptyObjects(items);
     EXPECT_EQ(items, (Array{0, "text"}));
@@ -61,8 +63,7 @@ TEST(NSMutableArrayVQF, RemovesEmptyObjects)
     EXPECT_TRUE(front.empty());
 }
 
-TEST(NSMutableArrayVQF, SortAppliesEveryExchangeToPairedArrays)
-{
+TEST(NSMutableArrayVQF, SortAppliesEveryExchangeToPairedArrays) {
     Array numbers{3, 1, 2};
     Array names{"three", "one", "two"};
     Array flags{true, false, false, "extra rows stay"};
@@ -72,8 +73,7 @@ TEST(NSMutableArrayVQF, SortAppliesEveryExchangeToPairedArrays)
     EXPECT_EQ(flags, (Array{false, false, true, "extra rows stay"}));
 }
 
-TEST(NSMutableArrayVQF, SortKeepsPairsTogetherOverManyGaps)
-{
+TEST(NSMutableArrayVQF, SortKeepsPairsTogetherOverManyGaps) {
     // Enough rows for the 40, 13, 4 and 1 gaps; each row's pair is its own text.
     Array numbers, labels;
     for (int i = 0; i < 200; ++i) {
@@ -82,8 +82,8 @@ TEST(NSMutableArrayVQF, SortKeepsPairsTogetherOverManyGaps)
         labels.push_back("row" + std::to_string(n));
     }
     ASSERT_TRUE(sortArrayUsingSelector(numbers, compareNumbers, {&labels}));
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end(),
-                               [](const Value& a, const Value& b) { return compareNumbers(a, b) < 0; }));
+    EXPECT_TRUE(
+        std::is_sorted(numbers.begin(), numbers.end(), [](const Value& a, const Value& b) { return compareNumbers(a, b) < 0; }));
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         EXPECT_EQ(labels[i].string(), "row" + std::to_string(numbers[i].integerValue()));
     }
@@ -92,8 +92,7 @@ TEST(NSMutableArrayVQF, SortKeepsPairsTogetherOverManyGaps)
     EXPECT_TRUE(sortArrayUsingSelector(empty, compareNumbers));
 }
 
-TEST(NSMutableArrayVQF, SortRefusesMissingComparisonAndShortPairedArray)
-{
+TEST(NSMutableArrayVQF, SortRefusesMissingComparisonAndShortPairedArray) {
     Array numbers{3, 1, 2};
     Array shortNames{"three", "one"};
 

@@ -9,15 +9,11 @@ using platform::Data;
 
 namespace {
 
-Data bytes(std::string_view text)
-{
-    return Data(text.begin(), text.end());
-}
+Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
 
 } // namespace
 
-TEST(Base64, EncodesWithPaddingInBothAlphabets)
-{
+TEST(Base64, EncodesWithPaddingInBothAlphabets) {
     struct Case {
         Data input;
         std::string standard;
@@ -41,8 +37,7 @@ TEST(Base64, EncodesWithPaddingInBothAlphabets)
     EXPECT_EQ(codec->base64Encode("h\xC3\xA9llo"), "aMOpbGxv");
 }
 
-TEST(Base64, CodecDecoderSkipsForeignCharactersAndDropsCutGroups)
-{
+TEST(Base64, CodecDecoderSkipsForeignCharactersAndDropsCutGroups) {
     struct Case {
         const char* input;
         std::optional<std::string> expected;
@@ -50,16 +45,16 @@ TEST(Base64, CodecDecoderSkipsForeignCharactersAndDropsCutGroups)
     const Case cases[] = {
         {"Zm9vYmFy", "foobar"},
         {" Zm9v\r\nYm\tFy\n", "foobar"},
-        {"Zm-9v_YmFy", "foobar"},      // URL-safe characters are not part of this alphabet
-        {"Zm9vYg==Zm9v", "foob"},      // nothing after the first "=" is read
+        {"Zm-9v_YmFy", "foobar"}, // URL-safe characters are not part of this alphabet
+        {"Zm9vYg==Zm9v", "foob"}, // nothing after the first "=" is read
         {"Zm9vYmE=", "fooba"},
-        {"Zm9vYg", "foo"},             // unpadded final group dropped
+        {"Zm9vYg", "foo"}, // unpadded final group dropped
         {"Zm9vYmE", "foo"},
         {"Zm9v=", "foo"},
-        {"Zm9vY=", "foo`"},            // a lone value still gives one byte
+        {"Zm9vY=", "foo`"}, // a lone value still gives one byte
         {"aMOpbGxv", "h\xC3\xA9llo"},
-        {"//4=", std::nullopt},        // 0xFF 0xFE is not UTF-8
-        {"Zm9v\xC3\xA9", ""},          // text that is not ASCII gives nothing
+        {"//4=", std::nullopt}, // 0xFF 0xFE is not UTF-8
+        {"Zm9v\xC3\xA9", ""},   // text that is not ASCII gives nothing
         {"", ""},
     };
     const auto codec = VQFBase64Codec::codec();
@@ -68,8 +63,7 @@ TEST(Base64, CodecDecoderSkipsForeignCharactersAndDropsCutGroups)
     }
 }
 
-TEST(Base64, DataDecoderFailsOnPrematureEnd)
-{
+TEST(Base64, DataDecoderFailsOnPrematureEnd) {
     struct Case {
         const char* input;
         std::optional<std::string> expected; // none: "Premature end of Base64 string"
@@ -81,7 +75,7 @@ TEST(Base64, DataDecoderFailsOnPrematureEnd)
         {"Zm9vYg==", "foob"},
         {"Zm9vYg==garbage", "foob"},
         {"Zm9vYmE=", "fooba"},
-        {"Zm9vY===", "foo"},           // "=" second in a group ends without output
+        {"Zm9vY===", "foo"}, // "=" second in a group ends without output
         {"Zm9vYg", std::nullopt},
         {"Zm9vYg=", std::nullopt},
         {"Zm9vYmE", std::nullopt},
@@ -100,8 +94,7 @@ TEST(Base64, DataDecoderFailsOnPrematureEnd)
     }
 }
 
-TEST(Base64, RoundTripsEveryByte)
-{
+TEST(Base64, RoundTripsEveryByte) {
     Data all(256);
     for (int i = 0; i < 256; ++i) {
         all[i] = static_cast<std::uint8_t>(i);
@@ -114,8 +107,7 @@ TEST(Base64, RoundTripsEveryByte)
     }
 }
 
-TEST(VQFBase64Codec, Rot13RotatesLettersOnly)
-{
+TEST(VQFBase64Codec, Rot13RotatesLettersOnly) {
     const auto codec = VQFBase64Codec::codec();
     EXPECT_EQ(codec->rot13String("Hello, World! az AZ 09"), "Uryyb, Jbeyq! nm NM 09");
     EXPECT_EQ(codec->rot13String(codec->rot13String("Round Trip")), "Round Trip");

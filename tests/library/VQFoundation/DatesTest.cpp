@@ -21,38 +21,50 @@ namespace {
 // Monday 1 July 2024, 12:00 in New York (daylight saving time), English texts.
 class DatesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::Locale::setCurrent("en_US");
         platform::TimeZone::setLocal("America/New_York");
         setLocalNow(2024, 7, 1, 12, 0, 0);
     }
-    Date local(int y, int mo, int d, int h, int mi, int s = 0) const
-    {
-        return platform::Calendar().date({y, mo, d, h, mi, s});
-    }
+    Date local(int y, int mo, int d, int h, int mi, int s = 0) const { return platform::Calendar().date({y, mo, d, h, mi, s}); }
     void setLocalNow(int y, int mo, int d, int h, int mi, int s) { env_.clock().setNow(local(y, mo, d, h, mi, s)); }
     Date ago(double seconds) const { return Date::now().addingTimeInterval(-seconds); }
 
     platform::TestEnvironment env_;
 };
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
+bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 } // namespace
 
-TEST_F(DatesTest, CalendarDayDurationsPickTheTableRow)
-{
-    struct Case { int daysBack; const char* longText; const char* shortText; };
+TEST_F(DatesTest, CalendarDayDurationsPickTheTableRow) {
+    struct Case {
+        int daysBack;
+        const char* longText;
+        const char* shortText;
+    };
     const Case cases[] = {
-        {-1, "", ""},          {0, "", ""},           {1, "1 day", "1d"},        {2, "2 days", "2d"},
-        {7, "1 week", "1w"},   {8, "8 days", "8d"},   {27, "27 days", "27d"},   {28, "1 month", "1mo"},
-        {31, "1 month", "1mo"}, {32, "4 weeks", "4w"}, {97, "13 weeks", "13w"}, {98, "3 months", "3mo"},
-        {100, "3 months", "3mo"}, {365, "11 months", "11mo"}, {366, "1 year", "1y"}, {400, "1 year", "1y"},
-        {730, "1 year", "1y"}, {731, "2 years", "2y"}, {1100, "3 years", "3y"},
+        {-1, "", ""},
+        {0, "", ""},
+        {1, "1 day", "1d"},
+        {2, "2 days", "2d"},
+        {7, "1 week", "1w"},
+        {8, "8 days", "8d"},
+        {27, "27 days", "27d"},
+        {28, "1 month", "1mo"},
+        {31, "1 month", "1mo"},
+        {32, "4 weeks", "4w"},
+        {97, "13 weeks", "13w"},
+        {98, "3 months", "3mo"},
+        {100, "3 months", "3mo"},
+        {365, "11 months", "11mo"},
+        {366, "1 year", "1y"},
+        {400, "1 year", "1y"},
+        {730, "1 year", "1y"},
+        {731, "2 years", "2y"},
+        {1100, "3 years", "3y"},
     };
     for (const auto& c : cases) {
         auto day = VQDLocalCalendarDay::dayWithLocalDayOffset(-c.daysBack);
@@ -61,12 +73,14 @@ TEST_F(DatesTest, CalendarDayDurationsPickTheTableRow)
     }
 }
 
-TEST_F(DatesTest, MomentDurations)
-{
-    struct Case { double secondsAgo; const char* text; };
+TEST_F(DatesTest, MomentDurations) {
+    struct Case {
+        double secondsAgo;
+        const char* text;
+    };
     const Case cases[] = {
-        {-5, ""},          {0, "just now"},     {1.5, "1 second"},   {2, "2 seconds"},   {59.9, "59 seconds"},
-        {61, "1 minute"},  {150, "2 minutes"},  {3600, "1 hour"},    {7300, "2 hours"},  {11.9 * 3600, "11 hours"},
+        {-5, ""},         {0, "just now"},    {1.5, "1 second"}, {2, "2 seconds"},  {59.9, "59 seconds"},
+        {61, "1 minute"}, {150, "2 minutes"}, {3600, "1 hour"},  {7300, "2 hours"}, {11.9 * 3600, "11 hours"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(relativeDurationUntilNowStringShortForm(ago(c.secondsAgo), false), c.text) << c.secondsAgo;
@@ -77,21 +91,28 @@ TEST_F(DatesTest, MomentDurations)
     EXPECT_EQ(relativeDurationUntilNowStringShortForm(ago(10.5 * 3600), false), "1 day");
 }
 
-TEST_F(DatesTest, ElapsedTimeTexts)
-{
-    struct Case { double secondsAgo; const char* text; };
-    const Case cases[] = {
-        {0, ""},                      {-3, ""},                        {0.5, "0 second ago"},
-        {1, "1 second ago"},          {59, "59 seconds ago"},          {61, "1 minute ago"},
-        {5 * 3600, "5 hours ago"},    {2 * 86400, "2 days ago"},       {45 * 86400, "1 month ago"},
-        {400 * 86400, "1 year ago"},  {800 * 86400, "2 years ago"},
+TEST_F(DatesTest, ElapsedTimeTexts) {
+    struct Case {
+        double secondsAgo;
+        const char* text;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(vqf_timeElapsedSinceNow(ago(c.secondsAgo)), c.text) << c.secondsAgo;
+    const Case cases[] = {
+        {0, ""},
+        {-3, ""},
+        {0.5, "0 second ago"},
+        {1, "1 second ago"},
+        {59, "59 seconds ago"},
+        {61, "1 minute ago"},
+        {5 * 3600, "5 hours ago"},
+        {2 * 86400, "2 days ago"},
+        {45 * 86400, "1 month ago"},
+        {400 * 86400, "1 year ago"},
+        {800 * 86400, "2 years ago"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vqf_timeElapsedSinceNow(ago(c.secondsAgo)), c.text) << c.secondsAgo;
 }
 
-TEST_F(DatesTest, DayOfAMomentUsesTheOffsetOfThatMoment)
-{
+TEST_F(DatesTest, DayOfAMomentUsesTheOffsetOfThatMoment) {
     // 15 January 23:30 in New York (GMT-5) while today is in summer time (GMT-4): with today's
     // offset the moment would land on 16 January.
     Date winterEvening = local(2024, 1, 15, 23, 30);
@@ -102,8 +123,7 @@ TEST_F(DatesTest, DayOfAMomentUsesTheOffsetOfThatMoment)
     EXPECT_EQ(VQDLocalCalendarDay::localSecondsElapsedToday(), 12 * 3600);
 }
 
-TEST_F(DatesTest, ShortDateShowsTheDayInEveryZone)
-{
+TEST_F(DatesTest, ShortDateShowsTheDayInEveryZone) {
     for (const char* zone : {"Asia/Tokyo", "Pacific/Kiritimati", "America/Los_Angeles", "Pacific/Pago_Pago"}) {
         platform::TimeZone::setLocal(zone);
         env_.clock().setNow(platform::Calendar().date({2024, 7, 1, 0, 30, 0}));
@@ -113,14 +133,17 @@ TEST_F(DatesTest, ShortDateShowsTheDayInEveryZone)
     }
 }
 
-TEST_F(DatesTest, RelativeDays)
-{
-    struct Case { int offset; int merge; bool mark; const char* text; };
+TEST_F(DatesTest, RelativeDays) {
+    struct Case {
+        int offset;
+        int merge;
+        bool mark;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 7, true, "Today"},       {1, 7, true, "Tomorrow"},    {-1, 7, true, "Yesterday"},
-        {-3, 7, true, "Last Friday"}, {-3, 7, false, "Friday"},   {3, 0, true, "Next Thursday"},
-        {-7, 7, true, "Earlier"},    {-30, 7, true, "Earlier"},   {7, 7, true, "Later"},
-        {-7, 0, true, "6/24/24"},    {7, 0, true, "7/8/24"},      {-1, 1, true, "Earlier"},
+        {0, 7, true, "Today"},    {1, 7, true, "Tomorrow"},      {-1, 7, true, "Yesterday"}, {-3, 7, true, "Last Friday"},
+        {-3, 7, false, "Friday"}, {3, 0, true, "Next Thursday"}, {-7, 7, true, "Earlier"},   {-30, 7, true, "Earlier"},
+        {7, 7, true, "Later"},    {-7, 0, true, "6/24/24"},      {7, 0, true, "7/8/24"},     {-1, 1, true, "Earlier"},
     };
     for (const auto& c : cases) {
         auto day = VQDLocalCalendarDay::dayWithLocalDayOffset(c.offset);
@@ -133,8 +156,7 @@ TEST_F(DatesTest, RelativeDays)
     EXPECT_TRUE(VQDLocalCalendarDay::dayWithLocalDayOffset(-1).isYesterday());
 }
 
-TEST_F(DatesTest, HistoryCardAndPrettyDates)
-{
+TEST_F(DatesTest, HistoryCardAndPrettyDates) {
     auto card = vqf_historyCardDateFormat(local(2024, 7, 1, 9, 5));
     EXPECT_EQ(card.rfind("@ 9:05", 0), 0u) << card;
     EXPECT_TRUE(endsWith(card, "am")) << card;
@@ -149,8 +171,7 @@ TEST_F(DatesTest, HistoryCardAndPrettyDates)
     EXPECT_EQ(prettyDate(local(2024, 6, 21, 10, 0), false), "Friday - June 21, 2024");
 }
 
-TEST_F(DatesTest, MidnightNoonAndAges)
-{
+TEST_F(DatesTest, MidnightNoonAndAges) {
     EXPECT_EQ(dateOfNoonToday(), local(2024, 7, 1, 12, 0));
     EXPECT_EQ(midnightFromDaysAgo(0), local(2024, 7, 1, 0, 0));
     EXPECT_EQ(midnightFromDaysAgo(2), local(2024, 6, 29, 0, 0));
@@ -171,8 +192,7 @@ TEST_F(DatesTest, MidnightNoonAndAges)
     EXPECT_EQ(timeElapsedStringForUnit(Date(), "hour", 1), "1 hour ago");
 }
 
-TEST_F(DatesTest, FormattersAreCachedPerThreadAndLocale)
-{
+TEST_F(DatesTest, FormattersAreCachedPerThreadAndLocale) {
     auto a = vqf_shortDateFormatterWithLocale();
     EXPECT_EQ(a, vqf_shortDateFormatterWithLocale());
     EXPECT_EQ(a, vqf_shortDateFormatterWithLocale(platform::Locale("en_US")));
@@ -184,8 +204,7 @@ TEST_F(DatesTest, FormattersAreCachedPerThreadAndLocale)
     EXPECT_NE(a, other);
 }
 
-TEST_F(DatesTest, FormatterKinds)
-{
+TEST_F(DatesTest, FormatterKinds) {
     Date moment = local(2024, 7, 1, 15, 4, 9);
     EXPECT_EQ(vqf_ISO8601DateFormatterWithLocale()->stringFromDate(moment), "2024-07-01");
     EXPECT_EQ(vqf_shortMMMdDateFormatterWithLocale()->stringFromDate(moment), "Jul 1");
@@ -202,14 +221,15 @@ TEST_F(DatesTest, FormatterKinds)
     EXPECT_EQ(expires->timeIntervalSince1970(), 784111777);
 }
 
-TEST_F(DatesTest, ServerDateTexts)
-{
-    struct Case { const char* in; std::optional<std::string> medium; std::optional<std::string> longForm; };
+TEST_F(DatesTest, ServerDateTexts) {
+    struct Case {
+        const char* in;
+        std::optional<std::string> medium;
+        std::optional<std::string> longForm;
+    };
     const Case cases[] = {
-        {"2004-05-06", "May 6, 2004", "May 6, 2004"},
-        {" 2004 05 ", "May 1, 2004", "May 2004"},
-        {"2004-05-00", "Apr 30, 2004", "May 2004"},
-        {"2004", "2004", "2004"},
+        {"2004-05-06", "May 6, 2004", "May 6, 2004"},        {" 2004 05 ", "May 1, 2004", "May 2004"},
+        {"2004-05-00", "Apr 30, 2004", "May 2004"},          {"2004", "2004", "2004"},
         {"2004-05-06-07", "2004-05-06-07", "2004-05-06-07"},
     };
     for (const auto& c : cases) {

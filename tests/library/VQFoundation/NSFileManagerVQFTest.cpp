@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 class NSFileManagerVQFTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder = env.dataRoot() / "store";
         fs::create_directories(folder / "blobs");
         std::ofstream(folder / "first") << "1";
@@ -22,8 +21,7 @@ protected:
     }
 
     // The background deletion runs on the global queue; draining it leaves the trash empty.
-    std::size_t itemsInTemporaryDirectory()
-    {
+    std::size_t itemsInTemporaryDirectory() {
         EXPECT_TRUE(env.drain());
         const fs::path temporary = platform::FileLocations::temporaryDirectory();
         return std::distance(fs::directory_iterator(temporary), fs::directory_iterator());
@@ -33,8 +31,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(NSFileManagerVQFTest, RemovesFilesAndFoldersThroughTheTemporaryFolder)
-{
+TEST_F(NSFileManagerVQFTest, RemovesFilesAndFoldersThroughTheTemporaryFolder) {
     ASSERT_TRUE(removeItemsWithNames_vqf({"first", "blobs"}, folder, false));
     EXPECT_FALSE(fs::exists(folder / "first"));
     EXPECT_FALSE(fs::exists(folder / "blobs"));
@@ -44,8 +41,7 @@ TEST_F(NSFileManagerVQFTest, RemovesFilesAndFoldersThroughTheTemporaryFolder)
     EXPECT_TRUE(removeItemsWithNames_vqf({}, folder, false));
 }
 
-TEST_F(NSFileManagerVQFTest, MissingFileFailsUnlessIgnored)
-{
+TEST_F(NSFileManagerVQFTest, MissingFileFailsUnlessIgnored) {
     const auto failed = removeItemsWithNames_vqf({"first", "missing"}, folder, false);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code, ENOENT);
@@ -56,8 +52,7 @@ TEST_F(NSFileManagerVQFTest, MissingFileFailsUnlessIgnored)
     EXPECT_FALSE(fs::exists(folder / "kept"));
 }
 
-TEST_F(NSFileManagerVQFTest, RefusesNamesThatLeaveTheFolder)
-{
+TEST_F(NSFileManagerVQFTest, RefusesNamesThatLeaveTheFolder) {
     const fs::path outside = env.dataRoot() / "outside";
     std::ofstream(outside) << "keep me";
     for (const char* name : {"../outside", "blobs/inner", "..", ".", "", "/etc/passwd"}) {

@@ -4,8 +4,7 @@
 
 using platform::Value;
 
-TEST(NSNumberVQF, UnsignedTextAndValidIdentifiers)
-{
+TEST(NSNumberVQF, UnsignedTextAndValidIdentifiers) {
     EXPECT_EQ(unsignedLongLongString(Value(1234567890123LL)), "1234567890123");
     EXPECT_EQ(unsignedLongLongString(Value(-1)), "18446744073709551615");
     EXPECT_FALSE(isValidUUID(Value(0)));

@@ -7,8 +7,7 @@
 
 using Pair = platform::BoundStreamPair;
 
-TEST(NSStreamVQF, BoundPairCarriesBytesThroughABoundedBuffer)
-{
+TEST(NSStreamVQF, BoundPairCarriesBytesThroughABoundedBuffer) {
     std::shared_ptr<Pair::InputStream> in;
     std::shared_ptr<Pair::OutputStream> out;
     createBoundInputStream(&in, &out, 4);
@@ -34,14 +33,12 @@ TEST(NSStreamVQF, BoundPairCarriesBytesThroughABoundedBuffer)
     EXPECT_EQ(in->read(buffer, sizeof buffer).status, Pair::ReadStatus::End);
 }
 
-TEST(NSStreamVQF, BoundPairAcrossThreads)
-{
+TEST(NSStreamVQF, BoundPairAcrossThreads) {
     std::shared_ptr<Pair::InputStream> in;
     std::shared_ptr<Pair::OutputStream> out;
     createBoundInputStream(&in, &out, 7);
     std::string sent(10000, '\0');
-    for (std::size_t i = 0; i < sent.size(); ++i)
-        sent[i] = char('a' + i % 26);
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = char('a' + i % 26);
     std::thread writer([&] {
         std::size_t done = 0;
         while (done < sent.size())
@@ -52,8 +49,7 @@ TEST(NSStreamVQF, BoundPairAcrossThreads)
     std::uint8_t buffer[5];
     while (true) {
         auto r = in->read(buffer, sizeof buffer);
-        if (r.status == Pair::ReadStatus::End)
-            break;
+        if (r.status == Pair::ReadStatus::End) break;
         received.append(reinterpret_cast<char*>(buffer), r.count);
     }
     writer.join();

@@ -9,15 +9,13 @@
 
 using platform::Value;
 
-TEST(NSStringVQF, FormEncodingKeepsOnlyUnreservedCharacters)
-{
+TEST(NSStringVQF, FormEncodingKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(stringByURLEncoding("a b~c/d\u00e9"), "a+b~c%2Fd%C3%A9");
     EXPECT_EQ(stringByURLEncoding("-._AZaz09!*'()&=+?%"), "-._AZaz09%21%2A%27%28%29%26%3D%2B%3F%25");
     EXPECT_EQ(stringByURLEncoding(std::string_view("ab\0cd", 5)), "ab"); // ends at the first zero byte
 }
 
-TEST(NSStringVQF, LegacyAndFullURLEscaping)
-{
+TEST(NSStringVQF, LegacyAndFullURLEscaping) {
     EXPECT_EQ(urlEncode("a b&c?d=\"e\"/#\u00e9%"), "a%20b&c?d=%22e%22/#%C3%A9%25");
     // "&", "?" and '"' at every position, the last one included.
     EXPECT_EQ(urlFullEncode("&a?b\"c&"), "%26a%3Fb%22c%26");
@@ -25,8 +23,7 @@ TEST(NSStringVQF, LegacyAndFullURLEscaping)
     EXPECT_EQ(urlFullEncode(""), "");
 }
 
-TEST(NSStringVQF, DecodingRejectsBrokenEscapes)
-{
+TEST(NSStringVQF, DecodingRejectsBrokenEscapes) {
     EXPECT_EQ(stringByURLDecoding("a+b%20c%C3%A9"), "a b c\u00e9");
     EXPECT_EQ(stringByURLDecoding_vqf("a+b%2B"), "a+b+");
     EXPECT_EQ(vqf_stringByRemovingPercentEncoding("100%25"), "100%");
@@ -38,10 +35,8 @@ TEST(NSStringVQF, DecodingRejectsBrokenEscapes)
     EXPECT_EQ(vqf_stringByEncodingForMailTo("a&b&c"), "a+b+c");
 }
 
-TEST(NSStringVQF, XMLAndJSONEscaping)
-{
-    EXPECT_EQ(escapedXML("<a href=\"x\">Tom & Jerry's</a>"),
-              "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&apos;s&lt;/a&gt;");
+TEST(NSStringVQF, XMLAndJSONEscaping) {
+    EXPECT_EQ(escapedXML("<a href=\"x\">Tom & Jerry's</a>"), "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&apos;s&lt;/a&gt;");
     EXPECT_EQ(unescapedXML("&lt;&#060;&gt;&#062;&quot;&#034;&apos;&#039;&amp;&#038;"), "<<>>\"\"''&&");
     EXPECT_EQ(unescapedXML(escapedXML("a<b>&\"'")), "a<b>&\"'");
     EXPECT_EQ(unescapedXML("&amp;lt;"), "&lt;"); // one level removed
@@ -50,8 +45,7 @@ TEST(NSStringVQF, XMLAndJSONEscaping)
     EXPECT_EQ(MD5_vqf("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST(NSStringVQF, AppendingQueryParameters)
-{
+TEST(NSStringVQF, AppendingQueryParameters) {
     platform::Dictionary one{{"q", Value("a b")}};
     EXPECT_EQ(stringByAppendingURLQueryParameters_vqf("http://h/api?", one), "http://h/api?q=a+b");
     EXPECT_EQ(stringByAppendingURLQueryParameters_vqf("http://h/api", one), "http://h/api?q=a+b");
@@ -60,8 +54,7 @@ TEST(NSStringVQF, AppendingQueryParameters)
     EXPECT_EQ(stringByAppendingURLQueryParameters_vqf("x", {{"n", Value()}}), "x");
 }
 
-TEST(NSStringVQF, TrimmingAndNumbers)
-{
+TEST(NSStringVQF, TrimmingAndNumbers) {
     EXPECT_EQ(vqf_stringByTrimmingWhitespaceOrNilIfEmpty(" \t\n a b \u00a0\r\n"), "a b");
     EXPECT_FALSE(vqf_stringByTrimmingWhitespaceOrNilIfEmpty(" \n\u2028 "));
     EXPECT_FALSE(nonemptyStringOrNil(""));
@@ -72,19 +65,22 @@ TEST(NSStringVQF, TrimmingAndNumbers)
     EXPECT_EQ(unsignedLongLongValue("abc"), 0u);
 }
 
-TEST(NSStringVQF, PhoneNumbers)
-{
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {
-        {"14155551234", "+1 (415) 555-1234"}, {"4155551234", "(415) 555-1234"}, {"5551234", "555-1234"},
-        {"24155551234", "24155551234"},       {"123", "123"},
+TEST(NSStringVQF, PhoneNumbers) {
+    struct Case {
+        const char* in;
+        const char* out;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(localizedPhoneNumberRepresentation(c.in), c.out) << c.in;
+    const Case cases[] = {
+        {"14155551234", "+1 (415) 555-1234"},
+        {"4155551234", "(415) 555-1234"},
+        {"5551234", "555-1234"},
+        {"24155551234", "24155551234"},
+        {"123", "123"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(localizedPhoneNumberRepresentation(c.in), c.out) << c.in;
 }
 
-TEST(NSStringVQF, SubstitutionsAndTidying)
-{
+TEST(NSStringVQF, SubstitutionsAndTidying) {
     EXPECT_EQ(stringBySubstitutingCharactersNotAlphaNumericPlusWithString("AC/DC -- B+W  \u00c9t\u00e9!", "_"),
               "AC_DC_B+W_\u00c9t\u00e9");
     EXPECT_EQ(stringBySubstitutingCharactersNotAlphaNumericPlusWithString("a b", std::nullopt), "ab");
@@ -94,8 +90,7 @@ TEST(NSStringVQF, SubstitutionsAndTidying)
     // The same as removing the regular expression's matches until none is left.
     auto byRegex = [](std::string s) {
         std::regex tag("<[^>]+>");
-        while (std::regex_search(s, tag))
-            s = std::regex_replace(s, tag, "");
+        while (std::regex_search(s, tag)) s = std::regex_replace(s, tag, "");
         return s;
     };
     for (const char* html : {"<p>Hi <b>there</b></p>", "<<i>x>>y", "a <> b < c", "<a <> b>", "x<<>a>", "<", ">"})
@@ -103,8 +98,7 @@ TEST(NSStringVQF, SubstitutionsAndTidying)
     EXPECT_EQ(stringByStrippingHTML("<p>Hi <b>there</b></p>"), "Hi there");
 }
 
-TEST(NSStringVQF, UUIDs)
-{
+TEST(NSStringVQF, UUIDs) {
     std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     auto a = stringWithUUID_vqf();
     EXPECT_TRUE(std::regex_match(a, uuid)) << a;
@@ -113,8 +107,7 @@ TEST(NSStringVQF, UUIDs)
     EXPECT_TRUE(std::regex_match(shortId, std::regex("[0-9A-F]{12}"))) << shortId;
 }
 
-TEST(NSStringVQF, SyncIDIsTimeAndFourRandomDigits)
-{
+TEST(NSStringVQF, SyncIDIsTimeAndFourRandomDigits) {
     platform::TestEnvironment env;
     env.clock().setNow(platform::Date(12.5));
     std::set<std::string> tails;
@@ -130,20 +123,19 @@ TEST(NSStringVQF, SyncIDIsTimeAndFourRandomDigits)
     EXPECT_EQ(stringWithSyncID_vqf(platform::Date(760000000.0)).size(), 21u);
 }
 
-TEST(NSStringVQF, DurationTexts)
-{
-    struct Case { double seconds; const char* text; };
-    const Case cases[] = {
-        {5.9, "0:05"},   {0, "0:00"},        {59.99, "0:59"},        {60, "1:00"},         {65, "1:05"},
-        {3599, "59:59"}, {3600, "1:00:00"}, {3665, "1:01:05"},     {-3665, "-1:01:05"}, {-5.5, "-0:05"},
-        {90061, "25:01:01"},
+TEST(NSStringVQF, DurationTexts) {
+    struct Case {
+        double seconds;
+        const char* text;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(stringWithTimeInterval(c.seconds), c.text) << c.seconds;
+    const Case cases[] = {
+        {5.9, "0:05"},     {0, "0:00"},       {59.99, "0:59"},     {60, "1:00"},    {65, "1:05"},        {3599, "59:59"},
+        {3600, "1:00:00"}, {3665, "1:01:05"}, {-3665, "-1:01:05"}, {-5.5, "-0:05"}, {90061, "25:01:01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stringWithTimeInterval(c.seconds), c.text) << c.seconds;
 }
 
-TEST(NSStringVQF, AddressTexts)
-{
+TEST(NSStringVQF, AddressTexts) {
     platform::Data mapped(16, 0);
     mapped[10] = mapped[11] = 0xFF;
     mapped[12] = 192, mapped[13] = 168, mapped[14] = 1, mapped[15] = 20;
@@ -157,8 +149,7 @@ TEST(NSStringVQF, AddressTexts)
     EXPECT_EQ(stringWithAddressData(platform::Data(4, 1)), "IPv6 address not displayable");
 }
 
-TEST(NSStringVQF, EmptinessAndParameterStrings)
-{
+TEST(NSStringVQF, EmptinessAndParameterStrings) {
     EXPECT_TRUE(isEmptyOrNil(std::nullopt));
     EXPECT_TRUE(isEmptyOrNil(std::string()));
     EXPECT_FALSE(isEmptyOrNil(std::string(" ")));

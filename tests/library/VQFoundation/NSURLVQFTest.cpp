@@ -3,31 +3,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(NSURLVQF, ValidURLs)
-{
-    struct Case { const char* url; bool valid; };
+TEST(NSURLVQF, ValidURLs) {
+    struct Case {
+        const char* url;
+        bool valid;
+    };
     const Case cases[] = {
         {"http://example.com/path", true},
         {"https://a.bc", true},
         {"http://192.168.0.1/x", true},
-        {"http://a1.2.3/x", true},          // a name, not a number
+        {"http://a1.2.3/x", true}, // a name, not a number
         {"file:///tmp/a.txt", false},
         {"FILE://host/a", false},
-        {"http://192.168.0.256/x", false},   // a part above 255
-        {"http://192.168.0/x", false},       // three parts
-        {"http://1..2.3/x", false},          // an empty part
+        {"http://192.168.0.256/x", false},     // a part above 255
+        {"http://192.168.0/x", false},         // three parts
+        {"http://1..2.3/x", false},            // an empty part
         {"mailto:someone@example.com", false}, // no "//"
-        {"http://abc", false},               // five characters after the scheme
+        {"http://abc", false},                 // five characters after the scheme
         {"http://abcd", true},
-        {"http://bad host/", false},         // not a URL at all
+        {"http://bad host/", false}, // not a URL at all
         {"no-scheme", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(isValidURL(c.url), c.valid) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(isValidURL(c.url), c.valid) << c.url;
 }
 
-TEST(NSURLVQF, CompleteURLsWriteTheirPort)
-{
+TEST(NSURLVQF, CompleteURLsWriteTheirPort) {
     EXPECT_TRUE(isCompleteURL("http://example.com:8080/api"));
     EXPECT_FALSE(isCompleteURL("http://example.com/api"));
     EXPECT_FALSE(isCompleteURL("http://example.com:8080"));
@@ -35,8 +35,7 @@ TEST(NSURLVQF, CompleteURLsWriteTheirPort)
     EXPECT_FALSE(isValidAndCompleteURL("http://10.0.0:80/x"));
 }
 
-TEST(NSURLVQF, RewritingTheQuery)
-{
+TEST(NSURLVQF, RewritingTheQuery) {
     const std::string url = "http://h/p?a=1&b=2&a=3#frag";
     EXPECT_EQ(URLByAppendingModifyingQueryParameters(url, {}), url);
     EXPECT_EQ(URLByAppendingModifyingQueryParameters(url, {{"a", "x y"}, {"c", "&="}}),
@@ -45,8 +44,7 @@ TEST(NSURLVQF, RewritingTheQuery)
     EXPECT_EQ(URLByAppendingModifyingQueryParameters("http://h/p?flag&b=%41", {{"b", "2"}}), "http://h/p?flag&b=2");
 }
 
-TEST(NSDictionaryVQF, LoggingStringKeepsStringsAndNumbers)
-{
+TEST(NSDictionaryVQF, LoggingStringKeepsStringsAndNumbers) {
     platform::Dictionary d{{"count", platform::Value(3)},
                            {"list", platform::Value(platform::Array{platform::Value(1)})},
                            {"name", platform::Value("a&b c")}};

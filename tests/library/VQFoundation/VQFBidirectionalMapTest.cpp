@@ -9,8 +9,7 @@ namespace {
 using Map = VQFBidirectionalMap<std::string, int>;
 
 // Both directions must hold exactly the same pairs.
-void expectConsistent(const Map& map)
-{
+void expectConsistent(const Map& map) {
     std::size_t forwardPairs = 0, reversePairs = 0;
     for (const auto& [source, destinations] : map.forwardDict()) {
         EXPECT_FALSE(destinations.empty()) << source;
@@ -28,8 +27,7 @@ void expectConsistent(const Map& map)
 
 } // namespace
 
-TEST(VQFBidirectionalMap, AnswersInBothDirections)
-{
+TEST(VQFBidirectionalMap, AnswersInBothDirections) {
     Map map;
     map.addForwardMappingOfSourceObject("a", 1);
     map.addForwardMappingOfSourceObject("a", 2);
@@ -46,8 +44,7 @@ TEST(VQFBidirectionalMap, AnswersInBothDirections)
     EXPECT_EQ(map.destinationCount(), 2u);
 }
 
-TEST(VQFBidirectionalMap, RemovalDropsKeysWhoseSetsEmpty)
-{
+TEST(VQFBidirectionalMap, RemovalDropsKeysWhoseSetsEmpty) {
     Map map;
     map.addForwardMappingOfSourceObject("a", 1);
     map.addForwardMappingOfSourceObject("b", 1);
@@ -66,8 +63,7 @@ TEST(VQFBidirectionalMap, RemovalDropsKeysWhoseSetsEmpty)
     expectConsistent(map);
 }
 
-TEST(VQFBidirectionalMap, RemovesAllMappingsOfOneObject)
-{
+TEST(VQFBidirectionalMap, RemovesAllMappingsOfOneObject) {
     Map map;
     map.addForwardMappingOfSourceObject("a", 1);
     map.addForwardMappingOfSourceObject("a", 2);
@@ -90,8 +86,7 @@ TEST(VQFBidirectionalMap, RemovesAllMappingsOfOneObject)
     EXPECT_TRUE(map.reverseDict().empty());
 }
 
-TEST(VQFBidirectionalMap, DescriptionShowsBothDirections)
-{
+TEST(VQFBidirectionalMap, DescriptionShowsBothDirections) {
     Map map;
     map.addForwardMappingOfSourceObject("a", 1);
     const std::string text = map.description();
@@ -99,8 +94,7 @@ TEST(VQFBidirectionalMap, DescriptionShowsBothDirections)
     EXPECT_NE(text.find("BidirMap: Reverse dict: {\n    1 = (a);\n}\r"), std::string::npos) << text;
 }
 
-TEST(VQFBidirectionalMap, DirectionHelpersAndSetters)
-{
+TEST(VQFBidirectionalMap, DirectionHelpersAndSetters) {
     Map::ForwardDict forward;
     Map::addMappingFrom(std::string("a"), 1, forward);
     Map::addMappingFrom(std::string("a"), 2, forward);

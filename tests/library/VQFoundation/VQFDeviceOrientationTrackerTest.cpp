@@ -17,17 +17,15 @@ namespace {
 
 class VQFDeviceOrientationTrackerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         window->makeKeyAndVisible();
         auto& center = platform::NotificationCenter::defaultCenter();
         observer = platform::ScopedObserver(
-            center, center.addObserver(kVQFDeviceOrientationTrackerOrientationChanged, nullptr,
-                                       [this](const platform::Notification& n) {
-                                           changes.emplace_back(
-                                               n.userInfo.at(kVQFDeviceOrientationTrackerFromOrientationKey).integerValue(),
-                                               n.userInfo.at(kVQFDeviceOrientationTrackerToOrientationKey).integerValue());
-                                       }));
+            center,
+            center.addObserver(kVQFDeviceOrientationTrackerOrientationChanged, nullptr, [this](const platform::Notification& n) {
+                changes.emplace_back(n.userInfo.at(kVQFDeviceOrientationTrackerFromOrientationKey).integerValue(),
+                                     n.userInfo.at(kVQFDeviceOrientationTrackerToOrientationKey).integerValue());
+            }));
     }
     static void turn(DeviceOrientation o) { OrientationSensor::setOrientation(o); }
 
@@ -39,8 +37,7 @@ protected:
 
 using Changes = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-TEST_F(VQFDeviceOrientationTrackerTest, EffectiveOrientationTable)
-{
+TEST_F(VQFDeviceOrientationTrackerTest, EffectiveOrientationTable) {
     struct Case {
         DeviceOrientation in;
         DeviceOrientation phone;
@@ -64,8 +61,7 @@ TEST_F(VQFDeviceOrientationTrackerTest, EffectiveOrientationTable)
         EXPECT_EQ(VQFDeviceOrientationTracker::effectiveOrientationFromDeviceOrientation(c.in), c.pad) << int(c.in);
 }
 
-TEST_F(VQFDeviceOrientationTrackerTest, OneNotificationPerRealChange)
-{
+TEST_F(VQFDeviceOrientationTrackerTest, OneNotificationPerRealChange) {
     auto tracker = VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker();
     EXPECT_EQ(tracker, VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker());
     EXPECT_EQ(tracker->currentDeviceOrientation(), DeviceOrientation::Portrait); // a desktop reports portrait
@@ -91,8 +87,7 @@ TEST_F(VQFDeviceOrientationTrackerTest, OneNotificationPerRealChange)
     tracker->endTrackingOrientation();
 }
 
-TEST_F(VQFDeviceOrientationTrackerTest, UpsideDownOnAPadIsAChange)
-{
+TEST_F(VQFDeviceOrientationTrackerTest, UpsideDownOnAPadIsAChange) {
     platform::Device::setUserInterfaceIdiom(platform::UserInterfaceIdiom::Pad);
     resetDeviceTypeForTesting();
     auto tracker = VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker();
@@ -102,8 +97,7 @@ TEST_F(VQFDeviceOrientationTrackerTest, UpsideDownOnAPadIsAChange)
     tracker->endTrackingOrientation();
 }
 
-TEST_F(VQFDeviceOrientationTrackerTest, TracksWhileAnyClientDoes)
-{
+TEST_F(VQFDeviceOrientationTrackerTest, TracksWhileAnyClientDoes) {
     auto tracker = VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker();
     turn(DeviceOrientation::LandscapeLeft); // nobody tracks yet
     EXPECT_TRUE(changes.empty());

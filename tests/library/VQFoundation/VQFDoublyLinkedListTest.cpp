@@ -10,8 +10,7 @@
 namespace {
 
 template <typename Enumerator>
-std::vector<std::string> drain(Enumerator enumerator)
-{
+std::vector<std::string> drain(Enumerator enumerator) {
     std::vector<std::string> objects;
     while (auto object = enumerator.nextObject()) {
         objects.push_back(*object);
@@ -21,8 +20,7 @@ std::vector<std::string> drain(Enumerator enumerator)
 
 } // namespace
 
-TEST(VQFDoublyLinkedList, EnumeratesBothWaysAfterAppendAndPrepend)
-{
+TEST(VQFDoublyLinkedList, EnumeratesBothWaysAfterAppendAndPrepend) {
     VQFDoublyLinkedList<std::string> list;
     list.appendObject("B");
     list.appendObject("C");
@@ -34,8 +32,7 @@ TEST(VQFDoublyLinkedList, EnumeratesBothWaysAfterAppendAndPrepend)
     EXPECT_EQ(list.lastObject(), "C");
 }
 
-TEST(VQFDoublyLinkedList, KeepsLinksRightThroughRemovalsAtBothEnds)
-{
+TEST(VQFDoublyLinkedList, KeepsLinksRightThroughRemovalsAtBothEnds) {
     VQFDoublyLinkedList<std::string> list;
     list.prependObject("only");
     EXPECT_EQ(list.firstObject(), "only");
@@ -64,8 +61,7 @@ TEST(VQFDoublyLinkedList, KeepsLinksRightThroughRemovalsAtBothEnds)
     EXPECT_EQ(drain(list.backwardEnumerator()), (std::vector<std::string>{"x", "w"}));
 }
 
-TEST(VQFDoublyLinkedList, EnumeratorOutlivesRemovalOfItsNode)
-{
+TEST(VQFDoublyLinkedList, EnumeratorOutlivesRemovalOfItsNode) {
     VQFDoublyLinkedList<std::string> list;
     for (const char* s : {"a", "b", "c"}) {
         list.appendObject(s);
@@ -75,8 +71,7 @@ TEST(VQFDoublyLinkedList, EnumeratorOutlivesRemovalOfItsNode)
     EXPECT_EQ(drain(enumerator), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(VQFDoublyLinkedList, DestroysALongListWithoutDeepRecursion)
-{
+TEST(VQFDoublyLinkedList, DestroysALongListWithoutDeepRecursion) {
     VQFDoublyLinkedList<int> list;
     for (int i = 0; i < 1'000'000; ++i) {
         list.appendObject(i);
@@ -84,8 +79,7 @@ TEST(VQFDoublyLinkedList, DestroysALongListWithoutDeepRecursion)
     EXPECT_EQ(list.count(), 1'000'000u);
 }
 
-TEST(VQFQueue, DequeuesInArrivalOrder)
-{
+TEST(VQFQueue, DequeuesInArrivalOrder) {
     VQFQueue<int> queue;
     for (int i : {1, 2, 3}) {
         queue.enqueueObject(i);
@@ -100,8 +94,7 @@ TEST(VQFQueue, DequeuesInArrivalOrder)
     EXPECT_EQ(queue.count(), 0u);
 }
 
-TEST(VQFStack, PopsLastPushedFirstAndListsBottomToTop)
-{
+TEST(VQFStack, PopsLastPushedFirstAndListsBottomToTop) {
     VQFStack<std::string> stack;
     stack.pushObject("bottom");
     stack.pushObject("middle");

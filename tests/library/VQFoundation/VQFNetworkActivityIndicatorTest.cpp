@@ -10,8 +10,7 @@ protected:
     platform::TestEnvironment env;
 };
 
-TEST_F(VQFNetworkActivityIndicatorTest, ShowsWhileCountIsAboveZeroAndNeverGoesNegative)
-{
+TEST_F(VQFNetworkActivityIndicatorTest, ShowsWhileCountIsAboveZeroAndNeverGoesNegative) {
     VQFNetworkActivityIndicator::beginNetworkActivity();
     VQFNetworkActivityIndicator::beginNetworkActivity();
     VQFNetworkActivityIndicator::endNetworkActivity();
@@ -34,8 +33,7 @@ TEST_F(VQFNetworkActivityIndicatorTest, ShowsWhileCountIsAboveZeroAndNeverGoesNe
     EXPECT_TRUE(VQFNetworkActivityIndicator::isIndicatorVisible());
 }
 
-TEST_F(VQFNetworkActivityIndicatorTest, CountsOnTheMainQueueWhenCalledFromElsewhere)
-{
+TEST_F(VQFNetworkActivityIndicatorTest, CountsOnTheMainQueueWhenCalledFromElsewhere) {
     auto worker = platform::DispatchQueue::create("test.indicator.worker");
     worker->sync([] { VQFNetworkActivityIndicator::beginNetworkActivity(); });
     EXPECT_EQ(VQFNetworkActivityIndicator::activityCount(), 0u); // not yet: the main queue has not run
@@ -43,8 +41,7 @@ TEST_F(VQFNetworkActivityIndicatorTest, CountsOnTheMainQueueWhenCalledFromElsewh
     EXPECT_EQ(VQFNetworkActivityIndicator::activityCount(), 1u);
 }
 
-TEST_F(VQFNetworkActivityIndicatorTest, FlashEndsAfterPointFifteenSeconds)
-{
+TEST_F(VQFNetworkActivityIndicatorTest, FlashEndsAfterPointFifteenSeconds) {
     VQFNetworkActivityIndicator::beginAndEndNetworkActivity();
     env.drain();
     EXPECT_TRUE(VQFNetworkActivityIndicator::isIndicatorVisible());

@@ -14,8 +14,7 @@ class ForgetfulStep : public AbstractStep {};
 
 } // namespace
 
-TEST(VQFSubclassResponsibilityDeathTest, EndsTheProgramNamingTheDynamicClass)
-{
+TEST(VQFSubclassResponsibilityDeathTest, EndsTheProgramNamingTheDynamicClass) {
     ForgetfulStep step;
     AbstractStep& base = step;
     EXPECT_DEATH(base.run(), "'VQFSubclassResponsibility'.*Must subclass .*ForgetfulStep and override the method run\\.");

@@ -20,8 +20,7 @@ protected:
 
 } // namespace
 
-TEST_F(VQFTimeLogTest, MinimumLevelComesFromAOneCharacterVariable)
-{
+TEST_F(VQFTimeLogTest, MinimumLevelComesFromAOneCharacterVariable) {
     EXPECT_EQ(VQFTimeLog::logMinLevel(), 7);
     setenv("VQFLogMinLevel", "3", 1);
     VQFTimeLog::resetForTesting();
@@ -31,8 +30,7 @@ TEST_F(VQFTimeLogTest, MinimumLevelComesFromAOneCharacterVariable)
     EXPECT_EQ(VQFTimeLog::logMinLevel(), 7);
 }
 
-TEST_F(VQFTimeLogTest, LinesCarryTimesSinceZeroAndSinceTheLastWrittenLine)
-{
+TEST_F(VQFTimeLogTest, LinesCarryTimesSinceZeroAndSinceTheLastWrittenLine) {
     VQFTimeLog::setLogMinLevel(3);
     CaptureStderr();
     env_.clock().advance(0.25);
@@ -42,13 +40,11 @@ TEST_F(VQFTimeLogTest, LinesCarryTimesSinceZeroAndSinceTheLastWrittenLine)
     env_.clock().advance(0.125);
     VQFTimeLog::setIndent(2, 3);
     VQFTimeLog::logFile("file.cpp", 12, "-[A deep]", 5, "%s", "done");
-    EXPECT_EQ(GetCapturedStderr(),
-              "[VQFLog] 3   250.000   250.000 -[A run] value 42\n"
-              "[VQFLog] 5   875.000   625.000 |  |  -[A deep] done\n");
+    EXPECT_EQ(GetCapturedStderr(), "[VQFLog] 3   250.000   250.000 -[A run] value 42\n"
+                                   "[VQFLog] 5   875.000   625.000 |  |  -[A deep] done\n");
 }
 
-TEST_F(VQFTimeLogTest, IndentNeverGoesBelowZero)
-{
+TEST_F(VQFTimeLogTest, IndentNeverGoesBelowZero) {
     CaptureStderr();
     VQFTimeLog::setIndent(1, 7);
     VQFTimeLog::setIndent(-3, 7);
@@ -59,8 +55,7 @@ TEST_F(VQFTimeLogTest, IndentNeverGoesBelowZero)
     EXPECT_EQ(VQFTimeLog::indent(), 0);
 }
 
-TEST_F(VQFTimeLogTest, MethodCounters)
-{
+TEST_F(VQFTimeLogTest, MethodCounters) {
     VQFTimeLog::countMethod("ignored"); // counting is off
     VQFTimeLog::enableMethodCounters(true);
     VQFTimeLog::countMethod("a");

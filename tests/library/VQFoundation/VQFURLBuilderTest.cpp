@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(VQFURLBuilder, TakesAURLApartAndWritesItBack)
-{
+TEST(VQFURLBuilder, TakesAURLApartAndWritesItBack) {
     VQFURLBuilder b(std::string("https://user:pw@example.com:8443/a%20b/c/?a=1&b=x%26y&a=2#top"));
     EXPECT_EQ(b.scheme(), "https");
     EXPECT_EQ(b.user(), "user");
@@ -20,11 +19,14 @@ TEST(VQFURLBuilder, TakesAURLApartAndWritesItBack)
     EXPECT_EQ(b.URL(), "https://user:pw@example.com:8443/a+b/c/?a=1&a=2&b=x%26y#top");
 }
 
-TEST(VQFURLBuilder, TrailingSeparatorAndSchemeSeparators)
-{
-    struct Case { const char* url; bool trailing; bool separators; };
+TEST(VQFURLBuilder, TrailingSeparatorAndSchemeSeparators) {
+    struct Case {
+        const char* url;
+        bool trailing;
+        bool separators;
+    };
     const Case cases[] = {
-        {"http://h/a/", true, true},   {"http://h/a", false, true},  {"http://h/a/?q=1", true, true},
+        {"http://h/a/", true, true},     {"http://h/a", false, true},  {"http://h/a/?q=1", true, true},
         {"http://h/a?q=/", false, true}, {"mailto:x@h", false, false},
     };
     for (const auto& c : cases) {
@@ -34,8 +36,7 @@ TEST(VQFURLBuilder, TrailingSeparatorAndSchemeSeparators)
     }
 }
 
-TEST(VQFURLBuilder, ComposesOnlyWithSchemeAndHost)
-{
+TEST(VQFURLBuilder, ComposesOnlyWithSchemeAndHost) {
     VQFURLBuilder b;
     EXPECT_TRUE(b.usesSchemeSeparators());
     EXPECT_FALSE(b.URL());
@@ -52,8 +53,7 @@ TEST(VQFURLBuilder, ComposesOnlyWithSchemeAndHost)
     EXPECT_FALSE(b.URL());
 }
 
-TEST(VQFURLBuilder, EditsQueryValues)
-{
+TEST(VQFURLBuilder, EditsQueryValues) {
     auto b = VQFURLBuilder::URLBuilderWithURL(std::string("http://h/?a=1&a=2&a=1&b=3"));
     b->removeQueryValue(std::string("1"), std::string("a"));
     EXPECT_EQ(b->queryValuesForKey(std::string("a")), (std::vector<std::string>{"2"}));
@@ -66,8 +66,7 @@ TEST(VQFURLBuilder, EditsQueryValues)
     EXPECT_EQ(b->queryValues().size(), 1u);
 }
 
-TEST(VQFURLBuilder, APortOutsideItsRangeMakesTheURLUnreadable)
-{
+TEST(VQFURLBuilder, APortOutsideItsRangeMakesTheURLUnreadable) {
     for (const char* url : {"var://host:80800000000000000000000000/x", "https://host:65536/", "https://host:-1/"}) {
         VQFURLBuilder b{std::string(url)};
         EXPECT_EQ(b.host(), "") << url;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(VQFWeakWrapper, ReadsAsNullOnceTheObjectIsGone)
-{
+TEST(VQFWeakWrapper, ReadsAsNullOnceTheObjectIsGone) {
     VQFWeakWrapper<int> wrapper;
     EXPECT_EQ(wrapper.innerObject(), nullptr);
 

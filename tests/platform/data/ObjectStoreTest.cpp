@@ -15,28 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false)
-{
-    std::vector<AttributeDescription> itemAttributes{{"name", AttributeType::String},
-                                                     {"rank", AttributeType::Integer32},
-                                                     {"weight", AttributeType::Double},
-                                                     {"added", AttributeType::Date},
-                                                     {"done", AttributeType::Boolean},
-                                                     {"payload", AttributeType::Binary}};
+std::shared_ptr<ManagedObjectModel> shelfModel(bool extraAttribute = false) {
+    std::vector<AttributeDescription> itemAttributes{{"name", AttributeType::String},   {"rank", AttributeType::Integer32},
+                                                     {"weight", AttributeType::Double}, {"added", AttributeType::Date},
+                                                     {"done", AttributeType::Boolean},  {"payload", AttributeType::Binary}};
     if (extraAttribute) itemAttributes.push_back({"extra", AttributeType::String});
-    auto shelf = std::make_shared<EntityDescription>(
-        "Shelf", std::vector<AttributeDescription>{{"label", AttributeType::String}},
-        std::vector<RelationshipDescription>{{"items", "Item", "shelf", true}});
-    auto item = std::make_shared<EntityDescription>(
-        "Item", itemAttributes, std::vector<RelationshipDescription>{{"shelf", "Shelf", "items", false}});
+    auto shelf = std::make_shared<EntityDescription>("Shelf", std::vector<AttributeDescription>{{"label", AttributeType::String}},
+                                                     std::vector<RelationshipDescription>{{"items", "Item", "shelf", true}});
+    auto item = std::make_shared<EntityDescription>("Item", itemAttributes,
+                                                    std::vector<RelationshipDescription>{{"shelf", "Shelf", "items", false}});
     return std::make_shared<ManagedObjectModel>(std::vector<std::shared_ptr<const EntityDescription>>{shelf, item});
 }
 
 class ObjectStoreTest : public ::testing::Test {
 protected:
     std::shared_ptr<ManagedObjectContext> open(const std::string& type = PersistentStore::kSQLiteStoreType,
-                                               std::shared_ptr<ManagedObjectModel> model = shelfModel())
-    {
+                                               std::shared_ptr<ManagedObjectModel> model = shelfModel()) {
         auto coordinator = std::make_shared<PersistentStoreCoordinator>(model);
         auto store = coordinator->addPersistentStore(type, path(type), {});
         EXPECT_TRUE(store) << (store ? "" : store.error().description);
@@ -44,26 +38,22 @@ protected:
         context->setPersistentStoreCoordinator(coordinator);
         return context;
     }
-    fs::path path(const std::string& type) const
-    {
+    fs::path path(const std::string& type) const {
         return env.dataRoot() / (type == PersistentStore::kSQLiteStoreType ? "Shelf.SQLStore" : "Shelf.BINStore");
     }
-    static std::shared_ptr<ManagedObject> addItem(ManagedObjectContext& context, const std::string& name, int rank)
-    {
+    static std::shared_ptr<ManagedObject> addItem(ManagedObjectContext& context, const std::string& name, int rank) {
         auto item = context.insertNewObjectForEntityForName("Item");
         item->setValueForKey(Value(name), "name");
         item->setValueForKey(Value(rank), "rank");
         return item;
     }
-    static std::vector<std::string> names(const std::vector<std::shared_ptr<ManagedObject>>& objects)
-    {
+    static std::vector<std::string> names(const std::vector<std::shared_ptr<ManagedObject>>& objects) {
         std::vector<std::string> out;
         for (const auto& object : objects) out.push_back(object->valueForKey("name").string());
         return out;
     }
     static std::vector<std::string> fetchNames(ManagedObjectContext& context, const std::string& format, Array args,
-                                               std::vector<SortDescriptor> sort = {{"rank", true}})
-    {
+                                               std::vector<SortDescriptor> sort = {{"rank", true}}) {
         FetchRequest request("Item");
         auto predicate = Predicate::predicateWithFormat(format, args);
         EXPECT_TRUE(predicate) << format;
@@ -80,8 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(ObjectStoreTest, SavedObjectsAndRelationshipsComeBackInAFreshCoordinator)
-{
+TEST_F(ObjectStoreTest, SavedObjectsAndRelationshipsComeBackInAFreshCoordinator) {
     for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
         SCOPED_TRACE(type);
         {
@@ -119,8 +108,7 @@ TEST_F(ObjectStoreTest, SavedObjectsAndRelationshipsComeBackInAFreshCoordinator)
     EXPECT_TRUE(fs::exists(path(PersistentStore::kBinaryStoreType)));
 }
 
-TEST_F(ObjectStoreTest, PredicatesFilterInSQLAndInMemoryAlike)
-{
+TEST_F(ObjectStoreTest, PredicatesFilterInSQLAndInMemoryAlike) {
     auto context = open();
     for (int i = 0; i < 5; ++i) addItem(*context, "n" + std::to_string(i), i);
     addItem(*context, "x' OR 1=1 --", 9);
@@ -161,8 +149,7 @@ TEST_F(ObjectStoreTest, PredicatesFilterInSQLAndInMemoryAlike)
         EXPECT_FALSE(Predicate::predicateWithFormat(bad)) << bad;
 }
 
-TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits)
-{
+TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits) {
     auto context = open();
     for (int i = 0; i < 4; ++i) addItem(*context, "n" + std::to_string(i), i);
     ASSERT_TRUE(context->save());
@@ -183,10 +170,10 @@ TEST_F(ObjectStoreTest, FetchesSeeUnsavedUpdatesDeletionsAndLimits)
     EXPECT_EQ(*context->countForFetchRequest(FetchRequest("Item")), 4u);
 }
 
-TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates)
-{
+TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates) {
     auto context = open();
-    for (int i = 0; i < 3; ++i) addItem(*context, i == 2 ? "n0" : "n" + std::to_string(i), i)->setValueForKey(Value(Date(50.0 - i)), "added");
+    for (int i = 0; i < 3; ++i)
+        addItem(*context, i == 2 ? "n0" : "n" + std::to_string(i), i)->setValueForKey(Value(Date(50.0 - i)), "added");
     ASSERT_TRUE(context->save());
 
     FetchRequest minimum("Item");
@@ -213,8 +200,7 @@ TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates)
     EXPECT_FALSE(context->executeDictionaryFetchRequest(minimum));
 }
 
-TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects)
-{
+TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects) {
     auto context = open();
     auto item = addItem(*context, "a", 1);
     const std::string temporary = item->objectID().URIRepresentation();
@@ -232,7 +218,7 @@ TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects)
     EXPECT_EQ((*found)->valueForKey("name"), Value("a"));
 
     for (const std::string& bad : {temporary, std::string("x-coredata://nowhere/Item/p1"), std::string("http://x/Item/p1"),
-                                  uri.substr(0, uri.size() - 2) + "p0", std::string("")})
+                                   uri.substr(0, uri.size() - 2) + "p0", std::string("")})
         EXPECT_FALSE(coordinator->managedObjectIDForURIRepresentation(bad)) << bad;
 
     ManagedObjectID missing = *id;
@@ -242,8 +228,7 @@ TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects)
     EXPECT_EQ(gone.error().code, NSManagedObjectReferentialIntegrityError);
 }
 
-TEST_F(ObjectStoreTest, AStoreOfAnotherModelOrNotADatabaseDoesNotOpen)
-{
+TEST_F(ObjectStoreTest, AStoreOfAnotherModelOrNotADatabaseDoesNotOpen) {
     open();
     auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel(true));
     auto store = coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, path(PersistentStore::kSQLiteStoreType));
@@ -258,12 +243,12 @@ TEST_F(ObjectStoreTest, AStoreOfAnotherModelOrNotADatabaseDoesNotOpen)
     EXPECT_FALSE(coordinator->addPersistentStore("XML", env.dataRoot() / "x.xml"));
 }
 
-TEST_F(ObjectStoreTest, PragmasOptionSetsTheJournalAndRefusesAnythingButPlainWords)
-{
+TEST_F(ObjectStoreTest, PragmasOptionSetsTheJournalAndRefusesAnythingButPlainWords) {
     auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
     const Dictionary truncate{{PersistentStore::kSQLitePragmasOption,
                                Value(Dictionary{{"journal_mode", Value("TRUNCATE")}, {"cache_size", Value("1000")}})}};
-    auto store = coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, path(PersistentStore::kSQLiteStoreType), truncate);
+    auto store =
+        coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, path(PersistentStore::kSQLiteStoreType), truncate);
     ASSERT_TRUE(store);
     auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
     context->setPersistentStoreCoordinator(coordinator);
@@ -272,14 +257,13 @@ TEST_F(ObjectStoreTest, PragmasOptionSetsTheJournalAndRefusesAnythingButPlainWor
     EXPECT_TRUE(fs::exists(path(PersistentStore::kSQLiteStoreType).string() + "-journal"));
     EXPECT_FALSE(fs::exists(path(PersistentStore::kSQLiteStoreType).string() + "-wal"));
 
-    const Dictionary hostile{{PersistentStore::kSQLitePragmasOption,
-                              Value(Dictionary{{"cache_size", Value("1; DROP TABLE Z_Item")}})}};
+    const Dictionary hostile{
+        {PersistentStore::kSQLitePragmasOption, Value(Dictionary{{"cache_size", Value("1; DROP TABLE Z_Item")}})}};
     auto other = std::make_shared<PersistentStoreCoordinator>(shelfModel());
     EXPECT_FALSE(other->addPersistentStore(PersistentStore::kSQLiteStoreType, env.dataRoot() / "b.SQLStore", hostile));
 }
 
-TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext)
-{
+TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext) {
     auto main = open();
     addItem(*main, "a", 1);
     ASSERT_TRUE(main->save());
@@ -288,10 +272,9 @@ TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext)
     auto worker = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::PrivateQueue);
     worker->setPersistentStoreCoordinator(main->persistentStoreCoordinator());
     std::optional<Notification> saved;
-    ScopedObserver observer(NotificationCenter::defaultCenter(),
-                            NotificationCenter::defaultCenter().addObserver(
-                                NSManagedObjectContextDidSaveNotification, worker.get(),
-                                [&](const Notification& note) { saved = note; }));
+    ScopedObserver observer(NotificationCenter::defaultCenter(), NotificationCenter::defaultCenter().addObserver(
+                                                                     NSManagedObjectContextDidSaveNotification, worker.get(),
+                                                                     [&](const Notification& note) { saved = note; }));
     worker->performAndWait([&] {
         auto item = (*worker->executeFetchRequest(FetchRequest("Item"))).front();
         item->setValueForKey(Value(7), "rank");
@@ -311,8 +294,7 @@ TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext)
 
 // A child process saves and is killed inside the transaction, or just after it: the store then
 // reads as wholly before or wholly after, never a mix.
-TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState)
-{
+TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState) {
     for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
         for (bool afterCommit : {false, true}) {
             SCOPED_TRACE(type + (afterCommit ? " after commit" : " mid-save"));

@@ -1,5 +1,5 @@
-#include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioCaptureUnit.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(AudioCaptureUnit, RealTimePacingDeliversOnlyWhatTheClockHasReached) {
     Captured captured;
     ASSERT_TRUE((*unit)->start(captured.callback()));
     EXPECT_FALSE((*unit)->start(captured.callback())); // one capture at a time
-    env.advance(0.3); // buffers of 1024 samples are due at 0.128 s and 0.256 s
+    env.advance(0.3);                                  // buffers of 1024 samples are due at 0.128 s and 0.256 s
     ASSERT_TRUE(env.runUntil([&] { return captured.count() == 2048; }));
     (*unit)->stop();
     EXPECT_FALSE((*unit)->isCapturing());
@@ -81,7 +81,8 @@ TEST(AudioCaptureUnit, RealTimePacingRunsAtMostOneShortBufferAhead) {
     const double buffer = static_cast<double>(AudioCaptureUnit::kFramesPerBuffer) / 44100;
     for (int step = 1; step <= 12; ++step) {
         env.advance(0.011); // about half a buffer
-        const auto due = static_cast<std::size_t>(std::floor((env.clock().uptime() - start) / buffer)) * AudioCaptureUnit::kFramesPerBuffer;
+        const auto due =
+            static_cast<std::size_t>(std::floor((env.clock().uptime() - start) / buffer)) * AudioCaptureUnit::kFramesPerBuffer;
         ASSERT_TRUE(env.runUntil([&] { return captured.count() >= due; })) << step;
         EXPECT_LE(captured.count(), due + AudioCaptureUnit::kFramesPerBuffer) << step;
     }

@@ -1,5 +1,5 @@
-#include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioIOUnit.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -49,23 +49,23 @@ TEST(AudioIOUnit, RendersEveryCapturedBufferAndPlaysOnlyWhatIsNotSilent) {
     std::vector<std::int16_t> captured;
     std::atomic<std::size_t> rendered{0};
     std::atomic<int> calls{0};
-    unit->setRenderCallback([&](unsigned& flags, double sampleTime, std::uint32_t bus, std::uint32_t frames,
-                                AudioRenderBufferList* list) {
-        EXPECT_EQ(sampleTime, static_cast<double>(rendered.load()));
-        std::int32_t status = unit->render(flags, sampleTime, 1, frames, list);
-        EXPECT_EQ(status, 0);
-        auto* samples = static_cast<std::int16_t*>(list->buffers[0].data);
-        {
-            std::lock_guard lock(mutex);
-            captured.insert(captured.end(), samples, samples + list->buffers[0].byteSize / 2);
-        }
-        rendered += frames;
-        // Every other buffer is played back as it came in, the others are silent.
-        if (calls++ % 2 == 1) {
-            flags |= kAudioRenderOutputIsSilence;
-        }
-        return status;
-    });
+    unit->setRenderCallback(
+        [&](unsigned& flags, double sampleTime, std::uint32_t bus, std::uint32_t frames, AudioRenderBufferList* list) {
+            EXPECT_EQ(sampleTime, static_cast<double>(rendered.load()));
+            std::int32_t status = unit->render(flags, sampleTime, 1, frames, list);
+            EXPECT_EQ(status, 0);
+            auto* samples = static_cast<std::int16_t*>(list->buffers[0].data);
+            {
+                std::lock_guard lock(mutex);
+                captured.insert(captured.end(), samples, samples + list->buffers[0].byteSize / 2);
+            }
+            rendered += frames;
+            // Every other buffer is played back as it came in, the others are silent.
+            if (calls++ % 2 == 1) {
+                flags |= kAudioRenderOutputIsSilence;
+            }
+            return status;
+        });
     EXPECT_EQ(unit->start(), AudioIOUnit::kStatusUninitialized);
     ASSERT_EQ(unit->initialize(), 0);
     ASSERT_EQ(unit->start(), 0);
@@ -95,8 +95,7 @@ TEST(AudioIOUnit, RenderFailuresAreReportedAsTheirStatus) {
     AudioIOUnit::setRenderFailureForTesting(-50);
     auto unit = *AudioIOUnit::newInstance();
     std::atomic<int> failures{0};
-    unit->setRenderCallback([&](unsigned& flags, double t, std::uint32_t bus, std::uint32_t frames,
-                                AudioRenderBufferList* list) {
+    unit->setRenderCallback([&](unsigned& flags, double t, std::uint32_t bus, std::uint32_t frames, AudioRenderBufferList* list) {
         std::int32_t status = unit->render(flags, t, 1, frames, list);
         failures += status == -50;
         return status;

@@ -1,5 +1,5 @@
-#include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioPlaybackSink.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "platform/media/AudioSession.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/media/AudioSession.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST_F(AudioSessionTest, CategoryOptionsDecideTheRoute) {
     const Case cases[] = {
         {AudioSession::kCategoryPlayback, 0, {{}, {AudioSession::kPortSpeaker}}},
         {AudioSession::kCategoryPlayAndRecord, 0, {{AudioSession::kPortBuiltInMic}, {AudioSession::kPortSpeaker}}},
-        {AudioSession::kCategoryPlayAndRecord, AudioSession::AllowBluetooth,
+        {AudioSession::kCategoryPlayAndRecord,
+         AudioSession::AllowBluetooth,
          {{AudioSession::kPortBluetoothHFP}, {AudioSession::kPortBluetoothHFP}}},
     };
     for (const Case& c : cases) {
@@ -61,14 +62,14 @@ TEST_F(AudioSessionTest, InterruptionsAndRouteChangesArriveAsNotifications) {
     auto& session = AudioSession::sharedInstance();
     auto& center = NotificationCenter::defaultCenter();
     std::vector<std::pair<std::string, long long>> seen;
-    ScopedObserver interruptions(center, center.addObserver(AudioSession::kInterruptionNotification, &session,
-                                                            [&](const Notification& n) {
-        seen.emplace_back(n.name, n.userInfo.at(AudioSession::kInterruptionTypeKey).integerValue());
-    }));
-    ScopedObserver routes(center, center.addObserver(AudioSession::kRouteChangeNotification, &session,
-                                                     [&](const Notification& n) {
-        seen.emplace_back(n.name, n.userInfo.at(AudioSession::kRouteChangeReasonKey).integerValue());
-    }));
+    ScopedObserver interruptions(
+        center, center.addObserver(AudioSession::kInterruptionNotification, &session, [&](const Notification& n) {
+            seen.emplace_back(n.name, n.userInfo.at(AudioSession::kInterruptionTypeKey).integerValue());
+        }));
+    ScopedObserver routes(center,
+                          center.addObserver(AudioSession::kRouteChangeNotification, &session, [&](const Notification& n) {
+                              seen.emplace_back(n.name, n.userInfo.at(AudioSession::kRouteChangeReasonKey).integerValue());
+                          }));
     ASSERT_TRUE(session.setActive(true));
     session.simulateInterruption(true);
     EXPECT_FALSE(session.isActive());
@@ -77,6 +78,6 @@ TEST_F(AudioSessionTest, InterruptionsAndRouteChangesArriveAsNotifications) {
     EXPECT_TRUE(session.setActive(true));
     session.simulateRouteChange(2);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, long long>>{{AudioSession::kInterruptionNotification, 1},
-                                                                     {AudioSession::kInterruptionNotification, 0},
-                                                                     {AudioSession::kRouteChangeNotification, 2}}));
+                                                                    {AudioSession::kInterruptionNotification, 0},
+                                                                    {AudioSession::kRouteChangeNotification, 2}}));
 }

@@ -1,7 +1,7 @@
+#include "platform/media/MediaLibrary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AssetExportSession.h"
-#include "platform/media/MediaLibrary.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@ TEST(NowPlayingInfoCenterTest, AssignmentsAreKeptAndAnnounced) {
     TestEnvironment env;
     auto center = NowPlayingInfoCenter::defaultCenter();
     int posted = 0;
-    ScopedObserver observer(NotificationCenter::defaultCenter(),
-                            NotificationCenter::defaultCenter().addObserver(
-                                kNowPlayingInfoCenterDidChangeNotification, center.get(), [&](const Notification&) { ++posted; }));
+    ScopedObserver observer(NotificationCenter::defaultCenter(), NotificationCenter::defaultCenter().addObserver(
+                                                                     kNowPlayingInfoCenterDidChangeNotification, center.get(),
+                                                                     [&](const Notification&) { ++posted; }));
     EXPECT_FALSE(center->nowPlayingInfo());
     center->setNowPlayingInfo(NowPlayingInfoCenter::Info{{kMediaItemPropertyTitle, std::string("T")}});
     ASSERT_TRUE(center->nowPlayingInfo());

@@ -1,6 +1,6 @@
+#include "platform/media/SoundDevices.h"
 #include "platform/media/AudioCaptureUnit.h"
 #include "platform/media/AudioPlaybackSink.h"
-#include "platform/media/SoundDevices.h"
 
 #include <gtest/gtest.h>
 

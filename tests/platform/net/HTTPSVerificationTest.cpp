@@ -2,8 +2,8 @@
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>

@@ -1,6 +1,6 @@
+#include "platform/net/NetworkReachability.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/net/NetworkReachability.h"
 #include "platform/net/ReachabilityFlags.h"
 
 #include <arpa/inet.h>
@@ -11,8 +11,7 @@ using namespace platform;
 
 namespace {
 
-TEST(NetworkReachabilityTest, LoopbackIsReachableLocalAndDirect)
-{
+TEST(NetworkReachabilityTest, LoopbackIsReachableLocalAndDirect) {
     TestEnvironment env;
     auto byName = NetworkReachability::createWithName("localhost");
     ASSERT_TRUE(byName);
@@ -32,8 +31,7 @@ TEST(NetworkReachabilityTest, LoopbackIsReachableLocalAndDirect)
     EXPECT_FALSE(NetworkReachability::createWithAddress(nullptr));
 }
 
-TEST(NetworkReachabilityTest, ScheduledHandleHearsFirstFlagsThenEachChangeOnItsLoop)
-{
+TEST(NetworkReachabilityTest, ScheduledHandleHearsFirstFlagsThenEachChangeOnItsLoop) {
     TestEnvironment env;
     auto handle = NetworkReachability::createWithName("127.0.0.1");
     std::vector<std::uint32_t> told;

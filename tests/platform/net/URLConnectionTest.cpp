@@ -1,8 +1,8 @@
+#include "platform/net/URLConnection.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
-#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/net/private/URLTransfer.h"
 #include "support/LoopbackServer.h"
@@ -14,9 +14,9 @@
 #include <deque>
 
 using namespace platform;
+using testsupport::ClosingServer;
 using testsupport::LoopbackServer;
 using testsupport::RefusingPort;
-using testsupport::ClosingServer;
 
 namespace {
 
@@ -80,7 +80,9 @@ std::string compressed(const std::string& block, std::size_t repeats, int window
 
 class URLConnectionTest : public ::testing::Test {
 protected:
-    bool finished(Recorder& r) { return env.runUntil([&] { return r.ended; }); }
+    bool finished(Recorder& r) {
+        return env.runUntil([&] { return r.ended; });
+    }
 
     TestEnvironment env;
     LoopbackServer server;
@@ -408,9 +410,9 @@ TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
     const std::string zeros(1 << 20, '\0');
     struct Case {
         std::string coding;
-        std::string body;          // on the wire
-        std::string expected;      // after decoding; empty with a failure
-        std::size_t inflatedSize;  // what the wire body expands to
+        std::string body;         // on the wire
+        std::string expected;     // after decoding; empty with a failure
+        std::size_t inflatedSize; // what the wire body expands to
     };
     const std::vector<Case> cases = {
         {"gzip", compressed(text, 1, 31), text, text.size()},

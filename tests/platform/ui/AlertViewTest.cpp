@@ -1,5 +1,5 @@
-#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/AlertView.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Window.h"
 

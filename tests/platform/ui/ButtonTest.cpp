@@ -18,9 +18,12 @@ struct ButtonTest : ::testing::Test {
     void SetUp() override {
         window->makeKeyAndVisible();
         window->addSubview(button);
-        button->addTarget(this, [this](Control&) { events.push_back("down"); }, ControlEventTouchDown);
-        button->addTarget(this, [this](Control&) { events.push_back("up-inside"); }, ControlEventTouchUpInside);
-        button->addTarget(this, [this](Control&) { events.push_back("up-outside"); }, ControlEventTouchUpOutside);
+        button->addTarget(
+            this, [this](Control&) { events.push_back("down"); }, ControlEventTouchDown);
+        button->addTarget(
+            this, [this](Control&) { events.push_back("up-inside"); }, ControlEventTouchUpInside);
+        button->addTarget(
+            this, [this](Control&) { events.push_back("up-outside"); }, ControlEventTouchUpOutside);
     }
 };
 

@@ -10,10 +10,8 @@ TEST(ColorTest, ComponentsHueAndBrightness) {
         ColorPtr color;
         double hue, saturation, brightness;
     } cases[] = {
-        {Color::colorWithRed(1, 0, 0, 1), 0, 1, 1},
-        {Color::colorWithRed(0, 0.5, 0, 1), 1.0 / 3, 1, 0.5},
-        {Color::colorWithRed(0, 0, 1, 1), 2.0 / 3, 1, 1},
-        {Color::colorWithRed(0.2, 0.4, 0.4, 1), 0.5, 0.5, 0.4},
+        {Color::colorWithRed(1, 0, 0, 1), 0, 1, 1},       {Color::colorWithRed(0, 0.5, 0, 1), 1.0 / 3, 1, 0.5},
+        {Color::colorWithRed(0, 0, 1, 1), 2.0 / 3, 1, 1}, {Color::colorWithRed(0.2, 0.4, 0.4, 1), 0.5, 0.5, 0.4},
         {Color::colorWithWhite(0.3, 0.5), 0, 0, 0.3},
     };
     for (const Case& c : cases) {

@@ -54,9 +54,7 @@ TEST(GestureRecognizerTest, OffRecognizesNothingAndNoDelegateAnswersNo) {
     EXPECT_FALSE(tap.shouldRecognizeSimultaneouslyWith(other));
     EXPECT_FALSE(tap.shouldRequireFailureOf(other));
     struct Yes : GestureRecognizerDelegate {
-        bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) override {
-            return true;
-        }
+        bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) override { return true; }
     };
     auto yes = std::make_shared<Yes>();
     tap.setDelegate(yes);

@@ -45,14 +45,13 @@ TEST(ScrollViewTest, DragReportsItsStepsAndDeceleratesToTheTargetTheDelegateChos
     auto recorder = std::make_shared<Recorder>();
     auto view = scrollView(recorder);
     view->dragBy({0, 40}, {}, 2);
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"beginDrag@0", "scroll@20", "scroll@40", "willEnd v=0 target=40",
-                                                       "endDrag"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"beginDrag@0", "scroll@20", "scroll@40", "willEnd v=0 target=40", "endDrag"}));
     recorder->log.clear();
     recorder->moveTargetTo = Point{0, 900}; // beyond the content: clamped to 400
     view->dragBy({0, -40}, {0, -3}, 1);
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"beginDrag@40", "scroll@0", "willEnd v=-3 target=0",
-                                                       "endDrag decelerate", "beginDecel@0", "scroll@400",
-                                                       "endDecel@400"}));
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"beginDrag@40", "scroll@0", "willEnd v=-3 target=0", "endDrag decelerate",
+                                                       "beginDecel@0", "scroll@400", "endDecel@400"}));
 }
 
 TEST(ScrollViewTest, InsetsWidenTheOffsetsTheContentMayTake) {

@@ -1,6 +1,6 @@
+#include "platform/ui/ShapeLayer.h"
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/BezierPath.h"
-#include "platform/ui/ShapeLayer.h"
 
 #include <gtest/gtest.h>
 

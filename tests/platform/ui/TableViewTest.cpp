@@ -114,19 +114,37 @@ TEST(TableViewTest, BatchUpdatesMoveSurvivingCellsAndReportCountMismatches) {
         std::vector<std::string> shown;
     };
     const std::vector<Case> cases = {
-        {"insert at the top", {"n", "r0", "r1", "r2", "r3", "r4"},
-         [](TableView& t) { return t.insertRowsAtIndexPaths({{0, 0}}); }, true, {"n", "r0", "r1", "r2", "r3"}},
-        {"delete and insert in one batch", {"r0", "r2", "x", "r3", "r4"},
+        {"insert at the top",
+         {"n", "r0", "r1", "r2", "r3", "r4"},
+         [](TableView& t) {
+             return t.insertRowsAtIndexPaths({{0, 0}});
+         },
+         true,
+         {"n", "r0", "r1", "r2", "r3"}},
+        {"delete and insert in one batch",
+         {"r0", "r2", "x", "r3", "r4"},
          [](TableView& t) {
              return t.performBatchUpdates([&] {
                  (void)t.deleteRowsAtIndexPaths({{0, 1}});
                  (void)t.insertRowsAtIndexPaths({{0, 2}});
              });
-         }, true, {"r0", "r2", "x", "r3", "r4"}},
-        {"reload a row", {"r0", "R1", "r2", "r3", "r4"},
-         [](TableView& t) { return t.reloadRowsAtIndexPaths({{0, 1}}); }, true, {"r0", "R1", "r2", "r3", "r4"}},
-        {"count does not match", {"r0", "r1"},
-         [](TableView& t) { return t.deleteRowsAtIndexPaths({{0, 0}}); }, false, {"r0", "r1"}},
+         },
+         true,
+         {"r0", "r2", "x", "r3", "r4"}},
+        {"reload a row",
+         {"r0", "R1", "r2", "r3", "r4"},
+         [](TableView& t) {
+             return t.reloadRowsAtIndexPaths({{0, 1}});
+         },
+         true,
+         {"r0", "R1", "r2", "r3", "r4"}},
+        {"count does not match",
+         {"r0", "r1"},
+         [](TableView& t) {
+             return t.deleteRowsAtIndexPaths({{0, 0}});
+         },
+         false,
+         {"r0", "r1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +173,10 @@ TEST(TableViewTest, SectionUpdatesRenumberTheSectionsAfterThem) {
 TEST(TableViewTest, RegisteredFactoryMakesCellsWhenThePoolIsEmpty) {
     TableView table(Rect(0, 0, 100, 100));
     int made = 0;
-    table.registerCellFactory("x", [&] { ++made; return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "x"); });
+    table.registerCellFactory("x", [&] {
+        ++made;
+        return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "x");
+    });
     EXPECT_TRUE(table.dequeueReusableCellWithIdentifier("x", {0, 0}));
     EXPECT_FALSE(table.dequeueReusableCellWithIdentifier("y", {0, 0}));
     EXPECT_EQ(made, 1);
@@ -177,7 +198,6 @@ TEST(TableViewTest, SelectionHonoursTheHighlightAnswer) {
     table.selectRowByUser({0, 1});
     EXPECT_EQ(picky->selected, (std::vector<IndexPath>{{0, 0}}));
 }
-
 
 namespace {
 
@@ -296,8 +316,10 @@ TEST(TableViewTest, AnimatedBatchHoldsTheTransactionForTheViewAnimationsDuration
             EXPECT_TRUE(status.ok());
             AnimationTransaction::commit();
         };
-        if (c.viewAnimation) View::animateWithDuration(*c.viewAnimation, change);
-        else change();
+        if (c.viewAnimation)
+            View::animateWithDuration(*c.viewAnimation, change);
+        else
+            change();
         EXPECT_EQ(f.table->lastAppliedUpdates().size(), 2u);
         EXPECT_EQ(f.table->lastAppliedUpdates()[0].kind, TableViewUpdate::ReloadSections);
         EXPECT_EQ(textAt(*f.table, {1, 1}), "c");

@@ -5,8 +5,7 @@
 using namespace platform;
 
 namespace {
-const std::string kLong =
-    "The quick brown fox jumps over the lazy dog while the band plays a long song about summer nights";
+const std::string kLong = "The quick brown fox jumps over the lazy dog while the band plays a long song about summer nights";
 }
 
 TEST(TextLayoutTest, WrapsLongTextAtWords) {
@@ -74,7 +73,9 @@ TEST(TextLayoutTest, RunFontsChangeTheSize) {
 }
 
 TEST(TextLayoutTest, InvalidUtf8IsMeasuredNotRejected) {
-    TextMetrics m = TextLayout::measure(std::string("ab\xff\xfe" "cd"), Font::systemFontOfSize(12));
+    TextMetrics m = TextLayout::measure(std::string("ab\xff\xfe"
+                                                    "cd"),
+                                        Font::systemFontOfSize(12));
     EXPECT_EQ(m.lineCount, 1);
     EXPECT_GT(m.size.width, 0);
 }

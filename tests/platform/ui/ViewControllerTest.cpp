@@ -87,7 +87,8 @@ TEST_F(ViewControllerTest, ModalPresentationCoversAndUncoversThePresenter) {
     bool presented = false;
     ASSERT_TRUE(child->presentViewController(modal, true, [&] { presented = true; }));
     EXPECT_TRUE(presented);
-    EXPECT_EQ(take(), (Log{"modal load", "root willDisappear", "modal willAppear animated", "root didDisappear", "modal didAppear"}));
+    EXPECT_EQ(take(),
+              (Log{"modal load", "root willDisappear", "modal willAppear animated", "root didDisappear", "modal didAppear"}));
     // The outermost controller presents; its children see the presentation too.
     EXPECT_EQ(modal->presentingViewController(), navigation);
     EXPECT_EQ(child->presentedViewController(), modal);

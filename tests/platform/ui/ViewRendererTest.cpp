@@ -1,8 +1,8 @@
-#include "platform/ui/Label.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewDump.h"
-#include "platform/ui/ViewRenderer.h"
 #include "support/UISnapshot.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,8 @@ using namespace platform;
 
 namespace {
 
-const std::string kLongText =
-    "Songs you identify appear here with their lyrics, videos and the albums they come from, "
-    "so you can listen again whenever you like.";
+const std::string kLongText = "Songs you identify appear here with their lyrics, videos and the albums they come from, "
+                              "so you can listen again whenever you like.";
 
 // Decodes a rendering and counts the pixels in a rectangle that are darker than mid grey.
 int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
@@ -102,10 +101,9 @@ TEST(ViewRendererTest, DumpShowsClassFrameAndState) {
     hidden->setHidden(true);
     root->addSubview(label);
     root->addSubview(hidden);
-    EXPECT_EQ(ViewDump::dump(*root),
-              "UIView frame={{0, 0}, {100, 100}}\n"
-              "  UILabel frame={{0, 0}, {100, 20}} tag=3 text='Hello' font=HelveticaNeue 17\n"
-              "  UIView frame={{1, 2}, {3, 4}} hidden\n");
+    EXPECT_EQ(ViewDump::dump(*root), "UIView frame={{0, 0}, {100, 100}}\n"
+                                     "  UILabel frame={{0, 0}, {100, 20}} tag=3 text='Hello' font=HelveticaNeue 17\n"
+                                     "  UIView frame={{1, 2}, {3, 4}} hidden\n");
 }
 
 TEST(ViewRendererTest, StretchedImagesKeepTheirCapsAndRedrawWhatIsShownNow) {
@@ -113,8 +111,10 @@ TEST(ViewRendererTest, StretchedImagesKeepTheirCapsAndRedrawWhatIsShownNow) {
     std::vector<std::uint8_t> rgba(3 * 3 * 4);
     for (int i = 0; i < 9; ++i) {
         std::uint8_t* p = &rgba[std::size_t(i) * 4];
-        if (i == 4) p[0] = p[1] = p[2] = 255, p[3] = 128;
-        else p[0] = 255, p[3] = 255;
+        if (i == 4)
+            p[0] = p[1] = p[2] = 255, p[3] = 128;
+        else
+            p[0] = 255, p[3] = 255;
     }
     auto framed = std::make_shared<const Image>(3, 3, 1, rgba);
     auto root = std::make_shared<View>(Rect(0, 0, 40, 20));

@@ -1,5 +1,5 @@
-#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,8 @@ TEST(ViewTest, LayoutRunsOnlyWhenNeeded) {
 TEST(ViewTest, AnimationsFinishAtOnce) {
     auto view = std::make_shared<View>();
     bool finished = false;
-    View::animateWithDuration(0.3, [&] { view->setAlpha(0.5); }, [&](bool done) { finished = done; });
+    View::animateWithDuration(
+        0.3, [&] { view->setAlpha(0.5); }, [&](bool done) { finished = done; });
     EXPECT_EQ(view->alpha(), 0.5);
     EXPECT_TRUE(finished);
 }
@@ -141,10 +142,13 @@ TEST(ViewTest, AnimationsOnTheClockCompleteAfterDelayAndDuration) {
     View::setAnimationsRunOnClock(true);
     auto view = std::make_shared<View>();
     std::vector<std::string> log;
-    View::animateWithDuration(0.3, [&] { view->setAlpha(0.5); }, [&](bool done) {
-        log.push_back(done ? "first" : "first cut");
-        View::animateWithDuration(0.3, 2.0, 0, [&] { view->setAlpha(0); }, [&](bool) { log.push_back("second"); });
-    });
+    View::animateWithDuration(
+        0.3, [&] { view->setAlpha(0.5); },
+        [&](bool done) {
+            log.push_back(done ? "first" : "first cut");
+            View::animateWithDuration(
+                0.3, 2.0, 0, [&] { view->setAlpha(0); }, [&](bool) { log.push_back("second"); });
+        });
     EXPECT_EQ(view->alpha(), 0.5) << "the model value changes at once";
     env.advance(0.2);
     EXPECT_TRUE(log.empty());

@@ -98,7 +98,11 @@ TEST_F(PosteriorHandlerTest, PeaksInOrderAboveTheThresholdFireOnce) {
 }
 
 TEST_F(PosteriorHandlerTest, OutOfOrderOrBelowTheThresholdNeverFires) {
-    struct Case { const char* name; std::array<int, 3> order; float peak; };
+    struct Case {
+        const char* name;
+        std::array<int, 3> order;
+        float peak;
+    };
     for (const Case& c : {Case{"3 before 1", {2, 1, 0}, 0.95f}, Case{"2 before 1", {1, 0, 2}, 0.95f},
                           Case{"in order but low", {0, 1, 2}, 0.3f}}) {
         PosteriorHandler handler;

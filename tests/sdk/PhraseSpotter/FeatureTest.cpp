@@ -16,7 +16,12 @@ using spottertest::kFeatureDesc;
 using spottertest::noise;
 
 TEST(DbnFeatureDescription, ParsesSizesAndMargins) {
-    struct Case { const char* text; std::int64_t featLen; std::int64_t past; std::int64_t future; };
+    struct Case {
+        const char* text;
+        std::int64_t featLen;
+        std::int64_t past;
+        std::int64_t future;
+    };
     const Case cases[] = {
         {kFeatureDesc, 2520, 10, 10},
         {"deltas=1,winL=3,winR=3", 840, 3, 3},
@@ -63,14 +68,16 @@ TEST(DbnFeatureDescription, SerializeRoundTrips) {
 }
 
 TEST(DbnFeatureDescription, EveryErrorLine) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"melFb", "ERROR: DbnFeatureDescription::deserialize: could not find '=' here: 'melFb' in this feature desc: "
                   "'melFb'\n"},
         {"melFb=1,colour=2", "ERROR: DbnFeatureDescription::deserialize: unknown parameter: colour\n"},
         {"MelFb=1", "ERROR: DbnFeatureDescription::deserialize: unknown parameter: MelFb\n"},
-        {"fftEnergy=1,winL=5,deltas=1",
-         "ERROR: DbnFeatureDescription::deserialize: can only specify on of MelFb or FftEnergy\n"},
+        {"fftEnergy=1,winL=5,deltas=1", "ERROR: DbnFeatureDescription::deserialize: can only specify on of MelFb or FftEnergy\n"},
         {"fftEnergy=1,lineKwin=2", "ERROR: DbnFeatureDescription::deserialize: with FftEnergy can only specify Window "
                                    "Size\n"},
         {"melFb=abc", "ERROR: DbnFeatureDescription::deserialize: need to specify one of MelFb or FftEnergy for "
@@ -177,10 +184,16 @@ TEST(DbnFeatureComputer, SingleFrameHasOnlyItsOwnBlock) {
 // (3 x the one accepted width) and the sub-sampling kernel never fails.
 TEST(DbnFeatureComputer, ReturnCodes) {
     Frames frames(3);
-    struct Case { const char* text; int width; int code; const char* message; };
+    struct Case {
+        const char* text;
+        int width;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
-        {kFeatureDesc, 39, 1, "ERROR: DbnFeatureComputer::getNumOutputFeaturesPerframe: num_input_features 39 != "
-                              "iExpectedNumInputFeatures 40\n"},
+        {kFeatureDesc, 39, 1,
+         "ERROR: DbnFeatureComputer::getNumOutputFeaturesPerframe: num_input_features 39 != "
+         "iExpectedNumInputFeatures 40\n"},
         {"melFb=1,winL=1,winR=1", 40, 2, "ERROR: DbnFeatureComputer::computeFeatures: feature description must"},
         {"melFb=1,deltas=1,melSubSamp=1", 40, 3, "ERROR: DbnFeatureComputer::computeFeatures: if one of mel"},
         {"melFb=1,deltas=1,winL=1,winR=1,lineKwin=3", 40, 5, "ERROR: DbnFeatureComputer: failed to compute line kernels"},
@@ -190,8 +203,7 @@ TEST(DbnFeatureComputer, ReturnCodes) {
         {"melFb=1,deltas=1,winL=-3", 40, 1, "ERROR: DbnFeatureComputer: feature description sizes out of range\n"},
         {"melFb=1,deltas=1,winL=2147483647,winR=2147483647", 40, 1,
          "ERROR: DbnFeatureComputer: feature description sizes out of range\n"},
-        {"melFb=1,deltas=1,lineKwin=2000000000", 40, 1,
-         "ERROR: DbnFeatureComputer: feature description sizes out of range\n"},
+        {"melFb=1,deltas=1,lineKwin=2000000000", 40, 1, "ERROR: DbnFeatureComputer: feature description sizes out of range\n"},
         {kFeatureDesc, 40, 0, "info: DbnFeatureComputer: starting to collect stats for deltas normalization\n"},
     };
     for (const Case& c : cases) {
@@ -233,8 +245,7 @@ TEST(DbnFeatureComputer, StatisticsBecomeNorms) {
 TEST(DbnFeatureComputer, OptionalGroupsAndKernels) {
     const int n = 9;
     Frames frames(n);
-    DbnFeatureComputer computer(
-        describe("melFb=1,deltas=1,winL=2,winR=2,lineKwin=2,lineKpool=1,melSubSamp=1,melSubSampDiffs=1"));
+    DbnFeatureComputer computer(describe("melFb=1,deltas=1,winL=2,winR=2,lineKwin=2,lineKpool=1,melSubSamp=1,melSubSampDiffs=1"));
     ASSERT_EQ(computer.iNumOutputFeatures, 600 + 108 * 3 + 51 * 3 + 55 * 5);
     Output out(n, computer.iNumOutputFeatures);
     testing::internal::CaptureStderr();
@@ -290,8 +301,7 @@ std::vector<std::vector<float>> streamVectors(const std::vector<std::int16_t>& a
 TEST(DbnFeatureCalculator, StreamingReportsEachVectorOnceWhateverTheChunking) {
     spottertest::SeededModel model;
     const auto audio = noise(16000 * 2, 21);
-    const auto whole = streamVectors(audio, {static_cast<int>(audio.size())}, model.getMelDeltasNorm(),
-                                     model.getFeatureDesc());
+    const auto whole = streamVectors(audio, {static_cast<int>(audio.size())}, model.getMelDeltasNorm(), model.getFeatureDesc());
     // 32000 samples: 198 frames, of which the last 13 still lack right context.
     ASSERT_EQ(whole.size(), 198u - 13u);
     std::mt19937 random(5);
@@ -318,7 +328,11 @@ TEST(DbnFeatureCalculator, StreamingReportsEachVectorOnceWhateverTheChunking) {
 TEST(DbnFeatureCalculator, FirstCallsReturnCounts) {
     spottertest::SeededModel model;
     const auto audio = noise(16000, 22);
-    struct Step { int samples; int vectors; int kept; };
+    struct Step {
+        int samples;
+        int vectors;
+        int kept;
+    };
     const std::vector<std::vector<Step>> runs = {
         {{4800, 15, 26}, {1600, 10, 26}},
         {{4410, 13, 26}, {1, 0, 26}},

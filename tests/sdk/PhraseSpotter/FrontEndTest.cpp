@@ -39,8 +39,7 @@ std::vector<std::vector<float>> streamRows(const std::vector<std::int16_t>& audi
         const unsigned n = std::min<std::size_t>(cuts[cut++ % cuts.size()], audio.size() - at);
         frontEnd.processStream(audio.data() + at, n);
         at += n;
-        for (int r = 0; r < frontEnd.num_frames(); ++r)
-            rows.emplace_back(frontEnd.row(r), frontEnd.row(r) + frontEnd.numFeat());
+        for (int r = 0; r < frontEnd.num_frames(); ++r) rows.emplace_back(frontEnd.row(r), frontEnd.row(r) + frontEnd.numFeat());
         frontEnd.streamFreePastFrames(frontEnd.num_frames());
     }
     return rows;
@@ -98,20 +97,18 @@ TEST(Fft, KnownSpectra) {
 
 TEST(FftDeathTest, SizeNotAPowerOfTwoEndsTheProcess) {
     for (unsigned bad : {511u, 0u, 3u}) {
-        EXPECT_EXIT(Fft fft(bad), testing::ExitedWithCode(1), "ERROR: fft size is not a power of 2 \\(fft_size = ")
-            << bad;
+        EXPECT_EXIT(Fft fft(bad), testing::ExitedWithCode(1), "ERROR: fft size is not a power of 2 \\(fft_size = ") << bad;
     }
 }
 
 TEST(MelFilterBank, LayoutForFiveTwelveAtSixteenKilohertz) {
     const int expected[40][3] = {
-        {4, 6, 7},       {6, 7, 9},       {7, 9, 11},      {9, 11, 12},     {11, 12, 14},    {12, 14, 16},
-        {14, 16, 19},    {16, 19, 21},    {19, 21, 23},    {21, 23, 26},    {23, 26, 28},    {26, 28, 31},
-        {28, 31, 34},    {31, 34, 37},    {34, 37, 41},    {37, 41, 44},    {41, 44, 48},    {44, 48, 52},
-        {48, 52, 56},    {52, 56, 60},    {56, 60, 65},    {60, 65, 69},    {65, 69, 75},    {69, 75, 80},
-        {75, 80, 86},    {80, 86, 91},    {86, 91, 98},    {91, 98, 104},   {98, 104, 111},  {104, 111, 119},
-        {111, 119, 127}, {119, 127, 135}, {127, 135, 144}, {135, 144, 153}, {144, 153, 162}, {153, 162, 173},
-        {162, 173, 183}, {173, 183, 195}, {183, 195, 207}, {195, 207, 219}};
+        {4, 6, 7},       {6, 7, 9},       {7, 9, 11},      {9, 11, 12},     {11, 12, 14},    {12, 14, 16},    {14, 16, 19},
+        {16, 19, 21},    {19, 21, 23},    {21, 23, 26},    {23, 26, 28},    {26, 28, 31},    {28, 31, 34},    {31, 34, 37},
+        {34, 37, 41},    {37, 41, 44},    {41, 44, 48},    {44, 48, 52},    {48, 52, 56},    {52, 56, 60},    {56, 60, 65},
+        {60, 65, 69},    {65, 69, 75},    {69, 75, 80},    {75, 80, 86},    {80, 86, 91},    {86, 91, 98},    {91, 98, 104},
+        {98, 104, 111},  {104, 111, 119}, {111, 119, 127}, {119, 127, 135}, {127, 135, 144}, {135, 144, 153}, {144, 153, 162},
+        {153, 162, 173}, {162, 173, 183}, {173, 183, 195}, {183, 195, 207}, {195, 207, 219}};
     MelFilterBank bank(512, 16000, 1.0f, false);
     for (int i = 0; i < 40; ++i) {
         const auto& c = bank.coefficients(i);
@@ -190,7 +187,11 @@ TEST(DbnFrontEnd, FirstSampleEverIsNotPreEmphasisedLaterOnesAre) {
 }
 
 TEST(DbnFrontEnd, FrameCountsAndTheKeptTail) {
-    struct Case { unsigned samples; int frames; std::size_t tail; };
+    struct Case {
+        unsigned samples;
+        int frames;
+        std::size_t tail;
+    };
     for (const Case& c : {Case{409, 0, 409}, Case{410, 1, 250}, Case{570, 2, 250}, Case{16000, 98, 320}}) {
         const auto audio = noise(c.samples, 5);
         DbnFrontEnd frontEnd(6000, false, true);
@@ -269,6 +270,6 @@ TEST(DbnFrontEnd, ExtraFeaturesInWholeUtteranceMode) {
     ASSERT_EQ(frontEnd.num_frames(), 1);
     const float* extra = frontEnd.extraFeatRow(0);
     EXPECT_NEAR(extra[0], 25.0 / 410, 2.0 / 410); // 1 kHz: about 25 upward crossings in 410 samples
-    EXPECT_NEAR(extra[2], 32.0, 0.5);              // centroid at the tone's bin
-    EXPECT_NEAR(extra[5], 33.0 / 257, 2.0 / 257);  // 95 % of the power lies at or below it
+    EXPECT_NEAR(extra[2], 32.0, 0.5);             // centroid at the tone's bin
+    EXPECT_NEAR(extra[5], 33.0 / 257, 2.0 / 257); // 95 % of the power lies at or below it
 }

@@ -27,9 +27,7 @@ void appendTagged(std::string& out, char tag, std::initializer_list<std::int32_t
     for (std::int32_t v : ints) out.append(reinterpret_cast<const char*>(&v), 4);
 }
 
-std::vector<int> mapOf(const DbnModelDefinition& d) {
-    return std::vector<int>(d.map(), d.map() + d.mapLength());
-}
+std::vector<int> mapOf(const DbnModelDefinition& d) { return std::vector<int>(d.map(), d.map() + d.mapLength()); }
 
 } // namespace
 
@@ -81,7 +79,10 @@ TEST(DbnModelDefinition, TextVersionsOneAndTwo) {
 }
 
 TEST(DbnModelDefinition, TextErrorsAndRefusedCounts) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"dbn_model_dfe 1.0", "ERROR: DbnModelDefinition: expecting 'dbn_model_def' but found 'dbn_model_dfe'\n"},
         {"dbn_model_def 3.0", "ERROR: DbnModelDefinition: unexpected version number: 3.0\n"},
@@ -123,7 +124,10 @@ TEST(DbnModelDefinition, BinaryRecordsReadThroughTheText) {
     EXPECT_EQ(mapOf(d), (std::vector<int>{10, 11, 12, 20, 21, 22, 0, 1, 2, 3}));
     EXPECT_EQ(d.fillerSenones(), 6);
 
-    struct Case { std::string bytes; int code; };
+    struct Case {
+        std::string bytes;
+        int code;
+    };
     std::string badGroup = binary("NNMD", {1, 1});
     appendTagged(badGroup, 'x', {0});
     std::string noTriphones = binary("NNMD", {1, 0});
@@ -132,8 +136,16 @@ TEST(DbnModelDefinition, BinaryRecordsReadThroughTheText) {
     std::string shortTriphones = binary("NNMD", {1, 0});
     shortTriphones += "t\x01";
     const Case cases[] = {
-        {"NNM", 2}, {"XXMD", 2}, {binary("NNMD", {2}), 3}, {binary("NNMD", {1}), 4}, {binary("NNMD", {1, -1}), 4},
-        {binary("NNMD", {1, 1000000000}), 4}, {badGroup, 4}, {noTriphones, 5}, {badTriphones, 5}, {shortTriphones, 6},
+        {"NNM", 2},
+        {"XXMD", 2},
+        {binary("NNMD", {2}), 3},
+        {binary("NNMD", {1}), 4},
+        {binary("NNMD", {1, -1}), 4},
+        {binary("NNMD", {1, 1000000000}), 4},
+        {badGroup, 4},
+        {noTriphones, 5},
+        {badTriphones, 5},
+        {shortTriphones, 6},
     };
     for (const Case& c : cases) {
         DbnModelDefinition bad;
@@ -159,10 +171,18 @@ TEST(SenonePrior, TextFloorsZerosAndLogs) {
     EXPECT_EQ(priors.logPriors()[0], -2310);
     EXPECT_TRUE(priors.ownsPriors());
 
-    struct Case { const char* text; int code; };
+    struct Case {
+        const char* text;
+        int code;
+    };
     const Case cases[] = {
-        {"", 1}, {"priors\n1\n0 1\n", 2}, {"senone_priors\nx", 3}, {"senone_priors\n-1\n", 3},
-        {"senone_priors\n99999999\n0 1\n", 3}, {"senone_priors\n2\n0 1\n", 4}, {"senone_priors\n2\n0 1\n5 1\n", 5},
+        {"", 1},
+        {"priors\n1\n0 1\n", 2},
+        {"senone_priors\nx", 3},
+        {"senone_priors\n-1\n", 3},
+        {"senone_priors\n99999999\n0 1\n", 3},
+        {"senone_priors\n2\n0 1\n", 4},
+        {"senone_priors\n2\n0 1\n5 1\n", 5},
     };
     for (const Case& c : cases) {
         SenonePrior bad;
@@ -188,8 +208,8 @@ TEST(SenonePrior, BinaryValuesPassThroughSixDigits) {
     EXPECT_EQ(priors.priors()[0], 0.123457f);
     EXPECT_EQ(priors.priors()[1], 0.5f);
 
-    for (const std::string& bad : {std::string("NNS"), binary("NNSP", {}), binary("NNSP", {-3}), binary("NNSP", {5}),
-                                   binary("NNSP", {2000000000})}) {
+    for (const std::string& bad :
+         {std::string("NNS"), binary("NNSP", {}), binary("NNSP", {-3}), binary("NNSP", {5}), binary("NNSP", {2000000000})}) {
         SenonePrior p;
         std::istringstream bytes(bad);
         EXPECT_NE(p.deserializeBinary(bytes), 0);

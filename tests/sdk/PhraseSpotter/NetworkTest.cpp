@@ -1,5 +1,5 @@
-#include "library/PhraseSpotter/DbnAmAsSource.h"
 #include "library/PhraseSpotter/DbnAcousticModelAsSource.h"
+#include "library/PhraseSpotter/DbnAmAsSource.h"
 #include "library/PhraseSpotter/EigenCustom.h"
 #include "library/PhraseSpotter/NNFwdPassFromSource.h"
 #include "sdk/PhraseSpotter/SpotterTestModels.h"

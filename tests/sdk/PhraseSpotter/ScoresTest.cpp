@@ -106,8 +106,7 @@ TEST(DbnAScoreCalculator, RowsRelativeToTheBestWithTheFrameScore) {
     const auto rows = numberedRows(0, 2);
     testing::internal::CaptureStderr();
     f.calc->process(rows.data(), 2, 3, nullptr, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ERROR: DbnAScoreCalculator frame 0 + 1 max_score == s3_logprob_zero\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: DbnAScoreCalculator frame 0 + 1 max_score == s3_logprob_zero\n");
     T6AScoreSet& set = f.calc->scoreSet();
     EXPECT_EQ(std::vector<int>(set.row(0), set.row(0) + 4), (std::vector<int>{0, -15251, -15251, -15251}));
     EXPECT_EQ(set.best[0], -101);

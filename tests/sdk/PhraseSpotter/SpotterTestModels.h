@@ -17,8 +17,7 @@
 
 namespace spottertest {
 
-inline const char* kFeatureDesc =
-    "melFb=1,deltas=1,winL=10,winR=10,lineKwin=0,lineKpool=0,melSubSamp=0,melSubSampDiffs=0";
+inline const char* kFeatureDesc = "melFb=1,deltas=1,winL=10,winR=10,lineKwin=0,lineKpool=0,melSubSamp=0,melSubSampDiffs=0";
 
 // Map, priors (prior weight 0), delta tables and description of the compiled-in model's shape.
 class ModelParts : public DbnAmBase {
@@ -105,9 +104,7 @@ private:
 class ScriptedModel : public ModelParts {
 public:
     explicit ScriptedModel(ScriptedFwdPass::Script script) : script_(std::move(script)) {}
-    std::unique_ptr<NNFwdPass> createFwdPass() override {
-        return std::make_unique<ScriptedFwdPass>(script_, scored);
-    }
+    std::unique_ptr<NNFwdPass> createFwdPass() override { return std::make_unique<ScriptedFwdPass>(script_, scored); }
     // Frames scored by every pass made so far.
     std::shared_ptr<int> scored = std::make_shared<int>(0);
 

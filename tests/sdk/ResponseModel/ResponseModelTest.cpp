@@ -1,5 +1,6 @@
 #include "ResponseFixtures.h"
 
+#include "QuilloCommandParser/QuilloDataBuildInfo.h"
 #include "QuilloCommandParser/QuilloDataCommandError.h"
 #include "QuilloCommandParser/QuilloDataCommandResult.h"
 #include "QuilloCommandParser/QuilloDataCommandResultArray.h"
@@ -13,7 +14,6 @@
 #include "QuilloCommandParser/QuilloDataHintsWrittenHintsArray.h"
 #include "QuilloCommandParser/QuilloDataInformationNugget.h"
 #include "QuilloCommandParser/QuilloDataInformationNuggetArray.h"
-#include "QuilloCommandParser/QuilloDataBuildInfo.h"
 #include "QuilloCommandParser/QuilloDataNumberArray.h"
 #include "QuilloCommandParser/QuilloDataPreview.h"
 #include "QuilloCommandParser/QuilloDataQuilloServer.h"
@@ -87,7 +87,7 @@ TEST(ResponseModelTest, EagerAndLazyBindingGiveEqualValues) {
         EXPECT_EQ(a->spokenResponse(), b->spokenResponse());
         EXPECT_EQ(a->emotion(), b->emotion());
         EXPECT_EQ(a->viewType() ? numbers(*a->viewType()) : std::vector<std::int64_t>{},
-            b->viewType() ? numbers(*b->viewType()) : std::vector<std::int64_t>{});
+                  b->viewType() ? numbers(*b->viewType()) : std::vector<std::int64_t>{});
     }
     EXPECT_EQ(numbers(*eager->resultsAreFinal()), numbers(*lazy->resultsAreFinal()));
     EXPECT_EQ(numbers(*eager->resultsAreFinal()), (std::vector<std::int64_t>{1, 0, 1}));

@@ -27,29 +27,31 @@ using platform::Value;
 class SampleRecord : public QuilloData {
 public:
     static const QuilloClass& classDescriptor() {
-        static const QuilloClassOf<SampleRecord> descriptor("SampleRecord", &QuilloData::classDescriptor(), {
-            QuilloField::make("flag", &SampleRecord::setFlag),
-            QuilloField::make("small", &SampleRecord::setSmall),
-            QuilloField::make("count", &SampleRecord::setCount),
-            QuilloField::make("size", &SampleRecord::setSize),
-            QuilloField::make("ratio", &SampleRecord::setRatio),
-            QuilloField::make("level", &SampleRecord::setLevel),
-            QuilloField::make("title", &SampleRecord::setTitle),
-            QuilloField::make("number", &SampleRecord::setNumber),
-            QuilloField::make("when", &SampleRecord::setWhen),
-            QuilloField::make("link", &SampleRecord::setLink),
-            QuilloField::dictionary("state", &SampleRecord::setState),
-            QuilloField::any("anything", &SampleRecord::setAnything),
-            QuilloField::plainList("plain", &SampleRecord::setPlain),
-            QuilloField::make("child", &SampleRecord::setChild),
-            QuilloField::make("words", &SampleRecord::setWords),
-            QuilloField::readOnly("fixed", QuilloFieldKind::Text),
-            QuilloField::unsupported("pointer", "^v"),
-        }, [] {
-            QuilloClassHooks hooks;
-            hooks.enums = {{"level", &QuilloDataEnumEmotion::descriptor}};
-            return hooks;
-        }());
+        static const QuilloClassOf<SampleRecord> descriptor("SampleRecord", &QuilloData::classDescriptor(),
+                                                            {
+                                                                QuilloField::make("flag", &SampleRecord::setFlag),
+                                                                QuilloField::make("small", &SampleRecord::setSmall),
+                                                                QuilloField::make("count", &SampleRecord::setCount),
+                                                                QuilloField::make("size", &SampleRecord::setSize),
+                                                                QuilloField::make("ratio", &SampleRecord::setRatio),
+                                                                QuilloField::make("level", &SampleRecord::setLevel),
+                                                                QuilloField::make("title", &SampleRecord::setTitle),
+                                                                QuilloField::make("number", &SampleRecord::setNumber),
+                                                                QuilloField::make("when", &SampleRecord::setWhen),
+                                                                QuilloField::make("link", &SampleRecord::setLink),
+                                                                QuilloField::dictionary("state", &SampleRecord::setState),
+                                                                QuilloField::any("anything", &SampleRecord::setAnything),
+                                                                QuilloField::plainList("plain", &SampleRecord::setPlain),
+                                                                QuilloField::make("child", &SampleRecord::setChild),
+                                                                QuilloField::make("words", &SampleRecord::setWords),
+                                                                QuilloField::readOnly("fixed", QuilloFieldKind::Text),
+                                                                QuilloField::unsupported("pointer", "^v"),
+                                                            },
+                                                            [] {
+                                                                QuilloClassHooks hooks;
+                                                                hooks.enums = {{"level", &QuilloDataEnumEmotion::descriptor}};
+                                                                return hooks;
+                                                            }());
         return descriptor;
     }
     const QuilloClass& quilloClass() const override { return classDescriptor(); }
@@ -96,10 +98,23 @@ std::shared_ptr<SampleRecord> bindSample(const std::string& json) {
 
 TEST(ResponseParserTest, DerivesFieldNamesFromKeys) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CommandKind", "commandKind"}, {"HTMLData", "HTMLData"}, {"SVNRevision", "SVNRevision"}, {"CSS", "CSS"},
-        {"domain_unique_id", "domainUniqueID"}, {"_Format", "Format"}, {"Description", "_description"}, {"for", "ffor"},
-        {"newItems", "nnewItems"}, {"3DView", "n3DView"}, {"a__b", "aB"}, {"__text", "Text"}, {"track_id", "trackID"},
-        {"search_ID", "searchID"}, {"x", "x"}, {"", ""}, {"Ab_9c", "ab9c"},
+        {"CommandKind", "commandKind"},
+        {"HTMLData", "HTMLData"},
+        {"SVNRevision", "SVNRevision"},
+        {"CSS", "CSS"},
+        {"domain_unique_id", "domainUniqueID"},
+        {"_Format", "Format"},
+        {"Description", "_description"},
+        {"for", "ffor"},
+        {"newItems", "nnewItems"},
+        {"3DView", "n3DView"},
+        {"a__b", "aB"},
+        {"__text", "Text"},
+        {"track_id", "trackID"},
+        {"search_ID", "searchID"},
+        {"x", "x"},
+        {"", ""},
+        {"Ab_9c", "ab9c"},
     };
     for (const auto& [key, name] : cases) EXPECT_EQ(VQResponseParser::propertyNameFromJSONKey(key), name) << key;
 }
@@ -114,9 +129,9 @@ TEST(ResponseParserTest, LaterKeyOfTheSameNameWinsAndUnknownKeysStayReachable) {
 
 TEST(ResponseParserTest, BooleanFieldsReadNumbersAndTextAndKeepTheirValueOtherwise) {
     const std::pair<const char*, std::optional<bool>> cases[] = {
-        {"true", true}, {"false", false}, {"0", false}, {"2.5", true}, {"null", false}, {"\"true\"", true},
-        {"\"false\"", false}, {"\"  +007\"", true}, {"\"-00\"", false}, {"\"Yes\"", true}, {"\"no\"", false},
-        {"[1]", std::nullopt}, {"{}", std::nullopt},
+        {"true", true},     {"false", false},      {"0", false},         {"2.5", true},      {"null", false},
+        {"\"true\"", true}, {"\"false\"", false},  {"\"  +007\"", true}, {"\"-00\"", false}, {"\"Yes\"", true},
+        {"\"no\"", false},  {"[1]", std::nullopt}, {"{}", std::nullopt},
     };
     for (const auto& [json, expected] : cases) {
         auto record = std::make_shared<SampleRecord>();
@@ -191,7 +206,8 @@ TEST(ResponseParserTest, ObjectFieldsStoreConvertedValuesOrClear) {
     EXPECT_FALSE(cleared->plain);
     EXPECT_FALSE(cleared->words);
 
-    auto arrays = bindSample(R"({"plain": [1, "a"], "child": [{"title": "x"}], "words": ["a", 2, null, {"k": true}, [1]], "anything": [1]})");
+    auto arrays = bindSample(
+        R"({"plain": [1, "a"], "child": [{"title": "x"}], "words": ["a", 2, null, {"k": true}, [1]], "anything": [1]})");
     EXPECT_EQ(arrays->plain->count(), 2u);
     EXPECT_FALSE(arrays->child);
     ASSERT_TRUE(arrays->words);

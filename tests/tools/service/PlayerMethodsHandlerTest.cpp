@@ -30,13 +30,16 @@ TEST(PlayerMethodsHandlerTest, AnswersTheFixtureTracksThatCarryAnAskedIDOfTheTyp
         <track track_id="2"><ids><id type="applemusic" id="b"/></ids></track>
         <track track_id="3"><ids><id type="SPOTIFY" id="b"/></ids></track></tracks></corvane>)";
     const auto reply = PlayerMethodsHandler::partnerTracksReply(
-        R"(<?xml version="1.0" encoding="UTF-8"?><corvane><ids type="spotify"><id id="b" /><id id="zz" /></ids></corvane>)", fixture);
+        R"(<?xml version="1.0" encoding="UTF-8"?><corvane><ids type="spotify"><id id="b" /><id id="zz" /></ids></corvane>)",
+        fixture);
     EXPECT_EQ(reply.find("track_id=\"1\""), std::string::npos);
     EXPECT_EQ(reply.find("track_id=\"2\""), std::string::npos);
     EXPECT_NE(reply.find("track_id=\"3\""), std::string::npos);
     EXPECT_NE(reply.find("<tracks>"), std::string::npos);
     // A body that is not a lookup, or that tries an external entity, asks for nothing.
-    for (const char* body : {"not xml", R"(<!DOCTYPE c [<!ENTITY e SYSTEM "file:///etc/passwd">]><corvane><ids type="spotify"><id id="&e;"/></ids></corvane>)"})
+    for (const char* body :
+         {"not xml",
+          R"(<!DOCTYPE c [<!ENTITY e SYSTEM "file:///etc/passwd">]><corvane><ids type="spotify"><id id="&e;"/></ids></corvane>)"})
         EXPECT_EQ(PlayerMethodsHandler::partnerTracksReply(body, fixture).find("<track "), std::string::npos) << body;
 }
 

@@ -10,12 +10,10 @@ using namespace service;
 
 namespace {
 
-int countElements(xmlNode* node, const char* name)
-{
+int countElements(xmlNode* node, const char* name) {
     int count = 0;
     for (xmlNode* n = node; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST name) == 0)
-            ++count;
+        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST name) == 0) ++count;
         count += countElements(n->children, name);
     }
     return count;
@@ -23,8 +21,7 @@ int countElements(xmlNode* node, const char* name)
 
 } // namespace
 
-TEST(ServiceFixturesTest, RecognitionAnswersAreLegacyResultDocuments)
-{
+TEST(ServiceFixturesTest, RecognitionAnswersAreLegacyResultDocuments) {
     struct Case {
         const char* name;
         int tracks;
@@ -51,9 +48,9 @@ TEST(ServiceFixturesTest, RecognitionAnswersAreLegacyResultDocuments)
     EXPECT_FALSE(fixtures.recognitionAnswer("missing"));
 }
 
-TEST(ServiceRequestTest, ReadsTheRequestLineAndDecodesTheQuery)
-{
-    auto request = ServiceRequest::fromHead("POST /v2/?method=search&type=identify&missed=Unsent%20Search&x&a=1&a=2 HTTP/1.1", {});
+TEST(ServiceRequestTest, ReadsTheRequestLineAndDecodesTheQuery) {
+    auto request =
+        ServiceRequest::fromHead("POST /v2/?method=search&type=identify&missed=Unsent%20Search&x&a=1&a=2 HTTP/1.1", {});
     ASSERT_TRUE(request);
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->path, "/v2/");

@@ -13,8 +13,7 @@ namespace service::test {
 
 // An upload as the recognition chain sends it: the Speex header packet, then each 20 ms
 // frame behind its 2-byte big-endian length. The audio is a tone.
-inline std::string speexUpload(int rate, int frames)
-{
+inline std::string speexUpload(int rate, int frames) {
     const SpeexMode* mode = speex_lib_get_mode(rate == 8000 ? SPEEX_MODEID_NB : SPEEX_MODEID_WB);
     SpeexHeader header;
     speex_init_header(&header, rate, 1, mode);

@@ -9,29 +9,23 @@ using service::test::speexUpload;
 
 namespace {
 
-std::span<const std::uint8_t> bytes(std::string_view text)
-{
+std::span<const std::uint8_t> bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-platform::Status parseInPieces(SpeexUploadParser& parser, const std::string& stream, std::size_t piece)
-{
+platform::Status parseInPieces(SpeexUploadParser& parser, const std::string& stream, std::size_t piece) {
     for (std::size_t at = 0; at < stream.size(); at += piece)
-        if (auto status = parser.push(bytes(std::string_view(stream).substr(at, piece))); !status)
-            return status;
+        if (auto status = parser.push(bytes(std::string_view(stream).substr(at, piece))); !status) return status;
     return parser.finish();
 }
 
-void putLittle32(std::string& s, std::size_t at, std::int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+void putLittle32(std::string& s, std::size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
 }
 
 } // namespace
 
-TEST(SpeexUploadParserTest, DecodesEveryFrameWhereverThePiecesAreCut)
-{
+TEST(SpeexUploadParserTest, DecodesEveryFrameWhereverThePiecesAreCut) {
     for (int rate : {8000, 16000}) {
         const std::string stream = speexUpload(rate, 75);
         for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(81), stream.size()}) {
@@ -46,8 +40,7 @@ TEST(SpeexUploadParserTest, DecodesEveryFrameWhereverThePiecesAreCut)
     }
 }
 
-TEST(SpeexUploadParserTest, MalformedStreamsFail)
-{
+TEST(SpeexUploadParserTest, MalformedStreamsFail) {
     const std::string good = speexUpload(16000, 3);
     const std::size_t firstFrame = SpeexUploadParser::kHeaderSize;
     struct Case {
@@ -65,7 +58,10 @@ TEST(SpeexUploadParserTest, MalformedStreamsFail)
     with("rate for mode", [](std::string& s) { putLittle32(s, 36, 8000); });
     with("mode", [](std::string& s) { putLittle32(s, 40, 7); });
     with("stereo", [](std::string& s) { putLittle32(s, 48, 2); });
-    with("zero length", [&](std::string& s) { s[firstFrame] = 0; s[firstFrame + 1] = 0; });
+    with("zero length", [&](std::string& s) {
+        s[firstFrame] = 0;
+        s[firstFrame + 1] = 0;
+    });
     with("length beyond a frame", [&](std::string& s) { s[firstFrame] = 0x7f; });
     with("undecodable frame", [&](std::string& s) { s[firstFrame + 2] = 0x48; }); // wideband bit 0, mode 9
     with("end-of-stream code", [&](std::string& s) { s[firstFrame + 2] = 0x78; });

@@ -23,16 +23,14 @@ namespace {
 
 const std::string kSearch = "/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
 
-std::span<const std::uint8_t> bytes(std::string_view text)
-{
+std::span<const std::uint8_t> bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // A raw client connection, for what the wire core would never send.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port)
-    {
+    explicit RawClient(std::uint16_t port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -42,22 +40,21 @@ public:
     }
     ~RawClient() { ::close(fd_); }
     bool connected() const { return connected_; }
-    bool send(std::string_view text) { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+    bool send(std::string_view text) {
+        return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
     // Whether the server has said something or closed within the time.
-    bool readable(int milliseconds)
-    {
+    bool readable(int milliseconds) {
         pollfd p{fd_, POLLIN, 0};
         return ::poll(&p, 1, milliseconds) > 0;
     }
     // Everything until the server closes (bounded, in case it never does).
-    std::string answer()
-    {
+    std::string answer() {
         std::string out;
         char buffer[4096];
         while (readable(20000)) {
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             out.append(buffer, static_cast<std::size_t>(n));
         }
         return out;
@@ -79,19 +76,16 @@ struct Reply {
 
 class VarnelloServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto port = server.start(0);
         ASSERT_TRUE(port);
         this->port = *port;
     }
 
-    Reply post(const std::string& pathAndQuery, std::shared_ptr<streamwire::ChunkedUpload> upload, bool acceptGzip = true)
-    {
+    Reply post(const std::string& pathAndQuery, std::shared_ptr<streamwire::ChunkedUpload> upload, bool acceptGzip = true) {
         auto url = streamwire::EndpointUrl::parse("http://127.0.0.1:" + std::to_string(port) + pathAndQuery);
         streamwire::HeaderList extra;
-        if (!acceptGzip)
-            extra.add("Accept-Encoding", "identity");
+        if (!acceptGzip) extra.add("Accept-Encoding", "identity");
         streamwire::Exchange exchange(*url, *streamwire::RequestHead::chunkedPost(*url, extra).serialize(), upload);
         Reply reply;
         reply.status = exchange.run();
@@ -102,8 +96,7 @@ protected:
         return reply;
     }
 
-    bool uploadsRecorded(std::size_t count)
-    {
+    bool uploadsRecorded(std::size_t count) {
         return env.runUntil([&] { return server.recognition().uploads().size() >= count; }, 20);
     }
 
@@ -114,8 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
-{
+TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload) {
     const std::string stream = service::test::speexUpload(16000, 60);
     std::size_t recorded = 0;
     for (const char* answer : {"one-track", "several-tracks", "no-result", "server-message"}) {
@@ -127,8 +119,7 @@ TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
                 server.recognition().setOptions({answer, timing, 25});
                 auto upload = std::make_shared<streamwire::ChunkedUpload>();
                 upload->append(bytes(stream));
-                if (!early)
-                    upload->close(); // an early answer comes while the upload is still open
+                if (!early) upload->close(); // an early answer comes while the upload is still open
                 const Reply reply = post(kSearch + "&rate=16000", upload, gzip);
                 ASSERT_TRUE(reply.status.ok()) << reply.status.error().debugDescription();
                 EXPECT_EQ(reply.code, 200);
@@ -152,8 +143,7 @@ TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
     }
 }
 
-TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument)
-{
+TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument) {
     const std::string good = service::test::speexUpload(16000, 60);
     std::string badFrame = good;
     badFrame[82] = 0x48;
@@ -168,12 +158,10 @@ TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument)
         EXPECT_NE(reply.body.find("<corvane message_type=\"error\""), std::string::npos) << reply.body;
     }
     ASSERT_TRUE(uploadsRecorded(4));
-    for (const auto& upload : server.recognition().uploads())
-        EXPECT_FALSE(upload.valid);
+    for (const auto& upload : server.recognition().uploads()) EXPECT_FALSE(upload.valid);
 }
 
-TEST_F(VarnelloServiceTest, UnknownMethodsGetA404)
-{
+TEST_F(VarnelloServiceTest, UnknownMethodsGetA404) {
     auto upload = std::make_shared<streamwire::ChunkedUpload>();
     upload->close();
     for (const char* target : {"/v2/?method=nothing", "/v2/?method=search&type=text", "/elsewhere"}) {
@@ -183,8 +171,7 @@ TEST_F(VarnelloServiceTest, UnknownMethodsGetA404)
     }
 }
 
-TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused)
-{
+TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused) {
     const std::string head = "POST " + kSearch + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     struct Case {
         const char* name;
@@ -194,8 +181,10 @@ TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused)
     for (const Case& c : std::vector<Case>{
              {"two lengths", head + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", "conflicting Content-Length"},
              {"a list of lengths", head + "Content-Length: 5, 6\r\n\r\nhello!", "conflicting Content-Length"},
-             {"length and coding", head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "together with Transfer-Encoding"},
-             {"coding and length", head + "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n", "together with Transfer-Encoding"},
+             {"length and coding", head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+              "together with Transfer-Encoding"},
+             {"coding and length", head + "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n",
+              "together with Transfer-Encoding"},
              {"bad length", head + "Content-Length: 5x\r\n\r\nhello", "bad Content-Length"},
              {"bad chunk", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n", "chunked request body is malformed"},
          }) {
@@ -210,8 +199,7 @@ TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused)
     }
 }
 
-TEST_F(VarnelloServiceTest, UploadHistoryIsBoundedAndKeepsNoAudio)
-{
+TEST_F(VarnelloServiceTest, UploadHistoryIsBoundedAndKeepsNoAudio) {
     const std::string request = "POST " + kSearch + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
     for (std::size_t i = 0; i < RecognitionHandler::kRecordedUploads + 3; ++i) {
         RawClient client(port);
@@ -225,8 +213,7 @@ TEST_F(VarnelloServiceTest, UploadHistoryIsBoundedAndKeepsNoAudio)
     EXPECT_EQ(uploads.back().sha1, platform::Hashing::sha1Hex(std::string_view("abc")));
 }
 
-TEST(VarnelloServiceLimits, AHeadTrickledByteByByteStillMeetsItsDeadline)
-{
+TEST(VarnelloServiceLimits, AHeadTrickledByteByByteStillMeetsItsDeadline) {
     platform::TestEnvironment env;
     ServiceConfig config;
     config.headTimeoutSeconds = 1;
@@ -246,8 +233,7 @@ TEST(VarnelloServiceLimits, AHeadTrickledByteByByteStillMeetsItsDeadline)
     EXPECT_EQ(server.headTimeouts(), 1u);
 }
 
-TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterwards)
-{
+TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterwards) {
     platform::TestEnvironment env;
     ServiceConfig config;
     config.maxConnections = 3;
@@ -255,8 +241,7 @@ TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterw
     auto port = server.start(0);
     ASSERT_TRUE(port);
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < 3; ++i)
-        idle.push_back(std::make_unique<RawClient>(*port));
+    for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<RawClient>(*port));
     ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 3; }, 20));
 
     RawClient extra(*port);
