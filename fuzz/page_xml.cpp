@@ -53,6 +53,15 @@ std::size_t walk(const VQFCardContentDataSource& c) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
+
+// The parse runs on queues whose worker threads, and what they keep, start on first use: one
+// parse before fuzzing starts keeps that lasting state from being taken for a leak of an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static constexpr char kPage[] = "<page><card type=\"1\"/></page>";
+    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(kPage), sizeof kPage - 1);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static auto queue = platform::DispatchQueue::create("fuzz.page_xml");
     auto page = VQFPageContentDataSource::initWithXMLData(platform::Data(bytes, bytes + size));

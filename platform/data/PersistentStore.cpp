@@ -143,9 +143,8 @@ Status PersistentStore::openFile(const Dictionary& options) {
 }
 
 Status PersistentStore::prepareSchema() {
-    Error error;
-    sqlite3_stmt* probe = statement("SELECT value FROM Z_METADATA WHERE key = ?", nullptr);
-    if (probe) {
+    if (Result<sqlite3_stmt*> found = statement("SELECT value FROM Z_METADATA WHERE key = ?")) {
+        sqlite3_stmt* probe = *found;
         Reset reset{probe};
         std::string hash;
         bind(probe, 1, Value("modelHash"));
@@ -197,21 +196,19 @@ Status PersistentStore::prepareSchema() {
     return commitTransaction();
 }
 
-sqlite3_stmt* PersistentStore::statement(const std::string& sql, Error* error) {
+Result<sqlite3_stmt*> PersistentStore::statement(const std::string& sql) {
     if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK) {
-        if (error) *error = sqliteError("prepare");
-        return nullptr;
-    }
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        return sqliteError("prepare");
     statements_.emplace(sql, prepared);
     return prepared;
 }
 
 Status PersistentStore::run(const std::string& sql, const Array& binds) {
-    Error error;
-    sqlite3_stmt* prepared = statement(sql, &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement(sql);
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
     int code;
@@ -245,9 +242,9 @@ Status PersistentStore::persistBinary() {
 }
 
 Result<std::int64_t> PersistentStore::maxPrimaryKey(const EntityDescription& entity) {
-    Error error;
-    sqlite3_stmt* prepared = statement("SELECT MAX(Z_PK) FROM " + table(entity), &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement("SELECT MAX(Z_PK) FROM " + table(entity));
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     if (sqlite3_step(prepared) != SQLITE_ROW) return sqliteError("step");
     return static_cast<std::int64_t>(sqlite3_column_int64(prepared, 0));
@@ -345,9 +342,9 @@ void PersistentStore::readValues(sqlite3_stmt* statement, const EntityDescriptio
 }
 
 Result<std::optional<PersistentStore::Row>> PersistentStore::loadRow(const EntityDescription& entity, std::int64_t primaryKey) {
-    Error error;
-    sqlite3_stmt* prepared = statement("SELECT " + selectList(entity) + " FROM " + table(entity) + " WHERE Z_PK = ?", &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement("SELECT " + selectList(entity) + " FROM " + table(entity) + " WHERE Z_PK = ?");
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     bind(prepared, 1, Value(primaryKey));
     const int code = sqlite3_step(prepared);
@@ -387,9 +384,9 @@ PersistentStore::selectRows(const EntityDescription& entity, const FetchRequest&
         sql += " ORDER BY " + order + "Z_PK";
         if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
     }
-    Error error;
-    sqlite3_stmt* prepared = statement(sql, &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement(sql);
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
     std::vector<Row> rows;
@@ -407,9 +404,9 @@ Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity,
     Array binds;
     auto where = whereClause(entity, request, binds);
     if (!where) return where.error();
-    Error error;
-    sqlite3_stmt* prepared = statement("SELECT COUNT(*) FROM " + table(entity) + *where, &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement("SELECT COUNT(*) FROM " + table(entity) + *where);
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
     if (sqlite3_step(prepared) != SQLITE_ROW) return sqliteError("step");
@@ -462,9 +459,9 @@ Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const Entity
         sql += " ORDER BY " + order + "Z_PK";
         if (request.fetchLimit) sql += " LIMIT " + std::to_string(request.fetchLimit);
     }
-    Error error;
-    sqlite3_stmt* prepared = statement(sql, &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found = statement(sql);
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
     std::vector<Dictionary> results;
@@ -483,10 +480,10 @@ Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const Entity
 
 Result<std::vector<std::int64_t>> PersistentStore::rowsReferencing(const EntityDescription& entity,
                                                                    const std::string& relationship, std::int64_t primaryKey) {
-    Error error;
-    sqlite3_stmt* prepared =
-        statement("SELECT Z_PK FROM " + table(entity) + " WHERE " + column(relationship) + " = ? ORDER BY Z_PK", &error);
-    if (!prepared) return error;
+    Result<sqlite3_stmt*> found =
+        statement("SELECT Z_PK FROM " + table(entity) + " WHERE " + column(relationship) + " = ? ORDER BY Z_PK");
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     bind(prepared, 1, Value(primaryKey));
     std::vector<std::int64_t> keys;

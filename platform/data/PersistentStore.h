@@ -90,7 +90,7 @@ private:
     Status prepareSchema();
     Status persistBinary();
 
-    sqlite3_stmt* statement(const std::string& sql, Error* error);
+    Result<sqlite3_stmt*> statement(const std::string& sql);
     Error sqliteError(const std::string& during) const;
     Status run(const std::string& sql, const Array& binds = {});
     Result<std::string> whereClause(const EntityDescription& entity, const FetchRequest& request, Array& binds) const;

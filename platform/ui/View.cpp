@@ -33,11 +33,13 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    sequence_.checkCalledOnValidSequence();
     center_ = {frame.midX(), frame.midY()};
     if (frame.size != bounds_.size) setBounds({bounds_.origin, frame.size});
 }
 
 void View::setBounds(const Rect& bounds) {
+    sequence_.checkCalledOnValidSequence();
     Size oldSize = bounds_.size;
     bounds_ = bounds;
     if (oldSize != bounds.size) {
@@ -109,6 +111,7 @@ void View::notifyWindowChange(View& root, Window* oldWindow, Window* newWindow, 
 }
 
 void View::attach(const ViewPtr& view, std::size_t index) {
+    sequence_.checkCalledOnValidSequence();
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;
     ViewPtr keep = view; // alive while it moves
     Window* oldWindow = view->window();
@@ -169,6 +172,7 @@ void View::detachFromSuperview(bool forMove) {
 }
 
 void View::removeFromSuperview() {
+    sequence_.checkCalledOnValidSequence();
     ViewPtr parent = superview_.lock();
     if (!parent) return;
     ViewPtr keep = shared_from_this();
@@ -184,12 +188,14 @@ void View::removeFromSuperview() {
 }
 
 void View::bringSubviewToFront(const ViewPtr& view) {
+    sequence_.checkCalledOnValidSequence();
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(it, it + 1, subviews_.end());
 }
 
 void View::sendSubviewToBack(const ViewPtr& view) {
+    sequence_.checkCalledOnValidSequence();
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(subviews_.begin(), it, it + 1);
@@ -209,6 +215,7 @@ ViewPtr View::viewWithTag(long tag) {
 }
 
 void View::layoutIfNeeded() {
+    sequence_.checkCalledOnValidSequence();
     if (needsLayout_) {
         needsLayout_ = false;
         std::shared_ptr<ViewController> controller = viewController();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/LayerAnimation.h"
@@ -56,7 +57,8 @@ struct Touch {
 };
 
 // A rectangle of the screen with its own coordinates, drawing and subviews. Views are owned by
-// their superview (and by whoever else holds them); the superview link is weak.
+// their superview (and by whoever else holds them); the superview link is weak. Main thread
+// only: the tree, geometry and layout are checked against the sequence that first changed them.
 class View : public std::enable_shared_from_this<View> {
 public:
     explicit View(Rect frame = {});
@@ -227,6 +229,7 @@ private:
     Point fromSuperview(Point p) const;
     static void notifyWindowChange(View& root, Window* oldWindow, Window* newWindow, bool beforeMove);
 
+    SequenceChecker sequence_;
     Rect bounds_;
     Point center_;
     AffineTransform transform_;

@@ -138,10 +138,12 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
 TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
     // With a label libxml2 hands to iconv, bytes it cannot convert stop the parser without a
     // fatal error of its own: the document must still end in an error, never in a partial tree.
-    for (const std::string value : {"a", "a\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf"})
-        for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16"}) {
-            const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + label + "\"?>\n<session><server name=\"" +
-                                     value + "\">x</server><item/></session>\n";
+    for (const std::string value : {"a", "a\xcf\xcf\xcf\xcf\xcf\xcf\xcf\xcf", "caf+AOk-"})
+        for (const char* label : {"UTF.8", "utf_8", "UTF8", "latin1", "x-unknown", "UTF-16", "UTF-7"}) {
+            // A declaration that runs past what is sniffed must not be read differently in pieces.
+            const std::string padding = std::string(label) == "UTF-7" ? std::string(600, ' ') : "";
+            const std::string text = std::string("<?xml version=\"1.0\"") + padding + " encoding=\"" + label +
+                                     "\"?>\n<session><server name=\"" + value + "\">x</server><item/></session>\n";
             const platform::Data xml = bytes(text);
             const auto whole = parse(xml);
             for (std::size_t piece : {1, 5, 7}) {
@@ -160,7 +162,8 @@ TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces
                 if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
                 EXPECT_EQ(recorder->events.back(), "end");
             }
-            if (value != "a" && std::string(label) == "UTF.8") EXPECT_TRUE(whole->error) << whole->summary();
+            if (value.find('\xcf') != std::string::npos && std::string(label) == "UTF.8")
+                EXPECT_TRUE(whole->error) << whole->summary();
             if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
         }
 }

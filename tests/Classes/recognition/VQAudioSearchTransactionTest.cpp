@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 using platform::AudioCaptureUnit;
 using platform::TestEnvironment;
 using platform::UserDefaults;
@@ -81,11 +84,21 @@ protected:
         return transaction;
     }
 
-    // Moves the test clock in steps until the answer is in or the time is up.
-    void advanceUntilAnswered(double seconds) {
+    // Moves the test clock in steps until the answer is in or the time is up, never ahead of the
+    // real time spent: capture, upload and answer run on real threads, and a clock running ahead
+    // of them on a loaded machine would time answers late and cut recordings short. With the
+    // length of a tone shorter than the search, the clock also waits at the tone's end for the
+    // capture thread to have read it all.
+    void advanceUntilAnswered(double seconds, std::optional<double> toneSeconds = std::nullopt) {
+        const auto realStart = std::chrono::steady_clock::now();
+        const auto realElapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+        };
         for (double t = 0; t < seconds && !recorder_->done; t += 0.1) {
+            if (toneSeconds && t >= *toneSeconds && t < *toneSeconds + 0.1)
+                ASSERT_TRUE(env_.runUntil([&] { return !VQDAudioManager::sharedInstance()->audioIO()->isCapturing(); }));
             env_.advance(0.1);
-            env_.runUntil([&] { return recorder_->done; }, 0.02);
+            (void)env_.runUntil([&] { return recorder_->done || realElapsed() >= t + 0.1; }, 1.0);
         }
         ASSERT_TRUE(env_.runUntil([&] { return recorder_->done; }));
     }
@@ -126,7 +139,7 @@ TEST_F(VQAudioSearchTransactionTest, ARecognisedFileReachesTheServiceAsAValidSpe
     EXPECT_TRUE(manager->isRecording());
     EXPECT_DOUBLE_EQ(transaction->queryStartTime(), startDate);
 
-    advanceUntilAnswered(5.0);
+    advanceUntilAnswered(5.0, 2.0);
     EXPECT_FALSE(recorder_->failed);
     EXPECT_EQ(text(recorder_->results), fixture_); // the service answers gzip: inflated on the way
 
@@ -163,7 +176,7 @@ TEST_F(VQAudioSearchTransactionTest, AnswersReachTheDelegateWhateverTheirCodingF
         const double start = env_.clock().uptime();
         transaction->startStreamingWithAudioManager(manager);
 
-        advanceUntilAnswered(5.0);
+        advanceUntilAnswered(5.0, 2.0);
         EXPECT_FALSE(recorder_->failed);
         EXPECT_EQ(text(recorder_->results), fixture_);
         ASSERT_TRUE(env_.runUntil([&] { return server.uploads().size() == 1; }));
@@ -217,11 +230,18 @@ TEST_F(VQAudioSearchTransactionTest, ARefusingServerIsRetriedForTheRetryDuration
     int attempts = 0;
     while (!recorder_->done && attempts < 40) {
         auto streamer = transaction->streamer();
-        // Wait for this attempt to fail (a retry is then due) or for the final report.
-        ASSERT_TRUE(env_.runUntil([&] { return recorder_->done || platform::RunLoop::main().nextDeadline().has_value(); }));
+        // Wait for this attempt to fail (its retry is then a timer ahead of the clock) or for the
+        // final report. Work merely posted to the main loop is not the retry: moving the clock
+        // before the attempt has failed would push every later attempt back.
+        ASSERT_TRUE(env_.runUntil([&] {
+            const auto due = platform::RunLoop::main().nextDeadline();
+            return recorder_->done || (due && *due > env_.clock().uptime());
+        }));
         attempts = streamer->attemptCount();
         if (!recorder_->done) env_.advance(VQSocketFileStreamer::kRetryInterval);
     }
+    // The last attempt may fail and end the search within that advance: count after the end.
+    attempts = transaction->streamer()->attemptCount();
     EXPECT_TRUE(recorder_->failed);
     EXPECT_EQ(attempts, 21); // at 0, 0.5, ... 10 s
     EXPECT_DOUBLE_EQ(recorder_->answerUptime - start, VQAudioSearchTransaction::kRetryDuration);

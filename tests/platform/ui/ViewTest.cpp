@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace platform;
 
 TEST(ViewTest, FrameBoundsCenterAndTransform) {
@@ -159,4 +161,13 @@ TEST(ViewTest, AnimationsOnTheClockCompleteAfterDelayAndDuration) {
     EXPECT_EQ(log.size(), 1u);
     env.advance(0.2);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(ViewDeathTest, ChangingTheTreeFromAnotherThreadAborts) {
+    if (!SequenceChecker::kEnabled) GTEST_SKIP() << "checks are compiled out of release builds";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
+    parent->addSubview(std::make_shared<View>());
+    EXPECT_DEATH(std::thread([&] { parent->addSubview(std::make_shared<View>()); }).join(), "called on thread");
+    EXPECT_DEATH(std::thread([&] { parent->setFrame(Rect(0, 0, 50, 50)); }).join(), "called on thread");
 }
