@@ -1,6 +1,9 @@
 // The data cache's index is loaded at every launch and saved every minute while in use; it
 // grows with years of use. Time per entry must stay flat from 1k to 100k entries.
 // BM_PlistToBin is the library's own binary writer over the same tree, for comparison.
+// "faults" counts the page faults per entry in the timed loop: memory the allocator handed back
+// to the system between runs and takes again. On a virtual machine each costs microseconds and
+// can dominate the largest size while the work itself stays linear.
 // Each case runs once untimed first and for at least a second: the figures are the steady state
 // of a program that saves every minute, not the heap's first growth.
 #include "Classes/net/VQDDataCacheRecord.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <memory>
@@ -31,8 +35,15 @@ platform::ArchiveNode index(int entries) {
     return platform::ArchiveNode::fromObjectMap(records);
 }
 
-void setCounters(benchmark::State& state) {
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+void setCounters(benchmark::State& state, long faultsBefore) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["faults"] = double(minorFaults() - faultsBefore) / (double(state.range(0)) * double(state.iterations()));
     state.counters["per_entry"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -40,26 +51,29 @@ void setCounters(benchmark::State& state) {
 void BM_DataCacheIndexSave(benchmark::State& state) {
     const platform::ArchiveNode root = index(int(state.range(0)));
     benchmark::DoNotOptimize(platform::KeyedArchiver::archivedData(root));
+    const long faults = minorFaults();
     for (auto _ : state) benchmark::DoNotOptimize(platform::KeyedArchiver::archivedData(root));
-    setCounters(state);
+    setCounters(state, faults);
 }
 
 void BM_DataCacheIndexLoad(benchmark::State& state) {
     const platform::Data bytes = platform::KeyedArchiver::archivedData(index(int(state.range(0))));
     state.counters["bytes"] = double(bytes.size());
     benchmark::DoNotOptimize(platform::KeyedUnarchiver::unarchivedRoot(bytes, {VQDDataCacheRecord::kClassName}));
+    const long faults = minorFaults();
     for (auto _ : state) {
         auto root = platform::KeyedUnarchiver::unarchivedRoot(bytes, {VQDDataCacheRecord::kClassName});
         if (!root || !root->isMap() || root->map().size() != std::size_t(state.range(0)))
             state.SkipWithError("the index did not load whole");
         benchmark::DoNotOptimize(root);
     }
-    setCounters(state);
+    setCounters(state, faults);
 }
 
 void BM_PlistToBin(benchmark::State& state) {
     const platform::Data bytes = platform::KeyedArchiver::archivedData(index(int(state.range(0))));
     platform::PlistPtr tree = platform::PropertyList::parse(bytes);
+    const long faults = minorFaults();
     for (auto _ : state) {
         char* out = nullptr;
         std::uint32_t length = 0;
@@ -67,7 +81,7 @@ void BM_PlistToBin(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
         plist_to_bin_free(out);
     }
-    setCounters(state);
+    setCounters(state, faults);
 }
 
 } // namespace

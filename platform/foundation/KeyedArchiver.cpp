@@ -178,11 +178,11 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
 
 std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) {
     if (!object) return 0;
-    if (auto it = objectUids_.find(object.get()); it != objectUids_.end()) return it->second;
+    if (const std::uint64_t known = objectUids_.find(object.get()); known != AddressTable::kMissing) return known;
 
     // Registered before its members are written, so links back to it (cycles) find it.
     const std::uint64_t uid = append(Object{});
-    objectUids_.emplace(object.get(), uid);
+    objectUids_.insert(object.get(), uid);
     keepAlive_.push_back(object);
 
     const std::size_t outer = current_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/AddressTable.h"
 #include "platform/foundation/ArchiveNode.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/PropertyList.h"
@@ -108,8 +109,8 @@ private:
     TextTable texts_;                                            // every text once: keys, class names and strings
     std::vector<std::uint64_t> textUids_;                        // by text id: its string object in "$objects", 0 for none
     std::unordered_map<std::uint32_t, std::uint64_t> classUids_; // by the class name's text id
-    std::unordered_map<const Archivable*, std::uint64_t> objectUids_;
-    std::vector<ArchiveNode::Object> keepAlive_; // so a freed object's address is never reused mid-archive
+    AddressTable objectUids_;                                    // by the object's address
+    std::vector<ArchiveNode::Object> keepAlive_;                 // so a freed object's address is never reused mid-archive
     // The texts of the closing entries: "$version", "$archiver", its value, "$top", "$objects".
     std::array<std::uint32_t, 5> closing_;
 };

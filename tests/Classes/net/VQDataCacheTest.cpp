@@ -1,6 +1,7 @@
 #include "Classes/net/VQDataCache.h"
 
 #include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -10,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <thread>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -272,6 +275,36 @@ TEST_F(VQDataCacheTest, StartUpSweepsTemporaryIndexFilesOfSavesCutShort) {
     restart();
     EXPECT_FALSE(FileManager::fileExists(stale));
     EXPECT_EQ(load("http://a/t"), "kept");
+}
+
+// A look-up made while the index is still being read is answered at once, as a miss, and the
+// entry is found once the index is in. The global queue, which reads the index, is held busy
+// meanwhile: every one of its workers and more wait on a gate.
+TEST_F(VQDataCacheTest, ALookUpDuringTheIndexLoadIsAnsweredWithoutWaitingForIt) {
+    std::string kept = body("from the index");
+    writeIndex({{"http://a/kept", record(fs::path(kept).filename().string(), Date::now())}});
+
+    auto gate = std::make_shared<DispatchSemaphore>();
+    const unsigned blockers = 2 * std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < blockers; ++i)
+        DispatchQueue::global()->async([gate] {
+            gate->wait();
+            gate->signal(); // lets the next one go
+        });
+
+    EXPECT_EQ(cache()->dataForURL("http://a/kept"), std::nullopt); // starts the cache: the read waits behind the gate
+    DispatchSemaphore answered;
+    std::optional<Data> answer = Data{};
+    cache()->loadDataForURL("http://a/kept", [&](std::optional<Data> d) {
+        answer = std::move(d);
+        answered.signal();
+    });
+    EXPECT_TRUE(answered.wait(10));
+    EXPECT_EQ(answer, std::nullopt);
+
+    gate->signal();
+    env.drain();
+    EXPECT_EQ(load("http://a/kept"), "from the index");
 }
 
 // The index is read off the cache's queue. Whether a filing lands before or after the read, the
