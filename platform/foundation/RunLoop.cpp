@@ -134,10 +134,13 @@ std::size_t RunLoop::cancelAll() {
     }
     for (auto& [key, item] : dropped)
         if (item.timer) item.timer->cancelled_ = true;
-    // Destroyed here, outside the lock: a task's captures may schedule or cancel on this loop.
-    const std::size_t count = dropped.size();
-    dropped.clear();
-    return count;
+    // Kept, never run, to the end of the process: a dropped task may hold the only link that
+    // would have broken a reference cycle, and its objects stay reachable rather than leak.
+    static auto* parked = new std::vector<Task>; // never destroyed, like the tasks it keeps
+    static std::mutex parkedMutex;
+    std::lock_guard lock(parkedMutex);
+    for (auto& [key, item] : dropped) parked->push_back(std::move(item.task));
+    return dropped.size();
 }
 
 bool RunLoop::runOne(double now) {
