@@ -228,9 +228,9 @@ namespace {
 constexpr std::size_t kDeclarationLimit = 512;
 
 // What the start of a document says about streaming it: nothing yet, or whether its bytes are
-// UTF-8 (no declaration, or one that names UTF-8 or no encoding).
-// Only the first kDeclarationLimit bytes decide, so the answer is the same however the bytes
-// arrive; a declaration that does not close within them is held and parsed whole.
+// UTF-8 (no declaration, or one that names UTF-8 or no encoding). Only the first
+// kDeclarationLimit bytes decide, so the answer is the same however the bytes arrive; a
+// declaration that does not close within them is held and parsed whole.
 std::optional<bool> declaresUTF8(const platform::Data& start, bool complete) {
     const std::string_view text(reinterpret_cast<const char*>(start.data()), std::min(start.size(), kDeclarationLimit));
     constexpr std::string_view kOpen = "<?xml";

@@ -23,23 +23,22 @@ std::uint64_t AddressTable::find(const void* address) const {
 void AddressTable::insert(const void* address, std::uint64_t value) {
     if (!address) return;
     if (2 * (size_ + 1) > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hashOf(address) & mask;
-    while (slots_[i].address) i = (i + 1) & mask;
-    slots_[i] = {address, value};
+    place({address, value});
     ++size_;
+}
+
+void AddressTable::place(const Slot& slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashOf(slot.address) & mask;
+    while (slots_[i].address) i = (i + 1) & mask;
+    slots_[i] = slot;
 }
 
 void AddressTable::grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.address) continue;
-        std::size_t i = hashOf(slot.address) & mask;
-        while (slots_[i].address) i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+    for (const Slot& slot : old)
+        if (slot.address) place(slot);
 }
 
 } // namespace platform

@@ -24,6 +24,7 @@ private:
         std::uint64_t value = 0;
     };
     static std::size_t hashOf(const void* address);
+    void place(const Slot& slot); // into the first free slot of its probe run
     void grow();
 
     std::vector<Slot> slots_; // a power of two in size, at most half full
