@@ -11,6 +11,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -403,10 +404,12 @@ std::string stringWithShortUUID_vqf() { return stringWithUUID_vqf().substr(24); 
 std::string stringWithSyncID_vqf() { return stringWithSyncID_vqf(platform::Date::now()); }
 
 std::string stringWithSyncID_vqf(platform::Date date) {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<unsigned long> below10000(0, 9999);
+    // The four digits start at random and then step, so IDs made within one microsecond in this
+    // process (a fast loop, a stopped clock) never repeat: equal IDs would merge two records.
+    static std::atomic<unsigned long> next{std::random_device{}()};
+    const unsigned long tail = next.fetch_add(1, std::memory_order_relaxed) % 10000;
     char text[64];
-    std::snprintf(text, sizeof text, "%017.6f%04lu", date.timeIntervalSinceReferenceDate(), below10000(generator));
+    std::snprintf(text, sizeof text, "%017.6f%04lu", date.timeIntervalSinceReferenceDate(), tail);
     return text;
 }
 

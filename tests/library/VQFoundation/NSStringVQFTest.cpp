@@ -118,7 +118,9 @@ TEST(NSStringVQF, SyncIDIsTimeAndFourRandomDigits) {
         EXPECT_TRUE(std::regex_match(id.substr(17), std::regex("[0-9]{4}")));
         tails.insert(id.substr(17));
     }
-    EXPECT_GT(tails.size(), 1u);
+    // Under a stopped clock every ID still differs: equal IDs would merge two records.
+    for (int i = 50; i < 10000; ++i) tails.insert(stringWithSyncID_vqf().substr(17));
+    EXPECT_EQ(tails.size(), 10000u);
     EXPECT_EQ(stringWithSyncID_vqf(platform::Date(999999999.25)).substr(0, 17), "0999999999.250000");
     EXPECT_EQ(stringWithSyncID_vqf(platform::Date(760000000.0)).size(), 21u);
 }
