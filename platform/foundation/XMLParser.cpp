@@ -172,6 +172,14 @@ void XMLParser::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
         int part = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
         length -= static_cast<std::size_t>(part);
         xmlParseChunk(context_, reinterpret_cast<const char*>(bytes), part, last && length == 0);
+        if (context_->disableSAX && !stopped()) {
+            // libxml2 halts on bytes it cannot convert from the document's encoding without a
+            // word to the handler; otherwise the events so far would pass as a whole document.
+            lastLine_ = context_->input ? context_->input->line : lastLine_;
+            lastColumn_ = context_->input ? context_->input->col : lastColumn_;
+            fail(Error(ErrorDomain, XML_ERR_INVALID_ENCODING, "the document's bytes do not match its encoding",
+                       {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
+        }
         bytes += part;
     } while (length > 0 && !stopped());
     if (stopped() && !reported_) {

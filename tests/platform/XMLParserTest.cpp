@@ -202,3 +202,24 @@ TEST(XMLParserTest, EventsDoNotDependOnHowTheInputIsCut) {
     EXPECT_TRUE(streamed.parse());
     EXPECT_EQ(recorder->events, whole);
 }
+
+// libxml2 halts without an error event when bytes do not convert from the declared encoding; the
+// parse must fail however the input is cut, never end as a document of the events before it.
+TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {
+    const std::string documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<r a=\"1\">\n<t n\xFC=\"x\"/></r>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\">\n<t n\xFC=\"x\"/></r>",
+    };
+    for (const std::string& xml : documents) {
+        for (std::size_t chunk : {1 << 16, 1, 3, 7}) {
+            SCOPED_TRACE(xml.substr(30, 5) + " in pieces of " + std::to_string(chunk));
+            XMLParser parser(bytes(xml));
+            parser.setChunkSize(chunk);
+            auto recorder = std::make_shared<Recorder>();
+            parser.setDelegate(recorder);
+            EXPECT_FALSE(parser.parse());
+            EXPECT_EQ(recorder->errorCount, 1);
+            EXPECT_TRUE(recorder->events.empty() || recorder->events.back() != "end");
+        }
+    }
+}
