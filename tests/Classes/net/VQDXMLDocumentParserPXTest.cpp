@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -90,6 +91,59 @@ TEST(VQDXMLDocumentParserPXTest, HandsOverTheRootsChildrenWholeAndInOrder) {
     // Deeper elements are linked to their parents.
     auto feature = r->topLevel[2]->objectInElementsAtIndex(0);
     EXPECT_EQ(feature->containerElement(), r->topLevel[2]);
+}
+
+TEST(VQDXMLDocumentParserPXTest, NestedChildListsKeepDocumentOrderAndLinks) {
+    // Children close at several depths before their parents: each list must get exactly its own.
+    auto r = parse(bytes("<r><a><b><c/><d>t</d></b><e/><f><g><h/></g></f></a><i/><j><k/><l/></j></r>"));
+    ASSERT_EQ(r->topLevel.size(), 3u);
+    EXPECT_EQ(r->topLevel[0]->xmlStringRepresentationWithLineBreaks(false, "", false),
+              "<a><b><c /><d>t</d></b><e /><f><g><h /></g></f></a>");
+    EXPECT_EQ(r->topLevel[2]->xmlStringRepresentationWithLineBreaks(false, "", false), "<j><k /><l /></j>");
+    // A leaf has no child list at all, as an element made with the plain constructor.
+    EXPECT_FALSE(r->topLevel[1]->innerElements().has_value());
+    auto h = r->topLevel[0]->objectInElementsAtIndex(2)->objectInElementsAtIndex(0)->objectInElementsAtIndex(0);
+    EXPECT_FALSE(h->innerElements().has_value());
+    EXPECT_EQ(h->depth(), 3u);
+    EXPECT_EQ(h->rootElement(), r->topLevel[0]);
+}
+
+TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParses) {
+    // Enough elements to fill several blocks of element storage.
+    auto document = [](const std::string& tag) {
+        std::string xml = "<r>";
+        for (int i = 0; i < 600; ++i) {
+            const std::string n = std::to_string(i);
+            xml += "<" + tag + " n=\"" + n + "\"><leaf>" + tag + " " + n + "</leaf></" + tag + ">";
+        }
+        return bytes(xml + "</r>");
+    };
+    std::shared_ptr<VQDDataElement> first, leaf;
+    std::string firstText, leafText;
+    {
+        auto r = parse(document("a"));
+        ASSERT_EQ(r->topLevel.size(), 600u);
+        first = r->topLevel.front();
+        leaf = r->topLevel.back()->objectInElementsAtIndex(0);
+        firstText = first->xmlStringRepresentationWithLineBreaks(false, "", false);
+        leafText = leaf->xmlStringRepresentationWithLineBreaks(false, "", false);
+        EXPECT_EQ(leaf->containerElement(), r->topLevel.back());
+    } // the parser, the recorder and every other element are gone
+    EXPECT_EQ(leaf->containerElement(), nullptr);
+
+    // Later parses, on this thread and another, must not reuse the storage kept elements live in.
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(parse(document("b"))->topLevel.size(), 600u);
+    std::thread([&] { EXPECT_EQ(parse(document("c"))->topLevel.size(), 600u); }).join();
+    EXPECT_EQ(first->xmlStringRepresentationWithLineBreaks(false, "", false), firstText);
+    EXPECT_EQ(leaf->xmlStringRepresentationWithLineBreaks(false, "", false), leafText);
+    EXPECT_EQ(leaf->body(), "a 599");
+
+    // Released on another thread than the one that parsed it, with a weak reference left over.
+    std::weak_ptr<VQDDataElement> watcher = first;
+    std::thread([kept = std::move(first)]() mutable { kept.reset(); }).join();
+    EXPECT_TRUE(watcher.expired());
+    leaf.reset();
+    EXPECT_EQ(parse(document("d"))->topLevel.size(), 600u);
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {

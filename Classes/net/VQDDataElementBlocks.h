@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Classes/net/VQDDataElement.h"
+#include "platform/foundation/SequenceChecker.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Memory for the elements of one parse, cut from large blocks and given back all at once. A parse
+// makes tens of thousands of elements, and one heap allocation each (plus the pages the heap
+// returned to the system after the last tree and now faults back in) was most of its cost.
+//
+// Every element made here holds the blocks through its own control block (its allocator keeps a
+// reference), so an element a caller keeps stays valid after the document, the parser and every
+// other element are gone; the blocks go with the last element (and its last weak reference).
+// The price is that one element kept alive keeps the storage of all its parse's elements.
+// Names, attributes and texts are ordinary heap memory, freed with each element.
+//
+// Blocks of finished parses are kept for the next ones, up to SpareBytesKept. They come from the
+// heap and stay in it: memory handed back to the system (as the heap does with a large free top
+// once a tree is gone) is faulted in afresh by the next parse, which costs more than the parse.
+// Kept blocks also keep the heap below them, where the names and texts of the last tree were.
+//
+// Allocation happens on the parsing sequence only; releasing an element may happen anywhere.
+class VQDDataElementBlocks {
+public:
+    template <typename T>
+    class Allocator {
+    public:
+        using value_type = T;
+
+        explicit Allocator(std::shared_ptr<VQDDataElementBlocks> blocks) : blocks_(std::move(blocks)) {}
+        template <typename U>
+        Allocator(const Allocator<U>& other) : blocks_(other.blocks_) {}
+
+        T* allocate(std::size_t count) { return static_cast<T*>(blocks_->allocate(count * sizeof(T), alignof(T))); }
+        void deallocate(T* storage, std::size_t count) noexcept { retire(storage, count * sizeof(T)); }
+
+        template <typename U>
+        bool operator==(const Allocator<U>& other) const {
+            return blocks_ == other.blocks_;
+        }
+
+    private:
+        template <typename U>
+        friend class Allocator;
+        std::shared_ptr<VQDDataElementBlocks> blocks_;
+    };
+
+    static constexpr std::size_t BlockSize = 64 * 1024;
+    // Enough for the elements of a document of about ten megabytes; a parse keeps only what it used.
+    static constexpr std::size_t SpareBytesKept = 32 * 1024 * 1024;
+
+    VQDDataElementBlocks() = default;
+    ~VQDDataElementBlocks();
+    VQDDataElementBlocks(const VQDDataElementBlocks&) = delete;
+    VQDDataElementBlocks& operator=(const VQDDataElementBlocks&) = delete;
+
+    // An element with every field absent, as the plain constructor makes it.
+    static std::shared_ptr<VQDDataElement> makeElement(const std::shared_ptr<VQDDataElementBlocks>& blocks);
+
+    // Throws std::bad_alloc for anything larger than a block; only elements are made here.
+    void* allocate(std::size_t size, std::size_t alignment);
+    // Memory comes back with the blocks only; an address sanitizer build marks it unusable at once.
+    static void retire(void* storage, std::size_t size) noexcept;
+
+private:
+    std::vector<std::byte*> blocks_;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    platform::SequenceChecker sequence_;
+};
