@@ -61,12 +61,15 @@ std::shared_ptr<Recorder> parse(const platform::Data& xml) {
     return recorder;
 }
 
-std::shared_ptr<Recorder> parseByteByByte(const platform::Data& xml) {
+std::shared_ptr<Recorder> parseInPieces(const platform::Data& xml, std::size_t piece) {
     auto recorder = std::make_shared<Recorder>();
     std::size_t next = 0;
     auto stream = [&]() -> platform::Data {
-        if (next == xml.size()) return {};
-        return {xml[next++]};
+        const std::size_t length = std::min(piece, xml.size() - next);
+        platform::Data chunk(xml.begin() + static_cast<std::ptrdiff_t>(next),
+                             xml.begin() + static_cast<std::ptrdiff_t>(next + length));
+        next += length;
+        return chunk;
     };
     VQDXMLDocumentParserPX::parserWithXMLStream(stream, recorder)->parse();
     return recorder;
@@ -185,8 +188,20 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
 
     for (const char* name : {"session.xml", "markup.xml", "text_pieces.xml"}) {
         platform::Data xml = fixture(name);
-        EXPECT_EQ(parseByteByByte(xml)->summary(), parse(xml)->summary()) << name;
+        EXPECT_EQ(parseInPieces(xml, 1)->summary(), parse(xml)->summary()) << name;
     }
+
+    // Several input chunks and several blocks of element storage, nested lists included.
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>";
+    for (int i = 0; page.size() < 3 * VQDXMLDocumentParserPX::ChunkSize; ++i) {
+        const std::string n = std::to_string(i);
+        page += "<section n=\"" + n + "\"><item id=\"" + n + "&amp;x\"><title>Song " + n +
+                " &amp; caf\xc3\xa9</title><image url=\"u" + n + "\"/></item><item/></section>\n";
+    }
+    const platform::Data xml = bytes(page + "</page>");
+    const auto whole = parse(xml);
+    EXPECT_FALSE(whole->error);
+    for (std::size_t piece : {997, 4096}) EXPECT_EQ(parseInPieces(xml, piece)->summary(), whole->summary()) << piece;
 }
 
 TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
@@ -201,24 +216,19 @@ TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces
             const platform::Data xml = bytes(text);
             const auto whole = parse(xml);
             for (std::size_t piece : {1, 5, 7}) {
-                auto recorder = std::make_shared<Recorder>();
-                std::size_t next = 0;
-                VQDXMLDocumentParserPX::parserWithXMLStream(
-                    [&]() -> platform::Data {
-                        const std::size_t length = std::min(piece, xml.size() - next);
-                        platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
-                        next += length;
-                        return chunk;
-                    },
-                    recorder)
-                    ->parse();
+                const auto recorder = parseInPieces(xml, piece);
                 EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
-                if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+                if (!whole->error) {
+                    EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+                }
                 EXPECT_EQ(recorder->events.back(), "end");
             }
-            if (value.find('\xcf') != std::string::npos && std::string(label) == "UTF.8")
+            if (value.find('\xcf') != std::string::npos && std::string(label) == "UTF.8") {
                 EXPECT_TRUE(whole->error) << whole->summary();
-            if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
+            }
+            if (!whole->error) {
+                EXPECT_EQ(whole->topLevel.size(), 2u) << label;
+            }
         }
 }
 
