@@ -67,7 +67,8 @@ std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement(const std::sha
 
 void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {
     sequence_.checkCalledOnValidSequence();
-    std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    // Alignments are powers of two.
+    std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
     if (padding + size > left_) {
         // A fresh block is aligned for any fundamental type.
         if (size > BlockSize || alignment > alignof(std::max_align_t)) throw std::bad_alloc();
