@@ -59,14 +59,28 @@ VQDDataElementBlocks::~VQDDataElementBlocks() {
     for (std::byte* block : surplus) deleteBlock(block);
 }
 
-void VQDDataElementBlocks::retire(void* storage, std::size_t size) noexcept { ASAN_POISON_MEMORY_REGION(storage, size); }
+VQDDataElementBlocks::Handle VQDDataElementBlocks::create() { return Handle(new VQDDataElementBlocks); }
 
-std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement(const std::shared_ptr<VQDDataElementBlocks>& blocks) {
-    return std::allocate_shared<VQDDataElement>(Allocator<VQDDataElement>(blocks));
+void VQDDataElementBlocks::deallocate(void* storage, std::size_t size) noexcept {
+    ASAN_POISON_MEMORY_REGION(storage, size);
+    release(1);
+}
+
+void VQDDataElementBlocks::release(std::size_t references) noexcept {
+    if (references_.fetch_sub(references, std::memory_order_acq_rel) == references) delete this;
+}
+
+std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement() {
+    return std::allocate_shared<VQDDataElement>(Allocator<VQDDataElement>(this));
 }
 
 void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {
     sequence_.checkCalledOnValidSequence();
+    if (credit_ == 0) {
+        constexpr std::size_t kBatch = 1024;
+        references_.fetch_add(kBatch, std::memory_order_relaxed);
+        credit_ = kBatch;
+    }
     // Alignments are powers of two.
     std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
     if (padding + size > left_) {
@@ -81,6 +95,7 @@ void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {
     }
     void* at = next_ + padding;
     ASAN_UNPOISON_MEMORY_REGION(at, size);
+    --credit_; // the allocation's reference
     next_ += padding + size;
     left_ -= padding + size;
     return at;

@@ -1,7 +1,5 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
-#include "Classes/net/VQDDataElementBlocks.h"
-
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -209,7 +207,7 @@ void VQDXMLDocumentParserPX::begin() {
     aborted_ = false;
     intake_ = Intake::Sniffing;
     held_.clear();
-    blocks_ = std::make_shared<VQDDataElementBlocks>();
+    blocks_ = VQDDataElementBlocks::create();
     parseError_.reset();
     pendingText_.clear();
     if (!parser_) {
@@ -328,7 +326,7 @@ void VQDXMLDocumentParserPX::startDocument() {
 void VQDXMLDocumentParserPX::startElement(std::string name, std::optional<platform::Dictionary> attributes) {
     flushText();
     // The root stays with the parser after the parse, so it does not hold the blocks.
-    auto element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : VQDDataElementBlocks::makeElement(blocks_);
+    auto element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
     element->setName(std::move(name));
     element->setAttributes(std::move(attributes));
     if (elementStack_.empty()) {

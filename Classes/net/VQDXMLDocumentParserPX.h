@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/net/VQDDataElement.h"
+#include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDXMLDocumentParserPXDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class VQDDataElementBlocks;
 struct _xmlParserCtxt;
 
 // Builds elements from libxml2's SAX2 push parser and hands each direct child of the root to
@@ -99,7 +99,7 @@ private:
     // Closed children of the open elements, in document order: each child list is made at its
     // parent's close, in one allocation of its final size.
     std::vector<std::shared_ptr<VQDDataElement>> closedChildren_;
-    std::shared_ptr<VQDDataElementBlocks> blocks_; // where this parse's elements live
+    VQDDataElementBlocks::Handle blocks_; // where this parse's elements live
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     std::string pendingText_; // text since the last piece boundary
