@@ -112,41 +112,48 @@ TEST(VQDXMLDocumentParserPXTest, NestedChildListsKeepDocumentOrderAndLinks) {
 }
 
 TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParses) {
-    // Enough elements to fill several blocks of element storage.
+    // Enough elements to fill several blocks of element storage; the last one has no children.
     auto document = [](const std::string& tag) {
         std::string xml = "<r>";
         for (int i = 0; i < 600; ++i) {
             const std::string n = std::to_string(i);
             xml += "<" + tag + " n=\"" + n + "\"><leaf>" + tag + " " + n + "</leaf></" + tag + ">";
         }
-        return bytes(xml + "</r>");
+        return bytes(xml + "<solo>" + tag + " alone</solo></r>");
     };
-    std::shared_ptr<VQDDataElement> first, leaf;
+    auto text = [](const std::shared_ptr<VQDDataElement>& e) {
+        return e->xmlStringRepresentationWithLineBreaks(false, "", false);
+    };
+    std::shared_ptr<VQDDataElement> first, leaf, solo;
     std::string firstText, leafText;
     {
         auto r = parse(document("a"));
-        ASSERT_EQ(r->topLevel.size(), 600u);
+        ASSERT_EQ(r->topLevel.size(), 601u);
         first = r->topLevel.front();
-        leaf = r->topLevel.back()->objectInElementsAtIndex(0);
-        firstText = first->xmlStringRepresentationWithLineBreaks(false, "", false);
-        leafText = leaf->xmlStringRepresentationWithLineBreaks(false, "", false);
-        EXPECT_EQ(leaf->containerElement(), r->topLevel.back());
+        leaf = r->topLevel[599]->objectInElementsAtIndex(0);
+        solo = r->topLevel.back();
+        firstText = text(first);
+        leafText = text(leaf);
+        EXPECT_EQ(leaf->containerElement(), r->topLevel[599]);
     } // the parser, the recorder and every other element are gone
     EXPECT_EQ(leaf->containerElement(), nullptr);
 
-    // Later parses, on this thread and another, must not reuse the storage kept elements live in.
-    for (int round = 0; round < 3; ++round) EXPECT_EQ(parse(document("b"))->topLevel.size(), 600u);
-    std::thread([&] { EXPECT_EQ(parse(document("c"))->topLevel.size(), 600u); }).join();
-    EXPECT_EQ(first->xmlStringRepresentationWithLineBreaks(false, "", false), firstText);
-    EXPECT_EQ(leaf->xmlStringRepresentationWithLineBreaks(false, "", false), leafText);
-    EXPECT_EQ(leaf->body(), "a 599");
+    // Later parses must not reuse the storage kept elements live in.
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(parse(document("b"))->topLevel.size(), 601u);
+    EXPECT_EQ(text(first), firstText);
+    EXPECT_EQ(text(leaf), leafText);
 
-    // Released on another thread than the one that parsed it, with a weak reference left over.
+    // Released on another thread than the one that parsed it, with a weak reference left over
+    // for a while: the one element left still holds the storage, through parses on this thread
+    // and another.
     std::weak_ptr<VQDDataElement> watcher = first;
     std::thread([kept = std::move(first)]() mutable { kept.reset(); }).join();
     EXPECT_TRUE(watcher.expired());
+    watcher.reset();
     leaf.reset();
-    EXPECT_EQ(parse(document("d"))->topLevel.size(), 600u);
+    std::thread([&] { EXPECT_EQ(parse(document("c"))->topLevel.size(), 601u); }).join();
+    EXPECT_EQ(parse(document("d"))->topLevel.size(), 601u);
+    EXPECT_EQ(text(solo), "<solo>a alone</solo>");
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
