@@ -358,8 +358,10 @@ void VQDXMLDocumentParserPX::endElement() {
 
 void VQDXMLDocumentParserPX::characters(const unsigned char* text, int length) {
     std::string_view piece(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    // White space at the start of a piece is trimmed anyway, and with nothing pending, white space
+    // alone adds nothing whether it came from a reference or not: most runs between tags end here.
+    if (pendingText_.empty() && withoutLeadingSpace(piece).empty()) return;
     if (!isReference(text)) {
-        // White space at the start of a piece is trimmed anyway: most runs between tags need no copy.
         if (pendingText_.empty()) piece = withoutLeadingSpace(piece);
         pendingText_.append(piece);
         return;
