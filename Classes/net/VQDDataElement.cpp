@@ -24,6 +24,8 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 
 } // namespace
 
+VQDDataElement::VQDDataElement() = default;
+
 std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string name,
                                                                     std::optional<platform::Dictionary> attributes,
                                                                     std::optional<std::string> body,

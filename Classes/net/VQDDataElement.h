@@ -31,8 +31,9 @@ public:
     static constexpr unsigned UTF8StringEncoding = 4;
     static constexpr unsigned ISOLatin1StringEncoding = 5;
 
-    // Every field absent, the child list included.
-    VQDDataElement() = default;
+    // Every field absent, the child list included. Defined out of line: a parse makes tens of
+    // thousands, and an inline default would have each zeroed before it is constructed.
+    VQDDataElement();
     ~VQDDataElement() override = default;
     VQDDataElement(const VQDDataElement&) = delete;
     VQDDataElement& operator=(const VQDDataElement&) = delete;

@@ -16,6 +16,13 @@
 
 namespace {
 
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view withoutLeadingSpace(std::string_view text) {
+    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+    return text;
+}
+
 std::string_view view(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
 std::string_view view(const xmlChar* begin, const xmlChar* end) {
@@ -200,6 +207,7 @@ void VQDXMLDocumentParserPX::begin() {
     aborted_ = false;
     intake_ = Intake::Sniffing;
     held_.clear();
+    blocks_ = VQDDataElementBlocks::create();
     parseError_.reset();
     pendingText_.clear();
     if (!parser_) {
@@ -231,8 +239,8 @@ constexpr std::size_t kDeclarationLimit = 512;
 // UTF-8 (no declaration, or one that names UTF-8 or no encoding). Only the first
 // kDeclarationLimit bytes decide, so the answer is the same however the bytes arrive; a
 // declaration that does not close within them is held and parsed whole.
-std::optional<bool> declaresUTF8(const platform::Data& start, bool complete) {
-    const std::string_view text(reinterpret_cast<const char*>(start.data()), std::min(start.size(), kDeclarationLimit));
+std::optional<bool> declaresUTF8(const std::uint8_t* start, std::size_t length, bool complete) {
+    const std::string_view text(reinterpret_cast<const char*>(start), std::min(length, kDeclarationLimit));
     constexpr std::string_view kOpen = "<?xml";
     if (text.size() < kOpen.size() && kOpen.starts_with(text) && !complete) return std::nullopt;
     if (!text.starts_with(kOpen)) return true;
@@ -256,10 +264,12 @@ std::optional<bool> declaresUTF8(const platform::Data& start, bool complete) {
 } // namespace
 
 void VQDXMLDocumentParserPX::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
+    // The first piece nearly always settles it, and then goes in without a copy.
+    if (intake_ == Intake::Sniffing && held_.empty() && declaresUTF8(bytes, length, last) == true) intake_ = Intake::Streaming;
     if (intake_ == Intake::Streaming) return pass(bytes, length, last);
     held_.insert(held_.end(), bytes, bytes + length);
     if (intake_ == Intake::Sniffing) {
-        const auto utf8 = declaresUTF8(held_, last);
+        const auto utf8 = declaresUTF8(held_.data(), held_.size(), last);
         if (!utf8) return;
         intake_ = *utf8 ? Intake::Streaming : Intake::Holding;
     }
@@ -287,6 +297,10 @@ void VQDXMLDocumentParserPX::end() {
                              "line " + std::to_string(xmlSAX2GetLineNumber(parser_)) +
                                  ": the document stopped before its root element closed"));
     releaseContext();
+    // What a failed parse left open is of no use; finished elements keep their blocks alive.
+    elementStack_.clear();
+    closedChildren_.clear();
+    blocks_.reset();
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (parseError_) delegate->XMLDocumentParserDidFailWithError(*this, *parseError_);
@@ -304,37 +318,51 @@ void VQDXMLDocumentParserPX::releaseContext() {
 
 void VQDXMLDocumentParserPX::startDocument() {
     elementStack_.clear();
+    closedChildren_.clear();
     rootElement_.reset();
     if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidBeginParsing(*this);
 }
 
 void VQDXMLDocumentParserPX::startElement(std::string name, std::optional<platform::Dictionary> attributes) {
     flushText();
-    auto element = std::make_shared<VQDDataElement>();
+    // The root stays with the parser after the parse, so it does not hold the blocks.
+    auto element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
     element->setName(std::move(name));
     element->setAttributes(std::move(attributes));
     if (elementStack_.empty()) {
         rootElement_ = element;
         if (auto delegate = delegate_.lock())
             delegate->XMLDocumentParserDidFindRootElementName(*this, element->name(), element->attributes());
-    } else if (elementStack_.back() != rootElement_) {
-        // Direct children of the root stay detached: they go to the delegate when they close.
-        elementStack_.back()->addElement(element);
     }
-    elementStack_.push_back(std::move(element));
+    elementStack_.push_back({std::move(element), closedChildren_.size()});
 }
 
 void VQDXMLDocumentParserPX::endElement() {
     flushText();
     if (elementStack_.empty()) return;
-    if (elementStack_.size() == 2)
-        if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidParseTopLevelElement(*this, elementStack_.back());
+    OpenElement& open = elementStack_.back();
+    if (closedChildren_.size() > open.firstChild) {
+        const auto first = closedChildren_.begin() + static_cast<std::ptrdiff_t>(open.firstChild);
+        open.element->setElements(
+            VQDDataElement::Elements(std::make_move_iterator(first), std::make_move_iterator(closedChildren_.end())));
+        closedChildren_.erase(first, closedChildren_.end());
+    }
+    if (elementStack_.size() == 2) {
+        // Direct children of the root stay detached: they go to the delegate whole.
+        if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidParseTopLevelElement(*this, open.element);
+    } else if (elementStack_.size() > 2) {
+        closedChildren_.push_back(std::move(open.element));
+    }
     elementStack_.pop_back();
 }
 
 void VQDXMLDocumentParserPX::characters(const unsigned char* text, int length) {
     std::string_view piece(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    // White space at the start of a piece is trimmed anyway, and with nothing pending, white space
+    // alone adds nothing whether it came from a reference or not: most runs between tags end here.
+    if (pendingText_.empty() && withoutLeadingSpace(piece).empty()) return;
     if (!isReference(text)) {
+        if (pendingText_.empty()) piece = withoutLeadingSpace(piece);
         pendingText_.append(piece);
         return;
     }
@@ -371,15 +399,14 @@ void VQDXMLDocumentParserPX::addPiece(std::string_view piece) {
     if (elementStack_.empty()) return;
     // ASCII white space is stripped here; the Unicode-aware trim is needed only when a
     // non-ASCII character is left at either end.
-    auto isAsciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!piece.empty() && isAsciiSpace(piece.front())) piece.remove_prefix(1);
+    piece = withoutLeadingSpace(piece);
     while (!piece.empty() && isAsciiSpace(piece.back())) piece.remove_suffix(1);
     if (piece.empty()) return;
     if (static_cast<unsigned char>(piece.front()) < 0x80 && static_cast<unsigned char>(piece.back()) < 0x80) {
-        elementStack_.back()->appendToBody(piece);
+        elementStack_.back().element->appendToBody(piece);
         return;
     }
-    if (auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece)) elementStack_.back()->appendToBody(*trimmed);
+    if (auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece)) elementStack_.back().element->appendToBody(*trimmed);
 }
 
 void VQDXMLDocumentParserPX::fail(platform::Error error) {

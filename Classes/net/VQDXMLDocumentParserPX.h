@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/net/VQDDataElement.h"
+#include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDXMLDocumentParserPXDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
@@ -90,7 +91,15 @@ private:
     enum class Intake { Sniffing, Streaming, Holding };
     Intake intake_ = Intake::Sniffing;
     platform::Data held_;
-    std::vector<std::shared_ptr<VQDDataElement>> elementStack_;
+    struct OpenElement {
+        std::shared_ptr<VQDDataElement> element;
+        std::size_t firstChild; // into closedChildren_
+    };
+    std::vector<OpenElement> elementStack_;
+    // Closed children of the open elements, in document order: each child list is made at its
+    // parent's close, in one allocation of its final size.
+    std::vector<std::shared_ptr<VQDDataElement>> closedChildren_;
+    VQDDataElementBlocks::Handle blocks_; // where this parse's elements live
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     std::string pendingText_; // text since the last piece boundary

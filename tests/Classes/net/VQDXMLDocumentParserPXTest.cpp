@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -60,12 +61,15 @@ std::shared_ptr<Recorder> parse(const platform::Data& xml) {
     return recorder;
 }
 
-std::shared_ptr<Recorder> parseByteByByte(const platform::Data& xml) {
+std::shared_ptr<Recorder> parseInPieces(const platform::Data& xml, std::size_t piece) {
     auto recorder = std::make_shared<Recorder>();
     std::size_t next = 0;
     auto stream = [&]() -> platform::Data {
-        if (next == xml.size()) return {};
-        return {xml[next++]};
+        const std::size_t length = std::min(piece, xml.size() - next);
+        platform::Data chunk(xml.begin() + static_cast<std::ptrdiff_t>(next),
+                             xml.begin() + static_cast<std::ptrdiff_t>(next + length));
+        next += length;
+        return chunk;
     };
     VQDXMLDocumentParserPX::parserWithXMLStream(stream, recorder)->parse();
     return recorder;
@@ -90,6 +94,66 @@ TEST(VQDXMLDocumentParserPXTest, HandsOverTheRootsChildrenWholeAndInOrder) {
     // Deeper elements are linked to their parents.
     auto feature = r->topLevel[2]->objectInElementsAtIndex(0);
     EXPECT_EQ(feature->containerElement(), r->topLevel[2]);
+}
+
+TEST(VQDXMLDocumentParserPXTest, NestedChildListsKeepDocumentOrderAndLinks) {
+    // Children close at several depths before their parents: each list must get exactly its own.
+    auto r = parse(bytes("<r><a><b><c/><d>t</d></b><e/><f><g><h/></g></f></a><i/><j><k/><l/></j></r>"));
+    ASSERT_EQ(r->topLevel.size(), 3u);
+    EXPECT_EQ(r->topLevel[0]->xmlStringRepresentationWithLineBreaks(false, "", false),
+              "<a><b><c /><d>t</d></b><e /><f><g><h /></g></f></a>");
+    EXPECT_EQ(r->topLevel[2]->xmlStringRepresentationWithLineBreaks(false, "", false), "<j><k /><l /></j>");
+    // A leaf has no child list at all, as an element made with the plain constructor.
+    EXPECT_FALSE(r->topLevel[1]->innerElements().has_value());
+    auto h = r->topLevel[0]->objectInElementsAtIndex(2)->objectInElementsAtIndex(0)->objectInElementsAtIndex(0);
+    EXPECT_FALSE(h->innerElements().has_value());
+    EXPECT_EQ(h->depth(), 3u);
+    EXPECT_EQ(h->rootElement(), r->topLevel[0]);
+}
+
+TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParses) {
+    // Enough elements to fill several blocks of element storage; the last one has no children.
+    auto document = [](const std::string& tag) {
+        std::string xml = "<r>";
+        for (int i = 0; i < 600; ++i) {
+            const std::string n = std::to_string(i);
+            xml += "<" + tag + " n=\"" + n + "\"><leaf>" + tag + " " + n + "</leaf></" + tag + ">";
+        }
+        return bytes(xml + "<solo>" + tag + " alone</solo></r>");
+    };
+    auto text = [](const std::shared_ptr<VQDDataElement>& e) {
+        return e->xmlStringRepresentationWithLineBreaks(false, "", false);
+    };
+    std::shared_ptr<VQDDataElement> first, leaf, solo;
+    std::string firstText, leafText;
+    {
+        auto r = parse(document("a"));
+        ASSERT_EQ(r->topLevel.size(), 601u);
+        first = r->topLevel.front();
+        leaf = r->topLevel[599]->objectInElementsAtIndex(0);
+        solo = r->topLevel.back();
+        firstText = text(first);
+        leafText = text(leaf);
+        EXPECT_EQ(leaf->containerElement(), r->topLevel[599]);
+    } // the parser, the recorder and every other element are gone
+    EXPECT_EQ(leaf->containerElement(), nullptr);
+
+    // Later parses must not reuse the storage kept elements live in.
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(parse(document("b"))->topLevel.size(), 601u);
+    EXPECT_EQ(text(first), firstText);
+    EXPECT_EQ(text(leaf), leafText);
+
+    // Released on another thread than the one that parsed it, with a weak reference left over
+    // for a while: the one element left still holds the storage, through parses on this thread
+    // and another.
+    std::weak_ptr<VQDDataElement> watcher = first;
+    std::thread([kept = std::move(first)]() mutable { kept.reset(); }).join();
+    EXPECT_TRUE(watcher.expired());
+    watcher.reset();
+    leaf.reset();
+    std::thread([&] { EXPECT_EQ(parse(document("c"))->topLevel.size(), 601u); }).join();
+    EXPECT_EQ(parse(document("d"))->topLevel.size(), 601u);
+    EXPECT_EQ(text(solo), "<solo>a alone</solo>");
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
@@ -131,8 +195,20 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
 
     for (const char* name : {"session.xml", "markup.xml", "text_pieces.xml"}) {
         platform::Data xml = fixture(name);
-        EXPECT_EQ(parseByteByByte(xml)->summary(), parse(xml)->summary()) << name;
+        EXPECT_EQ(parseInPieces(xml, 1)->summary(), parse(xml)->summary()) << name;
     }
+
+    // Several input chunks and several blocks of element storage, nested lists included.
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>";
+    for (int i = 0; page.size() < 3 * VQDXMLDocumentParserPX::ChunkSize; ++i) {
+        const std::string n = std::to_string(i);
+        page += "<section n=\"" + n + "\"><item id=\"" + n + "&amp;x\"><title>Song " + n +
+                " &amp; caf\xc3\xa9</title><image url=\"u" + n + "\"/></item><item/></section>\n";
+    }
+    const platform::Data xml = bytes(page + "</page>");
+    const auto whole = parse(xml);
+    EXPECT_FALSE(whole->error);
+    for (std::size_t piece : {997, 4096}) EXPECT_EQ(parseInPieces(xml, piece)->summary(), whole->summary()) << piece;
 }
 
 TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces) {
@@ -147,24 +223,19 @@ TEST(VQDXMLDocumentParserPXTest, AnyEncodingLabelGivesTheSameTreeOrErrorInPieces
             const platform::Data xml = bytes(text);
             const auto whole = parse(xml);
             for (std::size_t piece : {1, 5, 7}) {
-                auto recorder = std::make_shared<Recorder>();
-                std::size_t next = 0;
-                VQDXMLDocumentParserPX::parserWithXMLStream(
-                    [&]() -> platform::Data {
-                        const std::size_t length = std::min(piece, xml.size() - next);
-                        platform::Data chunk(xml.begin() + next, xml.begin() + next + length);
-                        next += length;
-                        return chunk;
-                    },
-                    recorder)
-                    ->parse();
+                const auto recorder = parseInPieces(xml, piece);
                 EXPECT_EQ(recorder->error.has_value(), whole->error.has_value()) << label << " in pieces of " << piece;
-                if (!whole->error) EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+                if (!whole->error) {
+                    EXPECT_EQ(recorder->summary(), whole->summary()) << label << " in pieces of " << piece;
+                }
                 EXPECT_EQ(recorder->events.back(), "end");
             }
-            if (value.find('\xcf') != std::string::npos && std::string(label) == "UTF.8")
+            if (value.find('\xcf') != std::string::npos && std::string(label) == "UTF.8") {
                 EXPECT_TRUE(whole->error) << whole->summary();
-            if (!whole->error) EXPECT_EQ(whole->topLevel.size(), 2u) << label;
+            }
+            if (!whole->error) {
+                EXPECT_EQ(whole->topLevel.size(), 2u) << label;
+            }
         }
 }
 
