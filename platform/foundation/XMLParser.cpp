@@ -1,6 +1,7 @@
 #include "platform/foundation/XMLParser.h"
 
 #include <libxml/entities.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -96,6 +97,15 @@ struct XMLParser::Callbacks {
                           std::move(info)));
     }
 
+    // Bytes that do not convert from the document's encoding are reported without the parser's
+    // context, so the handler above never hears of them; libxml2 then goes on with what it
+    // converted, or halts. Either way the document is not what was sent.
+    static void conversionError(void* context, xmlErrorPtr error) {
+        if (!error) return;
+        if (error->domain == XML_FROM_I18N || (error->domain == XML_FROM_IO && error->code == XML_IO_ENCODER))
+            self(context).failUnconvertible();
+    }
+
     static xmlSAXHandler handler() {
         xmlSAXHandler sax;
         std::memset(&sax, 0, sizeof sax);
@@ -133,6 +143,11 @@ bool XMLParser::parse() {
         fail(Error(ErrorDomain, XML_ERR_NO_MEMORY, "cannot create the XML parser"));
     } else {
         xmlCtxtUseOptions(context_, XML_PARSE_NONET);
+        // This thread's handler for errors raised without a context, put back afterwards (a
+        // delegate may parse another document from inside a callback).
+        const xmlStructuredErrorFunc previousHandler = xmlStructuredError;
+        void* const previousContext = xmlStructuredErrorContext;
+        xmlSetStructuredErrorFunc(this, &Callbacks::conversionError);
         if (data_) {
             std::size_t offset = 0;
             do {
@@ -149,6 +164,7 @@ bool XMLParser::parse() {
                 if (chunk.empty()) break;
             }
         }
+        xmlSetStructuredErrorFunc(previousContext, previousHandler);
         lastLine_ = context_->input ? context_->input->line : lastLine_;
         lastColumn_ = context_->input ? context_->input->col : lastColumn_;
         if (context_->myDoc) xmlFreeDoc(context_->myDoc); // where libxml2 keeps declarations in SAX mode
@@ -172,14 +188,8 @@ void XMLParser::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
         int part = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
         length -= static_cast<std::size_t>(part);
         xmlParseChunk(context_, reinterpret_cast<const char*>(bytes), part, last && length == 0);
-        if (context_->disableSAX && !stopped()) {
-            // libxml2 halts on bytes it cannot convert from the document's encoding without a
-            // word to the handler; otherwise the events so far would pass as a whole document.
-            lastLine_ = context_->input ? context_->input->line : lastLine_;
-            lastColumn_ = context_->input ? context_->input->col : lastColumn_;
-            fail(Error(ErrorDomain, XML_ERR_INVALID_ENCODING, "the document's bytes do not match its encoding",
-                       {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
-        }
+        // A halt without an error event: the events so far must not pass as a whole document.
+        if (context_->disableSAX && !stopped()) failUnconvertible();
         bytes += part;
     } while (length > 0 && !stopped());
     if (stopped() && !reported_) {
@@ -205,6 +215,14 @@ long XMLParser::lineNumber() const {
 long XMLParser::columnNumber() const {
     if (context_ && !stopped() && context_->input) return context_->input->col;
     return lastColumn_;
+}
+
+void XMLParser::failUnconvertible() {
+    if (stopped()) return;
+    lastLine_ = context_ && context_->input ? context_->input->line : lastLine_;
+    lastColumn_ = context_ && context_->input ? context_->input->col : lastColumn_;
+    fail(Error(ErrorDomain, XML_ERR_INVALID_ENCODING, "the document's bytes do not match its encoding",
+               {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
 }
 
 void XMLParser::fail(Error error) {

@@ -66,6 +66,7 @@ private:
     void feed(const std::uint8_t* bytes, std::size_t length, bool last);
     bool stopped() const { return parserError_.has_value(); }
     void fail(Error error);
+    void failUnconvertible();
     void startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount, const char** namespaces,
                       int attributeCount, const char** attributes);
     void endElement(const char* localName, const char* prefix, const char* uri);

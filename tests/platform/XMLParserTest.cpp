@@ -209,6 +209,8 @@ TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {
     const std::string documents[] = {
         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<r a=\"1\">\n<t n\xFC=\"x\"/></r>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\">\n<t n\xFC=\"x\"/></r>",
+        // whole, libxml2 converted up to the bad bytes and ended the root as if nothing followed
+        "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<r a=\"1\">\n<t/></r>\n" + std::string(40, '\0'),
     };
     for (const std::string& xml : documents) {
         for (std::size_t chunk : {1 << 16, 1, 3, 7}) {
