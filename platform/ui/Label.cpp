@@ -44,8 +44,7 @@ TextLayoutOptions Label::options(double width, int lines) const {
     return o;
 }
 
-TextMetrics Label::fittedMetrics(const Rect& bounds) const {
-    AttributedString text = attributedText();
+TextMetrics Label::fittedMetrics(const AttributedString& text, const Rect& bounds) const {
     TextMetrics m = TextLayout::measure(text, options(bounds.width(), numberOfLines_));
     if (m.lineCount > 1 && m.size.height > bounds.height() + 0.5) {
         // Only the lines that fit the height are shown.
@@ -55,7 +54,7 @@ TextMetrics Label::fittedMetrics(const Rect& bounds) const {
     return m;
 }
 
-TextMetrics Label::textMetrics() const { return fittedMetrics(bounds()); }
+TextMetrics Label::textMetrics() const { return fittedMetrics(attributedText(), bounds()); }
 
 Rect Label::textRectForBounds(const Rect& bounds, int numberOfLines) const {
     TextMetrics m = TextLayout::measure(attributedText(), options(bounds.width(), numberOfLines));
@@ -70,10 +69,11 @@ Size Label::sizeThatFits(Size size) const {
 }
 
 void Label::drawRect(cairo_t* cr, const Rect& rect) {
-    TextMetrics m = fittedMetrics(bounds());
+    const AttributedString text = attributedText();
+    TextMetrics m = fittedMetrics(text, bounds());
     double top = bounds().y() + std::max(0.0, (bounds().height() - m.size.height) / 2);
     TextLayoutOptions o = options(bounds().width(), m.lineCount);
-    TextLayout::draw(cr, attributedText(), {bounds().x(), top, bounds().width(), m.size.height}, o);
+    TextLayout::draw(cr, text, {bounds().x(), top, bounds().width(), m.size.height}, o);
 }
 
 std::string Label::dumpState() const {

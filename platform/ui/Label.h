@@ -56,7 +56,7 @@ public:
 
 private:
     TextLayoutOptions options(double width, int lines) const;
-    TextMetrics fittedMetrics(const Rect& bounds) const;
+    TextMetrics fittedMetrics(const AttributedString& text, const Rect& bounds) const;
 
     std::string text_;
     std::optional<AttributedString> attributed_;

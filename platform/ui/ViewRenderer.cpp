@@ -124,8 +124,11 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
         roundedRect(cr, b, view.cornerRadius());
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    if (view.clipsToBounds()) {
+    // The clip holds for the content and the subviews, not for the border. Each subview
+    // keeps its own state, so an unclipped view saves only around its own drawing.
+    const bool clips = view.clipsToBounds();
+    if (clips) {
+        cairo_save(cr);
         roundedRect(cr, b, view.cornerRadius());
         cairo_clip(cr);
     }
@@ -133,7 +136,7 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     view.drawRect(cr, b);
     cairo_restore(cr);
     for (const ViewPtr& subview : view.subviews()) draw(*subview, cr);
-    cairo_restore(cr);
+    if (clips) cairo_restore(cr);
 
     // The border lies inside the bounds, above the content.
     if (view.borderWidth() > 0 && view.borderColor() && setSource(cr, *view.borderColor())) {

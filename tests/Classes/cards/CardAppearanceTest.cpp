@@ -1,5 +1,6 @@
 #include "Classes/cards/VQFTableSectionRowCatalog.h"
 #include "Classes/cards/VQUCardAppearanceDescriptor.h"
+#include "Classes/cards/VQUCardTableCellAppearanceOverride.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUHexColor.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -56,6 +57,10 @@ TEST(CardAppearanceDescriptor, ColourSettersLowerCaseKeepUnreadableTextAndClearO
         d.setBackgroundColorWithHexString(c.text);
         d.setBorderColorWithHexString(c.text);
         d.setOutsideBackgroundColorWithHexString(c.text);
+        VQUCardTableCellAppearanceOverride override;
+        override.setBackgroundColorWithHexString(c.text);
+        EXPECT_EQ(override.backgroundColorHexString(), c.storedHex);
+        EXPECT_EQ(bool(override.backgroundColor()), c.hasColour);
         EXPECT_EQ(d.backgroundColorHexString(), c.storedHex);
         EXPECT_EQ(d.borderColorHexString(), c.storedHex);
         EXPECT_EQ(d.outsideBackgroundColorHexString(), c.storedHex);
