@@ -17,6 +17,8 @@ public:
     // Adds an address not yet in the table; null is never stored.
     void insert(const void* address, std::uint64_t value);
     std::size_t size() const { return size_; }
+    // Forgets every address but keeps the storage.
+    void clear();
 
 private:
     struct Slot {

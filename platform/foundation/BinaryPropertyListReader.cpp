@@ -45,7 +45,7 @@ public:
         --budget_;
         const Kind kind = list_.kind(index);
         if (kind != Kind::Array && kind != Kind::Dictionary) {
-            if (!list_.scalar(index, out)) return corrupt("Property list holds invalid text or an object without a plain value.");
+            if (!list_.scalar(index, out)) return corrupt("Property list holds invalid text or a null.");
             return {};
         }
         if (depth >= BinaryPropertyListReader::kMaxDepth) return corrupt("Property list nests too deeply.");
@@ -298,6 +298,7 @@ bool BinaryPropertyListReader::scalar(Index index, Value& out) const {
     switch (kind(index)) {
     case Kind::Bool: out = Value(boolean(index)); return true;
     case Kind::Integer: out = Value(integer(index)); return true;
+    case Kind::UID: out = Value(static_cast<std::int64_t>(uid(index))); return true; // what a keyed archive's links read as
     case Kind::Real: out = Value(real(index)); return true;
     case Kind::Date: out = Value(Date(real(index))); return true;
     case Kind::Data: {

@@ -56,10 +56,10 @@ public:
     // The value under a key of a dictionary; the first one when a key repeats.
     std::optional<Index> find(Index dictionary, std::string_view key) const;
 
-    // A scalar's value into `out`; false for containers, UIDs, nulls and invalid text.
+    // A scalar's value into `out` (a UID gives its number); false for containers, nulls and invalid text.
     bool scalar(Index index, Value& out) const;
     // The object and everything under it as a Value. Fails on nesting deeper than kMaxDepth, a
-    // container that holds itself, invalid text, UIDs (no plain value) and shared containers
+    // container that holds itself, invalid text, nulls and shared containers
     // that would expand far beyond the file.
     Result<Value> value(Index index) const;
 

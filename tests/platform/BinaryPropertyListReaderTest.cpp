@@ -98,23 +98,25 @@ TEST(BinaryPropertyListReader, ReadsWhatTheLibraryReads) {
     EXPECT_FALSE(list->text(*real));
 }
 
-// Forms other writers use: four-byte reals, sixteen-byte integers, sets, wide keys.
+// Forms other writers use: four-byte reals, sixteen-byte integers, sets, wide keys; and UIDs.
 TEST(BinaryPropertyListReader, ReadsTheFormatsOtherForms) {
     Data sixteen{0x14};
     putBig(sixteen, 0, 8);
     putBig(sixteen, 42, 8);
     const Data bytes = bplist({{0xD1, 1, 2},
                                {0x62, 0x00, 'k', 0x00, 'e'},
-                               {0xA4, 3, 4, 5, 6},
+                               {0xA5, 3, 4, 5, 6, 8},
                                {0x22, 0x3F, 0xC0, 0x00, 0x00},
                                sixteen,
                                {0xC1, 7},
                                {0x62, 0xD8, 0x3C, 0xDF, 0xB5},
-                               {0x33, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}});
+                               {0x33, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0},
+                               {0x81, 0x01, 0x02}});
     auto value = PropertyList::valueFromData(bytes);
     ASSERT_TRUE(value.ok()) << value.error().description;
     EXPECT_EQ(*value, Value(Dictionary{{"ke", Value(Array{Value(1.5), Value(42), Value(Array{Value(Date(1.0))}),
-                                                          Value("\xF0\x9F\x8E\xB5")})}}));
+                                                          Value("\xF0\x9F\x8E\xB5"), Value(258)})}}))
+        << "a UID reads as its number";
 }
 
 TEST(BinaryPropertyListReader, DamagedListsAnswerAnError) {
@@ -182,7 +184,7 @@ TEST(BinaryPropertyListReader, DamagedListsAnswerAnError) {
         {"shared arrays doubling sixty times", bplist(bomb, wide), true},
         {"half a surrogate pair", with(2, {0x61, 0xD8, 0x3C}), true},
         {"one-byte text that is not UTF-8", with(2, {0x51, 0xFF}), true},
-        {"UID among plain values", with(1, {0x80, 1}), true},
+        {"null among plain values", with(1, {0x00}), true},
         {"dictionary key that is no text", bplist({{0xD1, 1, 1}, {0x10, 1}}), true},
     };
     for (const Case& c : cases) {

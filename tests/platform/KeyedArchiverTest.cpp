@@ -201,6 +201,31 @@ TEST(KeyedArchive, ContainersOfObjectsKeepIdentity) {
     EXPECT_FALSE(KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(item)).ok());
 }
 
+// archivedData() keeps its tables' storage from one archive to the next on a thread: nothing
+// of an archive shows in the next, and the objects it archived are not kept alive.
+TEST(KeyedArchive, ArchivesInARowMatchFreshOnes) {
+    auto fresh = [](const ArchiveNode& root) {
+        KeyedArchiver archiver;
+        archiver.encodeObject(root, "root");
+        return archiver.encodedData();
+    };
+    Array many;
+    for (int i = 0; i < 20000; ++i) many.push_back(Value("text " + std::to_string(i)));
+    many.push_back(Value(std::string(70000, 'x')));
+    const ArchiveNode large(Value(std::move(many)));
+    auto graph = sampleGraph();
+    std::weak_ptr<ArchiveSampleNode> released = graph;
+    {
+        const ArchiveNode roots[] = {large, ArchiveNode(graph), ArchiveNode(Value("small")), large, ArchiveNode(graph)};
+        for (const ArchiveNode& root : roots) EXPECT_EQ(KeyedArchiver::archivedData(root), fresh(root));
+    }
+    auto decoded = decodeSample(KeyedArchiver::archivedData(graph));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->name, "root");
+    graph.reset();
+    EXPECT_TRUE(released.expired());
+}
+
 TEST(KeyedArchive, SetsAreWrittenAsSetsAndReadAsArrays) {
     KeyedArchiver archiver;
     archiver.encodeSet(Array{"a", "b"}, "ids");
