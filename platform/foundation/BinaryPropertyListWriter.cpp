@@ -206,11 +206,16 @@ Data BinaryPropertyListWriter::write(plist_t root) {
 }
 
 BinaryPropertyListWriter::BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes,
-                                                   std::vector<std::uint64_t>* offsets)
-    : out_{'b', 'p', 'l', 'i', 's', 't', '0', '0'}, offsets_(offsets ? *offsets : ownOffsets_), count_(objectCount),
+                                                   std::vector<std::uint64_t>* offsets, Data buffer)
+    : out_(std::move(buffer)), offsets_(offsets ? *offsets : ownOffsets_), count_(objectCount),
       refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
-    out_.reserve(out_.size() + expectedBytes + 32);
-    adviseLargePages(out_);
+    constexpr std::string_view kHeader = "bplist00";
+    if (out_.capacity() < kHeader.size() + expectedBytes + 32) {
+        out_ = Data();
+        out_.reserve(kHeader.size() + expectedBytes + 32);
+        adviseLargePages(out_);
+    }
+    out_.assign(kHeader.begin(), kHeader.end());
     offsets_.clear();
     offsets_.reserve(objectCount);
 }

@@ -22,8 +22,10 @@ class BinaryPropertyListWriter {
 public:
     static Data write(plist_t root);
 
-    // `offsets` lends storage for the offset table, which the caller keeps for its next list.
-    BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes, std::vector<std::uint64_t>* offsets = nullptr);
+    // `offsets` lends storage for the offset table, which the caller keeps for its next list;
+    // `buffer` gives the output's storage, its contents replaced.
+    BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes, std::vector<std::uint64_t>* offsets = nullptr,
+                             Data buffer = {});
 
     // Each object starts with begin(); objects must come in the order of their numbers.
     void begin();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -43,13 +44,18 @@ KeyedArchiver::Tables& KeyedArchiver::spareTables() {
 }
 
 Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
+    Data out;
+    archive(rootObject, out);
+    return out;
+}
+
+void KeyedArchiver::archive(const ArchiveNode& rootObject, Data& out) {
     // An archive made while encoding this one (from an encodeWithCoder) finds the spare empty.
     KeyedArchiver archiver(std::exchange(spareTables(), Tables{}));
     archiver.encodeObject(rootObject, "root");
-    Data out = archiver.encodedData();
+    archiver.encodeInto(out);
     archiver.t_.clear();
     spareTables() = std::move(archiver.t_);
-    return out;
 }
 
 std::uint32_t KeyedArchiver::intern(std::string_view text) {
@@ -139,9 +145,16 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
         std::vector<std::uint64_t> keys, members;
         keys.reserve(node.map().size());
         members.reserve(node.map().size());
-        for (const auto& [key, item] : node.map()) {
-            keys.push_back(referenceString(key));
-            members.push_back(reference(item));
+        const ArchiveNode::Map& map = node.map();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            // In a large map each new key and object misses the cache: their slots are asked for
+            // one entry ahead.
+            if (auto next = std::next(it); next != map.end()) {
+                t_.texts.prefetch(next->first);
+                if (next->second.isObject()) t_.objectUids.prefetch(next->second.object().get());
+            }
+            keys.push_back(referenceString(it->first));
+            members.push_back(reference(it->second));
         }
         return appendContainer(members, &keys);
     }
@@ -371,6 +384,12 @@ private:
 };
 
 Data KeyedArchiver::encodedData() const {
+    Data out;
+    encodeInto(out);
+    return out;
+}
+
+void KeyedArchiver::encodeInto(Data& output) const {
     // Plain names rather than a structured binding: lambdas below capture them, which clang
     // before 16 refuses for bindings.
     const std::uint32_t version = closing_[0], archiver = closing_[1], name = closing_[2], top = closing_[3],
@@ -422,10 +441,10 @@ Data KeyedArchiver::encodedData() const {
         });
     };
     walk(nullptr);
-    BinaryPropertyListWriter out(numbering.next, numbering.bytes, &t_.offsets);
+    BinaryPropertyListWriter out(numbering.next, numbering.bytes, &t_.offsets, std::move(output));
     walk(&out);
     numbering.textIndex.swap(t_.textIndex);
-    return std::move(out).finish();
+    output = std::move(out).finish();
 }
 
 } // namespace platform

@@ -29,6 +29,9 @@ public:
 
     // The archive of one root: an object, plain values, or arrays and dictionaries of objects.
     static Data archivedData(const ArchiveNode& rootObject);
+    // The same into `out`, reusing its storage: a caller that saves again and again keeps one
+    // buffer rather than mapping fresh memory for each archive.
+    static void archive(const ArchiveNode& rootObject, Data& out);
 
     // Objects are written once: encoding the same object again refers to the first copy.
     void encodeObject(const ArchiveNode& object, std::string_view key);
@@ -52,6 +55,7 @@ public:
 
     // The archive so far, closed with "$archiver", "$version", "$top" and "$objects".
     Data encodedData() const;
+    void encodeInto(Data& out) const;
 
 private:
     // A value stored under a key: plain ones inline, objects by reference, and the lists of

@@ -42,6 +42,10 @@ void TextTable::grow() {
     }
 }
 
+void TextTable::prefetch(std::string_view text) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(text) & (slots_.size() - 1)]);
+}
+
 void TextTable::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     texts_.clear();

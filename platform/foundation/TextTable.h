@@ -16,6 +16,8 @@ public:
     std::uint32_t intern(std::string_view text);
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
     std::size_t size() const { return texts_.size(); }
+    // Starts loading the place a text would take, for an intern() soon after.
+    void prefetch(std::string_view text) const;
     // Forgets every text but keeps the storage, for a table filled again and again.
     void clear();
 

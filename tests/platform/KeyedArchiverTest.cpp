@@ -201,8 +201,8 @@ TEST(KeyedArchive, ContainersOfObjectsKeepIdentity) {
     EXPECT_FALSE(KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(item)).ok());
 }
 
-// archivedData() keeps its tables' storage from one archive to the next on a thread: nothing
-// of an archive shows in the next, and the objects it archived are not kept alive.
+// Archives keep their tables' storage from one to the next on a thread, and archive() reuses
+// its output's: nothing of an archive shows in the next, and no archived object is kept alive.
 TEST(KeyedArchive, ArchivesInARowMatchFreshOnes) {
     auto fresh = [](const ArchiveNode& root) {
         KeyedArchiver archiver;
@@ -217,7 +217,12 @@ TEST(KeyedArchive, ArchivesInARowMatchFreshOnes) {
     std::weak_ptr<ArchiveSampleNode> released = graph;
     {
         const ArchiveNode roots[] = {large, ArchiveNode(graph), ArchiveNode(Value("small")), large, ArchiveNode(graph)};
-        for (const ArchiveNode& root : roots) EXPECT_EQ(KeyedArchiver::archivedData(root), fresh(root));
+        Data kept; // as the data cache saves: one buffer, each archive written over the last
+        for (const ArchiveNode& root : roots) {
+            EXPECT_EQ(KeyedArchiver::archivedData(root), fresh(root));
+            KeyedArchiver::archive(root, kept);
+            EXPECT_EQ(kept, fresh(root));
+        }
     }
     auto decoded = decodeSample(KeyedArchiver::archivedData(graph));
     ASSERT_TRUE(decoded);
