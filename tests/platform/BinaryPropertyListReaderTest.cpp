@@ -15,7 +15,7 @@ using Reader = BinaryPropertyListReader;
 namespace {
 
 void putBig(Data& out, std::uint64_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (std::size_t i = width; i-- > 0;) out.push_back(i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
 }
 
 // A list assembled object by object, so each case can damage one part of the layout.
