@@ -3,7 +3,8 @@
 // BM_PlistToBin is the library's own binary writer over the same tree, for comparison.
 // "faults" counts the page faults per entry in the timed loop: memory the allocator handed back
 // to the system between runs and takes again. On a virtual machine each costs microseconds and
-// can dominate the largest size while the work itself stays linear.
+// can dominate the largest size while the work itself stays linear: the archiver keeps its
+// tables between saves, and the cache keeps the output buffer.
 // Each case runs once untimed first and for at least a second: the figures are the steady state
 // of a program that saves every minute, not the heap's first growth.
 #include "Classes/net/VQDDataCacheRecord.h"
@@ -48,7 +49,21 @@ void setCounters(benchmark::State& state, long faultsBefore) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// As the cache saves: into the one buffer it keeps for the index.
 void BM_DataCacheIndexSave(benchmark::State& state) {
+    const platform::ArchiveNode root = index(int(state.range(0)));
+    platform::Data bytes;
+    platform::KeyedArchiver::archive(root, bytes);
+    const long faults = minorFaults();
+    for (auto _ : state) {
+        platform::KeyedArchiver::archive(root, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    setCounters(state, faults);
+}
+
+// A save into fresh memory each time, as callers that keep no buffer make.
+void BM_DataCacheIndexSaveFresh(benchmark::State& state) {
     const platform::ArchiveNode root = index(int(state.range(0)));
     benchmark::DoNotOptimize(platform::KeyedArchiver::archivedData(root));
     const long faults = minorFaults();
@@ -87,5 +102,6 @@ void BM_PlistToBin(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DataCacheIndexSave)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCacheIndexSaveFresh)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCacheIndexLoad)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlistToBin)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

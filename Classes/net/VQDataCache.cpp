@@ -320,11 +320,11 @@ void VQDataCache::saveMetadataWithCompletionHandler(Completion completion) {
         for (const auto& [url, record] : self->records_) snapshot.emplace(url, record->copy());
         auto folder = self->cacheDirectoryPath_;
         // The file is written off the queue, from the snapshot.
-        self->writeQueue_->async([folder, snapshot = std::move(snapshot), completion] {
+        self->writeQueue_->async([folder, snapshot = std::move(snapshot), completion, bytes = self->indexBytes_] {
             if (folder) {
-                Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode::fromObjectMap(snapshot));
+                platform::KeyedArchiver::archive(platform::ArchiveNode::fromObjectMap(snapshot), *bytes);
                 // A failed write keeps the previous index; the next save writes the whole snapshot again.
-                (void)FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, archive);
+                (void)FileManager::writeAtomically(fs::path(*folder) / kIndexFileName, *bytes);
             }
             if (completion) completion();
         });

@@ -85,6 +85,8 @@ private:
     std::shared_ptr<platform::DispatchQueue> queue_;
     // Index writes leave in the order their snapshots were taken, so an older one never lands last.
     std::shared_ptr<platform::DispatchQueue> writeQueue_;
+    // The index as last written, on writeQueue_ only: each save reuses its storage.
+    std::shared_ptr<platform::Data> indexBytes_ = std::make_shared<platform::Data>();
     std::optional<std::string> cacheDirectoryPath_; // set once, before any queued work
     std::map<std::string, RecordPtr> records_;
     std::optional<platform::Date> lastSaveTime_;

@@ -27,6 +27,15 @@ void AddressTable::insert(const void* address, std::uint64_t value) {
     ++size_;
 }
 
+void AddressTable::prefetch(const void* address) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(address) & (slots_.size() - 1)]);
+}
+
+void AddressTable::clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    size_ = 0;
+}
+
 void AddressTable::place(const Slot& slot) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hashOf(slot.address) & mask;

@@ -17,6 +17,10 @@ public:
     // Adds an address not yet in the table; null is never stored.
     void insert(const void* address, std::uint64_t value);
     std::size_t size() const { return size_; }
+    // Starts loading the slot an address would take, for a find() or insert() soon after.
+    void prefetch(const void* address) const;
+    // Forgets every address but keeps the storage.
+    void clear();
 
 private:
     struct Slot {

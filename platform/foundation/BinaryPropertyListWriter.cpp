@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unordered_map>
 #include <vector>
 
@@ -172,6 +173,15 @@ void putScalar(BinaryPropertyListWriter& out, plist_t node) {
     }
 }
 
+// A large list is written once, front to back, into memory the system has not mapped yet:
+// large pages take one fault per 2 MB where small ones take one per 4 KB.
+void adviseLargePages(const Data& buffer) {
+    constexpr std::uintptr_t kLarge = 2 << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + buffer.capacity()) & ~(kLarge - 1);
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 Data BinaryPropertyListWriter::write(plist_t root) {
@@ -195,9 +205,18 @@ Data BinaryPropertyListWriter::write(plist_t root) {
     return std::move(out).finish();
 }
 
-BinaryPropertyListWriter::BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes)
-    : out_{'b', 'p', 'l', 'i', 's', 't', '0', '0'}, count_(objectCount), refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
-    out_.reserve(out_.size() + expectedBytes + 32);
+BinaryPropertyListWriter::BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes,
+                                                   std::vector<std::uint64_t>* offsets, Data buffer)
+    : out_(std::move(buffer)), offsets_(offsets ? *offsets : ownOffsets_), count_(objectCount),
+      refSize_(widthFor(objectCount ? objectCount - 1 : 0)) {
+    constexpr std::string_view kHeader = "bplist00";
+    if (out_.capacity() < kHeader.size() + expectedBytes + 32) {
+        out_ = Data();
+        out_.reserve(kHeader.size() + expectedBytes + 32);
+        adviseLargePages(out_);
+    }
+    out_.assign(kHeader.begin(), kHeader.end());
+    offsets_.clear();
     offsets_.reserve(objectCount);
 }
 

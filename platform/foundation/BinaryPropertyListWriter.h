@@ -22,7 +22,10 @@ class BinaryPropertyListWriter {
 public:
     static Data write(plist_t root);
 
-    BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes);
+    // `offsets` lends storage for the offset table, which the caller keeps for its next list;
+    // `buffer` gives the output's storage, its contents replaced.
+    BinaryPropertyListWriter(std::uint64_t objectCount, std::size_t expectedBytes, std::vector<std::uint64_t>* offsets = nullptr,
+                             Data buffer = {});
 
     // Each object starts with begin(); objects must come in the order of their numbers.
     void begin();
@@ -47,7 +50,8 @@ private:
     void marker(std::uint8_t type, std::uint64_t length);
 
     Data out_;
-    std::vector<std::uint64_t> offsets_;
+    std::vector<std::uint64_t> ownOffsets_;
+    std::vector<std::uint64_t>& offsets_;
     std::uint64_t count_;
     std::size_t refSize_;
 };

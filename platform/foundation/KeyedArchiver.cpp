@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bit>
+#include <iterator>
+#include <utility>
 
 namespace platform {
 
@@ -14,20 +16,51 @@ std::string KeyedArchiver::archiveKey(std::string_view key) {
     return out;
 }
 
-KeyedArchiver::KeyedArchiver()
-    : closing_{intern("$version"), intern("$archiver"), intern("NSKeyedArchiver"), intern("$top"), intern("$objects")} {
+KeyedArchiver::KeyedArchiver() : KeyedArchiver(Tables{}) {}
+
+KeyedArchiver::KeyedArchiver(Tables tables)
+    : t_(std::move(tables)), closing_{intern("$version"), intern("$archiver"), intern("NSKeyedArchiver"), intern("$top"),
+                                      intern("$objects")} {
     append({Object::Kind::Text, intern("$null"), kNone});
 }
 
+void KeyedArchiver::Tables::clear() {
+    objects.clear();
+    fields.clear();
+    pool.clear();
+    values.clear();
+    texts.clear();
+    textUids.clear();
+    objectUids.clear();
+    keepAlive.clear();
+    textIndex.clear();
+    starts.clear();
+    offsets.clear();
+}
+
+KeyedArchiver::Tables& KeyedArchiver::spareTables() {
+    thread_local Tables spare;
+    return spare;
+}
+
 Data KeyedArchiver::archivedData(const ArchiveNode& rootObject) {
-    KeyedArchiver archiver;
+    Data out;
+    archive(rootObject, out);
+    return out;
+}
+
+void KeyedArchiver::archive(const ArchiveNode& rootObject, Data& out) {
+    // An archive made while encoding this one (from an encodeWithCoder) finds the spare empty.
+    KeyedArchiver archiver(std::exchange(spareTables(), Tables{}));
     archiver.encodeObject(rootObject, "root");
-    return archiver.encodedData();
+    archiver.encodeInto(out);
+    archiver.t_.clear();
+    spareTables() = std::move(archiver.t_);
 }
 
 std::uint32_t KeyedArchiver::intern(std::string_view text) {
-    const std::uint32_t id = texts_.intern(text);
-    if (id == textUids_.size()) textUids_.push_back(0);
+    const std::uint32_t id = t_.texts.intern(text);
+    if (id == t_.textUids.size()) t_.textUids.push_back(0);
     return id;
 }
 
@@ -36,24 +69,24 @@ std::uint32_t KeyedArchiver::internKey(std::string_view key) {
 }
 
 void KeyedArchiver::setEntry(Object& dictionary, std::uint32_t key, Slot value) {
-    for (std::uint32_t f = dictionary.first; f != kNone; f = fields_[f].next) {
-        if (fields_[f].key == key) {
-            fields_[f].value = value;
+    for (std::uint32_t f = dictionary.first; f != kNone; f = t_.fields[f].next) {
+        if (t_.fields[f].key == key) {
+            t_.fields[f].value = value;
             return;
         }
     }
-    const auto index = static_cast<std::uint32_t>(fields_.size());
-    fields_.push_back({key, kNone, value});
+    const auto index = static_cast<std::uint32_t>(t_.fields.size());
+    t_.fields.push_back({key, kNone, value});
     if (dictionary.last == kNone)
         dictionary.first = index;
     else
-        fields_[dictionary.last].next = index;
+        t_.fields[dictionary.last].next = index;
     dictionary.last = index;
 }
 
 void KeyedArchiver::set(std::string_view key, Slot value) {
     const std::uint32_t id = internKey(key);
-    setEntry(current_ == kTop ? top_ : objects_[current_], id, value);
+    setEntry(current_ == kTop ? top_ : t_.objects[current_], id, value);
 }
 
 void KeyedArchiver::encodeObject(const ArchiveNode& object, std::string_view key) { set(key, uidSlot(reference(object))); }
@@ -90,13 +123,13 @@ void KeyedArchiver::encodeDouble(double value, std::string_view key) {
 void KeyedArchiver::encodeBool(bool value, std::string_view key) { set(key, {Slot::Kind::Bool, 0, value ? 1u : 0u}); }
 
 std::uint64_t KeyedArchiver::append(Object object) {
-    objects_.push_back(object);
-    return objects_.size() - 1;
+    t_.objects.push_back(object);
+    return t_.objects.size() - 1;
 }
 
 KeyedArchiver::Slot KeyedArchiver::run(Slot::Kind kind, const std::vector<std::uint64_t>& items) {
-    Slot slot{kind, static_cast<std::uint32_t>(items.size()), pool_.size()};
-    pool_.insert(pool_.end(), items.begin(), items.end());
+    Slot slot{kind, static_cast<std::uint32_t>(items.size()), t_.pool.size()};
+    t_.pool.insert(t_.pool.end(), items.begin(), items.end());
     return slot;
 }
 
@@ -112,9 +145,16 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
         std::vector<std::uint64_t> keys, members;
         keys.reserve(node.map().size());
         members.reserve(node.map().size());
-        for (const auto& [key, item] : node.map()) {
-            keys.push_back(referenceString(key));
-            members.push_back(reference(item));
+        const ArchiveNode::Map& map = node.map();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            // In a large map each new key and object misses the cache: their slots are asked for
+            // one entry ahead.
+            if (auto next = std::next(it); next != map.end()) {
+                t_.texts.prefetch(next->first);
+                if (next->second.isObject()) t_.objectUids.prefetch(next->second.object().get());
+            }
+            keys.push_back(referenceString(it->first));
+            members.push_back(reference(it->second));
         }
         return appendContainer(members, &keys);
     }
@@ -148,8 +188,8 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
     case Value::Type::Integer:
     case Value::Type::Real:
     case Value::Type::Data:
-        values_.push_back(value);
-        return append({Object::Kind::Value, static_cast<std::uint32_t>(values_.size() - 1), kNone});
+        t_.values.push_back(value);
+        return append({Object::Kind::Value, static_cast<std::uint32_t>(t_.values.size() - 1), kNone});
     case Value::Type::Date: {
         Object dict;
         setEntry(dict, intern("NS.time"),
@@ -178,12 +218,12 @@ std::uint64_t KeyedArchiver::referenceValue(const Value& value) {
 
 std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) {
     if (!object) return 0;
-    if (const std::uint64_t known = objectUids_.find(object.get()); known != AddressTable::kMissing) return known;
+    if (const std::uint64_t known = t_.objectUids.find(object.get()); known != AddressTable::kMissing) return known;
 
     // Registered before its members are written, so links back to it (cycles) find it.
     const std::uint64_t uid = append(Object{});
-    objectUids_.insert(object.get(), uid);
-    keepAlive_.push_back(object);
+    t_.objectUids.insert(object.get(), uid);
+    t_.keepAlive.push_back(object);
 
     const std::size_t outer = current_;
     current_ = uid;
@@ -191,14 +231,14 @@ std::uint64_t KeyedArchiver::referenceObject(const ArchiveNode::Object& object) 
     current_ = outer;
     const std::uint64_t classUid = referenceClass(object->classHierarchy());
     // Looked up after encoding: the object table may have moved.
-    setEntry(objects_[uid], intern("$class"), uidSlot(classUid));
+    setEntry(t_.objects[uid], intern("$class"), uidSlot(classUid));
     return uid;
 }
 
 std::uint64_t KeyedArchiver::referenceString(std::string_view string) {
     const std::uint32_t id = intern(string);
-    if (textUids_[id] == 0) textUids_[id] = append({Object::Kind::Text, id, kNone});
-    return textUids_[id];
+    if (t_.textUids[id] == 0) t_.textUids[id] = append({Object::Kind::Text, id, kNone});
+    return t_.textUids[id];
 }
 
 template <typename Names>
@@ -243,10 +283,10 @@ public:
 
     void text(std::uint32_t id) {
         const bool isNew = n_.textIndex[id] == n_.next || (!out_ && n_.textIndex[id] == Numbering::kUnset);
-        n_.text(id, a_.texts_.text(id).size(), !out_);
+        n_.text(id, a_.t_.texts.text(id).size(), !out_);
         if (isNew && out_) {
             out_->begin();
-            out_->text(a_.texts_.text(id));
+            out_->text(a_.t_.texts.text(id));
         }
     }
 
@@ -279,17 +319,17 @@ public:
                 // A run of UIDs is written as the objects just after the array, in order.
                 std::uint64_t member = n_.next;
                 for (std::uint32_t i = 0; i < s.count; ++i)
-                    out_->reference(s.kind == Kind::UIDs ? member++ : n_.textIndex[a_.pool_[s.bits + i]]);
+                    out_->reference(s.kind == Kind::UIDs ? member++ : n_.textIndex[a_.t_.pool[s.bits + i]]);
                 break;
             }
             case Kind::Text: break;
             }
         }
         if (s.kind == Kind::UIDs) {
-            for (std::uint32_t i = 0; i < s.count; ++i) slot(uidSlot(a_.pool_[s.bits + i]));
+            for (std::uint32_t i = 0; i < s.count; ++i) slot(uidSlot(a_.t_.pool[s.bits + i]));
         } else if (s.kind == Kind::Texts) {
             n_.bytes += 8 * s.count;
-            for (std::uint32_t i = 0; i < s.count; ++i) text(static_cast<std::uint32_t>(a_.pool_[s.bits + i]));
+            for (std::uint32_t i = 0; i < s.count; ++i) text(static_cast<std::uint32_t>(a_.t_.pool[s.bits + i]));
         }
     }
 
@@ -304,35 +344,35 @@ public:
         if (s.kind == Slot::Kind::UIDs) at += s.count;
         if (s.kind == Slot::Kind::Texts)
             for (std::uint32_t i = 0; i < s.count; ++i)
-                if (n_.textIndex[a_.pool_[s.bits + i]] == at) ++at;
+                if (n_.textIndex[a_.t_.pool[s.bits + i]] == at) ++at;
         return index;
     }
 
     void dictionary(const Object& dict) {
         std::uint64_t count = 0;
-        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) ++count;
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.t_.fields[f].next) ++count;
         ++n_.next;
         n_.bytes += 10 + 16 * count;
         if (out_) {
             out_->begin();
             out_->dictionary(count);
             std::uint64_t at = n_.next;
-            for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) {
-                const std::uint64_t key = n_.textIndex[a_.fields_[f].key];
+            for (std::uint32_t f = dict.first; f != kNone; f = a_.t_.fields[f].next) {
+                const std::uint64_t key = n_.textIndex[a_.t_.fields[f].key];
                 if (key == at) ++at;
                 out_->reference(key);
             }
-            for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next)
-                out_->reference(numberOf(a_.fields_[f].value, at));
+            for (std::uint32_t f = dict.first; f != kNone; f = a_.t_.fields[f].next)
+                out_->reference(numberOf(a_.t_.fields[f].value, at));
         }
-        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) text(a_.fields_[f].key);
-        for (std::uint32_t f = dict.first; f != kNone; f = a_.fields_[f].next) slot(a_.fields_[f].value);
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.t_.fields[f].next) text(a_.t_.fields[f].key);
+        for (std::uint32_t f = dict.first; f != kNone; f = a_.t_.fields[f].next) slot(a_.t_.fields[f].value);
     }
 
     void object(const Object& o) {
         switch (o.kind) {
         case Object::Kind::Text: return text(o.first);
-        case Object::Kind::Value: return plain(a_.values_[o.first]);
+        case Object::Kind::Value: return plain(a_.t_.values[o.first]);
         case Object::Kind::Dictionary: return dictionary(o);
         }
     }
@@ -344,6 +384,12 @@ private:
 };
 
 Data KeyedArchiver::encodedData() const {
+    Data out;
+    encodeInto(out);
+    return out;
+}
+
+void KeyedArchiver::encodeInto(Data& output) const {
     // Plain names rather than a structured binding: lambdas below capture them, which clang
     // before 16 refuses for bindings.
     const std::uint32_t version = closing_[0], archiver = closing_[1], name = closing_[2], top = closing_[3],
@@ -351,9 +397,11 @@ Data KeyedArchiver::encodedData() const {
 
     // The root dictionary first, then its keys and values in turn, "$objects" last.
     Numbering numbering;
-    numbering.textIndex.assign(texts_.size(), Numbering::kUnset);
+    numbering.textIndex.swap(t_.textIndex);
+    numbering.textIndex.assign(t_.texts.size(), Numbering::kUnset);
     std::array<std::uint64_t, 8> rootRefs{};
-    std::vector<std::uint64_t> starts(objects_.size());
+    std::vector<std::uint64_t>& starts = t_.starts;
+    starts.assign(t_.objects.size(), 0);
     auto walk = [&](BinaryPropertyListWriter* out) {
         Layout layout(*this, numbering, out);
         numbering.next = 0;
@@ -376,15 +424,15 @@ Data KeyedArchiver::encodedData() const {
         });
         entry(2, top, [&] { layout.dictionary(top_); });
         entry(3, objects, [&] {
-            numbering.bytes += 10 + 8 * objects_.size();
+            numbering.bytes += 10 + 8 * t_.objects.size();
             if (out) {
                 out->begin();
-                out->array(objects_.size());
+                out->array(t_.objects.size());
                 for (std::uint64_t start : starts) out->reference(start);
             }
             ++numbering.next;
-            for (std::size_t i = 0; i < objects_.size(); ++i) {
-                const Object& o = objects_[i];
+            for (std::size_t i = 0; i < t_.objects.size(); ++i) {
+                const Object& o = t_.objects[i];
                 starts[i] = o.kind == Object::Kind::Text && numbering.textIndex[o.first] != Numbering::kUnset
                                 ? numbering.textIndex[o.first]
                                 : numbering.next;
@@ -393,9 +441,10 @@ Data KeyedArchiver::encodedData() const {
         });
     };
     walk(nullptr);
-    BinaryPropertyListWriter out(numbering.next, numbering.bytes);
+    BinaryPropertyListWriter out(numbering.next, numbering.bytes, &t_.offsets, std::move(output));
     walk(&out);
-    return std::move(out).finish();
+    numbering.textIndex.swap(t_.textIndex);
+    output = std::move(out).finish();
 }
 
 } // namespace platform

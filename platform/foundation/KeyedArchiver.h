@@ -29,6 +29,9 @@ public:
 
     // The archive of one root: an object, plain values, or arrays and dictionaries of objects.
     static Data archivedData(const ArchiveNode& rootObject);
+    // The same into `out`, reusing its storage: a caller that saves again and again keeps one
+    // buffer rather than mapping fresh memory for each archive.
+    static void archive(const ArchiveNode& rootObject, Data& out);
 
     // Objects are written once: encoding the same object again refers to the first copy.
     void encodeObject(const ArchiveNode& object, std::string_view key);
@@ -52,6 +55,7 @@ public:
 
     // The archive so far, closed with "$archiver", "$version", "$top" and "$objects".
     Data encodedData() const;
+    void encodeInto(Data& out) const;
 
 private:
     // A value stored under a key: plain ones inline, objects by reference, and the lists of
@@ -99,18 +103,28 @@ private:
 
     // "$objects" and "$top" as plain tables, written straight into the output at the end:
     // saving stays linear in the number of objects.
+    struct Tables {
+        std::vector<Object> objects;
+        std::vector<Field> fields;
+        std::vector<std::uint64_t> pool; // runs of UIDs and text ids
+        std::vector<Value> values;
+        TextTable texts;                                               // every text once: keys, class names and strings
+        std::vector<std::uint64_t> textUids;                           // by text id: its string object in "$objects", 0 for none
+        AddressTable objectUids;                                       // by the object's address
+        std::vector<ArchiveNode::Object> keepAlive;                    // so a freed object's address is never reused mid-archive
+        mutable std::vector<std::uint64_t> textIndex, starts, offsets; // encodedData()'s numbering and output
+        void clear();                                                  // empties every table, keeping its storage
+    };
+    // Tables whose storage archivedData() keeps from one archive to the next on a thread: the data
+    // cache saves its index every minute, and fresh tables each time cost a page fault per 4 KB.
+    static Tables& spareTables();
+    explicit KeyedArchiver(Tables tables);
+
     static constexpr std::size_t kTop = SIZE_MAX;
-    std::vector<Object> objects_;
+    Tables t_;
     Object top_;
-    std::size_t current_ = kTop; // the object whose keys keyed calls write, by index: objects_ grows
-    std::vector<Field> fields_;
-    std::vector<std::uint64_t> pool_; // runs of UIDs and text ids
-    std::vector<Value> values_;
-    TextTable texts_;                                            // every text once: keys, class names and strings
-    std::vector<std::uint64_t> textUids_;                        // by text id: its string object in "$objects", 0 for none
+    std::size_t current_ = kTop; // the object whose keys keyed calls write, by index: objects grows
     std::unordered_map<std::uint32_t, std::uint64_t> classUids_; // by the class name's text id
-    AddressTable objectUids_;                                    // by the object's address
-    std::vector<ArchiveNode::Object> keepAlive_;                 // so a freed object's address is never reused mid-archive
     // The texts of the closing entries: "$version", "$archiver", its value, "$top", "$objects".
     std::array<std::uint32_t, 5> closing_;
 };

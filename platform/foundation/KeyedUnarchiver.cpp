@@ -3,8 +3,6 @@
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 
-#include <plist/plist.h>
-
 #include <limits>
 
 namespace platform {
@@ -14,69 +12,56 @@ namespace {
 const char* kErrorDomain = "NSCocoaErrorDomain";
 constexpr long kCoderReadCorruptError = 4864;
 
-bool isType(plist_t node, plist_type type) { return node && plist_get_node_type(node) == type; }
-
-std::optional<std::string> stringOf(plist_t node) {
-    if (!isType(node, PLIST_STRING)) return std::nullopt;
-    std::uint64_t length = 0;
-    const char* s = plist_get_string_ptr(node, &length);
-    return s ? std::string(s, length) : std::string();
-}
-
-bool isScalar(plist_t node) {
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN:
-    case PLIST_UINT:
-    case PLIST_REAL:
-    case PLIST_STRING:
-    case PLIST_DATA:
-    case PLIST_DATE: return true;
-    default: return false;
-    }
-}
-
-Value scalarValue(plist_t node) {
-    auto value = PropertyList::valueFromNode(node); // cannot fail: nothing nests
-    return value ? value.value() : Value();
-}
+using Kind = BinaryPropertyListReader::Kind;
 
 } // namespace
 
-KeyedUnarchiver::KeyedUnarchiver(const Data& data, ClassSet allowedClasses) : allowedClasses_(std::move(allowedClasses)) {
-    auto bytes = reinterpret_cast<const char*>(data.data());
-    if (data.size() > std::numeric_limits<std::uint32_t>::max() ||
-        !plist_is_binary(bytes, static_cast<std::uint32_t>(data.size()))) {
-        fail("The data is not a binary property list.");
+KeyedUnarchiver::KeyedUnarchiver(Data data, ClassSet allowedClasses)
+    : owned_(std::move(data)), allowedClasses_(std::move(allowedClasses)) {
+    open(owned_);
+}
+
+KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes, ClassSet allowedClasses)
+    : allowedClasses_(std::move(allowedClasses)) {
+    open(bytes);
+}
+
+void KeyedUnarchiver::open(std::span<const std::uint8_t> bytes) {
+    auto list = BinaryPropertyListReader::open(bytes);
+    if (!list) {
+        fail(list.error().description);
         return;
     }
-    root_ = PropertyList::parse(data);
-    plist_t root = root_.get();
-    if (!isType(root, PLIST_DICT)) {
+    list_.emplace(std::move(list).value());
+    const Index root = list_->top();
+    if (list_->kind(root) != Kind::Dictionary) {
         fail("The property list is not a dictionary.");
         return;
     }
-    if (stringOf(plist_dict_get_item(root, "$archiver")) != "NSKeyedArchiver") {
+    auto archiver = list_->find(root, "$archiver");
+    if (!archiver || !list_->textEquals(*archiver, "NSKeyedArchiver")) {
         fail("The data is not a keyed archive.");
         return;
     }
-    plist_t objects = plist_dict_get_item(root, "$objects");
-    plist_t top = plist_dict_get_item(root, "$top");
-    if (!isType(objects, PLIST_ARRAY) || plist_array_get_size(objects) == 0) {
+    auto objects = list_->find(root, "$objects");
+    auto top = list_->find(root, "$top");
+    if (!objects || list_->kind(*objects) != Kind::Array || list_->size(*objects) == 0) {
         fail("The archive has no objects.");
         return;
     }
-    if (!isType(top, PLIST_DICT)) {
+    if (!top || list_->kind(*top) != Kind::Dictionary) {
         fail("The archive has no top level.");
         return;
     }
-    objects_ = PropertyList::arrayItems(objects);
-    count_ = static_cast<std::uint32_t>(objects_.size());
+    objects_ = *objects;
+    count_ = list_->size(objects_);
     slots_.resize(count_);
+    workLimit_ = kMaxWork + list_->references();
     current_ = top;
 }
 
 Result<ArchiveNode> KeyedUnarchiver::unarchivedRoot(const Data& data, const ClassSet& allowedClasses) {
-    KeyedUnarchiver unarchiver(data, allowedClasses);
+    KeyedUnarchiver unarchiver(std::span<const std::uint8_t>(data), allowedClasses);
     if (!unarchiver.failed_ && !unarchiver.containsValueForKey("root")) unarchiver.fail("The archive has no root object.");
     ArchiveNode root = unarchiver.decodeObject("root");
     if (unarchiver.failed_) return unarchiver.error_;
@@ -113,85 +98,103 @@ void KeyedUnarchiver::wrongType(std::string_view key) {
 
 void KeyedUnarchiver::charge(std::size_t weight) {
     work_ += weight;
-    if (work_ > kMaxWork) fail("The archive expands beyond the decoding limit.");
+    if (work_ > workLimit_) fail("The archive expands beyond the decoding limit.");
 }
 
-bool KeyedUnarchiver::containsValueForKey(std::string_view key) const {
-    return !failed_ && current_ && plist_dict_get_item(current_, KeyedArchiver::archiveKey(key).c_str());
+std::optional<KeyedUnarchiver::Index> KeyedUnarchiver::entryFor(std::string_view key) const {
+    if (failed_ || !current_) return std::nullopt;
+    if (!key.empty() && key.front() == '$') return list_->find(*current_, KeyedArchiver::archiveKey(key));
+    return list_->find(*current_, key);
+}
+
+bool KeyedUnarchiver::containsValueForKey(std::string_view key) const { return entryFor(key).has_value(); }
+
+bool KeyedUnarchiver::isScalar(Index index) const {
+    switch (list_->kind(index)) {
+    case Kind::Bool:
+    case Kind::Integer:
+    case Kind::Real:
+    case Kind::Text:
+    case Kind::Data:
+    case Kind::Date: return true;
+    default: return false;
+    }
+}
+
+Value KeyedUnarchiver::scalarValue(Index index) {
+    Value value;
+    if (!list_->scalar(index, value)) fail("The archive holds text that is not valid.");
+    return value;
 }
 
 ArchiveNode KeyedUnarchiver::lookup(std::string_view key, bool allowInProgress) {
-    if (failed_ || !current_) return {};
-    plist_t entry = plist_dict_get_item(current_, KeyedArchiver::archiveKey(key).c_str());
+    auto entry = entryFor(key);
     if (!entry) return {};
-    if (isType(entry, PLIST_UID)) return decodeReference(entry, allowInProgress, nullptr);
-    if (isScalar(entry)) return scalarValue(entry);
+    if (list_->kind(*entry) == Kind::UID) return decodeReference(*entry, allowInProgress);
+    if (isScalar(*entry)) return scalarValue(*entry);
     wrongType(key);
     return {};
 }
 
-ArchiveNode KeyedUnarchiver::decodeReference(plist_t uidNode, bool allowInProgress, std::size_t* weight) {
-    if (!isType(uidNode, PLIST_UID)) {
+ArchiveNode KeyedUnarchiver::decodeReference(Index uidObject, bool allowInProgress) {
+    if (list_->kind(uidObject) != Kind::UID) {
         fail("The archive holds a value where a reference belongs.");
         return {};
     }
-    std::uint64_t uid = 0;
-    plist_get_uid_val(uidNode, &uid);
-    return decodeIndex(uid, allowInProgress, weight);
+    return decodeIndex(list_->uid(uidObject), allowInProgress);
 }
 
-ArchiveNode KeyedUnarchiver::decodeIndex(std::uint64_t uid, bool allowInProgress, std::size_t* weightOut) {
-    if (weightOut) *weightOut = 1;
+ArchiveNode KeyedUnarchiver::decodeIndex(std::uint64_t uid, bool allowInProgress) {
     if (failed_) return {};
     if (uid >= count_) {
         fail("The archive refers to an object it does not hold.");
         return {};
     }
     if (uid == 0) return {}; // "$null"
-    if (slots_[uid].state == State::Busy) {
-        if (allowInProgress && slots_[uid].node.isObject()) return slots_[uid].node;
+    Slot& slot = slots_[uid];
+    if (slot.state == State::Done) {
+        charge(1);
+        return decoded_[slot.object - 1];
+    }
+    if (slot.state == State::Busy) {
+        if (allowInProgress && slot.object) return decoded_[slot.object - 1];
         fail("The archive links back to an object it is still decoding.");
         return {};
     }
-    if (slots_[uid].state == State::Unvisited) {
-        if (depth_ >= kMaxDepth) {
-            fail("The archive nests too deeply.");
-            return {};
-        }
-        slots_[uid].state = State::Busy;
-        ++depth_;
-        std::size_t weight = 1;
-        ArchiveNode node = decodeEntry(uid, objects_[uid], weight);
-        --depth_;
-        if (failed_) return {};
-        slots_[uid] = Slot{State::Done, std::move(node), weight};
+    if (depth_ >= kMaxDepth) {
+        fail("The archive nests too deeply.");
+        return {};
     }
-    // Every hand-out copies the node, so each counts against the limit: shared containers
-    // cannot multiply into an exponential amount of work.
-    const Slot& slot = slots_[uid];
-    charge(slot.weight);
+    slot.state = State::Busy;
+    ++depth_;
+    ArchiveNode node = decodeEntry(uid, list_->member(objects_, uid));
+    --depth_;
+    // slots_ is never resized while decoding: the reference stays good.
+    slot.state = slot.object ? State::Done : State::Unvisited;
     if (failed_) return {};
-    if (weightOut) *weightOut = slot.weight;
-    return slot.node;
+    return node;
 }
 
-std::optional<std::string> KeyedUnarchiver::classNameOf(plist_t entry) {
-    plist_t classRef = plist_dict_get_item(entry, "$class");
-    std::uint64_t uid = 0;
-    if (isType(classRef, PLIST_UID)) plist_get_uid_val(classRef, &uid);
-    plist_t classEntry = uid > 0 && uid < count_ ? objects_[uid] : nullptr;
-    auto name = isType(classEntry, PLIST_DICT) ? stringOf(plist_dict_get_item(classEntry, "$classname")) : std::nullopt;
+std::optional<std::string> KeyedUnarchiver::classNameOf(Index entry) {
+    auto classRef = list_->find(entry, "$class");
+    const std::uint64_t uid = classRef && list_->kind(*classRef) == Kind::UID ? list_->uid(*classRef) : 0;
+    std::optional<std::string> name;
+    if (uid > 0 && uid < count_) {
+        const Index classEntry = list_->member(objects_, uid);
+        if (auto nameRef = list_->find(classEntry, "$classname")) name = list_->text(*nameRef);
+    }
     if (!name) fail("The archive holds an object without a valid class.");
     return name;
 }
 
-ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::size_t& weight) {
+ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, Index entry) {
+    charge(1);
     if (isScalar(entry)) {
-        Value value = scalarValue(entry);
-        weight = 1 + (value.string().size() + value.data().size()) / 64;
-        return value;
+        ArchiveNode node = scalarValue(entry);
+        charge((node.value().string().size() + node.value().data().size()) / 64);
+        return node;
     }
-    if (!isType(entry, PLIST_DICT)) {
+    if (list_->kind(entry) != Kind::Dictionary) {
         fail("The archive holds a malformed entry.");
         return {};
     }
@@ -200,17 +203,19 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
     if (!className) return {};
     // A set reads as a list of its members, in the archive's order.
     if (*className == "NSArray" || *className == "NSMutableArray" || *className == "NSSet" || *className == "NSMutableSet")
-        return decodeArray(entry, weight);
-    if (*className == "NSDictionary" || *className == "NSMutableDictionary") return decodeDictionary(entry, weight);
+        return decodeArray(entry);
+    if (*className == "NSDictionary" || *className == "NSMutableDictionary") return decodeDictionary(entry);
     if (*className == "NSNull") return Value();
     if (*className == "NSDate") {
-        plist_t time = plist_dict_get_item(entry, "NS.time");
-        if (isType(time, PLIST_REAL) || isType(time, PLIST_UINT)) return Value(Date(scalarValue(time).doubleValue()));
+        auto time = list_->find(entry, "NS.time");
+        if (time && (list_->kind(*time) == Kind::Real || list_->kind(*time) == Kind::Integer))
+            return Value(Date(list_->kind(*time) == Kind::Real ? list_->real(*time) : double(list_->integer(*time))));
     } else if (*className == "NSData" || *className == "NSMutableData") {
-        plist_t data = plist_dict_get_item(entry, "NS.data");
-        if (isType(data, PLIST_DATA)) return scalarValue(data);
+        auto data = list_->find(entry, "NS.data");
+        if (data && list_->kind(*data) == Kind::Data) return scalarValue(*data);
     } else if (*className == "NSString" || *className == "NSMutableString") {
-        if (auto string = stringOf(plist_dict_get_item(entry, "NS.string"))) return Value(*string);
+        auto string = list_->find(entry, "NS.string");
+        if (string && list_->kind(*string) == Kind::Text) return scalarValue(*string);
     } else {
         if (!allowedClasses_.count(*className)) {
             fail("The archive holds an object of class \"" + *className + "\", which is not allowed here.");
@@ -222,8 +227,9 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
             return {};
         }
         // Known before its members are read, so weak links back to it resolve.
-        slots_[uid].node = object;
-        plist_t outer = current_;
+        decoded_.push_back(object);
+        slots_[uid].object = static_cast<std::uint32_t>(decoded_.size());
+        const std::optional<Index> outer = current_;
         current_ = entry;
         object->initWithCoder(*this);
         current_ = outer;
@@ -233,22 +239,19 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, plist_t entry, std::
     return {};
 }
 
-ArchiveNode KeyedUnarchiver::decodeArray(plist_t entry, std::size_t& weight) {
-    plist_t members = plist_dict_get_item(entry, "NS.objects");
-    if (!isType(members, PLIST_ARRAY)) {
+ArchiveNode KeyedUnarchiver::decodeArray(Index entry) {
+    auto members = list_->find(entry, "NS.objects");
+    if (!members || list_->kind(*members) != Kind::Array) {
         fail("The archive holds an array without members.");
         return {};
     }
-    const std::vector<plist_t> items = PropertyList::arrayItems(members);
-    const std::size_t n = items.size();
+    const std::uint64_t n = list_->size(*members);
     ArchiveNode::List list;
     list.reserve(n);
     bool plain = true;
-    for (plist_t item : items) {
-        std::size_t memberWeight = 1;
-        list.push_back(decodeReference(item, false, &memberWeight));
+    for (std::uint64_t i = 0; i < n; ++i) {
+        list.push_back(decodeReference(list_->member(*members, i), false));
         if (failed_) return {};
-        weight += memberWeight;
         plain = plain && list.back().isValue();
     }
     if (!plain) return list;
@@ -258,30 +261,28 @@ ArchiveNode KeyedUnarchiver::decodeArray(plist_t entry, std::size_t& weight) {
     return Value(std::move(array));
 }
 
-ArchiveNode KeyedUnarchiver::decodeDictionary(plist_t entry, std::size_t& weight) {
-    plist_t keys = plist_dict_get_item(entry, "NS.keys");
-    plist_t members = plist_dict_get_item(entry, "NS.objects");
-    if (!isType(keys, PLIST_ARRAY) || !isType(members, PLIST_ARRAY) ||
-        plist_array_get_size(keys) != plist_array_get_size(members)) {
+ArchiveNode KeyedUnarchiver::decodeDictionary(Index entry) {
+    auto keys = list_->find(entry, "NS.keys");
+    auto members = list_->find(entry, "NS.objects");
+    if (!keys || !members || list_->kind(*keys) != Kind::Array || list_->kind(*members) != Kind::Array ||
+        list_->size(*keys) != list_->size(*members)) {
         fail("The archive holds a malformed dictionary.");
         return {};
     }
-    const std::vector<plist_t> keyItems = PropertyList::arrayItems(keys), memberItems = PropertyList::arrayItems(members);
+    const std::uint64_t n = list_->size(*members);
     ArchiveNode::Map map;
     bool plain = true;
-    for (std::size_t i = 0; i < memberItems.size() && i < keyItems.size(); ++i) {
-        std::size_t keyWeight = 1, memberWeight = 1;
-        ArchiveNode key = decodeReference(keyItems[i], false, &keyWeight);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        ArchiveNode key = decodeReference(list_->member(*keys, i), false);
         if (!failed_ && !key.value().isString()) fail("The archive holds a dictionary key that is not a string.");
-        ArchiveNode member = decodeReference(memberItems[i], false, &memberWeight);
+        ArchiveNode member = decodeReference(list_->member(*members, i), false);
         if (failed_) return {};
-        weight += keyWeight + memberWeight;
         plain = plain && member.isValue();
-        map.insert_or_assign(key.value().string(), std::move(member));
+        map.insert_or_assign(map.end(), key.value().string(), std::move(member)); // written in order: the hint holds
     }
     if (!plain) return map;
     Dictionary dict;
-    for (auto& [key, item] : map) dict.emplace(key, item.takeValue());
+    for (auto& [key, item] : map) dict.emplace_hint(dict.end(), key, item.takeValue());
     return Value(std::move(dict));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/ArchiveNode.h"
+#include "platform/foundation/BinaryPropertyListReader.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Result.h"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 
     // Opens an archive; keyed reads then come from "$top" until an object is being decoded.
     // A malformed envelope leaves the unarchiver failed.
-    KeyedUnarchiver(const Data& data, ClassSet allowedClasses);
+    KeyedUnarchiver(Data data, ClassSet allowedClasses);
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;
     KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
 
@@ -108,17 +109,24 @@ public:
     bool hasFailed() const { return failed_; }
     const Error& error() const { return error_; }
 
-    static constexpr int kMaxDepth = 256;                         // nested objects and containers
-    static constexpr std::size_t kMaxWork = std::size_t(1) << 20; // decoded values, shared ones counted per use
+    static constexpr int kMaxDepth = 256; // nested objects and containers
+    // Decoded values, shared ones counted per use, beyond the references the archive holds: an
+    // archive without sharing decodes in about that much work at any size.
+    static constexpr std::size_t kMaxWork = std::size_t(1) << 20;
 
 private:
-    enum class State { Unvisited, Busy, Done };
+    // Only objects are kept once decoded (they have an identity); plain values and containers
+    // are decoded again at each use, so nothing is held per entry of "$objects" but its state.
+    enum class State : std::uint8_t { Unvisited, Busy, Done };
     struct Slot {
         State state = State::Unvisited;
-        ArchiveNode node;
-        std::size_t weight = 1;
+        std::uint32_t object = 0; // Busy or Done with an object: its place in decoded_, plus one
     };
 
+    using Index = BinaryPropertyListReader::Index;
+    // Reads bytes the caller keeps alive for the unarchiver's life.
+    KeyedUnarchiver(std::span<const std::uint8_t> bytes, ClassSet allowedClasses);
+    void open(std::span<const std::uint8_t> bytes);
     void fail(const std::string& description);
     void wrongType(std::string_view key);
     template <typename T>
@@ -130,23 +138,28 @@ private:
     }
 
     ArchiveNode lookup(std::string_view key, bool allowInProgress);
-    ArchiveNode decodeReference(plist_t uidNode, bool allowInProgress, std::size_t* weight);
-    ArchiveNode decodeIndex(std::uint64_t uid, bool allowInProgress, std::size_t* weight);
-    ArchiveNode decodeEntry(std::uint64_t uid, plist_t entry, std::size_t& weight);
-    std::optional<std::string> classNameOf(plist_t entry);
-    ArchiveNode decodeArray(plist_t entry, std::size_t& weight);
-    ArchiveNode decodeDictionary(plist_t entry, std::size_t& weight);
+    std::optional<Index> entryFor(std::string_view key) const; // in the current dictionary
+    bool isScalar(Index index) const;
+    Value scalarValue(Index index);
+    ArchiveNode decodeReference(Index uidObject, bool allowInProgress);
+    ArchiveNode decodeIndex(std::uint64_t uid, bool allowInProgress);
+    ArchiveNode decodeEntry(std::uint64_t uid, Index entry);
+    std::optional<std::string> classNameOf(Index entry);
+    ArchiveNode decodeArray(Index entry);
+    ArchiveNode decodeDictionary(Index entry);
     Value scalar(std::string_view key);
     void charge(std::size_t weight);
 
-    PlistPtr root_;
-    std::vector<plist_t> objects_; // "$objects", read once
-    std::uint32_t count_ = 0;
-    plist_t current_ = nullptr; // the dictionary keyed reads come from
+    Data owned_; // the bytes, unless the caller keeps them
+    std::optional<BinaryPropertyListReader> list_;
+    Index objects_ = 0; // the "$objects" array
+    std::uint64_t count_ = 0;
+    std::optional<Index> current_; // the dictionary keyed reads come from
     ClassSet allowedClasses_;
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;                  // by UID
+    std::vector<ArchiveNode::Object> decoded_; // the objects decoded so far
     int depth_ = 0;
-    std::size_t work_ = 0;
+    std::size_t work_ = 0, workLimit_ = kMaxWork;
     bool failed_ = false;
     Error error_;
 };

@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/BinaryPropertyListReader.h"
 #include "platform/foundation/BinaryPropertyListWriter.h"
 #include <plist/plist.h>
 
@@ -29,25 +30,6 @@ plist_t dateNode(Date date) {
     }
     whole = std::fmin(std::fmax(whole, static_cast<double>(INT32_MIN)), static_cast<double>(INT32_MAX));
     return plist_new_date(static_cast<std::int32_t>(whole), usec);
-}
-
-// Text must be UTF-8: the binary writer turns other text into UTF-16 it cannot read back.
-bool isUTF8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
 }
 
 Error corrupt(const char* why) { return Error(kErrorDomain, kReadCorruptError, why); }
@@ -80,7 +62,7 @@ Result<Value> convert(plist_t node, int depth) {
         std::uint64_t length = 0;
         const char* s = plist_get_string_ptr(node, &length);
         std::string text = s ? std::string(s, length) : std::string();
-        if (!isUTF8(text)) return corrupt("Property list text is not UTF-8.");
+        if (!BinaryPropertyListReader::isUTF8(text)) return corrupt("Property list text is not UTF-8.");
         return Value(std::move(text));
     }
     case PLIST_DATA: {
@@ -121,7 +103,8 @@ Result<Value> convert(plist_t node, int depth) {
             }
             plist_get_key_val(plist_dict_item_get_key(item), &key);
             auto converted = convert(item, depth + 1);
-            if (converted && !isUTF8(key ? key : "")) converted = corrupt("Property list key is not UTF-8.");
+            if (converted && !BinaryPropertyListReader::isUTF8(key ? key : ""))
+                converted = corrupt("Property list key is not UTF-8.");
             if (converted) dict[key ? key : ""] = std::move(converted).value();
             std::free(key);
             if (!converted) {
@@ -190,63 +173,17 @@ Data PropertyList::binaryData(const Value& root) {
 }
 
 bool PropertyList::isSoundBinary(const Data& bytes) {
-    // The layout: "bplist00", objects, an offset table, and a 32-byte trailer that locates them.
-    constexpr std::size_t kHeader = 8, kTrailer = 32;
-    if (bytes.size() < kHeader + kTrailer || std::memcmp(bytes.data(), "bplist00", kHeader) != 0) return false;
-    const std::uint8_t* trailer = bytes.data() + bytes.size() - kTrailer;
-    auto readBig = [&](std::size_t at, std::size_t width) {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < width; ++i) v = v << 8 | bytes[at + i];
-        return v;
-    };
-    const std::size_t offsetSize = trailer[6], refSize = trailer[7];
-    const std::size_t trailerAt = bytes.size() - kTrailer;
-    const std::uint64_t count = readBig(trailerAt + 8, 8), top = readBig(trailerAt + 16, 8);
-    const std::uint64_t tableAt = readBig(trailerAt + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || tableAt < kHeader ||
-        tableAt > trailerAt || count > (trailerAt - tableAt) / offsetSize)
-        return false;
-    const std::uint64_t objectsEnd = tableAt;
-    // The length of a variable-sized object: the low nibble, or an integer object after the marker.
-    auto lengthAt = [&](std::uint64_t& at, std::uint8_t marker, std::uint64_t& length) {
-        length = marker & 0x0F;
-        if (length != 0x0F) return true;
-        if (at >= objectsEnd || (bytes[at] & 0xF0) != 0x10) return false;
-        const std::size_t width = std::size_t(1) << (bytes[at] & 0x0F);
-        if (width > 8 || at + 1 + width > objectsEnd) return false;
-        length = readBig(std::size_t(at + 1), width);
-        at += 1 + width;
-        return true;
-    };
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t at = readBig(std::size_t(tableAt + i * offsetSize), offsetSize);
-        if (at < kHeader || at >= objectsEnd) return false;
-        const std::uint8_t marker = bytes[at++];
-        std::uint64_t length = 0;
-        switch (marker >> 4) {
-        case 0x5: // ASCII text: the library reads it up to a NUL, so a NUL inside means damage
-            if (!lengthAt(at, marker, length) || length > objectsEnd - at) return false;
-            if (std::memchr(bytes.data() + at, 0, std::size_t(length))) return false;
-            break;
-        case 0x6: // UTF-16 text: a U+0000 inside makes the library abort when it reads the text
-            if (!lengthAt(at, marker, length) || length > (objectsEnd - at) / 2) return false;
-            for (std::uint64_t k = 0; k < length; ++k)
-                if (bytes[at + 2 * k] == 0 && bytes[at + 2 * k + 1] == 0) return false;
-            break;
-        case 0x4: // data
-            if (!lengthAt(at, marker, length) || length > objectsEnd - at) return false;
-            break;
-        case 0xA: // array: references to other objects
-        case 0xD: // dictionary: keys, then values
-            if (!lengthAt(at, marker, length)) return false;
-            if ((marker >> 4) == 0xD && length > std::numeric_limits<std::uint64_t>::max() / 2) return false;
-            if ((marker >> 4) == 0xD) length *= 2;
-            if (length > (objectsEnd - at) / refSize) return false;
-            for (std::uint64_t k = 0; k < length; ++k)
-                if (readBig(std::size_t(at + k * refSize), refSize) >= count) return false;
-            break;
-        default: break; // fixed-size scalars: the library checks their bounds itself
-        }
+    auto list = BinaryPropertyListReader::open(bytes);
+    if (!list) return false;
+    // Sound for the library too: it reads ASCII text up to a NUL, and aborts on a U+0000 in
+    // UTF-16 text, so either inside a text means damage.
+    for (BinaryPropertyListReader::Index i = 0; i < list->count(); ++i) {
+        const auto object = list->object(i);
+        if (object.kind != BinaryPropertyListReader::Kind::Text) continue;
+        if (!object.wide && std::memchr(object.body, 0, std::size_t(object.length))) return false;
+        if (object.wide)
+            for (std::uint64_t k = 0; k < object.length; ++k)
+                if (object.body[2 * k] == 0 && object.body[2 * k + 1] == 0) return false;
     }
     return true;
 }
@@ -262,6 +199,12 @@ PlistPtr PropertyList::parse(const Data& bytes) {
 }
 
 Result<Value> PropertyList::valueFromData(const Data& bytes) {
+    // Binary lists are read in place; the library is kept for the XML form.
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0) {
+        auto list = BinaryPropertyListReader::open(bytes);
+        if (!list) return list.error();
+        return list->value(list->top());
+    }
     PlistPtr node = parse(bytes);
     if (!node) return Error(kErrorDomain, kReadCorruptError, "The data is not a property list.");
     return valueFromNode(node.get());

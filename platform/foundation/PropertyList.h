@@ -17,7 +17,8 @@ struct PlistDeleter {
 // Owns a libplist node and everything below it.
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-// Property lists through libplist: Value trees in and out of binary or XML form.
+// Property lists: Value trees in and out of binary or XML form. Binary lists are written and
+// read by our own code; libplist serves the XML form and callers that work on its nodes.
 class PropertyList {
 public:
     // The value as a binary property list. Nulls have no property-list form and are left out
@@ -32,6 +33,7 @@ public:
     // Whether a binary property list's trailer, offsets, references and texts are all sound.
     static bool isSoundBinary(const Data& bytes);
 
+    // The value of a binary or XML property list.
     static Result<Value> valueFromData(const Data& bytes);
 
     // The node for a value, or nullptr for null. The caller owns the node.

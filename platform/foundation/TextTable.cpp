@@ -42,13 +42,29 @@ void TextTable::grow() {
     }
 }
 
+void TextTable::prefetch(std::string_view text) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(text) & (slots_.size() - 1)]);
+}
+
+void TextTable::clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    texts_.clear();
+    blocksUsed_ = 0;
+    blockLeft_ = 0;
+    blockAt_ = nullptr;
+}
+
 std::string_view TextTable::keep(std::string_view text) {
     if (text.empty()) return {};
     if (text.size() > blockLeft_) {
-        const std::size_t size = std::max(kBlockSize, text.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        blockAt_ = blocks_.back().get();
-        blockLeft_ = size;
+        if (blocksUsed_ == blocks_.size() || blocks_[blocksUsed_].size < text.size()) {
+            const std::size_t size = std::max(kBlockSize, text.size());
+            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(blocksUsed_),
+                           Block{std::make_unique_for_overwrite<char[]>(size), size});
+        }
+        const Block& block = blocks_[blocksUsed_++];
+        blockAt_ = block.bytes.get();
+        blockLeft_ = block.size;
     }
     std::memcpy(blockAt_, text.data(), text.size());
     std::string_view kept(blockAt_, text.size());

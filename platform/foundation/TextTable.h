@@ -16,6 +16,10 @@ public:
     std::uint32_t intern(std::string_view text);
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
     std::size_t size() const { return texts_.size(); }
+    // Starts loading the place a text would take, for an intern() soon after.
+    void prefetch(std::string_view text) const;
+    // Forgets every text but keeps the storage, for a table filled again and again.
+    void clear();
 
 private:
     struct Slot {
@@ -28,7 +32,12 @@ private:
 
     std::vector<Slot> slots_; // a power of two in size, at most half full
     std::vector<std::string_view> texts_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t blocksUsed_ = 0; // blocks past this one are kept from before a clear()
     std::size_t blockLeft_ = 0;
     char* blockAt_ = nullptr;
 };

@@ -201,6 +201,36 @@ TEST(KeyedArchive, ContainersOfObjectsKeepIdentity) {
     EXPECT_FALSE(KeyedUnarchiver::unarchiveValue(KeyedArchiver::archivedData(item)).ok());
 }
 
+// Archives keep their tables' storage from one to the next on a thread, and archive() reuses
+// its output's: nothing of an archive shows in the next, and no archived object is kept alive.
+TEST(KeyedArchive, ArchivesInARowMatchFreshOnes) {
+    auto fresh = [](const ArchiveNode& root) {
+        KeyedArchiver archiver;
+        archiver.encodeObject(root, "root");
+        return archiver.encodedData();
+    };
+    Array many;
+    for (int i = 0; i < 20000; ++i) many.push_back(Value("text " + std::to_string(i)));
+    many.push_back(Value(std::string(70000, 'x')));
+    const ArchiveNode large(Value(std::move(many)));
+    auto graph = sampleGraph();
+    std::weak_ptr<ArchiveSampleNode> released = graph;
+    {
+        const ArchiveNode roots[] = {large, ArchiveNode(graph), ArchiveNode(Value("small")), large, ArchiveNode(graph)};
+        Data kept; // as the data cache saves: one buffer, each archive written over the last
+        for (const ArchiveNode& root : roots) {
+            EXPECT_EQ(KeyedArchiver::archivedData(root), fresh(root));
+            KeyedArchiver::archive(root, kept);
+            EXPECT_EQ(kept, fresh(root));
+        }
+    }
+    auto decoded = decodeSample(KeyedArchiver::archivedData(graph));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->name, "root");
+    graph.reset();
+    EXPECT_TRUE(released.expired());
+}
+
 TEST(KeyedArchive, SetsAreWrittenAsSetsAndReadAsArrays) {
     KeyedArchiver archiver;
     archiver.encodeSet(Array{"a", "b"}, "ids");

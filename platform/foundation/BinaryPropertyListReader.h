@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/foundation/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads a binary property list ("bplist00") where it lies: objects are found through the offset
+// table when asked for, so a list of a million objects is read with nothing allocated per object.
+// The input is untrusted: open() checks the trailer, the offset table and every object's extent
+// and references once, so the reads after it stay inside the bytes whatever they hold.
+// The bytes must outlive the reader.
+class BinaryPropertyListReader {
+public:
+    using Index = std::uint64_t;
+    enum class Kind : std::uint8_t { Null, Bool, Integer, Real, Date, Data, Text, UID, Array, Dictionary };
+
+    // One object as it lies in the file: `length` counts bytes of data, units of text, members
+    // of an array or pairs of a dictionary; `body` is where they start.
+    struct Object {
+        Kind kind = Kind::Null;
+        bool wide = false; // text in UTF-16 (big-endian) rather than one byte a character
+        std::uint64_t length = 0;
+        const std::uint8_t* body = nullptr;
+    };
+
+    static Result<BinaryPropertyListReader> open(std::span<const std::uint8_t> bytes);
+
+    Index top() const { return top_; }
+    std::uint64_t count() const { return count_; }
+    std::uint64_t references() const { return references_; } // in all containers
+
+    // Reads of an index out of range, or of the wrong kind, give null, zero or empty.
+    Object object(Index index) const;
+    Kind kind(Index index) const { return object(index).kind; }
+    bool boolean(Index index) const;
+    std::int64_t integer(Index index) const; // the format's integers are signed 64-bit
+    double real(Index index) const;          // a real, or a date's seconds since the reference date
+    std::uint64_t uid(Index index) const;
+    std::span<const std::uint8_t> data(Index index) const;
+    // The text as UTF-8; absent when the object is no text or its text is not valid.
+    std::optional<std::string> text(Index index) const;
+    bool textEquals(Index index, std::string_view text) const;
+
+    // Members of an array (or set), the keys and values of a dictionary, by position.
+    std::uint64_t size(Index container) const { return object(container).length; }
+    Index member(Index container, std::uint64_t position) const;
+    Index key(Index dictionary, std::uint64_t position) const;
+    // The value under a key of a dictionary; the first one when a key repeats.
+    std::optional<Index> find(Index dictionary, std::string_view key) const;
+
+    // A scalar's value into `out` (a UID gives its number); false for containers, nulls and invalid text.
+    bool scalar(Index index, Value& out) const;
+    // The object and everything under it as a Value. Fails on nesting deeper than kMaxDepth, a
+    // container that holds itself, invalid text, nulls and shared containers
+    // that would expand far beyond the file.
+    Result<Value> value(Index index) const;
+
+    static bool isUTF8(std::string_view text);
+
+    static constexpr int kMaxDepth = 512;
+
+private:
+    BinaryPropertyListReader() = default;
+    std::optional<Object> parse(Index index) const; // nullopt when the object is malformed
+    std::uint64_t readBig(const std::uint8_t* at, std::size_t width) const;
+    Index reference(const std::uint8_t* refs, std::uint64_t position) const;
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offsetSize_ = 0, refSize_ = 0;
+    std::uint64_t count_ = 0, top_ = 0, tableAt_ = 0;
+    std::uint64_t references_ = 0; // in all containers: the size of the list read as a tree, sharing aside
+};
+
+} // namespace platform
