@@ -1,7 +1,8 @@
 // The music-search chain (resample 44.1 -> 16 kHz, Speex wideband encode) against the same work
 // done by calling speexdsp and libspeex directly, in seconds of audio per CPU second; then the
 // whole recognition road (a file captured in real time -> chain -> streamed upload to a loopback
-// server) in client CPU per second of audio, against the chain of the same run.
+// server) in client CPU per second of audio, against the chain of the same run, with the CPU that
+// the capture thread's timed sleeps cost by themselves.
 
 #include "Classes/recognition/VQDAudioEncoderBase.h"
 #include "Classes/recognition/VQDAudioResampler.h"
@@ -18,16 +19,20 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,11 +66,24 @@ double threadCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-double processCpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+// CPU time and context switches of the process or of the calling thread.
+struct Usage {
+    double cpu = 0;
+    long switches = 0;
+
+    static Usage of(int who) {
+        rusage r{};
+        getrusage(who, &r);
+        auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        return {seconds(r.ru_utime) + seconds(r.ru_stime), r.ru_nvcsw + r.ru_nivcsw};
+    }
+    Usage operator-(const Usage& other) const { return {cpu - other.cpu, switches - other.switches}; }
+    Usage& operator+=(const Usage& other) {
+        cpu += other.cpu;
+        switches += other.switches;
+        return *this;
+    }
+};
 
 double rawRate = 0;
 double chainRate = 0;
@@ -214,18 +232,23 @@ public:
     // Serves one upload on a thread of its own.
     std::thread serveOne() {
         return std::thread([this] {
-            const double start = threadCpuSeconds();
+            const Usage start = Usage::of(RUSAGE_THREAD);
             const int fd = listener_.accept();
             bodyBytes = readUpload(fd);
             const std::string answer = "<corvane><tracks/></corvane>";
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
             ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(fd);
-            cpu += threadCpuSeconds() - start;
+            const Usage used = Usage::of(RUSAGE_THREAD) - start;
+            std::lock_guard lock(mutex_);
+            usage_ += used;
         });
     }
 
-    std::atomic<double> cpu{0};
+    Usage usage() const {
+        std::lock_guard lock(mutex_);
+        return usage_;
+    }
     std::atomic<std::size_t> bodyBytes{0};
 
 private:
@@ -256,6 +279,8 @@ private:
     }
 
     LoopbackListener listener_;
+    mutable std::mutex mutex_;
+    Usage usage_;
 };
 
 class RoadCompletion : public VQSocketFileStreamerDelegate {
@@ -268,7 +293,8 @@ public:
 };
 
 // One search: the file captured in real time through resampler and encoder into the upload.
-bool runRoad(RoadServer& server) {
+// The capture thread's own CPU (it runs the whole chain and the sends) is added to *capture.
+bool runRoad(RoadServer& server, Usage* capture) {
     auto serving = server.serveOne();
     auto delegate = std::make_shared<RoadCompletion>();
     auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url());
@@ -290,12 +316,16 @@ bool runRoad(RoadServer& server) {
                      [resampler](const std::int16_t* samples, std::size_t count) {
                          resampler->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
                      },
-                     [resampler] { resampler->audioSourceDidFinishSending(nullptr, nullptr); })
+                     [resampler, capture] {
+                         resampler->audioSourceDidFinishSending(nullptr, nullptr);
+                         *capture += Usage::of(RUSAGE_THREAD);
+                     })
                  .ok();
     }
     // The main thread sleeps in its run loop, as in the application, until the answer.
-    while (ok && !delegate->done) platform::RunLoop::main().runFor(1.0);
+    while (ok && !delegate->done) platform::RunLoop::main().runFor(60);
     if (!ok) streamer->cancel();
+    if (unit.ok()) (*unit)->stop(); // joins the capture thread, which has counted itself
     serving.join();
     platform::RunLoop::main().runPending();
     return ok && streamer->statusCode() == 200;
@@ -304,26 +334,61 @@ bool runRoad(RoadServer& server) {
 void BM_RecognitionRoad(benchmark::State& state) {
     roadFile();
     RoadServer server;
-    double clientCpu = 0;
+    Usage client;
+    Usage capture;
     std::size_t searches = 0;
     for (auto _ : state) {
-        const double serverBefore = server.cpu;
-        const double start = processCpuSeconds();
-        if (!runRoad(server)) {
+        const Usage serverBefore = server.usage();
+        const Usage start = Usage::of(RUSAGE_SELF);
+        if (!runRoad(server, &capture)) {
             state.SkipWithError("the search failed");
             break;
         }
-        clientCpu += processCpuSeconds() - start - (server.cpu - serverBefore);
+        client += Usage::of(RUSAGE_SELF) - start - (server.usage() - serverBefore);
         ++searches;
     }
     if (searches == 0) return;
-    const double perAudioSecond = clientCpu / (searches * kRoadSeconds);
+    const double audioSeconds = searches * kRoadSeconds;
+    const double perAudioSecond = client.cpu / audioSeconds;
     state.counters["client_cpu_ms_per_audio_s"] = perAudioSecond * 1e3;
+    // Every context switch of the client's threads: a sleep, a wake-up or a preemption.
+    state.counters["client_switches_per_audio_s"] = client.switches / audioSeconds;
+    state.counters["capture_thread_cpu_ms_per_audio_s"] = capture.cpu / audioSeconds * 1e3;
+    state.counters["capture_thread_switches_per_audio_s"] = capture.switches / audioSeconds;
     state.counters["body_bytes"] = static_cast<double>(server.bodyBytes);
     if (chainRate > 0) {
         state.counters["chain_cpu_ms_per_audio_s"] = 1e3 / chainRate;
         state.counters["cost_vs_chain"] = perAudioSecond * chainRate;
     }
+}
+
+// The capture thread's wake-ups alone: a thread that sleeps until each pair of capture buffers
+// is due, as the file capture unit does on the road, and does nothing else. A timed sleep costs
+// its thread CPU time of its own (far more on a virtual machine than on bare metal); the road
+// cannot cost less than the chain and this.
+void BM_CaptureWakeUps(benchmark::State& state) {
+    constexpr double kPair = 2.0 * platform::AudioCaptureUnit::kFramesPerBuffer / kInputRate;
+    Usage used;
+    for (auto _ : state) {
+        std::thread sleeper([&used] {
+            std::mutex mutex;
+            std::condition_variable cv;
+            const Usage start = Usage::of(RUSAGE_THREAD);
+            const auto begin = std::chrono::steady_clock::now();
+            std::unique_lock lock(mutex);
+            for (int wake = 1; wake * kPair <= kRoadSeconds; ++wake) {
+                const auto due = begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(wake * kPair));
+                while (std::chrono::steady_clock::now() < due) cv.wait_until(lock, due);
+            }
+            used += Usage::of(RUSAGE_THREAD) - start;
+        });
+        sleeper.join();
+    }
+    const double audioSeconds = state.iterations() * kRoadSeconds;
+    state.counters["wake_cpu_ms_per_audio_s"] = used.cpu / audioSeconds * 1e3;
+    state.counters["wakes_per_audio_s"] = std::floor(kRoadSeconds / kPair) / kRoadSeconds;
+    if (chainRate > 0) state.counters["wake_cost_vs_chain"] = used.cpu / audioSeconds * chainRate;
 }
 
 void BM_AudioChainRawLibraries(benchmark::State& state) { run<rawResampleAndEncode>(state, true); }
@@ -335,4 +400,5 @@ void BM_AudioChainStages(benchmark::State& state) { run<chainResampleAndEncode>(
 BENCHMARK(BM_AudioChainRawLibraries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AudioChainStages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // Real-time capture: each iteration takes kRoadSeconds of wall time.
+BENCHMARK(BM_CaptureWakeUps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecognitionRoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
