@@ -128,26 +128,28 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
         if (count == 0) {
             break;
         }
-        if (realTime) {
-            // A microphone hands over a buffer once it has been recorded.
-            const auto dueAfter = [&](std::size_t frames) {
-                return startTime + static_cast<double>(delivered + static_cast<std::int64_t>(frames)) / sampleRate_;
-            };
-            const double due = dueAfter(count);
-            bool onTime = delivered == 0; // the first buffer is due a buffer after the start
+        {
             std::unique_lock lock(mutex_);
-            while (!stopRequested_ && clock->uptime() < due) {
-                clock->waitUntil(cv_, lock, due);
-                onTime = true;
+            if (realTime) {
+                // A microphone hands over a buffer once it has been recorded.
+                const auto dueAfter = [&](std::size_t frames) {
+                    return startTime + static_cast<double>(delivered + static_cast<std::int64_t>(frames)) / sampleRate_;
+                };
+                const double due = dueAfter(count);
+                bool onTime = delivered == 0; // the first buffer is due a buffer after the start
+                while (!stopRequested_ && clock->uptime() < due) {
+                    clock->waitUntil(cv_, lock, due);
+                    onTime = true;
+                }
+                const std::size_t both = std::min(end - at, handOver);
+                if (both > count && (onTime || dueAfter(both) <= clock->uptime())) {
+                    count = both;
+                }
             }
-            const std::size_t both = std::min(end - at, handOver);
-            if (both > count && (onTime || dueAfter(both) <= clock->uptime())) {
-                count = both;
+            if (stopRequested_) {
+                stopped = true;
+                break;
             }
-        }
-        if (stopRequested()) {
-            stopped = true;
-            break;
         }
         callback(mono.data() + at, count);
         at += count;
