@@ -1,11 +1,15 @@
 // The music-search chain (resample 44.1 -> 16 kHz, Speex wideband encode) against the same work
 // done by calling speexdsp and libspeex directly, in seconds of audio per CPU second; then the
 // whole recognition road (a file captured in real time -> chain -> streamed upload to a loopback
-// server) in client CPU per second of audio, against the chain of the same run.
+// server) in client CPU per second of audio, against the chain of the same run. Two figures of
+// the same run show what the road cannot avoid: the CPU that the capture thread's timed sleeps
+// cost by themselves, and the road's floor (those sleeps, the chain and one send per hand-over,
+// called directly).
 
 #include "Classes/recognition/VQDAudioEncoderBase.h"
 #include "Classes/recognition/VQDAudioResampler.h"
 #include "Classes/recognition/VQSocketFileStreamer.h"
+#include "library/StreamWire/ChunkedUpload.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioCaptureUnit.h"
 
@@ -18,16 +22,20 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,56 +69,102 @@ double threadCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-double processCpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+// CPU time and context switches of the process or of the calling thread.
+struct Usage {
+    double cpu = 0;
+    long switches = 0;
+
+    static Usage of(int who) {
+        rusage r{};
+        getrusage(who, &r);
+        auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        return {seconds(r.ru_utime) + seconds(r.ru_stime), r.ru_nvcsw + r.ru_nivcsw};
+    }
+    Usage operator-(const Usage& other) const { return {cpu - other.cpu, switches - other.switches}; }
+    Usage& operator+=(const Usage& other) {
+        cpu += other.cpu;
+        switches += other.switches;
+        return *this;
+    }
+};
 
 double rawRate = 0;
 double chainRate = 0;
+double floorPerAudioSecond = 0; // the road's floor, in CPU seconds per second of audio
 
-// The work the chain does, written straight against the libraries.
-std::size_t rawResampleAndEncode() {
-    int err = 0;
-    SpeexResamplerState* resampler = speex_resampler_init(1, kInputRate, kOutputRate, 2, &err);
-    void* encoder = speex_encoder_init(&speex_wb_mode);
-    int quality = kQuality;
-    speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
-    SpeexBits bits;
-    speex_bits_init(&bits);
-    char packet[2 + kOutputRate / 40];
-    spx_int16_t silence[320] = {};
-    for (int i = 0; i < 13; ++i) {
-        speex_encode_int(encoder, silence, &bits);
-        speex_bits_write(&bits, packet, sizeof packet - 2);
-    }
-    SpeexHeader header;
-    speex_init_header(&header, kOutputRate, 1, &speex_wb_mode);
-    int headerSize = 0;
-    char* headerPacket = speex_header_to_packet(&header, &headerSize);
-    std::size_t produced = static_cast<std::size_t>(headerSize);
-    speex_header_free(headerPacket);
-
-    const auto& in = input();
-    std::vector<spx_int16_t> pending;
-    std::vector<spx_int16_t> out(kCaptureBuffer);
-    for (std::size_t at = 0; at < in.size(); at += kCaptureBuffer) {
-        spx_uint32_t inLength = static_cast<spx_uint32_t>(std::min(kCaptureBuffer, in.size() - at));
-        spx_uint32_t outLength = static_cast<spx_uint32_t>(out.size());
-        speex_resampler_process_int(resampler, 0, in.data() + at, &inLength, out.data(), &outLength);
-        pending.insert(pending.end(), out.begin(), out.begin() + outLength);
-        std::size_t frame = 0;
-        for (; frame + 320 <= pending.size(); frame += 320) {
-            speex_bits_reset(&bits);
-            speex_encode_int(encoder, pending.data() + frame, &bits);
-            produced += 2 + static_cast<std::size_t>(speex_bits_write(&bits, packet + 2, sizeof packet - 2));
+// The work the chain does, written straight against the libraries: blocks of input in, the
+// encoded stream (header, then length-prefixed frames) out.
+class RawChain {
+public:
+    RawChain() {
+        int err = 0;
+        resampler_ = speex_resampler_init(1, kInputRate, kOutputRate, 2, &err);
+        encoder_ = speex_encoder_init(&speex_wb_mode);
+        int quality = kQuality;
+        speex_encoder_ctl(encoder_, SPEEX_SET_QUALITY, &quality);
+        speex_bits_init(&bits_);
+        char packet[2 + kOutputRate / 40];
+        spx_int16_t silence[320] = {};
+        for (int i = 0; i < 13; ++i) {
+            speex_encode_int(encoder_, silence, &bits_);
+            speex_bits_write(&bits_, packet, sizeof packet);
         }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(frame));
     }
-    speex_bits_destroy(&bits);
-    speex_encoder_destroy(encoder);
-    speex_resampler_destroy(resampler);
+    ~RawChain() {
+        speex_bits_destroy(&bits_);
+        speex_encoder_destroy(encoder_);
+        speex_resampler_destroy(resampler_);
+    }
+    RawChain(const RawChain&) = delete;
+    RawChain& operator=(const RawChain&) = delete;
+
+    static void header(std::vector<std::uint8_t>& out) {
+        SpeexHeader header;
+        speex_init_header(&header, kOutputRate, 1, &speex_wb_mode);
+        int size = 0;
+        char* packet = speex_header_to_packet(&header, &size);
+        out.insert(out.end(), packet, packet + size);
+        speex_header_free(packet);
+    }
+
+    void encode(const spx_int16_t* samples, std::size_t count, std::vector<std::uint8_t>& out) {
+        resampled_.resize(count);
+        spx_uint32_t inLength = static_cast<spx_uint32_t>(count);
+        spx_uint32_t outLength = static_cast<spx_uint32_t>(resampled_.size());
+        speex_resampler_process_int(resampler_, 0, samples, &inLength, resampled_.data(), &outLength);
+        pending_.insert(pending_.end(), resampled_.begin(), resampled_.begin() + outLength);
+        std::size_t frame = 0;
+        for (; frame + 320 <= pending_.size(); frame += 320) {
+            speex_bits_reset(&bits_);
+            speex_encode_int(encoder_, pending_.data() + frame, &bits_);
+            char packet[2 + kOutputRate / 40];
+            const int n = speex_bits_write(&bits_, packet + 2, sizeof packet - 2);
+            packet[0] = static_cast<char>(n >> 8);
+            packet[1] = static_cast<char>(n & 0xff);
+            out.insert(out.end(), packet, packet + 2 + n);
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(frame));
+    }
+
+private:
+    SpeexResamplerState* resampler_ = nullptr;
+    void* encoder_ = nullptr;
+    SpeexBits bits_;
+    std::vector<spx_int16_t> resampled_;
+    std::vector<spx_int16_t> pending_;
+};
+
+std::size_t rawResampleAndEncode() {
+    RawChain chain;
+    std::vector<std::uint8_t> out;
+    RawChain::header(out);
+    std::size_t produced = out.size();
+    const auto& in = input();
+    for (std::size_t at = 0; at < in.size(); at += kCaptureBuffer) {
+        out.clear();
+        chain.encode(in.data() + at, std::min(kCaptureBuffer, in.size() - at), out);
+        produced += out.size();
+    }
     return produced;
 }
 
@@ -205,27 +259,52 @@ const std::filesystem::path& roadFile() {
     return temporary.path;
 }
 
+// Sleeps as the file capture unit does on the road: until each pair of capture buffers is due.
+class PairSleeper {
+public:
+    static constexpr double kPair = 2.0 * platform::AudioCaptureUnit::kFramesPerBuffer / kInputRate;
+
+    // Until `seconds` after the first call.
+    void sleepUntil(double seconds) {
+        const auto due =
+            begin_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        std::unique_lock lock(mutex_);
+        while (std::chrono::steady_clock::now() < due) cv_.wait_until(lock, due);
+    }
+
+private:
+    std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
+    std::mutex mutex_;
+    std::condition_variable cv_;
+};
+
 // Takes one chunked upload to its last chunk and answers it; counts its own CPU time, which is
 // not the client's.
 class RoadServer {
 public:
     std::string url() const { return listener_.url(); }
+    int port() const { return listener_.port(); }
 
     // Serves one upload on a thread of its own.
     std::thread serveOne() {
         return std::thread([this] {
-            const double start = threadCpuSeconds();
+            const Usage start = Usage::of(RUSAGE_THREAD);
             const int fd = listener_.accept();
             bodyBytes = readUpload(fd);
             const std::string answer = "<corvane><tracks/></corvane>";
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
             ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(fd);
-            cpu += threadCpuSeconds() - start;
+            const Usage used = Usage::of(RUSAGE_THREAD) - start;
+            std::lock_guard lock(mutex_);
+            usage_ += used;
         });
     }
 
-    std::atomic<double> cpu{0};
+    Usage usage() const {
+        std::lock_guard lock(mutex_);
+        return usage_;
+    }
     std::atomic<std::size_t> bodyBytes{0};
 
 private:
@@ -256,6 +335,8 @@ private:
     }
 
     LoopbackListener listener_;
+    mutable std::mutex mutex_;
+    Usage usage_;
 };
 
 class RoadCompletion : public VQSocketFileStreamerDelegate {
@@ -268,7 +349,8 @@ public:
 };
 
 // One search: the file captured in real time through resampler and encoder into the upload.
-bool runRoad(RoadServer& server) {
+// The capture thread's own CPU (it runs the whole chain and the sends) is added to *capture.
+bool runRoad(RoadServer& server, Usage* capture) {
     auto serving = server.serveOne();
     auto delegate = std::make_shared<RoadCompletion>();
     auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url());
@@ -290,12 +372,16 @@ bool runRoad(RoadServer& server) {
                      [resampler](const std::int16_t* samples, std::size_t count) {
                          resampler->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
                      },
-                     [resampler] { resampler->audioSourceDidFinishSending(nullptr, nullptr); })
+                     [resampler, capture] {
+                         resampler->audioSourceDidFinishSending(nullptr, nullptr);
+                         *capture += Usage::of(RUSAGE_THREAD);
+                     })
                  .ok();
     }
     // The main thread sleeps in its run loop, as in the application, until the answer.
-    while (ok && !delegate->done) platform::RunLoop::main().runFor(1.0);
+    while (ok && !delegate->done) platform::RunLoop::main().runFor(60);
     if (!ok) streamer->cancel();
+    if (unit.ok()) (*unit)->stop(); // joins the capture thread, which has counted itself
     serving.join();
     platform::RunLoop::main().runPending();
     return ok && streamer->statusCode() == 200;
@@ -304,26 +390,113 @@ bool runRoad(RoadServer& server) {
 void BM_RecognitionRoad(benchmark::State& state) {
     roadFile();
     RoadServer server;
-    double clientCpu = 0;
+    Usage client;
+    Usage capture;
     std::size_t searches = 0;
     for (auto _ : state) {
-        const double serverBefore = server.cpu;
-        const double start = processCpuSeconds();
-        if (!runRoad(server)) {
+        const Usage serverBefore = server.usage();
+        const Usage start = Usage::of(RUSAGE_SELF);
+        if (!runRoad(server, &capture)) {
             state.SkipWithError("the search failed");
             break;
         }
-        clientCpu += processCpuSeconds() - start - (server.cpu - serverBefore);
+        client += Usage::of(RUSAGE_SELF) - start - (server.usage() - serverBefore);
         ++searches;
     }
     if (searches == 0) return;
-    const double perAudioSecond = clientCpu / (searches * kRoadSeconds);
+    const double audioSeconds = searches * kRoadSeconds;
+    const double perAudioSecond = client.cpu / audioSeconds;
     state.counters["client_cpu_ms_per_audio_s"] = perAudioSecond * 1e3;
+    // Every context switch of the client's threads: a sleep, a wake-up or a preemption.
+    state.counters["client_switches_per_audio_s"] = client.switches / audioSeconds;
+    state.counters["capture_thread_cpu_ms_per_audio_s"] = capture.cpu / audioSeconds * 1e3;
+    state.counters["capture_thread_switches_per_audio_s"] = capture.switches / audioSeconds;
     state.counters["body_bytes"] = static_cast<double>(server.bodyBytes);
     if (chainRate > 0) {
         state.counters["chain_cpu_ms_per_audio_s"] = 1e3 / chainRate;
         state.counters["cost_vs_chain"] = perAudioSecond * chainRate;
     }
+    if (floorPerAudioSecond > 0) state.counters["cost_vs_floor"] = perAudioSecond / floorPerAudioSecond;
+}
+
+// The capture thread's wake-ups alone: a thread that sleeps until each pair of capture buffers
+// is due, as the file capture unit does on the road, and does nothing else. A timed sleep costs
+// its thread CPU time of its own (far more on a virtual machine than on bare metal).
+void BM_CaptureWakeUps(benchmark::State& state) {
+    Usage used;
+    for (auto _ : state) {
+        std::thread sleeper([&used] {
+            const Usage start = Usage::of(RUSAGE_THREAD);
+            PairSleeper sleeper;
+            for (int wake = 1; wake * PairSleeper::kPair <= kRoadSeconds; ++wake) sleeper.sleepUntil(wake * PairSleeper::kPair);
+            used += Usage::of(RUSAGE_THREAD) - start;
+        });
+        sleeper.join();
+    }
+    const double audioSeconds = state.iterations() * kRoadSeconds;
+    state.counters["wake_cpu_ms_per_audio_s"] = used.cpu / audioSeconds * 1e3;
+    state.counters["wakes_per_audio_s"] = std::floor(kRoadSeconds / PairSleeper::kPair) / kRoadSeconds;
+    if (chainRate > 0) state.counters["wake_cost_vs_chain"] = used.cpu / audioSeconds * chainRate;
+}
+
+// What the road cannot avoid, written straight against the libraries and a socket: the same
+// wake-ups (one per pair of capture buffers), the chain called directly and one chunk sent per
+// hand-over on a plain connection to the same server, with no capture unit, stages or streamer
+// in between. The road's cost over this is the cost of its own code.
+bool runFloor(RoadServer& server) {
+    auto serving = server.serveOne();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const std::string head = "POST /v2/?method=search HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    ok = ok && ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+    RawChain chain;
+    std::vector<std::uint8_t> encoded;
+    platform::Data framed;
+    RawChain::header(encoded);
+    const auto& in = input();
+    const auto frames = static_cast<std::size_t>(kRoadSeconds * kInputRate);
+    constexpr std::size_t kBuffer = platform::AudioCaptureUnit::kFramesPerBuffer;
+    PairSleeper sleeper;
+    for (std::size_t at = 0; ok && at < frames; at += 2 * kBuffer) {
+        sleeper.sleepUntil(static_cast<double>(at + kBuffer) / kInputRate);
+        chain.encode(in.data() + at, std::min(2 * kBuffer, frames - at), encoded);
+        framed.clear();
+        streamwire::ChunkedUpload::frameChunk(framed, encoded);
+        encoded.clear();
+        ok = framed.empty() || ::send(fd, framed.data(), framed.size(), MSG_NOSIGNAL) > 0;
+    }
+    ok = ok &&
+         ::send(fd, streamwire::ChunkedUpload::kLastChunk, std::strlen(streamwire::ChunkedUpload::kLastChunk), MSG_NOSIGNAL) > 0;
+    char reply[512];
+    ssize_t got = 0;
+    while ((got = ::recv(fd, reply, sizeof reply, 0)) > 0) {}
+    ::close(fd);
+    serving.join();
+    return ok && got == 0;
+}
+
+void BM_RoadFloor(benchmark::State& state) {
+    RoadServer server;
+    Usage client;
+    std::size_t searches = 0;
+    for (auto _ : state) {
+        const Usage serverBefore = server.usage();
+        const Usage start = Usage::of(RUSAGE_SELF);
+        if (!runFloor(server)) {
+            state.SkipWithError("the upload failed");
+            break;
+        }
+        client += Usage::of(RUSAGE_SELF) - start - (server.usage() - serverBefore);
+        ++searches;
+    }
+    if (searches == 0) return;
+    floorPerAudioSecond = client.cpu / (searches * kRoadSeconds);
+    state.counters["floor_cpu_ms_per_audio_s"] = floorPerAudioSecond * 1e3;
+    if (chainRate > 0) state.counters["floor_vs_chain"] = floorPerAudioSecond * chainRate;
 }
 
 void BM_AudioChainRawLibraries(benchmark::State& state) { run<rawResampleAndEncode>(state, true); }
@@ -335,4 +508,6 @@ void BM_AudioChainStages(benchmark::State& state) { run<chainResampleAndEncode>(
 BENCHMARK(BM_AudioChainRawLibraries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AudioChainStages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // Real-time capture: each iteration takes kRoadSeconds of wall time.
+BENCHMARK(BM_CaptureWakeUps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RoadFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_RecognitionRoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

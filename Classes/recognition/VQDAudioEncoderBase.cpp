@@ -43,6 +43,12 @@ void VQDAudioEncoderBase::audioSourceAvailableBytes(VQDAudioSource* source, cons
     }
     remainder_.insert(remainder_.end(), bytes, bytes + length);
     encodeRemainder();
+    sendEncoded();
+}
+
+void VQDAudioEncoderBase::sendEncoded() {
+    sendBytes(encoded_.data(), encoded_.size());
+    encoded_.clear();
 }
 
 void VQDAudioEncoderBase::encodeRemainder() {
@@ -68,6 +74,7 @@ void VQDAudioEncoderBase::audioSourceDidFinishSending(VQDAudioSource* source, Fi
             encodeLastFrame(remainder_.data(), remainder_.size());
             remainder_.clear();
         }
+        sendEncoded();
     }
     sendFinish(std::move(completion));
 }

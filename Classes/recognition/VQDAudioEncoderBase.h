@@ -11,7 +11,9 @@
 #include <vector>
 
 // An encoder stage: cuts the incoming PCM into 20 ms frames and has the codec turn each frame
-// into the encoded stream it sends on; the finish encodes what is left and then passes on.
+// into the encoded stream. What one block of input gives goes on in one piece, so the stages
+// after it (an upload sends each piece) work once per block rather than once per frame. The
+// finish encodes what is left and then passes on.
 class VQDAudioEncoderBase : public VQDAudioStage {
 public:
     static constexpr const char* kErrorDomain = "VQDAudioEncoderErrorDomain";
@@ -39,17 +41,25 @@ protected:
 
     virtual platform::Status setupEncoder() = 0;
     virtual void writeHeaderData() = 0;
+    // Encodes one frame through emit().
     virtual void encodeFrame(const std::uint8_t* bytes, std::size_t length) = 0;
     // The last, partial frame: zero-padded to a whole frame unless the codec says otherwise.
     virtual void encodeLastFrame(const std::uint8_t* bytes, std::size_t length);
+    // Adds encoded bytes to what goes on once the current block is encoded.
+    void emit(const std::uint8_t* bytes, std::size_t length) { encoded_.insert(encoded_.end(), bytes, bytes + length); }
 
 private:
     void encodeRemainder();
-    void dropHeldAudio() override { remainder_.clear(); }
+    void sendEncoded();
+    void dropHeldAudio() override {
+        remainder_.clear();
+        encoded_.clear();
+    }
 
     unsigned sampleRate_ = 0;
     VQDAudioEncoderOptions encodingOptions_;
     std::optional<platform::Error> error_;
     bool began_ = false;
     std::vector<std::uint8_t> remainder_;
+    std::vector<std::uint8_t> encoded_; // kept between blocks: its capacity is reused
 };

@@ -18,5 +18,5 @@ void VQDAudioEncoderSpeex::writeHeaderData() {
 
 void VQDAudioEncoderSpeex::encodeFrame(const std::uint8_t* bytes, std::size_t length) {
     std::uint8_t packet[2 + 16000 / 40];
-    sendBytes(packet, writer_->encodeFrame(bytes, length, packet));
+    emit(packet, writer_->encodeFrame(bytes, length, packet));
 }

@@ -15,7 +15,7 @@ public:
 protected:
     platform::Status setupEncoder() override { return {}; }
     void writeHeaderData() override;
-    void encodeFrame(const std::uint8_t* bytes, std::size_t length) override { sendBytes(bytes, length); }
+    void encodeFrame(const std::uint8_t* bytes, std::size_t length) override { emit(bytes, length); }
     // The audio ends where it ends: no padding, whole samples only.
-    void encodeLastFrame(const std::uint8_t* bytes, std::size_t length) override { sendBytes(bytes, length & ~std::size_t(1)); }
+    void encodeLastFrame(const std::uint8_t* bytes, std::size_t length) override { emit(bytes, length & ~std::size_t(1)); }
 };

@@ -1,16 +1,19 @@
 #include "library/StreamWire/ChunkedUpload.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace streamwire {
 
 void ChunkedUpload::frameChunk(platform::Data& out, std::span<const std::uint8_t> block) {
     if (block.empty()) return;
-    char size[24];
-    const int n = std::snprintf(size, sizeof size, "%zx\r\n", block.size());
-    out.insert(out.end(), size, size + n);
+    // The size in hex, written backwards: this runs for every block of a live upload.
+    char size[2 * sizeof(std::size_t) + 2];
+    char* at = size + sizeof size;
+    *--at = '\n';
+    *--at = '\r';
+    for (std::size_t n = block.size(); n != 0; n >>= 4) *--at = "0123456789abcdef"[n & 0xf];
+    out.insert(out.end(), at, size + sizeof size);
     out.insert(out.end(), block.begin(), block.end());
     out.push_back('\r');
     out.push_back('\n');

@@ -5,6 +5,7 @@
 #include <portaudio.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,7 @@ constexpr const char* kDomain = "AudioCaptureErrorDomain";
 // In real time a buffer this short (a buffer at 44.1 kHz and above, about one 20 ms encoder
 // frame) may go with the one before it.
 constexpr double kMostEarly = 0.025;
+constexpr std::size_t kReadFrames = 16 * AudioCaptureUnit::kFramesPerBuffer;
 
 Error openError(const std::filesystem::path& path) {
     return Error(kDomain, 1, "cannot open audio file " + path.string() + ": " + sf_strerror(nullptr));
@@ -91,52 +93,71 @@ Status AudioCaptureUnit::start(Callback callback, std::function<void()> endHandl
 void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callback callback, std::function<void()> endHandler) {
     auto* file = static_cast<SNDFILE*>(handle);
     auto clock = Clock::current();
-    std::vector<short> interleaved(kFramesPerBuffer * channels);
-    std::vector<std::int16_t> mono(kFramesPerBuffer);
-    std::int64_t delivered = 0;
-    // Each wake-up costs far more than a buffer's work, so a thread woken for a buffer hands
-    // over the next one with it when that one is due within one short buffer: half the
-    // wake-ups, nothing later than a microphone would deliver it.
+    const bool realTime = pacing_ == Pacing::RealTime;
+    // Each wake-up costs far more than a buffer's work, so in real time a thread woken for a
+    // short buffer hands the next one over with it, in one call: half the wake-ups, the second
+    // buffer early rather than the first one late. A thread catching up hands over only what is
+    // due, and never more than two buffers in one call, so a stop takes effect within a hand-over.
     const double bufferSeconds = static_cast<double>(kFramesPerBuffer) / sampleRate_;
-    const bool pairs = bufferSeconds <= kMostEarly;
-    bool woke = false;
+    const bool pairs = realTime && bufferSeconds <= kMostEarly;
+    const std::size_t handOver = pairs ? 2 * kFramesPerBuffer : kFramesPerBuffer;
+    // The file is read many buffers at a time: a read per buffer cost a system call each.
+    std::vector<short> interleaved(kReadFrames * channels);
+    std::vector<std::int16_t> mono(kReadFrames + handOver); // [at, end) read, not delivered yet
+    std::size_t at = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+    std::int64_t delivered = 0;
+    bool stopped = false;
     for (;;) {
-        sf_count_t got = sf_readf_short(file, interleaved.data(), kFramesPerBuffer);
-        if (got <= 0) {
+        if (!atEnd && end - at < handOver) {
+            std::copy(mono.begin() + at, mono.begin() + end, mono.begin());
+            end -= at;
+            at = 0;
+            const sf_count_t got = sf_readf_short(file, interleaved.data(), kReadFrames);
+            atEnd = got < static_cast<sf_count_t>(kReadFrames);
+            for (sf_count_t i = 0; i < got; ++i) {
+                int sum = 0;
+                for (int c = 0; c < channels; ++c) {
+                    sum += interleaved[i * channels + c];
+                }
+                mono[end++] = static_cast<std::int16_t>(sum / channels);
+            }
+        }
+        std::size_t count = std::min(end - at, kFramesPerBuffer);
+        if (count == 0) {
             break;
         }
-        for (sf_count_t i = 0; i < got; ++i) {
-            int sum = 0;
-            for (int c = 0; c < channels; ++c) {
-                sum += interleaved[i * channels + c];
-            }
-            mono[i] = static_cast<std::int16_t>(sum / channels);
-        }
-        if (pacing_ == Pacing::RealTime) {
-            // A microphone hands over a buffer once it has been recorded.
-            double due = startTime + static_cast<double>(delivered + got) / sampleRate_;
-            std::unique_lock lock(mutex_);
-            const bool early = woke && pairs && due <= clock->uptime() + bufferSeconds;
-            woke = false;
-            while (!early && !stopRequested_ && clock->uptime() < due) {
-                clock->waitUntil(cv_, lock, due);
-                woke = true;
-            }
-        }
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            if (realTime) {
+                // A microphone hands over a buffer once it has been recorded.
+                const auto dueAfter = [&](std::size_t frames) {
+                    return startTime + static_cast<double>(delivered + static_cast<std::int64_t>(frames)) / sampleRate_;
+                };
+                const double due = dueAfter(count);
+                bool onTime = delivered == 0; // the first buffer is due a buffer after the start
+                while (!stopRequested_ && clock->uptime() < due) {
+                    clock->waitUntil(cv_, lock, due);
+                    onTime = true;
+                }
+                const std::size_t both = std::min(end - at, handOver);
+                if (both > count && (onTime || dueAfter(both) <= clock->uptime())) {
+                    count = both;
+                }
+            }
             if (stopRequested_) {
+                stopped = true;
                 break;
             }
         }
-        callback(mono.data(), static_cast<std::size_t>(got));
-        delivered += got;
+        callback(mono.data() + at, count);
+        at += count;
+        delivered += static_cast<std::int64_t>(count);
     }
     sf_close(file);
-    bool stopped;
-    {
-        std::lock_guard lock(mutex_);
-        stopped = stopRequested_;
+    if (!stopped) {
+        stopped = stopRequested();
     }
     capturing_ = false;
     if (!stopped && endHandler) {

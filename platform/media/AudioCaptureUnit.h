@@ -21,7 +21,9 @@ namespace platform {
 // thread. The audio comes from a sound device (PortAudio, at the device's own rate), or from a
 // file libsndfile can read (WAV, FLAC, Ogg...), mixed down to mono, either paced in real time
 // on the process clock or as fast as the callback takes it. Each start plays a file from its
-// beginning; the unit stops by itself at its end. A device runs until stopped.
+// beginning; the unit stops by itself at its end. A device runs until stopped. A file paced in
+// real time hands buffers of 25 ms or less over two at a time, in one call: the second one
+// early rather than the first one late.
 class AudioCaptureUnit : public std::enable_shared_from_this<AudioCaptureUnit> {
 public:
     enum class Pacing { RealTime, AsFastAsPossible };

@@ -41,9 +41,12 @@ TEST(VQDAudioEncoder, SpeexStreamIsHeaderThenLengthPrefixedFrames) {
     };
     for (Case c : {Case{8000, 0}, Case{16000, 1}}) {
         SCOPED_TRACE(c.rate);
-        // 0.51 s: 25 whole frames and a partial one, which the finish pads to a frame.
-        auto input = pcmBytes(testsupport::toneSamples(440, c.rate, 0.51));
-        StageOutput out = feedStage(env, speexEncoder(c.rate), c.rate, input);
+        // 25.5 frames fed in 17 blocks of 1.5 frames: the whole frames each block completes go on
+        // in one piece (1, 2, 1, 2, ...); the finish pads the half frame left into a frame of its own.
+        const std::size_t frameBytes = c.rate / 50 * 2;
+        auto input = pcmBytes(testsupport::toneSamples(440, c.rate, 0.6));
+        input.resize(frameBytes * 51 / 2);
+        StageOutput out = feedStage(env, speexEncoder(c.rate), c.rate, input, {frameBytes * 3 / 2});
         EXPECT_EQ(out.finished, true);
         ASSERT_GE(out.chunks.size(), 1u);
         const auto& header = out.chunks[0];
@@ -53,15 +56,25 @@ TEST(VQDAudioEncoder, SpeexStreamIsHeaderThenLengthPrefixedFrames) {
         EXPECT_EQ(le32(header, 40), c.mode);
         EXPECT_EQ(le32(header, 56), static_cast<std::int32_t>(c.rate / 50));
 
-        ASSERT_EQ(out.chunks.size(), 1u + 26u);
+        // Each chunk holds whole length-prefixed frames.
+        std::vector<std::size_t> framesPerChunk;
         for (std::size_t i = 1; i < out.chunks.size(); ++i) {
-            const auto& frame = out.chunks[i];
-            ASSERT_GE(frame.size(), 2u);
-            std::size_t length = (frame[0] << 8) | frame[1];
-            EXPECT_EQ(frame.size(), length + 2);
-            EXPECT_GT(length, 0u);
-            EXPECT_LE(length, c.rate / 40);
+            const auto& chunk = out.chunks[i];
+            std::size_t frames = 0;
+            for (std::size_t at = 0; at < chunk.size(); ++frames) {
+                ASSERT_LE(at + 2, chunk.size());
+                const std::size_t length = (chunk[at] << 8) | chunk[at + 1];
+                EXPECT_GT(length, 0u);
+                EXPECT_LE(length, c.rate / 40);
+                at += 2 + length;
+                ASSERT_LE(at, chunk.size());
+            }
+            framesPerChunk.push_back(frames);
         }
+        std::vector<std::size_t> expected;
+        for (int block = 0; block < 17; ++block) expected.push_back(block % 2 == 0 ? 1 : 2);
+        expected.push_back(1);
+        EXPECT_EQ(framesPerChunk, expected);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -87,6 +88,57 @@ TEST(AudioCaptureUnit, RealTimePacingRunsAtMostOneShortBufferAhead) {
         EXPECT_LE(captured.count(), due + AudioCaptureUnit::kFramesPerBuffer) << step;
     }
     (*unit)->stop();
+}
+
+// A wake-up costs more than the buffers it hands over: a thread woken for a short buffer hands
+// the next one over with it in one call. A late thread hands over only what is due, two buffers
+// a call at most, and a stop asked for from the callback ends it after that call.
+TEST(AudioCaptureUnit, RealTimePacingHandsShortBuffersOverInPairsAndStopsWithinAHandOver) {
+    TestEnvironment env;
+    auto path = env.dataRoot() / "tone.wav";
+    const auto tone = testsupport::toneSamples(440, 44100, 1.0); // more than one read of the file
+    testsupport::writeWav(path, tone, 44100);
+    auto unit = AudioCaptureUnit::fromFile(path, AudioCaptureUnit::Pacing::RealTime);
+    ASSERT_TRUE(unit);
+    constexpr std::size_t kBuffer = AudioCaptureUnit::kFramesPerBuffer;
+    std::mutex mutex;
+    std::vector<std::size_t> calls;
+    std::vector<std::int16_t> samples;
+    std::atomic<bool> stopInCallback{false};
+    std::atomic<bool> ended{false};
+    auto callsSoFar = [&] {
+        std::lock_guard lock(mutex);
+        return calls;
+    };
+    ASSERT_TRUE((*unit)->start(
+        [&, raw = unit->get()](const std::int16_t* s, std::size_t n) {
+            {
+                std::lock_guard lock(mutex);
+                calls.push_back(n);
+                samples.insert(samples.end(), s, s + n);
+            }
+            if (stopInCallback) raw->stop();
+        },
+        [&] { ended = true; }));
+    const double buffer = static_cast<double>(kBuffer) / 44100;
+
+    env.advance(buffer * 1.5); // the first buffer is due: it goes with the second
+    ASSERT_TRUE(env.runUntil([&] { return !callsSoFar().empty(); }));
+    EXPECT_EQ(callsSoFar(), std::vector<std::size_t>{2 * kBuffer});
+
+    env.advance(0.3); // 14 buffers are due in all: pairs, and nothing ahead of the clock
+    ASSERT_TRUE(env.runUntil([&] { return callsSoFar().size() == 7; }));
+    env.drain();
+    EXPECT_EQ(callsSoFar(), std::vector<std::size_t>(7, 2 * kBuffer));
+
+    stopInCallback = true;
+    env.advance(1.0); // everything is due, but the stop ends it after one hand-over
+    ASSERT_TRUE(env.runUntil([&] { return !(*unit)->isCapturing(); }));
+    env.drain();
+    EXPECT_EQ(callsSoFar(), std::vector<std::size_t>(8, 2 * kBuffer));
+    EXPECT_FALSE(ended.load()); // a stop is not an end
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), tone.begin()));
 }
 
 TEST(AudioCaptureUnit, UnreadableFilesAreErrors) {
