@@ -387,22 +387,30 @@ bool runRoad(RoadServer& server, Usage* capture) {
     return ok && streamer->statusCode() == 200;
 }
 
-void BM_RecognitionRoad(benchmark::State& state) {
-    roadFile();
-    RoadServer server;
-    Usage client;
-    Usage capture;
+// One search per iteration; sums the client's own usage, the in-process server's taken out.
+template <typename Run>
+std::size_t clientSearches(benchmark::State& state, RoadServer& server, Usage& client, const char* failure, Run run) {
     std::size_t searches = 0;
     for (auto _ : state) {
         const Usage serverBefore = server.usage();
         const Usage start = Usage::of(RUSAGE_SELF);
-        if (!runRoad(server, &capture)) {
-            state.SkipWithError("the search failed");
+        if (!run()) {
+            state.SkipWithError(failure);
             break;
         }
         client += Usage::of(RUSAGE_SELF) - start - (server.usage() - serverBefore);
         ++searches;
     }
+    return searches;
+}
+
+void BM_RecognitionRoad(benchmark::State& state) {
+    roadFile();
+    RoadServer server;
+    Usage client;
+    Usage capture;
+    const std::size_t searches =
+        clientSearches(state, server, client, "the search failed", [&] { return runRoad(server, &capture); });
     if (searches == 0) return;
     const double audioSeconds = searches * kRoadSeconds;
     const double perAudioSecond = client.cpu / audioSeconds;
@@ -482,17 +490,7 @@ bool runFloor(RoadServer& server) {
 void BM_RoadFloor(benchmark::State& state) {
     RoadServer server;
     Usage client;
-    std::size_t searches = 0;
-    for (auto _ : state) {
-        const Usage serverBefore = server.usage();
-        const Usage start = Usage::of(RUSAGE_SELF);
-        if (!runFloor(server)) {
-            state.SkipWithError("the upload failed");
-            break;
-        }
-        client += Usage::of(RUSAGE_SELF) - start - (server.usage() - serverBefore);
-        ++searches;
-    }
+    const std::size_t searches = clientSearches(state, server, client, "the upload failed", [&] { return runFloor(server); });
     if (searches == 0) return;
     floorPerAudioSecond = client.cpu / (searches * kRoadSeconds);
     state.counters["floor_cpu_ms_per_audio_s"] = floorPerAudioSecond * 1e3;
