@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::promise<void> done;
     page->parsePageWithCompletionHandler([&done](bool, const std::optional<platform::Error>&) { done.set_value(); }, queue);
     done.get_future().get();
+    // The completion task holds the page until it returns; wait it out so the page (and the
+    // parse thread it joins) ends here, not on the queue while the next input is checked for leaks.
+    queue->sync([] {});
 
     std::size_t n = 0;
     if (auto attributes = page->pageAttributes())

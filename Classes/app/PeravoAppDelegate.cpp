@@ -16,6 +16,7 @@
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
+#include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQLApplicationNotifications.h"
@@ -95,6 +96,8 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
 bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost& application, const platform::Dictionary&) {
     applicationState_ = application.applicationState();
     completedSteps_.clear();
+    // Parses keep memory for the next ones; it is the first to go when memory runs short.
+    VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
     for (auto& [step, run] : launchSteps()) {
         run();
         completedSteps_.push_back(step);

@@ -1,5 +1,8 @@
 #include "Classes/net/VQDDataElementBlocks.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/MemoryWarning.h"
+
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -57,6 +60,31 @@ VQDDataElementBlocks::~VQDDataElementBlocks() {
         }
     }
     for (std::byte* block : surplus) deleteBlock(block);
+}
+
+std::size_t VQDDataElementBlocks::spareBytes() {
+    SpareBlocks& spares = spareBlocks();
+    std::lock_guard lock(spares.mutex);
+    return spares.blocks.size() * BlockSize;
+}
+
+void VQDDataElementBlocks::giveBackSpares() {
+    std::vector<std::byte*> blocks;
+    {
+        SpareBlocks& spares = spareBlocks();
+        std::lock_guard lock(spares.mutex);
+        blocks.swap(spares.blocks);
+    }
+    for (std::byte* block : blocks) deleteBlock(block);
+}
+
+void VQDDataElementBlocks::giveBackSparesOnMemoryWarnings() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const void* owner = &spareBlocks();
+    center.removeObserver(owner);
+    center.addObserver(
+        platform::UIApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [](const platform::Notification&) { giveBackSpares(); }, nullptr, owner);
 }
 
 VQDDataElementBlocks::Handle VQDDataElementBlocks::create() { return Handle(new VQDDataElementBlocks); }

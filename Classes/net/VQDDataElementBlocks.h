@@ -70,6 +70,13 @@ public:
     // An element with every field absent, as the plain constructor makes it.
     std::shared_ptr<VQDDataElement> makeElement();
 
+    // Bytes kept for later parses.
+    static std::size_t spareBytes();
+    // Frees what is kept for later parses; what trees in use hold stays theirs.
+    static void giveBackSpares();
+    // From now on a memory warning gives the spares back (once, however often this is called).
+    static void giveBackSparesOnMemoryWarnings();
+
 private:
     VQDDataElementBlocks() = default;
     ~VQDDataElementBlocks();

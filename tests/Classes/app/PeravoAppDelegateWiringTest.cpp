@@ -3,14 +3,17 @@
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDAPICenter.h"
 #include "Classes/net/VQDAppServerClient.h"
+#include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
+#include "Classes/net/VQDXMLDocumentParserPX.h"
 #include "Classes/net/VQDataCache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/media/AudioSession.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/net/ReachabilityFlags.h"
+#include "platform/system/MemoryWarning.h"
 
 #include <atomic>
 #include <filesystem>
@@ -80,6 +83,24 @@ TEST_F(AppWiringTest, EnteringTheBackgroundSavesTheDataCacheIndexAndPrunesTheIma
     auto bytes = restarted->dataForURL("http://images.test/second");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "http://images.test/second");
+}
+
+TEST_F(AppWiringTest, AMemoryWarningGivesBackWhatParsesKeptForLater) {
+    launch();
+    env_.drain(); // no parse of the launch may finish after the warning
+    struct Ignorer : VQDXMLDocumentParserPXDelegate {
+        void XMLDocumentParserDidFailWithError(VQDXMLDocumentParserPX&, const platform::Error&) override {}
+        void XMLDocumentParserDidEndParsing(VQDXMLDocumentParserPX&) override {}
+    };
+    std::string xml = "<r>";
+    for (int i = 0; i < 1000; ++i) xml += "<e/>";
+    xml += "</r>";
+    auto delegate = std::make_shared<Ignorer>();
+    VQDXMLDocumentParserPX::parserWithXML(platform::Data(xml.begin(), xml.end()), delegate)->parse();
+    ASSERT_GT(VQDDataElementBlocks::spareBytes(), 0u);
+
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(VQDDataElementBlocks::spareBytes(), 0u);
 }
 
 TEST_F(AppWiringTest, TheCentralControllerHearsTheDefaultHostsReachability) {

@@ -1,5 +1,8 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
+#include "Classes/net/VQDDataElementBlocks.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/system/MemoryWarning.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,23 @@ TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParse
     std::thread([&] { EXPECT_EQ(parse(document("c"))->topLevel.size(), 601u); }).join();
     EXPECT_EQ(parse(document("d"))->topLevel.size(), 601u);
     EXPECT_EQ(text(solo), "<solo>a alone</solo>");
+}
+
+TEST(VQDXMLDocumentParserPXTest, AMemoryWarningGivesBackTheSparesButNotATreeInUse) {
+    platform::TestEnvironment environment;
+    VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
+    std::string xml = "<r>";
+    for (int i = 0; i < 3000; ++i) xml += "<e n=\"" + std::to_string(i) + "\"/>";
+    xml += "</r>";
+    const auto inUse = parse(bytes(xml))->topLevel;
+    ASSERT_EQ(inUse.size(), 3000u);
+    EXPECT_EQ(parse(bytes(xml))->topLevel.size(), 3000u); // its blocks are kept once it is gone
+    EXPECT_GT(VQDDataElementBlocks::spareBytes(), 0u);
+
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(VQDDataElementBlocks::spareBytes(), 0u);
+    EXPECT_EQ(inUse.back()->xmlStringRepresentationWithLineBreaks(false, "", false), "<e n=\"2999\"/>");
+    EXPECT_EQ(parse(bytes(xml))->topLevel.size(), 3000u);
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
