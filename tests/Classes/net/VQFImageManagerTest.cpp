@@ -285,9 +285,14 @@ TEST_F(VQFImageManagerTest, AtMostThreeRunAndTheNewestWaitingStartsNext) {
         manager()->addRequestForURL(server.url(path), collect());
         ASSERT_TRUE(server.waitForRequests(++seen));
     }
-    manager()->addRequestForURL(server.url("/d"), collect());
-    manager()->addRequestForURL(server.url("/e"), collect());
-    ASSERT_TRUE(env.runUntil([&] { return manager()->pendingURLs().size() == 2; }));
+    // Each waits to be queued before the next is made: a request looks in the data cache first,
+    // on a concurrent queue, so two made at once may reach the queue in either order.
+    std::size_t waiting = 0;
+    for (const char* path : {"/d", "/e"}) {
+        manager()->addRequestForURL(server.url(path), collect());
+        ASSERT_TRUE(env.runUntil([&] { return manager()->pendingURLs().size() == waiting + 1; }));
+        ++waiting;
+    }
     EXPECT_EQ(manager()->pendingURLs(), (std::vector<std::string>{server.url("/e"), server.url("/d")}));
     EXPECT_EQ(manager()->activeTaskCount(), 3u);
 
