@@ -13,6 +13,7 @@
 #include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 #include <unicode/unistr.h>
@@ -128,7 +129,10 @@ std::string MediaLibrary::foldedText(const std::string& text) {
 
 std::shared_ptr<const MediaItem> MediaLibrary::readItem(const std::filesystem::path& file, const std::filesystem::path& root) {
     auto item = std::make_shared<MediaItem>();
-    TagLib::FileRef ref(file.c_str(), true, TagLib::AudioProperties::Average);
+    // Read-only: by name the tag library opens for writing, and closing such a file is a change
+    // the library's own watch reports, so every scan would announce a change of the library.
+    TagLib::FileStream stream(file.c_str(), true);
+    TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
     const bool tagged = !ref.isNull() && ref.file()->isValid();
     if (tagged) {
         if (auto* tag = ref.tag()) {

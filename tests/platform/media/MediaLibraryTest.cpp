@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -78,6 +80,21 @@ TEST_F(MediaLibraryTest, ChangeInTheFolderPostsOnceAndRescans) {
     ASSERT_TRUE(env.runUntil([&] { return changes.load() > 0; }));
     EXPECT_EQ(library->items().size(), 1u);
     library->endGeneratingLibraryChangeNotifications();
+}
+
+TEST_F(MediaLibraryTest, ScanningOpensNoSongForWriting) {
+    // Closing a file opened for writing is what the library's watch takes for a change, so a
+    // scan that did so would announce a change of the library every time it reads it.
+    testsupport::writeSongWav(folder() / "song.wav", {"Still", "Band", "", 0}, 0.2);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder().c_str(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+    auto library = std::make_shared<MediaLibrary>(folder());
+    ASSERT_EQ(library->items().size(), 1u);
+    char events[4096];
+    EXPECT_EQ(read(watch, events, sizeof events), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    close(watch);
 }
 
 TEST_F(MediaLibraryTest, ExportsARangeAsQuietMonoPCM) {
