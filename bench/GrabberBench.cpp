@@ -19,7 +19,7 @@ namespace {
 testsupport::LoopbackServer& server() {
     static auto* shared = [] {
         auto* s = new testsupport::LoopbackServer(30);
-        s->respond("/item", 200, std::string(1024, 'x'));
+        s->respond("/item", 200, std::string(1024, 'x'), "image/jpeg");
         return s;
     }();
     return *shared;

@@ -17,6 +17,13 @@
 
 namespace platform {
 
+namespace {
+
+// Set while this thread holds the transfer lock: the tasks to run once it lets go.
+thread_local std::vector<std::function<void()>>* tEndOfTurn = nullptr;
+
+} // namespace
+
 NetworkThread& NetworkThread::shared() {
     // Never destroyed: transfers may still be running while the process exits.
     static NetworkThread* thread = new NetworkThread();
@@ -50,7 +57,24 @@ void NetworkThread::wake() {
 // no wake-up.
 void NetworkThread::perform(std::function<void()> task) {
     loop_->perform(std::move(task));
-    if (!isCurrent()) wake();
+    // A thread in its own turn wakes the poll once it lets the lock go.
+    if (!isCurrent() && !tEndOfTurn) wake();
+}
+
+void NetworkThread::atEndOfTurn(std::function<void()> task) {
+    if (tEndOfTurn)
+        tEndOfTurn->push_back(std::move(task));
+    else
+        task();
+}
+
+// Lets the lock go, then runs what the turn left for its end.
+void NetworkThread::endTurn(std::unique_lock<std::mutex>& lock) {
+    auto tasks = std::move(endOfTurn_);
+    endOfTurn_.clear();
+    tEndOfTurn = nullptr;
+    lock.unlock();
+    for (auto& task : tasks) task();
 }
 
 // A request started this way goes out without waiting for the network thread to be scheduled;
@@ -65,6 +89,7 @@ void NetworkThread::performNowIfFree(std::function<void()> task) {
         perform(std::move(task));
         return;
     }
+    tEndOfTurn = &endOfTurn_;
     {
         // Whatever the task holds (a transfer that ended at once) is let go under the lock.
         auto run = std::move(task);
@@ -72,13 +97,13 @@ void NetworkThread::performNowIfFree(std::function<void()> task) {
     }
     act(CURL_SOCKET_TIMEOUT, 0);
     collectFinished();
-    lock.unlock();
+    endTurn(lock);
     wake();
 }
 
 std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void()> task) {
     auto timer = loop_->schedule(delay, std::move(task));
-    if (!isCurrent()) wake();
+    if (!isCurrent() && !tEndOfTurn) wake();
     return timer;
 }
 
@@ -151,6 +176,7 @@ int NetworkThread::pollTimeoutMilliseconds() {
 void NetworkThread::run() {
     std::vector<pollfd> polled;
     std::unique_lock lock(transferMutex_);
+    tEndOfTurn = &endOfTurn_;
     while (true) {
         loop_->runPending();
         // The first entry is the wake-up; a socket closed since the poll is unknown to libcurl,
@@ -179,13 +205,14 @@ void NetworkThread::run() {
             if (events) polled.push_back({socket, events, 0});
         }
         const int timeout = pollTimeoutMilliseconds();
-        lock.unlock();
+        endTurn(lock);
         ::poll(polled.data(), polled.size(), timeout);
         if (polled[0].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
         }
         lock.lock();
+        tEndOfTurn = &endOfTurn_;
     }
 }
 

@@ -115,7 +115,9 @@ void URLConnection::deliver(std::function<void()> event, bool last) {
         first = pending_.empty();
         pending_.push_back({std::move(event), last});
     }
-    if (first) loop_->perform([self = shared_from_this()] { self->deliverPending(); }, this);
+    if (!first) return;
+    NetworkThread::atEndOfTurn(
+        [self = shared_from_this()] { self->loop_->perform([self] { self->deliverPending(); }, self.get()); });
 }
 
 void URLConnection::deliverPending() {

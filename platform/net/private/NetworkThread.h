@@ -32,6 +32,9 @@ public:
     void performNowIfFree(std::function<void()> task);
     std::shared_ptr<Timer> schedule(double delay, std::function<void()> task);
     bool isCurrent() const;
+    // With the transfer lock held, the task runs once the lock is let go at the end of this turn
+    // of the network, so what one turn brings is handed on together; without it, at once.
+    static void atEndOfTurn(std::function<void()> task);
 
     // With the transfer lock held.
     void add(const std::shared_ptr<URLTransfer>& transfer, CURL* easy);
@@ -47,6 +50,7 @@ private:
     NetworkThread();
     void run();
     void wake();
+    void endTurn(std::unique_lock<std::mutex>& lock);
     void act(curl_socket_t socket, int events);
     void collectFinished();
     int pollTimeoutMilliseconds();
@@ -59,6 +63,7 @@ private:
     std::mutex transferMutex_;
     std::map<CURL*, std::shared_ptr<URLTransfer>> transfers_;
     std::map<curl_socket_t, int> sockets_; // what libcurl waits for on each socket
+    std::vector<std::function<void()>> endOfTurn_;
     mutable std::mutex mutex_;
     std::vector<std::string> connectTo_;
 };
