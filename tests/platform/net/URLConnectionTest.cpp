@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
+#include <thread>
 
 using namespace platform;
 using testsupport::ClosingServer;
@@ -105,6 +107,32 @@ TEST_F(URLConnectionTest, GetDeliversResponseDataAndFinishOnTheStartingThread) {
     EXPECT_EQ(seen.method, "GET");
     EXPECT_EQ(seen.query, "x=1");
     EXPECT_EQ(seen.headers["user-agent"], "tester");
+}
+
+// Requests started at once from several threads, some putting theirs on the wire themselves and
+// some handing it to the network thread while another holds the transfer lock, each arrive
+// whole and in order on the loop they name.
+TEST_F(URLConnectionTest, RequestsStartedFromManyThreadsEachCompleteOnTheirLoop) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 8;
+    for (int i = 0; i < kThreads * kEach; ++i) server.respond("/n" + std::to_string(i), 200, std::string(100 + i, 'a' + i % 26));
+    std::vector<Recorder> recorders(kThreads * kEach);
+    std::vector<std::shared_ptr<URLConnection>> connections(recorders.size());
+    std::vector<std::thread> starters;
+    for (int t = 0; t < kThreads; ++t) {
+        starters.emplace_back([&, t] {
+            for (int i = t * kEach; i < (t + 1) * kEach; ++i)
+                connections[i] = URLConnection::start(URLRequest(server.url("/n" + std::to_string(i))), recorders[i].handlers(),
+                                                      RunLoop::mainLoop());
+        });
+    }
+    for (auto& starter : starters) starter.join();
+    ASSERT_TRUE(env.runUntil([&] { return std::all_of(recorders.begin(), recorders.end(), [](auto& r) { return r.ended; }); }));
+    for (std::size_t i = 0; i < recorders.size(); ++i) {
+        EXPECT_EQ(recorders[i].events, (std::vector<std::string>{"response", "data", "finish"})) << i;
+        EXPECT_EQ(recorders[i].body, std::string(100 + i, 'a' + i % 26)) << i;
+        EXPECT_FALSE(recorders[i].offMain) << i;
+    }
 }
 
 TEST_F(URLConnectionTest, BodiesAndMethodsReachTheServer) {
