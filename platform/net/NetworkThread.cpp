@@ -173,12 +173,23 @@ int NetworkThread::pollTimeoutMilliseconds() {
     return static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000.0));
 }
 
+// What a task of the loop delivers (a time-out's failure, a transfer that could not start) is
+// handed on inside the task, not at the end of the turn: the loop counts as busy only while a
+// task runs, and whoever waits for it to go idle (a test moving its clock past a time-out)
+// must then find the delivery already posted.
+std::size_t NetworkThread::runLoopTasks() {
+    tEndOfTurn = nullptr;
+    const std::size_t ran = loop_->runPending();
+    tEndOfTurn = &endOfTurn_;
+    return ran;
+}
+
 void NetworkThread::run() {
     std::vector<pollfd> polled;
     std::unique_lock lock(transferMutex_);
     tEndOfTurn = &endOfTurn_;
     while (true) {
-        loop_->runPending();
+        runLoopTasks();
         // The first entry is the wake-up; a socket closed since the poll is unknown to libcurl,
         // and one opened again under the same number only sees a spurious readiness.
         for (std::size_t i = 1; i < polled.size(); ++i) {
@@ -195,7 +206,7 @@ void NetworkThread::run() {
         curl_multi_timeout(multi_, &due);
         if (due == 0) act(CURL_SOCKET_TIMEOUT, 0);
         collectFinished();
-        if (loop_->runPending() > 0) continue;
+        if (runLoopTasks() > 0) continue;
 
         polled.push_back({wakeFd_, POLLIN, 0});
         for (auto& [socket, what] : sockets_) {

@@ -49,6 +49,7 @@ public:
 private:
     NetworkThread();
     void run();
+    std::size_t runLoopTasks();
     void wake();
     void endTurn(std::unique_lock<std::mutex>& lock);
     void act(curl_socket_t socket, int events);

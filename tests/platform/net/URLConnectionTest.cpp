@@ -268,7 +268,8 @@ TEST_F(URLConnectionTest, TimeOutFollowsTheClockAndCountsFromLastProgress) {
     env.advance(29);
     EXPECT_TRUE(r.events.empty());
     env.advance(1);
-    ASSERT_TRUE(finished(r));
+    // Moving the clock runs what falls due and what that posts: the failure has been told.
+    ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.error->code, URLError::TimedOut);
     server.release();
 }
