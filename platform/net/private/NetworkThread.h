@@ -33,7 +33,8 @@ public:
     std::shared_ptr<Timer> schedule(double delay, std::function<void()> task);
     bool isCurrent() const;
     // With the transfer lock held, the task runs once the lock is let go at the end of this turn
-    // of the network, so what one turn brings is handed on together; without it, at once.
+    // of the network, so what one turn brings is handed on together; without it, and inside a
+    // task of the network thread's loop, at once.
     static void atEndOfTurn(std::function<void()> task);
 
     // With the transfer lock held.

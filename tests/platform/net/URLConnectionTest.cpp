@@ -82,8 +82,8 @@ std::string compressed(const std::string& block, std::size_t repeats, int window
 
 class URLConnectionTest : public ::testing::Test {
 protected:
-    bool finished(Recorder& r) {
-        return env.runUntil([&] { return r.ended; });
+    bool finished(Recorder& r, double realTimeout = 10) {
+        return env.runUntil([&] { return r.ended; }, realTimeout);
     }
 
     TestEnvironment env;
@@ -461,7 +461,9 @@ TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
         Recorder r;
         auto connection = URLConnection::start(URLRequest(server.url(path)), r.handlers());
         ASSERT_TRUE(connection) << path;
-        ASSERT_TRUE(finished(r)) << path;
+        // Inflating up to the default cap moves tens of megabytes, which under a sanitizer on a
+        // busy machine takes longer than the usual wait.
+        ASSERT_TRUE(finished(r, 120)) << path;
         EXPECT_EQ(server.requests().back().headers["accept-encoding"], URLTransfer::kAcceptEncoding);
         if (c.expected.empty()) {
             ASSERT_TRUE(r.error) << c.coding << " of " << c.inflatedSize;
