@@ -19,7 +19,9 @@ namespace {
 testsupport::LoopbackServer& server() {
     static auto* shared = [] {
         auto* s = new testsupport::LoopbackServer(30);
-        s->respond("/item", 200, std::string(1024, 'x'));
+        // Artwork, the grabbers' usual load, which the server sends as it is: a server that
+        // compressed each answer would spend the run in its encoder and hide the clients' costs.
+        s->respond("/item", 200, std::string(1024, 'x'), "image/jpeg");
         return s;
     }();
     return *shared;
@@ -38,7 +40,7 @@ class CurlClient {
 public:
     CurlClient() : url_(server().url("/item")), easy_(curl_easy_init()) {
         curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-        // The same offer as our URL loading makes, so the server compresses for both sides alike.
+        // The same offer as our URL loading makes, so both requests and answers are alike.
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &bytes_);
         curl_easy_setopt(

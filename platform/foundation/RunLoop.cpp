@@ -93,8 +93,9 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         timer->key_ = key;
         item.timer = timer;
         items_.emplace(key, std::move(item));
-        cv_.notify_all();
     }
+    // After unlocking: a waiter woken under the lock would only block on it again.
+    cv_.notify_all();
     return timer;
 }
 

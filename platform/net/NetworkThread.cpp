@@ -1,17 +1,28 @@
 #include "platform/net/private/NetworkThread.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/net/private/URLTransfer.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <future>
 
 namespace platform {
+
+namespace {
+
+// Set while this thread holds the transfer lock: the tasks to run once it lets go.
+thread_local std::vector<std::function<void()>>* tEndOfTurn = nullptr;
+
+} // namespace
 
 NetworkThread& NetworkThread::shared() {
     // Never destroyed: transfers may still be running while the process exits.
@@ -22,6 +33,9 @@ NetworkThread& NetworkThread::shared() {
 NetworkThread::NetworkThread() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &NetworkThread::socketCallback);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::promise<void> ready;
     auto future = ready.get_future();
     thread_ = std::thread([this, &ready] {
@@ -34,16 +48,62 @@ NetworkThread::NetworkThread() {
     thread_.detach();
 }
 
+void NetworkThread::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+}
+
 // The thread looks at its loop after every turn before it polls: work it gives itself needs
 // no wake-up.
 void NetworkThread::perform(std::function<void()> task) {
     loop_->perform(std::move(task));
-    if (!isCurrent()) curl_multi_wakeup(multi_);
+    // A thread in its own turn wakes the poll once it lets the lock go.
+    if (!isCurrent() && !tEndOfTurn) wake();
+}
+
+void NetworkThread::atEndOfTurn(std::function<void()> task) {
+    if (tEndOfTurn)
+        tEndOfTurn->push_back(std::move(task));
+    else
+        task();
+}
+
+// Lets the lock go, then runs what the turn left for its end.
+void NetworkThread::endTurn(std::unique_lock<std::mutex>& lock) {
+    auto tasks = std::move(endOfTurn_);
+    endOfTurn_.clear();
+    tEndOfTurn = nullptr;
+    lock.unlock();
+    for (auto& task : tasks) task();
+}
+
+// A request started this way goes out without waiting for the network thread to be scheduled;
+// that thread is only told to watch the new socket, while the server works on the answer.
+void NetworkThread::performNowIfFree(std::function<void()> task) {
+    if (isCurrent()) {
+        perform(std::move(task));
+        return;
+    }
+    std::unique_lock lock(transferMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        perform(std::move(task));
+        return;
+    }
+    tEndOfTurn = &endOfTurn_;
+    {
+        // Whatever the task holds (a transfer that ended at once) is let go under the lock.
+        auto run = std::move(task);
+        run();
+    }
+    act(CURL_SOCKET_TIMEOUT, 0);
+    collectFinished();
+    endTurn(lock);
+    wake();
 }
 
 std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void()> task) {
     auto timer = loop_->schedule(delay, std::move(task));
-    if (!isCurrent()) curl_multi_wakeup(multi_);
+    if (!isCurrent() && !tEndOfTurn) wake();
     return timer;
 }
 
@@ -74,6 +134,21 @@ std::vector<std::string> NetworkThread::connectTo() const {
 
 void NetworkThread::resetForTesting() { shared().setConnectToForTesting({}); }
 
+// Called by libcurl, with the transfer lock held, whenever what it waits for on a socket changes.
+int NetworkThread::socketCallback(CURL*, curl_socket_t socket, int what, void* self, void*) {
+    auto& sockets = static_cast<NetworkThread*>(self)->sockets_;
+    if (what == CURL_POLL_REMOVE)
+        sockets.erase(socket);
+    else
+        sockets[socket] = what;
+    return 0;
+}
+
+void NetworkThread::act(curl_socket_t socket, int events) {
+    int running = 0;
+    curl_multi_socket_action(multi_, socket, events, &running);
+}
+
 void NetworkThread::collectFinished() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
@@ -98,14 +173,57 @@ int NetworkThread::pollTimeoutMilliseconds() {
     return static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000.0));
 }
 
+// What a task of the loop delivers (a time-out's failure, a transfer that could not start) is
+// handed on inside the task, not at the end of the turn: the loop counts as busy only while a
+// task runs, and whoever waits for it to go idle (a test moving its clock past a time-out)
+// must then find the delivery already posted.
+std::size_t NetworkThread::runLoopTasks() {
+    tEndOfTurn = nullptr;
+    const std::size_t ran = loop_->runPending();
+    tEndOfTurn = &endOfTurn_;
+    return ran;
+}
+
 void NetworkThread::run() {
+    std::vector<pollfd> polled;
+    std::unique_lock lock(transferMutex_);
+    tEndOfTurn = &endOfTurn_;
     while (true) {
-        loop_->runPending();
-        int running = 0;
-        curl_multi_perform(multi_, &running);
+        runLoopTasks();
+        // The first entry is the wake-up; a socket closed since the poll is unknown to libcurl,
+        // and one opened again under the same number only sees a spurious readiness.
+        for (std::size_t i = 1; i < polled.size(); ++i) {
+            const short seen = polled[i].revents;
+            if (!seen) continue;
+            int events = 0;
+            if (seen & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
+            if (seen & POLLOUT) events |= CURL_CSELECT_OUT;
+            if (seen & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
+            act(polled[i].fd, events);
+        }
+        polled.clear();
+        long due = -1;
+        curl_multi_timeout(multi_, &due);
+        if (due == 0) act(CURL_SOCKET_TIMEOUT, 0);
         collectFinished();
-        if (loop_->runPending() > 0) continue;
-        curl_multi_poll(multi_, nullptr, 0, pollTimeoutMilliseconds(), nullptr);
+        if (runLoopTasks() > 0) continue;
+
+        polled.push_back({wakeFd_, POLLIN, 0});
+        for (auto& [socket, what] : sockets_) {
+            short events = 0;
+            if (what & CURL_POLL_IN) events |= POLLIN;
+            if (what & CURL_POLL_OUT) events |= POLLOUT;
+            if (events) polled.push_back({socket, events, 0});
+        }
+        const int timeout = pollTimeoutMilliseconds();
+        endTurn(lock);
+        ::poll(polled.data(), polled.size(), timeout);
+        if (polled[0].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+        }
+        lock.lock();
+        tEndOfTurn = &endOfTurn_;
     }
 }
 

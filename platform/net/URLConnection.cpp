@@ -89,7 +89,7 @@ void URLConnection::launch() {
         std::lock_guard lock(mutex_);
         transfer_ = transfer;
     }
-    NetworkThread::shared().perform([transfer] { transfer->begin(); });
+    NetworkThread::shared().performNowIfFree([transfer] { transfer->begin(); });
 }
 
 void URLConnection::cancel() {
@@ -106,15 +106,32 @@ void URLConnection::cancel() {
     loop_->perform([self = shared_from_this()] { self->handlers_ = {}; });
 }
 
+// What one turn of the network brings (an answer's head, its body, its end) reaches the
+// connection's loop as one perform: one wake-up of that thread, events in their order.
 void URLConnection::deliver(std::function<void()> event, bool last) {
-    loop_->perform(
-        [self = shared_from_this(), event = std::move(event), last] {
-            if (self->cancelled_ || self->ended_) return;
-            if (last) self->ended_ = true;
-            event();
-            if (self->ended_ || self->cancelled_) self->handlers_ = {};
-        },
-        this);
+    bool first = false;
+    {
+        std::lock_guard lock(eventsMutex_);
+        first = pending_.empty();
+        pending_.push_back({std::move(event), last});
+    }
+    if (!first) return;
+    NetworkThread::atEndOfTurn(
+        [self = shared_from_this()] { self->loop_->perform([self] { self->deliverPending(); }, self.get()); });
+}
+
+void URLConnection::deliverPending() {
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(eventsMutex_);
+        events.swap(pending_);
+    }
+    for (auto& event : events) {
+        if (cancelled_ || ended_) return;
+        if (event.last) ended_ = true;
+        event.run();
+        if (ended_ || cancelled_) handlers_ = {};
+    }
 }
 
 void URLConnection::transferDidReceiveResponse(const URLResponse& response) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -55,6 +56,7 @@ public:
 private:
     void launch();
     void deliver(std::function<void()> event, bool last = false);
+    void deliverPending();
     void followRedirect(const URLResponse& response, Data body, const std::string& location);
     URLRequest proposedRedirect(const URLResponse& response, const std::string& location) const;
 
@@ -73,6 +75,12 @@ private:
     bool ended_ = false; // on the connection's thread
     std::mutex mutex_;
     std::weak_ptr<URLTransfer> transfer_;
+    struct Event {
+        std::function<void()> run;
+        bool last = false;
+    };
+    std::mutex eventsMutex_;
+    std::vector<Event> pending_; // told by the network, not yet run on the connection's loop
 };
 
 } // namespace platform

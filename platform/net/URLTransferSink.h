@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// What a transfer on the wire tells its owner, on the network thread, in order; after
+// What a transfer on the wire tells its owner, with the network's transfer lock held, in order; after
 // transferDidFail or transferDidFinish nothing more.
 class URLTransferSink {
 public:

@@ -15,7 +15,7 @@
 namespace platform {
 
 // Private to platform/net: libcurl types stay out of the headers other libraries include.
-// One request on the wire: a libcurl easy handle owned by the network thread. It never follows
+// One request on the wire: a libcurl easy handle driven under the network's transfer lock. It never follows
 // redirects itself; it hands the redirect to its sink, which decides what goes out next.
 class URLTransfer : public std::enable_shared_from_this<URLTransfer> {
 public:
@@ -37,7 +37,7 @@ public:
     URLTransfer(const URLTransfer&) = delete;
     URLTransfer& operator=(const URLTransfer&) = delete;
 
-    // Network thread only.
+    // With the network's transfer lock held (see NetworkThread).
     void begin();
     void abort(); // stops without telling the sink
     void complete(CURLcode code);

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
+#include <thread>
 
 using namespace platform;
 using testsupport::ClosingServer;
@@ -80,8 +82,8 @@ std::string compressed(const std::string& block, std::size_t repeats, int window
 
 class URLConnectionTest : public ::testing::Test {
 protected:
-    bool finished(Recorder& r) {
-        return env.runUntil([&] { return r.ended; });
+    bool finished(Recorder& r, double realTimeout = 10) {
+        return env.runUntil([&] { return r.ended; }, realTimeout);
     }
 
     TestEnvironment env;
@@ -105,6 +107,32 @@ TEST_F(URLConnectionTest, GetDeliversResponseDataAndFinishOnTheStartingThread) {
     EXPECT_EQ(seen.method, "GET");
     EXPECT_EQ(seen.query, "x=1");
     EXPECT_EQ(seen.headers["user-agent"], "tester");
+}
+
+// Requests started at once from several threads, some putting theirs on the wire themselves and
+// some handing it to the network thread while another holds the transfer lock, each arrive
+// whole and in order on the loop they name.
+TEST_F(URLConnectionTest, RequestsStartedFromManyThreadsEachCompleteOnTheirLoop) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 8;
+    for (int i = 0; i < kThreads * kEach; ++i) server.respond("/n" + std::to_string(i), 200, std::string(100 + i, 'a' + i % 26));
+    std::vector<Recorder> recorders(kThreads * kEach);
+    std::vector<std::shared_ptr<URLConnection>> connections(recorders.size());
+    std::vector<std::thread> starters;
+    for (int t = 0; t < kThreads; ++t) {
+        starters.emplace_back([&, t] {
+            for (int i = t * kEach; i < (t + 1) * kEach; ++i)
+                connections[i] = URLConnection::start(URLRequest(server.url("/n" + std::to_string(i))), recorders[i].handlers(),
+                                                      RunLoop::mainLoop());
+        });
+    }
+    for (auto& starter : starters) starter.join();
+    ASSERT_TRUE(env.runUntil([&] { return std::all_of(recorders.begin(), recorders.end(), [](auto& r) { return r.ended; }); }));
+    for (std::size_t i = 0; i < recorders.size(); ++i) {
+        EXPECT_EQ(recorders[i].events, (std::vector<std::string>{"response", "data", "finish"})) << i;
+        EXPECT_EQ(recorders[i].body, std::string(100 + i, 'a' + i % 26)) << i;
+        EXPECT_FALSE(recorders[i].offMain) << i;
+    }
 }
 
 TEST_F(URLConnectionTest, BodiesAndMethodsReachTheServer) {
@@ -240,7 +268,8 @@ TEST_F(URLConnectionTest, TimeOutFollowsTheClockAndCountsFromLastProgress) {
     env.advance(29);
     EXPECT_TRUE(r.events.empty());
     env.advance(1);
-    ASSERT_TRUE(finished(r));
+    // Moving the clock runs what falls due and what that posts: the failure has been told.
+    ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.error->code, URLError::TimedOut);
     server.release();
 }
@@ -432,7 +461,9 @@ TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
         Recorder r;
         auto connection = URLConnection::start(URLRequest(server.url(path)), r.handlers());
         ASSERT_TRUE(connection) << path;
-        ASSERT_TRUE(finished(r)) << path;
+        // Inflating up to the default cap moves tens of megabytes, which under a sanitizer on a
+        // busy machine takes longer than the usual wait.
+        ASSERT_TRUE(finished(r, 120)) << path;
         EXPECT_EQ(server.requests().back().headers["accept-encoding"], URLTransfer::kAcceptEncoding);
         if (c.expected.empty()) {
             ASSERT_TRUE(r.error) << c.coding << " of " << c.inflatedSize;
