@@ -112,12 +112,15 @@ TEST(AudioCaptureUnit, RealTimePacingHandsShortBuffersOverInPairsAndStopsWithinA
     };
     ASSERT_TRUE((*unit)->start(
         [&, raw = unit->get()](const std::int16_t* s, std::size_t n) {
+            // Read before the call is counted: a test that has seen the count sets the flag for
+            // the next call only, never for one still running.
+            const bool stopNow = stopInCallback;
             {
                 std::lock_guard lock(mutex);
                 calls.push_back(n);
                 samples.insert(samples.end(), s, s + n);
             }
-            if (stopInCallback) raw->stop();
+            if (stopNow) raw->stop();
         },
         [&] { ended = true; }));
     const double buffer = static_cast<double>(kBuffer) / 44100;
