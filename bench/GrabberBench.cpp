@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,6 +63,33 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// A thread with a run loop of its own, as the network thread has.
+class LoopThread {
+public:
+    LoopThread() {
+        std::promise<std::shared_ptr<platform::RunLoop>> ready;
+        auto loop = ready.get_future();
+        thread_ = std::thread([&ready] {
+            ready.set_value(platform::RunLoop::currentLoop());
+            platform::RunLoop::current().run();
+        });
+        loop_ = loop.get();
+    }
+    ~LoopThread() {
+        loop_->perform([] { platform::RunLoop::current().stop(); });
+        thread_.join();
+    }
+    // To the thread and back to the main loop: two hand-overs, as the grabber's answer makes one.
+    void roundTrip() {
+        loop_->perform([] { platform::RunLoop::main().perform([] { platform::RunLoop::main().stop(); }); });
+        platform::RunLoop::main().run();
+    }
+
+private:
+    std::thread thread_;
+    std::shared_ptr<platform::RunLoop> loop_;
+};
+
 bool grab(const std::shared_ptr<StopWhenFinished>& caller) {
     caller->bytes = 0;
     auto grabber = PeravoGrabber::initWithUrl(server().url("/item"), caller);
@@ -89,21 +118,28 @@ BENCHMARK(BM_PeravoGrabberGet)->UseRealTime();
 
 // The two clients in turns, request by request: on a shared machine the load changes between
 // two benchmarks, not between two neighbouring requests. Medians of each side, and the
-// grabber's rate against raw libcurl's.
+// grabber's rate against raw libcurl's. The answer reaches a grabber's caller on its run loop,
+// from the network thread: one hand-over between threads that a raw libcurl caller, waiting on
+// its own socket, does not make. Half a measured round trip between two loops is that
+// hand-over; "floor_vs_curl" is the best the grabber can do against raw libcurl with it.
 void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     CurlClient client;
+    LoopThread other;
     auto caller = std::make_shared<StopWhenFinished>();
-    std::vector<double> raw, ours;
+    std::vector<double> raw, ours, hops;
     for (auto _ : state) {
         const auto start = Clock::now();
         const bool rawOk = client.get();
         const auto middle = Clock::now();
         const bool ourOk = grab(caller);
         const auto end = Clock::now();
+        other.roundTrip();
+        const auto back = Clock::now();
         if (!rawOk || !ourOk) state.SkipWithError("request failed");
         raw.push_back(std::chrono::duration<double>(middle - start).count());
         ours.push_back(std::chrono::duration<double>(end - middle).count());
+        hops.push_back(std::chrono::duration<double>(back - end).count() / 2);
     }
     if (raw.empty()) return;
     auto median = [](std::vector<double>& v) {
@@ -112,9 +148,12 @@ void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
     };
     const double rawMedian = median(raw);
     const double ourMedian = median(ours);
+    const double hopMedian = median(hops);
     state.counters["curl_per_s"] = 1 / rawMedian;
     state.counters["grabber_per_s"] = 1 / ourMedian;
     state.counters["grabber_vs_curl"] = rawMedian / ourMedian;
+    state.counters["hand_over_us"] = hopMedian * 1e6;
+    state.counters["floor_vs_curl"] = rawMedian / (rawMedian + hopMedian);
 }
 BENCHMARK(BM_GrabberAgainstCurlInTurns)->UseRealTime();
 

@@ -5,15 +5,17 @@
 #include "platform/net/private/URLTransfer.h"
 
 #include <curl/curl.h>
-#include <poll.h>
 #include <pthread.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <utility>
 
 namespace platform {
 
@@ -35,7 +37,12 @@ NetworkThread::NetworkThread() {
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &NetworkThread::socketCallback);
     curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event wakeEvent{};
+    wakeEvent.events = EPOLLIN;
+    wakeEvent.data.fd = wakeFd_;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wakeEvent);
     std::promise<void> ready;
     auto future = ready.get_future();
     thread_ = std::thread([this, &ready] {
@@ -53,12 +60,24 @@ void NetworkThread::wake() {
     [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
-// The thread looks at its loop after every turn before it polls: work it gives itself needs
-// no wake-up.
+// The thread looks at its loop after every turn before it waits: work it gives itself needs no
+// wake-up. A thread in a turn of its own wakes it once the lock is let go.
+void NetworkThread::wakeFor(bool soonerThanWaitEnds) {
+    if (isCurrent()) return;
+    if (!tEndOfTurn)
+        wake();
+    else if (soonerThanWaitEnds)
+        wakeAfterTurn_ = true;
+}
+
+// With the transfer lock held.
+bool NetworkThread::endsBeforeWait(double delay) const {
+    return std::chrono::steady_clock::now() + std::chrono::duration<double>(delay) < waitEnds_;
+}
+
 void NetworkThread::perform(std::function<void()> task) {
     loop_->perform(std::move(task));
-    // A thread in its own turn wakes the poll once it lets the lock go.
-    if (!isCurrent() && !tEndOfTurn) wake();
+    wakeFor(true);
 }
 
 void NetworkThread::atEndOfTurn(std::function<void()> task) {
@@ -97,13 +116,19 @@ void NetworkThread::performNowIfFree(std::function<void()> task) {
     }
     act(CURL_SOCKET_TIMEOUT, 0);
     collectFinished();
+    // The new sockets are in the epoll set already; the network thread is woken only if
+    // libcurl now wants to act before that thread's wait ends.
+    long due = -1;
+    curl_multi_timeout(multi_, &due);
+    const bool wakeNow = std::exchange(wakeAfterTurn_, false) || (due >= 0 && endsBeforeWait(due / 1000.0));
     endTurn(lock);
-    wake();
+    if (wakeNow) wake();
 }
 
 std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void()> task) {
     auto timer = loop_->schedule(delay, std::move(task));
-    if (!isCurrent() && !tEndOfTurn) wake();
+    // A manual clock's deadlines are looked at every millisecond anyway.
+    wakeFor(!Clock::current()->isManual() && endsBeforeWait(delay));
     return timer;
 }
 
@@ -136,12 +161,27 @@ void NetworkThread::resetForTesting() { shared().setConnectToForTesting({}); }
 
 // Called by libcurl, with the transfer lock held, whenever what it waits for on a socket changes.
 int NetworkThread::socketCallback(CURL*, curl_socket_t socket, int what, void* self, void*) {
-    auto& sockets = static_cast<NetworkThread*>(self)->sockets_;
-    if (what == CURL_POLL_REMOVE)
-        sockets.erase(socket);
-    else
-        sockets[socket] = what;
+    static_cast<NetworkThread*>(self)->watch(socket, what);
     return 0;
+}
+
+// A socket closed without a word to us has left the epoll set with it; one opened again under
+// its number is added afresh.
+void NetworkThread::watch(curl_socket_t socket, int what) {
+    if (what == CURL_POLL_REMOVE) {
+        if (watched_.erase(socket)) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+        return;
+    }
+    epoll_event event{};
+    if (what & CURL_POLL_IN) event.events |= EPOLLIN;
+    if (what & CURL_POLL_OUT) event.events |= EPOLLOUT;
+    event.data.fd = socket;
+    const bool known = !watched_.insert(socket).second;
+    if (::epoll_ctl(epollFd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event) == 0) return;
+    if (known && errno == ENOENT)
+        ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, socket, &event);
+    else if (!known && errno == EEXIST)
+        ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, socket, &event);
 }
 
 void NetworkThread::act(curl_socket_t socket, int events) {
@@ -160,7 +200,8 @@ void NetworkThread::collectFinished() {
     }
 }
 
-int NetworkThread::pollTimeoutMilliseconds() {
+// With the transfer lock held; notes when the wait will end.
+int NetworkThread::waitMilliseconds() {
     long curlWait = -1;
     curl_multi_timeout(multi_, &curlWait);
     double wait = curlWait < 0 ? 1.0 : curlWait / 1000.0;
@@ -170,7 +211,9 @@ int NetworkThread::pollTimeoutMilliseconds() {
         double untilDue = clock->isManual() ? 0.001 : *deadline - clock->uptime();
         wait = std::min(wait, std::max(0.0, untilDue));
     }
-    return static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000.0));
+    const int milliseconds = static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000.0));
+    waitEnds_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    return milliseconds;
 }
 
 // What a task of the loop delivers (a time-out's failure, a transfer that could not start) is
@@ -185,40 +228,37 @@ std::size_t NetworkThread::runLoopTasks() {
 }
 
 void NetworkThread::run() {
-    std::vector<pollfd> polled;
+    constexpr int kMaxEvents = 64; // more wait for the next turn
+    epoll_event events[kMaxEvents];
+    int ready = 0;
     std::unique_lock lock(transferMutex_);
     tEndOfTurn = &endOfTurn_;
     while (true) {
         runLoopTasks();
-        // The first entry is the wake-up; a socket closed since the poll is unknown to libcurl,
-        // and one opened again under the same number only sees a spurious readiness.
-        for (std::size_t i = 1; i < polled.size(); ++i) {
-            const short seen = polled[i].revents;
-            if (!seen) continue;
-            int events = 0;
-            if (seen & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
-            if (seen & POLLOUT) events |= CURL_CSELECT_OUT;
-            if (seen & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
-            act(polled[i].fd, events);
+        // A socket closed since the wait is unknown to libcurl, and one opened again under the
+        // same number only sees a spurious readiness.
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[i].data.fd;
+            const std::uint32_t seen = events[i].events;
+            if (fd == wakeFd_) continue;
+            int what = 0;
+            if (seen & (EPOLLIN | EPOLLHUP)) what |= CURL_CSELECT_IN;
+            if (seen & EPOLLOUT) what |= CURL_CSELECT_OUT;
+            if (seen & EPOLLERR) what |= CURL_CSELECT_ERR;
+            act(fd, what);
         }
-        polled.clear();
+        ready = 0;
         long due = -1;
         curl_multi_timeout(multi_, &due);
         if (due == 0) act(CURL_SOCKET_TIMEOUT, 0);
         collectFinished();
         if (runLoopTasks() > 0) continue;
 
-        polled.push_back({wakeFd_, POLLIN, 0});
-        for (auto& [socket, what] : sockets_) {
-            short events = 0;
-            if (what & CURL_POLL_IN) events |= POLLIN;
-            if (what & CURL_POLL_OUT) events |= POLLOUT;
-            if (events) polled.push_back({socket, events, 0});
-        }
-        const int timeout = pollTimeoutMilliseconds();
+        const int timeout = waitMilliseconds();
         endTurn(lock);
-        ::poll(polled.data(), polled.size(), timeout);
-        if (polled[0].revents & POLLIN) {
+        ready = std::max(0, ::epoll_wait(epollFd_, events, kMaxEvents, timeout));
+        for (int i = 0; i < ready; ++i) {
+            if (events[i].data.fd != wakeFd_) continue;
             std::uint64_t count = 0;
             [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
         }

@@ -4,10 +4,12 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,11 +18,13 @@ namespace platform {
 
 class URLTransfer;
 
-// The thread that waits for the network: it polls the sockets of a libcurl multi handle between
+// The thread that waits for the network: it waits on the sockets of a libcurl multi handle between
 // the turns of its own run loop. Time-outs are timers on that loop, so they follow the process
 // clock. The multi handle and every transfer are touched only with the transfer lock held: the
-// network thread holds it except while it polls, and a thread starting a request may take it to
-// put the request on the wire at once rather than wait for the network thread to wake.
+// network thread holds it except while it waits, and a thread starting a request may take it to
+// put the request on the wire at once rather than wait for the network thread to wake. The wait
+// is an epoll set that such a thread updates itself, so the network thread is woken only when
+// its loop gets work or a deadline comes sooner than its wait ends.
 class NetworkThread {
 public:
     static NetworkThread& shared();
@@ -55,17 +59,25 @@ private:
     void endTurn(std::unique_lock<std::mutex>& lock);
     void act(curl_socket_t socket, int events);
     void collectFinished();
-    int pollTimeoutMilliseconds();
+    void wakeFor(bool soonerThanWaitEnds);
+    bool endsBeforeWait(double delay) const;
+    int waitMilliseconds();
+    void watch(curl_socket_t socket, int what);
     static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
 
     CURLM* multi_ = nullptr;
-    int wakeFd_ = -1; // an eventfd the poll watches beside the sockets
+    int epollFd_ = -1;
+    int wakeFd_ = -1; // an eventfd in the epoll set, for work of the loop
     std::shared_ptr<RunLoop> loop_;
     std::thread thread_;
     std::mutex transferMutex_;
     std::map<CURL*, std::shared_ptr<URLTransfer>> transfers_;
-    std::map<curl_socket_t, int> sockets_; // what libcurl waits for on each socket
+    std::set<curl_socket_t> watched_; // the sockets in the epoll set
     std::vector<std::function<void()>> endOfTurn_;
+    // Under the transfer lock: when the network thread's wait ends at the latest (steady clock),
+    // and whether a thread in its own turn left work that cannot wait that long.
+    std::chrono::steady_clock::time_point waitEnds_;
+    bool wakeAfterTurn_ = false;
     mutable std::mutex mutex_;
     std::vector<std::string> connectTo_;
 };

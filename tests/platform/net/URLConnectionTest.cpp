@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <thread>
 
@@ -107,6 +108,23 @@ TEST_F(URLConnectionTest, GetDeliversResponseDataAndFinishOnTheStartingThread) {
     EXPECT_EQ(seen.method, "GET");
     EXPECT_EQ(seen.query, "x=1");
     EXPECT_EQ(seen.headers["user-agent"], "tester");
+}
+
+// The thread that starts a request watches its socket itself: the network thread, waiting up to
+// a second with nothing to time, is not woken for it, and each answer is still taken at once.
+TEST_F(URLConnectionTest, AnswersAreTakenWithoutWaitingForTheNetworkThreadsNextTurn) {
+    server.respond("/quick", 200, "ok");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        Recorder r;
+        URLRequest request(server.url("/quick"));
+        request.setTimeoutInterval(0); // no timer on the network loop
+        auto connection = URLConnection::start(request, r.handlers());
+        ASSERT_TRUE(finished(r));
+        ASSERT_EQ(r.body, "ok");
+    }
+    // An answer left for the next turn waits out most of that second: five of them, seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 }
 
 // Requests started at once from several threads, some putting theirs on the wire themselves and
