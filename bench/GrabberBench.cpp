@@ -4,6 +4,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "support/LoopbackServer.h"
 
+#include "LoopbackListener.h"
+
 #include "platform/net/private/URLTransfer.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,53 @@ testsupport::LoopbackServer& server() {
     return *shared;
 }
 
+// Answers every request on a kept-alive connection with the same artwork, head and body in one
+// send, as a server does with a small answer it has whole; the loopback server above sends the
+// head and the body apart, so a client may be woken for each.
+class OneSendServer {
+public:
+    OneSendServer() {
+        const std::string body(1024, 'x');
+        answer_ =
+            "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::thread([this] {
+            for (;;) {
+                const int fd = listener_.accept();
+                if (fd < 0) return;
+                std::thread([this, fd] { serve(fd); }).detach();
+            }
+        }).detach();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()) + "/item"; }
+
+private:
+    void serve(int fd) const {
+        std::string in;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            in.append(buffer, static_cast<std::size_t>(n));
+            // Requests without bodies: each ends with an empty line.
+            for (auto end = in.find("\r\n\r\n"); end != std::string::npos; end = in.find("\r\n\r\n")) {
+                in.erase(0, end + 4);
+                ::send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            }
+        }
+        ::close(fd);
+    }
+
+    LoopbackListener listener_;
+    std::string answer_;
+};
+
+// Both servers live to the end of the process: clients keep their connections.
+const std::string& itemUrl(bool oneSend) {
+    static const std::string split = server().url("/item");
+    static const std::string whole = (new OneSendServer)->url();
+    return oneSend ? whole : split;
+}
+
 struct StopWhenFinished : PeravoGrabberDelegate {
     std::size_t bytes = 0;
     void grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) override {
@@ -40,7 +89,7 @@ struct StopWhenFinished : PeravoGrabberDelegate {
 // One easy handle kept across requests, as a plain libcurl client would.
 class CurlClient {
 public:
-    CurlClient() : url_(server().url("/item")), easy_(curl_easy_init()) {
+    explicit CurlClient(std::string url) : url_(std::move(url)), easy_(curl_easy_init()) {
         curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
         // The same offer as our URL loading makes, so both requests and answers are alike.
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, platform::URLTransfer::kAcceptEncoding);
@@ -90,15 +139,15 @@ private:
     std::shared_ptr<platform::RunLoop> loop_;
 };
 
-bool grab(const std::shared_ptr<StopWhenFinished>& caller) {
+bool grab(const std::shared_ptr<StopWhenFinished>& caller, const std::string& url) {
     caller->bytes = 0;
-    auto grabber = PeravoGrabber::initWithUrl(server().url("/item"), caller);
+    auto grabber = PeravoGrabber::initWithUrl(url, caller);
     platform::RunLoop::main().run();
     return caller->bytes == 1024;
 }
 
 void BM_CurlEasyGet(benchmark::State& state) {
-    CurlClient client;
+    CurlClient client(itemUrl(false));
     for (auto _ : state) {
         if (!client.get()) state.SkipWithError("request failed");
     }
@@ -109,7 +158,7 @@ BENCHMARK(BM_CurlEasyGet)->UseRealTime();
 void BM_PeravoGrabberGet(benchmark::State& state) {
     auto caller = std::make_shared<StopWhenFinished>();
     for (auto _ : state) {
-        if (!grab(caller)) state.SkipWithError("request failed");
+        if (!grab(caller, itemUrl(false))) state.SkipWithError("request failed");
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["connections"] = static_cast<double>(server().connectionCount());
@@ -122,9 +171,12 @@ BENCHMARK(BM_PeravoGrabberGet)->UseRealTime();
 // from the network thread: one hand-over between threads that a raw libcurl caller, waiting on
 // its own socket, does not make. Half a measured round trip between two loops is that
 // hand-over; "floor_vs_curl" is the best the grabber can do against raw libcurl with it.
+// Argument 0: the loopback server, head and body apart; 1: each answer in one send.
 void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    CurlClient client;
+    const std::string& url = itemUrl(state.range(0) == 1);
+    state.SetLabel(state.range(0) == 1 ? "answers in one send" : "head and body apart");
+    CurlClient client(url);
     LoopThread other;
     auto caller = std::make_shared<StopWhenFinished>();
     std::vector<double> raw, ours, hops;
@@ -132,7 +184,7 @@ void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
         const auto start = Clock::now();
         const bool rawOk = client.get();
         const auto middle = Clock::now();
-        const bool ourOk = grab(caller);
+        const bool ourOk = grab(caller, url);
         const auto end = Clock::now();
         other.roundTrip();
         const auto back = Clock::now();
@@ -155,6 +207,6 @@ void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
     state.counters["hand_over_us"] = hopMedian * 1e6;
     state.counters["floor_vs_curl"] = rawMedian / (rawMedian + hopMedian);
 }
-BENCHMARK(BM_GrabberAgainstCurlInTurns)->UseRealTime();
+BENCHMARK(BM_GrabberAgainstCurlInTurns)->Arg(0)->Arg(1)->UseRealTime();
 
 } // namespace
