@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,10 @@ std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void(
 bool NetworkThread::isCurrent() const { return loop_->isCurrent(); }
 
 void NetworkThread::add(const std::shared_ptr<URLTransfer>& transfer, CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &NetworkThread::openSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &NetworkThread::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     transfers_[easy] = transfer;
     curl_multi_add_handle(multi_, easy);
 }
@@ -165,23 +170,62 @@ int NetworkThread::socketCallback(CURL*, curl_socket_t socket, int what, void* s
     return 0;
 }
 
-// A socket closed without a word to us has left the epoll set with it; one opened again under
-// its number is added afresh.
+// A connection's socket that libcurl no longer waits on stays in the set: it is mostly a
+// kept-alive connection that the next request watches again. Should it stir while unwanted (its
+// server closed it), it leaves the set then; closing it takes it out of the books. Any other
+// socket (a resolver's) leaves the set at once: its closing is not seen here.
 void NetworkThread::watch(curl_socket_t socket, int what) {
     if (what == CURL_POLL_REMOVE) {
-        if (watched_.erase(socket)) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+        auto it = watched_.find(socket);
+        if (it == watched_.end()) return;
+        if (connections_.count(socket)) {
+            it->second.wanted = false;
+        } else {
+            ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+            watched_.erase(it);
+        }
         return;
     }
+    std::uint32_t events = 0;
+    if (what & CURL_POLL_IN) events |= EPOLLIN;
+    if (what & CURL_POLL_OUT) events |= EPOLLOUT;
+    auto [it, added] = watched_.try_emplace(socket);
+    it->second.wanted = true;
+    if (!added && it->second.events == events) return;
+    it->second.events = events;
     epoll_event event{};
-    if (what & CURL_POLL_IN) event.events |= EPOLLIN;
-    if (what & CURL_POLL_OUT) event.events |= EPOLLOUT;
+    event.events = events;
     event.data.fd = socket;
-    const bool known = !watched_.insert(socket).second;
-    if (::epoll_ctl(epollFd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event) == 0) return;
-    if (known && errno == ENOENT)
+    if (::epoll_ctl(epollFd_, added ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event) == 0) return;
+    if (!added && errno == ENOENT)
         ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, socket, &event);
-    else if (!known && errno == EEXIST)
+    else if (added && errno == EEXIST)
         ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, socket, &event);
+}
+
+// With the transfer lock held: whether libcurl should hear of an event on the socket.
+bool NetworkThread::takeEvent(curl_socket_t socket) {
+    auto it = watched_.find(socket);
+    if (it == watched_.end() || it->second.wanted) return true;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+    watched_.erase(it);
+    return false;
+}
+
+// Called by libcurl, with the transfer lock held, for each socket it connects with.
+curl_socket_t NetworkThread::openSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD) static_cast<NetworkThread*>(self)->connections_.insert(socket);
+    return socket;
+}
+
+// Called by libcurl, with the transfer lock held, to close a socket openSocket() gave it; the
+// socket leaves the epoll set as it closes.
+int NetworkThread::closeSocket(void* self, curl_socket_t socket) {
+    auto* thread = static_cast<NetworkThread*>(self);
+    thread->connections_.erase(socket);
+    thread->watched_.erase(socket);
+    return ::close(socket);
 }
 
 void NetworkThread::act(curl_socket_t socket, int events) {
@@ -240,7 +284,7 @@ void NetworkThread::run() {
         for (int i = 0; i < ready; ++i) {
             const int fd = events[i].data.fd;
             const std::uint32_t seen = events[i].events;
-            if (fd == wakeFd_) continue;
+            if (fd == wakeFd_ || !takeEvent(fd)) continue;
             int what = 0;
             if (seen & (EPOLLIN | EPOLLHUP)) what |= CURL_CSELECT_IN;
             if (seen & EPOLLOUT) what |= CURL_CSELECT_OUT;

@@ -182,17 +182,25 @@ bool LoopbackServer::waitForRequests(std::size_t count, const std::string& path,
     return true;
 }
 
-RefusingPort::RefusingPort() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+namespace {
+
+// A socket bound to an ephemeral loopback port, listening when asked; sets the port.
+int bindLoopback(int& port, bool listening) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (listening) ::listen(fd, 16);
     socklen_t length = sizeof address;
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
 }
+
+} // namespace
+
+RefusingPort::RefusingPort() { socket_ = bindLoopback(port_, false); }
 
 RefusingPort::~RefusingPort() {
     if (socket_ >= 0) ::close(socket_);
@@ -201,15 +209,7 @@ RefusingPort::~RefusingPort() {
 std::string RefusingPort::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 ClosingServer::ClosingServer() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(socket_, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    socket_ = bindLoopback(port_, true);
     thread_ = std::thread([this] {
         while (true) {
             int client = ::accept(socket_, nullptr, nullptr);
@@ -227,5 +227,45 @@ ClosingServer::~ClosingServer() {
 }
 
 std::string ClosingServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+IdleClosingServer::IdleClosingServer() {
+    socket_ = bindLoopback(port_, true);
+    thread_ = std::thread([this] { serve(); });
+}
+
+IdleClosingServer::~IdleClosingServer() {
+    ::shutdown(socket_, SHUT_RDWR); // wakes accept()
+    thread_.join();
+    ::close(socket_);
+    closeIdle();
+}
+
+std::string IdleClosingServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+void IdleClosingServer::closeIdle() {
+    std::lock_guard lock(mutex_);
+    for (int fd : held_) ::close(fd);
+    held_.clear();
+}
+
+void IdleClosingServer::serve() {
+    for (;;) {
+        const int client = ::accept(socket_, nullptr, nullptr);
+        if (client < 0) return; // the listening socket was shut down
+        std::string in;
+        char buffer[1024];
+        ssize_t n = 0;
+        while (in.find("\r\n\r\n") == std::string::npos && (n = ::recv(client, buffer, sizeof buffer, 0)) > 0)
+            in.append(buffer, static_cast<std::size_t>(n));
+        // Counted and held before the answer goes: the client may act on it at once.
+        {
+            std::lock_guard lock(mutex_);
+            held_.push_back(client);
+            ++answered_;
+        }
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    }
+}
 
 } // namespace testsupport

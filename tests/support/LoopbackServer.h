@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,30 @@ private:
     int port_ = 0;
     std::atomic<std::size_t> accepted_{0};
     std::thread thread_;
+};
+
+// A loopback port that answers the one request of each connection as a kept-alive server
+// would, then holds the connection open until closeIdle(): a server letting idle connections go.
+class IdleClosingServer {
+public:
+    IdleClosingServer();
+    ~IdleClosingServer();
+    IdleClosingServer(const IdleClosingServer&) = delete;
+    IdleClosingServer& operator=(const IdleClosingServer&) = delete;
+
+    std::string url(const std::string& path = "/") const;
+    std::size_t answered() const { return answered_.load(); }
+    void closeIdle();
+
+private:
+    void serve();
+
+    int socket_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<int> held_;
+    std::atomic<std::size_t> answered_{0};
 };
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,8 @@ class URLTransfer;
 // network thread holds it except while it waits, and a thread starting a request may take it to
 // put the request on the wire at once rather than wait for the network thread to wake. The wait
 // is an epoll set that such a thread updates itself, so the network thread is woken only when
-// its loop gets work or a deadline comes sooner than its wait ends.
+// its loop gets work or a deadline comes sooner than its wait ends. A kept-alive connection's
+// socket stays in the set between requests, so reusing it costs no change to the set.
 class NetworkThread {
 public:
     static NetworkThread& shared();
@@ -63,7 +65,10 @@ private:
     bool endsBeforeWait(double delay) const;
     int waitMilliseconds();
     void watch(curl_socket_t socket, int what);
+    bool takeEvent(curl_socket_t socket);
     static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
+    static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int closeSocket(void* self, curl_socket_t socket);
 
     CURLM* multi_ = nullptr;
     int epollFd_ = -1;
@@ -72,7 +77,12 @@ private:
     std::thread thread_;
     std::mutex transferMutex_;
     std::map<CURL*, std::shared_ptr<URLTransfer>> transfers_;
-    std::set<curl_socket_t> watched_; // the sockets in the epoll set
+    struct Watch {
+        std::uint32_t events = 0; // as the epoll set has them
+        bool wanted = false;      // whether libcurl waits on the socket now
+    };
+    std::map<curl_socket_t, Watch> watched_; // the sockets in the epoll set
+    std::set<curl_socket_t> connections_;    // the sockets libcurl connects with, open now
     std::vector<std::function<void()>> endOfTurn_;
     // Under the transfer lock: when the network thread's wait ends at the latest (steady clock),
     // and whether a thread in its own turn left work that cannot wait that long.

@@ -11,13 +11,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 using namespace platform;
 using testsupport::ClosingServer;
+using testsupport::IdleClosingServer;
 using testsupport::LoopbackServer;
 using testsupport::RefusingPort;
 
@@ -81,6 +88,24 @@ std::string compressed(const std::string& block, std::size_t repeats, int window
     return out;
 }
 
+// CPU seconds the network thread has used so far.
+double networkThreadCPU() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "varnello.net") continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        // utime and stime, the 14th and 15th fields of the line.
+        return (std::stod(f.at(11)) + std::stod(f.at(12))) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
+
 class URLConnectionTest : public ::testing::Test {
 protected:
     bool finished(Recorder& r, double realTimeout = 10) {
@@ -125,6 +150,27 @@ TEST_F(URLConnectionTest, AnswersAreTakenWithoutWaitingForTheNetworkThreadsNextT
     }
     // An answer left for the next turn waits out most of that second: five of them, seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+// A kept-alive connection stays watched between requests; when its server closes it while idle,
+// the network thread lets it go once rather than being woken by it again and again, and the
+// next request goes out on a new connection.
+TEST_F(URLConnectionTest, AnIdleConnectionClosedByItsServerIsLetGoOnce) {
+    IdleClosingServer idle;
+    for (int round = 1; round <= 2; ++round) {
+        Recorder r;
+        auto connection = URLConnection::start(URLRequest(idle.url()), r.handlers());
+        ASSERT_TRUE(finished(r));
+        ASSERT_EQ(r.body, "ok") << round;
+        EXPECT_EQ(idle.answered(), std::size_t(round));
+        idle.closeIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close reaches the client
+        const double before = networkThreadCPU();
+        ASSERT_GE(before, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Woken over and over, the thread would have spent most of this half second.
+        EXPECT_LT(networkThreadCPU() - before, 0.2) << round;
+    }
 }
 
 // Requests started at once from several threads, some putting theirs on the wire themselves and
