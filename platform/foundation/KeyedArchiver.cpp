@@ -146,9 +146,16 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
         keys.reserve(node.map().size());
         members.reserve(node.map().size());
         const ArchiveNode::Map& map = node.map();
+        auto ahead = map.begin();
+        for (int i = 0; i < 2 && ahead != map.end(); ++i) ++ahead;
         for (auto it = map.begin(); it != map.end(); ++it) {
-            // In a large map each new key and object misses the cache: their slots are asked for
-            // one entry ahead.
+            // In a large map each new key and object misses the cache: their bytes are asked for
+            // two entries ahead, their slots (which hashing the key's bytes finds) one ahead.
+            if (ahead != map.end()) {
+                __builtin_prefetch(ahead->first.data());
+                if (ahead->second.isObject()) __builtin_prefetch(ahead->second.object().get());
+                ++ahead;
+            }
             if (auto next = std::next(it); next != map.end()) {
                 t_.texts.prefetch(next->first);
                 if (next->second.isObject()) t_.objectUids.prefetch(next->second.object().get());
