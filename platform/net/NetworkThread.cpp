@@ -173,7 +173,8 @@ int NetworkThread::socketCallback(CURL*, curl_socket_t socket, int what, void* s
 // A connection's socket that libcurl no longer waits on stays in the set: it is mostly a
 // kept-alive connection that the next request watches again. Should it stir while unwanted (its
 // server closed it), it leaves the set then; closing it takes it out of the books. Any other
-// socket (a resolver's) leaves the set at once: its closing is not seen here.
+// socket (a resolver's) leaves the set at once and is always set anew: its closing is not seen
+// here, so its entry may have outlived it.
 void NetworkThread::watch(curl_socket_t socket, int what) {
     if (what == CURL_POLL_REMOVE) {
         auto it = watched_.find(socket);
@@ -191,7 +192,7 @@ void NetworkThread::watch(curl_socket_t socket, int what) {
     if (what & CURL_POLL_OUT) events |= EPOLLOUT;
     auto [it, added] = watched_.try_emplace(socket);
     it->second.wanted = true;
-    if (!added && it->second.events == events) return;
+    if (!added && it->second.events == events && connections_.count(socket)) return;
     it->second.events = events;
     epoll_event event{};
     event.events = events;
@@ -212,10 +213,14 @@ bool NetworkThread::takeEvent(curl_socket_t socket) {
     return false;
 }
 
-// Called by libcurl, with the transfer lock held, for each socket it connects with.
+// Called by libcurl, with the transfer lock held, for each socket it connects with. An entry
+// left under the new number belonged to a socket closed since, and gone from the set.
 curl_socket_t NetworkThread::openSocket(void* self, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (socket != CURL_SOCKET_BAD) static_cast<NetworkThread*>(self)->connections_.insert(socket);
+    if (socket == CURL_SOCKET_BAD) return socket;
+    auto* thread = static_cast<NetworkThread*>(self);
+    thread->watched_.erase(socket);
+    thread->connections_.insert(socket);
     return socket;
 }
 
