@@ -20,7 +20,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using testsupport::ClosingServer;
