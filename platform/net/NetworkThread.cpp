@@ -62,13 +62,17 @@ void NetworkThread::wake() {
 }
 
 // The thread looks at its loop after every turn before it waits: work it gives itself needs no
-// wake-up. A thread in a turn of its own wakes it once the lock is let go.
-void NetworkThread::wakeFor(bool soonerThanWaitEnds) {
+// wake-up. A thread in a turn of its own wakes it once the lock is let go, and only for work due
+// before that thread's wait ends. A manual clock's deadlines are looked at every millisecond
+// anyway.
+void NetworkThread::wakeFor(std::optional<double> delay) {
     if (isCurrent()) return;
-    if (!tEndOfTurn)
+    if (!tEndOfTurn) {
         wake();
-    else if (soonerThanWaitEnds)
-        wakeAfterTurn_ = true;
+        return;
+    }
+    // The transfer lock is held from here.
+    if (!delay || (!Clock::current()->isManual() && endsBeforeWait(*delay))) wakeAfterTurn_ = true;
 }
 
 // With the transfer lock held.
@@ -78,7 +82,7 @@ bool NetworkThread::endsBeforeWait(double delay) const {
 
 void NetworkThread::perform(std::function<void()> task) {
     loop_->perform(std::move(task));
-    wakeFor(true);
+    wakeFor(std::nullopt);
 }
 
 void NetworkThread::atEndOfTurn(std::function<void()> task) {
@@ -128,8 +132,7 @@ void NetworkThread::performNowIfFree(std::function<void()> task) {
 
 std::shared_ptr<Timer> NetworkThread::schedule(double delay, std::function<void()> task) {
     auto timer = loop_->schedule(delay, std::move(task));
-    // A manual clock's deadlines are looked at every millisecond anyway.
-    wakeFor(!Clock::current()->isManual() && endsBeforeWait(delay));
+    wakeFor(delay);
     return timer;
 }
 

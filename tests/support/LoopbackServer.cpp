@@ -18,6 +18,26 @@
 
 namespace testsupport {
 
+namespace {
+
+std::string loopbackUrl(int port, const std::string& path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+// A socket bound to an ephemeral loopback port, listening when asked; sets the port.
+int bindLoopback(int& port, bool listening) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (listening) ::listen(fd, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+} // namespace
+
 struct LoopbackServer::State {
     httplib::Server server;
     std::thread thread;
@@ -113,7 +133,7 @@ LoopbackServer::~LoopbackServer() {
     if (state_->thread.joinable()) state_->thread.join();
 }
 
-std::string LoopbackServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string LoopbackServer::url(const std::string& path) const { return loopbackUrl(port_, path); }
 
 void LoopbackServer::handle(const std::string& path, Handler handler) {
     std::lock_guard lock(state_->mutex);
@@ -182,31 +202,13 @@ bool LoopbackServer::waitForRequests(std::size_t count, const std::string& path,
     return true;
 }
 
-namespace {
-
-// A socket bound to an ephemeral loopback port, listening when asked; sets the port.
-int bindLoopback(int& port, bool listening) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    if (listening) ::listen(fd, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-} // namespace
-
 RefusingPort::RefusingPort() { socket_ = bindLoopback(port_, false); }
 
 RefusingPort::~RefusingPort() {
     if (socket_ >= 0) ::close(socket_);
 }
 
-std::string RefusingPort::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string RefusingPort::url(const std::string& path) const { return loopbackUrl(port_, path); }
 
 ClosingServer::ClosingServer() {
     socket_ = bindLoopback(port_, true);
@@ -226,7 +228,7 @@ ClosingServer::~ClosingServer() {
     ::close(socket_);
 }
 
-std::string ClosingServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string ClosingServer::url(const std::string& path) const { return loopbackUrl(port_, path); }
 
 IdleClosingServer::IdleClosingServer() {
     socket_ = bindLoopback(port_, true);
@@ -240,7 +242,7 @@ IdleClosingServer::~IdleClosingServer() {
     closeIdle();
 }
 
-std::string IdleClosingServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string IdleClosingServer::url(const std::string& path) const { return loopbackUrl(port_, path); }
 
 void IdleClosingServer::closeIdle() {
     std::lock_guard lock(mutex_);

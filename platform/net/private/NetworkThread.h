@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -61,7 +62,7 @@ private:
     void endTurn(std::unique_lock<std::mutex>& lock);
     void act(curl_socket_t socket, int events);
     void collectFinished();
-    void wakeFor(bool soonerThanWaitEnds);
+    void wakeFor(std::optional<double> delay); // none: at once
     bool endsBeforeWait(double delay) const;
     int waitMilliseconds();
     void watch(curl_socket_t socket, int what);
