@@ -28,6 +28,7 @@ public:
     std::string className() const override { return kClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    std::string_view textToPrefetch() const override { return filePath_ ? std::string_view(*filePath_) : std::string_view(); }
 
 private:
     std::optional<std::string> filePath_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,12 @@ public:
     virtual std::vector<std::string> classHierarchy() const { return {className(), "NSObject"}; }
 
     virtual void encodeWithCoder(KeyedArchiver& coder) const = 0;
+
+    // A text encodeWithCoder writes that no other object shares (a file name, an identifier).
+    // An archive of many such objects looks up its place in the text table while it writes the
+    // object before, so that place is loaded when encodeWithCoder asks for it. Only speed
+    // depends on it.
+    virtual std::string_view textToPrefetch() const { return {}; }
 
     // Runs on a freshly constructed object. Objects met again later in the graph (shared or
     // cyclic links) are handed out already, possibly before their own decoding has finished.

@@ -150,7 +150,8 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
         for (int i = 0; i < 2 && ahead != map.end(); ++i) ++ahead;
         for (auto it = map.begin(); it != map.end(); ++it) {
             // In a large map each new key and object misses the cache: their bytes are asked for
-            // two entries ahead, their slots (which hashing the key's bytes finds) one ahead.
+            // two entries ahead, their slots (which hashing the key's bytes finds) one ahead, with
+            // the slot of the text the object names as its own.
             if (ahead != map.end()) {
                 __builtin_prefetch(ahead->first.data());
                 if (ahead->second.isObject()) __builtin_prefetch(ahead->second.object().get());
@@ -158,7 +159,10 @@ std::uint64_t KeyedArchiver::reference(const ArchiveNode& node) {
             }
             if (auto next = std::next(it); next != map.end()) {
                 t_.texts.prefetch(next->first);
-                if (next->second.isObject()) t_.objectUids.prefetch(next->second.object().get());
+                if (const ArchiveNode::Object& object = next->second.object()) {
+                    t_.objectUids.prefetch(object.get());
+                    if (const std::string_view text = object->textToPrefetch(); !text.empty()) t_.texts.prefetch(text);
+                }
             }
             keys.push_back(referenceString(it->first));
             members.push_back(reference(it->second));
