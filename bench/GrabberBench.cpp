@@ -169,10 +169,11 @@ BENCHMARK(BM_PeravoGrabberGet)->UseRealTime();
 // two benchmarks, not between two neighbouring requests. Medians of each side, and the
 // grabber's rate against raw libcurl's. The answer reaches a grabber's caller on its run loop,
 // from the network thread: a hand-over between threads that a raw libcurl caller, waiting on
-// its own socket, does not make. Half a measured round trip between two loops is that
-// hand-over; "floor_vs_curl" is the best the grabber can do against raw libcurl with one.
+// its own socket, does not make. Half a measured round trip between two loops, each asleep
+// until the other posts, is that hand-over; "floor_vs_curl" is raw libcurl with one added. The
+// grabber's caller waits for its answer awake (the loop expects it), so it can beat that floor.
 // Argument 0: the loopback server, head and body apart, which the network thread often takes
-// in two turns, so the caller is woken twice; 1: each answer in one send.
+// in two turns, so the caller gets the answer in two deliveries; 1: each answer in one send.
 void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const std::string& url = itemUrl(state.range(0) == 1);

@@ -94,6 +94,7 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         item.timer = timer;
         items_.emplace(key, std::move(item));
     }
+    changes_.fetch_add(1, std::memory_order_release);
     // After unlocking: a waiter woken under the lock would only block on it again.
     cv_.notify_all();
     return timer;
@@ -206,8 +207,26 @@ bool RunLoop::runUntil(double deadline) {
         if (stopRequests_ > 0) continue;
         double wake = deadline;
         if (!items_.empty()) wake = std::min(wake, items_.begin()->first.first);
+        if (wake > now && awakeUntil_ > now && !clock->isManual()) {
+            waitAwake(lock, *clock, std::min(wake, awakeUntil_));
+            continue;
+        }
         if (wake > now) clock->waitUntil(cv_, lock, wake);
     }
+}
+
+// Returns with the lock held once anything reaches the loop, or at `until`.
+void RunLoop::waitAwake(std::unique_lock<std::mutex>& lock, const Clock& clock, double until) {
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    while (changes_.load(std::memory_order_acquire) == seen && clock.uptime() < until) std::this_thread::yield();
+    lock.lock();
+}
+
+void RunLoop::expectPerformWithin(double seconds) {
+    const double until = uptimeNow() + seconds;
+    std::lock_guard lock(mutex_);
+    awakeUntil_ = std::max(awakeUntil_, until);
 }
 
 void RunLoop::run() { runUntil(std::numeric_limits<double>::infinity()); }
@@ -216,6 +235,7 @@ void RunLoop::stop() {
     {
         std::lock_guard lock(mutex_);
         if (runDepth_ > 0) ++stopRequests_; // stopping a loop that is not running does nothing
+        changes_.fetch_add(1, std::memory_order_release);
         cv_.notify_all();
     }
 }

@@ -14,6 +14,7 @@
 namespace platform {
 
 class RunLoop;
+class Clock;
 
 // A scheduled piece of work on a run loop; cancel() is safe from any thread and idempotent.
 class Timer {
@@ -60,6 +61,11 @@ public:
     void runFor(double seconds) { runUntil(uptimeNow() + seconds); }
     void stop();
     std::size_t runPending(); // runs what is due now without waiting
+    // Any thread: a perform is expected within `seconds` (a request just went out to a server
+    // that may answer at once). Until then the loop, with nothing to run, waits for it awake,
+    // giving up its processor to whatever else is ready, rather than asleep: waking a sleeping
+    // thread takes longer than a nearby server's answer. Real clocks only.
+    void expectPerformWithin(double seconds);
 
     // Introspection for the test environment.
     bool isIdle() const; // nothing due now and nothing running
@@ -82,6 +88,7 @@ private:
     static double uptimeNow();
     std::shared_ptr<Timer> insert(double deadline, Item item);
     bool runOne(double now);
+    void waitAwake(std::unique_lock<std::mutex>& lock, const Clock& clock, double until);
     void erase(const Key& key);
 
     mutable std::mutex mutex_;
@@ -91,6 +98,8 @@ private:
     int running_ = 0;
     int stopRequests_ = 0;
     int runDepth_ = 0;
+    double awakeUntil_ = 0;                 // uptime until which an idle loop waits awake
+    std::atomic<std::uint64_t> changes_{0}; // performs, timers and stops so far, for a loop waiting awake
     std::atomic<std::uint64_t> ownerThread_{0};
 };
 

@@ -90,6 +90,7 @@ void URLConnection::launch() {
         transfer_ = transfer;
     }
     NetworkThread::shared().performNowIfFree([transfer] { transfer->begin(); });
+    loop_->expectPerformWithin(kAwakeForAnswer);
 }
 
 void URLConnection::cancel() {
@@ -132,6 +133,8 @@ void URLConnection::deliverPending() {
         event.run();
         if (ended_ || cancelled_) handlers_ = {};
     }
+    // The rest of the answer is on its way.
+    if (!ended_ && !cancelled_) loop_->expectPerformWithin(kAwakeForAnswer);
 }
 
 void URLConnection::transferDidReceiveResponse(const URLResponse& response) {

@@ -37,6 +37,11 @@ public:
     using Completion = std::function<void(const URLResponse&, const Data&, const std::optional<Error>&)>;
 
     static constexpr int kMaximumRedirects = 16;
+    // How long the connection's loop, once idle, waits awake for the answer after the request
+    // goes out: a server nearby answers in tens of microseconds, sooner than a sleeping thread
+    // is woken. A server farther away costs the loop at most this much processor time per
+    // request before it sleeps.
+    static constexpr double kAwakeForAnswer = 100e-6;
 
     // Null when the request has no URL that parses; an unsupported scheme fails asynchronously.
     static std::shared_ptr<URLConnection> start(URLRequest request, Handlers handlers, std::shared_ptr<RunLoop> loop = nullptr);

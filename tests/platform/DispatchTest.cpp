@@ -1,3 +1,4 @@
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/Thread.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -173,6 +175,42 @@ TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
     EXPECT_FALSE(main.runUntil(env.clock().uptime() + 1e9)); // returns because stopped
     main.stop();                                             // not running: no effect on the next run
     EXPECT_TRUE(main.runUntil(env.clock().uptime()));
+}
+
+// A loop told that a perform is coming waits for it awake; a perform or a stop from another
+// thread still reaches it at once, and the deadline still ends the wait.
+TEST(RunLoop, ALoopWaitingAwakeTakesPerformsAndStops) {
+    TestEnvironment env;
+    Clock::setCurrent(nullptr); // waiting awake is for real time only
+    RunLoop& main = RunLoop::main();
+    auto uptime = [] { return Clock::current()->uptime(); };
+    main.expectPerformWithin(60);
+
+    std::atomic<bool> running = false;
+    main.perform([&] { running = true; });
+    std::thread other([&] {
+        while (!running) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the loop is waiting again
+        main.perform([&] { main.stop(); });
+    });
+    EXPECT_FALSE(main.runUntil(uptime() + 10)); // stopped by the perform, not at the deadline
+    other.join();
+
+    running = false;
+    main.perform([&] { running = true; });
+    other = std::thread([&] {
+        while (!running) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        main.stop(); // nothing posted with it
+    });
+    const double stopAsked = uptime();
+    main.runUntil(stopAsked + 10);
+    EXPECT_LT(uptime() - stopAsked, 5); // at once, not at the end of the wait
+    other.join();
+
+    const double start = uptime();
+    EXPECT_TRUE(main.runUntil(start + 0.02));
+    EXPECT_GE(uptime(), start + 0.02);
 }
 
 TEST(Dispatch, TwoGlobalTasksThatWaitOnEachOtherComplete) {
