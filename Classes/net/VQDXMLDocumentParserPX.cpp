@@ -39,8 +39,9 @@ std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
     return name;
 }
 
-// Without entity replacement libxml2 hands an ampersand in an attribute value over as "&#38;"
-// (a literal ampersand cannot occur there), so that is the one sequence to turn back.
+// Without entity replacement libxml2 hands an ampersand in an attribute value, a namespace
+// declaration's included, over as "&#38;" (a literal ampersand cannot occur there), so that is the
+// one sequence to turn back.
 std::string attributeValue(std::string_view raw) {
     constexpr std::string_view kEscaped = "&#38;";
     std::string value;
@@ -90,7 +91,7 @@ struct VQDXMLDocumentParserPX::Callbacks {
             for (int i = 0; i < namespaceCount; ++i) {
                 const xmlChar* declared = namespaces[2 * i];
                 std::string key = declared ? "xmlns:" + std::string(view(declared)) : "xmlns";
-                map->insert_or_assign(std::move(key), std::string(view(namespaces[2 * i + 1])));
+                map->insert_or_assign(std::move(key), attributeValue(view(namespaces[2 * i + 1])));
             }
             for (int i = 0; i < attributeCount; ++i) {
                 const xmlChar** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end

@@ -200,6 +200,38 @@ TEST(VQDXMLDocumentParserPXTest, AbsentAttributeMapsStayAbsent) {
     EXPECT_EQ(r->topLevel[1]->attributes(), (platform::Dictionary{{"x", ""}}));
 }
 
+TEST(VQDXMLDocumentParserPXTest, AttributeMapsHoldEveryAttributeWithItsQualifiedName) {
+    std::string many = "<r><e";
+    platform::Dictionary manyExpected;
+    for (int i = 30; i > 0; --i) { // more than a handful, in falling order
+        const std::string key = "k" + std::to_string(i);
+        many += " " + key + "=\"v" + std::to_string(i) + "\"";
+        manyExpected[key] = "v" + std::to_string(i);
+    }
+    many += "/></r>";
+    const struct {
+        std::string xml;
+        platform::Dictionary expected; // of the first top-level element
+    } cases[] = {
+        {"<r><e z='1' a='2' m='3' b='4'/></r>", {{"a", "2"}, {"b", "4"}, {"m", "3"}, {"z", "1"}}},
+        // Declarations are attributes, their values unescaped as any other; an undeclared
+        // prefix stays in the name.
+        {"<r><e xmlns='urn:d' xmlns:p='urn:a&amp;b' p:k='1' k='2' q:k='3' z='&amp;&lt;'/></r>",
+         {{"xmlns", "urn:d"}, {"xmlns:p", "urn:a&b"}, {"p:k", "1"}, {"k", "2"}, {"q:k", "3"}, {"z", "&<"}}},
+        // Two prefixes for one namespace: the same local name twice, under two names.
+        {"<r xmlns:a='urn:x' xmlns:b='urn:x'><e a:k='1' b:k='2'/></r>", {{"a:k", "1"}, {"b:k", "2"}}},
+        // Defaults a document type declares come with the ones written.
+        {"<!DOCTYPE r [<!ATTLIST e d CDATA 'dflt' c CDATA 'no'>]><r><e c='yes'/></r>", {{"c", "yes"}, {"d", "dflt"}}},
+        {many, manyExpected},
+    };
+    for (const auto& c : cases) {
+        const auto whole = parse(bytes(c.xml));
+        ASSERT_EQ(whole->topLevel.size(), 1u) << c.xml;
+        EXPECT_EQ(whole->topLevel[0]->attributes(), c.expected) << c.xml;
+        EXPECT_EQ(parseInPieces(bytes(c.xml), 1)->summary(), whole->summary()) << c.xml;
+    }
+}
+
 TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     // libxml2 hands long runs, line ends and non-ASCII text over in several calls; only references
     // and markup end a piece.
