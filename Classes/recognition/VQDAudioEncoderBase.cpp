@@ -41,8 +41,19 @@ void VQDAudioEncoderBase::audioSourceAvailableBytes(VQDAudioSource* source, cons
     if (refuseIfCancelled(source) || length == 0 || !began_) {
         return;
     }
-    remainder_.insert(remainder_.end(), bytes, bytes + length);
-    encodeRemainder();
+    // Whole frames are encoded where they lie; only a frame cut by the block's edges is copied.
+    const std::size_t frame = frameBytes();
+    std::size_t offset = 0;
+    if (!remainder_.empty() && remainder_.size() < frame) {
+        offset = std::min(frame - remainder_.size(), length);
+        remainder_.insert(remainder_.end(), bytes, bytes + offset);
+        encodeRemainder();
+    }
+    while (remainder_.empty() && length - offset >= frame && !cancel_) {
+        encodeFrame(bytes + offset, frame);
+        offset += frame;
+    }
+    remainder_.insert(remainder_.end(), bytes + offset, bytes + length);
     sendEncoded();
 }
 

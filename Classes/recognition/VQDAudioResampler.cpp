@@ -48,15 +48,35 @@ void VQDAudioResampler::audioSourceAvailableBytes(VQDAudioSource* source, const 
         sendBytes(bytes, length);
         return;
     }
+    if (pending_.empty() && blockSamples() == 0) {
+        // Nothing held back and no block size: all of it goes through at once, without staging.
+        if (!cancel_ && length >= 2) {
+            convertBlock(bytes, length / 2);
+        }
+        if (length % 2 != 0) {
+            pending_.push_back(bytes[length - 1]);
+        }
+        return;
+    }
     pending_.insert(pending_.end(), bytes, bytes + length);
     convert(false);
+}
+
+std::size_t VQDAudioResampler::blockSamples() const { return static_cast<std::size_t>(frameLengthInSec_ * inputSampleRate_); }
+
+void VQDAudioResampler::convertBlock(const std::uint8_t* bytes, std::size_t count) {
+    samples_.resize(count);
+    std::memcpy(samples_.data(), bytes, count * 2);
+    output_.clear();
+    converter_->process(samples_.data(), count, output_);
+    sendBytes(reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 2);
 }
 
 void VQDAudioResampler::convert(bool final) {
     if (!converter_ || cancel_) {
         return;
     }
-    std::size_t blockSamples = static_cast<std::size_t>(frameLengthInSec_ * inputSampleRate_);
+    const std::size_t blockSamples = this->blockSamples();
     std::size_t available = pending_.size() / 2;
     std::size_t offset = 0;
     while (offset < available && !cancel_) {
@@ -67,11 +87,7 @@ void VQDAudioResampler::convert(bool final) {
             }
             count = std::min(count, blockSamples);
         }
-        samples_.resize(count);
-        std::memcpy(samples_.data(), pending_.data() + offset * 2, count * 2);
-        output_.clear();
-        converter_->process(samples_.data(), count, output_);
-        sendBytes(reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 2);
+        convertBlock(pending_.data() + offset * 2, count);
         offset += count;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(offset * 2));

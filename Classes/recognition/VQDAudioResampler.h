@@ -29,7 +29,10 @@ public:
 
 private:
     void configure();
+    std::size_t blockSamples() const;
     void convert(bool final);
+    // Converts count samples and passes the result on.
+    void convertBlock(const std::uint8_t* bytes, std::size_t count);
     void dropHeldAudio() override { pending_.clear(); }
 
     std::unique_ptr<quillo::SpeexDspConverter> converter_;

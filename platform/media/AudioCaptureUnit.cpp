@@ -101,8 +101,9 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
     const double bufferSeconds = static_cast<double>(kFramesPerBuffer) / sampleRate_;
     const bool pairs = realTime && bufferSeconds <= kMostEarly;
     const std::size_t handOver = pairs ? 2 * kFramesPerBuffer : kFramesPerBuffer;
-    // The file is read many buffers at a time: a read per buffer cost a system call each.
-    std::vector<short> interleaved(kReadFrames * channels);
+    // The file is read many buffers at a time: a read per buffer cost a system call each. A mono
+    // file is read straight into the buffers handed over; only several channels need mixing.
+    std::vector<short> interleaved(channels > 1 ? kReadFrames * channels : 0);
     std::vector<std::int16_t> mono(kReadFrames + handOver); // [at, end) read, not delivered yet
     std::size_t at = 0;
     std::size_t end = 0;
@@ -114,14 +115,19 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
             std::copy(mono.begin() + at, mono.begin() + end, mono.begin());
             end -= at;
             at = 0;
-            const sf_count_t got = sf_readf_short(file, interleaved.data(), kReadFrames);
+            const sf_count_t got =
+                std::max<sf_count_t>(0, sf_readf_short(file, channels > 1 ? interleaved.data() : mono.data() + end, kReadFrames));
             atEnd = got < static_cast<sf_count_t>(kReadFrames);
-            for (sf_count_t i = 0; i < got; ++i) {
-                int sum = 0;
-                for (int c = 0; c < channels; ++c) {
-                    sum += interleaved[i * channels + c];
+            if (channels == 1) {
+                end += static_cast<std::size_t>(got);
+            } else {
+                for (sf_count_t i = 0; i < got; ++i) {
+                    int sum = 0;
+                    for (int c = 0; c < channels; ++c) {
+                        sum += interleaved[i * channels + c];
+                    }
+                    mono[end++] = static_cast<std::int16_t>(sum / channels);
                 }
-                mono[end++] = static_cast<std::int16_t>(sum / channels);
             }
         }
         std::size_t count = std::min(end - at, kFramesPerBuffer);

@@ -58,7 +58,8 @@ TEST(VQDAudioChunking, EveryStageGivesTheSameOutputHoweverItIsFed) {
         {"speex decoder", [] { return std::make_shared<VQDAudioDecoderSpeex>(); }, 0, encoded(env, "speex", 16000)},
         {"wav decoder", [] { return std::make_shared<VQDAudioDecoderWAV>(); }, 0, encoded(env, "wav", 8000)},
     };
-    const std::vector<std::vector<std::size_t>> patterns = {{1}, {7}, {333}, {1, 7, 333, 2, 1024}};
+    // The last pattern tops a held part frame up and then takes several whole frames in one block.
+    const std::vector<std::vector<std::size_t>> patterns = {{1}, {7}, {333}, {1, 7, 333, 2, 1024}, {641, 1923, 5}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         StageOutput whole = feedStage(env, c.make(), c.inputRate, c.input);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 using namespace platform;
 
@@ -33,22 +34,31 @@ struct Captured {
 } // namespace
 
 TEST(AudioCaptureUnit, ReadsAFileAsMonoAtItsRate) {
-    TestEnvironment env;
-    auto tone = testsupport::toneSamples(440, 22050, 0.5);
-    auto path = env.dataRoot() / "stereo.wav";
-    testsupport::writeWav(path, tone, 22050, 2);
-    auto unit = AudioCaptureUnit::fromFile(path, AudioCaptureUnit::Pacing::AsFastAsPossible);
-    ASSERT_TRUE(unit);
-    EXPECT_EQ((*unit)->sampleRate(), 22050u);
-    EXPECT_NEAR((*unit)->duration(), 0.5, 1e-9);
+    // Mono files are read straight into the buffers handed over, others mixed down; both over
+    // several of the unit's file reads (16 buffers each), the last one partial.
+    const struct {
+        int channels;
+        double seconds;
+    } cases[] = {{2, 0.5}, {1, 0.5}, {1, 1.7}, {3, 1.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.seconds) + " s");
+        TestEnvironment env;
+        auto tone = testsupport::toneSamples(440, 22050, c.seconds);
+        auto path = env.dataRoot() / "tone.wav";
+        testsupport::writeWav(path, tone, 22050, c.channels);
+        auto unit = AudioCaptureUnit::fromFile(path, AudioCaptureUnit::Pacing::AsFastAsPossible);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ((*unit)->sampleRate(), 22050u);
+        EXPECT_NEAR((*unit)->duration(), static_cast<double>(tone.size()) / 22050, 1e-9);
 
-    // Each start plays the file from its beginning.
-    for (int run = 0; run < 2; ++run) {
-        Captured captured;
-        ASSERT_TRUE((*unit)->start(captured.callback(), [&] { captured.ended = true; }));
-        ASSERT_TRUE(env.runUntil([&] { return captured.ended.load(); }));
-        EXPECT_FALSE((*unit)->isCapturing());
-        EXPECT_EQ(captured.samples, tone);
+        // Each start plays the file from its beginning.
+        for (int run = 0; run < 2; ++run) {
+            Captured captured;
+            ASSERT_TRUE((*unit)->start(captured.callback(), [&] { captured.ended = true; }));
+            ASSERT_TRUE(env.runUntil([&] { return captured.ended.load(); }));
+            EXPECT_FALSE((*unit)->isCapturing());
+            EXPECT_EQ(captured.samples, tone);
+        }
     }
 }
 
