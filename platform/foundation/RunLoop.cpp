@@ -133,6 +133,7 @@ std::size_t RunLoop::cancelAll() {
     {
         std::lock_guard lock(mutex_);
         dropped.swap(items_);
+        awakeUntil_ = 0; // what it waited for awake went with the dropped work
     }
     for (auto& [key, item] : dropped)
         if (item.timer) item.timer->cancelled_ = true;
