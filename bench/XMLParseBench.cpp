@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,29 +63,37 @@ public:
     void XMLDocumentParserDidEndParsing(VQDXMLDocumentParserPX&) override {}
 };
 
+// libxml2's SAX2 push parser with callbacks that do nothing, over the whole document.
+void parseWithEmptyCallbacks(const platform::Data& xml) {
+    static const xmlSAXHandler sax = [] {
+        xmlSAXHandler handler;
+        std::memset(&handler, 0, sizeof handler);
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                                    const xmlChar**) {};
+        handler.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+        handler.characters = [](void*, const xmlChar*, int) {};
+        return handler;
+    }();
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&sax), nullptr, nullptr, 0, nullptr);
+    xmlCtxtUseOptions(context, XML_PARSE_NONET);
+    for (std::size_t offset = 0; offset < xml.size(); offset += VQDXMLDocumentParserPX::ChunkSize) {
+        std::size_t length = std::min(VQDXMLDocumentParserPX::ChunkSize, xml.size() - offset);
+        xmlParseChunk(context, reinterpret_cast<const char*>(xml.data() + offset), static_cast<int>(length),
+                      offset + length == xml.size());
+    }
+    benchmark::DoNotOptimize(context->wellFormed);
+    xmlFreeParserCtxt(context);
+}
+
 void BM_Libxml2Sax2PushEmptyCallbacks(benchmark::State& state) {
     const platform::Data& xml = pageDocument(static_cast<std::size_t>(state.range(0)));
     xmlInitParser();
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                            const xmlChar**) {};
-    sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-    sax.characters = [](void*, const xmlChar*, int) {};
     for (auto _ : state) {
         // Paused and resumed as often as the tree side below: the timer calls cost the same.
         state.PauseTiming();
         state.ResumeTiming();
-        xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-        xmlCtxtUseOptions(context, XML_PARSE_NONET);
-        for (std::size_t offset = 0; offset < xml.size(); offset += VQDXMLDocumentParserPX::ChunkSize) {
-            std::size_t length = std::min(VQDXMLDocumentParserPX::ChunkSize, xml.size() - offset);
-            xmlParseChunk(context, reinterpret_cast<const char*>(xml.data() + offset), static_cast<int>(length),
-                          offset + length == xml.size());
-        }
-        benchmark::DoNotOptimize(context->wellFormed);
-        xmlFreeParserCtxt(context);
+        parseWithEmptyCallbacks(xml);
         state.PauseTiming();
         state.ResumeTiming();
     }
@@ -90,26 +101,85 @@ void BM_Libxml2Sax2PushEmptyCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_Libxml2Sax2PushEmptyCallbacks)->Apply(documentSizes)->Unit(benchmark::kMillisecond);
 
+// Parses into a tree; the fetcher hands its reply over without a copy, and freeing the reply
+// (which the bare side never has) and the tree (its reader's business) is not timed.
+class TreeParse {
+public:
+    explicit TreeParse(const platform::Data& xml)
+        : builder_(std::make_shared<DocumentBuilder>()), parser_(VQDXMLDocumentParserPX::parserWithXML(xml, builder_)) {}
+    void parse() { parser_->parse(); }
+    bool madeDocument() const { return builder_->document && builder_->document->rootElement()->countOfElements() > 0; }
+    template <typename Visit>
+    void forEachElement(Visit visit) const {
+        std::vector<const VQDDataElement*> open{builder_->document->rootElement().get()};
+        while (!open.empty()) {
+            const VQDDataElement* element = open.back();
+            open.pop_back();
+            visit(*element);
+            for (const auto& child : element->elements()) open.push_back(child.get());
+        }
+    }
+
+private:
+    std::shared_ptr<DocumentBuilder> builder_;
+    std::shared_ptr<VQDXMLDocumentParserPX> parser_;
+};
+
 void BM_VQDXMLDocumentParserPXIntoTree(benchmark::State& state) {
     const platform::Data& xml = pageDocument(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        // The fetcher hands its reply over without a copy; freeing the reply (which the bare side
-        // never has) and the tree (its reader's business) is not timed.
         state.PauseTiming();
-        auto builder = std::make_shared<DocumentBuilder>();
-        auto parser = VQDXMLDocumentParserPX::parserWithXML(xml, builder);
+        auto tree = std::make_unique<TreeParse>(xml);
         state.ResumeTiming();
 
-        parser->parse();
+        tree->parse();
 
         state.PauseTiming();
-        if (!builder->document || builder->document->rootElement()->countOfElements() == 0) state.SkipWithError("no document");
-        parser.reset();
-        builder.reset();
+        if (!tree->madeDocument()) state.SkipWithError("no document");
+        tree.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
 BENCHMARK(BM_VQDXMLDocumentParserPXIntoTree)->Apply(documentSizes)->Unit(benchmark::kMillisecond);
+
+// The two sides above in turns, each timed on its own: on a shared machine whose speed drifts
+// over seconds, the ratio of neighbouring runs is steadier than that of two separate benchmarks.
+// "tree_over_sax" is the median of the ratios; "tree_and_reads_over_sax" adds reading every
+// element's attribute map, which a parse leaves for its readers to make.
+void BM_TreeOverBareSaxInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const platform::Data& xml = pageDocument(static_cast<std::size_t>(state.range(0)));
+    xmlInitParser();
+    std::vector<double> treeRatios, readRatios;
+    // Once untimed: the first parse of a large document also faults in the heap it grows.
+    parseWithEmptyCallbacks(xml);
+    TreeParse(xml).parse();
+    for (auto _ : state) {
+        auto tree = std::make_unique<TreeParse>(xml);
+        const auto start = Clock::now();
+        parseWithEmptyCallbacks(xml);
+        const auto bare = Clock::now();
+        tree->parse();
+        const auto built = Clock::now();
+        std::size_t maps = 0;
+        tree->forEachElement([&](const VQDDataElement& element) { maps += element.attributes().has_value(); });
+        const auto read = Clock::now();
+        benchmark::DoNotOptimize(maps);
+        const double sax = std::chrono::duration<double>(bare - start).count();
+        treeRatios.push_back(std::chrono::duration<double>(built - bare).count() / sax);
+        readRatios.push_back(std::chrono::duration<double>(read - bare).count() / sax);
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    auto median = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["tree_over_sax"] = median(treeRatios);
+    state.counters["tree_and_reads_over_sax"] = median(readRatios);
+}
+BENCHMARK(BM_TreeOverBareSaxInTurns)->Apply(documentSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

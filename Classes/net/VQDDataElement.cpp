@@ -1,6 +1,7 @@
 #include "Classes/net/VQDDataElement.h"
 
 #include "Classes/net/VQDDataDocument.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -48,8 +49,42 @@ std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string 
     return dataElementWithName(std::move(name), std::nullopt, std::nullopt, std::nullopt);
 }
 
+void VQDDataElement::setAttributes(std::optional<platform::Dictionary> attributes) {
+    attributes_ = std::move(attributes);
+    packedAttributes_ = nullptr;
+    attributesState_.store(Unpacked, std::memory_order_relaxed);
+}
+
+void VQDDataElement::setPackedAttributes(const std::byte* packed) {
+    attributes_.reset();
+    packedAttributes_ = packed;
+    attributesState_.store(Packed, std::memory_order_relaxed);
+}
+
+void VQDDataElement::unpackAttributes() const {
+    std::uint8_t state = Packed;
+    if (attributesState_.compare_exchange_strong(state, Unpacking, std::memory_order_acquire)) {
+        try {
+            attributes_ = VQDPackedAttributes::dictionary(packedAttributes_);
+        } catch (...) {
+            attributesState_.store(Packed, std::memory_order_release);
+            attributesState_.notify_all();
+            throw;
+        }
+        attributesState_.store(Unpacked, std::memory_order_release);
+        attributesState_.notify_all();
+        return;
+    }
+    // Another reader is making the map; a failed one leaves the set packed for the next try.
+    while (state == Unpacking) {
+        attributesState_.wait(state, std::memory_order_acquire);
+        state = attributesState_.load(std::memory_order_acquire);
+    }
+    if (state == Packed) unpackAttributes();
+}
+
 void VQDDataElement::setAttribute(std::optional<platform::Value> value, const std::string& key) {
-    if (!value && !attributes_) return;
+    if (!attributes() && !value) return; // read first: the parsed set is what the change applies to
     if (!attributes_) attributes_.emplace();
     if (value)
         (*attributes_)[key] = std::move(*value);
@@ -169,7 +204,8 @@ void VQDDataElement::writeXML(std::string& out, bool lineBreaks, std::string_vie
     const char* lineBreak = lineBreaks ? "\n" : "";
     const std::string indent = indentStringWithIndentComponent(indentComponent);
     const bool content = hasContent();
-    const bool hasAttributes = attributes_ && !attributes_->empty();
+    const auto& map = attributes();
+    const bool hasAttributes = map && !map->empty();
 
     out += indent;
     out += '<';
@@ -180,7 +216,7 @@ void VQDDataElement::writeXML(std::string& out, bool lineBreaks, std::string_vie
     } else {
         if (hasAttributes) {
             // The map keeps its keys in byte order, which is the order the writer needs.
-            for (const auto& [key, value] : *attributes_) {
+            for (const auto& [key, value] : *map) {
                 std::string text = textOf(value);
                 out += ' ';
                 out += key;
@@ -226,9 +262,10 @@ void VQDDataElement::writeDump(std::string& out, std::string_view indentComponen
     const std::string indent = indentStringWithIndentComponent(indentComponent);
     out += indent + "Name: '" + name_ + "'\n";
     out += indent + "Body: '" + (body_ ? *body_ : std::string("(null)")) + "'\n";
-    out += indent + "Attributes (" + std::to_string(attributes_ ? attributes_->size() : 0) + "):\n";
-    if (attributes_)
-        for (const auto& [key, value] : *attributes_) out += indent + "'" + key + "' = '" + textOf(value) + "'\n";
+    const auto& map = attributes();
+    out += indent + "Attributes (" + std::to_string(map ? map->size() : 0) + "):\n";
+    if (map)
+        for (const auto& [key, value] : *map) out += indent + "'" + key + "' = '" + textOf(value) + "'\n";
     out += indent + "Elements (" + std::to_string(countOfElements()) + "):\n";
     for (const auto& child : elements()) {
         child->writeDump(out, indentComponent);
@@ -271,7 +308,8 @@ std::optional<platform::Data> VQDDataElement::encodedText(const std::string& tex
 void VQDDataElement::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeInt32(1, "revision");
     coder.encodeString(name_, "name");
-    coder.encodeValue(attributes_ ? platform::Value(*attributes_) : platform::Value(), "attributes");
+    const auto& map = attributes();
+    coder.encodeValue(map ? platform::Value(*map) : platform::Value(), "attributes");
     coder.encodeString(body_, "body");
     coder.encodeObject(innerElements_ ? platform::ArchiveNode::fromObjects(*innerElements_) : platform::ArchiveNode(),
                        "elements");
@@ -281,7 +319,7 @@ void VQDDataElement::initWithCoder(platform::KeyedUnarchiver& coder) {
     name_ = coder.decodeString("name").value_or("");
     platform::Value attributes = coder.decodeValue("attributes");
     if (attributes.isDictionary())
-        attributes_ = attributes.dictionary();
+        setAttributes(attributes.dictionary());
     else if (!attributes.isNull())
         coder.failWithError(platform::Error("NSCocoaErrorDomain", 4864, "attributes of an element are not a map"));
     body_ = coder.decodeString("body");

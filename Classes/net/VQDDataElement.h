@@ -3,7 +3,9 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class VQDDataDocument;
+class VQDDataElementBlocks;
 
 // One element of the generic XML tree: a name, attributes, an optional body text and child
 // elements in document order. Children are owned by their parent's list; the link back to the
@@ -19,6 +22,9 @@ class VQDDataDocument;
 //
 // Absent and empty differ in storage (an element made with the plain constructor has no child
 // list at all), but every test of content treats an empty body, map or list as absent.
+//
+// A parsed element keeps its attributes packed until they are first read; reading them is safe
+// from several threads at once, as reading any other field is. Changes need the usual exclusion.
 class VQDDataElement : public platform::Archivable, public std::enable_shared_from_this<VQDDataElement> {
 public:
     using Elements = std::vector<std::shared_ptr<VQDDataElement>>;
@@ -47,8 +53,11 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    const std::optional<platform::Dictionary>& attributes() const { return attributes_; }
-    void setAttributes(std::optional<platform::Dictionary> attributes) { attributes_ = std::move(attributes); }
+    const std::optional<platform::Dictionary>& attributes() const {
+        if (attributesState_.load(std::memory_order_acquire) != Unpacked) unpackAttributes();
+        return attributes_;
+    }
+    void setAttributes(std::optional<platform::Dictionary> attributes);
     // An absent value removes the key; a map is made on the first value stored.
     void setAttribute(std::optional<platform::Value> value, const std::string& key);
 
@@ -115,12 +124,22 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
+    friend class VQDDataElementBlocks;
+
+    enum : std::uint8_t { Unpacked, Packed, Unpacking };
+
+    // `packed` (see VQDPackedAttributes) lives as long as the element's parse blocks, which this
+    // element keeps alive.
+    void setPackedAttributes(const std::byte* packed);
+    void unpackAttributes() const;
     bool hasContent() const;
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
     std::string name_;
-    std::optional<platform::Dictionary> attributes_;
+    mutable std::optional<platform::Dictionary> attributes_; // made from the packed ones when first read
+    const std::byte* packedAttributes_ = nullptr;
+    mutable std::atomic<std::uint8_t> attributesState_{Unpacked};
     std::optional<std::string> body_;
     Container container_;
     std::optional<Elements> innerElements_;

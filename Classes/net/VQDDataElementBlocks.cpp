@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
+#include <stdexcept>
 
 namespace {
 
@@ -102,13 +103,34 @@ std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement() {
     return std::allocate_shared<VQDDataElement>(Allocator<VQDDataElement>(this));
 }
 
+std::byte* VQDDataElementBlocks::roomForAttributes(std::size_t size) {
+    if (size > PackedAttributesLimit) throw std::length_error("attribute set too large to pack");
+    return static_cast<std::byte*>(carve(size, 1));
+}
+
+std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement(std::byte* packedAttributes, std::size_t size) {
+    std::byte* unused = packedAttributes + size;
+    ASAN_POISON_MEMORY_REGION(unused, static_cast<std::size_t>(next_ - unused));
+    left_ += static_cast<std::size_t>(next_ - unused);
+    next_ = unused;
+    auto element = makeElement();
+    element->setPackedAttributes(packedAttributes);
+    return element;
+}
+
 void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {
-    sequence_.checkCalledOnValidSequence();
+    void* at = carve(size, alignment);
     if (credit_ == 0) {
         constexpr std::size_t kBatch = 1024;
         references_.fetch_add(kBatch, std::memory_order_relaxed);
         credit_ = kBatch;
     }
+    --credit_; // the allocation's reference
+    return at;
+}
+
+void* VQDDataElementBlocks::carve(std::size_t size, std::size_t alignment) {
+    sequence_.checkCalledOnValidSequence();
     // Alignments are powers of two.
     std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
     if (padding + size > left_) {
@@ -123,7 +145,6 @@ void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {
     }
     void* at = next_ + padding;
     ASAN_UNPOISON_MEMORY_REGION(at, size);
-    --credit_; // the allocation's reference
     next_ += padding + size;
     left_ -= padding + size;
     return at;

@@ -1,5 +1,6 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
+#include "Classes/net/VQDPackedAttributes.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -42,17 +43,64 @@ std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
 // Without entity replacement libxml2 hands an ampersand in an attribute value, a namespace
 // declaration's included, over as "&#38;" (a literal ampersand cannot occur there), so that is the
 // one sequence to turn back.
-std::string attributeValue(std::string_view raw) {
+void appendAttributeValue(VQDPackedAttributes::Writer& out, std::string_view raw) {
     constexpr std::string_view kEscaped = "&#38;";
-    std::string value;
-    value.reserve(raw.size());
     std::size_t from = 0;
     for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
-        value.append(raw.substr(from, at - from));
-        value += '&';
+        out.append(raw.substr(from, at - from));
+        out.append('&');
     }
-    value.append(raw.substr(from));
-    return value;
+    out.append(raw.substr(from));
+}
+
+constexpr std::string_view kNamespaceKey = "xmlns";
+
+// libxml2's arrays: a prefix (or none) and a URI per declaration; a local name, prefix, URI,
+// value and value end per attribute.
+std::size_t packedSize(int namespaceCount, const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
+    std::size_t size = VQDPackedAttributes::HeaderSize;
+    for (int i = 0; i < namespaceCount; ++i) {
+        const xmlChar* declared = namespaces[2 * i];
+        size += VQDPackedAttributes::EntryOverhead + kNamespaceKey.size() + (declared ? 1 + view(declared).size() : 0) +
+                view(namespaces[2 * i + 1]).size();
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        size += VQDPackedAttributes::EntryOverhead + view(attribute[0]).size() +
+                (attribute[1] ? 1 + view(attribute[1]).size() : 0) + static_cast<std::size_t>(attribute[4] - attribute[3]);
+    }
+    return size;
+}
+
+// Declarations first, as attributes named by "xmlns"; names keep their prefixes.
+std::size_t pack(std::byte* room, int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                 const xmlChar** attributes) {
+    VQDPackedAttributes::Writer out(room);
+    for (int i = 0; i < namespaceCount; ++i) {
+        const xmlChar* declared = namespaces[2 * i];
+        out.beginKey();
+        out.append(kNamespaceKey);
+        if (declared) {
+            out.append(':');
+            out.append(view(declared));
+        }
+        out.beginValue();
+        appendAttributeValue(out, view(namespaces[2 * i + 1]));
+        out.endEntry();
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        out.beginKey();
+        if (attribute[1]) {
+            out.append(view(attribute[1]));
+            out.append(':');
+        }
+        out.append(view(attribute[0]));
+        out.beginValue();
+        appendAttributeValue(out, view(attribute[3], attribute[4]));
+        out.endEntry();
+    }
+    return out.size();
 }
 
 // The texts libxml2 hands over for the predefined entity references.
@@ -85,21 +133,12 @@ struct VQDXMLDocumentParserPX::Callbacks {
 
     static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
                              const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
-        std::optional<platform::Dictionary> map;
-        if (namespaceCount > 0 || attributeCount > 0) {
-            map.emplace();
-            for (int i = 0; i < namespaceCount; ++i) {
-                const xmlChar* declared = namespaces[2 * i];
-                std::string key = declared ? "xmlns:" + std::string(view(declared)) : "xmlns";
-                map->insert_or_assign(std::move(key), attributeValue(view(namespaces[2 * i + 1])));
-            }
-            for (int i = 0; i < attributeCount; ++i) {
-                const xmlChar** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
-                map->insert_or_assign(qualifiedName(attribute[0], attribute[1]),
-                                      attributeValue(view(attribute[3], attribute[4])));
-            }
-        }
-        self(context).startElement(qualifiedName(localName, prefix), std::move(map));
+        VQDXMLDocumentParserPX& parser = self(context);
+        std::string name = qualifiedName(localName, prefix);
+        if (namespaceCount == 0 && attributeCount == 0) return parser.startElement(std::move(name), nullptr, 0);
+        std::byte* room = parser.roomForAttributes(packedSize(namespaceCount, namespaces, attributeCount, attributes));
+        const std::size_t size = pack(room, namespaceCount, namespaces, attributeCount, attributes);
+        parser.startElement(std::move(name), room, size);
     }
 
     static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { self(context).endElement(); }
@@ -324,12 +363,25 @@ void VQDXMLDocumentParserPX::startDocument() {
     if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidBeginParsing(*this);
 }
 
-void VQDXMLDocumentParserPX::startElement(std::string name, std::optional<platform::Dictionary> attributes) {
+std::byte* VQDXMLDocumentParserPX::roomForAttributes(std::size_t size) {
+    // The root's set is made into a map at once, as is one too large for the blocks.
+    if (!elementStack_.empty() && size <= VQDDataElementBlocks::PackedAttributesLimit) return blocks_->roomForAttributes(size);
+    attributeScratch_.resize(size);
+    return attributeScratch_.data();
+}
+
+void VQDXMLDocumentParserPX::startElement(std::string name, std::byte* packedAttributes, std::size_t size) {
     flushText();
-    // The root stays with the parser after the parse, so it does not hold the blocks.
-    auto element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
+    std::shared_ptr<VQDDataElement> element;
+    const bool inScratch = packedAttributes && packedAttributes == attributeScratch_.data();
+    if (elementStack_.empty())
+        element = std::make_shared<VQDDataElement>(); // stays with the parser after the parse, so does not hold the blocks
+    else if (packedAttributes && !inScratch)
+        element = blocks_->makeElement(packedAttributes, size);
+    else
+        element = blocks_->makeElement();
+    if (inScratch) element->setAttributes(VQDPackedAttributes::dictionary(packedAttributes));
     element->setName(std::move(name));
-    element->setAttributes(std::move(attributes));
     if (elementStack_.empty()) {
         rootElement_ = element;
         if (auto delegate = delegate_.lock())

@@ -71,7 +71,9 @@ private:
     void releaseContext();
 
     void startDocument();
-    void startElement(std::string name, std::optional<platform::Dictionary> attributes);
+    // Where the next element's attributes are packed (see VQDPackedAttributes).
+    std::byte* roomForAttributes(std::size_t size);
+    void startElement(std::string name, std::byte* packedAttributes, std::size_t size);
     void endElement();
     void characters(const unsigned char* text, int length);
     void flushText();
@@ -103,4 +105,5 @@ private:
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     std::string pendingText_; // text since the last piece boundary
+    std::vector<std::byte> attributeScratch_; // for sets not packed into the blocks
 };

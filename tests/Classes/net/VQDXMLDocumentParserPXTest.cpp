@@ -1,5 +1,7 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 #include "Classes/net/VQDDataElementBlocks.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/MemoryWarning.h"
@@ -127,12 +129,13 @@ TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParse
     auto text = [](const std::shared_ptr<VQDDataElement>& e) {
         return e->xmlStringRepresentationWithLineBreaks(false, "", false);
     };
-    std::shared_ptr<VQDDataElement> first, leaf, solo;
+    std::shared_ptr<VQDDataElement> first, second, leaf, solo;
     std::string firstText, leafText;
     {
         auto r = parse(document("a"));
         ASSERT_EQ(r->topLevel.size(), 601u);
         first = r->topLevel.front();
+        second = r->topLevel[1]; // its attributes are first read below
         leaf = r->topLevel[599]->objectInElementsAtIndex(0);
         solo = r->topLevel.back();
         firstText = text(first);
@@ -145,6 +148,8 @@ TEST(VQDXMLDocumentParserPXTest, AnElementKeptAloneOutlivesItsParseAndLaterParse
     for (int round = 0; round < 3; ++round) EXPECT_EQ(parse(document("b"))->topLevel.size(), 601u);
     EXPECT_EQ(text(first), firstText);
     EXPECT_EQ(text(leaf), leafText);
+    EXPECT_EQ(second->attributes(), (platform::Dictionary{{"n", "1"}}));
+    second.reset();
 
     // Released on another thread than the one that parsed it, with a weak reference left over
     // for a while: the one element left still holds the storage, through parses on this thread
@@ -223,6 +228,11 @@ TEST(VQDXMLDocumentParserPXTest, AttributeMapsHoldEveryAttributeWithItsQualified
         // Defaults a document type declares come with the ones written.
         {"<!DOCTYPE r [<!ATTLIST e d CDATA 'dflt' c CDATA 'no'>]><r><e c='yes'/></r>", {{"c", "yes"}, {"d", "dflt"}}},
         {many, manyExpected},
+        // Sets too large to keep packed next to their element, one larger than a whole block.
+        {"<r><e k='" + std::string(VQDDataElementBlocks::PackedAttributesLimit, 'v') + "' a='&amp;'/></r>",
+         {{"k", std::string(VQDDataElementBlocks::PackedAttributesLimit, 'v')}, {"a", "&"}}},
+        {"<r><e k='" + std::string(VQDDataElementBlocks::BlockSize + 1, 'w') + "'/></r>",
+         {{"k", std::string(VQDDataElementBlocks::BlockSize + 1, 'w')}}},
     };
     for (const auto& c : cases) {
         const auto whole = parse(bytes(c.xml));
@@ -230,6 +240,41 @@ TEST(VQDXMLDocumentParserPXTest, AttributeMapsHoldEveryAttributeWithItsQualified
         EXPECT_EQ(whole->topLevel[0]->attributes(), c.expected) << c.xml;
         EXPECT_EQ(parseInPieces(bytes(c.xml), 1)->summary(), whole->summary()) << c.xml;
     }
+}
+
+TEST(VQDXMLDocumentParserPXTest, ParsedAttributesServeEveryUseOfTheMap) {
+    const auto r = parse(bytes("<r><e b='2' a='1'/><f a='1'/><g a='&lt;'/><h a='1'/></r>"));
+    ASSERT_EQ(r->topLevel.size(), 4u);
+    const auto& e = r->topLevel[0];
+    e->setAttribute(platform::Value("3"), "c"); // joins the parsed ones
+    EXPECT_EQ(e->attributes(), (platform::Dictionary{{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    r->topLevel[1]->setAttributes(std::nullopt);
+    EXPECT_FALSE(r->topLevel[1]->attributes().has_value());
+    EXPECT_EQ(r->topLevel[2]->xmlStringRepresentationWithLineBreaks(false, "", true), "<g a=\"&lt;\"/>");
+
+    const auto archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(r->topLevel[3]));
+    const auto restored = platform::KeyedUnarchiver::unarchiveObject(archive, {"VQDDataElement"});
+    ASSERT_TRUE(restored.ok()) << restored.error().description;
+    EXPECT_EQ(std::dynamic_pointer_cast<VQDDataElement>(*restored)->attributes(), (platform::Dictionary{{"a", "1"}}));
+}
+
+TEST(VQDXMLDocumentParserPXTest, ThreadsReadingAParsedTreeAtOnceSeeOneMapPerElement) {
+    std::string xml = "<r>";
+    for (int i = 0; i < 2000; ++i) xml += "<e n='" + std::to_string(i) + "' m='x'/>";
+    const auto r = parse(bytes(xml + "</r>"));
+    ASSERT_EQ(r->topLevel.size(), 2000u);
+
+    constexpr int kReaders = 4;
+    std::vector<std::vector<const platform::Dictionary*>> seen(kReaders);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t)
+        readers.emplace_back([&, t] {
+            for (const auto& element : r->topLevel) seen[t].push_back(&*element->attributes());
+        });
+    for (auto& reader : readers) reader.join();
+    for (int t = 1; t < kReaders; ++t) EXPECT_EQ(seen[t], seen[0]);
+    for (std::size_t i = 0; i < r->topLevel.size(); ++i)
+        ASSERT_EQ(*seen[0][i], (platform::Dictionary{{"m", "x"}, {"n", std::to_string(i)}}));
 }
 
 TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {

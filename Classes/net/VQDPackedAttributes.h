@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// An element's attributes as the parser read them: names and texts laid end to end in one run of
+// bytes, made into a map only when someone asks for it. A parse then costs no map node and no
+// string per attribute, and a tree whose attributes nobody reads never pays for maps at all.
+//
+// Layout: the entry count, then per entry the key's and the value's lengths and their bytes, all
+// lengths as native 32-bit integers at any alignment.
+class VQDPackedAttributes {
+public:
+    // Bytes a set takes: the count, and per entry its two lengths besides its texts.
+    static constexpr std::size_t HeaderSize = 4;
+    static constexpr std::size_t EntryOverhead = 8;
+
+    // Writes a set in place, into room the caller sized from the texts' lengths. Each entry's key
+    // and value are written in pieces; a later equal key replaces an earlier one's value.
+    class Writer {
+    public:
+        explicit Writer(std::byte* room);
+
+        void beginKey() {
+            entry_ = at_;
+            at_ += EntryOverhead;
+        }
+        void beginValue();
+        void append(std::string_view text) {
+            std::memcpy(at_, text.data(), text.size());
+            at_ += text.size();
+        }
+        void append(char c) { *at_++ = static_cast<std::byte>(c); }
+        void endEntry();
+
+        // Bytes written so far.
+        std::size_t size() const { return static_cast<std::size_t>(at_ - room_); }
+
+    private:
+        std::byte* room_;
+        std::byte* at_;
+        std::byte* entry_ = nullptr; // where the entry being written starts, with its lengths
+        std::byte* value_ = nullptr; // where its value starts
+        std::uint32_t count_ = 0;
+    };
+
+    // The map of string values of a set; one without entries gives an empty map.
+    static platform::Dictionary dictionary(const std::byte* packed);
+};
