@@ -105,5 +105,6 @@ private:
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     std::string pendingText_; // text since the last piece boundary
-    std::vector<std::byte> attributeScratch_; // for sets not packed into the blocks
+    // Attribute sets not packed into the blocks: the root's, and any too large for them.
+    std::vector<std::byte> attributeScratch_;
 };
