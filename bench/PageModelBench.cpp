@@ -4,10 +4,10 @@
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "platform/foundation/DispatchQueue.h"
 
-#include <benchmark/benchmark.h>
-#include <libxml/parser.h>
+#include "EmptySaxParse.h"
 
-#include <cstring>
+#include <benchmark/benchmark.h>
+
 #include <future>
 #include <string>
 
@@ -58,26 +58,8 @@ const platform::Data& pageDocument() {
 
 void BM_Libxml2Sax2PushEmptyCallbacksOnPage(benchmark::State& state) {
     const platform::Data& xml = pageDocument();
-    xmlInitParser();
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                            const xmlChar**) {};
-    sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-    sax.characters = [](void*, const xmlChar*, int) {};
     state.counters["bytes"] = static_cast<double>(xml.size());
-    for (auto _ : state) {
-        xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-        xmlCtxtUseOptions(context, XML_PARSE_NONET);
-        for (std::size_t offset = 0; offset < xml.size(); offset += kChunkSize) {
-            std::size_t length = std::min(kChunkSize, xml.size() - offset);
-            xmlParseChunk(context, reinterpret_cast<const char*>(xml.data() + offset), static_cast<int>(length),
-                          offset + length == xml.size());
-        }
-        benchmark::DoNotOptimize(context->wellFormed);
-        xmlFreeParserCtxt(context);
-    }
+    for (auto _ : state) parseWithEmptyCallbacks(xml, kChunkSize);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
 BENCHMARK(BM_Libxml2Sax2PushEmptyCallbacksOnPage)->Unit(benchmark::kMillisecond)->UseRealTime();

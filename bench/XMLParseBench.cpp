@@ -4,12 +4,12 @@
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
+#include "EmptySaxParse.h"
+
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,37 +63,13 @@ public:
     void XMLDocumentParserDidEndParsing(VQDXMLDocumentParserPX&) override {}
 };
 
-// libxml2's SAX2 push parser with callbacks that do nothing, over the whole document.
-void parseWithEmptyCallbacks(const platform::Data& xml) {
-    static const xmlSAXHandler sax = [] {
-        xmlSAXHandler handler;
-        std::memset(&handler, 0, sizeof handler);
-        handler.initialized = XML_SAX2_MAGIC;
-        handler.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                                    const xmlChar**) {};
-        handler.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-        handler.characters = [](void*, const xmlChar*, int) {};
-        return handler;
-    }();
-    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&sax), nullptr, nullptr, 0, nullptr);
-    xmlCtxtUseOptions(context, XML_PARSE_NONET);
-    for (std::size_t offset = 0; offset < xml.size(); offset += VQDXMLDocumentParserPX::ChunkSize) {
-        std::size_t length = std::min(VQDXMLDocumentParserPX::ChunkSize, xml.size() - offset);
-        xmlParseChunk(context, reinterpret_cast<const char*>(xml.data() + offset), static_cast<int>(length),
-                      offset + length == xml.size());
-    }
-    benchmark::DoNotOptimize(context->wellFormed);
-    xmlFreeParserCtxt(context);
-}
-
 void BM_Libxml2Sax2PushEmptyCallbacks(benchmark::State& state) {
     const platform::Data& xml = pageDocument(static_cast<std::size_t>(state.range(0)));
-    xmlInitParser();
     for (auto _ : state) {
         // Paused and resumed as often as the tree side below: the timer calls cost the same.
         state.PauseTiming();
         state.ResumeTiming();
-        parseWithEmptyCallbacks(xml);
+        parseWithEmptyCallbacks(xml, VQDXMLDocumentParserPX::ChunkSize);
         state.PauseTiming();
         state.ResumeTiming();
     }
@@ -150,15 +126,14 @@ BENCHMARK(BM_VQDXMLDocumentParserPXIntoTree)->Apply(documentSizes)->Unit(benchma
 void BM_TreeOverBareSaxInTurns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const platform::Data& xml = pageDocument(static_cast<std::size_t>(state.range(0)));
-    xmlInitParser();
     std::vector<double> treeRatios, readRatios;
     // Once untimed: the first parse of a large document also faults in the heap it grows.
-    parseWithEmptyCallbacks(xml);
+    parseWithEmptyCallbacks(xml, VQDXMLDocumentParserPX::ChunkSize);
     TreeParse(xml).parse();
     for (auto _ : state) {
         auto tree = std::make_unique<TreeParse>(xml);
         const auto start = Clock::now();
-        parseWithEmptyCallbacks(xml);
+        parseWithEmptyCallbacks(xml, VQDXMLDocumentParserPX::ChunkSize);
         const auto bare = Clock::now();
         tree->parse();
         const auto built = Clock::now();

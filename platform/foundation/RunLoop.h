@@ -52,8 +52,8 @@ public:
     std::shared_ptr<Timer> schedule(double delay, Task task, double repeatInterval = 0, const void* target = nullptr);
     // Drops every pending perform and timer scheduled with this target.
     void cancelPerforms(const void* target);
-    // Drops every pending perform and timer, and any awake wait; returns how many. For the test environment, so no
-    // test's future work reaches the next one.
+    // Drops every pending perform and timer, and any awake wait; returns how many. For the test
+    // environment, so no test's future work reaches the next one.
     std::size_t cancelAll();
 
     void run();                           // until stop()
