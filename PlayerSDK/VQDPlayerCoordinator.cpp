@@ -43,7 +43,7 @@ constexpr const char* kDefaultAPIBaseURL = "https://api.varnello.net:443";
 // subscription playback wait that long before they start.
 constexpr double kMixOverrideSettleSeconds = 1.5;
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+platform::UserDefaults& coordinatorDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 bool validType(std::int64_t type) { return type >= VQDPlayerServiceTypePreview && type <= VQDPlayerServiceTypeAppleMusic; }
 
@@ -135,7 +135,7 @@ VQDPlayerCoordinator::~VQDPlayerCoordinator() { unregisterRemoteCommands(); }
 
 void VQDPlayerCoordinator::setUp() {
     delegate_ = std::static_pointer_cast<VQDPlayerCoordinatorDelegate>(shared_from_this());
-    std::int64_t stored = defaults().integerForKey(kDefaultPlayerKey);
+    std::int64_t stored = coordinatorDefaults().integerForKey(kDefaultPlayerKey);
     // A stored value is outside data: one that names no service reads as the preview stream.
     // Applied quietly: nobody can observe a coordinator that is being made.
     storeDefaultPlayer(validType(stored) ? stored : VQDPlayerServiceTypePreview, false);
@@ -194,7 +194,7 @@ std::int64_t VQDPlayerCoordinator::playerTypeFromString(const std::string& text,
 }
 
 std::string VQDPlayerCoordinator::apiMethodURLString(const std::string& methodAndQuery) {
-    std::string base = defaults().stringForKey(kAPIBaseURLKey).value_or("");
+    std::string base = coordinatorDefaults().stringForKey(kAPIBaseURLKey).value_or("");
     if (base.empty()) base = kDefaultAPIBaseURL;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/v2/?method=" + methodAndQuery;
@@ -215,14 +215,14 @@ std::optional<VQDPlayerCoordinator::LoopMode> VQDPlayerCoordinator::loopModeFrom
 
 VQDPlayerCoordinator::LoopMode VQDPlayerCoordinator::loopMode() const {
     // A stored value is outside data: anything but 0 to 2 reads as off.
-    return loopModeFromRawValue(defaults().integerForKey(kLoopModeKey)).value_or(LoopModeOff);
+    return loopModeFromRawValue(coordinatorDefaults().integerForKey(kLoopModeKey)).value_or(LoopModeOff);
 }
 
 void VQDPlayerCoordinator::setLoopMode(LoopMode mode) {
-    const auto& stored = defaults().objectForKey(kLoopModeKey);
-    if (!stored.isNull() && defaults().integerForKey(kLoopModeKey) == mode) return;
-    defaults().setInteger(mode, kLoopModeKey);
-    (void)defaults().synchronize();
+    const auto& stored = coordinatorDefaults().objectForKey(kLoopModeKey);
+    if (!stored.isNull() && coordinatorDefaults().integerForKey(kLoopModeKey) == mode) return;
+    coordinatorDefaults().setInteger(mode, kLoopModeKey);
+    (void)coordinatorDefaults().synchronize();
     platform::NotificationCenter::defaultCenter().post(kVQDLoopModeChangedNotification, this);
 }
 
@@ -542,7 +542,8 @@ void VQDPlayerCoordinator::playOnce(const std::shared_ptr<PlayRun>& run) {
     }
     run->checkNetwork = true; // the skips after a remote command check again
     if (queue_ && run->index >= 0 && run->index < static_cast<std::int64_t>(queue_->size()) &&
-        (*queue_)[static_cast<std::size_t>(run->index)]->ignoreItemType() && !defaults().boolForKey(kFullSongShownOnceKey)) {
+        (*queue_)[static_cast<std::size_t>(run->index)]->ignoreItemType() &&
+        !coordinatorDefaults().boolForKey(kFullSongShownOnceKey)) {
         bool anyFullSong = false;
         for (auto type : {VQDPlayerServiceTypeYouTube, VQDPlayerServiceTypeSpotify, VQDPlayerServiceTypeAppleMusic})
             anyFullSong = anyFullSong || serviceEnabledForType(type);
@@ -697,9 +698,9 @@ void VQDPlayerCoordinator::finishRun(const std::shared_ptr<PlayRun>& run, bool p
 }
 
 void VQDPlayerCoordinator::storeLastPlayedTrack(const std::shared_ptr<PeravoTrack>& track) {
-    defaults().setObject(platform::Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(track))),
-                         kLastTrackPlayedKey);
-    (void)defaults().synchronize();
+    coordinatorDefaults().setObject(platform::Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(track))),
+                                    kLastTrackPlayedKey);
+    (void)coordinatorDefaults().synchronize();
 }
 
 // --- player choice
@@ -717,11 +718,11 @@ std::shared_ptr<VQDPlayerService> VQDPlayerCoordinator::playerServiceOfType(std:
 
 bool VQDPlayerCoordinator::serviceEnabledForType(std::int64_t type) {
     switch (type) {
-    case VQDPlayerServiceTypeYouTube: return defaults().boolForKey(kYouTubeEnabledKey);
+    case VQDPlayerServiceTypeYouTube: return coordinatorDefaults().boolForKey(kYouTubeEnabledKey);
     case VQDPlayerServiceTypeSpotify: return hooks_.isPremiumUser();
     case VQDPlayerServiceTypeAppleMusic: {
         // A stored value is outside data: one that names no streaming service reads as none.
-        std::int64_t connected = defaults().integerForKey(kStreamingServicesKey);
+        std::int64_t connected = coordinatorDefaults().integerForKey(kStreamingServicesKey);
         if (connected < 0 || connected > 2) connected = 0;
         return connected == 2 && playerServiceOfType(type)->playerTypeString() == "applemusic";
     }
@@ -786,8 +787,8 @@ void VQDPlayerCoordinator::setDefaultPlayer(std::int64_t type, bool reportToServ
 
 void VQDPlayerCoordinator::storeDefaultPlayer(std::int64_t type, bool announce) {
     defaultPlayer_ = type;
-    defaults().setInteger(type, kDefaultPlayerKey);
-    (void)defaults().synchronize();
+    coordinatorDefaults().setInteger(type, kDefaultPlayerKey);
+    (void)coordinatorDefaults().synchronize();
     playerPrioritiesForPeravoTrack_ = {2, 1, 3};
     if (type != VQDPlayerServiceTypePreview)
         playerPrioritiesForPeravoTrack_.insert(playerPrioritiesForPeravoTrack_.begin(), type);
@@ -968,12 +969,12 @@ void VQDPlayerCoordinator::logPlay() {
     if (!values) return;
     VQDPlayerEventLog::logTrackPlayed(values->event);
     for (const std::string& key : {values->event.streamingService + " plays", std::string(kTotalPlaysKey)}) {
-        defaults().setInteger(defaults().integerForKey(key) + 1, key);
+        coordinatorDefaults().setInteger(coordinatorDefaults().integerForKey(key) + 1, key);
         VQDPlayerEventLog::incrementValueBy(1, key);
     }
     const auto now = platform::Date::now();
     VQDPlayerEventLog::setValue(now, kLastTrackPlayedDateKey);
-    defaults().setObject(platform::Value(now), kLastTrackPlayedDateKey);
+    coordinatorDefaults().setObject(platform::Value(now), kLastTrackPlayedDateKey);
 }
 
 void VQDPlayerCoordinator::logTrackEnded() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void abortWith(const char* message) {
+[[noreturn]] void abortService(const char* message) {
     std::fputs(message, stderr);
     std::fputc('\n', stderr);
     std::abort();
@@ -40,10 +40,10 @@ void VQDPlayerService::resetForTesting() {
 
 VQDPlayerService::VQDPlayerService() : progressColor_(vqf_colorFromString("ch,fb9a34")) {}
 
-std::int64_t VQDPlayerService::playerType() const { abortWith("Subclasses should override this property."); }
+std::int64_t VQDPlayerService::playerType() const { abortService("Subclasses should override this property."); }
 
 const VQDAudioPlayerPopupMenuItemConfig& VQDPlayerService::menuItemConfig() const {
-    abortWith("Subclass should override this method.");
+    abortService("Subclass should override this method.");
 }
 
 std::shared_ptr<VQDPeravoLyricsAligner>
@@ -52,7 +52,7 @@ VQDPlayerService::lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaC
     return makers().lyricsAligner(container);
 }
 
-std::shared_ptr<VQDAudioPlayer> VQDPlayerService::player() const { abortWith("Subclasses should override this property."); }
+std::shared_ptr<VQDAudioPlayer> VQDPlayerService::player() const { abortService("Subclasses should override this property."); }
 
 std::shared_ptr<VQDPlayerUIControlsView> VQDPlayerService::controlsViewForItemAtIndex(std::int64_t index) const {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
@@ -70,5 +70,5 @@ void VQDPlayerService::loadMorePlaylists(Collection, MorePlaylistsCompletion com
 }
 
 void VQDPlayerService::loadPlaylistItems(const VQDPlayerPlaylist&, VQDPlaylist::LoadCompletion) {
-    abortWith("Subclasses should override this property if playlists property is overriden.");
+    abortService("Subclasses should override this property if playlists property is overriden.");
 }

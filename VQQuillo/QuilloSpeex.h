@@ -3,6 +3,8 @@
 // The Speex codec and resampler as the SDK library exports them. The application's audio stages
 // call these, so the process carries one copy of the codec, the one the SDK ships.
 
+#include <cstddef>
+
 #include <speex/speex.h>
 #include <speex/speex_header.h>
 #include <speex/speex_resampler.h>
@@ -42,3 +44,10 @@ QUILLO_EXPORT int quillo_speex_resampler_set_rate(SpeexResamplerState* state, sp
 QUILLO_EXPORT int quillo_speex_resampler_process_int(SpeexResamplerState* state, spx_uint32_t channel, const spx_int16_t* in,
                                                      spx_uint32_t* inLength, spx_int16_t* out, spx_uint32_t* outLength);
 }
+
+namespace quillo {
+
+// Samples in the longest frame the SDK codes: 20 ms at 16 kHz.
+inline constexpr std::size_t kMaxFrameSamples = 320;
+
+} // namespace quillo

@@ -7,10 +7,6 @@
 
 namespace quillo {
 
-namespace {
-constexpr std::size_t kMaxFrameSamples = 320;
-} // namespace
-
 bool SpeexStreamReader::canDecode(const std::uint8_t* bytes, std::size_t length) {
     return bytes && length >= kHeaderLength && std::memcmp(bytes, "Speex   ", 8) == 0;
 }

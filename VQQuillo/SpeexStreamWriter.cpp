@@ -11,7 +11,6 @@ namespace quillo {
 
 namespace {
 constexpr int kPrimingFrames = 13;
-constexpr std::size_t kMaxFrameSamples = 320;
 } // namespace
 
 platform::Result<std::unique_ptr<SpeexStreamWriter>> SpeexStreamWriter::create(unsigned sampleRate, int quality) {

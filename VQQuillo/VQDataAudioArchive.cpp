@@ -26,6 +26,6 @@ void VQDataAudioArchive::initWithCoder(platform::KeyedUnarchiver& coder) {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kVQDataAudioArchiveRegistered =
     platform::ArchivableRegistry::registerClass<VQDataAudioArchive>(VQDataAudioArchive::kClassName);
 } // namespace

@@ -14,9 +14,9 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoAlbum>(PeravoAlbum::kClassName);
+const bool kPeravoAlbumRegistered = platform::ArchivableRegistry::registerClass<PeravoAlbum>(PeravoAlbum::kClassName);
 
-std::string show(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
+std::string showAlbumText(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
 
 template <typename T>
 platform::ArchiveNode objects(const std::optional<std::vector<std::shared_ptr<T>>>& list) {
@@ -117,13 +117,13 @@ std::string PeravoAlbum::description() const {
     auto count = [](const std::optional<Links>& list) {
         return list ? "(" + std::to_string(list->size()) + " links)" : std::string("(null)");
     };
-    return className() + " (" + address + ") -\n   albumId: " + show(albumId_) + "\n   name: " + show(name_) +
-           "\n   albumImageUrl: " + show(albumImageUrl_) + "\n   artistId: " + show(artistId_) +
-           "\n   artistName: " + show(artistName_) + "\n   artistImageUrl: " + show(artistImageUrl_) +
-           "\n   releaseDate: " + show(releaseDate_) + "\n   review: " + show(review_) +
-           "\n   tracks: " + (tracks_ ? tracks_->description() : "(null)") + "\n   itmsUrl: " + show(itmsUrl_) +
+    return className() + " (" + address + ") -\n   albumId: " + showAlbumText(albumId_) + "\n   name: " + showAlbumText(name_) +
+           "\n   albumImageUrl: " + showAlbumText(albumImageUrl_) + "\n   artistId: " + showAlbumText(artistId_) +
+           "\n   artistName: " + showAlbumText(artistName_) + "\n   artistImageUrl: " + showAlbumText(artistImageUrl_) +
+           "\n   releaseDate: " + showAlbumText(releaseDate_) + "\n   review: " + showAlbumText(review_) +
+           "\n   tracks: " + (tracks_ ? tracks_->description() : "(null)") + "\n   itmsUrl: " + showAlbumText(itmsUrl_) +
            "\n   externalLinks: " + count(externalLinks_) + "\n   externalPlayerLinks: " + count(externalPlayerLinks_) +
-           "\n   popularity: " + std::to_string(popularity_) + "\n   search token: " + show(searchToken()) + "\n";
+           "\n   popularity: " + std::to_string(popularity_) + "\n   search token: " + showAlbumText(searchToken()) + "\n";
 }
 
 void PeravoAlbum::mergeWithItem(const PeravoItem& item) {

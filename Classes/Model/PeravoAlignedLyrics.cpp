@@ -7,7 +7,8 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoAlignedLyrics>(PeravoAlignedLyrics::kClassName);
+const bool kPeravoAlignedLyricsRegistered =
+    platform::ArchivableRegistry::registerClass<PeravoAlignedLyrics>(PeravoAlignedLyrics::kClassName);
 
 std::optional<float> attributeFloat(const platform::Dictionary& attributes, std::string_view key) {
     auto text = attributeText(attributes, key);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoArtist>(PeravoArtist::kClassName);
+const bool kPeravoArtistRegistered = platform::ArchivableRegistry::registerClass<PeravoArtist>(PeravoArtist::kClassName);
 
 std::optional<std::string> trimmed(const platform::Dictionary& a, std::string_view key) {
     auto text = attributeText(a, key);

@@ -13,9 +13,9 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoChart>(PeravoChart::kClassName);
+const bool kPeravoChartRegistered = platform::ArchivableRegistry::registerClass<PeravoChart>(PeravoChart::kClassName);
 
-std::optional<std::string> trimmed(const platform::Dictionary& a, std::string_view key) {
+std::optional<std::string> trimmedChartText(const platform::Dictionary& a, std::string_view key) {
     auto text = attributeText(a, key);
     return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
 }
@@ -36,11 +36,11 @@ std::optional<std::vector<std::string>> textsFrom(const platform::Value& value) 
 
 std::shared_ptr<PeravoChart> PeravoChart::initWithAttributes(const platform::Dictionary& a, platform::XMLParser* parser) {
     auto chart = std::make_shared<PeravoChart>();
-    chart->title_ = trimmed(a, "name");
-    chart->chartId_ = trimmed(a, "type");
-    chart->dataHash_ = trimmed(a, "hash");
-    chart->desc_ = trimmed(a, "description");
-    chart->mastHeadImageURL_ = trimmed(a, "masthead");
+    chart->title_ = trimmedChartText(a, "name");
+    chart->chartId_ = trimmedChartText(a, "type");
+    chart->dataHash_ = trimmedChartText(a, "hash");
+    chart->desc_ = trimmedChartText(a, "description");
+    chart->mastHeadImageURL_ = trimmedChartText(a, "masthead");
     chart->autoplayPreviews_ = attributeBool(a, "autoplay");
     chart->setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
     if (parser) chart->handOver_.take(*parser, chart);
@@ -96,8 +96,8 @@ void PeravoChart::parserDidStartElement(platform::XMLParser&, const std::string&
         genreKeys_.emplace().reserve(5);
         genreNames_.emplace().reserve(5);
     }
-    auto name = trimmed(attributes, "name");
-    auto type = trimmed(attributes, "type");
+    auto name = trimmedChartText(attributes, "name");
+    auto type = trimmedChartText(attributes, "type");
     if (!name || !type) return;
     genreKeys_->push_back(*type);
     genreNames_->push_back(*name);

@@ -11,7 +11,8 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoExternalLink>(PeravoExternalLink::kClassName);
+const bool kPeravoExternalLinkRegistered =
+    platform::ArchivableRegistry::registerClass<PeravoExternalLink>(PeravoExternalLink::kClassName);
 
 struct TextKeys {
     const char* attribute; // key in the element's attributes

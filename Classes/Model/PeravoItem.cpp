@@ -3,7 +3,7 @@
 #include "platform/foundation/ArchivableRegistry.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoItem>(PeravoItem::kClassName);
+const bool kPeravoItemRegistered = platform::ArchivableRegistry::registerClass<PeravoItem>(PeravoItem::kClassName);
 
 struct TypeName {
     const char* name;

@@ -17,9 +17,9 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoItemList>(PeravoItemList::kClassName);
+const bool kPeravoItemListRegistered = platform::ArchivableRegistry::registerClass<PeravoItemList>(PeravoItemList::kClassName);
 
-std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
+std::string showListText(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
 
 std::string address(const char* className, const void* object) {
     char text[96];
@@ -178,10 +178,11 @@ std::string PeravoItemList::description() const {
     std::string items = "(";
     for (const auto& item : array_) items += "\n\t\t" + (item ? item->className() : std::string("(null)"));
     items += array_.empty() ? ")" : "\n\t)";
-    return address(kClassName, this) + "\tcontentType: " + std::to_string(contentType_) + "\n\tbaseURL: " + show(baseUrl_) +
-           "\n\tsearchId: " + show(searchId_) + "\n\tarray: " + items + "\n\ttitle: " + show(title_) +
-           "\n\tmsg: " + (msg_ ? msg_->description() : "(null)") + "\n\tsearch token: " + show(searchToken()) +
-           "\n\tformat 3 type: " + std::to_string(format3QueryType_) + " (" + queryTypeName(format3QueryType_) + ")\n";
+    return address(kClassName, this) + "\tcontentType: " + std::to_string(contentType_) +
+           "\n\tbaseURL: " + showListText(baseUrl_) + "\n\tsearchId: " + showListText(searchId_) + "\n\tarray: " + items +
+           "\n\ttitle: " + showListText(title_) + "\n\tmsg: " + (msg_ ? msg_->description() : "(null)") +
+           "\n\tsearch token: " + showListText(searchToken()) + "\n\tformat 3 type: " + std::to_string(format3QueryType_) + " (" +
+           queryTypeName(format3QueryType_) + ")\n";
 }
 
 std::string PeravoItemList::chartDescription() const {

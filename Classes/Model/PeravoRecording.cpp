@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoRecording>(PeravoRecording::kClassName);
+const bool kPeravoRecordingRegistered = platform::ArchivableRegistry::registerClass<PeravoRecording>(PeravoRecording::kClassName);
 
 // The shortest decimal text that reads back as the same number.
 std::string decimal(double value) {

@@ -11,7 +11,8 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoSearchTerm>(PeravoSearchTerm::kClassName);
+const bool kPeravoSearchTermRegistered =
+    platform::ArchivableRegistry::registerClass<PeravoSearchTerm>(PeravoSearchTerm::kClassName);
 }
 
 std::shared_ptr<PeravoSearchTerm> PeravoSearchTerm::initWithAttributes(const platform::Dictionary& attributes) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoSocial>(PeravoSocial::kClassName);
+const bool kPeravoSocialRegistered = platform::ArchivableRegistry::registerClass<PeravoSocial>(PeravoSocial::kClassName);
 
 std::optional<std::string> nonEmpty(const platform::Dictionary& a, std::string_view key) {
     auto text = attributeText(a, key);

@@ -26,7 +26,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoTrack>(PeravoTrack::kClassName);
+const bool kPeravoTrackRegistered = platform::ArchivableRegistry::registerClass<PeravoTrack>(PeravoTrack::kClassName);
 const bool kMatchRegistered = platform::ArchivableRegistry::registerClass<PeravoLyricsMatch>(PeravoLyricsMatch::kClassName);
 
 std::optional<std::string> longDate(const std::optional<std::string>& raw) {

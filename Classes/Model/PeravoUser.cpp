@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoUser>(PeravoUser::kClassName);
+const bool kPeravoUserRegistered = platform::ArchivableRegistry::registerClass<PeravoUser>(PeravoUser::kClassName);
 
 // A URL with a scheme and a non-empty host; a bare name is not one.
 bool hasHost(const std::string& text) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoVideo>(PeravoVideo::kClassName);
+const bool kPeravoVideoRegistered = platform::ArchivableRegistry::registerClass<PeravoVideo>(PeravoVideo::kClassName);
 
-std::optional<std::string> trimmed(const platform::Dictionary& a, std::string_view key) {
+std::optional<std::string> trimmedVideoText(const platform::Dictionary& a, std::string_view key) {
     auto text = attributeText(a, key);
     return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
 }
@@ -22,7 +22,7 @@ std::optional<std::string> trimmed(const platform::Dictionary& a, std::string_vi
 
 std::shared_ptr<PeravoVideo> PeravoVideo::initWithAttributes(const platform::Dictionary& a, platform::XMLParser* parser) {
     auto video = std::make_shared<PeravoVideo>();
-    video->url_ = trimmed(a, "video");
+    video->url_ = trimmedVideoText(a, "video");
     video->title_ = attributeText(a, "title");
     video->desc_ = attributeText(a, "description");
     video->provider_ = attributeText(a, "provider");
@@ -51,7 +51,7 @@ void PeravoVideo::parserDidStartElement(platform::XMLParser& parser, const std::
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (name == "thumbnail") {
-        if (auto url = trimmed(attributes, "url")) thumbnails_.push_back(*url);
+        if (auto url = trimmedVideoText(attributes, "url")) thumbnails_.push_back(*url);
     } else if (name == "tag") {
         setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
     }

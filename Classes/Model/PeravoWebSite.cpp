@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoWebSite>(PeravoWebSite::kClassName);
+const bool kPeravoWebSiteRegistered = platform::ArchivableRegistry::registerClass<PeravoWebSite>(PeravoWebSite::kClassName);
 
 // Hosts of the old promotional pages: the earlier and the current static hosts, a partner radio
 // network, a sponsor's campaign host and an online video service's mobile host.
@@ -67,7 +67,7 @@ const std::vector<LegacySite>& legacySites() {
     return sites;
 }
 
-std::string show(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
+std::string showSiteText(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
 
 } // namespace
 
@@ -196,12 +196,13 @@ std::string PeravoWebSite::description() const {
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
     std::string links = "(null)";
     if (externalLinks_) links = "(" + std::to_string(externalLinks_->size()) + " links)";
-    return className() + " (" + address + ") -\n   title: " + show(title_) + "\n   subtitle: " + show(subtitle_) +
-           "\n   siteId: " + show(siteId_) + "\n   siteToken: " + show(siteToken_) + "\n   siteImageUrl: " + show(siteImageUrl_) +
-           "\n   url: " + show(url_) + "\n   useExternalBrowser: " + std::to_string(useExternalBrowser_) +
+    return className() + " (" + address + ") -\n   title: " + showSiteText(title_) + "\n   subtitle: " + showSiteText(subtitle_) +
+           "\n   siteId: " + showSiteText(siteId_) + "\n   siteToken: " + showSiteText(siteToken_) +
+           "\n   siteImageUrl: " + showSiteText(siteImageUrl_) + "\n   url: " + showSiteText(url_) +
+           "\n   useExternalBrowser: " + std::to_string(useExternalBrowser_) +
            "\n   isExternalItmsLink: " + std::to_string(isExternalItmsLink_) +
            "\n   isInternalItmsLink: " + std::to_string(isInternalItmsLink_) + "\n   externalLinks: " + links +
-           "\n   searchToken: " + show(searchToken()) + "\n";
+           "\n   searchToken: " + showSiteText(searchToken()) + "\n";
 }
 
 void PeravoWebSite::mergeWithItem(const PeravoItem& item) {

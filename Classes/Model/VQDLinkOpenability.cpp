@@ -13,7 +13,8 @@ bool askTheSystem(const std::optional<std::string>& urlString) {
 
 std::atomic<VQDLinkOpenability::Query> installedQuery{&askTheSystem};
 
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDLinkOpenability::resetForTesting);
+[[maybe_unused]] const bool kVQDLinkOpenabilityResetRegistered =
+    platform::ResetRegistry::add(&VQDLinkOpenability::resetForTesting);
 
 } // namespace
 

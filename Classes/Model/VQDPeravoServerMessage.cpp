@@ -10,9 +10,10 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDPeravoServerMessage>(VQDPeravoServerMessage::kClassName);
+const bool kVQDPeravoServerMessageRegistered =
+    platform::ArchivableRegistry::registerClass<VQDPeravoServerMessage>(VQDPeravoServerMessage::kClassName);
 
-std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
+std::string showMessageText(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
 } // namespace
 
 std::shared_ptr<VQDPeravoServerMessage> VQDPeravoServerMessage::messageFromData(const platform::Data& data) {
@@ -130,9 +131,9 @@ std::string VQDPeravoServerMessage::description() const {
     char head[64];
     std::snprintf(head, sizeof head, "%s <%p>\n", kClassName, static_cast<const void*>(this));
     return std::string(head) + "\ttype: " + std::to_string(type_) + "\n\tpersistence: " + std::to_string(persistence_) +
-           "\n\ttitle: " + show(title_) + "\n\ttext: " + show(text_) + "\n\tactionUrl: " + show(actionUrl_) +
-           "\n\turlIsExternal: " + std::to_string(isUrlExternal_ ? 1 : 0) + "\n\tmid: " + std::to_string(mid_) +
-           "\n\tinlineTop: " + (inlineTop_ ? inlineTop_->description() : "(null)") +
+           "\n\ttitle: " + showMessageText(title_) + "\n\ttext: " + showMessageText(text_) +
+           "\n\tactionUrl: " + showMessageText(actionUrl_) + "\n\turlIsExternal: " + std::to_string(isUrlExternal_ ? 1 : 0) +
+           "\n\tmid: " + std::to_string(mid_) + "\n\tinlineTop: " + (inlineTop_ ? inlineTop_->description() : "(null)") +
            "\n\tinlineBottom: " + (inlineBottom_ ? inlineBottom_->description() : "(null)") + "\n";
 }
 

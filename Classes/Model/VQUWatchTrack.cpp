@@ -4,7 +4,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQUWatchTrack>(VQUWatchTrack::kClassName);
+const bool kVQUWatchTrackRegistered = platform::ArchivableRegistry::registerClass<VQUWatchTrack>(VQUWatchTrack::kClassName);
 }
 
 bool VQUWatchTrack::versefallHaveExpired() const {
@@ -13,7 +13,7 @@ bool VQUWatchTrack::versefallHaveExpired() const {
 }
 
 platform::KeyedUnarchiver::ClassSet VQUWatchTrack::archivableClasses() {
-    (void)kRegistered;
+    (void)kVQUWatchTrackRegistered;
     return {kClassName, PeravoAlignedLyrics::kClassName};
 }
 

@@ -45,5 +45,5 @@ void VQDLogHelper::setAPIErrorSink(APIErrorSink newSink) {
 void VQDLogHelper::resetForTesting() { setAPIErrorSink(nullptr); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDLogHelper::resetForTesting);
+[[maybe_unused]] const bool kVQDLogHelperResetRegistered = platform::ResetRegistry::add(&VQDLogHelper::resetForTesting);
 } // namespace

@@ -24,7 +24,7 @@ using platform::Value;
 
 namespace {
 
-UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+UserDefaults& sessionDefaults() { return UserDefaults::standardUserDefaults(); }
 
 // The attribute's text, or none when the element lacks it.
 std::optional<std::string> attribute(const VQDDataElement& element, std::string_view name) {
@@ -89,7 +89,7 @@ PRVAppSession::PRVAppSession() {
 
 std::string PRVAppSession::checkForUpdateURLString(const std::string& status) {
     std::string url = VQServerHosts::apiMethodURL("checkForUpdate&info_length=" + std::to_string(informationFileLength())) +
-                      "&prebuffer=" + (defaults().boolForKey("allow_prebuffering") ? "1" : "0") +
+                      "&prebuffer=" + (sessionDefaults().boolForKey("allow_prebuffering") ? "1" : "0") +
                       "&status=" + stringByURLEncoding(status);
     return PeravoGrabber::updatePortForUrlString(url);
 }
@@ -113,13 +113,13 @@ void PRVAppSession::fetchFinished(const std::shared_ptr<VQDDataDocument>& docume
 }
 
 std::optional<platform::Date> PRVAppSession::lastRefeshDate() const {
-    return defaults().objectForKey(kRefreshDateKey).dateValue();
+    return sessionDefaults().objectForKey(kRefreshDateKey).dateValue();
 }
 
-double PRVAppSession::sessionDuration() const { return defaults().doubleForKey("session_duration"); }
+double PRVAppSession::sessionDuration() const { return sessionDefaults().doubleForKey("session_duration"); }
 
 std::optional<std::string> PRVAppSession::helpDocumentURLString() const {
-    auto url = defaults().stringForKey(kHelpURLKey);
+    auto url = sessionDefaults().stringForKey(kHelpURLKey);
     if (!url || url->empty()) return std::nullopt;
     return url;
 }
@@ -139,19 +139,20 @@ bool PRVAppSession::parseSessionDocument(const VQDDataDocument& document) {
     if (auto* quillo = child(*info, "quillo")) parseQuillo(*quillo);
     parseStreaming(child(*info, "applemusic"), child(*info, "spotify"));
     if (auto* youtube = child(*info, "youtube"))
-        if (auto enabled = nonEmptyAttribute(*youtube, "enabled")) defaults().setBool(boolText(*enabled), "youtube_enabled");
+        if (auto enabled = nonEmptyAttribute(*youtube, "enabled"))
+            sessionDefaults().setBool(boolText(*enabled), "youtube_enabled");
     if (auto* footer = child(*info, "footer")) parseFooter(*footer);
     if (auto* button = child(*info, "store_button")) parseStoreButton(*button);
     if (auto* search = child(*info, "search_settings"))
         if (auto segments = attribute(*search, "local_audio_segments_v2"))
-            defaults().setObject(Value(*segments), "local_audio_segments");
+            sessionDefaults().setObject(Value(*segments), "local_audio_segments");
     if (auto* keys = child(*info, "keys")) parseKeys(*keys);
     if (auto* help = child(*info, "help"))
-        if (auto url = attribute(*help, "url")) defaults().setObject(Value(*url), kHelpURLKey);
+        if (auto url = attribute(*help, "url")) sessionDefaults().setObject(Value(*url), kHelpURLKey);
     if (auto* permissions = child(*info, "facebook_permissions")) parsePermissions(*permissions);
 
-    defaults().setObject(Value(platform::Clock::current()->now()), kRefreshDateKey);
-    (void)defaults().synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    sessionDefaults().setObject(Value(platform::Clock::current()->now()), kRefreshDateKey);
+    (void)sessionDefaults().synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return true;
 }
 
@@ -176,9 +177,9 @@ void PRVAppSession::parseLogging(const VQDDataElement& logging) {
     if (auto v = nonEmptyAttribute(logging, "max_update_check_interval"))
         logMaxUpdateCheckInterval_ = std::max(300.0, doubleText(*v));
     if (auto v = nonEmptyAttribute(logging, "session_timeout"))
-        defaults().setDouble(std::clamp(doubleText(*v), 10.0, 86400.0), "session_duration");
+        sessionDefaults().setDouble(std::clamp(doubleText(*v), 10.0, 86400.0), "session_duration");
     auto analytics = attribute(logging, "ll_enabled");
-    defaults().setBool(!analytics || boolText(*analytics), "inAppAnalyticsEnabled");
+    sessionDefaults().setBool(!analytics || boolText(*analytics), "inAppAnalyticsEnabled");
 
     // Groups sit in "groups" (which also names the default levels) or straight in "logging".
     std::map<std::string, std::set<std::string>> groups;
@@ -219,17 +220,18 @@ void PRVAppSession::parsePerUser(const VQDDataElement& perUser) {
         auto text = nonEmptyAttribute(perUser, limit.name);
         if (!text) continue;
         if (limit.integer)
-            defaults().setInteger(std::clamp<std::int64_t>(integerText(*text), static_cast<std::int64_t>(limit.low),
-                                                           static_cast<std::int64_t>(limit.high)),
-                                  limit.name);
+            sessionDefaults().setInteger(std::clamp<std::int64_t>(integerText(*text), static_cast<std::int64_t>(limit.low),
+                                                                  static_cast<std::int64_t>(limit.high)),
+                                         limit.name);
         else
-            defaults().setDouble(std::clamp(doubleText(*text), limit.low, limit.high), limit.name);
+            sessionDefaults().setDouble(std::clamp(doubleText(*text), limit.low, limit.high), limit.name);
     }
 }
 
 // The voice assistant's switch, listening-screen texts and silence limits (kept as texts).
 void PRVAppSession::parseQuillo(const VQDDataElement& quillo) {
-    if (auto enabled = nonEmptyAttribute(quillo, "enabled")) defaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
+    if (auto enabled = nonEmptyAttribute(quillo, "enabled"))
+        sessionDefaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
     static constexpr std::array<std::pair<const char*, const char*>, 5> texts = {{
         {"listening_screen_title", "quillo_listening_screen_title"},
         {"listening_screen_subtitle", "quillo_listening_screen_subtitle"},
@@ -238,7 +240,7 @@ void PRVAppSession::parseQuillo(const VQDDataElement& quillo) {
         {"max_silence_after_full_query_seconds", "Max Silence After Full Query Seconds"},
     }};
     for (auto [name, key] : texts)
-        if (auto value = attribute(quillo, name)) defaults().setObject(Value(*value), key);
+        if (auto value = attribute(quillo, name)) sessionDefaults().setObject(Value(*value), key);
 }
 
 // A missing "applemusic" element turns that service off; a missing token goes back to the
@@ -246,8 +248,8 @@ void PRVAppSession::parseQuillo(const VQDDataElement& quillo) {
 void PRVAppSession::parseStreaming(const VQDDataElement* appleMusic, const VQDDataElement* spotify) {
     bool changed = false;
     auto setSwitch = [&](const char* key, bool on) {
-        if (defaults().boolForKey(key) != on) changed = true;
-        defaults().setBool(on, key);
+        if (sessionDefaults().boolForKey(key) != on) changed = true;
+        sessionDefaults().setBool(on, key);
     };
     setSwitch("AppleMusicEnabled", appleMusic && boolText(attribute(*appleMusic, "enabled").value_or("0")));
     static constexpr std::array<std::pair<const char*, const char*>, 3> tokens = {{
@@ -258,9 +260,9 @@ void PRVAppSession::parseStreaming(const VQDDataElement* appleMusic, const VQDDa
     for (auto [name, key] : tokens) {
         auto token = appleMusic ? nonEmptyAttribute(*appleMusic, name) : std::nullopt;
         if (token)
-            defaults().setObject(Value(*token), key);
+            sessionDefaults().setObject(Value(*token), key);
         else
-            defaults().removeObjectForKey(key);
+            sessionDefaults().removeObjectForKey(key);
     }
     if (spotify)
         if (auto enabled = nonEmptyAttribute(*spotify, "enabled")) setSwitch("spotify_integration_enabled", boolText(*enabled));
@@ -282,11 +284,11 @@ void PRVAppSession::parseFooter(const VQDDataElement& footer) {
         if (!element) continue;
         const auto& attributes = element->attributes();
         if (!attributes || attributes->empty()) {
-            defaults().removeObjectForKey(key);
+            sessionDefaults().removeObjectForKey(key);
             continue;
         }
         auto link = PeravoExternalLink::initWithAttributes(*attributes);
-        defaults().setObject(Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(link))), key);
+        sessionDefaults().setObject(Value(platform::KeyedArchiver::archivedData(platform::ArchiveNode(link))), key);
     }
 }
 
@@ -297,13 +299,13 @@ void PRVAppSession::parseStoreButton(const VQDDataElement& button) {
     auto it = std::find(sizes.begin(), sizes.end(), size);
     iTunesButtonSize_ = it == sizes.end() ? 2 : static_cast<int>(it - sizes.begin());
     if (auto inApp = attribute(button, "use_inapp_itunes_browser"))
-        defaults().setBool(boolText(*inApp), "use_inapp_itunes_browser");
+        sessionDefaults().setBool(boolText(*inApp), "use_inapp_itunes_browser");
 }
 
 // Service keys arrive with the document; none is built into the application.
 void PRVAppSession::parseKeys(const VQDDataElement& keys) {
     for (const char* name : {"twitter_key", "twitter_secret", "facebook_appId"})
-        if (auto value = nonEmptyAttribute(keys, name)) defaults().setObject(Value(*value), name);
+        if (auto value = nonEmptyAttribute(keys, name)) sessionDefaults().setObject(Value(*value), name);
 }
 
 void PRVAppSession::parsePermissions(const VQDDataElement& permissions) {

@@ -38,7 +38,7 @@
 
 namespace {
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+platform::UserDefaults& appDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 } // namespace
 
@@ -48,12 +48,12 @@ std::shared_ptr<PeravoAppDelegate> PeravoAppDelegate::sharedInstance() {
 
 void PeravoAppDelegate::resetForTesting() { platform::SharedInstance<PeravoAppDelegate>::reset(); }
 
-int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std::string& version) {
-    std::optional<std::string> stored = defaults.stringForKey(kLastRunVersionKey);
+int PeravoAppDelegate::recordRunType(platform::UserDefaults& appDefaults, const std::string& version) {
+    std::optional<std::string> stored = appDefaults.stringForKey(kLastRunVersionKey);
     int runType = !stored ? 0 : (*stored == version ? 2 : 1);
-    defaults.setInteger(runType, kCurrentRunTypeKey);
-    defaults.setObject(platform::Value(version), kLastRunVersionKey);
-    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    appDefaults.setInteger(runType, kCurrentRunTypeKey);
+    appDefaults.setObject(platform::Value(version), kLastRunVersionKey);
+    (void)appDefaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return runType;
 }
 
@@ -66,7 +66,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         {S::RunType,
          [this] {
              VQFRevision revision = VQFRevision::revisionFromAppBundle();
-             runType_ = recordRunType(defaults(), revision.stringRepresentationWithBuild(true, true, true));
+             runType_ = recordRunType(appDefaults(), revision.stringRepresentationWithBuild(true, true, true));
          }},
         {S::RegisterDefaults, [this] { registerAndMigrateDefaults(); }},
         {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
@@ -111,12 +111,12 @@ void PeravoAppDelegate::openUserLog() {
 }
 
 void PeravoAppDelegate::registerAndMigrateDefaults() {
-    PRVRegisteredDefaults::registerDefaults(defaults());
+    PRVRegisteredDefaults::registerDefaults(appDefaults());
     // The housekeeping below removes the cloud choice; the migration's cloud steps still need it.
-    const platform::Value cloud = defaults().objectForKey("userWantsToUseCloud");
+    const platform::Value cloud = appDefaults().objectForKey("userWantsToUseCloud");
     PRVModelMigration1_MoveICloudData::rememberUserWantsToUseCloud(cloud.isNull() ? std::nullopt
                                                                                   : std::optional<bool>(cloud.boolValue()));
-    PRVRevisionMigrationController::migrateUserDefaults(defaults(), &VQDMediaCache::migrateAssociationsFileToCaches);
+    PRVRevisionMigrationController::migrateUserDefaults(appDefaults(), &VQDMediaCache::migrateAssociationsFileToCaches);
 }
 
 void PeravoAppDelegate::setApplicationUserAgentInfo() {
@@ -221,7 +221,7 @@ void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
 
 bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
     if (!backgroundSince_) return false;
-    double minutes = defaults().doubleForKey(kBackgroundTimeoutKey);
+    double minutes = appDefaults().doubleForKey(kBackgroundTimeoutKey);
     if (minutes >= kNeverTimeOutMinutes) return false;
     if (now.timeIntervalSince(*backgroundSince_) <= minutes * 60) return false;
     auto player = PeravoPlayerStatus::current();

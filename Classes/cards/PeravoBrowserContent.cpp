@@ -6,7 +6,8 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PeravoBrowserContent>(PeravoBrowserContent::kClassName);
+const bool kPeravoBrowserContentRegistered =
+    platform::ArchivableRegistry::registerClass<PeravoBrowserContent>(PeravoBrowserContent::kClassName);
 } // namespace
 
 std::shared_ptr<PeravoBrowserContent> PeravoBrowserContent::initWithAttributes(const platform::Dictionary& attributes) {

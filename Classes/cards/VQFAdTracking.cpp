@@ -7,7 +7,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFAdTracking>(VQFAdTracking::kClassName);
+const bool kVQFAdTrackingRegistered = platform::ArchivableRegistry::registerClass<VQFAdTracking>(VQFAdTracking::kClassName);
 
 platform::Value strings(const std::vector<std::string>& list) {
     platform::Array array(list.begin(), list.end());

@@ -3,7 +3,7 @@
 #include "platform/foundation/ArchivableRegistry.h"
 
 namespace {
-const bool kRegistered =
+const bool kVQFAlbumCardContentDataSourceRegistered =
     platform::ArchivableRegistry::registerClass<VQFAlbumCardContentDataSource>(VQFAlbumCardContentDataSource::kClassName);
 } // namespace
 

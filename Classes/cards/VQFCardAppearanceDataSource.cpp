@@ -8,7 +8,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered =
+const bool kVQFCardAppearanceDataSourceRegistered =
     platform::ArchivableRegistry::registerClass<VQFCardAppearanceDataSource>(VQFCardAppearanceDataSource::kClassName);
 
 std::optional<std::string> normalised(const std::optional<std::string>& text) {

@@ -14,7 +14,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered =
+const bool kVQFCardContentDataSourceRegistered =
     platform::ArchivableRegistry::registerClass<VQFCardContentDataSource>(VQFCardContentDataSource::kClassName);
 
 // A line count: the integer rule, where a negative count reads as absent rather than as a huge

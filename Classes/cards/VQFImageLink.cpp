@@ -8,9 +8,9 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFImageLink>(VQFImageLink::kClassName);
+const bool kVQFImageLinkRegistered = platform::ArchivableRegistry::registerClass<VQFImageLink>(VQFImageLink::kClassName);
 
-std::optional<std::string> trimmed(const platform::Dictionary& attributes, std::string_view key) {
+std::optional<std::string> trimmedLinkText(const platform::Dictionary& attributes, std::string_view key) {
     auto text = attributeText(attributes, key);
     return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
 }
@@ -18,12 +18,13 @@ std::optional<std::string> trimmed(const platform::Dictionary& attributes, std::
 
 std::shared_ptr<VQFImageLink> VQFImageLink::initWithXMLAttributes(const platform::Dictionary& attributes) {
     auto link = std::make_shared<VQFImageLink>();
-    link->title_ = trimmed(attributes, "title");
-    link->subtitle_ = trimmed(attributes, "subtitle");
-    link->imageURL_ = trimmed(attributes, "image");
-    link->URL_ = trimmed(attributes, "url");
-    link->text_ = trimmed(attributes, "text");
-    link->browserType_ = VQFDataXMLServerClientUtility::URLBrowserTypeFromURLBrowserString(trimmed(attributes, "url_browser"));
+    link->title_ = trimmedLinkText(attributes, "title");
+    link->subtitle_ = trimmedLinkText(attributes, "subtitle");
+    link->imageURL_ = trimmedLinkText(attributes, "image");
+    link->URL_ = trimmedLinkText(attributes, "url");
+    link->text_ = trimmedLinkText(attributes, "text");
+    link->browserType_ =
+        VQFDataXMLServerClientUtility::URLBrowserTypeFromURLBrowserString(trimmedLinkText(attributes, "url_browser"));
     return link;
 }
 

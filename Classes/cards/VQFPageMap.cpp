@@ -4,8 +4,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFPageMap>(VQFPageMap::kClassName) &&
-                         platform::ArchivableRegistry::registerClass<VQFMutablePageMap>(VQFMutablePageMap::kClassName);
+const bool kVQFPageMapRegistered = platform::ArchivableRegistry::registerClass<VQFPageMap>(VQFPageMap::kClassName) &&
+                                   platform::ArchivableRegistry::registerClass<VQFMutablePageMap>(VQFMutablePageMap::kClassName);
 } // namespace
 
 VQFPageMap::VQFPageMap(std::int64_t version, const std::vector<std::shared_ptr<VQFPageMapEntry>>& entries) : version_(version) {

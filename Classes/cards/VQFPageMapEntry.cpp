@@ -5,8 +5,9 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFPageMapEntry>(VQFPageMapEntry::kClassName) &&
-                         platform::ArchivableRegistry::registerClass<VQFMutablePageMapEntry>(VQFMutablePageMapEntry::kClassName);
+const bool kVQFPageMapEntryRegistered =
+    platform::ArchivableRegistry::registerClass<VQFPageMapEntry>(VQFPageMapEntry::kClassName) &&
+    platform::ArchivableRegistry::registerClass<VQFMutablePageMapEntry>(VQFMutablePageMapEntry::kClassName);
 } // namespace
 
 void VQFPageMapEntry::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -6,7 +6,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFSponsor>(VQFSponsor::kClassName);
+const bool kVQFSponsorRegistered = platform::ArchivableRegistry::registerClass<VQFSponsor>(VQFSponsor::kClassName);
 } // namespace
 
 std::shared_ptr<VQFSponsor> VQFSponsor::initWithXMLAttributes(const platform::Dictionary& attributes,

@@ -7,7 +7,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQFTag>(VQFTag::kClassName);
+const bool kVQFTagRegistered = platform::ArchivableRegistry::registerClass<VQFTag>(VQFTag::kClassName);
 } // namespace
 
 std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser) {

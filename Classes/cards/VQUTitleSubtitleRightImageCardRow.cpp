@@ -4,7 +4,7 @@
 
 namespace {
 
-VQUSegmentedLabelAttributesPtr listRowAttributes(platform::FontPtr font, long lines) {
+VQUSegmentedLabelAttributesPtr rightImageRowAttributes(platform::FontPtr font, long lines) {
     return std::make_shared<VQUSegmentedLabelAttributes>(std::move(font), lines, true, 0);
 }
 
@@ -16,11 +16,11 @@ const VQUTitleSubtitleRightImageCardRow::Order& VQUTitleSubtitleRightImageCardRo
 }
 
 VQUTitleSubtitleRightImageCardRow::AttributesPtr VQUTitleSubtitleRightImageCardRow::classTitleAttributes() {
-    static const auto attributes = listRowAttributes(VQUIAppearanceFactory::cardSystemFontListRowTitle(), 1);
+    static const auto attributes = rightImageRowAttributes(VQUIAppearanceFactory::cardSystemFontListRowTitle(), 1);
     return attributes;
 }
 
 VQUTitleSubtitleRightImageCardRow::AttributesPtr VQUTitleSubtitleRightImageCardRow::classSubtitleAttributes() {
-    static const auto attributes = listRowAttributes(VQUIAppearanceFactory::cardSystemFontListRowSubtitle(), 1);
+    static const auto attributes = rightImageRowAttributes(VQUIAppearanceFactory::cardSystemFontListRowSubtitle(), 1);
     return attributes;
 }

@@ -8,12 +8,12 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered =
+const bool kPRVBookmarkItemMetadataRegistered =
     platform::ArchivableRegistry::registerClass<PRVBookmarkItemMetadata>(PRVBookmarkItemMetadata::kClassName);
 }
 
 std::shared_ptr<PRVBookmarkItemMetadata> PRVBookmarkItemMetadata::make() {
-    (void)kRegistered;
+    (void)kPRVBookmarkItemMetadataRegistered;
     auto metadata = std::make_shared<PRVBookmarkItemMetadata>();
     metadata->createdDate = platform::Date::now();
     metadata->UUID = PRVHistoryItemMetadata::newUUID();

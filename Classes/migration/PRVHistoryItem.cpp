@@ -5,11 +5,11 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItem>(PRVHistoryItem::kClassName);
+const bool kPRVHistoryItemRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItem>(PRVHistoryItem::kClassName);
 }
 
 std::optional<std::string> PRVHistoryItem::UUID() const {
-    (void)kRegistered;
+    (void)kPRVHistoryItemRegistered;
     if (auto search = searchMetadata()) return search->UUID;
     if (auto bookmark = bookmarkMetadata()) return bookmark->UUID;
     return std::nullopt;

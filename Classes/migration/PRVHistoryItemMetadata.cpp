@@ -9,7 +9,8 @@
 #include <cstdio>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItemMetadata>(PRVHistoryItemMetadata::kClassName);
+const bool kPRVHistoryItemMetadataRegistered =
+    platform::ArchivableRegistry::registerClass<PRVHistoryItemMetadata>(PRVHistoryItemMetadata::kClassName);
 
 std::optional<double> optionalNumber(const platform::Value& value) {
     if (!value.isNumber()) return std::nullopt;
@@ -27,7 +28,7 @@ std::string PRVHistoryItemMetadata::newUUID() {
 }
 
 std::shared_ptr<PRVHistoryItemMetadata> PRVHistoryItemMetadata::make() {
-    (void)kRegistered;
+    (void)kPRVHistoryItemMetadataRegistered;
     auto metadata = std::make_shared<PRVHistoryItemMetadata>();
     metadata->createdDate = platform::Date::now();
     metadata->UUID = newUUID();

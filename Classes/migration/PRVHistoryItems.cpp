@@ -7,7 +7,7 @@
 #include <set>
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItems>(PRVHistoryItems::kClassName);
+const bool kPRVHistoryItemsRegistered = platform::ArchivableRegistry::registerClass<PRVHistoryItems>(PRVHistoryItems::kClassName);
 }
 
 PRVHistoryItems::PRVHistoryItems()
@@ -15,7 +15,7 @@ PRVHistoryItems::PRVHistoryItems()
       deletedItemsList_(std::make_shared<VQDDeletedItemsList>()) {}
 
 platform::KeyedUnarchiver::ClassSet PRVHistoryItems::archivableClasses() {
-    (void)kRegistered;
+    (void)kPRVHistoryItemsRegistered;
     return {kClassName, PRVHistoryItem::kClassName, PRVHistoryItemMetadata::kClassName, PRVBookmarkItemMetadata::kClassName,
             VQDDeletedItemsList::kClassName};
 }

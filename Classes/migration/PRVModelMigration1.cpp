@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+platform::UserDefaults& migrationDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 std::mutex factoriesMutex;
 std::map<std::string, PRVModelMigration1::StepFactory>& overrides() {
@@ -85,10 +85,10 @@ void PRVModelMigration1::resetForTesting() {
     overrides().clear();
 }
 
-bool PRVModelMigration1::migrationWillRun() const { return !defaults().boolForKey(kRanKey); }
+bool PRVModelMigration1::migrationWillRun() const { return !migrationDefaults().boolForKey(kRanKey); }
 
 void PRVModelMigration1::setUp() {
-    if (defaults().boolForKey(kRanKey)) {
+    if (migrationDefaults().boolForKey(kRanKey)) {
         if (delegate_) delegate_->modelMigrationDidSetUp(*this, false);
         return;
     }
@@ -120,11 +120,11 @@ void PRVModelMigration1::performNextStep() {
     if (step_ >= steps_.size() || !steps_[step_]) return;
     const PRVModelMigrationStepDescription description = *steps_[step_];
     setStepPerformer(stepPerformerWithClassName(description.stepClassName));
-    if (description.setKey && defaults().boolForKey(*description.setKey)) skipKey_ = description.setKey;
+    if (description.setKey && migrationDefaults().boolForKey(*description.setKey)) skipKey_ = description.setKey;
     if (!skipKey_) {
         if (description.setKey) {
-            defaults().setBool(true, *description.setKey);
-            (void)defaults().synchronize();
+            migrationDefaults().setBool(true, *description.setKey);
+            (void)migrationDefaults().synchronize();
         }
         if (delegate_) delegate_->modelMigrationWillStartStepNumber(*this, step_, description.stepClassName);
         auto performer = stepPerformer_;
@@ -133,8 +133,8 @@ void PRVModelMigration1::performNextStep() {
     }
     if (description.resetKey) {
         skipKey_.reset();
-        defaults().removeObjectForKey(*description.resetKey);
-        (void)defaults().synchronize();
+        migrationDefaults().removeObjectForKey(*description.resetKey);
+        (void)migrationDefaults().synchronize();
     }
     if (delegate_) delegate_->modelMigrationDidCompleteStepNumber(*this, step_, std::nullopt);
 }
@@ -143,8 +143,8 @@ void PRVModelMigration1::migrationStepPerformerDidCompleteStepWithError(PRVModel
                                                                         const std::optional<platform::Error>& error) {
     if (step_ < steps_.size() && steps_[step_] && steps_[step_]->resetKey) {
         skipKey_.reset();
-        defaults().removeObjectForKey(*steps_[step_]->resetKey);
-        (void)defaults().synchronize();
+        migrationDefaults().removeObjectForKey(*steps_[step_]->resetKey);
+        (void)migrationDefaults().synchronize();
     }
     if (delegate_) delegate_->modelMigrationDidCompleteStepNumber(*this, step_, error);
 }
@@ -158,19 +158,19 @@ void PRVModelMigration1::cleanUpForSuccess(bool) {
 }
 
 void PRVModelMigration1::endSpanOfRefusedStep(const char* crashFlagKey) {
-    defaults().removeObjectForKey(crashFlagKey);
-    (void)defaults().synchronize();
+    migrationDefaults().removeObjectForKey(crashFlagKey);
+    (void)migrationDefaults().synchronize();
 }
 
 void PRVModelMigration1::resetMigrationCrashFlags() {
-    for (const char* key : kCrashKeys) defaults().removeObjectForKey(key);
-    (void)defaults().synchronize();
+    for (const char* key : kCrashKeys) migrationDefaults().removeObjectForKey(key);
+    (void)migrationDefaults().synchronize();
 }
 
 void PRVModelMigration1::rewindWithCompletion(std::function<void()> completion) {
     resetMigrationCrashFlags();
-    defaults().removeObjectForKey(kRanKey);
-    (void)defaults().synchronize();
+    migrationDefaults().removeObjectForKey(kRanKey);
+    (void)migrationDefaults().synchronize();
     const fs::path library = platform::FileLocations::libraryDirectory();
     if (platform::FileManager::fileExists(library / "migration") || !platform::FileManager::fileExists(library / "model")) {
         if (completion) completion();
@@ -192,5 +192,6 @@ void PRVModelMigration1::rewindWithCompletion(std::function<void()> completion) 
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&PRVModelMigration1::resetForTesting);
+[[maybe_unused]] const bool kPRVModelMigration1ResetRegistered =
+    platform::ResetRegistry::add(&PRVModelMigration1::resetForTesting);
 } // namespace

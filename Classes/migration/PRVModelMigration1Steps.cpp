@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::shared_ptr<PRVModelMigrationEngine> engine() { return PRVModelMigrationEngine::sharedPRVModelMigrationEngine(); }
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+platform::UserDefaults& stepsDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 fs::path library() { return platform::FileLocations::libraryDirectory(); }
 
 // Every file operation of the capture and clean-up steps ignores its error: a missing source
@@ -75,7 +75,7 @@ std::optional<bool> PRVModelMigration1_MoveICloudData::rememberedUserWantsToUseC
 }
 
 void PRVModelMigration1_MoveICloudData::performStep() {
-    const bool cloudWasOn = rememberedUserWantsToUseCloud().value_or(defaults().boolForKey("userWantsToUseCloud"));
+    const bool cloudWasOn = rememberedUserWantsToUseCloud().value_or(stepsDefaults().boolForKey("userWantsToUseCloud"));
     engine()->logBoolValue(cloudWasOn, "iCloudWasOn");
     if (!cloudWasOn) {
         report();
@@ -90,10 +90,10 @@ void PRVModelMigration1_MoveICloudData::performStep() {
 
 void PRVModelMigration1_BuildFolderStructure::performStep() {
     auto log = engine();
-    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kBookCrashedKey), "previousBookmarksCrash");
-    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kSearchHistoryCrashedKey), "previousSearchHistoryCrash");
-    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kICloudBookCrashedKey), "previousICloudBookCrash");
-    log->logBoolValue(defaults().boolForKey(PRVModelMigration1::kICloudSearchHistoryCrashedKey),
+    log->logBoolValue(stepsDefaults().boolForKey(PRVModelMigration1::kBookCrashedKey), "previousBookmarksCrash");
+    log->logBoolValue(stepsDefaults().boolForKey(PRVModelMigration1::kSearchHistoryCrashedKey), "previousSearchHistoryCrash");
+    log->logBoolValue(stepsDefaults().boolForKey(PRVModelMigration1::kICloudBookCrashedKey), "previousICloudBookCrash");
+    log->logBoolValue(stepsDefaults().boolForKey(PRVModelMigration1::kICloudSearchHistoryCrashedKey),
                       "previousICloudSearchHistoryCrash");
     if (!delegate()) return;
     const auto f = delegate()->folders; // copied for the background work
@@ -175,8 +175,8 @@ void PRVModelMigration1_Cleanup::performStep() {
         (void)platform::FileManager::removeItem(lib / "model");
         moveItem(f.modelFolder, lib / "model");
         (void)platform::FileManager::removeItem(f.migrationFolder);
-        defaults().setBool(true, PRVModelMigration1::kRanKey);
-        (void)defaults().synchronize();
+        stepsDefaults().setBool(true, PRVModelMigration1::kRanKey);
+        (void)stepsDefaults().synchronize();
         const fs::path model3 = lib / "model" / "3";
         log->logFileSizeAtURL(model3 / "SearchHistoryModel.SQLStore", "searchhistoryFinalSize");
         log->logFileSizeAtURL(model3 / "BookModel.SQLStore", "bookmarksFinalSize");

@@ -8,9 +8,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<PRVModelMigrationEngine> engine() { return PRVModelMigrationEngine::sharedPRVModelMigrationEngine(); }
+std::shared_ptr<PRVModelMigrationEngine> mergeEngine() { return PRVModelMigrationEngine::sharedPRVModelMigrationEngine(); }
 
-bool existsFollowingLinks(const fs::path& path) {
+bool mergeSourceExists(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error); // a link without a target counts as missing
 }
@@ -30,9 +30,9 @@ void PRVModelMigration1_MergeFormat2::mergeOrCull(const Names& names) {
     if (!delegate()) return;
     const fs::path folder = delegate()->folders.migration2Folder;
     const fs::path converted = folder / names.converted, cloud = folder / names.cloud;
-    const bool convertedExists = existsFollowingLinks(converted), cloudExists = existsFollowingLinks(cloud);
-    engine()->logBoolValue(convertedExists, "convertedDataExists");
-    engine()->logBoolValue(cloudExists, "iCloudDataExists");
+    const bool convertedExists = mergeSourceExists(converted), cloudExists = mergeSourceExists(cloud);
+    mergeEngine()->logBoolValue(convertedExists, "convertedDataExists");
+    mergeEngine()->logBoolValue(cloudExists, "iCloudDataExists");
     if (!convertedExists && !cloudExists) {
         report();
         return;
@@ -49,7 +49,7 @@ void PRVModelMigration1_MergeFormat2::mergeConvertedWrapperAtURL(const fs::path&
                                                                  const fs::path& deletedItems, const std::string& blobFilename,
                                                                  std::uint64_t insertRule, const fs::path& target) {
     platform::DispatchQueue::global()->async(
-        [self = shared_from_this(), converted, cloud, deletedItems, blobFilename, insertRule, target, log = engine()] {
+        [self = shared_from_this(), converted, cloud, deletedItems, blobFilename, insertRule, target, log = mergeEngine()] {
             auto mine = PRVHistoryPackage::itemsFromWrapperInsertRule(converted, insertRule, blobFilename);
             if (!mine) return self->reportOnMainQueue(mine.error());
             auto theirs = PRVHistoryPackage::itemsFromWrapperInsertRule(cloud, insertRule, blobFilename);
@@ -70,7 +70,7 @@ void PRVModelMigration1_MergeFormat2::cullWrapperAtURL(const fs::path& wrapper, 
                                                        const std::string& blobFilename, std::uint64_t insertRule,
                                                        const fs::path& target) {
     platform::DispatchQueue::global()->async(
-        [self = shared_from_this(), wrapper, deletedItems, blobFilename, insertRule, target, log = engine()] {
+        [self = shared_from_this(), wrapper, deletedItems, blobFilename, insertRule, target, log = mergeEngine()] {
             auto items = PRVHistoryPackage::itemsFromWrapperInsertRule(wrapper, insertRule, blobFilename);
             if (!items) return self->reportOnMainQueue(items.error());
             log->logIntegerValue(static_cast<std::int64_t>((*items)->itemCount()), "iCloudItemCount");

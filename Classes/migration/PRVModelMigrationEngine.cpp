@@ -469,5 +469,6 @@ void PRVModelMigrationEngine::dataDocumentForMigrationsAfter(std::optional<platf
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&PRVModelMigrationEngine::resetForTesting);
+[[maybe_unused]] const bool kPRVModelMigrationEngineResetRegistered =
+    platform::ResetRegistry::add(&PRVModelMigrationEngine::resetForTesting);
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = [] {
+const bool kVQDDeletedItemsListRegistered = [] {
     auto make = [] { return std::shared_ptr<platform::Archivable>(std::make_shared<VQDDeletedItemsList>()); };
     platform::ArchivableRegistry::registerClass(VQDDeletedItemsList::kClassName, make);
     platform::ArchivableRegistry::registerClass(VQDDeletedItemsList::kPersistentClassName, make);
@@ -41,7 +41,7 @@ void VQDDeletedItemsList::initWithCoder(platform::KeyedUnarchiver& coder) {
 }
 
 void VQDDeletedItemsList::writeToURL(const std::filesystem::path& url) const {
-    (void)kRegistered;
+    (void)kVQDDeletedItemsListRegistered;
     platform::KeyedArchiver archiver;
     auto copy = std::make_shared<VQDDeletedItemsList>(*this);
     archiver.encodeObject(platform::ArchiveNode(copy), "data");
@@ -49,7 +49,7 @@ void VQDDeletedItemsList::writeToURL(const std::filesystem::path& url) const {
 }
 
 std::shared_ptr<VQDDeletedItemsList> VQDDeletedItemsList::deletedItemsListFromURL(const std::filesystem::path& url) {
-    (void)kRegistered;
+    (void)kVQDDeletedItemsListRegistered;
     auto bytes = platform::FileManager::contentsOfFile(url);
     if (!bytes) return nullptr;
     platform::KeyedUnarchiver unarchiver(*bytes, {kClassName, kPersistentClassName});

@@ -30,5 +30,6 @@ void VQDAPIErrorReporter::setReporter(Reporter reporter) {
 void VQDAPIErrorReporter::resetForTesting() { setReporter(nullptr); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDAPIErrorReporter::resetForTesting);
+[[maybe_unused]] const bool kVQDAPIErrorReporterResetRegistered =
+    platform::ResetRegistry::add(&VQDAPIErrorReporter::resetForTesting);
 } // namespace

@@ -5,7 +5,8 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDDataCacheRecord>(VQDDataCacheRecord::kClassName);
+const bool kVQDDataCacheRecordRegistered =
+    platform::ArchivableRegistry::registerClass<VQDDataCacheRecord>(VQDDataCacheRecord::kClassName);
 }
 
 void VQDDataCacheRecord::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDDataDocument>("VQDDataDocument");
+const bool kVQDDataDocumentRegistered = platform::ArchivableRegistry::registerClass<VQDDataDocument>("VQDDataDocument");
 
 } // namespace
 

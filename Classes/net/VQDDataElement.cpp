@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kRegistered = platform::ArchivableRegistry::registerClass<VQDDataElement>("VQDDataElement");
+const bool kVQDDataElementRegistered = platform::ArchivableRegistry::registerClass<VQDDataElement>("VQDDataElement");
 
 const std::string kFourSpaces = "    ";
 

@@ -191,5 +191,5 @@ void VQDImageCache::deleteCatFoldersCompletionHandler(Completion completion) {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQDImageCache::resetForTesting);
+[[maybe_unused]] const bool kVQDImageCacheResetRegistered = platform::ResetRegistry::add(&VQDImageCache::resetForTesting);
 } // namespace

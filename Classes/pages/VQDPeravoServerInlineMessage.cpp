@@ -7,7 +7,7 @@
 #include "platform/foundation/StringValues.h"
 
 namespace {
-const bool kRegistered =
+const bool kVQDPeravoServerInlineMessageRegistered =
     platform::ArchivableRegistry::registerClass<VQDPeravoServerInlineMessage>(VQDPeravoServerInlineMessage::kClassName);
 
 std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }

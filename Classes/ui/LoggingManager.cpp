@@ -56,5 +56,5 @@ void LoggingManager::resetForTesting() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&LoggingManager::resetForTesting);
+[[maybe_unused]] const bool kLoggingManagerResetRegistered = platform::ResetRegistry::add(&LoggingManager::resetForTesting);
 } // namespace

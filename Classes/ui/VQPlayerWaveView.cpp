@@ -303,5 +303,5 @@ void VQPlayerWaveView::pauseAnimating() { decreaseWaveAmplitude(); }
 void VQPlayerWaveView::resumeAnimating() { increaseWaveAmplitude(); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQPlayerWaveView::resetForTesting);
+[[maybe_unused]] const bool kVQPlayerWaveViewResetRegistered = platform::ResetRegistry::add(&VQPlayerWaveView::resetForTesting);
 } // namespace

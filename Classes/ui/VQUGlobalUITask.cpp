@@ -19,7 +19,7 @@ std::map<std::string, VQUGlobalUITaskBlockHolder>& holders() {
     return *table;
 }
 
-[[maybe_unused]] const bool registered = platform::ResetRegistry::add(&VQUGlobalUITask::resetForTesting);
+[[maybe_unused]] const bool kVQUGlobalUITaskResetRegistered = platform::ResetRegistry::add(&VQUGlobalUITask::resetForTesting);
 
 } // namespace
 

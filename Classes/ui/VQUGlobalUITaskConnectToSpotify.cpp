@@ -17,7 +17,7 @@ const char* const kConnectedPopupPage = "connectedPopup";
 
 std::string text(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
-bool isPad() { return deviceType_vqf() == 1; }
+bool isPadDevice() { return deviceType_vqf() == 1; }
 
 } // namespace
 
@@ -45,13 +45,13 @@ std::string VQUGlobalUITaskConnectToSpotify::subscriptionType() const { return s
 
 ViewPtr VQUGlobalUITaskConnectToSpotify::makeButtonArea(bool single) {
     // The buttons the popups' button areas hold, tagged as the task looks them up.
-    const double height = single ? (isPad() ? 80 : 50) : (isPad() ? 60 : 37);
+    const double height = single ? (isPadDevice() ? 80 : 50) : (isPadDevice() ? 60 : 37);
     auto area = std::make_shared<View>(Rect(0, 0, 280, single ? height : 2 * height + 10));
     std::weak_ptr<VQUGlobalUITaskConnectToSpotify> weak = weakSelf();
     auto addButton = [&](long tag, const char* titleKey, std::function<void(VQUGlobalUITaskConnectToSpotify&)> action) {
         auto button = std::make_shared<Button>(Rect(0, double(tag - 1) * (height + 10), 280, height), ButtonType::System);
         button->setTag(tag);
-        button->titleLabel()->setFont(Font::systemFontOfSize(isPad() ? 28 : 17));
+        button->titleLabel()->setFont(Font::systemFontOfSize(isPadDevice() ? 28 : 17));
         button->setCornerRadius(5);
         button->setTitle(text(titleKey), ControlStateNormal);
         button->setAutoresizingMask(AutoresizingFlexibleWidth);

@@ -44,7 +44,7 @@ T once(T FactoryState::*member, Make make) {
     return slot;
 }
 
-bool isPad() { return deviceType_vqf() == 1; }
+bool isPadIdiom() { return deviceType_vqf() == 1; }
 
 // "42" gives 42; text that does not start with digits gives nothing.
 std::optional<long> leadingNumber(const std::string& text) {
@@ -165,9 +165,11 @@ ColorPtr VQUIAppearanceFactory::cardSystemColorCardInnerCollectionCellBackground
 long VQUIAppearanceFactory::navigationBarStyle() { return 1; }
 double VQUIAppearanceFactory::defaultTopLayoutGuideLengthWithNavigationBarAndStatusBar() { return 64.0; }
 double VQUIAppearanceFactory::defaultTopLayoutGuideLengthWithStatusBar() { return 20.0; }
-platform::Size VQUIAppearanceFactory::spotifyAlertSize() { return isPad() ? platform::Size{540, 612} : platform::Size{270, 365}; }
+platform::Size VQUIAppearanceFactory::spotifyAlertSize() {
+    return isPadIdiom() ? platform::Size{540, 612} : platform::Size{270, 365};
+}
 platform::Size VQUIAppearanceFactory::addToPlaylistAlertSize() {
-    return isPad() ? platform::Size{540, 612} : platform::Size{270, 335};
+    return isPadIdiom() ? platform::Size{540, 612} : platform::Size{270, 335};
 }
 double VQUIAppearanceFactory::addToPlaylistAlertPadPhoneHeightRatio() { return 612.0 / 335.0; }
 platform::Size VQUIAppearanceFactory::permissionPreScreenAlertSize() { return {300, 269}; }
@@ -188,5 +190,6 @@ VQUIAppearanceFactory::imageForRegistrationNavigationBarButtonItemWithControlSta
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQUIAppearanceFactory::resetForTesting);
+[[maybe_unused]] const bool kVQUIAppearanceFactoryResetRegistered =
+    platform::ResetRegistry::add(&VQUIAppearanceFactory::resetForTesting);
 } // namespace

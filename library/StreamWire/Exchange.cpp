@@ -13,7 +13,7 @@
 namespace streamwire {
 
 namespace {
-double now() { return platform::Clock::current()->uptime(); }
+double clockNow() { return platform::Clock::current()->uptime(); }
 // A manual clock moves without waking anyone: its time-outs are looked at this often.
 constexpr double kSlice = 0.1;
 constexpr int kReadsPerTurn = 16;
@@ -42,7 +42,7 @@ bool Exchange::sendInline() {
     std::unique_lock lock(sendMutex_, std::try_to_lock);
     if (!lock.owns_lock() || !inlineConnection_ || writeFailed_ || finishedSending_) return false;
     const Pumped pumped = pump(*inlineConnection_, false);
-    if (pumped.progressed) writeDeadline_ = now() + options_.connectTimeout;
+    if (pumped.progressed) writeDeadline_ = clockNow() + options_.connectTimeout;
     return pumped.drained;
 }
 
@@ -131,7 +131,7 @@ Exchange::Pumped Exchange::pump(Connection& connection, bool mayFinish) {
 platform::Status Exchange::loop(Connection& connection) {
     {
         std::lock_guard lock(sendMutex_);
-        writeDeadline_ = now() + options_.connectTimeout;
+        writeDeadline_ = clockNow() + options_.connectTimeout;
         if (!connection.isSecure()) inlineConnection_ = &connection;
     }
     struct Unpublish {
@@ -141,7 +141,7 @@ platform::Status Exchange::loop(Connection& connection) {
             exchange->inlineConnection_ = nullptr;
         }
     } unpublish{this};
-    double readDeadline = now() + options_.inactivityTimeout;
+    double readDeadline = clockNow() + options_.inactivityTimeout;
     const bool manualClock = platform::Clock::current()->isManual();
     std::uint8_t input[4096];
 
@@ -160,7 +160,7 @@ platform::Status Exchange::loop(Connection& connection) {
             std::lock_guard lock(sendMutex_);
             if (!writeFailed_ && !finishedSending_) {
                 const Pumped pumped = pump(connection, true);
-                if (pumped.progressed) writeDeadline_ = now() + options_.connectTimeout;
+                if (pumped.progressed) writeDeadline_ = clockNow() + options_.connectTimeout;
                 finished = pumped.finished;
             }
             wantWrite = !writeFailed_ && !finishedSending_ && (headSent_ < head_.size() || outOffset_ < outLength_);
@@ -180,13 +180,13 @@ platform::Status Exchange::loop(Connection& connection) {
                     return wireError(WireErrorCode::SocketFailed, "connection reset");
                 return outcome();
             }
-            readDeadline = now() + options_.inactivityTimeout;
+            readDeadline = clockNow() + options_.inactivityTimeout;
             reader_.append(std::span(input, io.count));
             if (observer_) observer_->exchangeDidReceiveBytes(*this);
             if (reader_.isComplete() || reader_.isFailed()) return outcome();
         }
 
-        const double t = now();
+        const double t = clockNow();
         if (!reader_.hasHead() && t >= writeDeadline) return wireError(WireErrorCode::ConnectTimedOut);
         if (reader_.hasHead() && t >= readDeadline) return wireError(WireErrorCode::InactivityTimedOut);
 

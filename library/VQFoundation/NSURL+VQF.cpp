@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string lowercased(std::string s) {
+std::string asciiLowercased(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
@@ -55,7 +55,7 @@ struct QueryItem {
 
 bool isValidURL(std::string_view url) {
     auto parts = VQFURLParts::parse(url);
-    if (!parts || parts->scheme.empty() || lowercased(parts->scheme) == "file") return false;
+    if (!parts || parts->scheme.empty() || asciiLowercased(parts->scheme) == "file") return false;
     if (parts->resourceSpecifier.substr(0, 2) != "//" || parts->resourceSpecifier.size() <= 5) return false;
     const std::string& host = parts->host;
     bool onlyDigitsAndDots = std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });

@@ -39,5 +39,5 @@ bool isIPad() { return platform::Device::model().rfind("iPad", 0) == 0; }
 void resetDeviceTypeForTesting() { cachedDeviceType.store(-1); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&resetDeviceTypeForTesting);
+[[maybe_unused]] const bool kUIDeviceVQFResetRegistered = platform::ResetRegistry::add(&resetDeviceTypeForTesting);
 } // namespace

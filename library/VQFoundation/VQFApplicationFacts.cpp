@@ -59,5 +59,5 @@ void resetApplicationFactsForTesting() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&resetApplicationFactsForTesting);
+[[maybe_unused]] const bool kVQFApplicationFactsResetRegistered = platform::ResetRegistry::add(&resetApplicationFactsForTesting);
 } // namespace

@@ -49,5 +49,6 @@ bool VQFNetworkActivityIndicator::isIndicatorVisible() { return state().visible;
 void VQFNetworkActivityIndicator::resetForTesting() { state() = IndicatorState{}; }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFNetworkActivityIndicator::resetForTesting);
+[[maybe_unused]] const bool kVQFNetworkActivityIndicatorResetRegistered =
+    platform::ResetRegistry::add(&VQFNetworkActivityIndicator::resetForTesting);
 } // namespace

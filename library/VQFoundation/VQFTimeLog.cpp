@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPrefixLevels = 100;
 
-struct State {
+struct TimeLogState {
     int minLevel = 7;
     double zeroTime = 0; // milliseconds of uptime
     double lastMessageTime = 0;
@@ -28,16 +28,16 @@ struct State {
 
 double nowMilliseconds() { return platform::Clock::current()->uptime() * 1000.0; }
 
-void initialize(State& s) {
-    s = State();
+void initialize(TimeLogState& s) {
+    s = TimeLogState();
     if (const char* level = std::getenv("VQFLogMinLevel"); level && std::strlen(level) == 1) s.minLevel = std::atoi(level);
     s.zeroTime = s.lastMessageTime = nowMilliseconds();
     for (int i = 0; i < kPrefixLevels; ++i) s.indentPrefix += "|  ";
 }
 
-State& state() {
-    static State s = [] {
-        State fresh;
+TimeLogState& timeLogState() {
+    static TimeLogState s = [] {
+        TimeLogState fresh;
         initialize(fresh);
         return fresh;
     }();
@@ -47,7 +47,7 @@ State& state() {
 } // namespace
 
 void VQFTimeLog::logFile(const char*, int, const char* method, int level, const char* format, ...) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (level < s.minLevel) return;
     va_list args;
     va_start(args, format);
@@ -67,18 +67,18 @@ void VQFTimeLog::logFile(const char*, int, const char* method, int level, const 
     s.lastMessageTime = now;
 }
 
-void VQFTimeLog::setLogMinLevel(int level) { state().minLevel = level; }
+void VQFTimeLog::setLogMinLevel(int level) { timeLogState().minLevel = level; }
 
-int VQFTimeLog::logMinLevel() { return state().minLevel; }
+int VQFTimeLog::logMinLevel() { return timeLogState().minLevel; }
 
 void VQFTimeLog::setZeroTimeAndLog(bool log) {
     if (log) std::fprintf(stderr, "[MLog] Time set to zero\n");
-    State& s = state();
+    TimeLogState& s = timeLogState();
     s.zeroTime = s.lastMessageTime = nowMilliseconds();
 }
 
 void VQFTimeLog::setIndent(int change, int level) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (level < s.minLevel) return;
     s.indent += change;
     if (s.indent < 0) {
@@ -88,51 +88,51 @@ void VQFTimeLog::setIndent(int change, int level) {
 }
 
 void VQFTimeLog::lineBreakIfZeroIndentAtLevel(int level) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (s.indent == 0 && level >= s.minLevel) std::fprintf(stderr, "\n");
 }
 
-void VQFTimeLog::resetIndent() { state().indent = 0; }
+void VQFTimeLog::resetIndent() { timeLogState().indent = 0; }
 
-int VQFTimeLog::indent() { return state().indent; }
+int VQFTimeLog::indent() { return timeLogState().indent; }
 
 void VQFTimeLog::enableMethodCounters(bool enable) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     s.countingMethods = enable;
     if (enable && !s.counters) s.counters.emplace();
 }
 
 void VQFTimeLog::resetMethodCounters() {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     s.counters.reset();
     if (s.countingMethods) s.counters.emplace();
 }
 
 void VQFTimeLog::resetCounterForMethod(const std::string& method) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (s.counters) (*s.counters)[method] = 0;
 }
 
 void VQFTimeLog::countMethod(const char* method) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (s.countingMethods && s.counters && method) ++(*s.counters)[method];
 }
 
 void VQFTimeLog::logMethodCounters() {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (!s.counters) return;
     for (const auto& [method, count] : *s.counters) logCounterForMethod(method);
 }
 
 void VQFTimeLog::logCounterForMethod(const std::string& method) {
-    State& s = state();
+    TimeLogState& s = timeLogState();
     if (!s.counters) return;
     if (auto it = s.counters->find(method); it != s.counters->end())
         std::fprintf(stderr, "%ld : %s\n", it->second, method.c_str());
 }
 
-void VQFTimeLog::resetForTesting() { initialize(state()); }
+void VQFTimeLog::resetForTesting() { initialize(timeLogState()); }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&VQFTimeLog::resetForTesting);
+[[maybe_unused]] const bool kVQFTimeLogResetRegistered = platform::ResetRegistry::add(&VQFTimeLog::resetForTesting);
 } // namespace

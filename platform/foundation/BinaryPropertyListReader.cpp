@@ -8,11 +8,10 @@ namespace platform {
 
 namespace {
 
-const char* kErrorDomain = "NSCocoaErrorDomain";
 constexpr long kReadCorruptError = 3840; // the platform's property-list read error
 constexpr std::size_t kHeader = 8, kTrailer = 32;
 
-Error corrupt(const std::string& why) { return Error(kErrorDomain, kReadCorruptError, why); }
+Error corrupt(const std::string& why) { return Error(kCocoaErrorDomain, kReadCorruptError, why); }
 
 void appendUTF8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {

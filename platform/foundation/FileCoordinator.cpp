@@ -105,5 +105,6 @@ void FileCoordinator::coordinateWritingItemAtURL(const fs::path& url, bool /*for
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::FileCoordinator::resetForTesting);
+[[maybe_unused]] const bool kFileCoordinatorResetRegistered =
+    platform::ResetRegistry::add(&platform::FileCoordinator::resetForTesting);
 } // namespace

@@ -21,14 +21,14 @@ std::mutex& registryMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
-std::vector<std::weak_ptr<RunLoop>>& registry() {
+std::vector<std::weak_ptr<RunLoop>>& loopRegistry() {
     static auto* loops = new std::vector<std::weak_ptr<RunLoop>>;
     return *loops;
 }
 
 std::shared_ptr<RunLoop> registered(std::shared_ptr<RunLoop> loop) {
     std::lock_guard lock(registryMutex());
-    auto& loops = registry();
+    auto& loops = loopRegistry();
     loops.erase(std::remove_if(loops.begin(), loops.end(), [](auto& w) { return w.expired(); }), loops.end());
     loops.push_back(loop);
     return loop;
@@ -79,7 +79,7 @@ double RunLoop::uptimeNow() { return Clock::current()->uptime(); }
 std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops() {
     std::lock_guard lock(registryMutex());
     std::vector<std::shared_ptr<RunLoop>> out;
-    for (auto& w : registry())
+    for (auto& w : loopRegistry())
         if (auto l = w.lock()) out.push_back(std::move(l));
     return out;
 }

@@ -12,7 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kErrorDomain = "NSCocoaErrorDomain";
 constexpr long kFileWriteUnknownError = 512;
 
 } // namespace
@@ -124,7 +123,7 @@ Status UserDefaults::synchronize() {
     fs::create_directories(file.parent_path(), ec);
     Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(persisted_)), 0600);
     if (!status)
-        return Error(kErrorDomain, kFileWriteUnknownError,
+        return Error(kCocoaErrorDomain, kFileWriteUnknownError,
                      "Could not write " + file.string() + ": " + status.error().description);
     if (status) dirty_ = false;
     return status;
@@ -133,5 +132,5 @@ Status UserDefaults::synchronize() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::UserDefaults::resetForTesting);
+[[maybe_unused]] const bool kUserDefaultsResetRegistered = platform::ResetRegistry::add(&platform::UserDefaults::resetForTesting);
 } // namespace

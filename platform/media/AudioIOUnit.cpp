@@ -168,5 +168,5 @@ std::int32_t AudioIOUnit::render(unsigned& flags, double sampleTime, std::uint32
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::AudioIOUnit::resetForTesting);
+[[maybe_unused]] const bool kAudioIOUnitResetRegistered = platform::ResetRegistry::add(&platform::AudioIOUnit::resetForTesting);
 } // namespace

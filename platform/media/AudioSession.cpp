@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kDomain = "AudioSessionErrorDomain";
+constexpr const char* kSessionDomain = "AudioSessionErrorDomain";
 } // namespace
 
 AudioSession& AudioSession::sharedInstance() {
@@ -28,7 +28,7 @@ Status AudioSession::setCategory(const std::string& category, const std::string&
         isKnown = isKnown || category == name;
     }
     if (!isKnown) {
-        return Error(kDomain, 1, "unknown audio session category " + category);
+        return Error(kSessionDomain, 1, "unknown audio session category " + category);
     }
     std::lock_guard lock(mutex_);
     if (state_.categoryFailure) {
@@ -58,7 +58,7 @@ unsigned AudioSession::categoryOptions() const {
 Status AudioSession::setActive(bool active) {
     std::lock_guard lock(mutex_);
     if (active && state_.interrupted) {
-        return Error(kDomain, 2, "the audio session is interrupted");
+        return Error(kSessionDomain, 2, "the audio session is interrupted");
     }
     std::optional<Error>& failure = active ? state_.activationFailure : state_.deactivationFailure;
     int& failures = active ? state_.activationFailures : state_.deactivationFailures;
@@ -136,7 +136,7 @@ Status AudioSession::setPreferredInput(const std::string& portType) {
             return {};
         }
     }
-    return Error(kDomain, 3, "no input " + portType);
+    return Error(kSessionDomain, 3, "no input " + portType);
 }
 
 std::string AudioSession::preferredInput() const {
@@ -157,7 +157,7 @@ Status AudioSession::setPreferredDataSource(const std::string& portType, const s
             }
         }
     }
-    return Error(kDomain, 4, "no data source " + dataSourceName + " on " + portType);
+    return Error(kSessionDomain, 4, "no data source " + dataSourceName + " on " + portType);
 }
 
 std::string AudioSession::preferredDataSource(const std::string& portType) const {
@@ -330,5 +330,5 @@ void AudioSession::simulateMediaServicesReset() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::AudioSession::resetForTesting);
+[[maybe_unused]] const bool kAudioSessionResetRegistered = platform::ResetRegistry::add(&platform::AudioSession::resetForTesting);
 } // namespace

@@ -167,5 +167,6 @@ bool SpeechSynthesizer::isSpeaking() const {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::SpeechSynthesizer::resetForTesting);
+[[maybe_unused]] const bool kSpeechSynthesizerResetRegistered =
+    platform::ResetRegistry::add(&platform::SpeechSynthesizer::resetForTesting);
 } // namespace

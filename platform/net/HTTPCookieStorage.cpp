@@ -168,5 +168,6 @@ void HTTPCookieStorage::removeAllCookies() { apply("ALL"); }
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::HTTPCookieStorage::resetForTesting);
+[[maybe_unused]] const bool kHTTPCookieStorageResetRegistered =
+    platform::ResetRegistry::add(&platform::HTTPCookieStorage::resetForTesting);
 } // namespace

@@ -313,5 +313,6 @@ void NetworkReachability::resetForTesting() { ReachabilityMonitor::shared().clea
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NetworkReachability::resetForTesting);
+[[maybe_unused]] const bool kNetworkReachabilityResetRegistered =
+    platform::ResetRegistry::add(&platform::NetworkReachability::resetForTesting);
 } // namespace

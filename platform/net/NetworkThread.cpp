@@ -322,5 +322,6 @@ void NetworkThread::run() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NetworkThread::resetForTesting);
+[[maybe_unused]] const bool kNetworkThreadResetRegistered =
+    platform::ResetRegistry::add(&platform::NetworkThread::resetForTesting);
 } // namespace

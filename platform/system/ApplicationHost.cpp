@@ -91,5 +91,6 @@ std::size_t ApplicationHost::runPendingMainLoopWork() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::ApplicationHost::resetForTesting);
+[[maybe_unused]] const bool kApplicationHostResetRegistered =
+    platform::ResetRegistry::add(&platform::ApplicationHost::resetForTesting);
 } // namespace

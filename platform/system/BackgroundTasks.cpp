@@ -76,5 +76,6 @@ void BackgroundTasks::resetForTesting() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::BackgroundTasks::resetForTesting);
+[[maybe_unused]] const bool kBackgroundTasksResetRegistered =
+    platform::ResetRegistry::add(&platform::BackgroundTasks::resetForTesting);
 } // namespace

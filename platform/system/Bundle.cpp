@@ -117,5 +117,5 @@ std::size_t Bundle::localizedStringLookupCount() const {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Bundle::resetForTesting);
+[[maybe_unused]] const bool kBundleResetRegistered = platform::ResetRegistry::add(&platform::Bundle::resetForTesting);
 } // namespace

@@ -31,5 +31,6 @@ void CrashReporter::resetForTesting() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::CrashReporter::resetForTesting);
+[[maybe_unused]] const bool kCrashReporterResetRegistered =
+    platform::ResetRegistry::add(&platform::CrashReporter::resetForTesting);
 } // namespace

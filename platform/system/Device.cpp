@@ -24,7 +24,7 @@ Device::Facts defaults() {
     return facts;
 }
 
-std::mutex mutex;
+std::mutex deviceMutex;
 Device::Facts& facts() {
     static Device::Facts current = defaults();
     return current;
@@ -32,14 +32,14 @@ Device::Facts& facts() {
 
 template <typename F>
 void update(F change) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(deviceMutex);
     change(facts());
 }
 
 } // namespace
 
 Device::Facts Device::current() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(deviceMutex);
     return facts();
 }
 
@@ -84,5 +84,5 @@ void Device::resetForTesting() {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Device::resetForTesting);
+[[maybe_unused]] const bool kDeviceResetRegistered = platform::ResetRegistry::add(&platform::Device::resetForTesting);
 } // namespace

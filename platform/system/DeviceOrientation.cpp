@@ -13,7 +13,7 @@ struct State {
     int generating = 0;
 };
 
-std::mutex mutex;
+std::mutex orientationMutex;
 State& state() {
     static State current;
     return current;
@@ -22,29 +22,29 @@ State& state() {
 } // namespace
 
 DeviceOrientation OrientationSensor::orientation() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(orientationMutex);
     return state().orientation;
 }
 
 void OrientationSensor::beginGeneratingDeviceOrientationNotifications() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(orientationMutex);
     ++state().generating;
 }
 
 void OrientationSensor::endGeneratingDeviceOrientationNotifications() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(orientationMutex);
     if (state().generating > 0) --state().generating;
 }
 
 bool OrientationSensor::isGeneratingDeviceOrientationNotifications() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(orientationMutex);
     return state().generating > 0;
 }
 
 void OrientationSensor::setOrientation(DeviceOrientation orientation) {
     bool post = false;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(orientationMutex);
         post = state().orientation != orientation && state().generating > 0;
         state().orientation = orientation;
     }
@@ -52,12 +52,13 @@ void OrientationSensor::setOrientation(DeviceOrientation orientation) {
 }
 
 void OrientationSensor::resetForTesting() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(orientationMutex);
     state() = State{};
 }
 
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::OrientationSensor::resetForTesting);
+[[maybe_unused]] const bool kDeviceOrientationResetRegistered =
+    platform::ResetRegistry::add(&platform::OrientationSensor::resetForTesting);
 } // namespace

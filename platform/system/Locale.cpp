@@ -25,7 +25,7 @@ std::string processDefault() {
     return canonical(lang);
 }
 
-std::mutex mutex;
+std::mutex localeMutex;
 std::string& currentIdentifier() {
     static std::string identifier = processDefault();
     return identifier;
@@ -40,25 +40,25 @@ std::string Locale::languageCode() const { return icu::Locale(identifier_.c_str(
 std::string Locale::countryCode() const { return icu::Locale(identifier_.c_str()).getCountry(); }
 
 Locale Locale::current() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(localeMutex);
     return Locale(currentIdentifier());
 }
 
 void Locale::setCurrent(const std::string& identifier) {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(localeMutex);
         currentIdentifier() = canonical(identifier);
     }
     NotificationCenter::defaultCenter().post(NSCurrentLocaleDidChangeNotification);
 }
 
 void Locale::resetForTesting() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(localeMutex);
     currentIdentifier() = processDefault();
 }
 
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Locale::resetForTesting);
+[[maybe_unused]] const bool kLocaleResetRegistered = platform::ResetRegistry::add(&platform::Locale::resetForTesting);
 } // namespace

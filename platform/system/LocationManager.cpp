@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-struct State {
+struct LocationState {
     std::mutex mutex;
     bool configured = false;
     std::optional<Location> fixed;
@@ -25,7 +25,7 @@ struct State {
     int requests = 0;
 };
 
-std::shared_ptr<State> state() { return SharedInstance<State>::get(); }
+std::shared_ptr<LocationState> locationState() { return SharedInstance<LocationState>::get(); }
 
 // "latitude,longitude[,accuracy]"
 std::optional<Location> locationFromEnvironment() {
@@ -42,7 +42,7 @@ std::optional<Location> locationFromEnvironment() {
 }
 
 // The environment is read on first use, after a reset again.
-void configureLocked(State& s) {
+void configureLocked(LocationState& s) {
     if (s.configured) return;
     s.configured = true;
     s.fixed = locationFromEnvironment();
@@ -53,7 +53,7 @@ void configureLocked(State& s) {
 } // namespace
 
 LocationAuthorizationStatus LocationManager::authorizationStatus() {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     return s->status;
 }
@@ -61,8 +61,8 @@ LocationAuthorizationStatus LocationManager::authorizationStatus() {
 void LocationManager::requestWhenInUseAuthorization() {
     LocationAuthorizationStatus status;
     {
-        auto held = state();
-        State& s = *held;
+        auto held = locationState();
+        LocationState& s = *held;
         std::lock_guard lock(s.mutex);
         configureLocked(s);
         if (s.status != LocationAuthorizationStatus::NotDetermined) return;
@@ -84,8 +84,8 @@ void LocationManager::requestLocation() {
     std::optional<LocationErrorCode> failure;
     bool stamp = true;
     {
-        auto held = state();
-        State& s = *held;
+        auto held = locationState();
+        LocationState& s = *held;
         std::lock_guard lock(s.mutex);
         configureLocked(s);
         ++s.requests;
@@ -117,7 +117,7 @@ void LocationManager::requestLocation() {
 }
 
 void LocationManager::setFixedLocation(std::optional<Location> location, bool stampWhenDelivered) {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     s->configured = true;
     s->fixed = location;
@@ -125,35 +125,35 @@ void LocationManager::setFixedLocation(std::optional<Location> location, bool st
 }
 
 void LocationManager::setFailure(std::optional<LocationErrorCode> error) {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     s->failure = error;
 }
 
 void LocationManager::setAuthorizationStatus(LocationAuthorizationStatus status) {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     s->status = status;
 }
 
 void LocationManager::setPromptAnswer(std::optional<LocationAuthorizationStatus> answer) {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     s->promptAnswer = answer;
 }
 
 int LocationManager::promptCount() {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     return s->prompts;
 }
 
 int LocationManager::locationRequestCount() {
-    auto s = state();
+    auto s = locationState();
     std::lock_guard lock(s->mutex);
     return s->requests;
 }
 
-void LocationManager::resetForTesting() { SharedInstance<State>::reset(); }
+void LocationManager::resetForTesting() { SharedInstance<LocationState>::reset(); }
 
 } // namespace platform

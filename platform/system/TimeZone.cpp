@@ -20,7 +20,7 @@ std::string hostZone() {
     return out.empty() ? "GMT" : out;
 }
 
-std::mutex mutex;
+std::mutex timeZoneMutex;
 std::string& localIdentifier() {
     static std::string identifier = hostZone();
     return identifier;
@@ -39,25 +39,25 @@ int TimeZone::secondsFromGMT(Date at) const {
 }
 
 TimeZone TimeZone::local() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(timeZoneMutex);
     return TimeZone(localIdentifier());
 }
 
 void TimeZone::setLocal(const std::string& identifier) {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(timeZoneMutex);
         localIdentifier() = identifier;
     }
     NotificationCenter::defaultCenter().post(NSSystemTimeZoneDidChangeNotification);
 }
 
 void TimeZone::resetForTesting() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(timeZoneMutex);
     localIdentifier() = hostZone();
 }
 
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::TimeZone::resetForTesting);
+[[maybe_unused]] const bool kTimeZoneResetRegistered = platform::ResetRegistry::add(&platform::TimeZone::resetForTesting);
 } // namespace

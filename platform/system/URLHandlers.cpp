@@ -50,7 +50,7 @@ std::optional<std::string> schemeOf(std::string_view text) {
     return lowered(text.substr(0, colon));
 }
 
-[[maybe_unused]] const bool registered = ResetRegistry::add(&URLHandlers::resetForTesting);
+[[maybe_unused]] const bool kURLHandlersResetRegistered = ResetRegistry::add(&URLHandlers::resetForTesting);
 
 } // namespace
 

@@ -16,7 +16,7 @@ struct OnScreen {
 
 std::vector<std::shared_ptr<AlertView>>& onScreen() { return SharedInstance<OnScreen>::get()->alerts; }
 
-[[maybe_unused]] const bool registered = ResetRegistry::add(&AlertView::resetForTesting);
+[[maybe_unused]] const bool kAlertViewResetRegistered = ResetRegistry::add(&AlertView::resetForTesting);
 
 } // namespace
 

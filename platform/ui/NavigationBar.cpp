@@ -90,5 +90,6 @@ std::string NavigationBar::dumpState() const {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::NavigationBar::resetForTesting);
+[[maybe_unused]] const bool kNavigationBarResetRegistered =
+    platform::ResetRegistry::add(&platform::NavigationBar::resetForTesting);
 } // namespace

@@ -94,5 +94,5 @@ ViewPtr Window::tap(Point location) {
 } // namespace platform
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add(&platform::Window::resetForTesting);
+[[maybe_unused]] const bool kWindowResetRegistered = platform::ResetRegistry::add(&platform::Window::resetForTesting);
 } // namespace

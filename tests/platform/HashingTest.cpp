@@ -1,5 +1,6 @@
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/UUID.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using platform::Data;
 using platform::Hashing;
 
 namespace {
-Data bytes(std::string_view s) { return Data(s.begin(), s.end()); }
+using testsupport::bytes;
 } // namespace
 
 TEST(Hashing, DigestsMatchKnownVectors) {

@@ -1,4 +1,5 @@
 #include "platform/foundation/JSONSerialization.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
 platform::Data fixture(const std::string& name) {

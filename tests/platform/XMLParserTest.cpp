@@ -1,4 +1,5 @@
 #include "platform/foundation/XMLParser.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using platform::XMLParserDelegate;
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // Writes every event as one line; adjacent text pieces are joined so that the trace does not
 // depend on how libxml2 splits character data.

@@ -7,12 +7,6 @@
 namespace service {
 
 namespace {
-constexpr const char* kXml = "text/xml; charset=utf-8";
-
-std::span<const std::uint8_t> asBytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 // Page names reach the file system: plain names only.
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -32,7 +26,7 @@ void PageHandler::handle(ServiceExchange& exchange) {
     if (request.parameter("method") == "getVideos") {
         if (!request.parameter("track_id") && !request.parameter("artist_id")) {
             const std::string body = errorDocument("getVideos needs a track_id or an artist_id");
-            exchange.respond(400, kXml, asBytes(body));
+            exchange.respond(400, kXmlContentType, asBytes(body));
             return;
         }
         fileName = "pages/videos.xml";
@@ -40,7 +34,7 @@ void PageHandler::handle(ServiceExchange& exchange) {
         const std::string page = request.parameter("page").value_or("");
         if (!isPlainName(page)) {
             const std::string body = errorDocument("getPage needs a page name");
-            exchange.respond(400, kXml, asBytes(body));
+            exchange.respond(400, kXmlContentType, asBytes(body));
             return;
         }
         fileName = "pages/" + page + ".xml";
@@ -48,10 +42,10 @@ void PageHandler::handle(ServiceExchange& exchange) {
     auto document = fixtures_.file(fileName);
     if (!document) {
         const std::string body = errorDocument("No such page");
-        exchange.respond(404, kXml, asBytes(body));
+        exchange.respond(404, kXmlContentType, asBytes(body));
         return;
     }
-    exchange.respond(200, kXml, asBytes(*document));
+    exchange.respond(200, kXmlContentType, asBytes(*document));
 }
 
 } // namespace service

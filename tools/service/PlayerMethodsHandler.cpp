@@ -12,13 +12,8 @@ namespace service {
 
 namespace {
 
-constexpr const char* kXml = "text/xml; charset=utf-8";
 // Partner-ID lookups are small; anything bigger is not a lookup.
 constexpr std::size_t kMaxLookupBody = 1 << 20;
-
-std::span<const std::uint8_t> asBytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
@@ -107,7 +102,7 @@ std::string PlayerMethodsHandler::partnerTracksReply(const std::string& requestB
 void PlayerMethodsHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
     if (request.parameter("method") == "setPreferredMusicSource") {
-        exchange.respond(200, kXml, asBytes(preferredMusicSourceReply(request.parameter("interface").value_or(""))));
+        exchange.respond(200, kXmlContentType, asBytes(preferredMusicSourceReply(request.parameter("interface").value_or(""))));
         return;
     }
     std::string body;
@@ -119,16 +114,16 @@ void PlayerMethodsHandler::handle(ServiceExchange& exchange) {
     });
     if (!read) {
         const std::string error = errorDocument(read.error().localizedDescription());
-        exchange.respond(413, kXml, asBytes(error));
+        exchange.respond(413, kXmlContentType, asBytes(error));
         return;
     }
     auto fixture = fixtures_.file("partner-tracks.xml");
     if (!fixture) {
         const std::string error = errorDocument(fixture.error().localizedDescription());
-        exchange.respond(500, kXml, asBytes(error));
+        exchange.respond(500, kXmlContentType, asBytes(error));
         return;
     }
-    exchange.respond(200, kXml, asBytes(partnerTracksReply(body, *fixture)));
+    exchange.respond(200, kXmlContentType, asBytes(partnerTracksReply(body, *fixture)));
 }
 
 } // namespace service

@@ -12,12 +12,7 @@
 namespace service {
 
 namespace {
-constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr std::size_t kAnswerPiece = 1024;
-
-std::span<const std::uint8_t> asBytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 } // namespace
 
 RecognitionHandler::RecognitionHandler(ResultFixtures fixtures, RecognitionOptions options)
@@ -53,7 +48,7 @@ void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOpti
     auto document = fixtures_.recognitionAnswer(options.answer);
     if (!document) {
         const std::string body = errorDocument(document.error().localizedDescription());
-        exchange.respond(500, kXml, asBytes(body));
+        exchange.respond(500, kXmlContentType, asBytes(body));
         return;
     }
     streamwire::HeaderList extra;
@@ -63,7 +58,7 @@ void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOpti
         extra.add("Content-Encoding", "gzip");
         upload.answerGzipped = true;
     }
-    exchange.beginChunked(200, kXml, extra);
+    exchange.beginChunked(200, kXmlContentType, extra);
     for (std::size_t at = 0; at < body.size(); at += kAnswerPiece)
         exchange.writeChunk(std::span(body).subspan(at, std::min(kAnswerPiece, body.size() - at)));
     exchange.endChunked();
@@ -102,7 +97,7 @@ void RecognitionHandler::handle(ServiceExchange& exchange) {
         if (!exchange.answered()) {
             const bool tooLarge = status.error().code == static_cast<long>(ServiceErrorCode::RequestTooLarge);
             const std::string body = errorDocument(upload.error);
-            exchange.respond(tooLarge ? 413 : 400, kXml, asBytes(body));
+            exchange.respond(tooLarge ? 413 : 400, kXmlContentType, asBytes(body));
         }
     } else {
         upload.valid = true;

@@ -4,14 +4,6 @@
 
 namespace service {
 
-namespace {
-constexpr const char* kXml = "text/xml; charset=utf-8";
-
-std::span<const std::uint8_t> asBytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-} // namespace
-
 bool SessionDocumentHandler::handles(const ServiceRequest& request) const {
     return request.method == "GET" && (request.path == "/v2/" || request.path == "/v2") &&
            request.parameter("method") == "checkForUpdate";
@@ -22,10 +14,10 @@ void SessionDocumentHandler::handle(ServiceExchange& exchange) {
     auto document = fixtures_.file("session-document.xml");
     if (!document) {
         const std::string body = errorDocument(document.error().localizedDescription());
-        exchange.respond(500, kXml, asBytes(body));
+        exchange.respond(500, kXmlContentType, asBytes(body));
         return;
     }
-    exchange.respond(200, kXml, asBytes(*document));
+    exchange.respond(200, kXmlContentType, asBytes(*document));
 }
 
 } // namespace service

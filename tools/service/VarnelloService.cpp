@@ -19,7 +19,6 @@
 namespace service {
 
 namespace {
-constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
 constexpr auto kDrainTime = std::chrono::seconds(1);
 // Out of descriptors or memory: waiting a moment beats retrying at full speed.
@@ -248,7 +247,7 @@ void VarnelloService::finish(int fd) {
 void VarnelloService::refuse(int fd, int status, const std::string& why) {
     ServiceExchange exchange(fd, ServiceRequest{}, {}, 0);
     const std::string body = errorDocument(why);
-    exchange.respond(status, kXml, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    exchange.respond(status, kXmlContentType, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }
 
 } // namespace service

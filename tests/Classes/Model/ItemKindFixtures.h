@@ -8,6 +8,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/XMLParser.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace itemfixtures {
 
-inline platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // Hands each element named `element` to `make`; records what else the outer delegate sees.
 template <typename T>

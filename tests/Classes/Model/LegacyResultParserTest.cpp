@@ -8,6 +8,7 @@
 #include "Classes/map/PeravoMapMarker.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 platform::Data readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,16 +1,17 @@
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // Parses the document, handing the "aligned_lyrics" element to the lyrics; records the elements
 // the outer delegate still sees.
-class Outer : public platform::XMLParserDelegate {
+class LyricsOuter : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
@@ -23,8 +24,8 @@ public:
     std::vector<std::string> seen;
 };
 
-std::shared_ptr<Outer> parse(std::string_view xml) {
-    auto outer = std::make_shared<Outer>();
+std::shared_ptr<LyricsOuter> parseLyrics(std::string_view xml) {
+    auto outer = std::make_shared<LyricsOuter>();
     platform::XMLParser parser(bytes(xml));
     parser.setDelegate(outer);
     EXPECT_TRUE(parser.parse());
@@ -34,7 +35,7 @@ std::shared_ptr<Outer> parse(std::string_view xml) {
 } // namespace
 
 TEST(PeravoAlignedLyrics, LinesPairWithTheirStartTimes) {
-    auto outer = parse(R"(<r><aligned_lyrics ref="tok" offset="0" duration="201.5" perturbations="0.1,0.25,-0.3,x">
+    auto outer = parseLyrics(R"(<r><aligned_lyrics ref="tok" offset="0" duration="201.5" perturbations="0.1,0.25,-0.3,x">
         <lyric text="A" start="12.5"/><lyric text="B"/><lyric start="20"/><lyric text="" start="oops"/>
         </aligned_lyrics><lyric text="outside"/></r>)");
     auto lyrics = outer->lyrics;
@@ -53,7 +54,7 @@ TEST(PeravoAlignedLyrics, LinesPairWithTheirStartTimes) {
     EXPECT_TRUE(lyrics->audioSegmentStartTimes()->empty());
     EXPECT_EQ(outer->seen, (std::vector<std::string>{"r", "lyric"}));
 
-    auto bare = parse(R"(<aligned_lyrics/>)")->lyrics;
+    auto bare = parseLyrics(R"(<aligned_lyrics/>)")->lyrics;
     EXPECT_FALSE(bare->offset());
     EXPECT_EQ(bare->duration(), 0.0f);
     EXPECT_FALSE(bare->audioSegmentPerturbations());
@@ -61,7 +62,7 @@ TEST(PeravoAlignedLyrics, LinesPairWithTheirStartTimes) {
 }
 
 TEST(PeravoAlignedLyrics, ArchiveKeepsLinesTimesAndAlignmentOnly) {
-    auto lyrics = parse(R"(<aligned_lyrics ref="t" offset="3" duration="9" perturbations="1">
+    auto lyrics = parseLyrics(R"(<aligned_lyrics ref="t" offset="3" duration="9" perturbations="1">
         <lyric text="A" start="12.5"/><lyric text="B"/></aligned_lyrics>)")
                       ->lyrics;
     lyrics->setAlignmentStartTime(100.25);

@@ -8,15 +8,16 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // Hands each "artist" element to an artist; records what the outer delegate still sees.
-class Outer : public platform::XMLParserDelegate {
+class ArtistOuter : public platform::XMLParserDelegate {
 public:
     void parserDidStartElement(platform::XMLParser& parser, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>&, const platform::Dictionary& attributes) override {
@@ -29,8 +30,8 @@ public:
     std::vector<std::string> seen;
 };
 
-std::shared_ptr<Outer> parse(std::string_view xml) {
-    auto outer = std::make_shared<Outer>();
+std::shared_ptr<ArtistOuter> parseArtist(std::string_view xml) {
+    auto outer = std::make_shared<ArtistOuter>();
     platform::XMLParser parser(bytes(xml));
     parser.setDelegate(outer);
     EXPECT_TRUE(parser.parse());
@@ -50,7 +51,7 @@ std::shared_ptr<PeravoArtist> roundTrip(const PeravoArtist& artist) {
 } // namespace
 
 TEST(PeravoArtist, LegacyElementWithChildren) {
-    auto outer = parse(R"(<r><artist artist_id=" 7 " artist_name=" Nova " artist_type="G" artist_primary_image="A"
+    auto outer = parseArtist(R"(<r><artist artist_id=" 7 " artist_name=" Nova " artist_type="G" artist_primary_image="A"
         birth_date="1946-12-05" birth_place=" P " album_count="12" popularity_score="-1" has_facebook_social="yes">
           <image url="B"/><image url=" A "/><image url="  "/><style name="early"/><styles/><style name=" rock "/>
           <external_link section="1" url="http://x/"><title/></external_link><toolbar_player_option title="p"/>
@@ -99,8 +100,8 @@ TEST(PeravoArtist, GroupTypeAndSummaryLines) {
     auto placeOnly = PeravoArtist::initWithAttributes({{"birth_place", "P"}, {"death_date", ""}}, std::nullopt, nullptr);
     EXPECT_EQ(placeOnly->startInfo(), "P");
     EXPECT_TRUE(placeOnly->isAlive());
-    EXPECT_FALSE(parse("<artist/>")->artists[0]->artistImages());
-    auto tagged = parse("<artist><tag text='x'/></artist>")->artists[0];
+    EXPECT_FALSE(parseArtist("<artist/>")->artists[0]->artistImages());
+    auto tagged = parseArtist("<artist><tag text='x'/></artist>")->artists[0];
     ASSERT_TRUE(tagged->artistImages());
     EXPECT_TRUE(tagged->artistImages()->empty());
     EXPECT_TRUE(tagged->tag());
@@ -126,7 +127,7 @@ TEST(PeravoArtist, AgeCountsWholeYearsAndIsKept) {
 }
 
 TEST(PeravoArtist, ArchiveRoundTripLeavesSocialDataOut) {
-    auto artist = parse(R"(<artist artist_id="7" artist_name="N" birth_date="1950-06-15" death_date="2009-06-25"
+    auto artist = parseArtist(R"(<artist artist_id="7" artist_name="N" birth_date="1950-06-15" death_date="2009-06-25"
         biography_short="mini" social_text="hi" fans_count="3" purchase_url="s" has_twitter_social="1">
         <image url="I"/><styles/><style name="jazz"/><external_link section="2" url="http://x/"/>
         <artistSocialChannels/><artistSocialChannel type="facebook"/><tag text="t"/></artist>)")
@@ -159,7 +160,7 @@ TEST(PeravoArtist, ArchiveRoundTripLeavesSocialDataOut) {
 }
 
 TEST(PeravoArtist, MergeTakesTheOthersFieldsExceptAbsentStoreLinkAndTag) {
-    auto artist = parse(R"(<artist artist_id="1" artist_name="Old" biography="bio" purchase_url="store" popularity_score="5"
+    auto artist = parseArtist(R"(<artist artist_id="1" artist_name="Old" biography="bio" purchase_url="store" popularity_score="5"
         biography_short="mini"><tag text="t"/></artist>)")
                       ->artists[0];
     auto other = PeravoArtist::initWithAttributes({{"artist_id", "2"}, {"artist_name", "New"}, {"popularity_score", "9"}},

@@ -3,12 +3,13 @@
 #include "Classes/Model/PeravoSocial.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 std::shared_ptr<PeravoChart> parseChart(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {

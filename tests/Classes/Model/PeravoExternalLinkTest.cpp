@@ -9,12 +9,13 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/URLHandlers.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 std::shared_ptr<PeravoExternalLink> roundTrip(const std::shared_ptr<PeravoExternalLink>& link) {
     auto data = platform::KeyedArchiver::archivedData(platform::ArchiveNode(link));

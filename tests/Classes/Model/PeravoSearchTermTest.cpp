@@ -5,12 +5,13 @@
 #include "Classes/Model/VQDPeravoData.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // A text-search answer whose artists sub-list shows the given names as its top results.
 std::shared_ptr<PeravoItemList> answer(const std::vector<std::string>& names, std::optional<std::string> baseUrl) {

@@ -4,12 +4,13 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/system/DateFormatter.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 std::shared_ptr<PeravoVideo> parseVideo(std::string_view xml) {
     struct Delegate : platform::XMLParserDelegate {

@@ -4,11 +4,12 @@
 #include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 constexpr std::uint64_t kNotSet = 9223372036854775807ULL;
 } // namespace
 

@@ -4,7 +4,7 @@ using testsupport::NotificationRecorder;
 
 namespace {
 
-const std::string kIndexChanged = kVQDNowPlayingIndexChangedNotification;
+const std::string kQueueIndexChanged = kVQDNowPlayingIndexChangedNotification;
 const std::string kLoaded = kVQDPlayerPlaylistLoadedNotification;
 
 struct EndCase {
@@ -30,7 +30,7 @@ TEST_P(EndOfItemTest, AdvancesByLoopModePositionAndFailure) {
     coordinator->setLoopMode(c.mode);
     auto player = fakes.player(VQDPlayerServiceTypePreview);
     player->calls.clear();
-    NotificationRecorder recorder({kIndexChanged});
+    NotificationRecorder recorder({kQueueIndexChanged});
 
     player->reportEnd(c.failed);
     env.drain();
@@ -117,7 +117,7 @@ TEST_F(PlayerCoordinatorTest, AShuffledLoadWithStartStopsThePlayingItemFirstAndA
     player->holdCompletions = true;
     auto next = items(4);
     scriptDraws({2, 0, 1, 0});
-    NotificationRecorder recorder({kIndexChanged, kLoaded});
+    NotificationRecorder recorder({kQueueIndexChanged, kLoaded});
     int completed = 0;
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(next, "New"), true, true, [&] { ++completed; });
     env.drain();
@@ -131,7 +131,7 @@ TEST_F(PlayerCoordinatorTest, AShuffledLoadWithStartStopsThePlayingItemFirstAndA
     EXPECT_EQ(coordinator->loopMode(), VQDPlayerCoordinator::LoopModeOff);
     ASSERT_GE(recorder.entries.size(), 2u);
     EXPECT_EQ(recorder.names().front(), kLoaded);
-    EXPECT_EQ(recorder.count(kIndexChanged), 1u);
+    EXPECT_EQ(recorder.count(kQueueIndexChanged), 1u);
     EXPECT_EQ(completed, 1);
     // Drawn from [a b c d]: 2 -> c, 0 -> a, 1 -> d, 0 -> b.
     EXPECT_EQ(*coordinator->queue(), (std::vector{next[2], next[0], next[3], next[1]}));
@@ -155,7 +155,7 @@ TEST_F(PlayerCoordinatorTest, ReshuffleMovesThePlayingItemByIdentityToTheFrontAn
     auto player = fakes.player(VQDPlayerServiceTypePreview);
     player->calls.clear();
     scriptDraws({1, 0, 0, 0, 0}); // the twin comes first in the draw
-    NotificationRecorder recorder({kIndexChanged, kLoaded});
+    NotificationRecorder recorder({kQueueIndexChanged, kLoaded});
 
     coordinator->shuffleCurrentQueue();
 
@@ -165,7 +165,7 @@ TEST_F(PlayerCoordinatorTest, ReshuffleMovesThePlayingItemByIdentityToTheFrontAn
     EXPECT_EQ(shuffled.size(), 5u);
     EXPECT_EQ(coordinator->nowPlayingIndex(), 0);
     EXPECT_TRUE(player->calls.empty());
-    ASSERT_EQ(recorder.names(), (std::vector<std::string>{kLoaded, kIndexChanged}));
+    ASSERT_EQ(recorder.names(), (std::vector<std::string>{kLoaded, kQueueIndexChanged}));
     EXPECT_EQ(recorder.entries[1].object, nullptr);
     EXPECT_FALSE(recorder.entries[1].userInfo.at(kVQDActivePlayerWillChangeUserInfo).boolValue());
     EXPECT_EQ(recorder.entries[1].userInfo.at(kVQDPreviousActivePlayerUserInfo).integerValue(), VQDPlayerServiceTypePreview);
@@ -185,7 +185,7 @@ TEST_F(PlayerCoordinatorTest, LoopModeReadsACorruptStoredValueAsOffAndPostsOnlyO
 TEST_F(PlayerCoordinatorTest, StopClearsTheIndexAndKeepsQueueAndPlayer) {
     load(items(2));
     ASSERT_EQ(play(1), std::vector<bool>{true});
-    NotificationRecorder recorder({kIndexChanged});
+    NotificationRecorder recorder({kQueueIndexChanged});
     int stopped = 0;
     coordinator->stopWithCompletionBlock([&] { ++stopped; });
     env.drain();

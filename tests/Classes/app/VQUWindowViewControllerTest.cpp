@@ -39,7 +39,7 @@ public:
     int setDowns = 0;
 };
 
-ViewControllerPtr titled(const std::string& title, ViewControllerPtr controller = std::make_shared<ViewController>()) {
+ViewControllerPtr titledController(const std::string& title, ViewControllerPtr controller = std::make_shared<ViewController>()) {
     controller->setTitle(title);
     return controller;
 }
@@ -50,7 +50,7 @@ class WindowControllerTest : public AppShellTest {
 protected:
     WindowControllerTest() {
         window_ = std::make_shared<platform::Window>(Rect(0, 0, 320, 480));
-        navigation_ = PeravoNavigationController::initWithRootViewController(titled("home"));
+        navigation_ = PeravoNavigationController::initWithRootViewController(titledController("home"));
         controller_ = VQUWindowViewController::initWithRootViewController(navigation_);
         window_->setRootViewController(controller_);
         window_->makeKeyAndVisible();
@@ -69,8 +69,8 @@ protected:
 };
 
 TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
-    auto first = titled("first");
-    auto consent = titled("consent", std::make_shared<StrictConsentAlert>());
+    auto first = titledController("first");
+    auto consent = titledController("consent", std::make_shared<StrictConsentAlert>());
     controller_->presentAlertViewController(first, Size{301, 341}, delegate_, false, record("shown first"), 0);
     controller_->presentAlertViewController(consent, Size{288, 340}, delegate_, false, record("shown consent"), 0);
 
@@ -85,7 +85,7 @@ TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
     EXPECT_FALSE(controller_->isAlertViewControllerTypePresent<CountingPage>());
 
     // An alert it does not hold is ignored, completion and all.
-    controller_->dismissAlertViewController(titled("stranger"), false, record("stranger"));
+    controller_->dismissAlertViewController(titledController("stranger"), false, record("stranger"));
     // The completion runs before the delegate hears, then the next alert shows.
     controller_->dismissAlertViewController(first, false, record("completion first"));
     EXPECT_EQ(calls_, (std::vector<std::string>{"shown first", "completion first", "dismissed first", "shown consent"}));
@@ -101,7 +101,7 @@ TEST_F(WindowControllerTest, AlertsShowOneAtATimeCentredInWholePoints) {
 }
 
 TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
-    auto kept = titled("kept");
+    auto kept = titledController("kept");
     controller_->presentAlertViewController(kept, Size{200, 100}, delegate_, false, nullptr,
                                             VQUWindowViewController::CancellationPolicyNone);
     controller_->handleTapOutsideAlert();
@@ -109,7 +109,7 @@ TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
     controller_->dismissAlertViewController(kept, false, nullptr);
     calls_.clear();
 
-    auto tapped = titled("tapped");
+    auto tapped = titledController("tapped");
     controller_->presentAlertViewController(tapped, Size{200, 100}, delegate_, false, nullptr,
                                             VQUWindowViewController::CancellationPolicyTapOutside);
     controller_->handleTapOutsideAlert();
@@ -122,8 +122,8 @@ TEST_F(WindowControllerTest, ATapOutsideDismissesOnlyUnderTheTapOutsidePolicy) {
 }
 
 TEST_F(WindowControllerTest, OverlaysStackAndTheSessionTimeOutRemovesThem) {
-    auto tutorial = titled("tutorial");
-    auto tips = titled("tips");
+    auto tutorial = titledController("tutorial");
+    auto tips = titledController("tips");
     controller_->presentOverlay(tutorial, false, "tutorial_shown", record("tutorial shown"));
     controller_->presentOverlay(tips, true, std::nullopt, record("tips shown"));
     EXPECT_EQ(controller_->topOverlay(), tips);
@@ -132,7 +132,7 @@ TEST_F(WindowControllerTest, OverlaysStackAndTheSessionTimeOutRemovesThem) {
     env_.advance(VQUWindowViewController::kAnimationDuration);
     EXPECT_EQ(calls_, (std::vector<std::string>{"tutorial shown", "tips shown"}));
 
-    controller_->dismissOverlay(titled("never shown"), false, record("never"));
+    controller_->dismissOverlay(titledController("never shown"), false, record("never"));
     controller_->dismissOverlay(tips, false, record("tips gone"));
     EXPECT_EQ(calls_.back(), "tips gone");
     EXPECT_EQ(controller_->topOverlay(), tutorial);

@@ -12,7 +12,7 @@ using namespace fakecards;
 
 namespace {
 
-using Row = VQUCardTableViewInternalCardRow;
+using TableRow = VQUCardTableViewInternalCardRow;
 
 std::vector<unsigned long> positions(const VQUCardTableViewInternalCard& card) {
     std::vector<unsigned long> result;
@@ -60,7 +60,7 @@ TEST(CardTableViewTest, CardsFlattenIntoTableRowsAndMapBothWays) {
         EXPECT_EQ(model->globalTableRowIndexFromLocalCardRowIndex(c.insertion.row, c.insertion.section), c.insertedAt);
         if (c.sponsor) {
             auto sponsor = model->cardRowFromGlobalTableRowIndex(model->numberOfRows() - 1);
-            EXPECT_EQ(sponsor->cardRowType, Row::Sponsor);
+            EXPECT_EQ(sponsor->cardRowType, TableRow::Sponsor);
             EXPECT_EQ(model->globalTableRowIndexFromCardRow(*sponsor), model->numberOfRows() - 1);
             EXPECT_FALSE(s.view->cardRowFromCardContentIndexPath({long(c.rows.size()), 0}, id))
                 << "the sponsor row is not a card section";

@@ -15,6 +15,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 platform::Data fixture(const std::string& name) {
     return platform::FileManager::contentsOfFile(std::filesystem::path(VARNELLO_SOURCE_DIR) / "resources/service/pages" / name)

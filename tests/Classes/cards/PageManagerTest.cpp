@@ -3,12 +3,13 @@
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ViewController.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 platform::Dictionary params(std::initializer_list<std::pair<const char*, platform::Value>> pairs) {
     platform::Dictionary d;

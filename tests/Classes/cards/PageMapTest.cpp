@@ -9,6 +9,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using platform::FileManager;
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 std::string fileText(const fs::path& path) {
     auto data = FileManager::contentsOfFile(path);

@@ -7,12 +7,13 @@
 #include "Classes/cards/VQFTag.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 // Stands for the reader that meets an element first and lets a record read the subtree.
 class Owner : public platform::XMLParserDelegate {

@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Outcome {
+struct ReportOutcome {
     int code;
     std::string out;
     std::string err;
 };
 
-Outcome report(VQFPageReport::Options options) {
+ReportOutcome report(VQFPageReport::Options options) {
     std::ostringstream out, err;
     int code = VQFPageReport::run(options, out, err);
     return {code, out.str(), err.str()};
@@ -36,7 +36,7 @@ TEST_F(PageReportTest, FetchedHomePageShowsTheServiceFixturesCards) {
     platform::UserDefaults::standardUserDefaults().setObject(
         platform::Value("http://127.0.0.1:" + std::to_string(*port) + "/v2/"), VQFPageReport::kSecureAPIBaseURLDefaultsKey);
 
-    Outcome run = report({"home", {"lang=fr"}, true});
+    ReportOutcome run = report({"home", {"lang=fr"}, true});
     EXPECT_EQ(run.code, VQFPageReport::Success) << run.err;
     EXPECT_NE(run.out.find("Fetch query: \"method=getPage&page=home&lang=fr\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Cards: 4"), std::string::npos) << run.out;
@@ -50,7 +50,7 @@ TEST_F(PageReportTest, FetchedHomePageShowsTheServiceFixturesCards) {
 }
 
 TEST_F(PageReportTest, TemplatesUnknownPagesAndFailuresGiveTheirExitCodes) {
-    Outcome shown = report({"home", {}, false});
+    ReportOutcome shown = report({"home", {}, false});
     EXPECT_EQ(shown.code, VQFPageReport::Success) << shown.err;
     EXPECT_NE(shown.out.find("1. text_card (1) name \"welcome\""), std::string::npos) << shown.out;
 

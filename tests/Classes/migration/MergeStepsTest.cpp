@@ -22,7 +22,7 @@ struct Controller : PRVModelMigrationStepControllerProtocol {
     }
 };
 
-std::shared_ptr<PRVHistoryItem> bookmark(const std::string& uuid, const std::string& itemId, const std::string& device) {
+std::shared_ptr<PRVHistoryItem> mergeBookmark(const std::string& uuid, const std::string& itemId, const std::string& device) {
     auto metadata = PRVBookmarkItemMetadata::make();
     metadata->UUID = uuid;
     metadata->itemId = itemId;
@@ -46,7 +46,7 @@ protected:
         list->setInsertRule(PRVHistoryItems::kInsertFirst);
         for (auto& item : items) list->addItem(item);
         if (deletedID) {
-            auto gone = bookmark(deletedID, std::string("gone-") + deletedID, "x");
+            auto gone = mergeBookmark(deletedID, std::string("gone-") + deletedID, "x");
             list->addItem(gone);
             list->deleteItem(gone);
         }
@@ -89,7 +89,7 @@ TEST_F(MergeStepsTest, OneCopyIsCulledOfDeletedItems) {
     for (const char* copy : copies) {
         fs::remove_all(folder());
         fs::create_directories(folder());
-        writePackage(copy, {bookmark("1", "A", "here"), bookmark("2", "B", "here")});
+        writePackage(copy, {mergeBookmark("1", "A", "here"), mergeBookmark("2", "B", "here")});
         VQDDeletedItemsList deleted;
         deleted.addID("2");
         deleted.writeToURL(folder() / "deletedBookmarkItems.data");
@@ -102,9 +102,11 @@ TEST_F(MergeStepsTest, OneCopyIsCulledOfDeletedItems) {
 }
 
 TEST_F(MergeStepsTest, BothCopiesMergeWithTheCloudCopyWinning) {
-    writePackage("convertedBookmarks.varnellobookmark",
-                 {bookmark("same", "A", "device"), bookmark("mine", "B", "device"), bookmark("dropped", "C", "device")});
-    writePackage("Bookmarks.varnellobookmark", {bookmark("same", "A", "cloud"), bookmark("theirs", "D", "cloud")}, "dropped");
+    writePackage(
+        "convertedBookmarks.varnellobookmark",
+        {mergeBookmark("same", "A", "device"), mergeBookmark("mine", "B", "device"), mergeBookmark("dropped", "C", "device")});
+    writePackage("Bookmarks.varnellobookmark", {mergeBookmark("same", "A", "cloud"), mergeBookmark("theirs", "D", "cloud")},
+                 "dropped");
     run();
     EXPECT_FALSE(controller.error);
     auto result = merged();

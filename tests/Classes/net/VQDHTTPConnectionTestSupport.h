@@ -5,6 +5,7 @@
 #include "Classes/net/VQDHTTPConnectionGroupDelegate.h"
 #include "Classes/net/VQDResilientHTTPConnectionClient.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/TextBytes.h"
 
 #include <algorithm>
 #include <map>
@@ -15,7 +16,7 @@
 namespace nettest {
 
 inline std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
-inline platform::Data bytes(const std::string& s) { return platform::Data(s.begin(), s.end()); }
+using testsupport::bytes;
 
 // What a connection group told, by connection ID.
 struct GroupRecorder : VQDHTTPConnectionGroupDelegate {

@@ -18,14 +18,14 @@ namespace {
 using testsupport::LoopbackServer;
 using testsupport::RefusingPort;
 
-std::string fixture(const std::string& name) {
+std::string fetcherFixture(const std::string& name) {
     std::ifstream in(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/xml/" + name, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
-struct Outcome {
+struct FetchOutcome {
     int calls = 0;
     bool offMain = false;
     std::shared_ptr<VQDDataDocument> document;
@@ -47,11 +47,11 @@ protected:
         VQDLogHelper::setAPIErrorSink([](const VQDLogHelper::APIErrorEvent&) {});
     }
 
-    bool done(const Outcome& outcome) {
+    bool done(const FetchOutcome& outcome) {
         return env.runUntil([&] { return outcome.calls > 0; });
     }
     // Failures are reported a moment after the last connection failed.
-    bool failed(const Outcome& outcome) {
+    bool failed(const FetchOutcome& outcome) {
         return testsupport::runUntilAdvancing(
             env, [&] { return outcome.calls > 0; }, PeravoGrabber::kFailureReportDelay);
     }
@@ -61,8 +61,8 @@ protected:
 };
 
 TEST_F(VQDXMLDocumentFetcherTest, BuildsTheDocumentFromTheRootsChildren) {
-    server.respond("/session", 200, fixture("session.xml"), "text/xml");
-    Outcome outcome;
+    server.respond("/session", 200, fetcherFixture("session.xml"), "text/xml");
+    FetchOutcome outcome;
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(server.url("/session"), outcome.handler());
     ASSERT_TRUE(done(outcome));
     EXPECT_TRUE(env.drain());
@@ -88,7 +88,7 @@ TEST_F(VQDXMLDocumentFetcherTest, TransportFailureGivesTheGrabbersError) {
     testsupport::ClosingServer closing;
     server.respond("/broken", 500, "<error/>");
     for (std::string url : {refused.url("/x"), closing.url("/x"), server.url("/broken")}) {
-        Outcome outcome;
+        FetchOutcome outcome;
         VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(url, outcome.handler());
         ASSERT_TRUE(failed(outcome)) << url;
         EXPECT_FALSE(outcome.document) << url;
@@ -102,14 +102,14 @@ TEST_F(VQDXMLDocumentFetcherTest, MalformedOrEmptyRepliesAreParseErrors) {
     server.respond("/empty", 200, "", "text/xml");
     server.respond("/html", 200, "not xml at all", "text/html");
     for (std::string path : {"/malformed", "/empty", "/html"}) {
-        Outcome outcome;
+        FetchOutcome outcome;
         VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(server.url(path), outcome.handler());
         ASSERT_TRUE(done(outcome)) << path;
         EXPECT_FALSE(outcome.document) << path;
         ASSERT_TRUE(outcome.error) << path;
         EXPECT_EQ(outcome.error->domain, VQDXMLDocumentParserPX::ErrorDomain) << path;
     }
-    Outcome malformed;
+    FetchOutcome malformed;
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(server.url("/malformed"), malformed.handler());
     ASSERT_TRUE(done(malformed));
     EXPECT_EQ(malformed.error->userInfo.at("NSXMLParserErrorLineNumber"), platform::Value(3));
@@ -118,7 +118,7 @@ TEST_F(VQDXMLDocumentFetcherTest, MalformedOrEmptyRepliesAreParseErrors) {
 TEST_F(VQDXMLDocumentFetcherTest, CancelBeforeTheReplyCallsTheHandlerOnceWithNothing) {
     server.hold("/slow");
     server.respond("/slow", 200, "<r><a/></r>", "text/xml");
-    Outcome outcome;
+    FetchOutcome outcome;
     auto fetcher = VQDXMLDocumentFetcher::fetcher();
     fetcher->fetchDocumentFromURLString(server.url("/slow"), outcome.handler());
     ASSERT_TRUE(server.waitForRequests(1, "/slow"));
@@ -145,7 +145,7 @@ TEST_F(VQDXMLDocumentFetcherTest, PostsTheBodyInCompactEscapedUTF8) {
     auto body = VQDDataDocument::documentWithRootElement(
         VQDDataElement::dataElementWithName("sync", std::nullopt, std::nullopt, VQDDataElement::Elements{item}));
 
-    Outcome outcome;
+    FetchOutcome outcome;
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString(server.url("/sync"), body, outcome.handler());
     ASSERT_TRUE(done(outcome));
     ASSERT_EQ(server.requests().size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(VQDXMLDocumentFetcherTest, PostsTheBodyInCompactEscapedUTF8) {
 }
 
 TEST_F(VQDXMLDocumentFetcherTest, TextThatIsNoURLStillReachesTheHandler) {
-    Outcome outcome;
+    FetchOutcome outcome;
     VQDXMLDocumentFetcher::fetcher()->fetchDocumentFromURLString("not a url", outcome.handler());
     ASSERT_TRUE(done(outcome));
     ASSERT_TRUE(outcome.error);

@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/MemoryWarning.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
-platform::Data fixture(const std::string& name) {
+platform::Data parserFixture(const std::string& name) {
     std::ifstream in(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/xml/" + name, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
@@ -81,7 +82,7 @@ std::shared_ptr<Recorder> parseInPieces(const platform::Data& xml, std::size_t p
 }
 
 TEST(VQDXMLDocumentParserPXTest, HandsOverTheRootsChildrenWholeAndInOrder) {
-    auto r = parse(fixture("session.xml"));
+    auto r = parse(parserFixture("session.xml"));
     EXPECT_EQ(r->events, (std::vector<std::string>{"begin", "root", "element", "element", "element", "element", "end"}));
     EXPECT_EQ(r->rootName, "session");
     ASSERT_TRUE(r->rootAttributes);
@@ -182,7 +183,7 @@ TEST(VQDXMLDocumentParserPXTest, AMemoryWarningGivesBackTheSparesButNotATreeInUs
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
-    auto r = parse(fixture("markup.xml"));
+    auto r = parse(parserFixture("markup.xml"));
     ASSERT_EQ(r->topLevel.size(), 4u);
     EXPECT_EQ(r->topLevel[0]->body(), "twowords");    // a comment splits the text
     EXPECT_EQ(r->topLevel[1]->body(), "kepttext");    // CDATA adds nothing
@@ -192,7 +193,7 @@ TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
     EXPECT_EQ(r->topLevel[3]->attributes()->at("note"), platform::Value("x & y \"q\" &"));
     EXPECT_EQ(r->topLevel[3]->objectInElementsAtIndex(0)->objectInElementsAtIndex(0)->body(), "leaf");
 
-    auto session = parse(fixture("session.xml"));
+    auto session = parse(parserFixture("session.xml"));
     // Spaces next to a reference are lost, as the reference is a piece of its own.
     EXPECT_EQ(session->topLevel[1]->body(), "Tom&Jerry<live>");
 }
@@ -280,7 +281,7 @@ TEST(VQDXMLDocumentParserPXTest, ThreadsReadingAParsedTreeAtOnceSeeOneMapPerElem
 TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     // libxml2 hands long runs, line ends and non-ASCII text over in several calls; only references
     // and markup end a piece.
-    auto r = parse(fixture("text_pieces.xml"));
+    auto r = parse(parserFixture("text_pieces.xml"));
     ASSERT_EQ(r->topLevel.size(), 2u);
     const std::string& body = *r->topLevel[0]->body();
     EXPECT_EQ(body.substr(0, 44), "First line\nsecond line with caf\xc3\xa9 and na\xc3\xafve");
@@ -291,7 +292,7 @@ TEST(VQDXMLDocumentParserPXTest, TextIsTheSameHoweverTheInputArrives) {
     EXPECT_EQ(r->rootAttributes->at("title"), platform::Value("Caf\xc3\xa9 & Bar"));
 
     for (const char* name : {"session.xml", "markup.xml", "text_pieces.xml"}) {
-        platform::Data xml = fixture(name);
+        platform::Data xml = parserFixture(name);
         EXPECT_EQ(parseInPieces(xml, 1)->summary(), parse(xml)->summary()) << name;
     }
 

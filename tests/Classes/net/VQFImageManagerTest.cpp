@@ -22,7 +22,7 @@ using testsupport::LoopbackServer;
 
 namespace {
 
-Data fixture(const std::string& name) {
+Data imageFixture(const std::string& name) {
     return *FileManager::contentsOfFile(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/images/" + name);
 }
 std::string text(const Data& d) { return std::string(d.begin(), d.end()); }
@@ -140,8 +140,8 @@ protected:
 } // namespace
 
 TEST_F(VQFImageManagerTest, DownloadsOnceThenAnswersFromTheCache) {
-    serveOpen("/art.png", fixture("red-4x3.png"));
-    serveOpen("/art.jpg", fixture("blue-8x6.jpg"));
+    serveOpen("/art.png", imageFixture("red-4x3.png"));
+    serveOpen("/art.jpg", imageFixture("blue-8x6.jpg"));
     Answer first = fetch(server.url("/art.png"));
     ASSERT_TRUE(first.image);
     EXPECT_FALSE(first.error);
@@ -157,7 +157,7 @@ TEST_F(VQFImageManagerTest, DownloadsOnceThenAnswersFromTheCache) {
     EXPECT_TRUE(again.cached);
     EXPECT_EQ(server.requestCount("/art.png"), 1u);
     // The body went to a file of the data cache, named for the URL.
-    EXPECT_EQ(VQDataCache::instance()->dataForURL(server.url("/art.png")), fixture("red-4x3.png"));
+    EXPECT_EQ(VQDataCache::instance()->dataForURL(server.url("/art.png")), imageFixture("red-4x3.png"));
 
     // A synchronous look-up that hits answers before the call returns, on this thread.
     bool called = false;
@@ -175,7 +175,7 @@ TEST_F(VQFImageManagerTest, DownloadsOnceThenAnswersFromTheCache) {
 }
 
 TEST_F(VQFImageManagerTest, EveryRequesterOfAURLSharesOneDownload) {
-    serve("/shared.png", fixture("red-4x3.png"));
+    serve("/shared.png", imageFixture("red-4x3.png"));
     auto queue = DispatchQueue::create("requester queue");
     std::mutex mutex;
     std::vector<bool> onQueue;
@@ -212,7 +212,7 @@ TEST_F(VQFImageManagerTest, FailuresReachTheRequestersAsErrors) {
         {"/no-content", 204, {}, "HTTP", 204, ""},
         {"/not-modified", 304, {}, "HTTP", 304, ""},
         {"/missing", 404, Data{'n', 'o'}, "HTTP", 404, "not found"},
-        {"/other-2xx", 203, fixture("red-4x3.png"), "HTTP", 203, ""},
+        {"/other-2xx", 203, imageFixture("red-4x3.png"), "HTTP", 203, ""},
         {"/empty", 200, {}, URLError::kDomain, -1014, "Empty response body"},
         {"/garbage", 200, Data{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, URLError::kDomain, -1016,
          "Invalid response body"},
@@ -260,9 +260,9 @@ TEST_F(VQFImageManagerTest, AConnectionClosedUnansweredReachesTheRequesterAsAnEr
 
 TEST_F(VQFImageManagerTest, ExpiresDecidesHowLongTheCacheAnswers) {
     const std::string later = vqf_httpDateFormatter()->stringFromDate(Date::now().addingTimeInterval(3600));
-    serveOpen("/fresh.png", fixture("red-4x3.png"), 200, {{"Expires", later}});
-    serveOpen("/bad-date.png", fixture("red-4x3.png"), 200, {{"Expires", "tomorrow-ish"}});
-    serveOpen("/no-expiry.png", fixture("red-4x3.png"));
+    serveOpen("/fresh.png", imageFixture("red-4x3.png"), 200, {{"Expires", later}});
+    serveOpen("/bad-date.png", imageFixture("red-4x3.png"), 200, {{"Expires", "tomorrow-ish"}});
+    serveOpen("/no-expiry.png", imageFixture("red-4x3.png"));
     for (const char* path : {"/fresh.png", "/bad-date.png", "/no-expiry.png"}) {
         SCOPED_TRACE(path);
         Answer first = fetch(server.url(path));
@@ -279,7 +279,7 @@ TEST_F(VQFImageManagerTest, ExpiresDecidesHowLongTheCacheAnswers) {
 }
 
 TEST_F(VQFImageManagerTest, AtMostThreeRunAndTheNewestWaitingStartsNext) {
-    for (const char* path : {"/a", "/b", "/c", "/d", "/e"}) serve(path, fixture("red-4x3.png"));
+    for (const char* path : {"/a", "/b", "/c", "/d", "/e"}) serve(path, imageFixture("red-4x3.png"));
     std::size_t seen = 0;
     for (const char* path : {"/a", "/b", "/c"}) {
         manager()->addRequestForURL(server.url(path), collect());
@@ -312,7 +312,7 @@ TEST_F(VQFImageManagerTest, AtMostThreeRunAndTheNewestWaitingStartsNext) {
 }
 
 TEST_F(VQFImageManagerTest, OnlyStaticContentHostsGetTheUserAgent) {
-    serveOpen("/ua.png", fixture("red-4x3.png"));
+    serveOpen("/ua.png", imageFixture("red-4x3.png"));
     NetworkThread::shared().setConnectToForTesting(
         {std::string("static.varnello.com:80:127.0.0.1:") + std::to_string(server.port())});
     ASSERT_TRUE(fetch("http://STATIC.varnello.com/ua.png").image);
@@ -328,7 +328,7 @@ TEST_F(VQFImageManagerTest, OnlyStaticContentHostsGetTheUserAgent) {
 }
 
 TEST_F(VQFImageManagerTest, OwnersHearThroughTheProtocolWhileTheyLive) {
-    serveOpen("/ok.png", fixture("red-4x3.png"));
+    serveOpen("/ok.png", imageFixture("red-4x3.png"));
     serveOpen("/broken.png", {}, 500);
     auto viewer = std::make_shared<Viewer>();
     auto careful = std::make_shared<CarefulViewer>();
@@ -346,7 +346,7 @@ TEST_F(VQFImageManagerTest, OwnersHearThroughTheProtocolWhileTheyLive) {
     EXPECT_EQ(codes, (std::set<long>{0, 500}));
 
     // An owner gone before the answer is skipped; a callback is answered even if its owner went.
-    serve("/late.png", fixture("red-4x3.png"));
+    serve("/late.png", imageFixture("red-4x3.png"));
     auto mortal = std::make_shared<Viewer>();
     auto mortalOwner = std::make_shared<int>(1);
     manager()->addRequestForURL(server.url("/late.png"), mortal);
@@ -364,10 +364,10 @@ TEST_F(VQFImageManagerTest, OwnersHearThroughTheProtocolWhileTheyLive) {
 }
 
 TEST_F(VQFImageManagerTest, RemovingAnOwnersRequests) {
-    serve("/running.png", fixture("red-4x3.png"));
-    serve("/alone.png", fixture("red-4x3.png"));
-    serve("/c1", fixture("red-4x3.png"));
-    serve("/c2", fixture("red-4x3.png"));
+    serve("/running.png", imageFixture("red-4x3.png"));
+    serve("/alone.png", imageFixture("red-4x3.png"));
+    serve("/c1", imageFixture("red-4x3.png"));
+    serve("/c2", imageFixture("red-4x3.png"));
     auto leaver = std::make_shared<Viewer>();
     auto stayer = std::make_shared<Viewer>();
 
@@ -399,7 +399,7 @@ TEST_F(VQFImageManagerTest, RemovingAnOwnersRequests) {
 }
 
 TEST_F(VQFImageManagerTest, DetachingOneOwnerLeavesAnEqualOneAlone) {
-    serve("/twins.png", fixture("red-4x3.png"));
+    serve("/twins.png", imageFixture("red-4x3.png"));
     auto first = std::make_shared<Twin>(), second = std::make_shared<Twin>();
     ASSERT_TRUE(*first == *second);
     int firstHeard = 0, secondHeard = 0;

@@ -11,7 +11,7 @@ using testsupport::RefusingPort;
 
 namespace {
 
-struct Listener : VQHTTPRedirectFollowerDelegate {
+struct RedirectListener : VQHTTPRedirectFollowerDelegate {
     std::vector<std::string> reports;
     void httpRedirectFollower(VQHTTPRedirectFollower&, const std::string& url) override { reports.push_back(url); }
 };
@@ -28,7 +28,7 @@ protected:
 
     std::vector<std::string> follow(const std::string& url, int settleSeconds = 1) {
         auto follower = std::make_shared<VQHTTPRedirectFollower>();
-        auto listener = std::make_shared<Listener>();
+        auto listener = std::make_shared<RedirectListener>();
         follower->setDelegate(listener);
         follower->followHTTPRedirectsForURL(url, "store.test");
         env.runUntil([&] { return !listener->reports.empty(); });

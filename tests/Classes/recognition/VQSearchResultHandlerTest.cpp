@@ -10,6 +10,7 @@
 #include "Classes/recognition/VQSearchResultHandler.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/TextBytes.h"
 #include "tools/service/ResultFixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ public:
     bool stored = false;
 };
 
-Data bytes(const std::string& text) { return Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 Data fixture(const std::string& name) {
     auto text = service::ResultFixtures().recognitionAnswer(name);

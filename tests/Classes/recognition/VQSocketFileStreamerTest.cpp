@@ -45,7 +45,7 @@ public:
     bool finishedUploading = false;
 };
 
-std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
+std::string streamedText(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
 class VQSocketFileStreamerTest : public ::testing::Test {
 protected:
@@ -74,7 +74,7 @@ TEST_F(VQSocketFileStreamerTest, SendsTheHeadAndEachBlockAsAChunkAndTheLastChunk
     EXPECT_FALSE(streamer->appendBytes(reinterpret_cast<const std::uint8_t*>("late"), 4)); // never behind the last chunk
 
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
-    EXPECT_EQ(text(delegate_->body), kAnswer);
+    EXPECT_EQ(streamedText(delegate_->body), kAnswer);
     EXPECT_TRUE(streamer->isComplete());
     EXPECT_FALSE(streamer->error());
     EXPECT_TRUE(delegate_->finishedUploading);
@@ -94,7 +94,7 @@ TEST_F(VQSocketFileStreamerTest, SendsTheHeadAndEachBlockAsAChunkAndTheLastChunk
         EXPECT_NE(head.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(uploads[0].framedBody, "3\r\nabc\r\n12c\r\n" + block300 + "\r\n0\r\n\r\n");
-    EXPECT_EQ(text(streamer->streamedFileData()), "abc" + block300);
+    EXPECT_EQ(streamedText(streamer->streamedFileData()), "abc" + block300);
 }
 
 TEST_F(VQSocketFileStreamerTest, AnswersEndInAnyFramingAndCodingEvenWhileTheUploadGoesOn) {
@@ -113,7 +113,7 @@ TEST_F(VQSocketFileStreamerTest, AnswersEndInAnyFramingAndCodingEvenWhileTheUplo
         const std::string audio(64, 'a');
         streamer->appendBytes(reinterpret_cast<const std::uint8_t*>(audio.data()), audio.size());
         ASSERT_TRUE(env_.runUntil([&] { return delegate->completions == 1; }));
-        EXPECT_EQ(text(delegate->body), kAnswer);
+        EXPECT_EQ(streamedText(delegate->body), kAnswer);
         EXPECT_FALSE(delegate->finishedUploading);
         EXPECT_TRUE(delegate->errors.empty());
     }

@@ -131,7 +131,7 @@ std::vector<std::string> words(const char* text) {
     return out;
 }
 
-std::string lower(std::string text) {
+std::string lowered(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
@@ -179,7 +179,7 @@ TEST_F(VQUIAppearanceRoleValuesTest, ColorRolesHaveTheColourOfTheirRow) {
     for (const auto& role : appearance_roles::kColorRoles) generated[role.name] = &role;
     std::set<std::string> written;
     for (const ColorRow& row : kColorRows) {
-        std::string expected = lower(row.hex);
+        std::string expected = lowered(row.hex);
         if (expected.size() == 6) expected += "ff";
         for (const std::string& name : words(row.roles)) {
             SCOPED_TRACE(name);

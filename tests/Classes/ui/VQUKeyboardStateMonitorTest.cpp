@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 
-struct RecordingDelegate : VQUKeyboardStateMonitorProtocol {
+struct KeyboardRecorder : VQUKeyboardStateMonitorProtocol {
     std::vector<double> offsets;
     int stateChanges = 0;
     void keyboardMonitorAdjustViewsVerticallyBy(VQUKeyboardStateMonitor&, double offset) override { offsets.push_back(offset); }
@@ -38,7 +38,7 @@ protected:
     TestEnvironment environment;
     std::shared_ptr<Window> window;
     std::shared_ptr<View> content;
-    RecordingDelegate delegate;
+    KeyboardRecorder delegate;
     std::unique_ptr<VQUKeyboardStateMonitor> monitor;
 };
 

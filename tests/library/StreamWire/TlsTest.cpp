@@ -20,7 +20,7 @@ using streamwire::test::TestAuthority;
 
 namespace {
 
-const std::string kAnswer = "<corvane><tracks/></corvane>";
+const std::string kTlsAnswer = "<corvane><tracks/></corvane>";
 
 struct Outcome {
     platform::Status status;
@@ -47,7 +47,7 @@ const TestAuthority& authority() {
 
 void answer(Peer& peer) {
     peer.readUntil("0\r\n\r\n");
-    peer.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kAnswer.size()) + "\r\n\r\n" + kAnswer);
+    peer.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kTlsAnswer.size()) + "\r\n\r\n" + kTlsAnswer);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ TEST(TlsTest, VerifiesTheChainAndTheHostNameAndSendsSni) {
     for (const char* host : {"localhost", "127.0.0.1"}) {
         const auto outcome = exchange(server.url("/x", "https", host), authority().certificatePem());
         ASSERT_TRUE(outcome.status.ok()) << host << " " << outcome.status.error().debugDescription();
-        EXPECT_EQ(outcome.body, kAnswer);
+        EXPECT_EQ(outcome.body, kTlsAnswer);
     }
     std::lock_guard lock(mutex);
     // SNI carries host names only, never address literals.

@@ -1,5 +1,6 @@
 #include "library/VQFoundation/NSData+Base64.h"
 #include "library/VQFoundation/VQFBase64Codec.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using platform::Data;
 
 namespace {
 
-Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
+using testsupport::bytes;
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 
-struct Recorder : AlertViewDelegate, PopoverControllerDelegate {
+struct AlertRecorder : AlertViewDelegate, PopoverControllerDelegate {
     std::vector<std::string> log;
     void alertViewClickedButtonAtIndex(AlertView&, long i) override { log.push_back("clicked " + std::to_string(i)); }
     void alertViewWillDismissWithButtonIndex(AlertView&, long i) override { log.push_back("will " + std::to_string(i)); }
@@ -21,7 +21,7 @@ struct Recorder : AlertViewDelegate, PopoverControllerDelegate {
 
 TEST(AlertViewTest, CancelButtonComesFirstAndTapsReachTheDelegateInOrder) {
     TestEnvironment env;
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<AlertRecorder>();
     const std::string cancel = "Cancel";
     auto withCancel = std::make_shared<AlertView>("T", "M", recorder, &cancel, std::vector<std::string>{"A", "B"});
     EXPECT_EQ(withCancel->cancelButtonIndex(), 0);
@@ -43,7 +43,7 @@ TEST(AlertViewTest, PopoverTellsItsDelegateOnlyWhenTheUserClosesIt) {
     window->makeKeyAndVisible();
     auto content = std::make_shared<ViewController>();
     auto popover = std::make_shared<PopoverController>(content);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<AlertRecorder>();
     popover->setDelegate(recorder);
     popover->setPopoverContentSize({200, 100});
     popover->presentPopoverFromRect({300, 40, 20, 20}, window, PopoverArrowDirectionUp, true);

@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 // Writes every event with the offset it saw; may move the deceleration target.
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
     std::vector<std::string> log;
     std::optional<Point> moveTargetTo;
     static std::string at(ScrollView& v) { return "@" + std::to_string(int(v.contentOffset().y)); }
@@ -32,7 +32,7 @@ struct Recorder : ScrollViewDelegate {
     void scrollViewDidEndScrollingAnimation(ScrollView& v) override { log.push_back("endAnimation" + at(v)); }
 };
 
-std::shared_ptr<ScrollView> scrollView(const std::shared_ptr<Recorder>& recorder) {
+std::shared_ptr<ScrollView> scrollView(const std::shared_ptr<ScrollRecorder>& recorder) {
     auto view = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
     view->setContentSize({100, 500});
     view->setScrollDelegate(recorder);
@@ -42,7 +42,7 @@ std::shared_ptr<ScrollView> scrollView(const std::shared_ptr<Recorder>& recorder
 } // namespace
 
 TEST(ScrollViewTest, DragReportsItsStepsAndDeceleratesToTheTargetTheDelegateChose) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ScrollRecorder>();
     auto view = scrollView(recorder);
     view->dragBy({0, 40}, {}, 2);
     EXPECT_EQ(recorder->log,
@@ -55,7 +55,7 @@ TEST(ScrollViewTest, DragReportsItsStepsAndDeceleratesToTheTargetTheDelegateChos
 }
 
 TEST(ScrollViewTest, InsetsWidenTheOffsetsTheContentMayTake) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ScrollRecorder>();
     auto view = scrollView(recorder);
     view->setContentInset({30, 0, 20, 0});
     EXPECT_EQ(view->minimumContentOffset().y, -30);
@@ -67,7 +67,7 @@ TEST(ScrollViewTest, InsetsWidenTheOffsetsTheContentMayTake) {
 TEST(ScrollViewTest, AnimatedOffsetsRunOnTheClockAndHoldTheTransaction) {
     TestEnvironment env;
     View::setAnimationsRunOnClock(true);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ScrollRecorder>();
     auto view = scrollView(recorder);
     bool committed = false;
     AnimationTransaction::begin();

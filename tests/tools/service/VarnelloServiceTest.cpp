@@ -23,7 +23,7 @@ namespace {
 
 const std::string kSearch = "/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
 
-std::span<const std::uint8_t> bytes(std::string_view text) {
+std::span<const std::uint8_t> byteSpan(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -118,7 +118,7 @@ TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
                 SCOPED_TRACE(std::string(answer) + (gzip ? " gzip" : " plain") + (early ? " early" : " late"));
                 server.recognition().setOptions({answer, timing, 25});
                 auto upload = std::make_shared<streamwire::ChunkedUpload>();
-                upload->append(bytes(stream));
+                upload->append(byteSpan(stream));
                 if (!early) upload->close(); // an early answer comes while the upload is still open
                 const Reply reply = post(kSearch + "&rate=16000", upload, gzip);
                 ASSERT_TRUE(reply.status.ok()) << reply.status.error().debugDescription();
@@ -150,7 +150,7 @@ TEST_F(VarnelloServiceTest, MalformedUploadsGetA400AndAnErrorDocument) {
     const std::string headerOnly = good.substr(0, SpeexUploadParser::kHeaderSize);
     for (const std::string& stream : {std::string("not speex at all"), good.substr(0, good.size() - 4), badFrame, headerOnly}) {
         auto upload = std::make_shared<streamwire::ChunkedUpload>();
-        upload->append(bytes(stream));
+        upload->append(byteSpan(stream));
         upload->close();
         const Reply reply = post(kSearch, upload);
         ASSERT_TRUE(reply.status.ok()) << reply.status.error().debugDescription();
