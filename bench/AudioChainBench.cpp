@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace audiochainbench {
 
 constexpr unsigned kInputRate = 44100;
 constexpr unsigned kOutputRate = 16000;
@@ -500,8 +500,6 @@ void BM_RoadFloor(benchmark::State& state) {
 void BM_AudioChainRawLibraries(benchmark::State& state) { run<rawResampleAndEncode>(state, true); }
 void BM_AudioChainStages(benchmark::State& state) { run<chainResampleAndEncode>(state, false); }
 
-} // namespace
-
 // Raw first: the chain's figure is reported against it.
 BENCHMARK(BM_AudioChainRawLibraries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AudioChainStages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -509,3 +507,5 @@ BENCHMARK(BM_AudioChainStages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CaptureWakeUps)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RoadFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_RecognitionRoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace audiochainbench

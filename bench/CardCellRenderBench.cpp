@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cardcellrenderbench {
 
 constexpr double kWidth = 320, kHeight = 568, kRow = 64, kScale = 2;
 constexpr int kRows = int(kHeight / kRow) + 1;
@@ -178,4 +178,4 @@ BENCHMARK(BM_CardCellsCairoPango)->Unit(benchmark::kMillisecond);
 void BM_CardCellsCairoPangoKeptLayouts(benchmark::State& state) { drawDirectly(state, true); }
 BENCHMARK(BM_CardCellsCairoPangoKeptLayouts)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace cardcellrenderbench

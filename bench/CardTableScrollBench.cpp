@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace {
+namespace cardtablescrollbench {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 24; // points per frame of a brisk flick
@@ -37,4 +37,4 @@ void BM_CardTableScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CardTableScrollStep)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace cardtablescrollbench

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace connectiongroupbench {
 
 constexpr int kRequests = 200;
 constexpr std::size_t kBodySize = 256;
@@ -147,4 +147,4 @@ void BM_ConnectionGroupConcurrentGets(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectionGroupConcurrentGets)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace connectiongroupbench

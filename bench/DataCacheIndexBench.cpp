@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace datacacheindexbench {
 
 platform::ArchiveNode index(int entries) {
     std::map<std::string, std::shared_ptr<VQDDataCacheRecord>> records;
@@ -99,9 +99,9 @@ void BM_PlistToBin(benchmark::State& state) {
     setCounters(state, faults);
 }
 
-} // namespace
-
 BENCHMARK(BM_DataCacheIndexSave)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCacheIndexSaveFresh)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCacheIndexLoad)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlistToBin)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace datacacheindexbench

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace grabberbench {
 
 testsupport::LoopbackServer& server() {
     static auto* shared = [] {
@@ -211,4 +211,4 @@ void BM_GrabberAgainstCurlInTurns(benchmark::State& state) {
 }
 BENCHMARK(BM_GrabberAgainstCurlInTurns)->Arg(0)->Arg(1)->UseRealTime();
 
-} // namespace
+} // namespace grabberbench

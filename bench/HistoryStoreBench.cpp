@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace historystorebench {
 
 constexpr int kSearches = 10000;
 const platform::Data kAudio(2048, 0x5a); // a short failed search's audio
@@ -109,7 +109,7 @@ void BM_RawSQLiteInsertSearches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSearches);
 }
 
-} // namespace
-
 BENCHMARK(BM_HistoryStoreInsertSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawSQLiteInsertSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace historystorebench

@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 
-namespace {
+namespace imagecachebench {
 
 constexpr int kArtworks = 100;
 constexpr int kSide = 300; // a typical list artwork
@@ -124,9 +124,9 @@ void BM_ImageCacheDecodeAndCacheOf100Artworks(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageCacheDecodeAndCacheOf100Artworks)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
-} // namespace
+} // namespace imagecachebench
 
-namespace {
+namespace imagecachebench {
 
 // 10,000 distinct decoded artworks pass through the memory cache; what stays is bounded by the
 // cost limit, so resident memory does not grow with the number of artworks.
@@ -146,6 +146,6 @@ void BM_ImageCacheMemoryOf10000Artworks(benchmark::State& state) {
     platform::FileLocations::setDataRootForTesting({});
 }
 
-} // namespace
-
 BENCHMARK(BM_ImageCacheMemoryOf10000Artworks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace imagecachebench

@@ -11,7 +11,7 @@
 #include <future>
 #include <string>
 
-namespace {
+namespace pagemodelbench {
 
 constexpr std::size_t kChunkSize = 64 * 1024; // the platform parser's piece size
 
@@ -80,4 +80,4 @@ void BM_PageContentDataSourceIntoModel(benchmark::State& state) {
 // The parse runs on the page's own queue: wall time is the fair measure for both.
 BENCHMARK(BM_PageContentDataSourceIntoModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+} // namespace pagemodelbench

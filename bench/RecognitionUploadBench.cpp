@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace recognitionuploadbench {
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -203,4 +203,4 @@ void BM_StreamerClosingTagToDelegate(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamerClosingTagToDelegate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace recognitionuploadbench

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <string>
 
-namespace {
+namespace responsebindbench {
 
 // About 20 KB: a response with results carrying hints, HTML data, previews and nested lists.
 const platform::Data& answerText() {
@@ -76,4 +76,4 @@ void BM_ResponseBind(benchmark::State& state) {
 // Arguments: lazy-load mode, and whether every list is then read.
 BENCHMARK(BM_ResponseBind)->Args({0, 0})->Args({2, 0})->Args({2, 1});
 
-} // namespace
+} // namespace responsebindbench

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace sdkhttpstreamerbench {
 
 class CountingDelegate : public VQFileStreamerDelegate {
 public:
@@ -117,4 +117,4 @@ void BM_SdkHTTPStreamerAnswerToDelegate(benchmark::State& state) { streamerLaten
 BENCHMARK(BM_SdkHTTPStreamerBlockToServer)->UseManualTime()->Iterations(2000);
 BENCHMARK(BM_SdkHTTPStreamerAnswerToDelegate)->UseManualTime()->Iterations(2000);
 
-} // namespace
+} // namespace sdkhttpstreamerbench

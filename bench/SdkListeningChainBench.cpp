@@ -15,7 +15,7 @@
 #include <ctime>
 #include <vector>
 
-namespace {
+namespace sdklisteningchainbench {
 
 constexpr unsigned kInputRate = 48000;
 constexpr unsigned kOutputRate = 16000;
@@ -142,8 +142,8 @@ void run(benchmark::State& state, bool isRaw) {
 void BM_SdkListeningRawLibraries(benchmark::State& state) { run<rawListen>(state, true); }
 void BM_SdkListeningChain(benchmark::State& state) { run<sdkListen>(state, false); }
 
-} // namespace
-
 // Raw first: the chain's figure is reported against it.
 BENCHMARK(BM_SdkListeningRawLibraries)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SdkListeningChain)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace sdklisteningchainbench

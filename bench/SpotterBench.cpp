@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace spotterbench {
 
 constexpr double kSeconds = 60;
 constexpr std::size_t kBlock = 2000; // 125 ms
@@ -115,10 +115,10 @@ void BM_SpotterRestart(benchmark::State& state) {
     for (auto _ : state) spotter.restart();
 }
 
-} // namespace
-
 BENCHMARK(BM_SpotterRealTimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Bare first: the network stage is reported against it.
 BENCHMARK(BM_SpotterNetworkBareEigen)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_SpotterNetworkStage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_SpotterRestart)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+} // namespace spotterbench

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace streamwirebench {
 
 std::span<const std::uint8_t> bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -125,4 +125,4 @@ void BM_RawLoopbackRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLoopbackRoundTrip)->UseRealTime();
 
-} // namespace
+} // namespace streamwirebench

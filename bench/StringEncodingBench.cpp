@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace {
+namespace stringencodingbench {
 
 const std::string kText = "Caf\u00e9 del Mar / Chill-out (Vol. 2) & friends? ~ 100% \"live\" at 9:30pm";
 
@@ -51,4 +51,4 @@ void BM_StringWithSyncID(benchmark::State& state) {
 }
 BENCHMARK(BM_StringWithSyncID);
 
-} // namespace
+} // namespace stringencodingbench

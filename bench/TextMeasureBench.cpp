@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace textmeasurebench {
 
 constexpr double kWidth = 280;
 constexpr int kLines = 2;
@@ -71,4 +71,4 @@ void BM_PangoMeasureCardTitles(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoMeasureCardTitles)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace textmeasurebench

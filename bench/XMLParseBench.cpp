@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace xmlparsebench {
 
 // At least `size` bytes: sections of items with attributes, text with references, nested details.
 const platform::Data& pageDocument(std::size_t size) {
@@ -157,4 +157,4 @@ void BM_TreeOverBareSaxInTurns(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeOverBareSaxInTurns)->Apply(documentSizes)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace xmlparsebench
