@@ -26,6 +26,9 @@ function(varnello_test name dir lib)
     PkgConfig::SNDFILE CURL::libcurl PkgConfig::PLIST OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB LibXml2::LibXml2)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VARNELLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Test code is glue around the libraries it calls: unoptimised it builds in half the time (far
+  # less under the sanitizers), while the code under test keeps its build's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   varnello_test_suites(${name})
 endfunction()
 
