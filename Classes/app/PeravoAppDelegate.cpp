@@ -48,12 +48,12 @@ std::shared_ptr<PeravoAppDelegate> PeravoAppDelegate::sharedInstance() {
 
 void PeravoAppDelegate::resetForTesting() { platform::SharedInstance<PeravoAppDelegate>::reset(); }
 
-int PeravoAppDelegate::recordRunType(platform::UserDefaults& appDefaults, const std::string& version) {
-    std::optional<std::string> stored = appDefaults.stringForKey(kLastRunVersionKey);
+int PeravoAppDelegate::recordRunType(platform::UserDefaults& defaults, const std::string& version) {
+    std::optional<std::string> stored = defaults.stringForKey(kLastRunVersionKey);
     int runType = !stored ? 0 : (*stored == version ? 2 : 1);
-    appDefaults.setInteger(runType, kCurrentRunTypeKey);
-    appDefaults.setObject(platform::Value(version), kLastRunVersionKey);
-    (void)appDefaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
+    defaults.setInteger(runType, kCurrentRunTypeKey);
+    defaults.setObject(platform::Value(version), kLastRunVersionKey);
+    (void)defaults.synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return runType;
 }
 
