@@ -19,7 +19,6 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-inline constexpr const char* NSCocoaErrorDomain = "NSCocoaErrorDomain";
 inline constexpr long NSFileReadCorruptFileError = 259;
 inline constexpr long NSManagedObjectReferentialIntegrityError = 133000;
 inline constexpr long NSPersistentStoreOpenError = 134080;

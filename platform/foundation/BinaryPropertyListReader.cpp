@@ -11,7 +11,7 @@ namespace {
 constexpr long kReadCorruptError = 3840; // the platform's property-list read error
 constexpr std::size_t kHeader = 8, kTrailer = 32;
 
-Error corrupt(const std::string& why) { return Error(kCocoaErrorDomain, kReadCorruptError, why); }
+Error corrupt(const std::string& why) { return Error(NSCocoaErrorDomain, kReadCorruptError, why); }
 
 void appendUTF8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {

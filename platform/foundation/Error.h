@@ -7,7 +7,7 @@
 namespace platform {
 
 // The domain of the file, property-list and defaults errors, as the system names it.
-inline constexpr const char* kCocoaErrorDomain = "NSCocoaErrorDomain";
+inline constexpr const char* NSCocoaErrorDomain = "NSCocoaErrorDomain";
 
 // An error value: a string domain per component, an integer code, a fixed description.
 struct Error {

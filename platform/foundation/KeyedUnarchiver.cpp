@@ -70,14 +70,14 @@ Result<ArchiveNode> KeyedUnarchiver::unarchivedRoot(const Data& data, const Clas
 Result<std::shared_ptr<Archivable>> KeyedUnarchiver::unarchiveObject(const Data& data, const ClassSet& allowedClasses) {
     auto root = unarchivedRoot(data, allowedClasses);
     if (!root) return root.error();
-    if (!root->isObject()) return Error(kCocoaErrorDomain, kCoderReadCorruptError, "The archive's root is not an object.");
+    if (!root->isObject()) return Error(NSCocoaErrorDomain, kCoderReadCorruptError, "The archive's root is not an object.");
     return root->object();
 }
 
 Result<Value> KeyedUnarchiver::unarchiveValue(const Data& data) {
     auto root = unarchivedRoot(data, {});
     if (!root) return root.error();
-    if (!root->isValue()) return Error(kCocoaErrorDomain, kCoderReadCorruptError, "The archive's root holds objects.");
+    if (!root->isValue()) return Error(NSCocoaErrorDomain, kCoderReadCorruptError, "The archive's root holds objects.");
     return root->value();
 }
 
@@ -88,7 +88,7 @@ void KeyedUnarchiver::failWithError(Error error) {
 }
 
 void KeyedUnarchiver::fail(const std::string& description) {
-    failWithError(Error(kCocoaErrorDomain, kCoderReadCorruptError, description));
+    failWithError(Error(NSCocoaErrorDomain, kCoderReadCorruptError, description));
 }
 
 void KeyedUnarchiver::wrongType(std::string_view key) {

@@ -31,10 +31,10 @@ plist_t dateNode(Date date) {
     return plist_new_date(static_cast<std::int32_t>(whole), usec);
 }
 
-Error corrupt(const char* why) { return Error(kCocoaErrorDomain, kReadCorruptError, why); }
+Error corrupt(const char* why) { return Error(NSCocoaErrorDomain, kReadCorruptError, why); }
 
 Result<Value> convert(plist_t node, int depth) {
-    if (depth > PropertyList::kMaxDepth) return Error(kCocoaErrorDomain, kReadCorruptError, "Property list nests too deeply.");
+    if (depth > PropertyList::kMaxDepth) return Error(NSCocoaErrorDomain, kReadCorruptError, "Property list nests too deeply.");
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         std::uint8_t b = 0;
@@ -97,7 +97,7 @@ Result<Value> convert(plist_t node, int depth) {
             plist_dict_next_item(node, it, nullptr, &item);
             if (!item) break;
             if (plist_get_node_type(plist_dict_item_get_key(item)) != PLIST_KEY) {
-                failure = Error(kCocoaErrorDomain, kReadCorruptError, "Property list dictionary without its keys.");
+                failure = Error(NSCocoaErrorDomain, kReadCorruptError, "Property list dictionary without its keys.");
                 break;
             }
             plist_get_key_val(plist_dict_item_get_key(item), &key);
@@ -205,7 +205,7 @@ Result<Value> PropertyList::valueFromData(const Data& bytes) {
         return list->value(list->top());
     }
     PlistPtr node = parse(bytes);
-    if (!node) return Error(kCocoaErrorDomain, kReadCorruptError, "The data is not a property list.");
+    if (!node) return Error(NSCocoaErrorDomain, kReadCorruptError, "The data is not a property list.");
     return valueFromNode(node.get());
 }
 

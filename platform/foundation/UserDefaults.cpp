@@ -123,7 +123,7 @@ Status UserDefaults::synchronize() {
     fs::create_directories(file.parent_path(), ec);
     Status status = FileManager::writeAtomically(file, PropertyList::binaryData(Value(persisted_)), 0600);
     if (!status)
-        return Error(kCocoaErrorDomain, kFileWriteUnknownError,
+        return Error(NSCocoaErrorDomain, kFileWriteUnknownError,
                      "Could not write " + file.string() + ": " + status.error().description);
     if (status) dirty_ = false;
     return status;
