@@ -7,6 +7,7 @@ data_safety_test.py VARNELLO VARNELLO_SERVICE SOURCE_DIR
 """
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -60,10 +61,10 @@ class Home:
     def file(self, *parts):
         return os.path.join(self.path, "Library", *parts)
 
-    def run(self, *args, service=None, timeout=60):
+    def run(self, *args, service=None, timeout=60, preexec_fn=None):
         command = [VARNELLO] + (["--service", service] if service else []) + list(args)
         env = dict(os.environ, VARNELLO_HOME=self.path)
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout)
+        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
         self.case.assertGreaterEqual(done.returncode, 0, f"{args} died of signal {-done.returncode}: {done.stderr}")
         self.case.assertLess(done.returncode, 3, f"{args}: {done.stderr}")
         return done
@@ -148,6 +149,42 @@ class DataSafetyTest(unittest.TestCase):
         found_id = home.found()[0][1]
         self.assertEqual(home.run("pending", "--drop", found_id).returncode, 2, "a found search is no pending one")
         self.assertEqual(len(home.found()), 1)
+
+    def test_a_read_only_home_lists_its_searches(self):
+        home = Home(self)
+        self.recognize(home)
+        self.recognize(home, expect=2, service=self.dead)
+        found, pending = home.found(), home.pending()
+        self.assertEqual((len(found), len(pending)), (1, 1))
+        subprocess.run(["chmod", "-R", "a+rX,a-w", home.path], check=True)
+        self.addCleanup(subprocess.run, ["chmod", "-R", "u+w", home.path])
+        reader = None
+        if os.geteuid() == 0:
+            # The superuser writes anywhere: read as nobody.
+            def reader():
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+
+            if subprocess.run([VARNELLO, "--version"], preexec_fn=reader, capture_output=True).returncode != 0:
+                self.skipTest("the program cannot be run as nobody here")
+        for command, expected in (("history", found + pending), ("pending", pending)):
+            done = home.run(command, preexec_fn=reader)
+            self.assertEqual(done.returncode, 0, f"{command}: {done.stderr}")
+            lines = FOUND_LINE.findall(done.stdout) + PENDING_LINE.findall(done.stdout)
+            self.assertEqual(sorted(lines), sorted(expected), command)
+
+    def test_a_file_size_limit_fails_writes_without_ending_the_program(self):
+        home = Home(self)
+        self.recognize(home)
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+
+        for _ in range(2):
+            home.run("recognize", self.sample, service=self.service.address, preexec_fn=limit)
+        self.assertEqual(home.run("history", preexec_fn=limit).returncode, 0)
+        self.assertGreaterEqual(len(home.found()), 1)
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
         home = Home(self)
