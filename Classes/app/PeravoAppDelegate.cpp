@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQUPageManager.h"
 
+#include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/app/IntroMigrationScreen.h"
@@ -29,6 +30,7 @@
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
@@ -39,6 +41,12 @@
 namespace {
 
 platform::UserDefaults& appDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+// Blob and audio files a process did not live to finish writing: no record names them.
+void sweepUnfinishedStoreWrites() {
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(VQDFormat3Model::standardBaseURL() / "blobs");
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(PeravoQuery::queryAudioDirectory());
+}
 
 } // namespace
 
@@ -84,7 +92,10 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
     steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
-    steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
+    steps.push_back({S::StoreFormat, [] {
+                         VQDFormat3Model::ensureModel3Exists();
+                         sweepUnfinishedStoreWrites();
+                     }});
     steps.push_back({S::AudioSession, [this] {
                          setUpAudio();
                          VQDPlayerCoordinatorHookup::install();

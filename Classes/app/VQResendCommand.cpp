@@ -23,6 +23,12 @@ int VQResendCommand::run(VQCommandIO& io) {
     bool allAnswered = true;
     for (const auto& query : *pending) {
         VQSearchListing::print({query}, io.err);
+        if (query->isBlobUnreadable()) {
+            io.err << "varnello: its recording cannot be read, so it cannot be sent (varnello pending --drop "
+                   << query->syncID().value_or("ID") << " removes it)\n";
+            allAnswered = false;
+            continue;
+        }
         auto run = VQRecognitionRun::resend(query, VQServerHosts::searchHost());
         run->start();
         if (!io.wait([&] { return run->isDone(); }, kMaximumWaitPerSearch)) run->cancel();

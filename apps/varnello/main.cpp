@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -41,6 +42,9 @@ int listDevices() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write over the file-size limit fails with an error the command reports, rather than
+    // ending the program halfway through a store update.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Varnello: music recognition. Without a command, launches the application headless and stops it."};
     app.set_version_flag("--version", [] { return varnelloVersionText(); });
     app.require_subcommand(0, 1);

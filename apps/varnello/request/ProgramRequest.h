@@ -19,6 +19,7 @@ struct ProgramRequest {
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
     std::string url; // Open
+    std::optional<std::string> dropPendingID; // pending --drop ID
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

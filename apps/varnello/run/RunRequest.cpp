@@ -23,7 +23,9 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Launch: return runHeadlessLaunch(request->inputDevice, request->outputDevice);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: return VQHistoryCommand::run(false, io);
-    case Command::Pending: return VQHistoryCommand::run(true, io);
+    case Command::Pending:
+        return request->dropPendingID ? VQHistoryCommand::dropPending(*request->dropPendingID, io)
+                                      : VQHistoryCommand::run(true, io);
     case Command::Resend: return VQResendCommand::run(io);
     case Command::DumpModel: {
         const auto& options = request->dumpModel;
