@@ -137,6 +137,7 @@ XMLParser::~XMLParser() {
 bool XMLParser::parse() {
     if (started_) return !parserError_;
     started_ = true;
+    depth_ = 0;
     xmlSAXHandler sax = Callbacks::handler();
     context_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
     if (!context_) {
@@ -225,6 +226,16 @@ void XMLParser::failUnconvertible() {
                {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
 }
 
+void XMLParser::failTooDeep() {
+    lastLine_ = lineNumber();
+    lastColumn_ = columnNumber();
+    const std::string message = "elements nest deeper than " + std::to_string(MaxDepth) + " levels";
+    fail(Error(ErrorDomain, TooDeepError,
+               "line " + std::to_string(lastLine_) + ", column " + std::to_string(lastColumn_) + ": " + message,
+               {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}, {ErrorMessageKey, message}}));
+    xmlStopParser(context_);
+}
+
 void XMLParser::fail(Error error) {
     if (!parserError_) parserError_ = std::move(error);
 }
@@ -232,6 +243,7 @@ void XMLParser::fail(Error error) {
 void XMLParser::startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount,
                              const char** namespaces, int attributeCount, const char** attributes) {
     if (stopped()) return;
+    if (++depth_ > MaxDepth) return failTooDeep();
     Dictionary map;
     if (!processNamespaces_) {
         for (int i = 0; i < namespaceCount; ++i) {
@@ -258,6 +270,7 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
 
 void XMLParser::endElement(const char* localName, const char* prefix, const char* uri) {
     if (stopped()) return;
+    --depth_;
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (processNamespaces_) {
