@@ -178,6 +178,49 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     EXPECT_EQ(delegate_->active, 0);
 }
 
+TEST_F(VQSocketFileStreamerTest, OnlyAFailureToConnectOrALostConnectionSendsTheRecordingAgain) {
+    const std::string redirect = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n";
+    const std::string huge = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n<corvane>";
+    struct Case {
+        const char* name;
+        UploadAnswer answer;
+    };
+    const Case answered[] = {
+        {"a redirect", {.keepOpen = false, .raw = redirect}},
+        {"an error status", {.body = kAnswer, .status = 500, .keepOpen = false}},
+        {"an answer too large", {.keepOpen = false, .raw = huge}},
+    };
+    for (const Case& c : answered) {
+        SCOPED_TRACE(c.name);
+        auto delegate = std::make_shared<RecordingDelegate>();
+        UploadTestServer server(c.answer);
+        auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url("/"));
+        streamer->setDelegate(delegate);
+        streamer->setRetryDuration(2.0);
+        streamer->start();
+        streamer->close();
+        ASSERT_TRUE(env_.runUntil([&] { return delegate->completions == 1; }));
+        env_.advance(3.0);
+        EXPECT_EQ(streamer->attemptCount(), 1);
+        EXPECT_EQ(server.connections(), 1u);
+    }
+
+    // A server that takes each connection and drops it: tried again, and reported as a loss.
+    testsupport::ClosingServer closing;
+    auto streamer = makeStreamer(closing.url("/"));
+    streamer->setRetryDuration(1.0);
+    streamer->start();
+    streamer->close();
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(env_.runUntil([&] { return delegate_->errors.size() == attempt; })) << attempt;
+        env_.advance(0.5);
+    }
+    ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
+    EXPECT_GT(streamer->attemptCount(), 1);
+    ASSERT_TRUE(streamer->error());
+    EXPECT_NE(streamer->error()->description.find("lost"), std::string::npos) << streamer->error()->description;
+}
+
 TEST_F(VQSocketFileStreamerTest, CancelReportsNothingMore) {
     UploadTestServer server({.body = kAnswer}); // answers only after the last chunk, which never comes
     auto streamer = makeStreamer(server.url("/"));
