@@ -230,6 +230,11 @@ class DataSafetyTest(unittest.TestCase):
             home.run("recognize", self.sample, service=self.service.address, preexec_fn=limit)
         self.assertEqual(home.run("history", preexec_fn=limit).returncode, 0)
         self.assertGreaterEqual(len(home.found()), 1)
+        # A failed search whose recording cannot be kept says so.
+        failed = home.run("recognize", self.sample, service=self.dead, preexec_fn=limit)
+        self.assertEqual(failed.returncode, 2)
+        self.assertIn("the recording could not be kept", failed.stderr)
+        self.assertEqual(home.pending(), [])
 
     def test_hostile_answers_end_with_an_error_in_bounded_memory(self):
         for kind in ("huge", "endless", "redirect"):
