@@ -138,7 +138,10 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
     case Outcome::Message: break;
     case Outcome::Failed:
         io.err << "varnello: the search failed: " << run.failureReason() << '\n';
-        if (run.pendingQuery()) io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
+        if (run.pendingQuery())
+            io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
+        else if (!run.historyStored())
+            io.err << "varnello: the recording could not be kept (is the disk full?): the search is lost\n";
         break;
     case Outcome::Running: io.err << "varnello: the search did not finish in time\n"; break;
     }

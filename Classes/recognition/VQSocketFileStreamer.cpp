@@ -31,6 +31,12 @@ bool isConnectionFailure(const platform::Error& error) {
            streamwire::isWireError(error, WireErrorCode::TlsFailed);
 }
 
+// A connection that broke under the exchange; the recording may go through on another one.
+bool isConnectionLoss(const platform::Error& error) {
+    return streamwire::isWireError(error, WireErrorCode::Truncated) ||
+           streamwire::isWireError(error, WireErrorCode::SocketFailed);
+}
+
 } // namespace
 
 VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
@@ -185,10 +191,16 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         return finish(std::nullopt);
     }
     platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
+    // Once a connection was lost, a later attempt that cannot connect does not hide that.
+    if (isConnectionLoss(error)) lostConnection_ = error;
+    if (isConnectionFailure(error) && lostConnection_) error = *lostConnection_;
     if (delegate && !outcome.hadHead && isConnectionFailure(error)) delegate->fileStreamerRequestDidFailOnPort(*this);
     if (delegate) delegate->fileStreamerDidFailWithError(*this, error);
     if (isCancelled()) return;
-    if (retryWindow_.isOpen()) {
+    // Only a failure to connect or a lost connection is worth sending the recording again: an
+    // answer, however wrong (a redirect, an error status, one too large), would come again.
+    const bool worthAnotherAttempt = !outcome.status && (isConnectionFailure(error) || isConnectionLoss(error));
+    if (worthAnotherAttempt && retryWindow_.isOpen()) {
         retryWindow_.scheduleRetry([weak = weak_from_this()] {
             if (auto self = weak.lock()) self->beginAttempt();
         });

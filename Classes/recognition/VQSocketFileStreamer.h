@@ -100,6 +100,7 @@ private:
     int statusCode_ = 0;
     platform::Data responseBody_;
     std::optional<platform::Error> error_;
+    std::optional<platform::Error> lostConnection_; // the first attempt that lost its connection
     streamwire::RetryWindow retryWindow_;
 
     // Shared with the audio and attempt threads.

@@ -43,6 +43,51 @@ class Service:
         self.log.close()
 
 
+class HostileServer:
+    """Answers every request on loopback with one hostile answer: a huge body, an endless chunked
+    one, or a redirect carrying a huge body to the huge one."""
+
+    GIB = 1 << 30
+
+    def __init__(self, kind):
+        import socketserver
+
+        block = b"<a>" + b"x" * 65533
+
+        class Handler(socketserver.StreamRequestHandler):
+            def handle(self):
+                try:
+                    again = b" /again" in self.rfile.readline()
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    if kind == "endless":
+                        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n")
+                        while True:
+                            self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
+                    # A redirect's body as large as the answer it leads to.
+                    redirect = kind == "redirect" and not again
+                    head = b"HTTP/1.1 302 Found\r\nLocation: /again\r\n" if redirect else b"HTTP/1.1 200 OK\r\n"
+                    self.wfile.write(head + b"Content-Type: text/xml\r\nContent-Length: %d\r\n\r\n" % HostileServer.GIB)
+                    for _ in range(HostileServer.GIB // len(block)):
+                        self.wfile.write(block)
+                except OSError:
+                    pass
+
+        class Server(socketserver.ThreadingTCPServer):
+            daemon_threads = True
+            allow_reuse_address = True
+
+        import threading
+
+        self.server = Server(("127.0.0.1", 0), Handler)
+        self.address = "127.0.0.1:%d" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 def free_port_address():
     """An address nobody listens on: a service started, then stopped."""
     service = Service()
@@ -185,6 +230,34 @@ class DataSafetyTest(unittest.TestCase):
             home.run("recognize", self.sample, service=self.service.address, preexec_fn=limit)
         self.assertEqual(home.run("history", preexec_fn=limit).returncode, 0)
         self.assertGreaterEqual(len(home.found()), 1)
+        # A failed search whose recording cannot be kept says so.
+        failed = home.run("recognize", self.sample, service=self.dead, preexec_fn=limit)
+        self.assertEqual(failed.returncode, 2)
+        self.assertIn("the recording could not be kept", failed.stderr)
+        self.assertEqual(home.pending(), [])
+
+    def test_hostile_answers_end_with_an_error_in_bounded_memory(self):
+        for kind in ("huge", "endless", "redirect"):
+            with self.subTest(kind):
+                server = HostileServer(kind)
+                self.addCleanup(server.stop)
+                home = Home(self)
+                process = subprocess.Popen(
+                    [VARNELLO, "page", "home", "--fetch", "--api-base", f"http://{server.address}/"],
+                    env=dict(os.environ, VARNELLO_HOME=home.path),
+                    stdout=subprocess.DEVNULL,
+                    stderr=subprocess.PIPE,
+                    text=True,
+                )
+                started = time.monotonic()
+                _, status, usage = os.wait4(process.pid, 0)
+                process.returncode = os.waitstatus_to_exitcode(status)
+                error = process.stderr.read()
+                process.stderr.close()
+                self.assertLess(time.monotonic() - started, 60)
+                self.assertGreater(process.returncode, 0, error)
+                self.assertIn("larger than allowed", error)
+                self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
         home = Home(self)
