@@ -59,7 +59,11 @@ void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQ
     recording_ = true;
     // The streamer keeps what arrives before its first attempt, so recording may start first:
     // the URL names the length of the buffered audio that leads the recording.
-    prebufferDuration_ = manager_->startSyncRecordingToAudioDestination(streamer_, options, allowPrebuffer);
+    // The maximum length counts audio, not wall time: a file may be read faster than real time.
+    prebufferDuration_ = manager_->startSyncRecordingToAudioDestination(streamer_, options, allowPrebuffer, maximumSearchLength_,
+                                                                        [weak = weak_from_this()] {
+                                                                            if (auto self = weak.lock()) self->stopRecording();
+                                                                        });
     urlStr_ += liveQueryString(options.sampleRate, prebufferDuration_, networkString);
     streamer_->start();
     maximumLengthTimer_ = platform::RunLoop::main().schedule(maximumSearchLength_, [weak = weak_from_this()] {

@@ -7,6 +7,7 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "platform/foundation/Hashing.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
@@ -61,10 +62,12 @@ protected:
     template <typename Command>
     Run runCommand(Command command, bool terminal = false) {
         std::ostringstream out, err;
+        waited_ = 0;
         VQCommandIO io{out, err,
                        [this](const std::function<bool()>& done, double timeout) {
                            for (double t = 0; t < timeout && !done(); t += 0.1) {
                                env_.advance(0.1);
+                               waited_ += 0.1;
                                env_.runUntil(done, 0.02);
                            }
                            return done();
@@ -87,13 +90,14 @@ protected:
     fs::path fixtures_;
     fs::path sample_;
     std::unique_ptr<service::VarnelloService> service_;
+    double waited_ = 0; // test-clock seconds the last command waited
 };
 
 } // namespace
 
 TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) {
     startService();
-    Run run = recognize({.file = sample_}, true);
+    Run run = recognize({.file = sample_, .realtime = true}, true);
     EXPECT_EQ(run.code, VQRecognizeCommand::Found);
     EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
     EXPECT_NE(run.err.find("\rListening: "), std::string::npos) << run.err; // progress on a terminal
@@ -205,4 +209,53 @@ TEST_F(RecognizeCommandTest, AFileThatCannotBeReadFailsWithoutKeepingAnything) {
     }
     EXPECT_TRUE(pending().empty());
     EXPECT_TRUE(service_->recognition().uploads().empty());
+}
+
+TEST_F(RecognizeCommandTest, AFileGoesAtFileSpeedAndDecodesAsInRealTimeWithNoWaitAfterTheAnswer) {
+    // A file long enough that real-time pacing shows in the wait.
+    const fs::path file = env_.dataRoot() / "four-seconds.wav";
+    testsupport::writeToneWav(file, 440, 8000, 4);
+    startService();
+    struct Case {
+        bool realtime;
+        double leastWait;
+        double mostWait;
+    } cases[] = {
+        // Read as fast as it uploads: done long before the audio's length.
+        {false, 0, 2},
+        // Paced: the audio's length, then the answer is printed and kept with no further wait.
+        {true, 4, 4.5},
+    };
+    std::size_t searches = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realtime ? "real time" : "file speed");
+        Run run = recognize({.file = file, .realtime = c.realtime});
+        EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+        EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+        EXPECT_GE(waited_, c.leastWait);
+        EXPECT_LE(waited_, c.mostWait);
+        EXPECT_EQ(history().size(), ++searches) << run.err;
+    }
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 2; }));
+    const auto fast = service_->recognition().uploads()[0];
+    const auto paced = service_->recognition().uploads()[1];
+    ASSERT_TRUE(fast.valid && paced.valid) << fast.error << paced.error;
+    EXPECT_NEAR(fast.seconds, 4, 0.05);
+    EXPECT_EQ(fast.samples, paced.samples);
+    EXPECT_EQ(fast.pcmSha1, paced.pcmSha1);
+}
+
+TEST_F(RecognizeCommandTest, AFileLongerThanTheMaximumSearchLengthIsCutInAudioTime) {
+    const fs::path file = env_.dataRoot() / "long.wav";
+    const double maximum = VQAudioSearchTransaction::kDefaultMaximumSearchLength;
+    testsupport::writeToneWav(file, 440, 8000, maximum + 10);
+    startService();
+    Run run = recognize({.file = file});
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+    // At file speed the wall clock never reaches the maximum: the audio's own time does.
+    EXPECT_LT(waited_, maximum);
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    const auto upload = service_->recognition().uploads()[0];
+    EXPECT_TRUE(upload.valid) << upload.error;
+    EXPECT_NEAR(upload.seconds, maximum, 0.05);
 }
