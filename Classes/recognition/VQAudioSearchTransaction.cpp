@@ -23,10 +23,14 @@ VQAudioSearchTransaction::~VQAudioSearchTransaction() {
     if (streamer_) streamer_->cancel();
 }
 
-std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
-    // A host that names its own port (a local service) keeps it.
+std::string VQAudioSearchTransaction::searchHostURLString(const std::string& searchHost) {
+    // A host that names its own port (a local service) keeps it, in the clear.
     const bool hasPort = searchHost.find(':') != std::string::npos;
-    return "http://" + searchHost + (hasPort ? "" : ":443") + kSearchPathAndQuery;
+    return (hasPort ? "http://" : "https://") + searchHost;
+}
+
+std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
+    return searchHostURLString(searchHost) + kSearchPathAndQuery;
 }
 
 std::string VQAudioSearchTransaction::liveQueryString(unsigned sampleRate, double prebufferDuration,
@@ -106,8 +110,13 @@ void VQAudioSearchTransaction::cancel() {
 }
 
 std::string VQAudioSearchTransaction::errorMessage() const {
-    if (streamer_ && streamer_->error()) return streamer_->error()->localizedDescription();
-    return {};
+    if (!streamer_ || !streamer_->error()) return {};
+    const platform::Error& error = *streamer_->error();
+    // The connection's own words say which check failed (a certificate for another host, say).
+    auto detail = error.userInfo.find("detail");
+    if (detail != error.userInfo.end() && detail->second.isString())
+        return error.localizedDescription() + " (" + detail->second.stringValue().value_or("") + ")";
+    return error.localizedDescription();
 }
 
 void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {

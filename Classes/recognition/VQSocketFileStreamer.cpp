@@ -31,7 +31,20 @@ bool isConnectionFailure(const platform::Error& error) {
            streamwire::isWireError(error, WireErrorCode::TlsFailed);
 }
 
+std::mutex trustMutex;
+std::optional<std::string> trustedCertificates;
+
+std::optional<std::string> testTrust() {
+    std::lock_guard lock(trustMutex);
+    return trustedCertificates;
+}
+
 } // namespace
+
+void VQSocketFileStreamer::setTrustedCertificatesForTesting(std::optional<std::string> pem) {
+    std::lock_guard lock(trustMutex);
+    trustedCertificates = std::move(pem);
+}
 
 VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
                                            std::optional<std::vector<std::string>> endTags)
@@ -123,6 +136,7 @@ void VQSocketFileStreamer::beginAttempt() {
     options.connectTimeout = timeout_;
     options.inactivityTimeout = timeout_;
     options.endTags = endTags_;
+    options.trustedCertificatesPem = testTrust();
     const auto weak = weak_from_this();
     streamwire::Attempt::Handlers handlers;
     handlers.didFinishSending = [weak, id](streamwire::Exchange&) {

@@ -39,6 +39,10 @@ public:
     VQSocketFileStreamer(const VQSocketFileStreamer&) = delete;
     VQSocketFileStreamer& operator=(const VQSocketFileStreamer&) = delete;
 
+    // Certificates (PEM) that every streamer trusts instead of the system's store, for a test's
+    // own authority; none: the system's store. The host name is checked either way.
+    static void setTrustedCertificatesForTesting(std::optional<std::string> pem);
+
     void setDelegate(std::weak_ptr<VQSocketFileStreamerDelegate> delegate);
     std::shared_ptr<VQSocketFileStreamerDelegate> delegate() const;
     void setRetryDuration(double seconds);

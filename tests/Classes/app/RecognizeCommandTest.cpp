@@ -3,14 +3,20 @@
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQRecognitionRun.h"
+#include "library/StreamWire/TestTls.h"
 #include "platform/foundation/Hashing.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
+#include "tools/service/TlsListener.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +264,62 @@ TEST_F(RecognizeCommandTest, AFileLongerThanTheMaximumSearchLengthIsCutInAudioTi
     const auto upload = service_->recognition().uploads()[0];
     EXPECT_TRUE(upload.valid) << upload.error;
     EXPECT_NEAR(upload.seconds, maximum, 0.05);
+}
+
+TEST_F(RecognizeCommandTest, TheUploadGoesOverTlsAndACertificateForAnotherHostKeepsTheSearchPending) {
+    const streamwire::test::TestAuthority authority;
+    struct Trust {
+        explicit Trust(const std::string& pem) { VQSocketFileStreamer::setTrustedCertificatesForTesting(pem); }
+        ~Trust() { VQSocketFileStreamer::setTrustedCertificatesForTesting(std::nullopt); }
+    } trust(authority.certificatePem());
+    const auto port = startService();
+    struct Case {
+        const char* name;
+        std::vector<std::string> certificateNames;
+        VQRecognitionRun::Outcome outcome;
+        std::size_t pending;
+    } cases[] = {
+        {"the host's certificate", {"localhost"}, VQRecognitionRun::Outcome::Found, 0},
+        {"another host's certificate", {"other.example"}, VQRecognitionRun::Outcome::Failed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto certificate = authority.issue(c.certificateNames, {});
+        service::TlsListener tls(certificate.certificatePem, certificate.keyPem);
+        const auto tlsPort = tls.start(0, port);
+        ASSERT_TRUE(tlsPort);
+        const std::size_t uploadsBefore = service_->recognition().uploads().size();
+
+        VQHeadlessApplication application;
+        ASSERT_TRUE(application.launch());
+        auto manager = VQSession::sharedInstance()->audioManager();
+        ASSERT_TRUE(manager->audioIO()->setInputFile(sample_, platform::AudioCaptureUnit::Pacing::AsFastAsPossible));
+        auto run = VQRecognitionRun::live(manager, "localhost");
+        ASSERT_EQ(run->transaction()->urlStr().rfind("https://localhost/v2/?method=search", 0), 0u);
+        // The named host, at the port the test's listener has.
+        run->transaction()->setUrlStr("https://localhost:" + std::to_string(*tlsPort) +
+                                      VQAudioSearchTransaction::kSearchPathAndQuery);
+        run->start();
+        for (double t = 0; t < VQRecognizeCommand::kMaximumWait && !run->isDone(); t += 0.1) {
+            env_.advance(0.1);
+            env_.runUntil([&] { return run->isDone(); }, 0.02);
+        }
+        ASSERT_TRUE(run->isDone());
+        EXPECT_EQ(run->outcome(), c.outcome) << run->failureReason();
+        EXPECT_EQ(pending().size(), c.pending);
+        if (c.outcome == VQRecognitionRun::Outcome::Found) {
+            ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == uploadsBefore + 1; }));
+            const auto upload = service_->recognition().uploads().back();
+            EXPECT_TRUE(upload.valid) << upload.error;
+            EXPECT_NEAR(upload.seconds, kSampleSeconds, 0.05);
+        } else {
+            // A clear reason, and nothing reached the service.
+            EXPECT_NE(run->failureReason().find("secure connection"), std::string::npos) << run->failureReason();
+            EXPECT_NE(run->failureReason().find("hostname mismatch"), std::string::npos) << run->failureReason();
+            EXPECT_EQ(service_->recognition().uploads().size(), uploadsBefore);
+        }
+        manager->audioIO()->stopCapture();
+        application.terminate();
+        env_.drain();
+    }
 }
