@@ -15,6 +15,7 @@
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -192,7 +193,9 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
                 if (!transaction->streamer()) return;
                 char line[128];
                 const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
-                if (meter)
+                if (const auto left = transaction->streamer()->retrySecondsLeft())
+                    std::snprintf(line, sizeof line, "\rserver unreachable, retrying (%.0f s left)\033[K", std::ceil(*left));
+                else if (meter)
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
                                   meter->takePeakDecibels());
                 else

@@ -203,12 +203,19 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     if (delegate) delegate->fileStreamerDidFailWithError(*this, error);
     if (isCancelled()) return;
     if (retryWindow_.isOpen()) {
+        hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {
             if (auto self = weak.lock()) self->beginAttempt();
         });
         return;
     }
     finish(std::move(error));
+}
+
+std::optional<double> VQSocketFileStreamer::retrySecondsLeft() const {
+    mainSequence_.checkCalledOnValidSequence();
+    if (!hadFailure_ || complete_.load() || isCancelled()) return std::nullopt;
+    return retryWindow_.secondsLeft();
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {

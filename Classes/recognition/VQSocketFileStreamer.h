@@ -68,6 +68,9 @@ public:
     platform::Data chunkedFileData() const { return upload_->framedData(); }
     platform::Data streamedFileData() const { return upload_->streamedData(); }
     int attemptCount() const { return attempts_; }
+    // After a failed attempt, while the upload is still being tried again: the seconds left to
+    // try in. Main thread.
+    std::optional<double> retrySecondsLeft() const;
 
     void audioSourceWillBeginSending(VQDAudioSource* source) override {}
     void audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) override;
@@ -101,6 +104,7 @@ private:
     double timeout_ = kDefaultTimeout;
     bool started_ = false;
     int attempts_ = 0;
+    bool hadFailure_ = false;
     int statusCode_ = 0;
     platform::Data responseBody_;
     std::optional<platform::Error> error_;

@@ -173,8 +173,10 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
 TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
     testsupport::RefusingPort refusing;
     ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(refusing.port())));
-    Run failed = recognizeSample(true);
+    // On a terminal the wait for the server is said, with the time left to try.
+    Run failed = recognize({.file = sample_, .json = true}, true);
     EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
+    EXPECT_NE(failed.err.find("\rserver unreachable, retrying (9 s left)"), std::string::npos) << failed.err;
     EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
     auto kept = pending();
     ASSERT_EQ(kept.size(), 1u);
