@@ -9,7 +9,7 @@ varnello=$1 service=$2 source=$3
 with_service=$source/scripts/with-service
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
-# The bundled tune cut to its first second: each recognition listens in real time.
+# The bundled tune cut to its first second.
 sample=$VARNELLO_HOME/sample.wav
 python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
 import sys, wave
@@ -60,7 +60,15 @@ check "no result: nothing printed" "" "$out"
 
 for bad in nonsense 127.0.0.1 127.0.0.1:0 127.0.0.1:65536 "a b:80"; do
   "$varnello" --service "$bad" history >/dev/null 2>&1; code=$?
-  [ "$code" -ne 0 ] || { echo "FAIL: --service $bad was taken"; failures=$((failures + 1)); }
+  check "--service $bad: usage error" 2 "$code"
+done
+
+# Usage errors: exit 2, the error on one line, then the usage line.
+for args in "recognize /nonexistent.wav" "--service nonsense recognize $sample" "recognize" "recognize $sample --bogus"; do
+  err=$("$varnello" $args 2>&1 >/dev/null); code=$?
+  check "$args: exit code" 2 "$code"
+  check "$args: two lines" 2 "$(wc -l <<<"$err")"
+  contains "$args: usage line" "usage: varnello" "$err"
 done
 
 [ "$failures" -eq 0 ] && echo "recognition flow: all checks passed"

@@ -92,6 +92,7 @@ void RecognitionHandler::handle(ServiceExchange& exchange) {
     upload.packets = parser.packets();
     upload.samples = parser.samples();
     upload.seconds = parser.seconds();
+    upload.pcmSha1 = parser.pcmSha1();
     if (!status) {
         upload.error = status.error().localizedDescription();
         if (!exchange.answered()) {

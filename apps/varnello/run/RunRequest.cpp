@@ -4,20 +4,19 @@
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
+#include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/ProgramIO.h"
 #include "apps/varnello/run/ShowScreen.h"
-
-#include <CLI/CLI.hpp>
 
 #include <iostream>
 
 extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const ProgramRequest* request) {
     using Command = ProgramRequest::Command;
     if (request->service && !VQServerHosts::setServiceOverride(request->service)) {
-        std::cerr << "--service: expected HOST:PORT, got " << *request->service << '\n';
-        return static_cast<int>(CLI::ExitCodes::ValidationError);
+        std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
+        return kUsageErrorExitCode;
     }
     auto io = programIO();
     switch (request->command) {
