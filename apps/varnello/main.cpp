@@ -2,6 +2,7 @@
 // sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
 #include "apps/varnello/ApplicationLibrary.h"
+#include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     registerHistoryCommands(app, request);
     addPageCommand(app, request);
     addOpenCommand(app, request);
+    addDetectCommand(app, request);
     CLI11_PARSE(app, argc, argv);
     if (devices->parsed()) return listDevices();
     return ApplicationLibrary::run(request);
