@@ -2,6 +2,7 @@
 // sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
 #include "apps/varnello/ApplicationLibrary.h"
+#include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     addPageCommand(app, request);
     addOpenCommand(app, request);
     addScreenCommand(app, request);
+    addDetectCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

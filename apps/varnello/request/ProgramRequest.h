@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
@@ -11,7 +12,7 @@
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen };
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen, Detect };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -28,6 +29,7 @@ struct ProgramRequest {
         bool text = false;                   // the view tree (also when no PNG is asked for)
         double scale = 2;
     } screen;
+    VQDetectCommand::Options detect;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks
