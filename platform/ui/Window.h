@@ -28,6 +28,10 @@ public:
 
     void setHidden(bool hidden) override;
 
+    // The edges the system covers (the home indicator, the sensor housing); none by default.
+    const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
+    void setSafeAreaInsets(const EdgeInsets& insets) { safeAreaInsets_ = insets; }
+
     // Touch delivery: the touch goes to the view hit at its start until it ends.
     ViewPtr touchDown(Point locationInWindow);
     void touchMove(Point locationInWindow);
@@ -43,6 +47,7 @@ protected:
 private:
     std::shared_ptr<ViewController> rootViewController_;
     std::weak_ptr<View> touchView_;
+    EdgeInsets safeAreaInsets_;
 };
 
 } // namespace platform
