@@ -13,6 +13,7 @@
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -27,6 +28,7 @@
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
@@ -86,7 +88,11 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] {
              if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
          }},
-        {S::HomePage, [this] { buildRootControllers(); }},
+        {S::HomePage,
+         [this] {
+             buildRootControllers();
+             VQUNavigationTabBarHookup::install();
+         }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
     if (auto client = PeravoAppServerClient::current())
@@ -227,7 +233,9 @@ void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification, this);
     bool timedOut = sessionTimedOut(platform::Clock::current()->now());
     backgroundSince_.reset();
-    if (timedOut) platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
+    if (!timedOut) return;
+    VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::home);
+    platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
 }
 
 bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
