@@ -223,6 +223,7 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
             auto self = weak.lock();
             if (!self) return;
             platform::Date now = platform::Date::now();
+            self->lastError_ = error;
             if (error) {
                 self->doNotUploadBefore_ = now.addingTimeInterval(self->backOffInterval_);
                 self->backOffInterval_ = std::min(self->backOffInterval_ * 1.5, kMaximumBackOff);

@@ -47,6 +47,8 @@ public:
     void appSessionRefreshed();
 
     bool isReportingUnderway() const { return reportingUnderway_; }
+    // Why the last batch was not accepted; none after an accepted one.
+    const std::optional<platform::Error>& lastError() const { return lastError_; }
     double backOffInterval() const { return backOffInterval_; }
     platform::Date doNotUploadBefore() const { return doNotUploadBefore_; }
     const std::string& serverURLString() const { return serverURLString_; }
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<platform::Timer> pollingTimer_;
     platform::Date doNotUploadBefore_ = platform::Date::distantPast();
     double backOffInterval_ = kInitialBackOff;
+    std::optional<platform::Error> lastError_;
     platform::BackgroundTasks::Identifier bgTask_ = platform::BackgroundTasks::kInvalid;
     std::vector<platform::ScopedObserver> observers_;
 };

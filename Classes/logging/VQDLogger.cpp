@@ -208,6 +208,11 @@ void VQDLogger::endQueueingEventsExceptSession() {
     }
 }
 
+bool VQDLogger::isQueueingEvents() {
+    std::lock_guard lock(VQDLogStore::classLock());
+    return gQueueing;
+}
+
 bool VQDLogger::isSessionEvent(const std::string& event) { return event == "startSession" || event == "endSession"; }
 
 void VQDLogger::installAsEntry() {

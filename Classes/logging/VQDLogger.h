@@ -64,6 +64,8 @@ public:
     static void beginQueueingEventsExceptSession();
     static void endQueueingEventsExceptSession();
     static bool isSessionEvent(const std::string& event);
+    // True while events other than the session's own are held.
+    static bool isQueueingEvents();
     // Makes this logger the event classes' entry.
     static void installAsEntry();
     static void resetForTesting();

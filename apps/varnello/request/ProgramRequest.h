@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
@@ -10,7 +11,7 @@
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open };
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Analytics };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -19,6 +20,7 @@ struct ProgramRequest {
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
     std::string url; // Open
+    VQAnalyticsCommand::Options analytics;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

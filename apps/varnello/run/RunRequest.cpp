@@ -1,4 +1,5 @@
 // The application's side of the varnello program: runs what the command line asked for.
+#include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     case Command::Page: return VQFPageReport::run(request->page, std::cout, std::cerr);
     case Command::Open: return runOpenLink(request->url);
+    case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
     }
     return 1;
 }
