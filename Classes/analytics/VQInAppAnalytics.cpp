@@ -54,6 +54,7 @@ void VQInAppAnalytics::decrementValueBy(std::int64_t amount, const std::string& 
 
 void VQInAppAnalytics::deleteProfileAttribute(const std::string& attribute) { service().deleteProfileAttribute(attribute); }
 void VQInAppAnalytics::integrate(const std::string& appKey) { service().integrate(appKey); }
+bool VQInAppAnalytics::isIntegrated() { return service().appKey().has_value(); }
 void VQInAppAnalytics::setCustomerId(const std::string& customerId) { service().setCustomerId(customerId); }
 void VQInAppAnalytics::setCustomerEmail(const std::optional<std::string>& email) { service().setCustomerEmail(email); }
 

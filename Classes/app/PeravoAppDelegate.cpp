@@ -11,6 +11,7 @@
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQDAnalyticsHookup.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
@@ -88,6 +89,13 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] {
              if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
          }},
+        {S::LoggerSession,
+         [weak = weak_from_this()] {
+             VQDAnalyticsHookup::startLoggerSession([weak] {
+                 auto self = weak.lock();
+                 return self && self->applicationState_ == platform::ApplicationState::Background;
+             });
+         }},
         {S::HomePage,
          [this] {
              buildRootControllers();
@@ -106,6 +114,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          setUpAudio();
                          VQDPlayerCoordinatorHookup::install();
                      }});
+    steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -199,6 +208,7 @@ void PeravoAppDelegate::postDidLaunch() {
 
 void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
+    VQDAnalyticsHookup::willResignActive();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillResignActiveNotification, this);
     // A cache this run never made has nothing pending and nothing to keep.
     if (auto cache = VQDMediaCache::existingInstance()) cache->cancelAllRequests();
@@ -216,12 +226,14 @@ void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
         client->unpauseImageDownloader();
         client->unpauseApiConnectionGroup();
     }
+    VQDAnalyticsHookup::didBecomeActive();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
 }
 
 void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Background;
     backgroundSince_ = platform::Clock::current()->now();
+    VQDAnalyticsHookup::didEnterBackground();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
     VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
@@ -231,6 +243,7 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
 void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification, this);
+    VQDAnalyticsHookup::willEnterForeground();
     bool timedOut = sessionTimedOut(platform::Clock::current()->now());
     backgroundSince_.reset();
     if (!timedOut) return;
@@ -248,6 +261,7 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 }
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
+    VQDAnalyticsHookup::willTerminate();
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
 }

@@ -45,11 +45,22 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile)
         ->needs(tls);
     app.add_option("--tls-key", tlsKey, "PEM private key of the TLS listener")->check(CLI::ExistingFile)->needs(tls);
+    std::string recordLogs;
+    std::string logAnswer = "ok";
+    app.add_option("--record-logs", recordLogs, "Append each analytics batch received to this file, one JSON line each");
+    app.add_option("--log-answer", logAnswer, "Answer analytics batches with ok, error, 500 or a stall")
+        ->check(CLI::IsMember({"ok", "error", "500", "stall"}));
     CLI11_PARSE(app, argc, argv);
     if (tls->count() && (tlsCertificate.empty() || tlsKey.empty())) {
         std::fprintf(stderr, "varnello-service: --tls-port needs --tls-certificate and --tls-key\n");
         return 2;
     }
+    if (!recordLogs.empty()) config.logs.recordFile = recordLogs;
+    const std::map<std::string, service::LogAnswer> answers = {{"ok", service::LogAnswer::Ok},
+                                                               {"error", service::LogAnswer::Error},
+                                                               {"500", service::LogAnswer::ServerError},
+                                                               {"stall", service::LogAnswer::Stall}};
+    config.logs.answer = answers.at(logAnswer);
     config.resources = resources;
     config.recognition.timing = timing == "early" ? service::AnswerTiming::Early : service::AnswerTiming::Late;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/app/VQDetectCommand.h"
+#include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
@@ -12,7 +13,7 @@
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen, Detect };
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen, Detect, Analytics };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -30,6 +31,7 @@ struct ProgramRequest {
         double scale = 2;
     } screen;
     VQDetectCommand::Options detect;
+    VQAnalyticsCommand::Options analytics;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

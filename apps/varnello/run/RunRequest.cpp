@@ -1,5 +1,6 @@
 // The application's side of the varnello program: runs what the command line asked for.
 #include "Classes/app/VQDetectCommand.h"
+#include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Open: return runOpenLink(request->url);
     case Command::Screen: return runShowScreen(request->screen);
     case Command::Detect: return VQDetectCommand::run(request->detect, io);
+    case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
     }
     return 1;
 }

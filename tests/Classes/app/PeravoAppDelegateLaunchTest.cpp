@@ -4,6 +4,7 @@
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
 
+#include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
 #include "support/DamagedPreferences.h"
 
@@ -17,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 
+#include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
 
 #include <filesystem>
@@ -53,21 +55,25 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::Window,
                                S::RestoreLocation,
                                S::PurgePageMap,
+                               S::LoggerSession,
                                S::HomePage,
                                S::MigrationScreen,
                                S::ServerClient,
                                S::SessionDocument,
                                S::StoreFormat,
                                S::AudioSession,
+                               S::LaunchEvent,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
-    // (The data migration that the launch starts reports its progress meanwhile.)
+    // (The data migration that the launch starts reports its progress meanwhile, and the
+    // analytics log store saves on its own queue.)
     std::vector<std::string> names;
     for (const auto& name : recorder.names)
-        if (name != kPRVModelMigrationEngineProgressNotification) names.push_back(name);
+        if (name != kPRVModelMigrationEngineProgressNotification && name != platform::NSManagedObjectContextDidSaveNotification)
+            names.push_back(name);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
     EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);
