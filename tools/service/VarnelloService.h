@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 
@@ -23,6 +24,7 @@ namespace service {
 struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
     RecognitionOptions recognition;
+    VoiceOptions voice;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
     // The whole head must arrive within this time, however the client paces its bytes.
@@ -53,6 +55,7 @@ public:
 
     ServiceRouter& router() { return router_; }
     RecognitionHandler& recognition() { return *recognition_; }
+    QuilloVoiceHandler& voice() { return *voice_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -87,6 +90,7 @@ private:
     ServiceConfig config_;
     ServiceRouter router_;
     std::shared_ptr<RecognitionHandler> recognition_;
+    std::shared_ptr<QuilloVoiceHandler> voice_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"early", "late"}));
     app.add_option("--early-after-frames", config.recognition.earlyAfterPackets, "Frames to receive before an early answer")
         ->check(CLI::PositiveNumber);
+    app.add_option("--voice-answer", config.voice.answer, "Voice query answer: json, xml, error or silent")
+        ->check(CLI::IsMember({"json", "xml", "error", "silent"}));
     CLI11_PARSE(app, argc, argv);
     config.resources = resources;
     config.recognition.timing = timing == "early" ? service::AnswerTiming::Early : service::AnswerTiming::Late;
