@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     app.add_option("--record-logs", recordLogs, "Append each analytics batch received to this file, one JSON line each");
     app.add_option("--log-answer", logAnswer, "Answer analytics batches with ok, error, 500 or a stall")
         ->check(CLI::IsMember({"ok", "error", "500", "stall"}));
+    app.add_option("--voice-answer", config.voice.answer, "Voice query answer: json, xml, error or silent")
+        ->check(CLI::IsMember({"json", "xml", "error", "silent"}));
     CLI11_PARSE(app, argc, argv);
     if (tls->count() && (tlsCertificate.empty() || tlsKey.empty())) {
         std::fprintf(stderr, "varnello-service: --tls-port needs --tls-certificate and --tls-key\n");
