@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct _xmlParserCtxt;
 
@@ -78,6 +80,11 @@ private:
                       int attributeCount, const char** attributes);
     void endElement(const char* localName, const char* prefix, const char* uri);
     void characters(std::string_view text);
+    // The map and name handed to the delegate are rebuilt in place for each event: the nodes,
+    // keys and values of one element's attributes serve the next one's.
+    void recycleAttributes();
+    void addAttribute(const char* prefix, const char* localName, std::string_view rawValue, bool unescape);
+    const std::string& assignName(const char* localName, const char* prefix);
 
     std::optional<Data> data_;
     InputStream stream_;
@@ -91,6 +98,9 @@ private:
     long lastColumn_ = 0;
     bool reported_ = false;
     std::size_t depth_ = 0; // open elements
+    Dictionary attributes_;
+    std::vector<Dictionary::node_type> spareAttributes_;
+    std::string name_;
 };
 
 } // namespace platform
