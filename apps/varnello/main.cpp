@@ -6,6 +6,7 @@
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
 #include "apps/varnello/RecognizeCommand.h"
+#include "apps/varnello/ScreenCommand.h"
 #include "apps/varnello/ServiceOption.h"
 #include "apps/varnello/request/VersionText.h"
 #include "platform/media/SoundDevices.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     registerHistoryCommands(app, request);
     addPageCommand(app, request);
     addOpenCommand(app, request);
+    addScreenCommand(app, request);
     CLI11_PARSE(app, argc, argv);
     if (devices->parsed()) return listDevices();
     return ApplicationLibrary::run(request);

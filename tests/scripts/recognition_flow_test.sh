@@ -17,17 +17,7 @@ with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
     out.setparams(src.getparams())
     out.writeframes(src.readframes(src.getframerate()))
 PY
-failures=0
-
-check() { # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
-contains() { # contains DESCRIPTION NEEDLE HAYSTACK
-  case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
-}
+source "$source/tests/scripts/checks.sh"
 
 out=$("$with_service" "$service" -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
 check "found: exit code" 0 "$code"

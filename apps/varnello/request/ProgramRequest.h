@@ -5,12 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the command line asked for. The program reads it without the application, so help,
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open };
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -19,6 +20,13 @@ struct ProgramRequest {
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
     std::string url; // Open
+    struct Screen {
+        std::string name;
+        std::vector<std::string> parameters; // KEY=VALUE
+        std::string png;                     // written when not empty
+        bool text = false;                   // the view tree (also when no PNG is asked for)
+        double scale = 2;
+    } screen;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

@@ -7,6 +7,7 @@
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/ProgramIO.h"
+#include "apps/varnello/run/ShowScreen.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     case Command::Page: return VQFPageReport::run(request->page, std::cout, std::cerr);
     case Command::Open: return runOpenLink(request->url);
+    case Command::Screen: return runShowScreen(request->screen);
     }
     return 1;
 }
