@@ -15,6 +15,7 @@
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
+#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -96,6 +97,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                  return self && self->applicationState_ == platform::ApplicationState::Background;
              });
          }},
+        {S::CardPages, [] { VQUCardPageHookup::install(); }},
         {S::HomePage,
          [this] {
              buildRootControllers();
@@ -162,11 +164,13 @@ void PeravoAppDelegate::makeWindow() {
     window_->makeKeyAndVisible();
 }
 
-// The root navigation controller over a plain first screen until the home page exists, inside
-// the global task controller, which the UI assistant holds, inside the app-wide window controller
-// that holds alerts and overlays above both.
+// The root navigation controller over the page map's home page (a plain screen when the map has
+// none), inside the global task controller, which the UI assistant holds, inside the app-wide
+// window controller that holds alerts and overlays above both.
 void PeravoAppDelegate::buildRootControllers() {
-    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    auto home = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("home", {});
+    auto navigation =
+        PeravoNavigationController::initWithRootViewController(home ? home : std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
     auto globalTasks = VQUGlobalTaskViewController::initWithLocalRootViewController(navigation);
