@@ -185,11 +185,11 @@ void VQUPageViewController::logEvent(const std::string& type, const std::string&
                                      const std::optional<std::string>& destination,
                                      const std::optional<platform::Dictionary>& extraParams) {
     VQUUiEvent event;
-    event.pageName = logGAEventPageIdentity(*this);
+    event.pageName = ::logGAEventPageIdentity(*this);
     event.uiElement = type;
     event.impression = impression;
-    event.itemIDType = logPageItemIDType(*this);
-    event.itemID = logPageItemID(*this);
+    event.itemIDType = ::logPageItemIDType(*this);
+    event.itemID = ::logPageItemID(*this);
     event.cardName = logGAEventCardIdentity(*this);
     event.positionOnPage = 0;
     event.positionInCard = row >= 0 ? row + 1 : 0;
