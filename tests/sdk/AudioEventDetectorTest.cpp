@@ -104,6 +104,13 @@ TEST(AudioEventDetector, SpotsThePhraseThenIdles) {
     rig.settle(env);
     EXPECT_EQ(rig.detector->remainderArray()->length(), queued);
 
+    // End-point detection started next works off the queued audio first.
+    rig.detector->startDetectingEndpoints();
+    rig.send(spottertest::noise(2000, 43));
+    rig.settle(env);
+    EXPECT_EQ(rig.detector->mode(), VQDAudioEventDetectorModeAwaitAudioStart);
+    EXPECT_LE(rig.detector->remainderArray()->length(), 4000u);
+
     rig.detector->cancelAllDectection();
     rig.settle(env);
     const auto logs = QuilloCommon::instance()->cachedLogs();
@@ -187,6 +194,22 @@ TEST(AudioEventDetector, ReportsVoiceStartThenEndOfSpeech) {
     }
 }
 
+// A floor that opens louder moves the voice-activity search start on silence alone; that is
+// no voice start.
+TEST(AudioEventDetector, SilenceThatMovesTheSearchStartIsNoVoice) {
+    TestEnvironment env;
+    DetectorRig rig(16000);
+    rig.detector->startDetectingEndpoints();
+    rig.settle(env);
+    auto audio = vadtest::synth(16000, {{0.05, false}}, 5, 200.0);
+    const auto rest = vadtest::synth(16000, {{6.0, false}}, 6, 20.0);
+    audio.insert(audio.end(), rest.begin(), rest.end());
+    rig.send(audio);
+    rig.settle(env);
+    EXPECT_TRUE(rig.delegate->events.empty());
+    EXPECT_EQ(rig.detector->mode(), VQDAudioEventDetectorModeAwaitAudioStart);
+}
+
 // Cancel idles the detector and drops the voice-activity state; the settings read at a start
 // apply from the next start; a delegate without the method loses the events, not the modes.
 TEST(AudioEventDetector, CancelRestartAndModesInBetween) {
@@ -217,6 +240,20 @@ TEST(AudioEventDetector, CancelRestartAndModesInBetween) {
     EXPECT_EQ(rig.delegate->events[1], VQDAudioEventVoiceStarted);
     EXPECT_EQ(rig.delegate->events[2], VQDAudioEventEndOfSpeech);
     EXPECT_LE(rig.delegate->timings[2].decidedAt, 1.8 + 1.0);
+
+    // A second start throws the voice-activity state away: the speech heard before it no longer
+    // ends on the quiet that follows.
+    rig.detector->audioSourceWillBeginSending(nullptr);
+    rig.detector->startDetectingEndpoints();
+    rig.settle(env);
+    rig.send(std::vector<std::int16_t>(speech.begin(), speech.begin() + 24000));
+    rig.settle(env);
+    ASSERT_EQ(rig.delegate->events.size(), 4u);
+    rig.detector->startDetectingEndpoints();
+    rig.send(vadtest::synth(16000, {{3.0, false}}, 8));
+    rig.settle(env);
+    EXPECT_EQ(rig.delegate->events.size(), 4u);
+    EXPECT_EQ(rig.detector->mode(), VQDAudioEventDetectorModeAwaitAudioStart);
 
     DetectorRig mute(16000);
     mute.delegate->responds = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The voice-activity detector's single-precision real FFT of a power-of-two size, on Eigen's
-// transform. Made for one chunk analysis and used from one thread.
+// transform, made for one chunk analysis. It holds its work buffer: one caller at a time.
 class FftVAD {
 public:
     // Ends the process when size is not a power of two.

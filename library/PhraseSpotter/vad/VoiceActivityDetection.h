@@ -17,8 +17,8 @@
 // last kHistoryFrames frames (30 s): older frames keep the labels they had and leave the
 // measurement, so a chunk costs the same however long the stream runs.
 //
-// Used from one thread at a time. Failures print one line to the standard error stream and
-// return false.
+// It holds no lock: its owner (the event detector's queue) makes the calls one after another.
+// Failures print one line to the standard error stream and return false.
 class VoiceActivityDetection {
 public:
     using Params = VoiceActivityDetectionParams;

@@ -46,10 +46,10 @@ struct DetectRun {
     std::string err;
 };
 
-DetectRun detect(platform::TestEnvironment& env, const std::filesystem::path& file) {
+DetectRun detect(platform::TestEnvironment& env, const std::filesystem::path& file, bool spotter = false) {
     std::ostringstream out, err;
     VQCommandIO io{out, err, [&env](const std::function<bool()>& done, double timeout) { return env.runUntil(done, timeout); }};
-    const int code = VQDetectCommand::run({.file = file}, io);
+    const int code = VQDetectCommand::run({.file = file, .spotter = spotter}, io);
     env.drain();
     return {code, out.str(), err.str()};
 }
@@ -101,6 +101,12 @@ TEST(DetectCommand, PrintsWhereSpeechStartsAndEnds) {
         EXPECT_NEAR(printed[0].first, 1.0, 0.3);
         EXPECT_EQ(printed[1].second, "end of speech");
         EXPECT_NEAR(printed[1].first, 1.0 + kPhraseSeconds, 0.3);
+
+        // Waiting for the wake phrase, speech alone is not looked at (the compiled-in model
+        // has no trained weights, so the phrase never comes).
+        const DetectRun spotting = detect(env, file, true);
+        EXPECT_EQ(spotting.code, VQDetectCommand::NoSpeech);
+        EXPECT_TRUE(spotting.out.empty()) << spotting.out;
     }
 }
 
