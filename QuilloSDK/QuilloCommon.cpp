@@ -3,6 +3,7 @@
 #include "QuilloCommandParser/QuilloDataCommandResult.h"
 #include "QuilloCommandParser/QuilloDataCommandResultArray.h"
 #include "QuilloCommandParser/QuilloDataQuilloServer.h"
+#include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -296,18 +297,10 @@ std::string valueText(const platform::Dictionary& info, const char* key) {
     return it->second.stringValue().value_or("(null)");
 }
 
+// The audio manager's names of the route-change reasons; a code without one shows as null.
 std::string reasonText(long reason) {
-    switch (reason) {
-    case 0: return "Unknown";
-    case 1: return "NewDeviceAvailable";
-    case 2: return "OldDeviceUnavailable";
-    case 3: return "CategoryChange";
-    case 4: return "ReasonOverride";
-    case 6: return "WakeFromSleep";
-    case 7: return "NoSuitableRouteForCategory";
-    case 8: return "RouteConfigurationChange";
-    default: return "(null)";
-    }
+    const auto name = VQAudioManager::routeChangeReasonName(reason);
+    return name.empty() ? "(null)" : name;
 }
 
 std::string listText(const std::vector<std::string>& items) {

@@ -32,26 +32,6 @@ constexpr const char* kVersionMessage = "1.0-vq";
 
 std::string toString(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
-// One gzip member of the bytes; none when zlib fails.
-std::optional<std::string> gzip(const std::string& bytes) {
-    VQGZipCompressor compressor(true);
-    std::string out;
-    const auto status = compressor.compressData(platform::Data(bytes.begin(), bytes.end()),
-                                                [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-    if (!status) return std::nullopt;
-    return out;
-}
-
-// The inflated member; none when broken or past the compressor's cap.
-std::optional<std::string> gunzip(const std::string& bytes) {
-    VQGZipCompressor decompressor(false);
-    std::string out;
-    const auto status = decompressor.decompressData(platform::Data(bytes.begin(), bytes.end()),
-                                                    [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-    if (!status || !decompressor.outputComplete()) return std::nullopt;
-    return out;
-}
-
 } // namespace
 
 VQWebSocketFileStreamer::VQWebSocketFileStreamer(std::string clientID, std::string clientKey)
@@ -122,7 +102,7 @@ void VQWebSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::uint64
             self->firstMessageAdded_ = true;
             // An empty leading block stays an empty message: there is nothing to compress.
             if (!block.empty()) {
-                auto packed = gzip(block);
+                auto packed = VQGZipCompressor::gzip(block);
                 if (!packed) return self->raise(errorWithCode(InvalidState));
                 block = std::move(*packed);
             }
@@ -187,7 +167,7 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
         if (!self->cancelled_) self->scheduleTimeout();
     });
     if (state_ == Finished) return;
-    std::optional<std::string> payload = binary ? gunzip(bytes) : std::optional<std::string>(bytes);
+    std::optional<std::string> payload = binary ? VQGZipCompressor::gunzip(bytes) : std::optional<std::string>(bytes);
     if (!payload) return raise(errorWithCode(InvalidResponse));
     const platform::Data data(payload->begin(), payload->end());
     auto json = platform::JSONSerialization::JSONObjectWithData(data);
