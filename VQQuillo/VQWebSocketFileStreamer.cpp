@@ -97,13 +97,28 @@ void VQWebSocketFileStreamer::start() {
 
 void VQWebSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::uint64_t length) {
     std::string block(reinterpret_cast<const char*>(bytes), bytes ? static_cast<std::size_t>(length) : 0);
+    {
+        // While streaming, with nothing queued before it and no close asked for, a block goes
+        // straight to the client: one thread hop less for every encoded frame.
+        std::lock_guard lock(sendMutex_);
+        if (state_ == Streaming && queuedAppends_ == 0 && !closeRequested_) {
+            if (!endOfAudioSent_) link_->client->sendBinary(std::move(block));
+            return;
+        }
+        ++queuedAppends_;
+    }
     queue_->async([self = shared_from_this(), block = std::move(block)]() mutable {
+        std::unique_lock lock(self->sendMutex_);
+        --self->queuedAppends_;
         if (!self->firstMessageAdded_) {
             self->firstMessageAdded_ = true;
             // An empty leading block stays an empty message: there is nothing to compress.
             if (!block.empty()) {
                 auto packed = VQGZipCompressor::gzip(block);
-                if (!packed) return self->raise(errorWithCode(InvalidState));
+                if (!packed) {
+                    lock.unlock();
+                    return self->raise(errorWithCode(InvalidState));
+                }
                 block = std::move(*packed);
             }
         }
@@ -120,7 +135,12 @@ void VQWebSocketFileStreamer::flush() {
 }
 
 void VQWebSocketFileStreamer::close() {
+    {
+        std::lock_guard lock(sendMutex_);
+        closeRequested_ = true; // later blocks take the queue, behind this close
+    }
     queue_->async([self = shared_from_this()] {
+        std::lock_guard lock(self->sendMutex_);
         // A close during the handshake is remembered: the end of audio follows the queued blocks.
         if (self->state_ < Streaming) self->endOfAudioWanted_ = true;
         if (self->state_ == Streaming) self->sendEndOfAudio();
@@ -189,6 +209,7 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
         sendJSON(platform::Value(
             platform::Dictionary{{"access_id", platform::Value(clientID_)}, {"signature", platform::Value(*signature)}}));
     } else if (state_ == SignatureSent) {
+        std::lock_guard lock(sendMutex_);
         state_ = Streaming;
         flush();
         if (endOfAudioWanted_) sendEndOfAudio();

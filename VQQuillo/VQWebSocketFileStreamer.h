@@ -91,10 +91,15 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<std::uint64_t> statusCode_{0};
     std::atomic<unsigned> state_{Created};
-    // Queue only.
+    // What decides the order of the outgoing messages: the queue's work and the direct sends of
+    // appendBytes both hold it.
+    std::mutex sendMutex_;
+    std::size_t queuedAppends_ = 0;
+    bool closeRequested_ = false;
     bool firstMessageAdded_ = false;
     bool endOfAudioSent_ = false;
     bool endOfAudioWanted_ = false; // close() came before streaming began
-    bool timedOut_ = false;
     std::deque<std::string> messages_;
+    // Queue only.
+    bool timedOut_ = false;
 };
