@@ -39,6 +39,11 @@ for transport in ws http; do
   contains "$transport xml: the answer last" '<WrittenResponse>Sunny, 21 degrees</WrittenResponse>' "$(echo "$out" | tail -1)"
 done
 
+out=$("$with_service" "$service" --voice-answer xml -- "$query" voice "$sample" --xml-tree 2>/dev/null); code=$?
+check "xml tree: exit code" 0 "$code"
+contains "xml tree: the answer as elements" '"__name":"SpokenResponse","__text":"It is sunny and twenty one degrees."' "$(echo "$out" | tail -1)"
+contains "xml tree: its root" '"__name":"QuilloServer"}' "$(echo "$out" | tail -1)"
+
 out=$("$with_service" "$service" -- "$query" text "weather today" 2>/dev/null); code=$?
 check "text: exit code" 0 "$code"
 contains "text: the JSON answer" '"WrittenResponse":"Here is what I found."' "$(echo "$out" | head -1)"

@@ -8,6 +8,7 @@
 #include "VQQuillo/VQStreamingAudioManager.h"
 #include "VQQuillo/VQURLEncoder.h"
 #include "VQQuillo/VQWebSocketTextSearch.h"
+#include "VQQuillo/VQXMLResponseParser.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -16,8 +17,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -43,6 +46,32 @@ void printLine(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
+}
+
+// An XML answer as the element tree the SDK's XML parser builds, written as compact JSON.
+std::string xmlTree(const std::string& xml) {
+    struct Waiter : VQXMLResponseParserDelegate {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        void finish() {
+            std::lock_guard lock(mutex);
+            done = true;
+            ended.notify_all();
+        }
+        void XMLResponseParserDidComplete(VQXMLResponseParser*) override { finish(); }
+        void XMLResponseParserDidFailWithError(VQXMLResponseParser*, const platform::Error&) override { finish(); }
+    };
+    auto waiter = std::make_shared<Waiter>();
+    auto parser = VQXMLResponseParser::init();
+    parser->setDelegate(waiter);
+    parser->write(xml);
+    parser->complete();
+    std::unique_lock lock(waiter->mutex);
+    waiter->ended.wait(lock, [&] { return waiter->done; });
+    if (parser->error()) return xml;
+    auto json = platform::JSONSerialization::dataWithJSONObject(parser->root());
+    return json ? std::string(json->begin(), json->end()) : xml;
 }
 
 // Runs the main loop until done is set.
@@ -101,20 +130,23 @@ public:
     }
     void chunkParserDidEndChunk(VQChunkParser*, VQResponseDataFormat) override {
         ++objects;
-        printLine(current_);
+        const bool xml =
+            current_.find_first_not_of(" \t\r\n") != std::string::npos && current_[current_.find_first_not_of(" \t\r\n")] == '<';
+        printLine(xml && xmlTreeWanted ? xmlTree(current_) : current_);
     }
     void chunkParserDidFail(VQChunkParser*) override {
         if (!error) error = platform::Error("VQChunkParserErrorDomain", 1, "The answer's framing is broken");
     }
 
     std::weak_ptr<VQChunkParserDelegate> delegateSelf;
+    bool xmlTreeWanted = false;
 
 private:
     std::shared_ptr<VQChunkParser> parser_;
     std::string current_;
 };
 
-int voice(const std::string& service, const std::string& file, bool http, const Credentials& credentials) {
+int voice(const std::string& service, const std::string& file, bool http, bool xmlTreeWanted, const Credentials& credentials) {
     auto wave = readWave(file);
     if (!wave || wave->samples.empty()) {
         std::fprintf(stderr, "sdk-query: cannot read audio from %s\n", file.c_str());
@@ -152,6 +184,7 @@ int voice(const std::string& service, const std::string& file, bool http, const 
 
     auto printer = std::make_shared<AnswerPrinter>();
     printer->delegateSelf = printer;
+    printer->xmlTreeWanted = xmlTreeWanted;
     auto manager = VQStreamingAudioManager::init();
     manager->setDelegate(printer);
     const std::string url = std::string(http ? "http" : "ws") + "://" + service + "/v1/audio";
@@ -233,6 +266,8 @@ int main(int argc, char** argv) {
     bool http = false;
     voiceCommand->add_option("FILE", file, "Audio file")->required()->check(CLI::ExistingFile);
     voiceCommand->add_flag("--http", http, "Chunked HTTP instead of a WebSocket");
+    bool xmlTreeWanted = false;
+    voiceCommand->add_flag("--xml-tree", xmlTreeWanted, "Print an XML answer as the SDK's element tree, in JSON");
 
     auto* textCommand = app.add_subcommand("text", "Send a text query over a WebSocket");
     std::string words;
@@ -248,7 +283,8 @@ int main(int argc, char** argv) {
     Quillo::setClientID(credentials.clientID);
     Quillo::setClientKey(credentials.clientKey);
     Quillo::setLoggingOption(logMask);
-    const int status = voiceCommand->parsed() ? voice(service, file, http, credentials) : text(service, words, credentials);
+    const int status =
+        voiceCommand->parsed() ? voice(service, file, http, xmlTreeWanted, credentials) : text(service, words, credentials);
     if (logMask) (void)Quillo::writeCacheToFile();
     return status;
 }
