@@ -3,6 +3,7 @@
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQGZipCompressor.h"
 #include "VQQuillo/VQLog.h"
+#include "library/StreamWire/StreamWireError.h"
 #include "library/StreamWire/WebSocketClient.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
@@ -44,7 +45,9 @@ std::shared_ptr<VQWebSocketFileStreamer> VQWebSocketFileStreamer::initWithURL(st
     std::shared_ptr<VQWebSocketFileStreamer> streamer(new VQWebSocketFileStreamer(std::move(clientID), std::move(clientKey)));
     streamer->link_->streamer = streamer;
     // A plain request: the query's headers travel in the first message, not the upgrade.
-    streamer->link_->client = streamwire::WebSocketClient::create(std::move(url), {}, streamer->queue_);
+    streamwire::WebSocketOptions options;
+    options.maxMessageBytes = kMaxMessageBytes;
+    streamer->link_->client = streamwire::WebSocketClient::create(std::move(url), {}, streamer->queue_, options);
     streamer->link_->client->setDelegate(streamer->link_);
     return streamer;
 }
@@ -220,6 +223,8 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
 
 void VQWebSocketFileStreamer::failed(const platform::Error& error, int httpStatus) {
     if (httpStatus > 0) statusCode_ = static_cast<std::uint64_t>(httpStatus);
+    // A message past the cap is a response the query cannot take, like one that does not inflate.
+    if (streamwire::isWireError(error, streamwire::WireErrorCode::BodyTooLarge)) return raise(errorWithCode(InvalidResponse));
     raise(error);
 }
 

@@ -27,6 +27,8 @@ class VQ_EXPORT VQWebSocketFileStreamer : public VQFileStreamer, public std::ena
 public:
     // The server's silence after which the query ends (error 5).
     static constexpr double kInactivityTimeout = 15;
+    // A larger server message ends the query (error 3): answer objects are a few kilobytes.
+    static constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
     enum State : unsigned { Created = 0, Opening = 1, VersionSent = 2, SignatureSent = 3, Streaming = 4, Finished = 5 };
     enum ErrorCode : long { NoError = 0, Cancelled = 1, InvalidState = 2, InvalidResponse = 3, ServerError = 4, TimedOut = 5 };
 
