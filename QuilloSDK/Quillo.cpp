@@ -7,6 +7,7 @@
 
 QuilloLoggingOption Quillo::loggingOptions() { return QuilloCommon::instance()->loggingOptions(); }
 void Quillo::setLoggingOption(QuilloLoggingOption options) { QuilloCommon::instance()->setLoggingOptions(options); }
+void Quillo::logAudioSession() { QuilloCommon::instance()->logAudioSession(); }
 void Quillo::cacheLogContent(const std::string& text) { QuilloCommon::instance()->cacheLogContent(text); }
 bool Quillo::writeCacheToFile() { return QuilloCommon::instance()->writeCacheToFile(); }
 

@@ -23,6 +23,8 @@ public:
     static QuilloLoggingOption loggingOptions();
     // Replaces the whole mask.
     static void setLoggingOption(QuilloLoggingOption options);
+    // The audio-session report of the event trace.
+    static void logAudioSession();
     static void cacheLogContent(const std::string& text);
     static bool writeCacheToFile();
 };

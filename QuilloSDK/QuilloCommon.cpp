@@ -3,15 +3,20 @@
 #include "QuilloCommandParser/QuilloDataCommandResult.h"
 #include "QuilloCommandParser/QuilloDataCommandResultArray.h"
 #include "QuilloCommandParser/QuilloDataQuilloServer.h"
+#include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/CellularCarrier.h"
 #include "platform/system/Device.h"
 #include "platform/system/Locale.h"
 #include "platform/system/TimeZone.h"
+
+#include <cstdio>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileLocations.h"
@@ -43,6 +48,8 @@ QuilloLoggingOption QuilloCommon::loggingOptions() const {
     return options_;
 }
 
+QuilloCommon::~QuilloCommon() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
 void QuilloCommon::setLoggingOptions(QuilloLoggingOption options) {
     bool makeFile = false;
     {
@@ -51,6 +58,13 @@ void QuilloCommon::setLoggingOptions(QuilloLoggingOption options) {
         makeFile = (options & QuilloLoggingOptionDataTrace) && !fileNameWithPath_;
     }
     if (makeFile) initalizeLogFile();
+    if (options & QuilloLoggingOptionEventTrace) {
+        initalizeLoggingStorage();
+        registerForNotifications();
+        logAudioSession();
+    } else {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+    }
 }
 
 void QuilloCommon::initalizeLogFile() {
@@ -265,4 +279,193 @@ QuilloCommon::PreparedRequest QuilloCommon::prepareRequestInfo(const std::option
     prepared.timestamp =
         info["TimeStamp"].isString() ? info["TimeStamp"].string() : std::to_string(info["TimeStamp"].integerValue());
     return prepared;
+}
+
+namespace {
+
+std::string recordDate() {
+    platform::DateFormatter formatter;
+    formatter.setDateStyle(platform::DateFormatter::Style::Short);
+    formatter.setTimeStyle(platform::DateFormatter::Style::Full);
+    return formatter.stringFromDate(platform::Date::now());
+}
+
+std::string valueText(const platform::Dictionary& info, const char* key) {
+    const auto it = info.find(key);
+    if (it == info.end()) return "(null)";
+    if (it->second.isInteger()) return std::to_string(it->second.integerValue());
+    return it->second.stringValue().value_or("(null)");
+}
+
+// The audio manager's names of the route-change reasons; a code without one shows as null.
+std::string reasonText(long reason) {
+    const auto name = VQAudioManager::routeChangeReasonName(reason);
+    return name.empty() ? "(null)" : name;
+}
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
+    return text + ")";
+}
+
+std::string format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+} // namespace
+
+void QuilloCommon::initalizeLoggingStorage() {
+    std::lock_guard lock(mutex_);
+    interrupted_.clear();
+    routeChange_.clear();
+    mediaServicesLost_.clear();
+    mediaServicesReset_.clear();
+    silenceHint_.clear();
+}
+
+void QuilloCommon::registerForNotifications() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this); // a second set of the bit observes once
+    using Session = platform::AudioSession;
+    center.addObserver(
+        Session::kInterruptionNotification, nullptr, [this](const auto& n) { audioSessionInterrupted(n); }, nullptr, this);
+    center.addObserver(
+        Session::kRouteChangeNotification, nullptr, [this](const auto& n) { audioSessionRouteChange(n); }, nullptr, this);
+    center.addObserver(
+        Session::kMediaServicesWereLostNotification, nullptr,
+        [this](const auto&) { record(&QuilloCommon::mediaServicesLost_, "Media Services Lost at " + recordDate()); }, nullptr,
+        this);
+    center.addObserver(
+        Session::kMediaServicesWereResetNotification, nullptr,
+        [this](const auto&) { record(&QuilloCommon::mediaServicesReset_, "Media Services Reset at " + recordDate()); }, nullptr,
+        this);
+    center.addObserver(
+        Session::kSilenceSecondaryAudioHintNotification, nullptr,
+        [this](const auto& n) { audioSessionSilenceSecondaryAudioHint(n); }, nullptr, this);
+}
+
+void QuilloCommon::record(std::vector<std::string> QuilloCommon::*list, std::string text) {
+    std::lock_guard lock(mutex_);
+    auto& records = this->*list;
+    if (records.size() >= kMaxRecords) records.erase(records.begin());
+    records.push_back(std::move(text));
+}
+
+void QuilloCommon::audioSessionInterrupted(const platform::Notification& notification) {
+    record(&QuilloCommon::interrupted_,
+           "Type: " + valueText(notification.userInfo, platform::AudioSession::kInterruptionTypeKey) +
+               " Option: " + valueText(notification.userInfo, "InterruptionOptionKey") + " Date " + recordDate());
+}
+
+void QuilloCommon::audioSessionRouteChange(const platform::Notification& notification) {
+    using Session = platform::AudioSession;
+    const auto& info = notification.userInfo;
+    const auto previous = info.find(Session::kRouteChangePreviousRouteKey);
+    const auto reason = info.find(Session::kRouteChangeReasonKey);
+    auto& session = Session::sharedInstance();
+    record(&QuilloCommon::routeChange_,
+           "Previous Route: " +
+               (previous == info.end() ? std::string("(null)")
+                                       : descriptionForRoute(Session::routeFromDictionary(previous->second))) +
+               ", Current Route: " + reasonText(reason == info.end() ? -1 : static_cast<long>(reason->second.integerValue())) +
+               " " + descriptionForRoute(session.currentRoute()) + " [" + format("%0.1f", session.sampleRate() / 1000) +
+               " kHz] at " + recordDate());
+}
+
+void QuilloCommon::audioSessionSilenceSecondaryAudioHint(const platform::Notification& notification) {
+    record(&QuilloCommon::silenceHint_,
+           "Hint Type: " + valueText(notification.userInfo, platform::AudioSession::kSilenceSecondaryAudioHintTypeKey) + " at " +
+               recordDate());
+}
+
+std::string QuilloCommon::descriptionForPorts(const std::vector<std::string>& ports) {
+    std::string text = "(";
+    for (const auto& port : ports) text += port;
+    return text + ")";
+}
+
+std::string QuilloCommon::descriptionForRoute(const platform::AudioSessionRoute& route) {
+    return descriptionForPorts(route.inputs) + " -> " + descriptionForPorts(route.outputs);
+}
+
+#define QUILLO_RECORDS_ACCESSOR(name, member)                                                                                    \
+    std::vector<std::string> QuilloCommon::name() const {                                                                        \
+        std::lock_guard lock(mutex_);                                                                                            \
+        return member;                                                                                                           \
+    }
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionInterrupted, interrupted_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionRouteChange, routeChange_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionMediaServicesWereLost, mediaServicesLost_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionMediaServicesWereReset, mediaServicesReset_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionSilenceSecondaryAudioHint, silenceHint_)
+#undef QUILLO_RECORDS_ACCESSOR
+
+void QuilloCommon::logAudioSession() {
+    auto& session = platform::AudioSession::sharedInstance();
+    const auto values = session.reportValues();
+    platform::DateFormatter clock;
+    clock.setTimeStyle(platform::DateFormatter::Style::Full);
+    std::vector<std::string> inputs;
+    for (const auto& port : session.availableInputs()) inputs.push_back(port.portName);
+    std::vector<std::string> dataSources;
+    for (const auto& port : session.availableInputs())
+        for (const auto& source : port.dataSources) dataSources.push_back(source.name);
+    const std::string rule = "==================================\n";
+    std::string report = rule + "===-- AVAudioSession Logging " + clock.stringFromDate(platform::Date::now()) + " --===\n" + rule;
+    report += "---- Availability -----\n";
+    report += "QLSDK: Available Categories: " +
+              listText({platform::AudioSession::kCategoryAmbient, platform::AudioSession::kCategoryPlayback,
+                        platform::AudioSession::kCategoryRecord, platform::AudioSession::kCategoryPlayAndRecord}) +
+              "\n";
+    report +=
+        "QLSDK: Available Modes: " + listText({platform::AudioSession::kModeDefault, platform::AudioSession::kModeMeasurement}) +
+        "\n";
+    report += "QLSDK: Available Inputs: " + listText(inputs) + "\n";
+    report += "QLSDK: Current Category: " + session.category() + "\n";
+    report += "QLSDK: Current Mode: " + session.mode() + "\n";
+    report += "QLSDK: Current Category Options: " + std::to_string(session.categoryOptions()) + "\n";
+    report += "---- Recording Info ----\n";
+    report += "QLSDK: Record Permission: " + std::to_string(static_cast<unsigned long>(session.recordPermission())) + "\n";
+    report += format("QLSDK: Input Gain: %f\n", values.inputGain);
+    report += "QLSDK: Is Input Available: " + std::to_string(values.inputAvailable ? 1 : 0) + "\n";
+    report += "QLSDK: Other Audio Playing: " + std::to_string(session.isOtherAudioPlaying() ? 1 : 0) + "\n";
+    report += "QLSDK: Current Route: " + descriptionForRoute(session.currentRoute()) + "\n";
+    report += format("QLSDK: Perferred Sample Rate: %f\n", values.preferredSampleRate);
+    report += format("QLSDK: Preferred IO Buffer Duration: %f\n", values.preferredIOBufferDuration);
+    report += "QLSDK: Preferred Input Number of Channels: " + std::to_string(values.preferredInputChannels) + "\n";
+    report += "QLSDK: Preferred Output Number of Channels: " + std::to_string(values.preferredOutputChannels) + "\n";
+    report += "QLSDK: Maximum Input Number of Channels: " + std::to_string(values.maximumInputChannels) + "\n";
+    report += "QLSDK: Maximum Output Number of Channels: " + std::to_string(values.maximumOutputChannels) + "\n";
+    report += "QLSDK: Input Data Sources: " + listText(dataSources) + "\n";
+    report += "QLSDK: Output Data Sources: (null)\n";
+    report += "---- Current Hardware Properties ----\n";
+    report += format("QLSDK: Sample Rate: %f\n", session.sampleRate());
+    report += "QLSDK: Input Number Of Channels: " + std::to_string(values.inputChannels) + "\n";
+    report += "QLSDK: Output Number Of Channels: " + std::to_string(values.outputChannels) + "\n";
+    report += format("QLSDK: Output Volume: %f\n", values.outputVolume);
+    report += format("QLSDK: Input Latency: %f\n", values.inputLatency);
+    report += format("QLSDK: Output Latency: %f\n", values.outputLatency);
+    report += format("QLSDK: IO Buffer Duration: %f\n", values.IOBufferDuration);
+    {
+        std::lock_guard lock(mutex_);
+        if (!fileNameWithPath_ || !cachedLogs_) return;
+        report += "---- Observed Notification Values ----\n";
+        report += "QLSDK: AVAudioSessionInterruptionNotification: " + listText(interrupted_) + "\n";
+        report += "QLSDK: AVAudioSessionRouteChangeNotification: " + listText(routeChange_) + "\n";
+        report += "QLSDK: AVAudioSessionMediaServicesWereLostNotification: " + listText(mediaServicesLost_) + "\n";
+        report += "QLSDK: AVAudioSessionMediaServicesWereResetNotification: " + listText(mediaServicesReset_) + "\n";
+        report += "QLSDK: AVAudioSessionSilenceSecondaryAudioHintNotification: " + listText(silenceHint_) + "\n";
+        report += rule;
+        // The report goes out behind the lines cached before it.
+        *cachedLogs_ += report;
+        interrupted_.clear();
+        routeChange_.clear();
+        mediaServicesLost_.clear();
+        mediaServicesReset_.clear();
+        silenceHint_.clear();
+    }
+    (void)writeCacheToFile();
 }

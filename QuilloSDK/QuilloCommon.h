@@ -18,6 +18,10 @@ inline constexpr QuilloLoggingOption QuilloLoggingOptionDataTrace = 2;
 inline constexpr QuilloLoggingOption QuilloLoggingOptionEventTrace = 4;
 
 class QuilloDataQuilloServer;
+namespace platform {
+struct AudioSessionRoute;
+struct Notification;
+} // namespace platform
 
 // The wake-up expression queries carry unless the host sets another: the whole of it optional,
 // an optional "OK" and then one of three spoken forms of the assistant's name.
@@ -35,8 +39,15 @@ class VQ_EXPORT QuilloCommon {
 public:
     static constexpr std::uintmax_t kMaxLogFileBytes = 2 * 1024 * 1024;
 
+    // Audio-session records kept between two reports, per kind; older ones give way.
+    static constexpr std::size_t kMaxRecords = 100;
+
     static std::shared_ptr<QuilloCommon> instance();
     static void resetForTesting();
+    QuilloCommon() = default;
+    ~QuilloCommon();
+    QuilloCommon(const QuilloCommon&) = delete;
+    QuilloCommon& operator=(const QuilloCommon&) = delete;
 
     QuilloLoggingOption loggingOptions() const;
     void setLoggingOptions(QuilloLoggingOption options);
@@ -50,6 +61,19 @@ public:
 
     std::optional<std::filesystem::path> fileNameWithPath() const;
     std::optional<std::string> cachedLogs() const;
+
+    // The event trace (mask bit 4): the audio-session notifications seen since the last report,
+    // and the report itself, appended to the log file (nothing without a file name).
+    void initalizeLoggingStorage();
+    void registerForNotifications();
+    void logAudioSession();
+    std::vector<std::string> storedAudioSessionInterrupted() const;
+    std::vector<std::string> storedAudioSessionRouteChange() const;
+    std::vector<std::string> storedAudioSessionMediaServicesWereLost() const;
+    std::vector<std::string> storedAudioSessionMediaServicesWereReset() const;
+    std::vector<std::string> storedAudioSessionSilenceSecondaryAudioHint() const;
+    static std::string descriptionForRoute(const platform::AudioSessionRoute& route);
+    static std::string descriptionForPorts(const std::vector<std::string>& ports);
 
     bool XMLResponse() const;
     void setXMLResponse(bool value);
@@ -93,6 +117,16 @@ private:
     QuilloLoggingOption options_ = 0;
     std::optional<std::filesystem::path> fileNameWithPath_;
     std::optional<std::string> cachedLogs_;
+    void record(std::vector<std::string> QuilloCommon::*list, std::string text);
+    void audioSessionInterrupted(const platform::Notification& notification);
+    void audioSessionRouteChange(const platform::Notification& notification);
+    void audioSessionSilenceSecondaryAudioHint(const platform::Notification& notification);
+
+    std::vector<std::string> interrupted_;
+    std::vector<std::string> routeChange_;
+    std::vector<std::string> mediaServicesLost_;
+    std::vector<std::string> mediaServicesReset_;
+    std::vector<std::string> silenceHint_;
     bool XMLResponse_ = false;
     std::optional<std::string> clientID_;
     std::optional<std::string> clientKey_;

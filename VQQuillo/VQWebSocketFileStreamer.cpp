@@ -3,6 +3,7 @@
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQGZipCompressor.h"
 #include "VQQuillo/VQLog.h"
+#include "library/StreamWire/StreamWireError.h"
 #include "library/StreamWire/WebSocketClient.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
@@ -32,26 +33,6 @@ constexpr const char* kVersionMessage = "1.0-vq";
 
 std::string toString(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
-// One gzip member of the bytes; none when zlib fails.
-std::optional<std::string> gzip(const std::string& bytes) {
-    VQGZipCompressor compressor(true);
-    std::string out;
-    const auto status = compressor.compressData(platform::Data(bytes.begin(), bytes.end()),
-                                                [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-    if (!status) return std::nullopt;
-    return out;
-}
-
-// The inflated member; none when broken or past the compressor's cap.
-std::optional<std::string> gunzip(const std::string& bytes) {
-    VQGZipCompressor decompressor(false);
-    std::string out;
-    const auto status = decompressor.decompressData(platform::Data(bytes.begin(), bytes.end()),
-                                                    [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-    if (!status || !decompressor.outputComplete()) return std::nullopt;
-    return out;
-}
-
 } // namespace
 
 VQWebSocketFileStreamer::VQWebSocketFileStreamer(std::string clientID, std::string clientKey)
@@ -64,7 +45,9 @@ std::shared_ptr<VQWebSocketFileStreamer> VQWebSocketFileStreamer::initWithURL(st
     std::shared_ptr<VQWebSocketFileStreamer> streamer(new VQWebSocketFileStreamer(std::move(clientID), std::move(clientKey)));
     streamer->link_->streamer = streamer;
     // A plain request: the query's headers travel in the first message, not the upgrade.
-    streamer->link_->client = streamwire::WebSocketClient::create(std::move(url), {}, streamer->queue_);
+    streamwire::WebSocketOptions options;
+    options.maxMessageBytes = kMaxMessageBytes;
+    streamer->link_->client = streamwire::WebSocketClient::create(std::move(url), {}, streamer->queue_, options);
     streamer->link_->client->setDelegate(streamer->link_);
     return streamer;
 }
@@ -117,13 +100,28 @@ void VQWebSocketFileStreamer::start() {
 
 void VQWebSocketFileStreamer::appendBytes(const std::uint8_t* bytes, std::uint64_t length) {
     std::string block(reinterpret_cast<const char*>(bytes), bytes ? static_cast<std::size_t>(length) : 0);
+    {
+        // While streaming, with nothing queued before it and no close asked for, a block goes
+        // straight to the client: one thread hop less for every encoded frame.
+        std::lock_guard lock(sendMutex_);
+        if (state_ == Streaming && queuedAppends_ == 0 && !closeRequested_) {
+            if (!endOfAudioSent_) link_->client->sendBinary(std::move(block));
+            return;
+        }
+        ++queuedAppends_;
+    }
     queue_->async([self = shared_from_this(), block = std::move(block)]() mutable {
+        std::unique_lock lock(self->sendMutex_);
+        --self->queuedAppends_;
         if (!self->firstMessageAdded_) {
             self->firstMessageAdded_ = true;
             // An empty leading block stays an empty message: there is nothing to compress.
             if (!block.empty()) {
-                auto packed = gzip(block);
-                if (!packed) return self->raise(errorWithCode(InvalidState));
+                auto packed = VQGZipCompressor::gzip(block);
+                if (!packed) {
+                    lock.unlock();
+                    return self->raise(errorWithCode(InvalidState));
+                }
                 block = std::move(*packed);
             }
         }
@@ -140,7 +138,12 @@ void VQWebSocketFileStreamer::flush() {
 }
 
 void VQWebSocketFileStreamer::close() {
+    {
+        std::lock_guard lock(sendMutex_);
+        closeRequested_ = true; // later blocks take the queue, behind this close
+    }
     queue_->async([self = shared_from_this()] {
+        std::lock_guard lock(self->sendMutex_);
         // A close during the handshake is remembered: the end of audio follows the queued blocks.
         if (self->state_ < Streaming) self->endOfAudioWanted_ = true;
         if (self->state_ == Streaming) self->sendEndOfAudio();
@@ -187,7 +190,7 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
         if (!self->cancelled_) self->scheduleTimeout();
     });
     if (state_ == Finished) return;
-    std::optional<std::string> payload = binary ? gunzip(bytes) : std::optional<std::string>(bytes);
+    std::optional<std::string> payload = binary ? VQGZipCompressor::gunzip(bytes) : std::optional<std::string>(bytes);
     if (!payload) return raise(errorWithCode(InvalidResponse));
     const platform::Data data(payload->begin(), payload->end());
     auto json = platform::JSONSerialization::JSONObjectWithData(data);
@@ -209,6 +212,7 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
         sendJSON(platform::Value(
             platform::Dictionary{{"access_id", platform::Value(clientID_)}, {"signature", platform::Value(*signature)}}));
     } else if (state_ == SignatureSent) {
+        std::lock_guard lock(sendMutex_);
         state_ = Streaming;
         flush();
         if (endOfAudioWanted_) sendEndOfAudio();
@@ -219,6 +223,8 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
 
 void VQWebSocketFileStreamer::failed(const platform::Error& error, int httpStatus) {
     if (httpStatus > 0) statusCode_ = static_cast<std::uint64_t>(httpStatus);
+    // A message past the cap is a response the query cannot take, like one that does not inflate.
+    if (streamwire::isWireError(error, streamwire::WireErrorCode::BodyTooLarge)) return raise(errorWithCode(InvalidResponse));
     raise(error);
 }
 

@@ -27,6 +27,8 @@ class VQ_EXPORT VQWebSocketFileStreamer : public VQFileStreamer, public std::ena
 public:
     // The server's silence after which the query ends (error 5).
     static constexpr double kInactivityTimeout = 15;
+    // A larger server message ends the query (error 3): answer objects are a few kilobytes.
+    static constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
     enum State : unsigned { Created = 0, Opening = 1, VersionSent = 2, SignatureSent = 3, Streaming = 4, Finished = 5 };
     enum ErrorCode : long { NoError = 0, Cancelled = 1, InvalidState = 2, InvalidResponse = 3, ServerError = 4, TimedOut = 5 };
 
@@ -91,10 +93,15 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<std::uint64_t> statusCode_{0};
     std::atomic<unsigned> state_{Created};
-    // Queue only.
+    // What decides the order of the outgoing messages: the queue's work and the direct sends of
+    // appendBytes both hold it.
+    std::mutex sendMutex_;
+    std::size_t queuedAppends_ = 0;
+    bool closeRequested_ = false;
     bool firstMessageAdded_ = false;
     bool endOfAudioSent_ = false;
     bool endOfAudioWanted_ = false; // close() came before streaming began
-    bool timedOut_ = false;
     std::deque<std::string> messages_;
+    // Queue only.
+    bool timedOut_ = false;
 };

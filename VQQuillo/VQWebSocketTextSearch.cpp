@@ -25,20 +25,6 @@ struct VQWebSocketTextSearch::Link : streamwire::WebSocketClientDelegate {
     }
 };
 
-namespace {
-
-std::optional<std::string> transform(bool compress, const std::string& bytes) {
-    VQGZipCompressor coder(compress);
-    std::string out;
-    const auto collect = [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); };
-    const platform::Data input(bytes.begin(), bytes.end());
-    const auto status = compress ? coder.compressData(input, collect) : coder.decompressData(input, collect);
-    if (!status || (!compress && !coder.outputComplete())) return std::nullopt;
-    return out;
-}
-
-} // namespace
-
 std::shared_ptr<VQWebSocketTextSearch> VQWebSocketTextSearch::initWithRequest(platform::URLRequest request, std::string query,
                                                                               platform::Data requestInfoData,
                                                                               std::string clientID, std::string clientKey,
@@ -124,7 +110,7 @@ void VQWebSocketTextSearch::opened() {
 void VQWebSocketTextSearch::received(bool binary, const std::string& bytes) {
     sequence_.checkCalledOnValidSequence();
     restartTimeout();
-    const auto payload = binary ? transform(false, bytes) : std::optional<std::string>(bytes);
+    const auto payload = binary ? VQGZipCompressor::gunzip(bytes) : std::optional<std::string>(bytes);
     if (!payload) return raise(errorWithCode(ParseError));
     const platform::Data data(payload->begin(), payload->end());
     const auto json = platform::JSONSerialization::JSONObjectWithData(data);
@@ -144,7 +130,8 @@ void VQWebSocketTextSearch::received(bool binary, const std::string& bytes) {
     }
     case SignatureSent: {
         if (status != "ok") return raise(errorWithCode(VerificationFailed));
-        auto packed = transform(true, std::string(requestInfoData_.begin(), requestInfoData_.end()));
+        auto packed = VQGZipCompressor::gzip(
+            std::string_view(reinterpret_cast<const char*>(requestInfoData_.data()), requestInfoData_.size()));
         if (!packed) return raise(errorWithCode(SendFailed));
         link_->client->sendBinary(std::move(*packed));
         state_ = RequestInfoSent;

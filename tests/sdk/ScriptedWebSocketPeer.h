@@ -57,20 +57,8 @@ public:
         return finished_;
     }
 
-    static std::string gzip(const std::string& text) {
-        VQGZipCompressor compressor(true);
-        std::string out;
-        (void)compressor.compressData(platform::Data(text.begin(), text.end()),
-                                      [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-        return out;
-    }
-    static std::string gunzip(const std::string& bytes) {
-        VQGZipCompressor decompressor(false);
-        std::string out;
-        (void)decompressor.decompressData(platform::Data(bytes.begin(), bytes.end()),
-                                          [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
-        return out;
-    }
+    static std::string gzip(const std::string& text) { return VQGZipCompressor::gzip(text).value_or(""); }
+    static std::string gunzip(const std::string& bytes) { return VQGZipCompressor::gunzip(bytes).value_or(""); }
     static std::string signature(const std::string& key, const std::string& nonce) {
         return *VQAuthenticationManager::instance()->encode(key, nonce);
     }

@@ -154,6 +154,16 @@ TEST(WebSocketFileStreamerTest, HandshakeFaultsEndTheQueryWithTheirCode) {
          {"fail " + std::string(VQAuthenticationManager::kErrorDomain) + " 1", "complete"},
          200},
         {"refused upgrade", {}, 403, kClientKey, {"fail " + refused, "complete"}, 403},
+        {"answer over the cap",
+         [](ScriptedWebSocketPeer& p, Session& s) {
+             p.handshake(s);
+             (void)s.sendText(std::string(VQWebSocketFileStreamer::kMaxMessageBytes + 1, 'x'));
+             p.read(s);
+         },
+         0,
+         kClientKey,
+         {"fail " + domain(3), "complete"},
+         200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ std::string replaced(std::string text, char from, char to) {
 std::string partial(std::uint64_t packets) {
     return json({{"format", platform::Value("PartialTranscript")},
                  {"formatVersion", platform::Value("1.0")},
-                 {"partialTranscript", platform::Value(std::string("listening ") + std::to_string(packets / 50) + " s")},
+                 {"partialTranscript", platform::Value("heard " + std::to_string(packets * 20) + " ms of audio")},
                  {"durationMS", platform::Value(static_cast<long long>(packets * 20))},
                  {"done", platform::Value(false)},
                  {"safeToStopAudio", platform::Value(false)}});

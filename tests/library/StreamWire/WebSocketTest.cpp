@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <unistd.h>
 
@@ -79,7 +80,12 @@ const TestAuthority& websocketAuthority() {
 TEST(WebSocketTest, MessagesTravelInOrderBothWaysAndTheCloseHandshakeEndsBothSides) {
     std::string seenHead;
     std::optional<WebSocketServerSession::CloseReason> serverSaw;
+    std::promise<void> served;
     LoopbackServer server([&](Peer& peer) {
+        struct Done {
+            std::promise<void>& promise;
+            ~Done() { promise.set_value(); }
+        } done{served};
         auto head = peer.readUntil("\r\n\r\n");
         ASSERT_TRUE(head);
         seenHead = *head;
@@ -105,6 +111,7 @@ TEST(WebSocketTest, MessagesTravelInOrderBothWaysAndTheCloseHandshakeEndsBothSid
     EXPECT_EQ(events,
               (std::vector<std::string>{"open", "text one", std::string("binary \0\1\2", 10), "text ", "close 1000 done"}));
     harness.client.reset(); // joins the network thread
+    ASSERT_EQ(served.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_NE(seenHead.find("GET /v1/audio?x=1 HTTP/1.1"), std::string::npos);
     EXPECT_NE(seenHead.find("X-Query-Token: abc"), std::string::npos);
     ASSERT_TRUE(serverSaw);
