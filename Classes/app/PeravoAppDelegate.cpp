@@ -84,12 +84,12 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
-        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         // A new version's page map replaces the one the old version installed.
         {S::PurgePageMap,
          [this] {
              if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
          }},
+        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         {S::LoggerSession,
          [weak = weak_from_this()] {
              VQDAnalyticsHookup::startLoggerSession([weak] {

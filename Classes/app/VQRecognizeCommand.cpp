@@ -90,6 +90,11 @@ int VQRecognizeCommand::exitCodeFor(const VQRecognitionRun& run) {
 }
 
 void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQCommandIO& io) {
+    printAnswer(run, run.outcome(), json, io);
+    if (!json) printSummary(run, io);
+}
+
+void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionRun::Outcome outcome, bool json, VQCommandIO& io) {
     const auto& handler = run.handler();
     const auto message = handler ? handler->serverMessage() : nullptr;
     const auto results = handler ? handler->itemList() : nullptr;
@@ -104,7 +109,7 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                                                                       {"artist", optionalText(track->artistName())},
                                                                       {"album", optionalText(track->albumName())}}));
             }
-        platform::Dictionary object{{"result", platform::Value(outcomeName(run.outcome()))},
+        platform::Dictionary object{{"result", platform::Value(outcomeName(outcome))},
                                     {"tracks", platform::Value(std::move(tracks))},
                                     {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
         if (message)
@@ -112,7 +117,7 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                 platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
                                                      {"title", optionalText(message->title())},
                                                      {"text", optionalText(message->text())}});
-        if (run.outcome() == Outcome::Failed) {
+        if (outcome == Outcome::Failed) {
             object["error"] = platform::Value(run.failureReason());
             object["pending"] = platform::Value(run.pendingQuery() != nullptr);
         }
@@ -126,14 +131,19 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
         if (message->title()) to << *message->title() << ": ";
         to << message->text().value_or("") << '\n';
     }
-    switch (run.outcome()) {
-    case Outcome::Found:
+    if (outcome == Outcome::Found)
         for (const auto& item : *results) {
             const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
             if (!track || track->itemType() != PeravoDataTypeTrack) continue;
             io.out << track->title().value_or("?") << " - " << track->artistName().value_or("?") << " - "
                    << track->albumName().value_or("?") << '\n';
         }
+}
+
+void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& io) {
+    const auto& handler = run.handler();
+    switch (run.outcome()) {
+    case Outcome::Found:
         io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
                << " found (search " << handler->searchId().value_or("none") << ")\n";
         if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
@@ -169,6 +179,16 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     }
 
     auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
+    std::shared_ptr<platform::Timer> ticker;
+    // The answer is printed the moment it is read; the history follows.
+    bool answerShown = false;
+    run->setAnswerHandler([&](Outcome answered) {
+        answerShown = true;
+        if (ticker) ticker->cancel();
+        if (io.terminal) io.err << "\r\033[K" << std::flush;
+        printAnswer(*run, answered, options.json, io);
+        io.out << std::flush;
+    });
     // The settled outcome ends the wait at once rather than at the waiter's next look.
     run->setSettledHandler([] { platform::RunLoop::main().stop(); });
     run->start();
@@ -184,8 +204,7 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
         if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
     };
     // Progress on a terminal only: the recording's end is reported by the capture unit.
-    std::shared_ptr<platform::Timer> ticker;
-    if (io.terminal)
+    if (io.terminal && !answerShown)
         ticker = platform::RunLoop::main().schedule(
             0.2,
             [&, weakRun = std::weak_ptr(run)] {
@@ -213,7 +232,8 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     if (io.terminal) io.err << "\r\033[K" << std::flush;
     if (!run->isDone()) run->cancel();
 
-    printOutcome(*run, options.json, io);
+    if (!answerShown) printAnswer(*run, run->outcome(), options.json, io);
+    if (!options.json) printSummary(*run, io);
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     const int code = run->isDone() ? exitCodeFor(*run) : Failure;
     // A file that ended leaves its capture thread finished but not joined: join it before exit.

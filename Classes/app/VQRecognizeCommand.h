@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Classes/app/VQCommandIO.h"
+#include "Classes/recognition/VQRecognitionRun.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-class VQRecognitionRun;
 
 // `varnello recognize FILE`: launches the application, has the audio manager record the file
 // (as fast as the upload takes it, or in real time) or the sound device into a recognition
@@ -33,7 +32,11 @@ public:
 
     static int run(const Options& options, VQCommandIO& io);
 
-    // The result of a settled run on `out`: lines of "title - artist - album", or a JSON object.
+    // The result of a settled run on `out`: lines of "title - artist - album", or a JSON object;
+    // then, without JSON, the summary on `err`.
     static void printOutcome(const VQRecognitionRun& run, bool json, VQCommandIO& io);
+    // The answer's part of it, as soon as the answer gives the outcome.
+    static void printAnswer(const VQRecognitionRun& run, VQRecognitionRun::Outcome outcome, bool json, VQCommandIO& io);
+    static void printSummary(const VQRecognitionRun& run, VQCommandIO& io);
     static int exitCodeFor(const VQRecognitionRun& run);
 };

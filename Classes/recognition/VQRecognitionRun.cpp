@@ -88,13 +88,14 @@ void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transa
 
 void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {
     mainSequence_.checkCalledOnValidSequence();
-    if (handler.messageReplacesResult()) {
-        settle(Outcome::Message);
-    } else if (handler.itemList() && handler.itemList()->count() > 0) {
-        // Settled once the history has the search.
-    } else {
-        settle(handler.serverMessage() ? Outcome::Message : Outcome::NoResult);
-    }
+    Outcome answered = Outcome::Found; // settled once the history has the search
+    if (handler.messageReplacesResult())
+        answered = Outcome::Message;
+    else if (!handler.itemList() || handler.itemList()->count() == 0)
+        answered = handler.serverMessage() ? Outcome::Message : Outcome::NoResult;
+    // The answer is shown before the history is written: the user waits for neither.
+    if (auto shown = std::exchange(answerHandler_, nullptr)) shown(answered);
+    if (answered != Outcome::Found) settle(answered);
 }
 
 void VQRecognitionRun::searchResultHandlerDidFail(VQSearchResultHandler&) { fail("the answer could not be read"); }

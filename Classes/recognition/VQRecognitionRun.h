@@ -31,6 +31,9 @@ public:
                                                   std::string networkString = {});
     static std::shared_ptr<VQRecognitionRun> resend(std::shared_ptr<PeravoQuery> pending, const std::string& searchHost);
 
+    // Runs once, on the main thread, as soon as the answer is read, with the outcome it gives
+    // (found, no result or message); before the history has a found search.
+    void setAnswerHandler(std::function<void(Outcome)> handler) { answerHandler_ = std::move(handler); }
     // Runs once, on the main thread, when the outcome is settled.
     void setSettledHandler(std::function<void()> handler) { settledHandler_ = std::move(handler); }
 
@@ -69,6 +72,7 @@ private:
     Outcome outcome_ = Outcome::Running;
     std::string failureReason_;
     bool historyStored_ = true;
+    std::function<void(Outcome)> answerHandler_;
     std::function<void()> settledHandler_;
     platform::ScopedObserver captureEndObserver_;
     platform::SequenceChecker mainSequence_;

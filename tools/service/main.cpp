@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"early", "late"}));
     app.add_option("--early-after-frames", config.recognition.earlyAfterPackets, "Frames to receive before an early answer")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--stamp-answers", config.recognition.stampAnswers,
+                 "Note each recognition answer on stderr with the monotonic clock's time");
     int tlsPort = -1;
     std::string tlsCertificate;
     std::string tlsKey;

@@ -58,8 +58,8 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::CentralControllerDelegate,
                                S::UserAgentInfo,
                                S::Window,
-                               S::RestoreLocation,
                                S::PurgePageMap,
+                               S::RestoreLocation,
                                S::LoggerSession,
                                S::CardPages,
                                S::HomePage,
@@ -71,6 +71,11 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::LaunchEvent,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
+    // The steps list the launch sequence in its documented order: whatever runs, runs in it.
+    const auto& steps = delegate->completedLaunchSteps();
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_LT(static_cast<int>(steps[i - 1]), static_cast<int>(steps[i]))
+            << launchStepName(steps[i - 1]) << " runs before " << launchStepName(steps[i]);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
