@@ -1,6 +1,7 @@
 // Each page XML document becomes the page model once; the cost of building it (cards, their
 // content, data objects, tracks with tags, ad tracking and links) is compared with libxml2's
 // SAX2 push parser doing nothing with its events, over the same bytes in the same chunks.
+// Freeing the model, with the page's parse queue, is not timed.
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "platform/foundation/DispatchQueue.h"
 
@@ -78,6 +79,12 @@ void BM_PageContentDataSourceIntoModel(benchmark::State& state) {
                                              queue);
         if (!done.get_future().get() || page->cardSpecifiers().size() != 50) state.SkipWithError("page did not parse");
         benchmark::DoNotOptimize(page);
+        // Freeing the model is its reader's business, as the tree benchmark leaves freeing the tree:
+        // once the completion has let the page go, the page is freed untimed.
+        state.PauseTiming();
+        queue->sync([] {});
+        page.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
