@@ -28,17 +28,20 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 VQDDataElement::VQDDataElement() = default;
 
 VQDDataElement::~VQDDataElement() {
-    if (!innerElements_ || innerElements_->empty()) return;
-    // A child this list alone owns gives its own children to the pending list before it goes, so
-    // each element is freed with no children left; one held elsewhere keeps its subtree.
-    Elements pending = std::move(*innerElements_);
+    if (!innerElements_) return;
+    // A child that only this tree holds and that has children of its own is set aside and freed
+    // here, after its own such children are set aside: each element then goes with leaves only.
+    Elements pending;
+    auto setAside = [&pending](Elements& children) {
+        for (auto& child : children)
+            if (child && child.use_count() == 1 && child->innerElements_ && !child->innerElements_->empty())
+                pending.push_back(std::move(child));
+    };
+    setAside(*innerElements_);
     while (!pending.empty()) {
-        std::shared_ptr<VQDDataElement> child = std::move(pending.back());
+        const std::shared_ptr<VQDDataElement> element = std::move(pending.back());
         pending.pop_back();
-        if (child && child.use_count() == 1 && child->innerElements_) {
-            for (auto& grandchild : *child->innerElements_) pending.push_back(std::move(grandchild));
-            child->innerElements_->clear();
-        }
+        setAside(*element->innerElements_);
     }
 }
 
