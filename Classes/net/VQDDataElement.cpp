@@ -28,9 +28,19 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 VQDDataElement::VQDDataElement() = default;
 
 VQDDataElement::~VQDDataElement() {
-    if (!innerElements_) return;
-    // A child that only this tree holds and that has children of its own is set aside and freed
-    // here, after its own such children are set aside: each element then goes with leaves only.
+    if (!innerElements_ || innerElements_->empty()) return;
+    // Levels of this destructor on the thread's stack. Up to the limit a tree frees itself as its
+    // members go, in document order, which leaves the heap in the order the next parse fills.
+    thread_local std::size_t levels = 0;
+    constexpr std::size_t kLevelsOnTheStack = 64;
+    if (levels < kLevelsOnTheStack) {
+        ++levels;
+        innerElements_.reset();
+        --levels;
+        return;
+    }
+    // Below that, a child that only this tree holds and that has children of its own is set aside
+    // and freed here, after its own such children are set aside: each then goes with leaves only.
     Elements pending;
     auto setAside = [&pending](Elements& children) {
         for (auto& child : children)
