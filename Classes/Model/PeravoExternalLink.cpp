@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 const bool kPeravoExternalLinkRegistered =
@@ -99,7 +101,7 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const p
     link->imageWidth_ = static_cast<std::uint64_t>(jsonInteger(top, "image_width"));
     link->presentationType_ = PresentationTypeRow;
     const platform::Value& type = top["presentation_type"];
-    if (type.isString() && type.string() == "audio_option") link->presentationType_ = PresentationTypeAudioOption;
+    if (type.isString() && type.string() == "audio_option"sv) link->presentationType_ = PresentationTypeAudioOption;
     const platform::Value& rows = top["rowData"];
     if (!rows.isArray()) return link;
     if (rows.count() > 0) link->primaryAttributeDict_ = rows[std::size_t(0)];
@@ -150,12 +152,12 @@ bool PeravoExternalLink::flag(Flag which) const {
         case UseExternalBrowser:
         case FallbackUseExternalBrowser: value = beginsWith(*hint, "external"); break;
         case IsExternalITMSLink:
-        case FallbackIsExternalITMSLink: value = *hint == "external_itunes"; break;
+        case FallbackIsExternalITMSLink: value = *hint == "external_itunes"sv; break;
         case IsInternalITMSLink:
-        case FallbackIsInternalITMSLink: value = *hint == "internal_itunes"; break;
+        case FallbackIsInternalITMSLink: value = *hint == "internal_itunes"sv; break;
         case IsAPIHit:
-        case FallbackIsAPIHit: value = *hint == "api"; break;
-        case IsTwitterAPIHit: value = *hint == "twitter_api"; break;
+        case FallbackIsAPIHit: value = *hint == "api"sv; break;
+        case IsTwitterAPIHit: value = *hint == "twitter_api"sv; break;
         default: break;
         }
     }
@@ -186,14 +188,14 @@ std::string PeravoExternalLink::description() const {
 void PeravoExternalLink::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                                const std::optional<std::string>&, const std::optional<std::string>& qualifiedName,
                                                const platform::Dictionary& attributes) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking")
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv)
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void PeravoExternalLink::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                                              const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    if (name == "external_link" || name == "toolbar_player_option") handOver_.giveBack(parser);
+    if (name == "external_link"sv || name == "toolbar_player_option"sv) handOver_.giveBack(parser);
 }
 
 void PeravoExternalLink::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -13,7 +13,7 @@
 
 // The attribute trimmed of white space and line ends; none when absent or nothing remains.
 inline std::optional<std::string> attributeTrimmed(const platform::Dictionary& a, std::string_view key) {
-    auto text = attributeText(a, key);
+    const std::string* text = attributeString(a, key);
     return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
 }
 

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 const bool kPeravoTrackRegistered = platform::ArchivableRegistry::registerClass<PeravoTrack>(PeravoTrack::kClassName);
@@ -441,10 +443,10 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
                                         const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
-        if (name == "artist") ++skippedArtistDepth_;
+        if (name == "artist"sv) ++skippedArtistDepth_;
         return;
     }
-    if (name == "artist") {
+    if (name == "artist"sv) {
         auto artist = PeravoArtist::initWithAttributes(attributes, searchToken(), &parser);
         if (artist && artist->name() && !artist->name()->empty()) {
             artists().push_back(std::move(artist));
@@ -453,26 +455,26 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
             parser.setDelegate(std::static_pointer_cast<PeravoTrack>(shared_from_this()));
             skippedArtistDepth_ = 1;
         }
-    } else if (name == "recording") {
+    } else if (name == "recording"sv) {
         if (auto recording = PeravoRecording::initWithAttributes(attributes, &parser))
             recordings().push_back(std::move(recording));
-    } else if (name == "external_link") {
+    } else if (name == "external_link"sv) {
         if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser)) externalLinks().push_back(std::move(link));
-    } else if (name == "toolbar_player_option") {
+    } else if (name == "toolbar_player_option"sv) {
         if (auto link = PeravoExternalLink::initWithAttributes(attributes, &parser))
             externalPlayerLinks().push_back(std::move(link));
-    } else if (name == "lyrics") {
+    } else if (name == "lyrics"sv) {
         parsingLyrics_ = true;
         lyricsFull_ = std::string();
-    } else if (name == "aligned_lyrics") {
+    } else if (name == "aligned_lyrics"sv) {
         lyricsAligned_ = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
-    } else if (name == "station") {
+    } else if (name == "station"sv) {
         station_ = PeravoWebSite::initWithStationAttributes(attributes, searchToken(), &parser);
-    } else if (name == "tag") {
+    } else if (name == "tag"sv) {
         setTag(VQFTag::initWithXMLAttributes(attributes, &parser));
-    } else if (name == "ids") {
+    } else if (name == "ids"sv) {
         ids_.emplace();
-    } else if (name == "id") {
+    } else if (name == "id"sv) {
         if (ids_) ids_->push_back(attributes);
     }
 }
@@ -481,12 +483,12 @@ void PeravoTrack::parserDidEndElement(platform::XMLParser& parser, const std::st
                                       const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     if (skippedArtistDepth_ > 0) {
-        if (name == "artist") --skippedArtistDepth_;
+        if (name == "artist"sv) --skippedArtistDepth_;
         return;
     }
-    if (name == "track" || name == "lyric_match")
+    if (name == "track"sv || name == "lyric_match"sv)
         handOver_.giveBack(parser);
-    else if (name == "lyrics")
+    else if (name == "lyrics"sv)
         parsingLyrics_ = false;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 const bool kVQFAdTrackingRegistered = platform::ArchivableRegistry::registerClass<VQFAdTracking>(VQFAdTracking::kClassName);
 
@@ -42,15 +44,15 @@ void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::strin
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
     auto url = attributeText(attributes, "url");
     if (!url) return;
-    if (name == "impression_url")
+    if (name == "impression_url"sv)
         impressionURLStrings_.push_back(*url);
-    else if (name == "click_url")
+    else if (name == "click_url"sv)
         clickURLStrings_.push_back(*url);
 }
 
 void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
                                         const std::optional<std::string>&, const std::optional<std::string>& qualifiedName) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking") handOver_.giveBack(parser);
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv) handOver_.giveBack(parser);
 }
 
 void VQFAdTracking::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -6,10 +6,12 @@
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct ArrayName {
-    const char* name;
+    std::string_view name;
     VQFDataObjectDataType type;
 };
 
@@ -31,7 +33,7 @@ constexpr ArrayName kArrays[] = {
 
 // Children of a generic array; "takesParser" marks kinds that read children of their own.
 struct ChildName {
-    const char* name;
+    std::string_view name;
     VQFDataObjectDataType type;
     bool takesParser;
 };
@@ -56,8 +58,8 @@ std::shared_ptr<VQFArrayXMLData> VQFArrayXMLData::initWithXMLElementName(const s
                                                                          platform::XMLParser& parser) {
     auto reader = std::make_shared<VQFArrayXMLData>();
     reader->arrayTagXMLAttributes_ = attributes;
-    if (elementName == "videos" || elementName == "albums") {
-        reader->dataType_ = elementName == "videos" ? VQFDataObjectDataTypeVideos : VQFDataObjectDataTypeAlbums;
+    if (elementName == "videos"sv || elementName == "albums"sv) {
+        reader->dataType_ = elementName == "videos"sv ? VQFDataObjectDataTypeVideos : VQFDataObjectDataTypeAlbums;
         // The item list reads the children itself.
         reader->itemList_ = PeravoItemList::initWithTypeGrouped(peravoDataTypeWithElementName(elementName), false, std::nullopt,
                                                                 0, 0, 0, std::nullopt, &parser);
@@ -81,8 +83,8 @@ bool VQFArrayXMLData::canParseXMLElementWithName(const std::string& name, VQFDat
 }
 
 std::uint64_t VQFArrayXMLData::peravoDataTypeWithElementName(const std::string& name) {
-    if (name == "videos") return PeravoDataTypeVideo;
-    if (name == "albums") return PeravoDataTypeAlbum;
+    if (name == "videos"sv) return PeravoDataTypeVideo;
+    if (name == "albums"sv) return PeravoDataTypeAlbum;
     return PeravoDataTypeNone;
 }
 
@@ -100,15 +102,15 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
         if (name != child.name) continue;
         dataType_ = child.type; // the last recognised child decides
         std::shared_ptr<platform::Archivable> object;
-        if (name == "track")
+        if (name == "track"sv)
             object = PeravoItemKinds::track(attributes, std::nullopt, parser);
-        else if (name == "artist")
+        else if (name == "artist"sv)
             object = PeravoItemKinds::artist(attributes, std::nullopt, parser);
-        else if (name == "external_link")
+        else if (name == "external_link"sv)
             object = PeravoExternalLink::initWithAttributes(attributes, &parser);
-        else if (name == "image")
+        else if (name == "image"sv)
             object = VQFImageLink::initWithXMLAttributes(attributes);
-        else if (name == "social_post")
+        else if (name == "social_post"sv)
             object = PeravoItemKinds::socialPost(attributes);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);

@@ -18,24 +18,26 @@
 #include "Classes/cards/VQFTag.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using Archivable = std::shared_ptr<platform::Archivable>;
 
-constexpr const char* kListElements[] = {"track_list", "album_list", "artist_list", "video_list", "item_list", "image_list"};
+constexpr std::string_view kListElements[] = {"track_list", "album_list", "artist_list", "video_list", "item_list", "image_list"};
 
 bool isListElement(const std::string& name) {
-    for (const char* list : kListElements)
+    for (std::string_view list : kListElements)
         if (name == list) return true;
     return false;
 }
 
 VQFDataObjectDataType listDataType(const std::string& name) {
-    if (name == "track_list") return VQFDataObjectDataTypeTracks;
-    if (name == "album_list") return VQFDataObjectDataTypeAlbums;
-    if (name == "artist_list") return VQFDataObjectDataTypeArtists;
-    if (name == "video_list") return VQFDataObjectDataTypeVideos;
-    if (name == "item_list") return VQFDataObjectDataTypeItems;
+    if (name == "track_list"sv) return VQFDataObjectDataTypeTracks;
+    if (name == "album_list"sv) return VQFDataObjectDataTypeAlbums;
+    if (name == "artist_list"sv) return VQFDataObjectDataTypeArtists;
+    if (name == "video_list"sv) return VQFDataObjectDataTypeVideos;
+    if (name == "item_list"sv) return VQFDataObjectDataTypeItems;
     return VQFDataObjectDataTypeImages;
 }
 
@@ -163,9 +165,9 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
                                                      const std::optional<std::string>&, const std::optional<std::string>&,
                                                      const platform::Dictionary& attributes) {
     if (state_ == SkippingCard) return;
-    if (name == "page") {
+    if (name == "page"sv) {
         pageAttributes_ = std::make_shared<VQFPageAttributes>(attributes);
-    } else if (name == "card") {
+    } else if (name == "card"sv) {
         // Cards do not nest: a card inside a card is read past whole.
         if (state_ != Outside) return skip(parser);
         auto type = attributeText(attributes, "type");
@@ -178,18 +180,18 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
         auto content = contentClass->make();
         content->initWithXMLAttributes(attributes);
         stack_.pushObject(createCardSpecifierWithCardTypeString(type, std::move(content)));
-    } else if (name == "data_objects") {
+    } else if (name == "data_objects"sv) {
         if (state_ == Outside) stack_.pushObject(PageLevel{});
-    } else if (name == "data_object") {
+    } else if (name == "data_object"sv) {
         stack_.pushObject(VQFDataObject::initWithXMLAttributes(attributes));
-    } else if (name == "corvane") {
+    } else if (name == "corvane"sv) {
         searchToken_ = attributeText(attributes, "search_token");
-    } else if (name == "share_message" || name == "entry") {
+    } else if (name == "share_message"sv || name == "entry"sv) {
         auto top = stack_.top();
         auto* element = top ? std::get_if<std::shared_ptr<Element>>(&*top) : nullptr;
         if (!element || !(*element)->dictionary) return;
         platform::Dictionary& dictionary = *(*element)->dictionary;
-        if (name == "share_message") {
+        if (name == "share_message"sv) {
             if (auto type = attributeText(attributes, "type")) dictionary[*type] = platform::Value(attributes);
         } else if (auto key = attributeText(attributes, "key"), value = attributeText(attributes, "value"); key && value) {
             dictionary[*key] = platform::Value(*value);
@@ -204,7 +206,7 @@ void VQFPageContentDataSource::parserDidStartElement(platform::XMLParser& parser
 void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, const std::string& name,
                                                 const platform::Dictionary& attributes) {
     VQFDataObjectDataType type = VQFDataObjectDataTypeNone;
-    if (name == "sponsor" || !isDataElement(name, type)) return;
+    if (name == "sponsor"sv || !isDataElement(name, type)) return;
     auto top = stack_.top();
     auto* dataObjectRef = top ? std::get_if<std::shared_ptr<VQFDataObject>>(&*top) : nullptr;
     if (!dataObjectRef) return skip(parser);
@@ -212,43 +214,43 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
 
     auto element = std::make_shared<Element>();
     const std::optional<std::string> noToken;
-    if (name == "track")
+    if (name == "track"sv)
         element->object = Archivable(PeravoItemKinds::track(attributes, searchToken_, parser));
-    else if (name == "artist")
+    else if (name == "artist"sv)
         element->object = Archivable(PeravoItemKinds::artist(attributes, searchToken_, parser));
-    else if (name == "album")
+    else if (name == "album"sv)
         element->object = Archivable(PeravoItemKinds::album(attributes, searchToken_, parser));
-    else if (name == "video")
+    else if (name == "video"sv)
         element->object = Archivable(PeravoItemKinds::video(attributes, parser));
-    else if (name == "tag")
+    else if (name == "tag"sv)
         element->object = Archivable(VQFTag::initWithXMLAttributes(attributes, &parser));
-    else if (name == "external_link") {
-        if (dataObject->name() == "sponsor") {
+    else if (name == "external_link"sv) {
+        if (dataObject->name() == "sponsor"sv) {
             type = VQFDataObjectDataTypeSponsor;
             element->object = Archivable(VQFSponsor::initWithXMLAttributes(attributes, &parser));
         } else {
             element->object = Archivable(PeravoExternalLink::initWithAttributes(attributes, &parser));
         }
-    } else if (name == "station")
+    } else if (name == "station"sv)
         element->object = Archivable(PeravoItemKinds::station(attributes, noToken, parser));
-    else if (name == "image_link")
+    else if (name == "image_link"sv)
         element->object = Archivable(VQFImageLink::initWithXMLAttributes(attributes));
     else if (isListElement(name))
         element->object = VQFDataObjectList::initWithAttributes(attributes, parser, name);
-    else if (name == "browser_content")
+    else if (name == "browser_content"sv)
         element->object = Archivable(PeravoBrowserContent::initWithAttributes(attributes));
-    else if (name == "ad_tracking")
+    else if (name == "ad_tracking"sv)
         element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
-    else if (name == "chart")
+    else if (name == "chart"sv)
         element->object = Archivable(PeravoItemKinds::chart(attributes, parser));
-    else if (name == "share_messages") {
+    else if (name == "share_messages"sv) {
         element->dictionary = std::make_shared<platform::Dictionary>();
         (*element->dictionary)["global"] = platform::Value(attributes);
-    } else if (name == "dictionary") {
+    } else if (name == "dictionary"sv) {
         element->dictionary = std::make_shared<platform::Dictionary>();
-    } else if (name == "lyrics_detail") {
+    } else if (name == "lyrics_detail"sv) {
         element->object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
-    } else if (name == "tutorial") {
+    } else if (name == "tutorial"sv) {
         // The tutorial record belongs to the onboarding screens, not built yet: nothing is made.
         return skip(parser);
     } else {
@@ -263,9 +265,9 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
 
 void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const std::string& name,
                                                    const std::optional<std::string>&, const std::optional<std::string>&) {
-    if (name == "corvane") {
+    if (name == "corvane"sv) {
         searchToken_.reset();
-    } else if (name == "card") {
+    } else if (name == "card"sv) {
         if (state_ != SkippingCard) {
             auto top = stack_.top();
             if (top && std::holds_alternative<std::shared_ptr<VQFCardSpecifier>>(*top)) {
@@ -277,9 +279,9 @@ void VQFPageContentDataSource::parserDidEndElement(platform::XMLParser&, const s
         state_ = Outside;
     } else if (state_ == SkippingCard) {
         return;
-    } else if (name == "data_object") {
+    } else if (name == "data_object"sv) {
         endDataObject();
-    } else if (name == "data_objects") {
+    } else if (name == "data_objects"sv) {
         auto top = stack_.top();
         if (top && std::holds_alternative<PageLevel>(*top)) stack_.popObject();
     }

@@ -6,6 +6,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 const bool kVQFTagRegistered = platform::ArchivableRegistry::registerClass<VQFTag>(VQFTag::kClassName);
 } // namespace
@@ -16,9 +18,9 @@ std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary
     tag->textColor_ = attributeText(attributes, "text_color");
     tag->color_ = attributeText(attributes, "color");
     auto style = attributeText(attributes, "text_style");
-    if (style == "italic")
+    if (style == "italic"sv)
         tag->textStyle_ = Italic;
-    else if (style == "regular")
+    else if (style == "regular"sv)
         tag->textStyle_ = Regular;
     if (parser) tag->handOver_.take(*parser, tag);
     return tag;
@@ -26,13 +28,13 @@ std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary
 
 void VQFTag::parserDidStartElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
                                    const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking")
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "ad_tracking"sv)
         ad_ = VQFAdTracking::initWithXMLAttributes(attributes, &parser);
 }
 
 void VQFTag::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName, const std::optional<std::string>&,
                                  const std::optional<std::string>& qualifiedName) {
-    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "tag") handOver_.giveBack(parser);
+    if (PeravoParserHandOver::elementName(elementName, qualifiedName) == "tag"sv) handOver_.giveBack(parser);
 }
 
 void VQFTag::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -29,16 +29,29 @@ VQDDataElement::VQDDataElement() = default;
 
 VQDDataElement::~VQDDataElement() {
     if (!innerElements_ || innerElements_->empty()) return;
-    // A child this list alone owns gives its own children to the pending list before it goes, so
-    // each element is freed with no children left; one held elsewhere keeps its subtree.
-    Elements pending = std::move(*innerElements_);
+    // Levels of this destructor on the thread's stack. Up to the limit a tree frees itself as its
+    // members go, in document order, which leaves the heap in the order the next parse fills.
+    thread_local std::size_t levels = 0;
+    constexpr std::size_t kLevelsOnTheStack = 64;
+    if (levels < kLevelsOnTheStack) {
+        ++levels;
+        innerElements_.reset();
+        --levels;
+        return;
+    }
+    // Below that, a child that only this tree holds and that has children of its own is set aside
+    // and freed here, after its own such children are set aside: each then goes with leaves only.
+    Elements pending;
+    auto setAside = [&pending](Elements& children) {
+        for (auto& child : children)
+            if (child && child.use_count() == 1 && child->innerElements_ && !child->innerElements_->empty())
+                pending.push_back(std::move(child));
+    };
+    setAside(*innerElements_);
     while (!pending.empty()) {
-        std::shared_ptr<VQDDataElement> child = std::move(pending.back());
+        const std::shared_ptr<VQDDataElement> element = std::move(pending.back());
         pending.pop_back();
-        if (child && child.use_count() == 1 && child->innerElements_) {
-            for (auto& grandchild : *child->innerElements_) pending.push_back(std::move(grandchild));
-            child->innerElements_->clear();
-        }
+        setAside(*element->innerElements_);
     }
 }
 

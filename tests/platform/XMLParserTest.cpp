@@ -82,6 +82,21 @@ TEST(XMLParserTest, NamespacesAreNamesAsWrittenUnlessProcessed) {
     EXPECT_EQ(spaced->events[3], "/b q=p:b");
 }
 
+// Each element's map holds its own attributes only, however many and long the last one's were.
+TEST(XMLParserTest, EachElementGetsOnlyItsOwnAttributes) {
+    const std::string longValue(100, 'v');
+    XMLParser parser(bytes("<r><a k=\"" + longValue +
+                           "\" z=\"1\"/><b k=\"s\"/><c/><d xmlns=\"u\" xmlns:q=\"w\" q:k=\"x &amp; y\"/>"
+                           "<e m=\"" +
+                           longValue + "\" a=\"2\" b=\"3\"/><f z=\"\"/></r>"));
+    auto recorder = std::make_shared<Recorder>();
+    parser.setDelegate(recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "<r", "<a k=" + longValue + " z=1", "/a", "<b k=s", "/b", "<c",
+                                                          "/c", "<d q:k=x & y xmlns=u xmlns:q=w", "/d",
+                                                          "<e a=2 b=3 m=" + longValue, "/e", "<f z=", "/f", "/r", "end"}));
+}
+
 // A delegate that takes the parser over for its own element and gives it back at its end tag.
 TEST(XMLParserTest, DelegateReplacedMidDocumentGetsTheFollowingEvents) {
     XMLParser parser(bytes("<r><sub><x/>in</sub><y/></r>"));
