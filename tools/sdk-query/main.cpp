@@ -2,6 +2,7 @@
 // platform (the local service in the demo and tests). Each answer object goes to stdout on a
 // line of its own; failures go to stderr with exit code 2.
 #include "QuilloSDK/Quillo.h"
+#include "VQLogSchema/VQLogger.h"
 #include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQChunkParser.h"
@@ -11,10 +12,12 @@
 #include "VQQuillo/VQXMLResponseParser.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
+#include "tools/sdk-query/QuilloEventCalls.h"
 
 #include <CLI/CLI.hpp>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -246,6 +249,42 @@ int text(const std::string& service, const std::string& words, const Credentials
     return 0;
 }
 
+// Sends one analytics event through its class and prints what reaches the sink: the event and
+// group, then each parameter as NAME=VALUE in the order the class gives them.
+int schema(const std::string& event, const std::vector<std::string>& assignments) {
+    const auto& calls = quillo_event_calls::calls();
+    auto call = calls.find(event);
+    if (call == calls.end()) {
+        std::fprintf(stderr, "sdk-query: no analytics event %s\n", event.c_str());
+        return kFailed;
+    }
+    platform::Dictionary values;
+    for (const auto& assignment : assignments) {
+        auto equals = assignment.find('=');
+        const std::string name = assignment.substr(0, equals);
+        const auto& accepted = call->second.arguments;
+        if (equals == std::string::npos || std::find(accepted.begin(), accepted.end(), name) == accepted.end()) {
+            std::string names;
+            for (const auto& a : accepted) names += " " + a;
+            std::fprintf(stderr, "sdk-query: %s is not NAME=VALUE for %s (names:%s)\n", assignment.c_str(), event.c_str(),
+                         names.empty() ? " none" : names.c_str());
+            return kFailed;
+        }
+        values[name] = assignment.substr(equals + 1);
+    }
+    VQLogger::setObserver([](const std::string& sentEvent, const std::string& group, const platform::Dictionary& parameters,
+                             const std::optional<std::vector<std::string>>& keys) {
+        printLine(sentEvent + " " + group);
+        for (const auto& key : keys.value_or(std::vector<std::string>{})) {
+            auto value = parameters.find(key);
+            printLine(key + "=" + (value == parameters.end() ? "" : value->second.stringValue().value_or("")));
+        }
+    });
+    call->second.call(values);
+    VQLogger::setObserver(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -272,7 +311,15 @@ int main(int argc, char** argv) {
     auto* textCommand = app.add_subcommand("text", "Send a text query over a WebSocket");
     std::string words;
     textCommand->add_option("WORDS", words, "The query")->required();
+
+    auto* schemaCommand =
+        app.add_subcommand("schema", "Send one analytics event through its class and print what reaches the sink");
+    std::string event;
+    std::vector<std::string> assignments;
+    schemaCommand->add_option("EVENT", event, "Event name, as uiEvent")->required();
+    schemaCommand->add_option("VALUES", assignments, "Parameter values as NAME=VALUE");
     CLI11_PARSE(app, argc, argv);
+    if (schemaCommand->parsed()) return schema(event, assignments);
 
     if (credentials.clientID.empty() || credentials.clientKey.empty()) {
         std::fprintf(
