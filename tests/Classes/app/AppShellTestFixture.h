@@ -39,7 +39,7 @@ protected:
     // test points them elsewhere.
     AppShellTest() {
         useRefusingServer();
-        noPages_.respond("/v2/", 404);
+        noPages_.respond("/v2/", 200, "<corvane/>", "text/xml");
     }
     void useRefusingServer() {
         defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(noServer_.port())),
@@ -59,7 +59,7 @@ protected:
     // Launches the shared delegate the way the platform would.
     platform::ApplicationHost& launch() {
         if (!defaults().objectForKey(PRVAppSession::kAPIBaseURLKey).isString()) useRefusingServer();
-        // The home page fetches its page: no page here, answered at once.
+        // The home page fetches its page: an empty one, answered at once.
         if (!defaults().objectForKey(VQServerHosts::kSecureAPIBaseURLKey).isString())
             defaults().setObject(platform::Value(noPages_.url("/v2/")), VQServerHosts::kSecureAPIBaseURLKey);
         host_ = std::make_unique<platform::ApplicationHost>(PeravoAppDelegate::sharedInstance());
