@@ -22,6 +22,7 @@ public:
 
     const VQFArrayData& dataObjects() const { return dataObjects_; }
     std::uint64_t totalCount() const { return totalCount_; }
+    void setTotalCount(std::uint64_t count) { totalCount_ = count; }
     VQFDataObjectDataType dataType() const { return dataType_; }
     const std::string& listElementName() const { return listElementName_; }
     const std::shared_ptr<VQFArrayXMLData>& arrayParser() const { return arrayParser_; }

@@ -25,6 +25,8 @@ public:
         bool fetch = false;
         std::optional<std::string> apiBaseURL; // overrides the setting
         double timeoutSeconds = 30;
+        // Set: the page is opened in the launched application and drawn to this PNG file.
+        std::optional<std::string> png;
     };
 
     static int run(const Options& options, std::ostream& out, std::ostream& err);

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool nonEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool cardHasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 } // namespace
 
@@ -28,7 +28,7 @@ VQUCardController::VQUCardController(std::shared_ptr<VQFCardContentDataSource> c
     : contentDataSource_(std::move(contentDataSource)) {
     if (contentDataSource_)
         logGAEventCardName_ =
-            nonEmpty(contentDataSource_->cardName()) ? contentDataSource_->cardName() : contentDataSource_->cardTypeString();
+            cardHasText(contentDataSource_->cardName()) ? contentDataSource_->cardName() : contentDataSource_->cardTypeString();
 }
 
 VQUCardController::~VQUCardController() = default;
@@ -319,7 +319,7 @@ void VQUCardController::logTagImpression(const std::string& impression, const st
     event.uiElement = "tag";
     event.impression = impression;
     event.itemIDType = "none";
-    event.cardName = nonEmpty(logGAEventCardName_) ? logGAEventCardName_ : std::optional<std::string>("unknown");
+    event.cardName = cardHasText(logGAEventCardName_) ? logGAEventCardName_ : std::optional<std::string>("unknown");
     if (const auto& ad = tag->ad()) {
         event.campaignName = ad->campaignName();
         event.campaignID = ad->campaignId();
@@ -344,7 +344,7 @@ void VQUCardController::logTagImpressionForItem(const std::string& impression, c
     event.impression = impression;
     event.itemIDType = PeravoItem::itemIDTypeForPeravoDataType(item.itemType()).value_or("none");
     event.itemID = identifier;
-    event.cardName = nonEmpty(logGAEventCardName_) ? logGAEventCardName_ : std::optional<std::string>("unknown");
+    event.cardName = cardHasText(logGAEventCardName_) ? logGAEventCardName_ : std::optional<std::string>("unknown");
     if (const auto& ad = tag->ad()) {
         event.campaignName = ad->campaignName();
         event.campaignID = ad->campaignId();
@@ -376,7 +376,7 @@ bool VQUCardController::cardTableViewShouldShowCardTitleSectionForCardWithIdenti
 bool VQUCardController::cardTableViewShouldShowSponsorSectionForCardWithIdentifier(VQUCardTableView&,
                                                                                    const VQFCardIdentifierPtr&) {
     const auto sponsor = contentDataSource_ ? contentDataSource_->sponsor() : nullptr;
-    return sponsor && (nonEmpty(sponsor->text()) || nonEmpty(sponsor->imageURL()));
+    return sponsor && (cardHasText(sponsor->text()) || cardHasText(sponsor->imageURL()));
 }
 
 bool VQUCardController::cardTableViewConfigureSponsorCardRowSeparator(VQUCardTableView&,
@@ -390,7 +390,7 @@ bool VQUCardController::cardTableViewConfigureSponsorCardRowSeparator(VQUCardTab
 std::shared_ptr<PeravoExternalLink> VQUCardController::sponsorLinkWithAction() const {
     const auto sponsor = contentDataSource_ ? contentDataSource_->sponsor() : nullptr;
     const auto link = sponsor ? sponsor->externalLink() : nullptr;
-    return link && nonEmpty(link->actionURLString()) ? link : nullptr;
+    return link && cardHasText(link->actionURLString()) ? link : nullptr;
 }
 
 std::optional<bool> VQUCardController::cardTableViewShouldHighlightCardSponsor(VQUCardTableView&, Card) {
@@ -424,11 +424,11 @@ void VQUCardController::base_cardTableViewConfigureCardTitle(VQUCardTableView& t
         title.setMaxSubtitleLines(content.maxSubtitleLines());
         title.setHeaderHeight(content.headerHeight());
         if (const auto& appearance = content.appearanceDataSource()) {
-            if (nonEmpty(appearance->titleBackgroundColorHexString()))
+            if (cardHasText(appearance->titleBackgroundColorHexString()))
                 title.backgroundColor().setColorWithColorHexString(appearance->titleBackgroundColorHexString());
-            if (nonEmpty(appearance->titleForegroundColorHexString()))
+            if (cardHasText(appearance->titleForegroundColorHexString()))
                 title.titleColor().setColorWithColorHexString(appearance->titleForegroundColorHexString());
-            if (nonEmpty(appearance->subtitleForegroundColorHexString()))
+            if (cardHasText(appearance->subtitleForegroundColorHexString()))
                 title.subtitleColor().setColorWithColorHexString(appearance->subtitleForegroundColorHexString());
         }
     }
@@ -443,7 +443,7 @@ void VQUCardController::base_cardTableViewConfigureCardSponsorship(VQUCardTableV
             config.setSponsorImageURL(sponsor->imageURL());
         }
         const auto& appearance = contentDataSource_->appearanceDataSource();
-        if (appearance && nonEmpty(appearance->sponsorBackgroundColorHexString()))
+        if (appearance && cardHasText(appearance->sponsorBackgroundColorHexString()))
             config.backgroundColor().setColorWithColorHexString(appearance->sponsorBackgroundColorHexString());
     }
     if (auto* d = cardDelegate()) d->cardTableViewConfigureCardSponsorship(t, config, c);

@@ -88,6 +88,8 @@ public:
     unsigned long cardPosition() const { return cardPosition_; }
     void setCardPosition(unsigned long position) { cardPosition_ = position; }
     virtual std::optional<platform::Dictionary> quilloPlaylistIDs() const { return std::nullopt; }
+    // True while the card waits for a request of its own.
+    virtual bool isBusy() const { return false; }
     // What the card offers for playback, in card order; none in the base.
     virtual std::vector<std::shared_ptr<VQDPlaylistItem>> playlistItems() { return {}; }
 

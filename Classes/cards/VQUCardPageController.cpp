@@ -15,9 +15,9 @@
 
 namespace {
 
-unsigned long positionOf(long index, long last) { return index == last ? 2 : (index != 0 ? 1 : 0); }
+unsigned long cardPositionAt(long index, long last) { return index == last ? 2 : (index != 0 ? 1 : 0); }
 
-std::vector<long> range(long from, long to) {
+std::vector<long> sectionRange(long from, long to) {
     std::vector<long> out;
     for (long i = from; i < to; ++i) out.push_back(i);
     return out;
@@ -114,7 +114,7 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
             kept = makeContainer(content, specifier.cardType, j);
             if (!kept) continue;
         }
-        kept->cardController->setCardPosition(positionOf(j, last));
+        kept->cardController->setCardPosition(cardPositionAt(j, last));
         newContainers.push_back(std::move(kept));
     }
     for (auto& [name, list] : byName) toStop.insert(toStop.end(), list.begin(), list.end());
@@ -170,11 +170,11 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
             auto& inner = *table->tableView();
             if (k == 0) {
                 self->containers_.clear();
-                (void)inner.deleteSections(range(0, oldCount), platform::TableViewRowAnimation::None);
+                (void)inner.deleteSections(sectionRange(0, oldCount), platform::TableViewRowAnimation::None);
             } else {
                 self->containers_.assign(newContainers.begin(), newContainers.begin() + long(k));
-                (void)inner.deleteSections(range(0, oldCount), platform::TableViewRowAnimation::Fade);
-                (void)inner.insertSections(range(0, long(k)), platform::TableViewRowAnimation::None);
+                (void)inner.deleteSections(sectionRange(0, oldCount), platform::TableViewRowAnimation::Fade);
+                (void)inner.insertSections(sectionRange(0, long(k)), platform::TableViewRowAnimation::None);
             }
         },
         [self, table, k, newContainers] {
@@ -184,7 +184,7 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
                 [self, table, k, newContainers] {
                     self->containers_ = newContainers;
                     if (k < newContainers.size())
-                        (void)table->tableView()->insertSections(range(long(k), long(newContainers.size())),
+                        (void)table->tableView()->insertSections(sectionRange(long(k), long(newContainers.size())),
                                                                  platform::TableViewRowAnimation::Fade);
                 },
                 [self] {
@@ -264,7 +264,7 @@ bool VQUCardPageController::insertCard(const std::string& cardTypeString,
     containers_.insert(containers_.begin() + long(index), container);
     // Every card keeps its place: the last one alone is last, also after an insertion at the end.
     const long last = long(containers_.size()) - 1;
-    for (long i = 0; i <= last; ++i) containers_[std::size_t(i)]->cardController->setCardPosition(positionOf(i, last));
+    for (long i = 0; i <= last; ++i) containers_[std::size_t(i)]->cardController->setCardPosition(cardPositionAt(i, last));
     return true;
 }
 

@@ -9,6 +9,11 @@
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
 
 VQUGenericPageViewController::VQUGenericPageViewController(std::string templatePath, std::optional<std::string> fetchURL,
                                                            std::optional<std::string> pageName, bool shouldDoServerUpdate,
@@ -36,7 +41,7 @@ void VQUGenericPageViewController::viewDidLoad() {
 
 void VQUGenericPageViewController::fetchPage() {
     std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
-    fetchXMLWithURLOrOverrideXML(VQServerHosts::secureAPIBaseURL() + fetchURL_.value_or(""),
+    fetchXMLWithURLOrOverrideXML(VQServerHosts::secureAPIBaseURL() + "?" + fetchURL_.value_or(""),
                                  [weakSelf](const std::optional<platform::Data>& data) {
                                      auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock());
                                      if (!self) return;
@@ -56,7 +61,14 @@ void VQUGenericPageViewController::showDefaultNetworkErrorAlert() {
 
 void VQUGenericPageViewController::cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) {
     const auto& content = contentView() ? contentView() : view();
-    table->setFrame(content->bounds());
+    // The navigation bar is drawn over the page's top: the cards start under it.
+    platform::Rect frame = content->bounds();
+    if (auto navigation = navigationController(); navigation && !navigation->isNavigationBarHidden()) {
+        const double top = platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight;
+        frame.origin.y += top;
+        frame.size.height = std::max(0.0, frame.size.height - top);
+    }
+    table->setFrame(frame);
     table->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
     table->tableView()->setBackgroundColor(platform::Color::clearColor());
     content->addSubview(table);

@@ -82,13 +82,15 @@ void VQUPageViewController::fetchXMLWithURLOrOverrideXML(const std::string& url,
         return;
     }
     auto operation = VQDGrabberOperation::initWithURL(url);
-    std::weak_ptr<VQDGrabberOperation> weakOperation = operation;
+    // The queue lets the operation go before its completion runs on the main queue: the block
+    // holds it until then, and lets it go when it runs.
+    auto held = std::make_shared<std::shared_ptr<VQDGrabberOperation>>(operation);
     std::weak_ptr<platform::ViewController> weakPage = weak_from_this();
     ++pendingFetches_;
-    operation->setCompletionBlock([weakOperation, weakPage, completion = std::move(completion)] {
+    operation->setCompletionBlock([held, weakPage, completion = std::move(completion)] {
+        auto op = std::exchange(*held, nullptr);
         auto page = std::static_pointer_cast<VQUPageViewController>(weakPage.lock());
         if (page) --page->pendingFetches_;
-        auto op = weakOperation.lock();
         if (!completion || !op || op->isCancelled()) return;
         const auto& body = op->responseData();
         const auto status = op->responseStatus();
@@ -100,7 +102,12 @@ void VQUPageViewController::fetchXMLWithURLOrOverrideXML(const std::string& url,
     operationQueue_->addOperation(operation);
 }
 
-bool VQUPageViewController::isBusy() const { return pendingFetches_ > 0 || pageController_->hasPendingWork(); }
+bool VQUPageViewController::isBusy() const {
+    if (pendingFetches_ > 0 || pageController_->hasPendingWork()) return true;
+    for (const auto& card : pageController_->cardControllers())
+        if (card->isBusy()) return true;
+    return false;
+}
 
 void VQUPageViewController::insertCardsWithConfigurations(std::vector<VQUInsertCardConfig> configurations) {
     pageController_->insertCardsWithConfigurations(std::move(configurations));

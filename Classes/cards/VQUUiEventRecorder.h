@@ -27,14 +27,14 @@ struct VQUUiEvent {
     std::optional<platform::Dictionary> extraParams;
 };
 
-// Where pages and cards send their UI events: the analytics event logger once it is installed,
-// or a test's sink. Main thread only.
+// Where pages and cards send their UI events: the analytics event "uiEvent", and a test's sink
+// when one is set. Main thread only.
 class VQUUiEventRecorder {
 public:
     using Sink = std::function<void(const VQUUiEvent&)>;
 
     static void record(const VQUUiEvent& event);
-    // None: events go nowhere. The test environment puts back none.
+    // Sees every event first; the test environment puts back none.
     static void setSink(Sink sink);
     static void resetForTesting();
 };

@@ -10,5 +10,10 @@ void addPageCommand(CLI::App& app, ProgramRequest& request) {
     page->add_flag("--fetch", options.fetch, "Fetch the page from the secure API host instead of showing its template");
     page->add_option("--api-base", options.apiBaseURL,
                      "Secure API address to fetch from (default: the \"secure_api_base_url\" setting, else the maker's host)");
+    page->add_option("--png", options.png,
+                     "Open the page in the launched application, as it shows it, and draw it to this PNG file (fetches)");
+    page->add_option("--timeout", options.timeoutSeconds, "Seconds to wait for the page")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     page->callback([&request] { request.command = ProgramRequest::Command::Page; });
 }

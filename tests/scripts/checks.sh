@@ -11,3 +11,12 @@ check() { # check DESCRIPTION EXPECTED ACTUAL
 contains() { # contains DESCRIPTION NEEDLE HAYSTACK
   case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
 }
+png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
+  python3 - "$1" <<'PY'
+import struct, sys
+with open(sys.argv[1], "rb") as f:
+    head = f.read(24)
+assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+print("%dx%d" % struct.unpack(">II", head[16:24]))
+PY
+}

@@ -8,15 +8,6 @@ varnello=$1
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$(dirname "$0")/checks.sh"
-png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
-  python3 - "$1" <<'PY'
-import struct, sys
-with open(sys.argv[1], "rb") as f:
-    head = f.read(24)
-assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-print("%dx%d" % struct.unpack(">II", head[16:24]))
-PY
-}
 
 png=$VARNELLO_HOME/home.png
 out=$("$varnello" screen home --png "$png" --text 2>&1); code=$?

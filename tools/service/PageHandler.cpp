@@ -1,5 +1,6 @@
 #include "tools/service/PageHandler.h"
 
+#include "tools/service/ListHandler.h"
 #include "tools/service/ServiceRouter.h"
 
 #include <span>
@@ -45,7 +46,7 @@ void PageHandler::handle(ServiceExchange& exchange) {
         exchange.respond(404, kXmlContentType, asBytes(body));
         return;
     }
-    exchange.respond(200, kXmlContentType, asBytes(*document));
+    exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(*document, request)));
 }
 
 } // namespace service

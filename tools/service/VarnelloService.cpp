@@ -1,5 +1,6 @@
 #include "tools/service/VarnelloService.h"
 
+#include "tools/service/ListHandler.h"
 #include "tools/service/PageHandler.h"
 #include "tools/service/PlayerMethodsHandler.h"
 #include "tools/service/ServiceError.h"
@@ -50,6 +51,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(recognition_);
     router_.add(logs_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);

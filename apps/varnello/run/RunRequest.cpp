@@ -7,6 +7,7 @@
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
+#include "apps/varnello/run/DrawPage.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/ProgramIO.h"
@@ -38,7 +39,9 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         io.out << dumper.dumpToString() << std::endl;
         return 0;
     }
-    case Command::Page: return VQFPageReport::run(request->page, std::cout, std::cerr);
+    case Command::Page:
+        if (request->page.png) return runDrawPage(request->page, std::cout, std::cerr);
+        return VQFPageReport::run(request->page, std::cout, std::cerr);
     case Command::Open: return runOpenLink(request->url);
     case Command::Screen: return runShowScreen(request->screen);
     case Command::Detect: return VQDetectCommand::run(request->detect, io);

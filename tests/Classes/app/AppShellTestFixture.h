@@ -7,6 +7,7 @@
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDRestartAgent.h"
 #include "Classes/net/VQDUserAgent.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
@@ -34,8 +35,13 @@
 // earlier test, nothing installed in the shell's hooks.
 class AppShellTest : public ::testing::Test {
 protected:
-    // The launch's update check goes to a refusing loopback port unless a test points it elsewhere.
+    // The launch's update check and the home page's fetch go to a refusing loopback port unless a
+    // test points them elsewhere.
     AppShellTest() {
+        useRefusingServer();
+        noPages_.respond("/v2/", 200, "<corvane/>", "text/xml");
+    }
+    void useRefusingServer() {
         defaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(noServer_.port())),
                              PRVAppSession::kAPIBaseURLKey);
     }
@@ -52,6 +58,10 @@ protected:
 
     // Launches the shared delegate the way the platform would.
     platform::ApplicationHost& launch() {
+        if (!defaults().objectForKey(PRVAppSession::kAPIBaseURLKey).isString()) useRefusingServer();
+        // The home page fetches its page: an empty one, answered at once.
+        if (!defaults().objectForKey(VQServerHosts::kSecureAPIBaseURLKey).isString())
+            defaults().setObject(platform::Value(noPages_.url("/v2/")), VQServerHosts::kSecureAPIBaseURLKey);
         host_ = std::make_unique<platform::ApplicationHost>(PeravoAppDelegate::sharedInstance());
         EXPECT_TRUE(host_->launch());
         env_.drain();
@@ -60,6 +70,7 @@ protected:
 
     platform::TestEnvironment env_;
     testsupport::RefusingPort noServer_;
+    testsupport::LoopbackServer noPages_;
     std::unique_ptr<platform::ApplicationHost> host_;
 };
 

@@ -9,6 +9,7 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
@@ -107,12 +108,14 @@ TEST_F(PageContentDataSourceTest, FixturePageBuildsCardsInOrderAndFilesTheirObje
     EXPECT_EQ(tracks->sponsor()->text(), "Brought to you by Loudhouse");
     EXPECT_EQ(tracks->cardTypeVariant(), 3u);
     EXPECT_EQ(tracks->appearanceDataSource()->cardBackgroundColorHexString(), "1a1a1a");
-    auto list = VQFPageObjectAs<VQFDataObjectList>(tracks->localObjectForKey("tracks"));
+    // A list card's content keeps its list's items and total itself.
+    auto list = std::dynamic_pointer_cast<VQFListCardContentDataSource>(tracks);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->totalCount(), 25u);
+    EXPECT_EQ(list->totalItemCount(), 25u);
     EXPECT_EQ(list->dataType(), VQFDataObjectDataTypeTracks);
-    ASSERT_TRUE(std::holds_alternative<std::vector<std::shared_ptr<platform::Archivable>>>(list->dataObjects()));
-    EXPECT_EQ(std::get<1>(list->dataObjects()).size(), 2u);
+    ASSERT_TRUE(list->items());
+    EXPECT_EQ(list->items()->size(), 2u);
+    EXPECT_TRUE(list->localObjectsKeys().empty());
 
     auto ad = cards[2]->contentDataSource->cardAd();
     ASSERT_TRUE(ad);

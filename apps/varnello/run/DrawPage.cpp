@@ -1,0 +1,133 @@
+#include "apps/varnello/run/DrawPage.h"
+
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQUCardController.h"
+#include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUGenericPageViewController.h"
+#include "Classes/cards/VQUPageManager.h"
+#include "Classes/net/VQFImageManager.h"
+#include "apps/varnello/run/HeadlessDrawing.h"
+#include "platform/ui/NavigationController.h"
+
+#include <iostream>
+#include <ostream>
+
+namespace {
+
+// One line per card of the page's last XML: shown cards with their table rows.
+void describeCards(const VQUPageViewController& page, std::ostream& out) {
+    const auto& controller = *page.pageController();
+    const auto& model = controller.pageContentDataSource();
+    if (!model) {
+        out << "No page XML applied\n";
+        return;
+    }
+    const auto table = controller.cardTableView();
+    const auto specifiers = model->cardSpecifiers();
+    out << "Cards: " << specifiers.size() << '\n';
+    for (const auto& specifier : specifiers) {
+        const auto& content = specifier->contentDataSource;
+        out << "  " << specifier->cardTypeString.value_or("?") << " \"" << (content ? content->cardName().value_or("") : "")
+            << "\": ";
+        std::shared_ptr<VQUCardController> card;
+        for (const auto& candidate : controller.cardControllers())
+            if (candidate->contentDataSource() == content) card = candidate;
+        if (!card || !table || !card->cardIdentifier()) {
+            out << "not shown\n";
+            continue;
+        }
+        const long section = card->cardIdentifier()->cardIndex();
+        out << "shown, " << table->tableView()->numberOfRowsInSection(section) << " rows"
+            << (table->isCardVisible(card->cardIdentifier()) ? ", on screen" : "") << '\n';
+    }
+}
+
+bool imagesIdle() {
+    auto images = VQFImageManager::instance();
+    return images->activeTaskCount() == 0 && images->pendingURLs().empty();
+}
+
+} // namespace
+
+int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::ostream& err) {
+    platform::Dictionary parameters;
+    for (const std::string& pair : options.parameters) {
+        const auto equals = pair.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            err << "varnello page: parameters are KEY=VALUE, not \"" << pair << "\"\n";
+            return VQFPageReport::Failed;
+        }
+        parameters[pair.substr(0, equals)] = platform::Value(pair.substr(equals + 1));
+    }
+    HeadlessDrawing drawing;
+    if (auto launched = drawing.launch(); !launched) {
+        err << "varnello page: " << launched.error().description << '\n';
+        return VQFPageReport::Failed;
+    }
+    // The launch's own screens (a data migration of a first run) finish first: the application
+    // must not stop under them.
+    auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+    (void)drawing.runUntil([&navigation] { return !navigation || !navigation->presentedViewController(); },
+                           options.timeoutSeconds);
+    auto manager = VQUPageManager::sharedPageManager();
+    if (!manager->pageRequestFromPageMapWithPageName(options.pageName, parameters)) {
+        err << "varnello page: no page named \"" << options.pageName << "\" in the page map\n";
+        return VQFPageReport::UnknownPage;
+    }
+    std::shared_ptr<platform::ViewController> shown;
+    if (options.pageName == "home" && navigation && !navigation->viewControllers().empty() && parameters.empty())
+        shown = navigation->viewControllers().front();
+    else
+        shown = manager->pageViewControllerFromPageMapWithPageName(options.pageName, parameters);
+    auto page = std::dynamic_pointer_cast<VQUPageViewController>(shown);
+    if (!page) {
+        err << "varnello page: this build has no page kind for \"" << options.pageName << "\"\n";
+        return VQFPageReport::UnknownPage;
+    }
+    if (navigation && shown != navigation->viewControllers().front()) navigation->pushViewController(shown, false);
+
+    // Complete: the launch's screens over the page are gone, and the page has its last XML, its
+    // table batches, its cards' requests and its images.
+    const bool complete = drawing.runUntil(
+        [&page, &navigation] {
+            return (!navigation || !navigation->presentedViewController()) && page->isViewLoaded() && !page->isBusy() &&
+                   imagesIdle();
+        },
+        options.timeoutSeconds);
+    HeadlessDrawing::Output output;
+    output.png = options.png;
+    output.text = false;
+    int code = VQFPageReport::Success;
+    if (!complete) {
+        std::string waiting;
+        if (navigation && navigation->presentedViewController()) waiting += " a screen over the page,";
+        if (page->isBusy()) waiting += " the page,";
+        if (!imagesIdle()) {
+            auto images = VQFImageManager::instance();
+            waiting += " images: " + std::to_string(images->activeTaskCount()) + " loading, " +
+                       std::to_string(images->pendingURLs().size()) + " queued,";
+            for (const auto& url : images->pendingURLs()) err << "  queued image " << url << "\n";
+        }
+        if (!waiting.empty()) waiting.back() = ')';
+        err << "varnello page: \"" << options.pageName << "\" was not complete within " << options.timeoutSeconds << " s"
+            << (waiting.empty() ? "" : " (waiting for" + waiting) << '\n';
+        code = VQFPageReport::Failed;
+    }
+    auto generic = std::dynamic_pointer_cast<VQUGenericPageViewController>(page);
+    if (generic && generic->didShowNetworkError()) {
+        err << "varnello page: the page could not be fetched\n";
+        code = VQFPageReport::Failed;
+    }
+    if (auto drawn = drawing.draw(output, out); !drawn) {
+        err << "varnello page: " << drawn.error().description << '\n';
+        return VQFPageReport::Failed;
+    }
+    out << "Page \"" << options.pageName << "\" (" << page->className() << ", " << page->pageUpdateState()
+        << " page XMLs applied) drawn to " << output.png->string() << "\n";
+    describeCards(*page, out);
+    return code;
+}
