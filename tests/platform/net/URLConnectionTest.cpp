@@ -340,6 +340,23 @@ TEST_F(URLConnectionTest, TimeOutFollowsTheClockAndCountsFromLastProgress) {
     server.release();
 }
 
+TEST_F(URLConnectionTest, TheWholeLoadHasATimeLimitOfItsOwn) {
+    server.hold("/slow");
+    server.respond("/slow", 200, "late");
+    Recorder r;
+    URLRequest request(server.url("/slow"));
+    request.setTimeoutInterval(30);
+    request.setMaximumDuration(10);
+    auto connection = URLConnection::start(request, r.handlers());
+    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
+    env.advance(9.9);
+    EXPECT_TRUE(r.events.empty());
+    env.advance(0.1);
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.error->code, URLError::TimedOut);
+    server.release();
+}
+
 TEST_F(URLConnectionTest, CancelStopsEveryLaterCallback) {
     server.hold("/slow");
     server.respond("/slow", 200, "late");
