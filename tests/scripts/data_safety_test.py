@@ -242,27 +242,31 @@ class DataSafetyTest(ProgramTest):
         self.assertEqual(home.pending(), [])
 
     def test_hostile_answers_end_with_an_error_in_bounded_memory(self):
+        # Sanitizers keep shadow memory of their own: the bound holds for the plain build.
+        bounded = not any(k in os.environ for k in ("ASAN_OPTIONS", "TSAN_OPTIONS"))
         for kind in ("huge", "endless", "redirect"):
-            with self.subTest(kind):
-                server = HostileServer(kind)
-                self.addCleanup(server.stop)
-                home = Home(self)
-                process = subprocess.Popen(
-                    [VARNELLO, "page", "home", "--fetch", "--api-base", f"http://{server.address}/"],
-                    env=dict(os.environ, VARNELLO_HOME=home.path),
-                    stdout=subprocess.DEVNULL,
-                    stderr=subprocess.PIPE,
-                    text=True,
-                )
-                started = time.monotonic()
-                _, status, usage = os.wait4(process.pid, 0)
-                process.returncode = os.waitstatus_to_exitcode(status)
-                error = process.stderr.read()
-                process.stderr.close()
-                self.assertLess(time.monotonic() - started, 60)
-                self.assertGreater(process.returncode, 0, error)
-                self.assertIn("larger than allowed", error)
-                self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
+            server = HostileServer(kind)
+            self.addCleanup(server.stop)
+            commands = {
+                "page": (["page", "home", "--fetch", "--api-base", f"http://{server.address}/"], "larger than allowed"),
+                # The launch's update check and the search itself both meet the server.
+                "recognize": (["--service", server.address, "recognize", self.sample], "too large"),
+            }
+            for name, (args, says) in commands.items():
+                with self.subTest(f"{kind} answer to {name}"):
+                    home = Home(self)
+                    process = subprocess.Popen([VARNELLO] + args, env=dict(os.environ, VARNELLO_HOME=home.path),
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                    started = time.monotonic()
+                    error = process.stderr.read()
+                    process.stderr.close()
+                    _, status, usage = os.wait4(process.pid, 0)
+                    process.returncode = os.waitstatus_to_exitcode(status)
+                    self.assertLess(time.monotonic() - started, 60)
+                    self.assertGreater(process.returncode, 0, error)
+                    self.assertIn(says, error)
+                    if bounded:
+                        self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
         home = Home(self)
