@@ -10,10 +10,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
