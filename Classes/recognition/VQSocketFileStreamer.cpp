@@ -191,7 +191,9 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         return finish(std::nullopt);
     }
     platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
-    // Once a connection was lost, a later attempt that cannot connect does not hide that.
+    // A connection that ends before any answer was lost, whatever the socket said; once one was
+    // lost, a later attempt that cannot connect does not hide that.
+    if (isConnectionLoss(error) && !outcome.hadHead) error = streamwire::wireError(WireErrorCode::SocketFailed);
     if (isConnectionLoss(error)) lostConnection_ = error;
     if (isConnectionFailure(error) && lostConnection_) error = *lostConnection_;
     if (delegate && !outcome.hadHead && isConnectionFailure(error)) delegate->fileStreamerRequestDidFailOnPort(*this);
