@@ -203,6 +203,7 @@ TEST_F(VQSocketFileStreamerTest, ALostConnectionSendsTheRecordingAgainAndIsRepor
     }
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
     EXPECT_EQ(streamer->attemptCount(), 3);
+    EXPECT_EQ(std::count(delegate_->events.begin(), delegate_->events.end(), "failOnPort"), 2) << "the other port is tried";
     ASSERT_TRUE(streamer->error());
     EXPECT_EQ(streamer->error()->description, "The connection to the server was lost");
 }
