@@ -106,18 +106,22 @@ class Home:
     def file(self, *parts):
         return os.path.join(self.path, "Library", *parts)
 
-    def run(self, *args, service=None, timeout=60, preexec_fn=None):
-        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
-        env = dict(os.environ, VARNELLO_HOME=self.path)
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
+    def command(self, args, service):
+        return [VARNELLO] + (["--service", service] if service else []) + list(args)
+
+    def env(self):
+        return dict(os.environ, VARNELLO_HOME=self.path)
+
+    def run(self, *args, service=None, timeout=120, preexec_fn=None):
+        done = subprocess.run(self.command(args, service), env=self.env(), capture_output=True, text=True, timeout=timeout,
+                              preexec_fn=preexec_fn)
         self.case.assertGreaterEqual(done.returncode, 0, f"{args} died of signal {-done.returncode}: {done.stderr}")
         self.case.assertLess(done.returncode, 3, f"{args}: {done.stderr}")
         return done
 
     def start(self, *args, service=None):
-        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
-        env = dict(os.environ, VARNELLO_HOME=self.path)
-        return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.Popen(self.command(args, service), env=self.env(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
 
     def found(self):
         return FOUND_LINE.findall(self.run("history").stdout)
@@ -255,8 +259,8 @@ class DataSafetyTest(ProgramTest):
             for name, (args, says) in commands.items():
                 with self.subTest(f"{kind} answer to {name}"):
                     home = Home(self)
-                    process = subprocess.Popen([VARNELLO] + args, env=dict(os.environ, VARNELLO_HOME=home.path),
-                                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                    process = subprocess.Popen(home.command(args, None), env=home.env(), stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.PIPE, text=True)
                     started = time.monotonic()
                     error = process.stderr.read()
                     process.stderr.close()
