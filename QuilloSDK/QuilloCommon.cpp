@@ -1,5 +1,23 @@
 #include "QuilloSDK/QuilloCommon.h"
 
+#include "QuilloCommandParser/QuilloDataCommandResult.h"
+#include "QuilloCommandParser/QuilloDataCommandResultArray.h"
+#include "QuilloCommandParser/QuilloDataQuilloServer.h"
+#include "VQQuillo/VQAudioManager.h"
+#include "VQQuillo/VQAuthenticationManager.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UUID.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "platform/system/Bundle.h"
+#include "platform/system/CellularCarrier.h"
+#include "platform/system/Device.h"
+#include "platform/system/Locale.h"
+#include "platform/system/TimeZone.h"
+
+#include <cstdio>
+
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/SharedInstance.h"
@@ -30,6 +48,8 @@ QuilloLoggingOption QuilloCommon::loggingOptions() const {
     return options_;
 }
 
+QuilloCommon::~QuilloCommon() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
 void QuilloCommon::setLoggingOptions(QuilloLoggingOption options) {
     bool makeFile = false;
     {
@@ -38,6 +58,13 @@ void QuilloCommon::setLoggingOptions(QuilloLoggingOption options) {
         makeFile = (options & QuilloLoggingOptionDataTrace) && !fileNameWithPath_;
     }
     if (makeFile) initalizeLogFile();
+    if (options & QuilloLoggingOptionEventTrace) {
+        initalizeLoggingStorage();
+        registerForNotifications();
+        logAudioSession();
+    } else {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+    }
 }
 
 void QuilloCommon::initalizeLogFile() {
@@ -108,4 +135,337 @@ std::optional<std::filesystem::path> QuilloCommon::fileNameWithPath() const {
 std::optional<std::string> QuilloCommon::cachedLogs() const {
     std::lock_guard lock(mutex_);
     return cachedLogs_;
+}
+
+bool QuilloCommon::XMLResponse() const {
+    std::lock_guard lock(mutex_);
+    return XMLResponse_;
+}
+void QuilloCommon::setXMLResponse(bool value) {
+    std::lock_guard lock(mutex_);
+    XMLResponse_ = value;
+}
+std::optional<std::string> QuilloCommon::clientID() const {
+    std::lock_guard lock(mutex_);
+    return clientID_;
+}
+void QuilloCommon::setClientID(std::optional<std::string> value) {
+    std::lock_guard lock(mutex_);
+    clientID_ = std::move(value);
+}
+std::optional<std::string> QuilloCommon::clientKey() const {
+    std::lock_guard lock(mutex_);
+    return clientKey_;
+}
+void QuilloCommon::setClientKey(std::optional<std::string> value) {
+    std::lock_guard lock(mutex_);
+    clientKey_ = std::move(value);
+}
+std::optional<platform::Dictionary> QuilloCommon::conversationState() const {
+    std::lock_guard lock(mutex_);
+    return conversationState_;
+}
+void QuilloCommon::setConversationState(std::optional<platform::Dictionary> value) {
+    std::lock_guard lock(mutex_);
+    conversationState_ = std::move(value);
+}
+std::string QuilloCommon::wakeUpPattern() const {
+    std::lock_guard lock(mutex_);
+    return wakeUpPattern_;
+}
+void QuilloCommon::setWakeUpPattern(std::string value) {
+    std::lock_guard lock(mutex_);
+    wakeUpPattern_ = std::move(value);
+}
+
+void QuilloCommon::setDefaultRequestInfo(platform::Dictionary& requestInfo, const std::string& name,
+                                         const std::optional<platform::Value>& value) {
+    const auto it = requestInfo.find(name);
+    if ((it != requestInfo.end() && !it->second.isNull()) || !value) return;
+    requestInfo[name] = *value;
+}
+
+void QuilloCommon::setDefaultRequestInfoValues(platform::Dictionary& requestInfo, bool speech) {
+    const auto common = instance();
+    const auto text = [](const std::optional<std::string>& value) -> std::optional<platform::Value> {
+        if (!value) return std::nullopt;
+        return platform::Value(*value);
+    };
+    // Every value first, the user ID made here when there is none yet.
+    const auto timestamp = static_cast<std::int32_t>(static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970()));
+    const auto clientVersion =
+        platform::Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    const std::string user = userID();
+    const auto conversation = common->conversationState();
+    auto country = platform::CellularCarrier::isoCountryCode();
+    if (country)
+        std::transform(country->begin(), country->end(), country->begin(), [](unsigned char c) { return std::toupper(c); });
+
+    setDefaultRequestInfo(requestInfo, "TimeStamp", platform::Value(static_cast<long long>(timestamp)));
+    setDefaultRequestInfo(requestInfo, "ClientID", text(common->clientID()));
+    setDefaultRequestInfo(requestInfo, "ClientVersion", text(clientVersion));
+    setDefaultRequestInfo(requestInfo, "UserID", platform::Value(user));
+    setDefaultRequestInfo(requestInfo, "DeviceID", text(platform::Device::identifierForVendor()));
+    setDefaultRequestInfo(requestInfo, "UnitPreference",
+                          platform::Value(platform::Locale::current().usesMetricSystem() ? "METRIC" : "US"));
+    setDefaultRequestInfo(requestInfo, "TimeZone", platform::Value(platform::TimeZone::local().identifier()));
+    setDefaultRequestInfo(requestInfo, "ConversationState",
+                          conversation ? std::optional(platform::Value(*conversation)) : std::nullopt);
+    setDefaultRequestInfo(requestInfo, "Country", text(country));
+    if (speech) {
+        setDefaultRequestInfo(requestInfo, "PartialTranscriptsDesired", platform::Value(true));
+        setDefaultRequestInfo(requestInfo, "ObjectByteCountPrefix", platform::Value(true));
+    }
+    setDefaultRequestInfo(requestInfo, "SDK", platform::Value("iOS"));
+    setDefaultRequestInfo(requestInfo, "SDKVersion", platform::Value("1.2"));
+    setDefaultRequestInfo(requestInfo, "WakeUpPattern", platform::Value(common->wakeUpPattern()));
+}
+
+void QuilloCommon::updateConversationStateFromResponse(const QuilloDataQuilloServer& response) {
+    const auto& results = response.allResults();
+    if (!results || results->count() == 0) return;
+    const auto* element = std::get_if<std::shared_ptr<QuilloObject>>(&*results->array()->begin());
+    const auto result = element ? std::dynamic_pointer_cast<QuilloDataCommandResult>(*element) : nullptr;
+    if (!result || !result->conversationState() || !result->conversationState()->isDictionary()) return;
+    instance()->setConversationState(result->conversationState()->dictionary());
+}
+
+std::string QuilloCommon::userID() {
+    static std::mutex made;
+    std::lock_guard lock(made); // two first queries at once still make one ID
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (auto stored = defaults.stringForKey(kQuilloUserIDDefaultsKey); stored && !stored->empty()) return *stored;
+    const std::string fresh = VQAuthenticationManager::instance()->UUID();
+    defaults.setObject(platform::Value(fresh), kQuilloUserIDDefaultsKey);
+    return fresh;
+}
+
+std::string QuilloCommon::deviceName() {
+    std::string model = platform::Device::model();
+    std::erase_if(model, [](unsigned char c) { return std::isspace(c); });
+    const auto machine = platform::Device::machineIdentifier();
+    std::string suffix = "UNKNOWN";
+    if (machine && machine->size() >= 3) suffix = std::string(1, (*machine)[machine->size() - 3]) + "." + machine->back();
+    return model + "_" + suffix;
+}
+
+std::string QuilloCommon::userAgentForSearch() {
+    const auto version = platform::Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    const auto locale = platform::Locale::current();
+    return "AppNumber=72 AppVersion=" + version.value_or("") + " COUNTRY=" + locale.countryCode() +
+           " LANG=" + locale.languageCode() + " VUID=" + platform::Device::identifierForVendor().value_or("") +
+           " MFR=apple DEV=" + deviceName();
+}
+
+QuilloCommon::PreparedRequest QuilloCommon::prepareRequestInfo(const std::optional<platform::Dictionary>& hostRequestInfo,
+                                                               bool speech) {
+    PreparedRequest prepared;
+    prepared.requestInfo = hostRequestInfo.value_or(platform::Dictionary());
+    setDefaultRequestInfoValues(prepared.requestInfo, speech);
+    prepared.requestInfo["RequestID"] = platform::Value(VQAuthenticationManager::instance()->requestID());
+    if (auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(prepared.requestInfo)))
+        prepared.JSONData = *data;
+    static const std::pair<const char*, const char*> kLanguageHeaders[] = {
+        {"InputLanguageIETFTag", "Quillo-Input-Language-IETF-Tag"},
+        {"InputLanguageEnglishName", "Quillo-Input-Language-English-Name"},
+        {"InputLanguageNativeName", "Quillo-Input-Language-Native-Name"},
+    };
+    if (hostRequestInfo)
+        for (const auto& [key, header] : kLanguageHeaders)
+            if (auto it = hostRequestInfo->find(key); it != hostRequestInfo->end())
+                if (auto value = it->second.stringValue()) prepared.headers[header] = *value;
+    const platform::Value info(prepared.requestInfo);
+    prepared.userID = info["UserID"].stringValue().value_or("");
+    prepared.timestamp =
+        info["TimeStamp"].isString() ? info["TimeStamp"].string() : std::to_string(info["TimeStamp"].integerValue());
+    return prepared;
+}
+
+namespace {
+
+std::string recordDate() {
+    platform::DateFormatter formatter;
+    formatter.setDateStyle(platform::DateFormatter::Style::Short);
+    formatter.setTimeStyle(platform::DateFormatter::Style::Full);
+    return formatter.stringFromDate(platform::Date::now());
+}
+
+std::string valueText(const platform::Dictionary& info, const char* key) {
+    const auto it = info.find(key);
+    if (it == info.end()) return "(null)";
+    if (it->second.isInteger()) return std::to_string(it->second.integerValue());
+    return it->second.stringValue().value_or("(null)");
+}
+
+// The audio manager's names of the route-change reasons; a code without one shows as null.
+std::string reasonText(long reason) {
+    const auto name = VQAudioManager::routeChangeReasonName(reason);
+    return name.empty() ? "(null)" : name;
+}
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
+    return text + ")";
+}
+
+std::string format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+} // namespace
+
+void QuilloCommon::initalizeLoggingStorage() {
+    std::lock_guard lock(mutex_);
+    interrupted_.clear();
+    routeChange_.clear();
+    mediaServicesLost_.clear();
+    mediaServicesReset_.clear();
+    silenceHint_.clear();
+}
+
+void QuilloCommon::registerForNotifications() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this); // a second set of the bit observes once
+    using Session = platform::AudioSession;
+    center.addObserver(
+        Session::kInterruptionNotification, nullptr, [this](const auto& n) { audioSessionInterrupted(n); }, nullptr, this);
+    center.addObserver(
+        Session::kRouteChangeNotification, nullptr, [this](const auto& n) { audioSessionRouteChange(n); }, nullptr, this);
+    center.addObserver(
+        Session::kMediaServicesWereLostNotification, nullptr,
+        [this](const auto&) { record(&QuilloCommon::mediaServicesLost_, "Media Services Lost at " + recordDate()); }, nullptr,
+        this);
+    center.addObserver(
+        Session::kMediaServicesWereResetNotification, nullptr,
+        [this](const auto&) { record(&QuilloCommon::mediaServicesReset_, "Media Services Reset at " + recordDate()); }, nullptr,
+        this);
+    center.addObserver(
+        Session::kSilenceSecondaryAudioHintNotification, nullptr,
+        [this](const auto& n) { audioSessionSilenceSecondaryAudioHint(n); }, nullptr, this);
+}
+
+void QuilloCommon::record(std::vector<std::string> QuilloCommon::*list, std::string text) {
+    std::lock_guard lock(mutex_);
+    auto& records = this->*list;
+    if (records.size() >= kMaxRecords) records.erase(records.begin());
+    records.push_back(std::move(text));
+}
+
+void QuilloCommon::audioSessionInterrupted(const platform::Notification& notification) {
+    record(&QuilloCommon::interrupted_,
+           "Type: " + valueText(notification.userInfo, platform::AudioSession::kInterruptionTypeKey) +
+               " Option: " + valueText(notification.userInfo, "InterruptionOptionKey") + " Date " + recordDate());
+}
+
+void QuilloCommon::audioSessionRouteChange(const platform::Notification& notification) {
+    using Session = platform::AudioSession;
+    const auto& info = notification.userInfo;
+    const auto previous = info.find(Session::kRouteChangePreviousRouteKey);
+    const auto reason = info.find(Session::kRouteChangeReasonKey);
+    auto& session = Session::sharedInstance();
+    record(&QuilloCommon::routeChange_,
+           "Previous Route: " +
+               (previous == info.end() ? std::string("(null)")
+                                       : descriptionForRoute(Session::routeFromDictionary(previous->second))) +
+               ", Current Route: " + reasonText(reason == info.end() ? -1 : static_cast<long>(reason->second.integerValue())) +
+               " " + descriptionForRoute(session.currentRoute()) + " [" + format("%0.1f", session.sampleRate() / 1000) +
+               " kHz] at " + recordDate());
+}
+
+void QuilloCommon::audioSessionSilenceSecondaryAudioHint(const platform::Notification& notification) {
+    record(&QuilloCommon::silenceHint_,
+           "Hint Type: " + valueText(notification.userInfo, platform::AudioSession::kSilenceSecondaryAudioHintTypeKey) + " at " +
+               recordDate());
+}
+
+std::string QuilloCommon::descriptionForPorts(const std::vector<std::string>& ports) {
+    std::string text = "(";
+    for (const auto& port : ports) text += port;
+    return text + ")";
+}
+
+std::string QuilloCommon::descriptionForRoute(const platform::AudioSessionRoute& route) {
+    return descriptionForPorts(route.inputs) + " -> " + descriptionForPorts(route.outputs);
+}
+
+#define QUILLO_RECORDS_ACCESSOR(name, member)                                                                                    \
+    std::vector<std::string> QuilloCommon::name() const {                                                                        \
+        std::lock_guard lock(mutex_);                                                                                            \
+        return member;                                                                                                           \
+    }
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionInterrupted, interrupted_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionRouteChange, routeChange_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionMediaServicesWereLost, mediaServicesLost_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionMediaServicesWereReset, mediaServicesReset_)
+QUILLO_RECORDS_ACCESSOR(storedAudioSessionSilenceSecondaryAudioHint, silenceHint_)
+#undef QUILLO_RECORDS_ACCESSOR
+
+void QuilloCommon::logAudioSession() {
+    auto& session = platform::AudioSession::sharedInstance();
+    const auto values = session.reportValues();
+    platform::DateFormatter clock;
+    clock.setTimeStyle(platform::DateFormatter::Style::Full);
+    std::vector<std::string> inputs;
+    for (const auto& port : session.availableInputs()) inputs.push_back(port.portName);
+    std::vector<std::string> dataSources;
+    for (const auto& port : session.availableInputs())
+        for (const auto& source : port.dataSources) dataSources.push_back(source.name);
+    const std::string rule = "==================================\n";
+    std::string report = rule + "===-- AVAudioSession Logging " + clock.stringFromDate(platform::Date::now()) + " --===\n" + rule;
+    report += "---- Availability -----\n";
+    report += "QLSDK: Available Categories: " +
+              listText({platform::AudioSession::kCategoryAmbient, platform::AudioSession::kCategoryPlayback,
+                        platform::AudioSession::kCategoryRecord, platform::AudioSession::kCategoryPlayAndRecord}) +
+              "\n";
+    report +=
+        "QLSDK: Available Modes: " + listText({platform::AudioSession::kModeDefault, platform::AudioSession::kModeMeasurement}) +
+        "\n";
+    report += "QLSDK: Available Inputs: " + listText(inputs) + "\n";
+    report += "QLSDK: Current Category: " + session.category() + "\n";
+    report += "QLSDK: Current Mode: " + session.mode() + "\n";
+    report += "QLSDK: Current Category Options: " + std::to_string(session.categoryOptions()) + "\n";
+    report += "---- Recording Info ----\n";
+    report += "QLSDK: Record Permission: " + std::to_string(static_cast<unsigned long>(session.recordPermission())) + "\n";
+    report += format("QLSDK: Input Gain: %f\n", values.inputGain);
+    report += "QLSDK: Is Input Available: " + std::to_string(values.inputAvailable ? 1 : 0) + "\n";
+    report += "QLSDK: Other Audio Playing: " + std::to_string(session.isOtherAudioPlaying() ? 1 : 0) + "\n";
+    report += "QLSDK: Current Route: " + descriptionForRoute(session.currentRoute()) + "\n";
+    report += format("QLSDK: Perferred Sample Rate: %f\n", values.preferredSampleRate);
+    report += format("QLSDK: Preferred IO Buffer Duration: %f\n", values.preferredIOBufferDuration);
+    report += "QLSDK: Preferred Input Number of Channels: " + std::to_string(values.preferredInputChannels) + "\n";
+    report += "QLSDK: Preferred Output Number of Channels: " + std::to_string(values.preferredOutputChannels) + "\n";
+    report += "QLSDK: Maximum Input Number of Channels: " + std::to_string(values.maximumInputChannels) + "\n";
+    report += "QLSDK: Maximum Output Number of Channels: " + std::to_string(values.maximumOutputChannels) + "\n";
+    report += "QLSDK: Input Data Sources: " + listText(dataSources) + "\n";
+    report += "QLSDK: Output Data Sources: (null)\n";
+    report += "---- Current Hardware Properties ----\n";
+    report += format("QLSDK: Sample Rate: %f\n", session.sampleRate());
+    report += "QLSDK: Input Number Of Channels: " + std::to_string(values.inputChannels) + "\n";
+    report += "QLSDK: Output Number Of Channels: " + std::to_string(values.outputChannels) + "\n";
+    report += format("QLSDK: Output Volume: %f\n", values.outputVolume);
+    report += format("QLSDK: Input Latency: %f\n", values.inputLatency);
+    report += format("QLSDK: Output Latency: %f\n", values.outputLatency);
+    report += format("QLSDK: IO Buffer Duration: %f\n", values.IOBufferDuration);
+    {
+        std::lock_guard lock(mutex_);
+        if (!fileNameWithPath_ || !cachedLogs_) return;
+        report += "---- Observed Notification Values ----\n";
+        report += "QLSDK: AVAudioSessionInterruptionNotification: " + listText(interrupted_) + "\n";
+        report += "QLSDK: AVAudioSessionRouteChangeNotification: " + listText(routeChange_) + "\n";
+        report += "QLSDK: AVAudioSessionMediaServicesWereLostNotification: " + listText(mediaServicesLost_) + "\n";
+        report += "QLSDK: AVAudioSessionMediaServicesWereResetNotification: " + listText(mediaServicesReset_) + "\n";
+        report += "QLSDK: AVAudioSessionSilenceSecondaryAudioHintNotification: " + listText(silenceHint_) + "\n";
+        report += rule;
+        // The report goes out behind the lines cached before it.
+        *cachedLogs_ += report;
+        interrupted_.clear();
+        routeChange_.clear();
+        mediaServicesLost_.clear();
+        mediaServicesReset_.clear();
+        silenceHint_.clear();
+    }
+    (void)writeCacheToFile();
 }

@@ -1,20 +1,37 @@
 #pragma once
 
 #include "VQQuillo/VQMainQueue.h"
+#include "platform/foundation/Value.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 using QuilloLoggingOption = std::uint64_t;
 inline constexpr QuilloLoggingOption QuilloLoggingOptionAudioArchive = 1;
 inline constexpr QuilloLoggingOption QuilloLoggingOptionDataTrace = 2;
 inline constexpr QuilloLoggingOption QuilloLoggingOptionEventTrace = 4;
 
-// The SDK's shared state behind the Quillo class operations; here the tracing mask and the
+class QuilloDataQuilloServer;
+namespace platform {
+struct AudioSessionRoute;
+struct Notification;
+} // namespace platform
+
+// The wake-up expression queries carry unless the host sets another: the whole of it optional,
+// an optional "OK" and then one of three spoken forms of the assistant's name.
+inline constexpr const char* QuilloDefaultWakeUpPattern = "[[\"OK\"] (\"Quillo\" | \"Quill oh\" | \"Kwillo\")]";
+// Where the installation's user ID lives in the standard user defaults.
+inline constexpr const char* kQuilloUserIDDefaultsKey = "QuilloSDK.userID";
+
+// The SDK's shared state behind the Quillo class operations: the credentials, the conversation
+// state, the wake-up pattern and the XML switch that queries read when they are prepared (all
+// under the object's lock), the request-info defaults, and the tracing mask and the
 // diagnostic log: lines handed in from any queue are cached and appended to a text file
 // (UTF-16 with a byte-order mark) in the Documents folder. The file is capped: past
 // kMaxLogFileBytes its oldest part is dropped, so tracing left on cannot fill the device.
@@ -22,8 +39,15 @@ class VQ_EXPORT QuilloCommon {
 public:
     static constexpr std::uintmax_t kMaxLogFileBytes = 2 * 1024 * 1024;
 
+    // Audio-session records kept between two reports, per kind; older ones give way.
+    static constexpr std::size_t kMaxRecords = 100;
+
     static std::shared_ptr<QuilloCommon> instance();
     static void resetForTesting();
+    QuilloCommon() = default;
+    ~QuilloCommon();
+    QuilloCommon(const QuilloCommon&) = delete;
+    QuilloCommon& operator=(const QuilloCommon&) = delete;
 
     QuilloLoggingOption loggingOptions() const;
     void setLoggingOptions(QuilloLoggingOption options);
@@ -38,9 +62,74 @@ public:
     std::optional<std::filesystem::path> fileNameWithPath() const;
     std::optional<std::string> cachedLogs() const;
 
+    // The event trace (mask bit 4): the audio-session notifications seen since the last report,
+    // and the report itself, appended to the log file (nothing without a file name).
+    void initalizeLoggingStorage();
+    void registerForNotifications();
+    void logAudioSession();
+    std::vector<std::string> storedAudioSessionInterrupted() const;
+    std::vector<std::string> storedAudioSessionRouteChange() const;
+    std::vector<std::string> storedAudioSessionMediaServicesWereLost() const;
+    std::vector<std::string> storedAudioSessionMediaServicesWereReset() const;
+    std::vector<std::string> storedAudioSessionSilenceSecondaryAudioHint() const;
+    static std::string descriptionForRoute(const platform::AudioSessionRoute& route);
+    static std::string descriptionForPorts(const std::vector<std::string>& ports);
+
+    bool XMLResponse() const;
+    void setXMLResponse(bool value);
+    std::optional<std::string> clientID() const;
+    void setClientID(std::optional<std::string> value);
+    // URL-safe Base64; never logged.
+    std::optional<std::string> clientKey() const;
+    void setClientKey(std::optional<std::string> value);
+    std::optional<platform::Dictionary> conversationState() const;
+    void setConversationState(std::optional<platform::Dictionary> value);
+    std::string wakeUpPattern() const;
+    void setWakeUpPattern(std::string value);
+
+    // Offers every default key in turn; a value the host put in stays. The partial-transcript
+    // and count-prefix keys only go with speech.
+    static void setDefaultRequestInfoValues(platform::Dictionary& requestInfo, bool speech);
+    // Sets the key only when the dictionary has no value for it and the value is present.
+    static void setDefaultRequestInfo(platform::Dictionary& requestInfo, const std::string& name,
+                                      const std::optional<platform::Value>& value);
+    // The first result's conversation state replaces the stored one; none keeps it.
+    static void updateConversationStateFromResponse(const QuilloDataQuilloServer& response);
+    // Made once and kept in the user defaults.
+    static std::string userID();
+    // The device model without blanks, "_", and the machine name's shape ("iPhone_9.1").
+    static std::string deviceName();
+    static std::string userAgentForSearch();
+
+    // A query's request information made ready to send: the host's keys, the defaults, a fresh
+    // "RequestID"; its JSON bytes; the language headers; the values the signer needs.
+    struct PreparedRequest {
+        platform::Dictionary requestInfo;
+        platform::Data JSONData;
+        std::map<std::string, std::string> headers;
+        std::string userID;
+        std::string timestamp;
+    };
+    static PreparedRequest prepareRequestInfo(const std::optional<platform::Dictionary>& hostRequestInfo, bool speech);
+
 private:
     mutable std::mutex mutex_;
     QuilloLoggingOption options_ = 0;
     std::optional<std::filesystem::path> fileNameWithPath_;
     std::optional<std::string> cachedLogs_;
+    void record(std::vector<std::string> QuilloCommon::*list, std::string text);
+    void audioSessionInterrupted(const platform::Notification& notification);
+    void audioSessionRouteChange(const platform::Notification& notification);
+    void audioSessionSilenceSecondaryAudioHint(const platform::Notification& notification);
+
+    std::vector<std::string> interrupted_;
+    std::vector<std::string> routeChange_;
+    std::vector<std::string> mediaServicesLost_;
+    std::vector<std::string> mediaServicesReset_;
+    std::vector<std::string> silenceHint_;
+    bool XMLResponse_ = false;
+    std::optional<std::string> clientID_;
+    std::optional<std::string> clientKey_;
+    std::optional<platform::Dictionary> conversationState_;
+    std::string wakeUpPattern_ = QuilloDefaultWakeUpPattern;
 };

@@ -44,6 +44,10 @@ SpeexStreamWriter::~SpeexStreamWriter() {
 platform::Data SpeexStreamWriter::headerPacket() const {
     SpeexHeader header;
     quillo_speex_init_header(&header, static_cast<int>(sampleRate_), 1, quillo_speex_mode(modeID()));
+    // The stream names the codec release its peers know it by, whichever release is linked;
+    // the rest of the header is the library's own.
+    std::memset(header.speex_version, 0, sizeof header.speex_version);
+    std::memcpy(header.speex_version, kHeaderVersionText, sizeof kHeaderVersionText - 1);
     int size = 0;
     char* packet = quillo_speex_header_to_packet(&header, &size);
     platform::Data bytes;

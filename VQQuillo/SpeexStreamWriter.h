@@ -18,6 +18,8 @@ class SpeexStreamWriter {
 public:
     static constexpr const char* kErrorDomain = "QuilloSpeexErrorDomain";
     enum ErrorCode { UnsupportedSampleRate = 1 };
+    // The codec release the header packet names, zero-padded to its 20 bytes.
+    static constexpr char kHeaderVersionText[] = "1.2rc1";
 
     static bool supportsSampleRate(unsigned sampleRate) { return sampleRate == 8000 || sampleRate == 16000; }
     // A primed encoder at the quality (clamped to 0..10), or why the rate is refused.
@@ -33,6 +35,8 @@ public:
     // Room that encodeFrame needs: the length prefix and the largest packet.
     std::size_t maxFrameOutput() const { return 2 + sampleRate_ / 40; }
 
+    // The 80-byte header packet the library writes for the rate, one channel and the mode,
+    // naming kHeaderVersionText as its release.
     platform::Data headerPacket() const;
     // Encodes length PCM bytes (at most one frame; a shorter last frame is padded with
     // silence) into out, which holds maxFrameOutput() bytes; returns the bytes written.

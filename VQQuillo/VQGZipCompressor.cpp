@@ -91,3 +91,21 @@ platform::Status VQGZipCompressor::decompressData(const platform::Data& bytes, c
     outputComplete_ = inflater_->streamEnded();
     return {};
 }
+
+std::optional<std::string> VQGZipCompressor::gzip(std::string_view bytes) {
+    VQGZipCompressor compressor(true);
+    std::string out;
+    const auto status = compressor.compressData(platform::Data(bytes.begin(), bytes.end()),
+                                                [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
+    if (!status) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> VQGZipCompressor::gunzip(std::string_view bytes) {
+    VQGZipCompressor decompressor(false);
+    std::string out;
+    const auto status = decompressor.decompressData(platform::Data(bytes.begin(), bytes.end()),
+                                                    [&](const platform::Data& piece) { out.append(piece.begin(), piece.end()); });
+    if (!status || !decompressor.outputComplete()) return std::nullopt;
+    return out;
+}

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace streamwire {
 class ContentDecoder;
@@ -36,6 +38,11 @@ public:
 
     bool isCompressing() const { return compression_; }
     bool outputComplete() const { return outputComplete_; }
+
+    // One whole gzip member of the bytes, and one member inflated whole (capped as above); none
+    // on any failure, a member cut short included.
+    static std::optional<std::string> gzip(std::string_view bytes);
+    static std::optional<std::string> gunzip(std::string_view bytes);
 
     [[nodiscard]] platform::Status compressData(const platform::Data& bytes, const DataHandler& handler);
     [[nodiscard]] platform::Status decompressData(const platform::Data& bytes, const DataHandler& handler);

@@ -13,12 +13,14 @@ varnello_area(analytics Classes/analytics USES Varnello_net)
 # row: these folders build as one area. Device-library songs come from the media platform.
 varnello_area(Model Classes/Model Classes/cards Classes/ads Classes/map Classes/pages Classes/sync PlayerSDK
   USES Varnello_net Varnello_ui Varnello_analytics SQLite::SQLite3 LibXml2::LibXml2 platform_media)
+# The analytics log store, logger, centre and reporter: above the stores they are built on.
+varnello_area(logging Classes/logging USES Varnello_Model Varnello_analytics Varnello_net Varnello_ui platform_system)
 varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
 varnello_area(settings Classes/settings USES Varnello_net Varnello_ui Varnello_analytics)
 varnello_area(migration Classes/migration USES Varnello_net Varnello_ui Varnello_Model)
 varnello_area(app Classes/app
   USES Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
-       Varnello_migration)
+       Varnello_migration Varnello_logging)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).

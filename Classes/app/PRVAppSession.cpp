@@ -304,7 +304,7 @@ void PRVAppSession::parseStoreButton(const VQDDataElement& button) {
 
 // Service keys arrive with the document; none is built into the application.
 void PRVAppSession::parseKeys(const VQDDataElement& keys) {
-    for (const char* name : {"twitter_key", "twitter_secret", "facebook_appId"})
+    for (const char* name : {"twitter_key", "twitter_secret", "facebook_appId", "inapp_analytics_key"})
         if (auto value = nonEmptyAttribute(keys, name)) sessionDefaults().setObject(Value(*value), name);
 }
 

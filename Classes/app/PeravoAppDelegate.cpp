@@ -11,8 +11,11 @@
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/app/PRVRevisionMigrationController.h"
 #include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQDAnalyticsHookup.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUNavigationTabBarHookup.h"
+#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -27,6 +30,7 @@
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
@@ -80,13 +84,25 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
-        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
         // A new version's page map replaces the one the old version installed.
         {S::PurgePageMap,
          [this] {
              if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
          }},
-        {S::HomePage, [this] { buildRootControllers(); }},
+        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
+        {S::LoggerSession,
+         [weak = weak_from_this()] {
+             VQDAnalyticsHookup::startLoggerSession([weak] {
+                 auto self = weak.lock();
+                 return self && self->applicationState_ == platform::ApplicationState::Background;
+             });
+         }},
+        {S::CardPages, [] { VQUCardPageHookup::install(); }},
+        {S::HomePage,
+         [this] {
+             buildRootControllers();
+             VQUNavigationTabBarHookup::install();
+         }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
     if (auto client = PeravoAppServerClient::current())
@@ -100,6 +116,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          setUpAudio();
                          VQDPlayerCoordinatorHookup::install();
                      }});
+    steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -147,11 +164,13 @@ void PeravoAppDelegate::makeWindow() {
     window_->makeKeyAndVisible();
 }
 
-// The root navigation controller over a plain first screen until the home page exists, inside
-// the global task controller, which the UI assistant holds, inside the app-wide window controller
-// that holds alerts and overlays above both.
+// The root navigation controller over the page map's home page (a plain screen when the map has
+// none), inside the global task controller, which the UI assistant holds, inside the app-wide
+// window controller that holds alerts and overlays above both.
 void PeravoAppDelegate::buildRootControllers() {
-    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    auto home = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("home", {});
+    auto navigation =
+        PeravoNavigationController::initWithRootViewController(home ? home : std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
     auto globalTasks = VQUGlobalTaskViewController::initWithLocalRootViewController(navigation);
@@ -193,6 +212,7 @@ void PeravoAppDelegate::postDidLaunch() {
 
 void PeravoAppDelegate::willResignActive(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
+    VQDAnalyticsHookup::willResignActive();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillResignActiveNotification, this);
     // A cache this run never made has nothing pending and nothing to keep.
     if (auto cache = VQDMediaCache::existingInstance()) cache->cancelAllRequests();
@@ -210,12 +230,14 @@ void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
         client->unpauseImageDownloader();
         client->unpauseApiConnectionGroup();
     }
+    VQDAnalyticsHookup::didBecomeActive();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
 }
 
 void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Background;
     backgroundSince_ = platform::Clock::current()->now();
+    VQDAnalyticsHookup::didEnterBackground();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification, this);
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
     VQDImageCache::pruneItemsCreatedBefore(backgroundSince_->addingTimeInterval(-VQDImageCache::kPruneAge),
@@ -225,9 +247,12 @@ void PeravoAppDelegate::didEnterBackground(platform::ApplicationHost&) {
 void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification, this);
+    VQDAnalyticsHookup::willEnterForeground();
     bool timedOut = sessionTimedOut(platform::Clock::current()->now());
     backgroundSince_.reset();
-    if (timedOut) platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
+    if (!timedOut) return;
+    VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::home);
+    platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
 }
 
 bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
@@ -240,6 +265,7 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 }
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
+    VQDAnalyticsHookup::willTerminate();
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
 }

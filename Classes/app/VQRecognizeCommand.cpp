@@ -15,6 +15,7 @@
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -52,9 +53,12 @@ const char* outcomeName(Outcome outcome) {
 
 platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioManager& manager) {
     auto io = manager.audioIO();
-    // The file is heard as a microphone would hear it: in real time, so the search ends at the
-    // file's end or at the maximum search length, whichever comes first.
-    if (!options.listen) return io->setInputFile(options.file, platform::AudioCaptureUnit::Pacing::RealTime);
+    // A file is all there: it goes as fast as the upload takes it, unless asked to be heard as a
+    // microphone would hear it. Either way the search ends at the file's end or at the maximum
+    // search length of audio, whichever comes first.
+    if (!options.listen)
+        return io->setInputFile(options.file, options.realtime ? platform::AudioCaptureUnit::Pacing::RealTime
+                                                               : platform::AudioCaptureUnit::Pacing::AsFastAsPossible);
     const bool system = options.inputDevice.empty() || options.inputDevice == "default";
     auto unit = platform::AudioCaptureUnit::fromDevice(system ? std::nullopt : std::optional<std::string>(options.inputDevice));
     if (!unit) return unit.error();
@@ -86,6 +90,11 @@ int VQRecognizeCommand::exitCodeFor(const VQRecognitionRun& run) {
 }
 
 void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQCommandIO& io) {
+    printAnswer(run, run.outcome(), json, io);
+    if (!json) printSummary(run, io);
+}
+
+void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionRun::Outcome outcome, bool json, VQCommandIO& io) {
     const auto& handler = run.handler();
     const auto message = handler ? handler->serverMessage() : nullptr;
     const auto results = handler ? handler->itemList() : nullptr;
@@ -100,7 +109,7 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                                                                       {"artist", optionalText(track->artistName())},
                                                                       {"album", optionalText(track->albumName())}}));
             }
-        platform::Dictionary object{{"result", platform::Value(outcomeName(run.outcome()))},
+        platform::Dictionary object{{"result", platform::Value(outcomeName(outcome))},
                                     {"tracks", platform::Value(std::move(tracks))},
                                     {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
         if (message)
@@ -108,7 +117,7 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
                 platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
                                                      {"title", optionalText(message->title())},
                                                      {"text", optionalText(message->text())}});
-        if (run.outcome() == Outcome::Failed) {
+        if (outcome == Outcome::Failed) {
             object["error"] = platform::Value(run.failureReason());
             object["pending"] = platform::Value(run.pendingQuery() != nullptr);
         }
@@ -122,14 +131,19 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
         if (message->title()) to << *message->title() << ": ";
         to << message->text().value_or("") << '\n';
     }
-    switch (run.outcome()) {
-    case Outcome::Found:
+    if (outcome == Outcome::Found)
         for (const auto& item : *results) {
             const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
             if (!track || track->itemType() != PeravoDataTypeTrack) continue;
             io.out << track->title().value_or("?") << " - " << track->artistName().value_or("?") << " - "
                    << track->albumName().value_or("?") << '\n';
         }
+}
+
+void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& io) {
+    const auto& handler = run.handler();
+    switch (run.outcome()) {
+    case Outcome::Found:
         io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
                << " found (search " << handler->searchId().value_or("none") << ")\n";
         if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
@@ -153,6 +167,10 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
         return Failure;
     }
+    if (!application.waitForDataMigration(io.wait, kMaximumWait)) {
+        io.err << "varnello: the data migration did not finish\n";
+        return Failure;
+    }
     auto manager = VQSession::sharedInstance()->audioManager();
     if (auto input = useInput(options, *manager); !input) {
         io.err << "varnello: " << (options.listen ? std::string("no sound device") : options.file.string()) << ": "
@@ -161,46 +179,61 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     }
 
     auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
+    std::shared_ptr<platform::Timer> ticker;
+    // The answer is printed the moment it is read; the history follows.
+    bool answerShown = false;
+    run->setAnswerHandler([&](Outcome answered) {
+        answerShown = true;
+        if (ticker) ticker->cancel();
+        if (io.terminal) io.err << "\r\033[K" << std::flush;
+        printAnswer(*run, answered, options.json, io);
+        io.out << std::flush;
+    });
+    // The settled outcome ends the wait at once rather than at the waiter's next look.
+    run->setSettledHandler([] { platform::RunLoop::main().stop(); });
     run->start();
     // On a terminal a second, plain PCM recording measures the level shown with the progress.
     std::shared_ptr<VQDAudioLevelMeter> meter;
-    // Only while capture runs: a file unit that has ended would start again from its beginning.
-    if (io.terminal && manager->isRecording()) {
+    // Only for input paced in real time, and while capture runs: a file unit that has ended
+    // would start again from its beginning, into the search as well.
+    if (io.terminal && (options.listen || options.realtime) && manager->isRecording()) {
         meter = std::make_shared<VQDAudioLevelMeter>();
         manager->startSyncRecordingToAudioDestination(meter, VQDAudioEncoderOptions{.codecName = "wav", .sampleRate = 8000});
     }
     auto stopMeter = [&] {
         if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
     };
-    // Progress, and the end of the file: recording stops there rather than at the maximum length.
-    auto ticker = platform::RunLoop::main().schedule(
-        0.2,
-        [&, weakRun = std::weak_ptr(run)] {
-            auto current = weakRun.lock();
-            if (!current || current->isDone()) return;
-            auto transaction = current->transaction();
-            if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
-            if (!transaction->isRecording()) stopMeter();
-            if (io.terminal && transaction->streamer()) {
+    // Progress on a terminal only: the recording's end is reported by the capture unit.
+    if (io.terminal && !answerShown)
+        ticker = platform::RunLoop::main().schedule(
+            0.2,
+            [&, weakRun = std::weak_ptr(run)] {
+                auto current = weakRun.lock();
+                if (!current || current->isDone()) return;
+                auto transaction = current->transaction();
+                if (!transaction->isRecording()) stopMeter();
+                if (!transaction->streamer()) return;
                 char line[128];
                 const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
-                if (meter)
+                if (const auto left = transaction->streamer()->retrySecondsLeft())
+                    std::snprintf(line, sizeof line, "\rserver unreachable, retrying (%.0f s left)\033[K", std::ceil(*left));
+                else if (meter)
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
                                   meter->takePeakDecibels());
                 else
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
                                   current->handler() ? "answer received" : "waiting for the answer");
                 io.err << line << std::flush;
-            }
-        },
-        0.2);
+            },
+            0.2);
     io.wait([&] { return run->isDone(); }, kMaximumWait);
-    ticker->cancel();
+    if (ticker) ticker->cancel();
     stopMeter();
     if (io.terminal) io.err << "\r\033[K" << std::flush;
     if (!run->isDone()) run->cancel();
 
-    printOutcome(*run, options.json, io);
+    if (!answerShown) printAnswer(*run, run->outcome(), options.json, io);
+    if (!options.json) printSummary(*run, io);
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     const int code = run->isDone() ? exitCodeFor(*run) : Failure;
     // A file that ended leaves its capture thread finished but not joined: join it before exit.

@@ -7,11 +7,16 @@
 #include "Classes/app/VQSearchListing.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQRecognitionRun.h"
+#include "platform/foundation/RunLoop.h"
 
 int VQResendCommand::run(VQCommandIO& io) {
     VQHeadlessApplication application;
     if (auto launched = application.launch(); !launched) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return 2;
+    }
+    if (!application.waitForDataMigration(io.wait, kMaximumWaitPerSearch)) {
+        io.err << "varnello: the data migration did not finish\n";
         return 2;
     }
     auto pending = VQDSearchHistoryRecords::pendingQueries();
@@ -30,6 +35,7 @@ int VQResendCommand::run(VQCommandIO& io) {
             continue;
         }
         auto run = VQRecognitionRun::resend(query, VQServerHosts::searchHost());
+        run->setSettledHandler([] { platform::RunLoop::main().stop(); });
         run->start();
         if (!io.wait([&] { return run->isDone(); }, kMaximumWaitPerSearch)) run->cancel();
         VQRecognizeCommand::printOutcome(*run, false, io);

@@ -6,6 +6,8 @@
 #include "Classes/recognition/VQPendingSearches.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <utility>
+
 std::shared_ptr<VQRecognitionRun> VQRecognitionRun::live(std::shared_ptr<VQDAudioManager> manager, const std::string& searchHost,
                                                          std::string networkString) {
     auto run = std::make_shared<VQRecognitionRun>();
@@ -33,7 +35,17 @@ void VQRecognitionRun::start() {
     mainSequence_.checkCalledOnValidSequence();
     transaction_->setDelegate(weak_from_this());
     if (!isResend_) {
+        // A capture that ran out (a file's end) ends the search's recording now, not at its
+        // maximum length.
+        auto& center = platform::NotificationCenter::defaultCenter();
+        captureEndObserver_ = platform::ScopedObserver(
+            center, center.addObserver(VQDAudioManager::kVQDAudioManagerCaptureDidEndNotification, manager_.get(),
+                                       [weak = weak_from_this()](const platform::Notification&) {
+                                           if (auto self = weak.lock()) self->stopRecording();
+                                       }));
         transaction_->startStreamingWithAudioManager(manager_, networkString_);
+        // A unit that ended before the observer was in place (a very short file) is seen here.
+        if (!manager_->audioIO()->isCapturing()) stopRecording();
         return;
     }
     auto audio = pending_->readAudioData();
@@ -64,6 +76,7 @@ void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransacti
         query->setPrebufferDuration(static_cast<float>(transaction.prebufferDuration()));
         handler_->setCurrentQuery(std::move(query));
     }
+    handler_->setHistoryDelay(0);
     handler_->setDelegate(weak_from_this());
     handler_->run();
 }
@@ -75,13 +88,14 @@ void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transa
 
 void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {
     mainSequence_.checkCalledOnValidSequence();
-    if (handler.messageReplacesResult()) {
-        settle(Outcome::Message);
-    } else if (handler.itemList() && handler.itemList()->count() > 0) {
-        // Settled once the history has the search.
-    } else {
-        settle(handler.serverMessage() ? Outcome::Message : Outcome::NoResult);
-    }
+    Outcome answered = Outcome::Found; // settled once the history has the search
+    if (handler.messageReplacesResult())
+        answered = Outcome::Message;
+    else if (!handler.itemList() || handler.itemList()->count() == 0)
+        answered = handler.serverMessage() ? Outcome::Message : Outcome::NoResult;
+    // The answer is shown before the history is written: the user waits for neither.
+    if (auto shown = std::exchange(answerHandler_, nullptr)) shown(answered);
+    if (answered != Outcome::Found) settle(answered);
 }
 
 void VQRecognitionRun::searchResultHandlerDidFail(VQSearchResultHandler&) { fail("the answer could not be read"); }
@@ -112,5 +126,8 @@ void VQRecognitionRun::fail(std::string reason) {
 }
 
 void VQRecognitionRun::settle(Outcome outcome) {
-    if (outcome_ == Outcome::Running) outcome_ = outcome;
+    if (outcome_ != Outcome::Running) return;
+    outcome_ = outcome;
+    captureEndObserver_.reset();
+    if (auto handler = std::exchange(settledHandler_, nullptr)) handler();
 }

@@ -37,7 +37,20 @@ bool isConnectionLoss(const platform::Error& error) {
            streamwire::isWireError(error, WireErrorCode::SocketFailed);
 }
 
+std::mutex trustMutex;
+std::optional<std::string> trustedCertificates;
+
+std::optional<std::string> testTrust() {
+    std::lock_guard lock(trustMutex);
+    return trustedCertificates;
+}
+
 } // namespace
+
+void VQSocketFileStreamer::setTrustedCertificatesForTesting(std::optional<std::string> pem) {
+    std::lock_guard lock(trustMutex);
+    trustedCertificates = std::move(pem);
+}
 
 VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
                                            std::optional<std::vector<std::string>> endTags)
@@ -129,6 +142,7 @@ void VQSocketFileStreamer::beginAttempt() {
     options.connectTimeout = timeout_;
     options.inactivityTimeout = timeout_;
     options.endTags = endTags_;
+    options.trustedCertificatesPem = testTrust();
     const auto weak = weak_from_this();
     streamwire::Attempt::Handlers handlers;
     handlers.didFinishSending = [weak, id](streamwire::Exchange&) {
@@ -204,12 +218,19 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     // answer, however wrong (a redirect, an error status, one too large), would come again.
     const bool worthAnotherAttempt = !outcome.status && (failedToConnect || isConnectionLoss(error));
     if (worthAnotherAttempt && retryWindow_.isOpen()) {
+        hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {
             if (auto self = weak.lock()) self->beginAttempt();
         });
         return;
     }
     finish(std::move(error));
+}
+
+std::optional<double> VQSocketFileStreamer::retrySecondsLeft() const {
+    mainSequence_.checkCalledOnValidSequence();
+    if (!hadFailure_ || complete_.load() || isCancelled()) return std::nullopt;
+    return retryWindow_.secondsLeft();
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {

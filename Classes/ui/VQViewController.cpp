@@ -1,5 +1,7 @@
 #include "Classes/ui/VQViewController.h"
 
+#include "Classes/ui/VQUPageLogging.h"
+
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
@@ -160,7 +162,45 @@ void VQViewController::viewWillAppear(bool animated) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(hidesNavigationBar(), animated);
 }
 
-void VQViewController::viewDidAppear(bool animated) { VQBaseVC::viewDidAppear(animated); }
+// Each appearance reports the page; page-flow logging ignores a repeat of the same page.
+void VQViewController::viewDidAppear(bool animated) {
+    VQBaseVC::viewDidAppear(animated);
+    if (auto enter = VQUPageLogging::current().enterPage) enter(logGAEventPageIdentity(), logPageItemID(), logPageItemIDType());
+}
+
+namespace {
+void logRowEvent(const VQViewController& page, bool second, const std::string& type, const std::string& impression,
+                 const std::optional<std::string>& destination, const std::optional<std::string>& extraParams) {
+    auto log = VQUPageLogging::current().logUiEvent;
+    if (!log) return;
+    VQUPageLogging::UiEvent event;
+    event.second = second;
+    event.pageName = page.logGAEventPageIdentity().value_or("");
+    event.uiElement = type;
+    event.impression = impression;
+    event.itemIDType = page.logPageItemIDType().value_or("");
+    event.itemID = page.logPageItemID().value_or("");
+    event.cardName = page.logCardIdentity().value_or("");
+    event.positionOnPage = "0";
+    event.positionInCard = "0";
+    event.destination = destination.value_or("");
+    event.extraParams = extraParams.value_or("");
+    log(event);
+}
+} // namespace
+
+void VQViewController::logInternalRowItemTapWithType(const std::string& type, const std::optional<std::string>& destination,
+                                                     const std::optional<std::string>& extraParams) {
+    logRowEvent(*this, false, type, "tap", destination, extraParams);
+}
+
+void VQViewController::logUIEvent2TapWithType(const std::string& type, const std::optional<std::string>& destination) {
+    logRowEvent(*this, true, type, "tap", destination, std::nullopt);
+}
+
+void VQViewController::logInternalRowItemDisplayWithType(const std::string& type) {
+    if (guardInternalRowItemDisplay(type, std::nullopt)) logRowEvent(*this, true, type, "display", std::nullopt, std::nullopt);
+}
 
 void VQViewController::viewWillDisappear(bool animated) {
     removeOrientationObservers();

@@ -56,6 +56,19 @@ public:
     // The internal-row guard: true when the display of the element (at the row) is new here.
     bool guardInternalRowItemDisplay(const std::string& uiElement, std::optional<long> row);
 
+    // The page's identity for analytics; the page name unless a page says otherwise.
+    virtual std::optional<std::string> logGAEventPageIdentity() const { return pageName_; }
+    virtual std::optional<std::string> logPageItemID() const { return std::nullopt; }
+    virtual std::optional<std::string> logPageItemIDType() const { return std::nullopt; }
+    virtual std::optional<std::string> logCardIdentity() const { return std::nullopt; }
+
+    // A tap on an internal row, logged every time, as a UI event of either vocabulary.
+    void logInternalRowItemTapWithType(const std::string& type, const std::optional<std::string>& destination,
+                                       const std::optional<std::string>& extraParams = std::nullopt);
+    void logUIEvent2TapWithType(const std::string& type, const std::optional<std::string>& destination);
+    // The display of an internal row, logged once per type on this page.
+    void logInternalRowItemDisplayWithType(const std::string& type);
+
     void backBarButtonTapped();
 
     void viewDidLoad() override;

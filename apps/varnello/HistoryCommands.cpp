@@ -10,6 +10,10 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     app.add_subcommand("resend", "Send the pending searches again")->callback([&request] {
         request.command = ProgramRequest::Command::Resend;
     });
+    auto* analytics = app.add_subcommand("analytics", "List the stored analytics sessions and events");
+    analytics->add_flag("--upload", request.analytics.upload, "Send every stored event now and print the outcome");
+    analytics->add_flag("--json", request.analytics.json, "Print the sessions and events as one JSON object");
+    analytics->callback([&request] { request.command = ProgramRequest::Command::Analytics; });
     // A diagnosis aid: prints a file an older release left, as the data migration reads it.
     auto* dump = app.add_subcommand("dump-model", "Print an older search-history or bookmark file");
     auto& options = request.dumpModel;

@@ -4,5 +4,5 @@
 
 #include <CLI/CLI.hpp>
 
-// `varnello history`, `varnello pending`, `varnello resend` and `varnello dump-model`.
+// `varnello history`, `varnello pending`, `varnello resend`, `varnello analytics` and `varnello dump-model`.
 void registerHistoryCommands(CLI::App& app, ProgramRequest& request);

@@ -17,6 +17,7 @@ const char* describe(WireErrorCode code) {
     case WireErrorCode::BodyTooLarge: return "The response is too large";
     case WireErrorCode::Truncated: return "The response ended early";
     case WireErrorCode::SocketFailed: return "The connection to the server was lost";
+    case WireErrorCode::UpgradeRefused: return "The server refused the WebSocket upgrade";
     }
     return "Unknown error";
 }

@@ -327,6 +327,14 @@ void AudioSession::simulateMediaServicesReset() {
     NotificationCenter::defaultCenter().post(kMediaServicesWereResetNotification, this);
 }
 
+void AudioSession::simulateSilenceSecondaryAudioHint(bool began) {
+    Dictionary info;
+    info[kSilenceSecondaryAudioHintTypeKey] = Value(began ? 1LL : 0LL);
+    NotificationCenter::defaultCenter().post(kSilenceSecondaryAudioHintNotification, this, std::move(info));
+}
+
+AudioSession::ReportValues AudioSession::reportValues() const { return ReportValues{}; }
+
 } // namespace platform
 
 namespace {

@@ -80,6 +80,30 @@ public:
     // Object: the session. The sound server is back.
     static constexpr const char* kMediaServicesWereResetNotification = "AudioSessionMediaServicesWereResetNotification";
 
+    // Object: the session. "SilenceSecondaryAudioHintTypeKey": 1 began, 0 ended.
+    static constexpr const char* kSilenceSecondaryAudioHintNotification = "AudioSessionSilenceSecondaryAudioHintNotification";
+    static constexpr const char* kSilenceSecondaryAudioHintTypeKey = "SilenceSecondaryAudioHintTypeKey";
+
+    // What a diagnostic report of the session shows beyond the settings above: this machine's
+    // mono input and stereo output, at the hardware rate.
+    struct ReportValues {
+        double inputGain = 1.0;
+        bool inputAvailable = true;
+        double preferredSampleRate = 0; // none asked for
+        double preferredIOBufferDuration = 0;
+        long preferredInputChannels = 1;
+        long preferredOutputChannels = 2;
+        long maximumInputChannels = 1;
+        long maximumOutputChannels = 2;
+        long inputChannels = 1;
+        long outputChannels = 2;
+        double outputVolume = 1.0;
+        double inputLatency = 0;
+        double outputLatency = 0;
+        double IOBufferDuration = 0.02;
+    };
+    ReportValues reportValues() const;
+
     static AudioSession& sharedInstance();
     static void resetForTesting();
 
@@ -128,6 +152,7 @@ public:
     void simulateRouteChange(long reason, const AudioSessionRoute& previous);
     void simulateMediaServicesLost();
     void simulateMediaServicesReset();
+    void simulateSilenceSecondaryAudioHint(bool began);
     void setAvailableInputs(std::vector<AudioSessionPort> inputs);
     // Replaces the route the hardware reports (absent: derived from category and Bluetooth).
     void setRouteForTesting(std::optional<AudioSessionRoute> route);

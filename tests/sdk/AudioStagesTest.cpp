@@ -175,6 +175,10 @@ TEST(AudioEncoderStage, StreamIsTheHeaderThenLengthPrefixedFrames) {
         const auto& header = *data[0];
         ASSERT_EQ(header.size(), 80u);
         EXPECT_EQ(std::string(header.begin(), header.begin() + 8), "Speex   ");
+        // The release text, zero-padded to its 20 bytes; then header version 1 and size 80.
+        EXPECT_EQ(std::string(header.begin() + 8, header.begin() + 28), std::string("1.2rc1") + std::string(14, '\0'));
+        EXPECT_EQ(le32(header, 28), 1);
+        EXPECT_EQ(le32(header, 32), 80);
         EXPECT_EQ(le32(header, 36), static_cast<std::int32_t>(c.rate));
         EXPECT_EQ(le32(header, 40), c.mode);
         EXPECT_EQ(le32(header, 56), static_cast<std::int32_t>(c.rate / 50));

@@ -9,6 +9,9 @@
 
 #include <openssl/evp.h>
 
+#include <cstdio>
+#include <ctime>
+
 namespace service {
 
 namespace {
@@ -62,6 +65,12 @@ void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOpti
     for (std::size_t at = 0; at < body.size(); at += kAnswerPiece)
         exchange.writeChunk(std::span(body).subspan(at, std::min(kAnswerPiece, body.size() - at)));
     exchange.endChunked();
+    if (options.stampAnswers) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "varnello-service: answered at %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fflush(stderr);
+    }
 }
 
 void RecognitionHandler::handle(ServiceExchange& exchange) {
@@ -92,6 +101,7 @@ void RecognitionHandler::handle(ServiceExchange& exchange) {
     upload.packets = parser.packets();
     upload.samples = parser.samples();
     upload.seconds = parser.seconds();
+    upload.pcmSha1 = parser.pcmSha1();
     if (!status) {
         upload.error = status.error().localizedDescription();
         if (!exchange.answered()) {

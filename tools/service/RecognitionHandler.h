@@ -18,6 +18,9 @@ struct RecognitionOptions {
     std::string answer = "one-track"; // fixture: one-track, several-tracks, no-result, server-message
     AnswerTiming timing = AnswerTiming::Late;
     std::uint64_t earlyAfterPackets = 50; // one second of 20 ms frames
+    // Each answer, once written, is noted on stderr with the monotonic clock's seconds, so a
+    // measurement can take the time from there to the client's output.
+    bool stampAnswers = false;
 };
 
 // What one recognition upload brought.
@@ -33,6 +36,7 @@ struct RecognitionUpload {
     // audio it has already decoded.
     std::uint64_t byteCount = 0;
     std::string sha1;
+    std::string pcmSha1; // of the decoded audio
     bool answeredEarly = false;
     bool answerGzipped = false;
 };

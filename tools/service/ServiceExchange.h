@@ -46,6 +46,11 @@ public:
     void respond(int status, const std::string& contentType, std::span<const std::uint8_t> body,
                  const streamwire::HeaderList& extra = {});
     bool answered() const { return answered_; }
+
+    // For a protocol that takes the connection over (a WebSocket upgrade): the socket, which the
+    // service still closes after the handler returns, and the bytes read after the head.
+    int socket() const { return fd_; }
+    const std::vector<std::uint8_t>& bytesAfterHead() const { return bodyStart_; }
     bool writeFailed() const { return writeFailed_; }
 
 private:

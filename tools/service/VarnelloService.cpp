@@ -44,11 +44,15 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when) {
 
 VarnelloService::VarnelloService(ServiceConfig config)
     : config_(std::move(config)),
-      recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition)) {
+      recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition)),
+      logs_(std::make_shared<LogUploadHandler>(config_.logs)),
+      voice_(std::make_shared<QuilloVoiceHandler>(ResultFixtures(config_.resources), config_.voice)) {
     router_.add(recognition_);
+    router_.add(logs_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
+    router_.add(voice_);
 }
 
 VarnelloService::~VarnelloService() { stop(); }
@@ -83,6 +87,7 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port) {
 
 void VarnelloService::stop() {
     if (stopping_.exchange(true)) return;
+    logs_->release();
     if (wakeFds_[1] >= 0) {
         const char byte = 0;
         (void)!::write(wakeFds_[1], &byte, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/service/LogUploadHandler.h"
+#include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 
@@ -23,6 +25,8 @@ namespace service {
 struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
     RecognitionOptions recognition;
+    LogEndpointOptions logs;
+    VoiceOptions voice;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
     // A body's time spent waiting for the client, in total, and the rate the client must keep
@@ -61,6 +65,8 @@ public:
 
     ServiceRouter& router() { return router_; }
     RecognitionHandler& recognition() { return *recognition_; }
+    LogUploadHandler& logs() { return *logs_; }
+    QuilloVoiceHandler& voice() { return *voice_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -107,6 +113,8 @@ private:
     ServiceConfig config_;
     ServiceRouter router_;
     std::shared_ptr<RecognitionHandler> recognition_;
+    std::shared_ptr<LogUploadHandler> logs_;
+    std::shared_ptr<QuilloVoiceHandler> voice_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

@@ -218,7 +218,7 @@ TEST_F(PRVAppSessionTest, TheLaunchAndEveryReturnToTheForegroundRefreshTheSessio
 
     EXPECT_TRUE(session->showAds());
     EXPECT_FALSE(session->adZones().at("no_results").showAds());
-    EXPECT_EQ(session->logServerURLString(), "http://logs.varnello.net/v2/events");
+    EXPECT_EQ(session->logServerURLString(), "https://logs.varnello.net/v2/events");
     EXPECT_EQ(session->logMaxBufferCount(), 50);
     EXPECT_EQ(session->sessionDuration(), 600);
     EXPECT_TRUE(session->isGDPREnabled());

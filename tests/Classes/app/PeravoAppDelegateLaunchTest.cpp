@@ -4,6 +4,7 @@
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
 
+#include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
 #include "support/DamagedPreferences.h"
 
@@ -17,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 
+#include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
 
 #include <filesystem>
@@ -39,7 +41,12 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                               EXPECT_EQ(n.object, delegate.get());
                                               EXPECT_TRUE(client->calls.size() >= 6);
                                               EXPECT_EQ(platform::Window::keyWindow(), delegate->window());
-                                              EXPECT_NE(VarnelloController::sharedInstance()->navigationController(), nullptr);
+                                              auto navigation = VarnelloController::sharedInstance()->navigationController();
+                                              ASSERT_NE(navigation, nullptr);
+                                              // The page map's home page is the root of the navigation.
+                                              ASSERT_FALSE(navigation->viewControllers().empty());
+                                              EXPECT_EQ(navigation->viewControllers().front()->className(),
+                                                        "VQUHomePageViewController");
                                           }));
     NotificationRecorder recorder;
     launch();
@@ -51,23 +58,33 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::CentralControllerDelegate,
                                S::UserAgentInfo,
                                S::Window,
-                               S::RestoreLocation,
                                S::PurgePageMap,
+                               S::RestoreLocation,
+                               S::LoggerSession,
+                               S::CardPages,
                                S::HomePage,
                                S::MigrationScreen,
                                S::ServerClient,
                                S::SessionDocument,
                                S::StoreFormat,
                                S::AudioSession,
+                               S::LaunchEvent,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
+    // The steps list the launch sequence in its documented order: whatever runs, runs in it.
+    const auto& steps = delegate->completedLaunchSteps();
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_LT(static_cast<int>(steps[i - 1]), static_cast<int>(steps[i]))
+            << launchStepName(steps[i - 1]) << " runs before " << launchStepName(steps[i]);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
-    // (The data migration that the launch starts reports its progress meanwhile.)
+    // (The data migration that the launch starts reports its progress meanwhile, and the
+    // analytics log store saves on its own queue.)
     std::vector<std::string> names;
     for (const auto& name : recorder.names)
-        if (name != kPRVModelMigrationEngineProgressNotification) names.push_back(name);
+        if (name != kPRVModelMigrationEngineProgressNotification && name != platform::NSManagedObjectContextDidSaveNotification)
+            names.push_back(name);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
     EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);

@@ -6,6 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLError.h"
 #include "platform/net/private/NetworkThread.h"
+#include "support/LoggedEvents.h"
 #include "support/LoopbackServer.h"
 #include "support/RunUntilAdvancing.h"
 
@@ -40,9 +41,7 @@ struct RecordingDelegate : PeravoGrabberDelegate {
 
 class PeravoGrabberTest : public ::testing::Test {
 protected:
-    PeravoGrabberTest() {
-        VQDLogHelper::setAPIErrorSink([this](const VQDLogHelper::APIErrorEvent& e) { logged.push_back(e); });
-    }
+    PeravoGrabberTest() { VQDLogHelper::installAPIErrorReporting(); }
     bool reported(RecordingDelegate& d, int count = 1) {
         return env.runUntil([&] { return d.reports >= count; });
     }
@@ -54,7 +53,7 @@ protected:
 
     TestEnvironment env;
     LoopbackServer server;
-    std::vector<VQDLogHelper::APIErrorEvent> logged;
+    testsupport::LoggedEvents logged;
 };
 
 TEST_F(PeravoGrabberTest, GetSucceedsOnTheMainThreadWithTheApplicationUserAgent) {
@@ -107,9 +106,10 @@ TEST_F(PeravoGrabberTest, StatusOutsideTwoHundredsFailsWithBadServerResponse) {
         EXPECT_EQ(caller->error->domain, "NSURLErrorDomain");
         EXPECT_EQ(caller->error->code, -1011);
         EXPECT_FALSE(caller->offMain);
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].type, "apiConnectionFail");
-        EXPECT_EQ(logged[0].displayed, caller->showsUI ? "displayed" : "notDisplayed");
+        auto errors = logged.named("systemError");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]["errorType"], "apiConnectionFail");
+        EXPECT_EQ(errors[0]["displayedToUser"], caller->showsUI ? "displayed" : "notDisplayed");
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(PeravoGrabberTest, CancelReportsAtOnceWithNoResultAndOnlyOnce) {
     EXPECT_FALSE(caller->result);
     EXPECT_TRUE(grabber->cancelled());
     EXPECT_FALSE(grabber->delegate());
-    EXPECT_TRUE(logged.empty()); // a cancel with no failure is no API error
+    EXPECT_TRUE(logged.all().empty()); // a cancel with no failure is no API error
     server.release();
     env.advance(1);
     EXPECT_EQ(caller->reports, 1);

@@ -37,9 +37,7 @@ struct Outcome {
 
 class VQDJSONDocumentFetcherTest : public ::testing::Test {
 protected:
-    VQDJSONDocumentFetcherTest() {
-        VQDLogHelper::setAPIErrorSink([](const VQDLogHelper::APIErrorEvent&) {});
-    }
+    VQDJSONDocumentFetcherTest() { VQDLogHelper::installAPIErrorReporting(); }
 
     Outcome get(const std::string& path) {
         Outcome outcome;

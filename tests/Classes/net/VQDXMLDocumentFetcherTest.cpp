@@ -43,9 +43,7 @@ struct FetchOutcome {
 
 class VQDXMLDocumentFetcherTest : public ::testing::Test {
 protected:
-    VQDXMLDocumentFetcherTest() {
-        VQDLogHelper::setAPIErrorSink([](const VQDLogHelper::APIErrorEvent&) {});
-    }
+    VQDXMLDocumentFetcherTest() { VQDLogHelper::installAPIErrorReporting(); }
 
     bool done(const FetchOutcome& outcome) {
         return env.runUntil([&] { return outcome.calls > 0; });

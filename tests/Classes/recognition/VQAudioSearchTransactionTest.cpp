@@ -42,7 +42,7 @@ public:
     double answerUptime = 0;
 };
 
-std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
+std::string dataText(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
 struct ParsedUpload {
     bool valid = false;
@@ -115,7 +115,7 @@ TEST_F(VQAudioSearchTransactionTest, InitialState) {
     EXPECT_FLOAT_EQ(transaction.networkTimeout(), 10.0f);
     EXPECT_EQ(transaction.errorMessage(), "");
     EXPECT_EQ(VQAudioSearchTransaction::searchURLString("search.example"),
-              "http://search.example:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
+              "https://search.example/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
     EXPECT_EQ(VQAudioSearchTransaction::liveQueryString(16000, 0, "&network=wifi"), "&rate=16000.000000&network=wifi");
     EXPECT_EQ(VQAudioSearchTransaction::liveQueryString(8000, 1.5, ""), "&rate=8000.000000&prebuffer=1.500000");
 }
@@ -141,7 +141,7 @@ TEST_F(VQAudioSearchTransactionTest, ARecognisedFileReachesTheServiceAsAValidSpe
 
     advanceUntilAnswered(5.0, 2.0);
     EXPECT_FALSE(recorder_->failed);
-    EXPECT_EQ(text(recorder_->results), fixture_); // the service answers gzip: inflated on the way
+    EXPECT_EQ(dataText(recorder_->results), fixture_); // the service answers gzip: inflated on the way
 
     // The service notes the upload just after answering.
     ASSERT_TRUE(env_.runUntil([&] { return service.recognition().uploads().size() == 1; }));
@@ -178,7 +178,7 @@ TEST_F(VQAudioSearchTransactionTest, AnswersReachTheDelegateWhateverTheirCodingF
 
         advanceUntilAnswered(5.0, 2.0);
         EXPECT_FALSE(recorder_->failed);
-        EXPECT_EQ(text(recorder_->results), fixture_);
+        EXPECT_EQ(dataText(recorder_->results), fixture_);
         ASSERT_TRUE(env_.runUntil([&] { return server.uploads().size() == 1; }));
         auto upload = server.uploads()[0];
         EXPECT_EQ(upload.answeredEarly, c.early);
@@ -211,7 +211,7 @@ TEST_F(VQAudioSearchTransactionTest, AnEarlyAnswerStopsTheRecordingAtOnce) {
     transaction->startStreamingWithAudioManager(manager);
 
     advanceUntilAnswered(5.0);
-    EXPECT_EQ(text(recorder_->results), fixture_);
+    EXPECT_EQ(dataText(recorder_->results), fixture_);
     EXPECT_LT(recorder_->answerUptime - start, 2.0);
     // No more time passes: the recording ends without waiting for the maximum length.
     EXPECT_TRUE(env_.runUntil([&] { return !manager->isRecording(); }));
@@ -258,7 +258,7 @@ TEST_F(VQAudioSearchTransactionTest, TheResendSendsExactlyTheStoredBytes) {
     auto transaction = transactionTo(url);
     transaction->startStreamingWithPrerecordedAudioData(stored);
     ASSERT_TRUE(env_.runUntil([&] { return recorder_->done; }));
-    EXPECT_EQ(text(recorder_->results), fixture_);
+    EXPECT_EQ(dataText(recorder_->results), fixture_);
 
     // The server records the upload once its connection ends, which may be after it answered.
     ASSERT_TRUE(env_.runUntil([&] { return !server.uploads().empty(); }));

@@ -12,7 +12,7 @@ using platform::Date;
 
 namespace {
 
-constexpr const char* kBase = "http://search.example:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
+constexpr const char* kPendingSearchBase = "https://search.example/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
 
 } // namespace
 
@@ -27,13 +27,13 @@ TEST(VQPendingSearchesTest, TheResendURLNamesTheSearchItsDateAndItsBufferedAudio
     };
     const Case cases[] = {
         {"no top result", std::nullopt, 1700000000.9, 0, "search.example",
-         std::string(kBase) + "&timestamp=1700000000&missed=Unsent%20Search"},
+         std::string(kPendingSearchBase) + "&timestamp=1700000000&missed=Unsent%20Search"},
         {"unmatched", "Unmatched Search", 1700000000, 0, "search.example",
-         std::string(kBase) + "&timestamp=1700000000&missed=Unmatched%20Search"},
+         std::string(kPendingSearchBase) + "&timestamp=1700000000&missed=Unmatched%20Search"},
         {"buffered audio", "Unsent Search", 1700000000, 1.5f, "search.example",
-         std::string(kBase) + "&timestamp=1700000000&missed=Unsent%20Search&prebuffer=1.500000"},
+         std::string(kPendingSearchBase) + "&timestamp=1700000000&missed=Unsent%20Search&prebuffer=1.500000"},
         {"name needing escapes", "a&b?c", 1700000000, 0, "search.example",
-         std::string(kBase) + "&timestamp=1700000000&missed=a%26b%3Fc"},
+         std::string(kPendingSearchBase) + "&timestamp=1700000000&missed=a%26b%3Fc"},
         {"local service", std::nullopt, 1700000000, 0, "127.0.0.1:8123",
          "http://127.0.0.1:8123/v2/"
          "?method=search&type=identify&lang=all&recordsPerPage=7&timestamp=1700000000&missed=Unsent%20Search"},

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <string>
+
+// Secrets never reach the log, the analytics service or the screen: in every URL a text holds,
+// the user information goes, and the values of the query parameters that carry credentials
+// ("code", "token", "password", ... in any case) become "redacted".
+class VQDLogRedaction {
+public:
+    static constexpr const char* kRedacted = "redacted";
+
+    static std::string redactedText(const std::string& text);
+    // Texts are redacted, containers entry by entry; other values pass unchanged.
+    static platform::Value redactedValue(const platform::Value& value);
+    static platform::Dictionary redactedDictionary(const platform::Dictionary& dictionary);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The event logger's entry as the event classes reach it. The logger sits above the stores, so
+// the launch installs its entry here; until then (and in tests that install none) every event
+// is dropped without a report.
+class VQDLoggerEntry {
+public:
+    using Invocation = std::function<void(const std::string& event, const std::string& group, platform::Dictionary parameters,
+                                          std::vector<std::string> orderedParamKeys)>;
+
+    // A copy of the installed entry, empty when none: callers on different threads never share one.
+    static Invocation current();
+    static void install(Invocation entry);
+    static void resetForTesting();
+
+    // What an event class sends for an argument its caller left out.
+    static platform::Value argument(const platform::Value& value) { return value.isNull() ? platform::Value("") : value; }
+};

@@ -1,0 +1,193 @@
+#include "Classes/analytics/VQDLoggerInAppAnalytics.h"
+
+#include "Classes/analytics/VQInAppAnalytics.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+#include <unordered_set>
+
+namespace {
+const std::vector<std::string> kUIAttributeKeys = {"pageName",        "uiElement",      "uiElement2",   "impression",
+                                                   "itemIDType",      "itemID",         "cardName",     "campaignName",
+                                                   "positionOnPage",  "positionInCard", "destination",  "layout_id",
+                                                   "playerUIElement", "screenName",     "playerScreen", "vqTrackId"};
+
+const std::unordered_set<std::string>& mirroredDisplayElements() {
+    static const std::unordered_set<std::string> elements = {"orangeButtonResultsOmr",
+                                                             "orangeButtonResultsSite",
+                                                             "orangeButtonResultsFailed",
+                                                             "orangeButtonResultsOmrOsr",
+                                                             "orangeButtonResultsSing",
+                                                             "orangeButtonResultsStation",
+                                                             "versefall",
+                                                             "staticLyrics",
+                                                             "searchLyrics",
+                                                             "card",
+                                                             "navDrawerSwipe",
+                                                             "accountSigninEmail",
+                                                             "accountSigninFacebook",
+                                                             "accountSkip",
+                                                             "accountClose",
+                                                             "accountCreateSuccess",
+                                                             "accountCreateError",
+                                                             "orangeButtonStart",
+                                                             "preScreenPushAllow",
+                                                             "preScreenPushDontAllow",
+                                                             "systemPushAllow",
+                                                             "systemPushDontAllow",
+                                                             "preScreenLocationAllow",
+                                                             "preScreenLocationDontAllow",
+                                                             "systemLocationAllow",
+                                                             "systemLocationDontAllow",
+                                                             "microphoneAllow",
+                                                             "microphoneDontAllow",
+                                                             "microphoneSettings",
+                                                             "firstLaunchTutorial",
+                                                             "homepageFeedTutorial",
+                                                             "playlistTutorial",
+                                                             "mapTutorial",
+                                                             "textSaySearchNoResults",
+                                                             "premiumRow",
+                                                             "adImpression",
+                                                             "playPreview",
+                                                             "select",
+                                                             "dismiss",
+                                                             "switchStreamingTutorial",
+                                                             "videoFloatyPlayer",
+                                                             "homeScrollEd",
+                                                             "quillonetStart",
+                                                             "quillonetHintSubtittleText",
+                                                             "quillonetResponseMute",
+                                                             "quillonetCommand",
+                                                             "sidescrollingPanelBody",
+                                                             "sidescrollingPanelTitle",
+                                                             "quillonetTranscription",
+                                                             "quillonetHelp",
+                                                             "popup",
+                                                             "tutorialButton",
+                                                             "orangeButtonTutorial",
+                                                             "quillonetTutorial",
+                                                             "shareSuccessAuto",
+                                                             "shareErrorAuto",
+                                                             "accountEmailVerificationPopup",
+                                                             "accountSuccessfullyCreatedToast",
+                                                             "accountExistsToast",
+                                                             "accountSignInBadCredentialsToast",
+                                                             "accountSuccessfulSignInToast",
+                                                             "accountPasswordResetSentToast",
+                                                             "accountEditEmailFailedToast",
+                                                             "accountEditEmailSuccessfulToast",
+                                                             "accountEditSuccessfulToast",
+                                                             "watchVideo",
+                                                             "watchVideoIcon",
+                                                             "youTubeOptIn",
+                                                             "youTubeOptInDismiss"};
+    return elements;
+}
+
+bool isText(const platform::Dictionary& p, const char* key, const char* text) {
+    auto found = p.find(key);
+    return found != p.end() && found->second.isString() && found->second.string() == text;
+}
+
+void uploadIfEnabled() {
+    if (platform::UserDefaults::standardUserDefaults().boolForKey("inAppAnalyticsEnabled")) VQInAppAnalytics::upload();
+}
+
+void tag(const std::string& event, const platform::Dictionary& parameters, const std::vector<std::string>& keys) {
+    platform::Dictionary attributes;
+    VQDLoggerInAppAnalytics::updateAttributesDictionary(attributes, parameters, keys);
+    VQInAppAnalytics::tagEvent(event, attributes);
+}
+} // namespace
+
+void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& event, const std::string&,
+                                                            const platform::Dictionary& p, const std::vector<std::string>&) {
+    if (event == "uiEvent" || event == "uiEvent2" || event == "playerUIEvent") {
+        if (isText(p, "impression", "display")) {
+            const platform::Value& element = p.contains(event == "uiEvent" ? "uiElement" : "uiElement2")
+                                                 ? p.at(event == "uiEvent" ? "uiElement" : "uiElement2")
+                                                 : platform::Value::null();
+            if (!element.isString() || !uiElementDisplayShouldBeReportToInAppAnalytics(element.string())) return;
+        }
+        inAppAnalyticsLogNowUiElementEventWithAttributes(p, event);
+    } else if (event == "streamingConnect") {
+        tag(event, p, {"pageName", "impression", "action", "streamingService"});
+    } else if (event == "pageFlow") {
+        tag(event, p,
+            {"pageName", "fromPage", "toPage", "enterTime", "exitTime", "toURLHint", "toURL", "itemID", "campaignName"});
+    } else if (event == "onEnterPage" || event == "onExitPage") {
+        tag(event, p, {"pageName"});
+    } else if (event == "perfAppStartTime") {
+        tag(event, p, {"startTime"});
+    } else if (event == "perfMusicSearch") {
+        platform::Dictionary attributes;
+        updateAttributesDictionary(attributes, p, {"pageName"});
+        if (auto found = p.find("displayTime"); found != p.end()) attributes["displayTime"] = found->second;
+        VQInAppAnalytics::tagEvent(event, attributes);
+    } else if (event == "startSession") {
+        VQInAppAnalytics::tagEvent(event);
+    } else if (event == "trackPlayed" || event == "trackEnded" || event == "newInstall") {
+        VQInAppAnalytics::tagEvent(event, p);
+    } else if (event == "deeplink") {
+        platform::Dictionary attributes;
+        for (const char* key : {"deeplinkSource", "deeplinkURL"})
+            if (auto found = p.find(key); found != p.end()) attributes[key] = found->second;
+        VQInAppAnalytics::tagEvent(event, attributes);
+    } else {
+        return;
+    }
+    uploadIfEnabled();
+}
+
+platform::Dictionary VQDLoggerInAppAnalytics::inAppAnalyticsLogNowUiElementEventWithAttributes(const platform::Dictionary& p,
+                                                                                               const std::string& event) {
+    platform::Dictionary attributes;
+    updateAttributesDictionary(attributes, p, kUIAttributeKeys);
+    auto extra = p.find("extraParams");
+    if (extra != p.end() && extra->second.isString() && !extra->second.string().empty()) {
+        platform::Dictionary x = extraParamsStringToDictionary(extra->second.string());
+        for (const auto& [key, value] : x)
+            if (extraParamKeyShouldBeReportedToInAppAnalytics(key)) attributes[key] = value;
+        std::int64_t value = x.contains("value") ? x.at("value").integerValue() : 0;
+        if (value > 0) {
+            // Lifetime values are not kept in this build; the service still gets the increase.
+            VQInAppAnalytics::tagEvent(event, attributes, value);
+            return attributes;
+        }
+    }
+    VQInAppAnalytics::tagEvent(event, attributes);
+    return attributes;
+}
+
+void VQDLoggerInAppAnalytics::updateAttributesDictionary(platform::Dictionary& attributes, const platform::Dictionary& parameters,
+                                                         const std::vector<std::string>& keys) {
+    for (const auto& key : keys) {
+        auto found = parameters.find(key);
+        if (found == parameters.end() || found->second.isNull()) continue;
+        if (found->second.isString() && found->second.string().empty()) continue;
+        attributes[key] = found->second;
+    }
+}
+
+platform::Dictionary VQDLoggerInAppAnalytics::extraParamsStringToDictionary(const std::string& text) {
+    platform::Dictionary result;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = text.substr(start, end - start);
+        std::size_t colon = piece.find(':');
+        if (colon != std::string::npos) result[piece.substr(0, colon)] = piece.substr(colon + 1);
+        start = end + 1;
+    }
+    return result;
+}
+
+bool VQDLoggerInAppAnalytics::extraParamKeyShouldBeReportedToInAppAnalytics(const std::string& key) {
+    return key != "searchTerm";
+}
+
+bool VQDLoggerInAppAnalytics::uiElementDisplayShouldBeReportToInAppAnalytics(const std::string& element) {
+    return mirroredDisplayElements().contains(element);
+}

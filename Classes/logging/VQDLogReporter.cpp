@@ -1,0 +1,408 @@
+#include "Classes/logging/VQDLogReporter.h"
+
+#include "Classes/logging/VQDEvent.h"
+#include "Classes/logging/VQDLog.h"
+#include "Classes/logging/VQDLogSessionSettings.h"
+#include "Classes/logging/VQDLogStore.h"
+#include "Classes/logging/VQDLogger.h"
+#include "Classes/logging/VQDSession.h"
+#include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQDJSONDocumentFetcher.h"
+#include "Classes/net/VQDRestartAgent.h"
+#include "Classes/net/VQDUserAgent.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/LoggingManager.h"
+#include "library/VQFoundation/NSDate+VQF.h"
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/Device.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+namespace {
+std::mutex gSourceMutex;
+VQDLogReporter::AccountEmailSource gAccountEmailSource;
+std::set<std::string> gRefusedEndpoints; // main thread: one user-log line per endpoint refused
+
+platform::UserDefaults& reporterDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+void reportOnMain(std::function<void()> task) {
+    if (task) platform::DispatchQueue::main()->async(std::move(task));
+}
+
+// The header members and the user-agent keys they come from, in document order.
+const std::pair<const char*, const char*> kUserAgentMembers[] = {{"deviceId", kVQDUserAgentVUIDKey},
+                                                                 {"iid", kVQDUserAgentAppIDKey},
+                                                                 {"advertId", kVQDUserAgentADIDKey},
+                                                                 {"appNumber", kVQDUserAgentAppNumberKey},
+                                                                 {"appVersion", kVQDUserAgentAppVersionKey},
+                                                                 {"firmware", kVQDUserAgentFirmwareKey},
+                                                                 {"lang", kVQDUserAgentLanguageKey},
+                                                                 {"form", nullptr},
+                                                                 {"country", kVQDUserAgentCountryKey},
+                                                                 {"model", kVQDUserAgentDeviceTypeKey},
+                                                                 {"mfr", nullptr},
+                                                                 {"lat", kVQDUserAgentLatitudeKey},
+                                                                 {"lon", kVQDUserAgentLongitudeKey}};
+
+// "varnello.net" of "api.varnello.net".
+std::string makerDomain() {
+    std::string host = PeravoGrabber::kServiceDomain;
+    auto dot = host.find('.');
+    return dot == std::string::npos ? host : host.substr(dot + 1);
+}
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+} // namespace
+
+std::shared_ptr<VQDLogReporter> VQDLogReporter::initWithLogStore(std::shared_ptr<VQDLogStore> store) {
+    std::shared_ptr<VQDLogReporter> reporter(new VQDLogReporter());
+    reporter->logStore_ = std::move(store);
+    reporter->maxBufferTime_ = reporterDefaults().doubleForKey("log_max_buffer_time");
+    reporter->maxBufferCount_ = reporterDefaults().integerForKey("log_max_buffer_count");
+    reporter->serverURLString_ = reporterDefaults().stringForKey("log_url").value_or("");
+    reporter->observe();
+    return reporter;
+}
+
+VQDLogReporter::~VQDLogReporter() {
+    observers_.clear();
+    if (pollingTimer_) pollingTimer_->cancel();
+    if (bgTask_ != platform::BackgroundTasks::kInvalid) {
+        VQDRestartAgent::sharedVQDRestartAgent()->endBackgroundTask();
+        platform::BackgroundTasks::end(bgTask_);
+    }
+}
+
+void VQDLogReporter::observe() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<VQDLogReporter> weak = weak_from_this();
+    observers_.emplace_back(
+        center, center.addObserver(kVQDLogCenterEventAddedNotification, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->reportIfNeeded();
+        }));
+    observers_.emplace_back(
+        center, center.addObserver("kPRVAppSessionRefreshedNotification", nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->appSessionRefreshed();
+        }));
+}
+
+void VQDLogReporter::setEnabled(bool enabled) {
+    mainThread_.checkCalledOnValidSequence();
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        if (pollingTimer_) pollingTimer_->cancel();
+        pollingTimer_.reset();
+        return;
+    }
+    startPollingTimer();
+    logStore_->performCoreDataOperation([store = logStore_](platform::ManagedObjectContext& context) {
+        if (auto log = store->logInContext(context)) log->setLogOldestSession(VQDSession::oldestSessionInMOC(context));
+    });
+}
+
+void VQDLogReporter::setLogReportsToConsole(bool on) {
+    if (on == logReportsToConsole_) return;
+    logReportsToConsole_ = on;
+    if (enabled_) startPollingTimer();
+}
+
+void VQDLogReporter::startPollingTimer() {
+    if (pollingTimer_) pollingTimer_->cancel();
+    pollingTimer_ = platform::DispatchQueue::main()->timer(logReportsToConsole_ ? 1 : 10, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->reportIfNeeded();
+    });
+}
+
+VQDLogReporter::Header VQDLogReporter::readHeader() const {
+    AccountEmailSource source;
+    {
+        std::lock_guard lock(gSourceMutex);
+        source = gAccountEmailSource;
+    }
+    return Header{VQDUserAgent::sharedVQDUserAgent().parameters(), source ? source() : std::nullopt};
+}
+
+void VQDLogReporter::reportIfNeeded() {
+    mainThread_.checkCalledOnValidSequence();
+    if (!enabled_ || platform::Date::now() < doNotUploadBefore_ || reportingUnderway_) return;
+    reportingUnderway_ = true;
+    std::weak_ptr<VQDLogReporter> weak = weak_from_this();
+    Completion finish = [weak] {
+        if (auto self = weak.lock()) self->reportingUnderway_ = false;
+    };
+    const double age = staleness5s_ ? 5 : maxBufferTime_;
+    const bool ageRule = maxBufferTime_ != 0;
+    const std::int64_t count = maxBufferCount_;
+    logStore_->performCoreDataOperation(
+        [weak, finish, age, ageRule, count, header = readHeader()](platform::ManagedObjectContext& context) {
+            auto self = weak.lock();
+            auto log = self ? self->logStore_->logInContext(context) : nullptr;
+            auto oldest = log ? log->logOldestSession() : nullptr;
+            if (!oldest || !hasText(oldest->sessionToken())) {
+                reportOnMain(finish);
+                return;
+            }
+            auto oldestEvent = oldest->sessionOldestEventDate();
+            bool stale = oldestEvent && ageRule && platform::Date::now().timeIntervalSince(*oldestEvent) > age;
+            bool due = count != 0 ? (log->logEventCountValue() >= count || stale) : stale;
+            if (due)
+                self->reportLogs(context, false, header, nullptr);
+            else
+                reportOnMain(finish);
+        },
+        finish);
+}
+
+void VQDLogReporter::forceLogReportingWithCompletion(Completion completion) {
+    mainThread_.checkCalledOnValidSequence();
+    if (bgTask_ != platform::BackgroundTasks::kInvalid) {
+        if (completion) completion();
+        return;
+    }
+    std::weak_ptr<VQDLogReporter> weak = weak_from_this();
+    Completion endTask = [weak] {
+        auto self = weak.lock();
+        if (!self || self->bgTask_ == platform::BackgroundTasks::kInvalid) return;
+        VQDRestartAgent::sharedVQDRestartAgent()->endBackgroundTask();
+        platform::BackgroundTasks::end(std::exchange(self->bgTask_, platform::BackgroundTasks::kInvalid));
+    };
+    VQDRestartAgent::sharedVQDRestartAgent()->beginBackgroundTask();
+    bgTask_ = platform::BackgroundTasks::begin("log upload", [endTask] { reportOnMain(endTask); });
+    Completion done = [completion, endTask] {
+        if (completion) completion();
+        endTask();
+    };
+    logStore_->performCoreDataOperation(
+        [weak, done, header = readHeader()](platform::ManagedObjectContext& context) {
+            if (auto self = weak.lock())
+                self->reportLogs(context, true, header, done);
+            else
+                reportOnMain(done);
+        },
+        done);
+}
+
+// On the store's queue.
+void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool forceAll, Header header, Completion completion) {
+    std::weak_ptr<VQDLogReporter> weak = weak_from_this();
+    Completion finish = [weak, completion] {
+        if (auto self = weak.lock()) self->reportingUnderway_ = false;
+        if (completion) completion();
+    };
+    if (context.hasChanges()) (void)context.save();
+    auto log = logStore_->logInContext(context);
+    auto oldest = log ? log->logOldestSession() : nullptr;
+    if (log && !oldest) {
+        oldest = VQDSession::oldestSessionInMOC(context);
+        if (oldest) log->setLogOldestSession(oldest);
+    }
+    if (!oldest) {
+        reportOnMain(finish); // also ends an automatic run, which would otherwise stay under way for good
+        return;
+    }
+    auto predicate = platform::Predicate::predicateWithFormat("eventSessionID == %@", {oldest->sessionIDValue()});
+    platform::FetchRequest fetch(VQDEvent::kEntityName);
+    if (predicate) fetch.predicate = *predicate;
+    fetch.sortDescriptors = {{"eventDate", true}, {"eventIndex", true}};
+    fetch.fetchLimit = kBatchLimit;
+    auto found = context.executeFetchRequest(fetch);
+    std::vector<std::shared_ptr<VQDEvent>> events;
+    for (const auto& object : found ? *found : std::vector<std::shared_ptr<platform::ManagedObject>>{})
+        events.push_back(std::static_pointer_cast<VQDEvent>(object));
+    platform::ManagedObjectID sessionID = oldest->objectID();
+    reportEvents(
+        events, header,
+        [weak, forceAll, header, completion, finish, sessionID](std::vector<platform::ManagedObjectID> accepted,
+                                                                std::optional<platform::Error> error) {
+            auto self = weak.lock();
+            if (!self) return;
+            platform::Date now = platform::Date::now();
+            self->lastError_ = error;
+            if (error) {
+                self->doNotUploadBefore_ = now.addingTimeInterval(self->backOffInterval_);
+                self->backOffInterval_ = std::min(self->backOffInterval_ * 1.5, kMaximumBackOff);
+                finish();
+                return;
+            }
+            self->doNotUploadBefore_ = now;
+            self->backOffInterval_ = kInitialBackOff;
+            self->logStore_->performCoreDataOperation(
+                [weak, accepted, forceAll, header, completion, finish, sessionID](platform::ManagedObjectContext& context) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    auto log = self->logStore_->logInContext(context);
+                    auto session = std::dynamic_pointer_cast<VQDSession>(context.objectWithID(sessionID));
+                    if (!log || !session || session->isDeleted()) {
+                        reportOnMain(finish);
+                        return;
+                    }
+                    auto oldestBefore = log->logOldestSession();
+                    for (const auto& id : accepted)
+                        if (auto event = std::dynamic_pointer_cast<VQDEvent>(context.objectWithID(id)))
+                            event->deleteWithParameters();
+                    auto n = static_cast<std::int32_t>(accepted.size());
+                    session->setSessionEventCountValue(std::max(0, session->sessionEventCountValue() - n));
+                    log->setLogEventCountValue(std::max(0, log->logEventCountValue() - n));
+
+                    auto predicate =
+                        platform::Predicate::predicateWithFormat("eventSessionID == %@", {session->sessionIDValue()});
+                    platform::FetchRequest first(VQDEvent::kEntityName);
+                    if (predicate) first.predicate = *predicate;
+                    first.sortDescriptors = {{"eventDate", true}};
+                    first.fetchLimit = 1;
+                    auto remaining = context.executeFetchRequest(first);
+                    bool empty = !remaining || remaining->empty();
+                    session->setSessionOldestEventDate(
+                        empty ? std::nullopt : std::static_pointer_cast<VQDEvent>(remaining->front())->eventDate());
+                    if (empty && log->logCurrentSession() != session) {
+                        session->deleteAllGroups();
+                        context.deleteObject(session);
+                        log->setLogOldestSession(VQDSession::oldestSessionInMOC(context));
+                    }
+                    if (context.hasChanges()) (void)context.save();
+                    auto next = log->logOldestSession();
+                    if (forceAll && next && next != oldestBefore && next->sessionEventCountValue() > 0) {
+                        reportOnMain([weak, header, completion] {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            self->logStore_->performCoreDataOperation(
+                                [weak, header, completion](platform::ManagedObjectContext& context) {
+                                    if (auto self = weak.lock()) self->reportLogs(context, true, header, completion);
+                                },
+                                completion);
+                        });
+                        return;
+                    }
+                    reportOnMain(finish);
+                },
+                finish);
+        });
+}
+
+// On the store's queue; the answer comes on the main queue.
+void VQDLogReporter::reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& events, const Header& header,
+                                  EventsCompletion completion) {
+    if (events.empty()) {
+        reportOnMain([completion] { completion({}, std::nullopt); });
+        return;
+    }
+    auto session = events.front()->eventSession();
+    platform::Dictionary document{
+        {"time", platform::Value(static_cast<long long>(longLongNSNumberMillisecondsSince1970(platform::Date::now())))},
+        {"v", kFormatVersion},
+        {"sid", session ? session->sessionIDValue() : 0},
+        {"token", session ? session->sessionToken().value_or("") : std::string()},
+    };
+    if (header.accountEmail) document["vqAccount"] = *header.accountEmail;
+    for (const auto& [member, key] : kUserAgentMembers) {
+        if (std::string(member) == "form")
+            document[member] = platform::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad ? "t" : "p";
+        else if (std::string(member) == "mfr")
+            document[member] = "apple";
+        else if (auto value = header.userAgent.find(key); value != header.userAgent.end() && !value->second.isNull())
+            document[member] = value->second;
+    }
+    std::erase_if(document, [](const auto& member) { return member.second.isString() && member.second.string().empty(); });
+    platform::Array items;
+    std::vector<platform::ManagedObjectID> ids;
+    items.reserve(events.size());
+    for (const auto& event : events) {
+        platform::Dictionary params;
+        for (auto& [key, value] : event->parameterPairs()) params[key] = std::move(value);
+        auto date = event->eventDate();
+        items.push_back(platform::Dictionary{
+            {"time", platform::Value(static_cast<long long>(date ? longLongNSNumberMillisecondsSince1970(*date) : 0))},
+            {"group", event->eventGroup()},
+            {"event", event->eventName()},
+            {"level", event->eventLevel()},
+            {"seq", event->eventIndexValue()},
+            {"params", std::move(params)},
+        });
+        ids.push_back(event->objectID());
+    }
+    document["events"] = std::move(items);
+    reportOnMain([weak = weak_from_this(), document = platform::Value(std::move(document)), ids = std::move(ids), completion] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto url = uploadURLForServerURLString(self->serverURLString_);
+        if (!url) {
+            if (gRefusedEndpoints.insert(self->serverURLString_).second)
+                LoggingManager::userLog("Analytics upload held back: the endpoint \"" + self->serverURLString_ +
+                                        "\" is not an HTTPS address of the service");
+            completion({}, platform::Error(kErrorDomain, 2, "The logging endpoint is not allowed", {}));
+            return;
+        }
+        VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(
+            *url, document, [ids, completion](std::optional<platform::Value> reply, std::optional<platform::Error> error) {
+                if (error) {
+                    completion({}, error);
+                } else if (!reply || (*reply)["result"] != platform::Value("ok")) {
+                    completion({}, platform::Error(kErrorDomain, 1, "", {}));
+                } else {
+                    completion(ids, std::nullopt);
+                }
+            });
+    });
+}
+
+void VQDLogReporter::appSessionRefreshed() {
+    mainThread_.checkCalledOnValidSequence();
+    auto settings = VQDLogSessionSettings::current();
+    if (!settings) return;
+    bool changed = false;
+    if (hasText(settings->logServerURLString) && *settings->logServerURLString != reporterDefaults().stringForKey("log_url")) {
+        serverURLString_ = *settings->logServerURLString;
+        reporterDefaults().setObject(platform::Value(serverURLString_), "log_url");
+        changed = true;
+    }
+    if (settings->logMaxBufferTime != 0 && settings->logMaxBufferTime != reporterDefaults().doubleForKey("log_max_buffer_time")) {
+        maxBufferTime_ = settings->logMaxBufferTime;
+        reporterDefaults().setDouble(maxBufferTime_, "log_max_buffer_time");
+        changed = true;
+    }
+    if (settings->logMaxBufferCount != 0 &&
+        settings->logMaxBufferCount != reporterDefaults().integerForKey("log_max_buffer_count")) {
+        maxBufferCount_ = settings->logMaxBufferCount;
+        reporterDefaults().setInteger(maxBufferCount_, "log_max_buffer_count");
+        changed = true;
+    }
+    if (changed) reportIfNeeded();
+}
+
+std::optional<std::string> VQDLogReporter::uploadURLForServerURLString(const std::string& url) {
+    static constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return std::nullopt;
+    std::size_t hostEnd = url.find_first_of("/?#", kScheme.size());
+    std::string authority =
+        url.substr(kScheme.size(), hostEnd == std::string::npos ? std::string::npos : hostEnd - kScheme.size());
+    if (authority.find('@') != std::string::npos) return std::nullopt;
+    std::string host = authority.substr(0, authority.find(':'));
+    std::string port = authority.find(':') == std::string::npos ? "" : authority.substr(authority.find(':') + 1);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string domain = makerDomain();
+    bool ofDomain = host == domain || (host.size() > domain.size() + 1 && host.ends_with("." + domain));
+    if (!ofDomain || (!port.empty() && port != "443")) return std::nullopt;
+    std::string rest = hostEnd == std::string::npos ? "/" : url.substr(hostEnd);
+    if (auto service = VQServerHosts::serviceOverride()) return "http://" + *service + rest;
+    return url;
+}
+
+void VQDLogReporter::setAccountEmailSource(AccountEmailSource source) {
+    std::lock_guard lock(gSourceMutex);
+    gAccountEmailSource = std::move(source);
+}
+
+void VQDLogReporter::resetForTesting() {
+    setAccountEmailSource(nullptr);
+    gRefusedEndpoints.clear();
+}
+
+namespace {
+[[maybe_unused]] const bool kVQDLogReporterResetRegistered = platform::ResetRegistry::add(&VQDLogReporter::resetForTesting);
+} // namespace

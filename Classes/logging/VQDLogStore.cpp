@@ -1,0 +1,285 @@
+#include "Classes/logging/VQDLogStore.h"
+
+#include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/analytics/LOG_GAEvent_StartSession.h"
+#include "Classes/analytics/VQInAppAnalytics.h"
+#include "Classes/logging/VQDEvent.h"
+#include "Classes/logging/VQDLog.h"
+#include "Classes/ui/LoggingManager.h"
+
+#include "platform/data/PersistentStore.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <filesystem>
+
+namespace {
+std::mutex gLocationMutex;
+VQDLogStore::LocationRequest& locationRequest() {
+    static VQDLogStore::LocationRequest request;
+    return request;
+}
+
+void completeOnMain(VQDLogStore::Completion completion) {
+    if (completion) platform::DispatchQueue::main()->async(std::move(completion));
+}
+
+// The application's reverse-domain identifier and ".log".
+constexpr const char* kQueueLabel = "net.varnello.Varnello.log";
+
+// Keeps the unsent events of a store this model cannot open: the files move aside (replacing
+// an older set-aside copy) and the store starts empty.
+void setAsideStoreFiles(const std::filesystem::path& library) {
+    for (const auto& path : VQDCoreDataStack::modelStoreURLsForFileName(VQDLog::kStoreFileName, NSSQLiteStoreType, library)) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) continue;
+        std::filesystem::path aside = path;
+        aside += VQDLogStore::kSetAsideExtension;
+        std::filesystem::rename(path, aside, error);
+        if (error) std::filesystem::remove(path, error);
+    }
+    LoggingManager::userLog("Analytics log store could not be opened with this model; it was moved aside");
+}
+} // namespace
+
+VQDLogStore::VQDLogStore() : cdQueue_(platform::DispatchQueue::create(kQueueLabel)) { VQDLog::registerModel(); }
+
+VQDLogStore::~VQDLogStore() { invalidate(); }
+
+std::mutex& VQDLogStore::classLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<VQDCoreDataStack> VQDLogStore::logStack() const {
+    std::lock_guard lock(stackMutex_);
+    return logStack_;
+}
+
+void VQDLogStore::setEnabled(bool enabled, Completion completion) {
+    mainThread_.checkCalledOnValidSequence();
+    if (changingEnableState_) {
+        completeOnMain(std::move(completion));
+        return;
+    }
+    changingEnableState_ = true;
+    Completion done = [weak = weak_from_this(), completion = std::move(completion)] {
+        if (auto self = weak.lock()) self->changingEnableState_ = false;
+        if (completion) completion();
+    };
+    if (enabled == enabled_) {
+        completeOnMain(std::move(done));
+        return;
+    }
+    if (enabled) {
+        enableNow(std::move(done));
+        return;
+    }
+    enabled_ = false;
+    stopPollingTimer();
+    std::shared_ptr<VQDCoreDataStack> stack;
+    {
+        std::lock_guard lock(stackMutex_);
+        stack = std::exchange(logStack_, nullptr);
+    }
+    if (stack) cdQueue_->sync([&] { stack->setDownModel(); });
+    completeOnMain(std::move(done));
+}
+
+void VQDLogStore::enableNow(Completion done) {
+    auto stack = std::make_shared<VQDCoreDataStack>(VQDLog::kModelName, std::vector<std::string>{NSSQLiteStoreType},
+                                                    std::vector<std::string>{VQDLog::kStoreFileName},
+                                                    VQDCoreDataStack::kPrivateQueueConcurrencyType);
+    const std::filesystem::path library = platform::FileLocations::libraryDirectory();
+    std::error_code error;
+    std::filesystem::create_directories(library, error);
+    platform::Status status = stack->setUpModelWithBaseURL(library);
+    if (!status && status.error().code == platform::NSPersistentStoreIncompatibleVersionHashError) {
+        stack->setDownModel();
+        setAsideStoreFiles(library);
+        (void)stack->setUpModelWithBaseURL(library); // a second failure leaves the store unusable, not crashed
+    }
+    {
+        std::lock_guard lock(stackMutex_);
+        logStack_ = stack;
+    }
+    enabled_ = true;
+    performCoreDataOperation(
+        [weak = weak_from_this(), done](platform::ManagedObjectContext& context) {
+            (void)VQDLog::singletonLogInMoc(context);
+            platform::DispatchQueue::main()->async([weak, done] {
+                if (auto self = weak.lock()) self->startPollingTimer();
+                done();
+            });
+        },
+        done);
+}
+
+void VQDLogStore::performCoreDataOperation(Operation operation, Completion notSetUp) {
+    cdQueue_->async([weak = weak_from_this(), operation = std::move(operation), notSetUp = std::move(notSetUp)] {
+        auto self = weak.lock();
+        auto stack = self ? self->logStack() : nullptr;
+        auto context = stack && stack->isModelSetUp() ? stack->modelMOC() : nullptr;
+        if (!context || !self->enabled_) {
+            completeOnMain(notSetUp);
+            return;
+        }
+        context->performAndWait([&] { operation(*context); });
+    });
+}
+
+std::shared_ptr<VQDLog> VQDLogStore::logInContext(platform::ManagedObjectContext& context) {
+    if (!cachedLog_ || cachedLog_->isDeleted() || cachedLog_->managedObjectContext().get() != &context)
+        cachedLog_ = VQDLog::singletonLogInMoc(context);
+    return cachedLog_;
+}
+
+void VQDLogStore::saveWithCompletion(Completion completion) {
+    performCoreDataOperation(
+        [completion](platform::ManagedObjectContext& context) {
+            if (context.hasChanges()) (void)context.save(); // a failed save keeps the changes for the next one
+            completeOnMain(completion);
+        },
+        completion);
+}
+
+void VQDLogStore::saveIfNeeded() {
+    mainThread_.checkCalledOnValidSequence();
+    if (platform::Date::now().timeIntervalSince(lastSavedDate_) <= kSaveInterval) return;
+    saveWithCompletion([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->lastSavedDate_ = platform::Date::now();
+    });
+}
+
+void VQDLogStore::startPollingTimer() {
+    mainThread_.checkCalledOnValidSequence();
+    stopPollingTimer();
+    pollingTimer_ = platform::DispatchQueue::main()->timer(kPollingInterval, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->saveIfNeeded();
+    });
+}
+
+void VQDLogStore::stopPollingTimer() {
+    if (pollingTimer_) pollingTimer_->cancel();
+    pollingTimer_.reset();
+}
+
+void VQDLogStore::invalidate() { stopPollingTimer(); }
+
+void VQDLogStore::createNewSessionCompletion(Completion completion) {
+    setSessionGroups(std::nullopt, std::nullopt, std::nullopt, false, std::move(completion));
+}
+
+void VQDLogStore::endExistingSessionCompletion(Completion completion) {
+    setSessionGroups(std::nullopt, std::nullopt, std::nullopt, true, std::move(completion));
+}
+
+void VQDLogStore::endSession(VQDLog& log, VQDSession& session, bool endOnly) {
+    platform::Date now = platform::Date::now();
+    auto begin = session.sessionBeginDate();
+    platform::Date beginTime = !begin || *begin == platform::Date::distantPast() ? now : *begin;
+    auto millis = static_cast<long long>(beginTime.timeIntervalSince1970() * 1000);
+    (void)VQDEvent::insertEventWithName(
+        "endSession", "GAEvent", "info", now,
+        {{"sid", std::to_string(session.sessionIDValue())}, {"beginTime", std::to_string(millis)}},
+        std::static_pointer_cast<VQDSession>(session.shared_from_this()));
+    if (endOnly) log.setLogCurrentSession(nullptr);
+    platform::DispatchQueue::main()->async([] {
+        if (platform::UserDefaults::standardUserDefaults().boolForKey("inAppAnalyticsEnabled"))
+            VQInAppAnalytics::tagEvent("endSession");
+    });
+}
+
+void VQDLogStore::setSessionGroups(const std::optional<VQDSession::GroupLevels>& groups,
+                                   const std::optional<VQDSession::LevelSet>& defaultLevels,
+                                   const std::optional<std::string>& token, bool endSessionOnly, Completion completion) {
+    performCoreDataOperation(
+        [weak = weak_from_this(), groups, defaultLevels, token, endSessionOnly,
+         completion](platform::ManagedObjectContext& context) {
+            auto self = weak.lock();
+            auto log = self ? self->logInContext(context) : nullptr;
+            if (!self || !log) {
+                completeOnMain(completion);
+                return;
+            }
+            auto newGroups = groups;
+            auto newLevels = defaultLevels;
+            auto newToken = token;
+            if (auto previous = log->logCurrentSession()) {
+                if (!newToken) newToken = previous->sessionToken();
+                if (!newGroups) newGroups = previous->groupsDictionaryRepresentation();
+                if (!newLevels) newLevels = previous->sessionDefaultLevelSet();
+                self->endSession(*log, *previous, endSessionOnly);
+            }
+            if (endSessionOnly) {
+                if (context.hasChanges()) (void)context.save();
+                completeOnMain(completion);
+                return;
+            }
+            auto session = std::static_pointer_cast<VQDSession>(context.insertNewObjectForEntityForName(VQDSession::kEntityName));
+            session->setSessionLog(log);
+            session->setSessionToken(newToken);
+            session->setSessionIDValue(log->logSessionIndexValue());
+            log->setLogCurrentSession(session);
+            if (newGroups) session->addGroupsWithDictionaryRepresentation(*newGroups);
+            if (newLevels) session->setSessionDefaultLevelSetRepresentation(*newLevels);
+            if (!log->logOldestSession()) log->setLogOldestSession(session);
+            log->setLogEventIndexValue(0);
+            log->setLogSessionIndexValue(log->logSessionIndexValue() + 1);
+            if (context.hasChanges()) (void)context.save();
+            std::string id = std::to_string(session->sessionIDValue());
+            platform::DispatchQueue::main()->async([weak, id, completion] {
+                if (auto self = weak.lock())
+                    self->logSessionStartWithSessionID(id, completion);
+                else if (completion)
+                    completion();
+            });
+        },
+        completion);
+}
+
+void VQDLogStore::setCurrentSessionGroups(const std::optional<VQDSession::GroupLevels>& groups,
+                                          const std::optional<VQDSession::LevelSet>& defaultLevels,
+                                          const std::optional<std::string>& token, Completion completion) {
+    performCoreDataOperation(
+        [groups, defaultLevels, token, completion](platform::ManagedObjectContext& context) {
+            auto log = VQDLog::singletonLogInMoc(context);
+            if (auto session = log ? log->logCurrentSession() : nullptr) {
+                session->setSessionToken(token);
+                session->deleteAllGroups();
+                if (groups) session->addGroupsWithDictionaryRepresentation(*groups);
+                if (defaultLevels) session->setSessionDefaultLevelSetRepresentation(*defaultLevels);
+            }
+            if (context.hasChanges()) (void)context.save();
+            completeOnMain(completion);
+        },
+        completion);
+}
+
+void VQDLogStore::logSessionStartWithSessionID(const std::string&, Completion completion) {
+    LocationRequest request;
+    {
+        std::lock_guard lock(gLocationMutex);
+        request = locationRequest();
+    }
+    auto start = [completion] {
+        LOG_GAEvent_StartSession::log();
+        if (completion) completion();
+    };
+    if (request)
+        request([start] { platform::DispatchQueue::main()->async(start); });
+    else
+        platform::DispatchQueue::main()->async(start);
+}
+
+void VQDLogStore::setLocationRequest(LocationRequest request) {
+    std::lock_guard lock(gLocationMutex);
+    locationRequest() = std::move(request);
+}
+
+void VQDLogStore::resetForTesting() { setLocationRequest(nullptr); }
+
+namespace {
+[[maybe_unused]] const bool kVQDLogStoreResetRegistered = platform::ResetRegistry::add(&VQDLogStore::resetForTesting);
+} // namespace

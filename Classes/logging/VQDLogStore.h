@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Classes/logging/VQDSession.h"
+
+#include "platform/data/ManagedObjectContext.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/SequenceChecker.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class VQDCoreDataStack;
+class VQDLog;
+
+// The store of analytics events until they are uploaded: the "log" model in "LogModel" under
+// the Library folder, read and written only on its own serial queue, saved on a 5 s timer at
+// most every 10 s and by the session operations. Enabling, the timer and completions belong
+// to the main thread.
+class VQDLogStore : public std::enable_shared_from_this<VQDLogStore> {
+public:
+    using Completion = std::function<void()>;
+    using Operation = std::function<void(platform::ManagedObjectContext& context)>;
+    // Asks for the location when the user allowed it and calls back on the main thread; the
+    // shell installs it at launch, none answers at once.
+    using LocationRequest = std::function<void(std::function<void()> answered)>;
+
+    static constexpr double kPollingInterval = 5;
+    static constexpr double kSaveInterval = 10;
+    // An incompatible store is moved aside under this extension, the last one kept.
+    static constexpr const char* kSetAsideExtension = ".incompatible";
+
+    VQDLogStore();
+    ~VQDLogStore();
+
+    // Completion on the main queue; a request while a change is under way only completes.
+    void setEnabled(bool enabled, Completion completion = nullptr);
+    bool isEnabled() const { return enabled_; }
+
+    // Runs the operation on the store's queue inside the context's queue. When the store is not
+    // set up the operation does not run and `notSetUp` (if any) runs on the main queue instead.
+    void performCoreDataOperation(Operation operation, Completion notSetUp = nullptr);
+    void saveWithCompletion(Completion completion = nullptr);
+    void saveIfNeeded();
+    void startPollingTimer();
+    void stopPollingTimer();
+    void invalidate();
+
+    // Completions run on the main queue, also when the store is not set up.
+    void createNewSessionCompletion(Completion completion);
+    void endExistingSessionCompletion(Completion completion);
+    void setSessionGroups(const std::optional<VQDSession::GroupLevels>& groups,
+                          const std::optional<VQDSession::LevelSet>& defaultLevels, const std::optional<std::string>& token,
+                          bool endSessionOnly, Completion completion);
+    void setCurrentSessionGroups(const std::optional<VQDSession::GroupLevels>& groups,
+                                 const std::optional<VQDSession::LevelSet>& defaultLevels,
+                                 const std::optional<std::string>& token, Completion completion = nullptr);
+    void logSessionStartWithSessionID(const std::string& sessionID, Completion completion);
+
+    static void setLocationRequest(LocationRequest request);
+    static void resetForTesting();
+    // The lock guarding the logger's held events.
+    static std::mutex& classLock();
+
+    // The context's log object, kept between events; on the store's queue only.
+    std::shared_ptr<VQDLog> logInContext(platform::ManagedObjectContext& context);
+
+    std::shared_ptr<platform::DispatchQueue> cdQueue() const { return cdQueue_; }
+    std::shared_ptr<VQDCoreDataStack> logStack() const;
+
+private:
+    void enableNow(Completion done);
+    void endSession(VQDLog& log, VQDSession& session, bool endOnly);
+
+    platform::SequenceChecker mainThread_;
+    std::shared_ptr<platform::DispatchQueue> cdQueue_;
+    std::atomic<bool> enabled_{false};
+    bool changingEnableState_ = false;
+    mutable std::mutex stackMutex_;
+    std::shared_ptr<VQDCoreDataStack> logStack_;
+    std::shared_ptr<platform::Timer> pollingTimer_;
+    platform::Date lastSavedDate_ = platform::Date::distantPast();
+    // Store queue only.
+    std::shared_ptr<VQDLog> cachedLog_;
+};

@@ -1,0 +1,299 @@
+#include "Classes/logging/VQDLogger.h"
+
+#include "Classes/analytics/LOG_GAEvent_PageFirstInteraction.h"
+#include "Classes/analytics/VQDLogRedaction.h"
+#include "Classes/analytics/VQDLogSchema.h"
+#include "Classes/analytics/VQDLoggerEntry.h"
+#include "Classes/analytics/VQDLoggerInAppAnalytics.h"
+#include "Classes/analytics/VQInAppAnalytics.h"
+#include "Classes/logging/VQDEvent.h"
+#include "Classes/logging/VQDLog.h"
+#include "Classes/logging/VQDLogCenter.h"
+#include "Classes/logging/VQDLogStore.h"
+#include "Classes/ui/LoggingManager.h"
+#include "library/VQFoundation/NSString+VQF.h"
+
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+struct Held {
+    std::shared_ptr<VQDLogger> logger;
+    std::optional<platform::Dictionary> parameters; // none: log as it is
+};
+bool gQueueing = false;           // guarded by VQDLogStore::classLock()
+std::vector<Held>& heldEvents() { // likewise
+    static std::vector<Held> held;
+    return held;
+}
+
+bool nonEmptyText(const platform::Dictionary& p, const char* key, std::string& out) {
+    auto found = p.find(key);
+    if (found == p.end() || !found->second.isString()) return false;
+    out = found->second.string();
+    return true;
+}
+} // namespace
+
+VQDLogger::VQDLogger(std::string eventName, std::string groupName)
+    : eventName_(std::move(eventName)), groupName_(std::move(groupName)) {}
+
+VQDLogger::~VQDLogger() {
+    for (auto& [name, token] : observers_) platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+std::shared_ptr<VQDLogger> VQDLogger::loggerWithEvent(const std::string& eventName, const std::string& groupName) {
+    return std::make_shared<VQDLogger>(eventName, groupName);
+}
+
+std::optional<platform::Date> VQDLogger::eventDate() const {
+    std::lock_guard lock(mutex_);
+    return eventDate_;
+}
+
+void VQDLogger::addParameters(const platform::Dictionary& parameters) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : parameters) {
+        if (value.isNull())
+            params_.erase(key);
+        else
+            params_[key] = value;
+    }
+}
+
+void VQDLogger::setObject(const std::optional<platform::Value>& value, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    params_[key] = value ? *value : platform::Value("");
+}
+
+std::optional<platform::Value> VQDLogger::objectForKeyedSubscript(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto found = params_.find(key);
+    return found == params_.end() ? std::nullopt : std::optional<platform::Value>(found->second);
+}
+
+platform::Dictionary VQDLogger::parameters() const {
+    std::lock_guard lock(mutex_);
+    return params_;
+}
+
+void VQDLogger::log() { logWithOrderedParamKeys(std::nullopt); }
+
+// The parameters are copied here, on the caller's thread, so a standing logger its owner keeps
+// changing never races the store's queue.
+void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::string>>&) {
+    auto center = VQDLogCenter::sharedVQDLogCenter();
+    if (!center->isEnabled()) return;
+    Snapshot snapshot{eventName_, groupName_, platform::Date::now(), {}};
+    {
+        std::lock_guard lock(mutex_);
+        eventDate_ = snapshot.date;
+        snapshot.parameters = params_;
+    }
+    const void* sender = this;
+    center->logStore()->performCoreDataOperation(
+        [snapshot = std::move(snapshot), sender](platform::ManagedObjectContext& context) {
+            storeSnapshot(context, snapshot, sender);
+        });
+}
+
+void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const std::optional<std::vector<std::string>>& keys) {
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, value] : parameters) params_[key] = value;
+    }
+    logWithOrderedParamKeys(keys);
+}
+
+void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender) {
+    auto center = VQDLogCenter::sharedVQDLogCenter();
+    auto log = center->logStore()->logInContext(context);
+    auto session = log ? log->logCurrentSession() : nullptr;
+    if (!session) return;
+
+    std::vector<std::pair<std::string, std::string>> stored;
+    stored.reserve(snapshot.parameters.size());
+    bool cardNameEmpty = false;
+    for (const auto& [key, value] : snapshot.parameters) {
+        stored.emplace_back(key, VQDLogRedaction::redactedText(VQDEvent::loggingStringForObject(value)));
+        if (key == "cardName" && value.isString() && value.string().empty()) {
+            stored.back().second = "unknown";
+            cardNameEmpty = true;
+        }
+    }
+    auto schema = VQDLogSchema::sharedInstance();
+    std::string level = schema->levelForEvent(snapshot.event, snapshot.group).value_or("info");
+    bool described = schema->includesGroup(snapshot.group);
+    if (described && center->logEventsToConsole()) {
+        platform::Dictionary checked = snapshot.parameters;
+        if (cardNameEmpty) checked["cardName"] = "unknown";
+        if (!schema->areLogParametersValidForEvent(checked, snapshot.event, snapshot.group))
+            LoggingManager::userLog("Analytics event " + snapshot.group + "/" + snapshot.event + " does not match its schema");
+    }
+    const auto& groups = session->sessionGroupDictionary();
+    const auto& defaults = session->sessionDefaultLevelSet();
+    auto groupLevels = groups.find(snapshot.group);
+    bool passes = (groupLevels != groups.end() && groupLevels->second.contains(level)) ||
+                  (defaults && defaults->contains(level)) || !described || center->bypassFilters() ||
+                  (groupLevels == groups.end() && !defaults);
+    if (!passes) return;
+    (void)VQDEvent::insertEventWithName(snapshot.event, snapshot.group, level, snapshot.date, stored, session);
+    long long sessionID = session->sessionIDValue();
+    platform::DispatchQueue::main()->async([sender, sessionID] {
+        platform::NotificationCenter::defaultCenter().post(
+            kVQDLogCenterEventAddedNotification, sender,
+            platform::Dictionary{{kVQDLogCenterEventAddedSessionIDKey, platform::Value(sessionID)}});
+    });
+}
+
+void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
+                                std::vector<std::string> orderedParamKeys) {
+    std::string impression;
+    if ((event == "uiEvent" || event == "uiEvent2") && nonEmptyText(parameters, "impression", impression) &&
+        impression == "tap") {
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        if (!defaults.boolForKey(kPageFirstInteractionKey)) {
+            defaults.setBool(true, kPageFirstInteractionKey);
+            const platform::Value& page = parameters["pageName"];
+            const platform::Value& action = parameters[event == "uiEvent" ? "uiElement" : "uiElement2"];
+            LOG_GAEvent_PageFirstInteraction::logPageName(page, action);
+            VQInAppAnalytics::tagEvent("pageFirstInteraction",
+                                       platform::Dictionary{{"pageName", page}, {"action", action}, {"impression", "tap"}});
+        }
+    }
+    auto type = parameters.find("itemIDType");
+    if (type != parameters.end() && type->second.isString() && type->second.string().empty()) type->second = "none";
+
+    VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(event, group, parameters, orderedParamKeys);
+
+    auto logger = loggerWithEvent(event, group);
+    bool queueing;
+    {
+        std::lock_guard lock(VQDLogStore::classLock());
+        queueing = gQueueing && !isSessionEvent(event);
+        if (queueing) heldEvents().push_back({logger, std::move(parameters)});
+    }
+    if (!queueing) logger->logWithParameters(parameters, orderedParamKeys);
+}
+
+void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group) {
+    auto logger = loggerWithEvent(event, group);
+    {
+        std::lock_guard lock(VQDLogStore::classLock());
+        if (gQueueing && !isSessionEvent(event)) {
+            heldEvents().push_back({logger, std::nullopt});
+            return;
+        }
+    }
+    logger->log();
+}
+
+void VQDLogger::beginQueueingEventsExceptSession() {
+    std::lock_guard lock(VQDLogStore::classLock());
+    gQueueing = true;
+}
+
+void VQDLogger::endQueueingEventsExceptSession() {
+    std::vector<Held> held;
+    {
+        std::lock_guard lock(VQDLogStore::classLock());
+        gQueueing = false;
+        held.swap(heldEvents());
+    }
+    for (const auto& h : held) {
+        if (h.parameters)
+            h.logger->logWithParameters(*h.parameters);
+        else
+            h.logger->log();
+    }
+}
+
+bool VQDLogger::isQueueingEvents() {
+    std::lock_guard lock(VQDLogStore::classLock());
+    return gQueueing;
+}
+
+bool VQDLogger::isSessionEvent(const std::string& event) { return event == "startSession" || event == "endSession"; }
+
+void VQDLogger::installAsEntry() {
+    VQDLoggerEntry::install(
+        [](const std::string& event, const std::string& group, platform::Dictionary parameters, std::vector<std::string> keys) {
+            logNowWithEvent(event, group, std::move(parameters), std::move(keys));
+        });
+}
+
+void VQDLogger::resetForTesting() {
+    std::lock_guard lock(VQDLogStore::classLock());
+    gQueueing = false;
+    heldEvents().clear();
+}
+
+void VQDLogger::addParameterNotificationName(const std::optional<std::string>& name) {
+    if (!name) return;
+    std::lock_guard lock(mutex_);
+    if (notifications_[*name]++ > 0) return;
+    observers_[*name] = platform::NotificationCenter::defaultCenter().addObserver(
+        *name, nullptr, [weak = weak_from_this()](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->notification(note);
+        });
+}
+
+void VQDLogger::removeParameterNotificationName(const std::optional<std::string>& name) {
+    if (!name) return;
+    platform::ObserverToken token;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = notifications_.find(*name);
+        if (found == notifications_.end() || --found->second > 0) return;
+        notifications_.erase(found);
+        token = observers_[*name];
+        observers_.erase(*name);
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void VQDLogger::removeAllParameterNotifications() {
+    std::map<std::string, platform::ObserverToken> observers;
+    {
+        std::lock_guard lock(mutex_);
+        observers.swap(observers_);
+        notifications_.clear();
+    }
+    for (auto& [name, token] : observers) platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+std::vector<std::string> VQDLogger::parameterNotificationNames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, count] : notifications_) names.push_back(name);
+    return names;
+}
+
+void VQDLogger::notification(const platform::Notification& note) {
+    if (!note.userInfo.empty()) addParameters(note.userInfo);
+    log();
+}
+
+std::string VQDLogger::consoleStringWithOrderedParamsKey(const std::optional<std::vector<std::string>>& keys) const {
+    platform::Dictionary params = parameters();
+    auto date = eventDate();
+    std::string text = "group: '" + groupName_ + "' event: '" + eventName_ +
+                       "' date: " + (date ? VQDEvent::loggingStringForObject(*date) : std::string("(null)")) + " Parameters (" +
+                       std::to_string(params.size()) + "): ";
+    auto render = [&](const std::string& key, const platform::Value& value) {
+        std::string shown = value.isString() ? stringByURLDecoding_vqf(value.string()).value_or(value.string())
+                                             : VQDEvent::loggingStringForObject(value);
+        text += key + ":'" + VQDLogRedaction::redactedText(shown) + "' ";
+    };
+    if (keys && !keys->empty()) {
+        for (const auto& key : *keys)
+            if (auto found = params.find(key); found != params.end()) render(key, found->second);
+    } else {
+        for (const auto& [key, value] : params) render(key, value);
+    }
+    return text;
+}
+
+namespace {
+[[maybe_unused]] const bool kVQDLoggerResetRegistered = platform::ResetRegistry::add(&VQDLogger::resetForTesting);
+} // namespace

@@ -1,0 +1,94 @@
+#include "platform/system/InAppAnalyticsService.h"
+
+#include "platform/foundation/SharedInstance.h"
+
+namespace platform {
+
+std::shared_ptr<InAppAnalyticsService> InAppAnalyticsService::shared() { return SharedInstance<InAppAnalyticsService>::get(); }
+
+void InAppAnalyticsService::resetForTesting() { SharedInstance<InAppAnalyticsService>::reset(); }
+
+void InAppAnalyticsService::record(std::string operation, std::vector<Value> arguments) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({std::move(operation), std::move(arguments)});
+}
+
+void InAppAnalyticsService::integrate(const std::string& appKey) {
+    {
+        std::lock_guard lock(mutex_);
+        appKey_ = appKey;
+    }
+    record("integrate", {appKey});
+}
+
+void InAppAnalyticsService::setCustomerId(const std::string& customerId) { record("setCustomerId", {customerId}); }
+
+void InAppAnalyticsService::setCustomerEmail(const std::optional<std::string>& email) {
+    record("setCustomerEmail", {email ? Value(*email) : Value()});
+}
+
+void InAppAnalyticsService::setInAppMessageDismissButtonImageName(const std::string& imageName) {
+    record("setInAppMessageDismissButtonImage", {imageName});
+}
+
+void InAppAnalyticsService::openSession() { record("openSession"); }
+void InAppAnalyticsService::closeSession() { record("closeSession"); }
+void InAppAnalyticsService::upload() { record("upload"); }
+void InAppAnalyticsService::dismissCurrentInAppMessage() { record("dismissCurrentInAppMessage"); }
+
+void InAppAnalyticsService::triggerInAppMessage(const std::string& triggerName) { record("triggerInAppMessage", {triggerName}); }
+
+void InAppAnalyticsService::setPushToken(const Data& deviceToken) { record("setPushToken", {deviceToken}); }
+
+void InAppAnalyticsService::handlePushNotificationOpened(const Dictionary& userInfo) {
+    record("handlePushNotificationOpened", {userInfo});
+}
+
+void InAppAnalyticsService::handleTestModeURL(const std::string& url) { record("handleTestModeURL", {url}); }
+
+void InAppAnalyticsService::tagEvent(const std::string& name, const std::optional<Dictionary>& attributes,
+                                     std::optional<std::int64_t> customerValueIncrease) {
+    record("tagEvent",
+           {name, attributes ? Value(*attributes) : Value(), customerValueIncrease ? Value(*customerValueIncrease) : Value()});
+}
+
+void InAppAnalyticsService::tagScreen(const std::string& name) { record("tagScreen", {name}); }
+
+void InAppAnalyticsService::setValueForProfileAttribute(const Value& value, const std::string& attribute) {
+    record("setValueForProfileAttribute", {value, attribute});
+}
+
+void InAppAnalyticsService::incrementValueBy(std::int64_t amount, const std::string& attribute) {
+    record("incrementValueBy", {amount, attribute});
+}
+
+void InAppAnalyticsService::decrementValueBy(std::int64_t amount, const std::string& attribute) {
+    record("decrementValueBy", {amount, attribute});
+}
+
+void InAppAnalyticsService::deleteProfileAttribute(const std::string& attribute) {
+    record("deleteProfileAttribute", {attribute});
+}
+
+void InAppAnalyticsService::setValueForCustomDimension(const std::string& value, int dimension) {
+    record("setValueForCustomDimension", {value, dimension});
+}
+
+std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<InAppAnalyticsService::Call> InAppAnalyticsService::calls(const std::string& operation) const {
+    std::vector<Call> found;
+    for (auto& call : calls())
+        if (call.operation == operation) found.push_back(std::move(call));
+    return found;
+}
+
+std::optional<std::string> InAppAnalyticsService::appKey() const {
+    std::lock_guard lock(mutex_);
+    return appKey_;
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#include "AppShellTestFixture.h"
+
+#include "Classes/app/VQAnalyticsCommand.h"
+#include "Classes/net/VQServerHosts.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/system/InAppAnalyticsService.h"
+#include "tools/service/VarnelloService.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// The command as the program runs it, on the test clock, against the service in-process.
+class AnalyticsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
+        service_ = std::make_unique<service::VarnelloService>();
+        auto port = service_->start(0);
+        ASSERT_TRUE(port);
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+    }
+
+    struct Run {
+        int code;
+        std::string out;
+        std::string err;
+    };
+    Run run(VQAnalyticsCommand::Options options) {
+        std::ostringstream out, err;
+        VQCommandIO io{out, err, [this](const std::function<bool()>& done, double timeout) {
+                           for (double t = 0; t < timeout && !done(); t += 0.1) {
+                               env_.advance(0.1);
+                               env_.runUntil(done, 0.02);
+                           }
+                           return done();
+                       }};
+        const int code = VQAnalyticsCommand::run(options, io);
+        env_.drain();
+        return {code, out.str(), err.str()};
+    }
+
+    platform::TestEnvironment env_;
+    std::unique_ptr<service::VarnelloService> service_;
+};
+
+} // namespace
+
+TEST_F(AnalyticsCommandTest, UploadSendsTheLaunchSessionToTheServiceWhichRecordsOneBatch) {
+    Run first = run({.upload = true});
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("session 0 (current): "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("0 GAEvent startSession info action=startSession"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("GAEvent lifeCycle info state=appState stateType=launch"), std::string::npos) << first.out;
+    EXPECT_NE(first.err.find("uploaded"), std::string::npos) << first.err;
+
+    auto batches = service_->logs().batches();
+    ASSERT_EQ(batches.size(), 1u);
+    auto batch = platform::JSONSerialization::JSONObjectWithData(platform::Data(batches[0].begin(), batches[0].end()));
+    ASSERT_TRUE(batch);
+    EXPECT_EQ((*batch)["sid"], platform::Value(0));
+    EXPECT_EQ((*batch)["token"], platform::Value("session-log-token"));
+    EXPECT_EQ((*batch)["events"][0]["event"], platform::Value("startSession"));
+    // The session document's key started the in-app analytics service.
+    EXPECT_EQ(platform::InAppAnalyticsService::shared()->appKey(), "fixture-inapp-analytics-key");
+
+    // The next launch ends the first session; what is printed never shows the token.
+    Run second = run({.json = true});
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out.find("session-log-token"), std::string::npos) << second.out;
+    auto listing = platform::JSONSerialization::JSONObjectWithData(platform::Data(second.out.begin(), second.out.end()));
+    ASSERT_TRUE(listing) << second.out;
+    EXPECT_EQ((*listing)["sessions"].count(), 2u);
+    EXPECT_EQ((*listing)["sessions"][0]["events"][0]["event"], platform::Value("endSession"));
+    EXPECT_EQ((*listing)["sessions"][1]["sid"], platform::Value(1));
+}
+
+TEST_F(AnalyticsCommandTest, ARefusedUploadKeepsTheEventsAndFails) {
+    service_->logs().setAnswer(service::LogAnswer::ServerError);
+    Run refused = run({.upload = true});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("upload failed"), std::string::npos) << refused.err;
+    EXPECT_FALSE(service_->logs().batches().empty()); // the server client may try again itself
+    Run listed = run({});
+    EXPECT_NE(listed.out.find("session 0: "), std::string::npos) << listed.out; // still stored, no longer current
+}

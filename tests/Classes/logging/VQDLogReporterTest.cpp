@@ -1,0 +1,168 @@
+#include "LogStoreFixture.h"
+
+#include "Classes/analytics/LOG_GAEvent_LifeCycle.h"
+#include "Classes/logging/VQDLogReporter.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/LoggingManager.h"
+
+#include "platform/foundation/JSONSerialization.h"
+#include "support/LoopbackServer.h"
+
+#include <mutex>
+
+using logtest::LogStoreTest;
+
+namespace {
+constexpr const char* kEndpoint = "https://logs.varnello.net/v2/events";
+
+class VQDLogReporterTest : public LogStoreTest {
+protected:
+    testsupport::LoopbackServer server;
+    std::string answer = R"({"result":"ok"})";
+    std::mutex answerMutex;
+
+    void SetUp() override {
+        server.handle("/v2/events", [this](const testsupport::LoopbackServer::Request&) {
+            std::lock_guard lock(answerMutex);
+            return testsupport::LoopbackServer::Response{200, answer, "application/json"};
+        });
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(server.port())));
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(platform::Value(kEndpoint), "log_url");
+        LogStoreTest::SetUp();
+    }
+    void setAnswer(std::string text) {
+        std::lock_guard lock(answerMutex);
+        answer = std::move(text);
+    }
+    std::vector<platform::Dictionary> documents() {
+        std::vector<platform::Dictionary> found;
+        for (const auto& request : server.requests()) {
+            auto parsed =
+                platform::JSONSerialization::JSONObjectWithData(platform::Data(request.body.begin(), request.body.end()));
+            if (parsed) found.push_back(parsed->dictionary());
+        }
+        return found;
+    }
+    void logEvents(int count) {
+        for (int i = 0; i < count; ++i) LOG_GAEvent_LifeCycle::logStateType("active");
+        settle();
+    }
+    void force() {
+        bool done = false;
+        center->logReporter()->forceLogReportingWithCompletion([&] { done = true; });
+        ASSERT_TRUE(env.runUntil([&] { return done; }));
+        settle();
+    }
+};
+} // namespace
+
+TEST_F(VQDLogReporterTest, TheCountRuleSendsOnTheEventThatReachesIt) {
+    platform::UserDefaults::standardUserDefaults().setInteger(50, "log_max_buffer_count");
+    restartCenter(); // a reporter that reads the count
+    newSession();
+    setCurrentSession(std::nullopt, std::nullopt, std::string("tok"));
+    logEvents(48); // with "startSession": 49 stored
+    EXPECT_EQ(server.requestCount(), 0u);
+    logEvents(1);
+    ASSERT_TRUE(server.waitForRequests(1));
+    settle();
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]["events"].count(), 50u);
+    EXPECT_EQ(docs[0]["v"], platform::Value(3));
+    EXPECT_EQ(docs[0]["token"], platform::Value("tok"));
+    EXPECT_TRUE(events().empty() || events().size() < 50u);
+}
+
+TEST_F(VQDLogReporterTest, AForcedUploadSendsOneDocumentPerSession) {
+    newSession();
+    setCurrentSession(std::nullopt, std::nullopt, std::string("first-token"));
+    logEvents(2); // startSession and two: 3
+    newSession(); // endSession ends the first: 4 events; the second starts with startSession
+    setCurrentSession(std::nullopt, std::nullopt, std::string(""));
+    logEvents(1);
+    force();
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(docs[0]["sid"], platform::Value(0));
+    EXPECT_EQ(docs[0]["token"], platform::Value("first-token"));
+    EXPECT_EQ(docs[0]["events"].count(), 4u);
+    EXPECT_EQ(docs[0]["events"][0]["event"], platform::Value("startSession"));
+    EXPECT_EQ(docs[0]["events"][3]["event"], platform::Value("endSession"));
+    EXPECT_EQ(docs[0]["events"][1]["seq"], platform::Value(1));
+    EXPECT_EQ(docs[1]["sid"], platform::Value(1));
+    EXPECT_FALSE(docs[1].contains("token"));     // an empty token is not sent
+    EXPECT_FALSE(docs[1].contains("vqAccount")); // nobody signed in
+    EXPECT_EQ(docs[1]["mfr"], platform::Value("apple"));
+    EXPECT_EQ(docs[1]["events"].count(), 2u);
+    auto left = sessions();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, 1);
+    EXPECT_TRUE(left[0].current);
+    EXPECT_EQ(left[0].eventCount, 0);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(VQDLogReporterTest, ARefusedBatchIsKeptAndTheNextTriesBackOff) {
+    platform::UserDefaults::standardUserDefaults().setDouble(10, "log_max_buffer_time");
+    restartCenter();
+    VQDLogReporter::setAccountEmailSource([] { return std::optional<std::string>("someone@example.com"); });
+    setAnswer(R"({"result":"error"})");
+    newSession();
+    setCurrentSession(std::nullopt, std::nullopt, std::string("tok"));
+    logEvents(2);
+    auto reporter = center->logReporter();
+    auto attempt = [&](double wait) {
+        std::size_t before = server.requestCount();
+        env.advance(wait - 1);
+        settle();
+        EXPECT_EQ(server.requestCount(), before) << "before " << wait << " s";
+        env.advance(1);
+        reporter->reportIfNeeded();
+        EXPECT_TRUE(env.runUntil([&] { return server.requestCount() > before && !reporter->isReportingUnderway(); }))
+            << "after " << wait << " s";
+        settle();
+    };
+    attempt(11); // the oldest event is older than 10 s
+    EXPECT_EQ(reporter->backOffInterval(), 15);
+    attempt(10);
+    EXPECT_EQ(reporter->backOffInterval(), 22.5);
+    attempt(15);
+    EXPECT_EQ(events().size(), 3u); // nothing was deleted
+    EXPECT_EQ(documents().back()["vqAccount"], platform::Value("someone@example.com"));
+
+    setAnswer(R"({"result":"ok"})");
+    attempt(22.5);
+    EXPECT_EQ(reporter->backOffInterval(), 10);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(VQDLogReporterTest, OnlyHTTPSOnTheMakersDomainReceivesEvents) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://logs.varnello.net/v2/events", true}, {"https://varnello.net/x", true},
+        {"https://LOGS.Varnello.net:443/v2", true},    {"http://logs.varnello.net/v2/events", false},
+        {"https://evilvarnello.net/v2", false},        {"https://logs.varnello.net.example.com/", false},
+        {"https://user@logs.varnello.net/", false},    {"https://logs.varnello.net:8443/", false},
+        {"ftp://logs.varnello.net/", false},           {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VQDLogReporter::uploadURLForServerURLString(c.url).has_value(), c.allowed) << c.url;
+    EXPECT_EQ(VQDLogReporter::uploadURLForServerURLString("https://logs.varnello.net/v2/events?x=1"),
+              "http://127.0.0.1:" + std::to_string(server.port()) + "/v2/events?x=1");
+
+    std::vector<std::string> lines;
+    LoggingManager::setObserverForTesting([&](const std::string& line) { lines.push_back(line); });
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value("http://logs.varnello.net/v2/events"), "log_url");
+    restartCenter();
+    newSession();
+    logEvents(1);
+    force();
+    force();
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(lines.size(), 1u);
+}
