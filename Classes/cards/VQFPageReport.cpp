@@ -16,6 +16,8 @@
 #include <future>
 #include <ostream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,23 @@ std::string VQFPageReport::describeModel(const VQFPageContentDataSource& page) {
     return out.str();
 }
 
+namespace {
+
+std::pair<std::shared_ptr<VQFPageContentDataSource>, std::optional<platform::Error>> parsePageDocument(platform::Data document) {
+    auto page = VQFPageContentDataSource::initWithXMLData(std::move(document));
+    auto queue = platform::DispatchQueue::create("com.varnello.page_report");
+    std::promise<std::optional<platform::Error>> parsed;
+    page->parsePageWithCompletionHandler(
+        [&parsed](bool ok, const std::optional<platform::Error>& error) {
+            parsed.set_value(ok ? std::nullopt
+                                : std::optional(error.value_or(platform::Error("VQFPageReport", 1, "parse failed"))));
+        },
+        queue);
+    return {page, parsed.get_future().get()};
+}
+
+} // namespace
+
 int VQFPageReport::run(const Options& options, std::ostream& out, std::ostream& err) {
     platform::Dictionary parameters;
     for (const std::string& pair : options.parameters) {
@@ -134,16 +153,12 @@ int VQFPageReport::run(const Options& options, std::ostream& out, std::ostream& 
         document = std::move(*file);
     }
 
-    auto page = VQFPageContentDataSource::initWithXMLData(std::move(document));
-    auto queue = platform::DispatchQueue::create("com.varnello.page_report");
-    std::promise<std::optional<platform::Error>> parsed;
-    page->parsePageWithCompletionHandler(
-        [&parsed](bool ok, const std::optional<platform::Error>& error) {
-            parsed.set_value(ok ? std::nullopt
-                                : std::optional(error.value_or(platform::Error("VQFPageReport", 1, "parse failed"))));
-        },
-        queue);
-    auto error = parsed.get_future().get();
+    auto [page, error] = parsePageDocument(std::move(document));
+    if (error && !options.fetch && manager->reinstallPageMap()) {
+        // A cached template that does not parse is dropped and installed again.
+        if (auto file = platform::FileManager::contentsOfFile(request->templatePath))
+            std::tie(page, error) = parsePageDocument(std::move(*file));
+    }
     out << describeModel(*page);
     if (error) {
         err << "varnello page: the page XML is damaged: " << error->localizedDescription() << '\n';

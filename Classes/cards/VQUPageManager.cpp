@@ -155,6 +155,15 @@ bool VQUPageManager::updatePageMapImmediatelyWithPageMapXML(const platform::Data
     return true;
 }
 
+bool VQUPageManager::reinstallPageMap() {
+    if (auto cached = VQFPageMapUpdater::createPageMapUpdaterFromCurrentCachedPageMapXML())
+        if (auto map = cached->updatePageMapSynchronously()) {
+            currentPageMap_ = std::move(map);
+            return true;
+        }
+    return purgeCachedPageMapIfNeeded();
+}
+
 bool VQUPageManager::purgeCachedPageMapIfNeeded() {
     auto data = platform::FileManager::contentsOfFile(platform::Bundle::mainBundle()->pathForResource("page_map", "xml"));
     if (!data || data->empty()) return false;

@@ -34,6 +34,9 @@ public:
     bool updatePageMapImmediatelyWithPageMapXML(const platform::Data& data);
     // Installs the resources' page map; run at the first launch after an update.
     bool purgeCachedPageMapIfNeeded();
+    // Installs the page map again from its installed document, else the resources' one: every
+    // cached page template is written anew (for one found damaged).
+    bool reinstallPageMap();
 
     // The request for a page, or none for an unknown name, page type 0 or a missing identifier.
     std::optional<VQUPageRequest> pageRequestFromPageMapWithPageName(const std::string& name,

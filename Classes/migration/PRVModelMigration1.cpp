@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -91,6 +92,16 @@ bool PRVModelMigration1::currentFormatDataExists() {
     for (const char* store : {"SearchHistoryModel", "BookModel"})
         for (const char* suffix : {".SQLStore", ".SQLStore-wal"})
             if (platform::FileManager::fileExists(model3 / (std::string(store) + suffix))) return true;
+    return false;
+}
+
+bool PRVModelMigration1::oldFormatDataExists() {
+    const fs::path library = platform::FileLocations::libraryDirectory();
+    // The audio folder is the current format's too: alone it is nothing to convert.
+    for (const char* name : kFormat1Names)
+        if (std::string_view(name) != "query_audio" && platform::FileManager::fileExists(library / name)) return true;
+    for (const char* name : kFormat2Names)
+        if (platform::FileManager::fileExists(library / name)) return true;
     return false;
 }
 

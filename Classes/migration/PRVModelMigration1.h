@@ -30,6 +30,8 @@ public:
     bool migrationWillRun() const;
     // A store of the current format (the search history or the bookmarks) is on disk.
     static bool currentFormatDataExists();
+    // A file or package of an older release is in the library folder (until the clean-up moves it).
+    static bool oldFormatDataExists();
     void setUp();
     unsigned long countOfSteps() const { return steps_.empty() ? 0 : steps_.size() - 1; }
     void performNextStep();

@@ -166,21 +166,26 @@ void PRVModelMigration1_Cleanup::performStep() {
     const auto f = delegate()->folders;
     platform::DispatchQueue::global()->async([self = shared_from_this(), f, log = engine()] {
         const fs::path lib = library();
+        const bool converted = PRVModelMigration1::oldFormatDataExists();
         for (const char* name : {"searches", "oldSearches", "bookmarks", "fixed_1_1_bookmarks", "query_audio"})
             moveItem(lib / name, f.model1Folder / name);
         for (const char* name : {"History.varnellohistory", "Bookmarks.varnellobookmark", "deletedHistoryItems.data",
                                  "deletedBookmarkItems.data", "searches-preCloud", "oldSearches-preCloud", "bookmarks-preCloud"})
             moveItem(lib / name, f.model2Folder / name);
         moveItem(f.migration3Folder / "model", f.model3Folder);
-        // Whatever already stood at the model's place was not converted here: it is kept aside,
-        // never deleted.
-        if (platform::FileManager::fileExists(lib / "model")) {
-            fs::path aside = lib / "model.before-migration";
-            for (int n = 2; platform::FileManager::fileExists(aside); ++n)
-                aside = lib / ("model.before-migration-" + std::to_string(n));
-            moveItem(lib / "model", aside);
+        // Whatever already stood at the model's place was not converted here: it stays when
+        // nothing was converted (the stores of a search made while this ran), else it is kept
+        // aside; never deleted.
+        // The stores made here from no old files are empty: then they go with the working folder.
+        if (converted || !PRVModelMigration1::currentFormatDataExists()) {
+            if (platform::FileManager::fileExists(lib / "model")) {
+                fs::path aside = lib / "model.before-migration";
+                for (int n = 2; platform::FileManager::fileExists(aside); ++n)
+                    aside = lib / ("model.before-migration-" + std::to_string(n));
+                moveItem(lib / "model", aside);
+            }
+            moveItem(f.modelFolder, lib / "model");
         }
-        moveItem(f.modelFolder, lib / "model");
         (void)platform::FileManager::removeItem(f.migrationFolder);
         stepsDefaults().setBool(true, PRVModelMigration1::kRanKey);
         (void)stepsDefaults().synchronize();

@@ -205,15 +205,18 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         return finish(std::nullopt);
     }
     platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
-    // Once a connection was lost, a later attempt that cannot connect does not hide that.
+    // A connection that ends before any answer was lost, whatever the socket said; once one was
+    // lost, a later attempt that cannot connect does not hide that.
+    if (isConnectionLoss(error) && !outcome.hadHead) error = streamwire::wireError(WireErrorCode::SocketFailed);
     if (isConnectionLoss(error)) lostConnection_ = error;
-    if (isConnectionFailure(error) && lostConnection_) error = *lostConnection_;
-    if (delegate && !outcome.hadHead && isConnectionFailure(error)) delegate->fileStreamerRequestDidFailOnPort(*this);
+    const bool failedToConnect = isConnectionFailure(error);
+    if (failedToConnect && lostConnection_) error = *lostConnection_;
+    if (delegate && !outcome.hadHead && failedToConnect) delegate->fileStreamerRequestDidFailOnPort(*this);
     if (delegate) delegate->fileStreamerDidFailWithError(*this, error);
     if (isCancelled()) return;
     // Only a failure to connect or a lost connection is worth sending the recording again: an
     // answer, however wrong (a redirect, an error status, one too large), would come again.
-    const bool worthAnotherAttempt = !outcome.status && (isConnectionFailure(error) || isConnectionLoss(error));
+    const bool worthAnotherAttempt = !outcome.status && (failedToConnect || isConnectionLoss(error));
     if (worthAnotherAttempt && retryWindow_.isOpen()) {
         hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {

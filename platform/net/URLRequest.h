@@ -52,6 +52,12 @@ public:
     double timeoutInterval() const { return timeoutInterval_; }
     void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
 
+    // The whole load, however steady its progress, ends with a time-out after this many seconds
+    // (with a time-out interval set): far above what the largest answer needs at a working speed.
+    static constexpr double kDefaultMaximumDuration = 300.0;
+    double maximumDuration() const { return maximumDuration_; }
+    void setMaximumDuration(double seconds) { maximumDuration_ = seconds; }
+
     // Beyond it the load fails with URLError::DataLengthExceedsMaximum, checked as bytes arrive.
     std::uint64_t maximumResponseLength() const { return maximumResponseLength_; }
     void setMaximumResponseLength(std::uint64_t bytes) { maximumResponseLength_ = bytes; }
@@ -72,6 +78,7 @@ private:
     CachePolicy cachePolicy_ = CachePolicy::UseProtocolCachePolicy;
     double timeoutInterval_ = kDefaultTimeoutInterval;
     std::uint64_t maximumResponseLength_ = kDefaultMaximumResponseLength;
+    double maximumDuration_ = kDefaultMaximumDuration;
     bool handleCookies_ = true;
 };
 

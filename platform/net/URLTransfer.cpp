@@ -6,6 +6,7 @@
 #include "platform/net/URLError.h"
 #include "platform/net/private/NetworkThread.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -136,7 +137,8 @@ void URLTransfer::begin() {
     running_ = true;
     NetworkThread::shared().add(shared_from_this(), easy_);
     touch();
-    if (request_.timeoutInterval() > 0) armTimeout(request_.timeoutInterval());
+    began_ = lastActivity_;
+    if (request_.timeoutInterval() > 0) armTimeout(std::min(request_.timeoutInterval(), request_.maximumDuration()));
 }
 
 void URLTransfer::abort() {
@@ -155,13 +157,14 @@ void URLTransfer::armTimeout(double delay) {
     });
 }
 
-// The time-out counts from the last progress, as the platform's request time-out does.
+// The time-out counts from the last progress, as the platform's request time-out does; the
+// whole load has its own limit, so an answer trickled in forever ends too.
 void URLTransfer::timeoutFired() {
     if (!running_) return;
-    double idle = Clock::current()->uptime() - lastActivity_;
-    double limit = request_.timeoutInterval();
-    if (idle + 1e-9 < limit) {
-        armTimeout(limit - idle);
+    const double now = Clock::current()->uptime();
+    const double left = std::min(request_.timeoutInterval() - (now - lastActivity_), request_.maximumDuration() - (now - began_));
+    if (left > 1e-9) {
+        armTimeout(left);
         return;
     }
     auto keep = shared_from_this();

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The built programs against damaged, lost and half-written files in VARNELLO_HOME: no crash, a
-clear message, and no search that was found before disappears unless its own record is the
-damaged one.
+"""The built programs against damaged, lost, read-only and half-written files in VARNELLO_HOME and
+against hostile servers on loopback: no crash, a clear message, bounded memory, and no search that
+was found before disappears unless its own record is the damaged one.
 
-data_safety_test.py VARNELLO VARNELLO_SERVICE SOURCE_DIR
+data_safety_test.py VARNELLO VARNELLO_SERVICE SOURCE_DIR [TEST CLASS OR CASE...]
 """
 import os
 import re
@@ -106,18 +106,22 @@ class Home:
     def file(self, *parts):
         return os.path.join(self.path, "Library", *parts)
 
-    def run(self, *args, service=None, timeout=60, preexec_fn=None):
-        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
-        env = dict(os.environ, VARNELLO_HOME=self.path)
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
+    def command(self, args, service):
+        return [VARNELLO] + (["--service", service] if service else []) + list(args)
+
+    def env(self):
+        return dict(os.environ, VARNELLO_HOME=self.path)
+
+    def run(self, *args, service=None, timeout=120, preexec_fn=None):
+        done = subprocess.run(self.command(args, service), env=self.env(), capture_output=True, text=True, timeout=timeout,
+                              preexec_fn=preexec_fn)
         self.case.assertGreaterEqual(done.returncode, 0, f"{args} died of signal {-done.returncode}: {done.stderr}")
         self.case.assertLess(done.returncode, 3, f"{args}: {done.stderr}")
         return done
 
     def start(self, *args, service=None):
-        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
-        env = dict(os.environ, VARNELLO_HOME=self.path)
-        return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.Popen(self.command(args, service), env=self.env(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
 
     def found(self):
         return FOUND_LINE.findall(self.run("history").stdout)
@@ -133,7 +137,9 @@ class Home:
         return names
 
 
-class DataSafetyTest(unittest.TestCase):
+class ProgramTest(unittest.TestCase):
+    """The sample and a running service for each class of cases."""
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="varnello-safety-sample-")
@@ -155,6 +161,9 @@ class DataSafetyTest(unittest.TestCase):
         done = home.run("recognize", self.sample, service=service or self.service.address)
         self.assertEqual(done.returncode, expect, done.stderr)
         return done
+
+
+class DataSafetyTest(ProgramTest):
 
     def test_lost_or_damaged_preferences_keep_the_history(self):
         damages = {
@@ -237,27 +246,32 @@ class DataSafetyTest(unittest.TestCase):
         self.assertEqual(home.pending(), [])
 
     def test_hostile_answers_end_with_an_error_in_bounded_memory(self):
+        # Sanitizers keep shadow memory of their own: the bound holds for the plain build.
+        bounded = not any(k in os.environ for k in ("ASAN_OPTIONS", "TSAN_OPTIONS"))
         for kind in ("huge", "endless", "redirect"):
-            with self.subTest(kind):
-                server = HostileServer(kind)
-                self.addCleanup(server.stop)
-                home = Home(self)
-                process = subprocess.Popen(
-                    [VARNELLO, "page", "home", "--fetch", "--api-base", f"http://{server.address}/"],
-                    env=dict(os.environ, VARNELLO_HOME=home.path),
-                    stdout=subprocess.DEVNULL,
-                    stderr=subprocess.PIPE,
-                    text=True,
-                )
-                started = time.monotonic()
-                _, status, usage = os.wait4(process.pid, 0)
-                process.returncode = os.waitstatus_to_exitcode(status)
-                error = process.stderr.read()
-                process.stderr.close()
-                self.assertLess(time.monotonic() - started, 60)
-                self.assertGreater(process.returncode, 0, error)
-                self.assertIn("larger than allowed", error)
-                self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
+            server = HostileServer(kind)
+            self.addCleanup(server.stop)
+            # The launch's update check and the search itself both meet the server in recognize;
+            # the memory bound is checked on the page fetch.
+            commands = {
+                "page": (["page", "home", "--fetch", "--api-base", f"http://{server.address}/"], "larger than allowed", bounded),
+                "recognize": (["--service", server.address, "recognize", self.sample], "too large", False),
+            }
+            for name, (args, says, measured) in commands.items():
+                with self.subTest(f"{kind} answer to {name}"):
+                    home = Home(self)
+                    process = subprocess.Popen(home.command(args, None), env=home.env(), stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.PIPE, text=True)
+                    started = time.monotonic()
+                    error = process.stderr.read()
+                    process.stderr.close()
+                    _, status, usage = os.wait4(process.pid, 0)
+                    process.returncode = os.waitstatus_to_exitcode(status)
+                    self.assertLess(time.monotonic() - started, 60)
+                    self.assertGreater(process.returncode, 0, error)
+                    self.assertIn(says, error)
+                    if measured:
+                        self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
         home = Home(self)
@@ -278,6 +292,64 @@ class DataSafetyTest(unittest.TestCase):
         self.assertEqual(home.temporary_files(), [], "the launch sweeps what killed writes left")
         for text, _ in home.found():
             self.assertNotEqual(text, "(result unreadable)")
+
+
+class DamagedFilesTest(ProgramTest):
+    def test_damaged_files_crash_nothing_and_lose_no_other_search(self):
+        base = Home(self)
+        self.recognize(base)
+        self.recognize(base)
+        self.recognize(base, expect=2, service=self.dead)
+        base.run("page", "home")
+        found_ids = sorted(i for _, i in base.found())
+        blobs = sorted(os.listdir(base.file("model", "3", "blobs")))
+        pending_blob = base.pending()[0][1]
+        store = ("model", "3", "SearchHistoryModel.SQLStore")
+        files = {
+            "the history store": store,
+            "the history journal": ("model", "3", "SearchHistoryModel.SQLStore-journal"),
+            "the bookmark store": ("model", "3", "BookModel.SQLStore"),
+            "the migration log": ("MigrationModel.SQLStore",),
+            "the preferences": ("Preferences", "Varnello.plist"),
+            "a result blob": ("model", "3", "blobs", [b for b in blobs if b != pending_blob][0]),
+            "an audio blob": ("model", "3", "blobs", pending_blob),
+            "query audio": ("query_audio", sorted(os.listdir(base.file("query_audio")))[0]),
+            "a cached page": ("vqpagemap", "current", "home.xml"),
+        }
+
+        def truncate(path):
+            os.truncate(path, os.path.getsize(path) // 2)
+
+        def zero(path):
+            size = os.path.getsize(path)
+            with open(path, "r+b") as f:
+                f.write(bytes(size))
+
+        def flip(path):
+            with open(path, "r+b") as f:
+                data = bytearray(f.read())
+                for at in range(len(data) // 7, len(data), max(1, len(data) // 7)):
+                    data[at] ^= 0x5A
+                f.seek(0)
+                f.write(data)
+
+        for name, parts in files.items():
+            for damage in (truncate, zero, flip):
+                with self.subTest(f"{name}, {damage.__name__}"):
+                    home = Home(self)
+                    shutil.copytree(base.path, home.path, dirs_exist_ok=True)
+                    path = home.file(*parts)
+                    if not os.path.exists(path):
+                        open(path, "wb").write(b"not a journal at all, " * 40)
+                    damage(path)
+                    for args, service in ((("recognize", self.sample), self.service.address), (("history",), None),
+                                          (("pending",), None), (("resend",), self.service.address)):
+                        done = home.run(*args, service=service)
+                        if done.returncode != 0:
+                            self.assertTrue(done.stderr.strip(), f"{args} failed without a word")
+                    if parts != store:
+                        listed = [i for _, i in home.found()]
+                        self.assertEqual([i for i in found_ids if i not in listed], [], "searches lost")
 
 
 if __name__ == "__main__":

@@ -60,14 +60,13 @@ def connect(port):
     return s
 
 
-def recognise(port, body=UPLOAD, timeout=10):
-    """One normal recognition; answers (status, seconds)."""
+def ask(port, request, timeout):
+    """Sends one request and reads the answer to its end; answers (status, seconds)."""
     began = time.monotonic()
     try:
         s = connect(port)
         s.settimeout(timeout)
-        s.sendall(f"POST {TARGET} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nContent-Length: {len(body)}\r\n"
-                  "Accept-Encoding: identity\r\nConnection: close\r\n\r\n".encode() + body)
+        s.sendall(request)
         answer = b""
         while True:
             chunk = s.recv(65536)
@@ -77,31 +76,21 @@ def recognise(port, body=UPLOAD, timeout=10):
         s.close()
         status = int(answer[9:12]) if len(answer) >= 12 else 0
     except OSError as error:
-        print(f"  recognition failed: {error!r}", flush=True)
+        print(f"  request failed: {error!r}", flush=True)
         status = 0
     return status, time.monotonic() - began
+
+
+def recognise(port, body=UPLOAD, timeout=10):
+    """One normal recognition; answers (status, seconds)."""
+    return ask(port, f"POST {TARGET} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nContent-Length: {len(body)}\r\n"
+               "Accept-Encoding: identity\r\nConnection: close\r\n\r\n".encode() + body, timeout)
 
 
 def get_page(port, timeout=10):
     """One normal getPage; answers (status, seconds)."""
-    began = time.monotonic()
-    try:
-        s = connect(port)
-        s.settimeout(timeout)
-        s.sendall(f"GET /v2/?method=getPage&page=home HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
-                  "Connection: close\r\n\r\n".encode())
-        answer = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                break
-            answer += chunk
-        s.close()
-        status = int(answer[9:12]) if len(answer) >= 12 else 0
-    except OSError as error:
-        print(f"  page failed: {error!r}", flush=True)
-        status = 0
-    return status, time.monotonic() - began
+    return ask(port, f"GET /v2/?method=getPage&page=home HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+               "Connection: close\r\n\r\n".encode(), timeout)
 
 
 def whole_frames(size):

@@ -66,6 +66,7 @@ private:
     Data body_;
     std::shared_ptr<Timer> timeout_;
     double lastActivity_ = 0;
+    double began_ = 0;
     bool running_ = false;
     bool bodyFailed_ = false;
     bool decoding_ = false; // libcurl inflates what the answer's coding names

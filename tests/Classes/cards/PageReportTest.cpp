@@ -1,5 +1,6 @@
 #include "Classes/cards/VQFPageReport.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tools/service/VarnelloService.h"
@@ -61,4 +62,17 @@ TEST_F(PageReportTest, TemplatesUnknownPagesAndFailuresGiveTheirExitCodes) {
     VQFPageReport::Options refused{"home", {}, true};
     refused.apiBaseURL = "http://127.0.0.1:1/v2/";
     EXPECT_EQ(report(refused).code, VQFPageReport::Failed);
+}
+
+TEST_F(PageReportTest, ADamagedCachedTemplateIsInstalledAgain) {
+    ASSERT_EQ(report({"home", {}, false}).code, VQFPageReport::Success);
+    auto request = VQUPageManager::sharedPageManager()->pageRequestFromPageMapWithPageName("home", {});
+    ASSERT_TRUE(request);
+    for (const std::string damage : {std::string(), std::string("<page><card"), std::string(3, '\0')}) {
+        ASSERT_TRUE(platform::FileManager::writeAtomically(request->templatePath, platform::Data(damage.begin(), damage.end())));
+        ReportOutcome shown = report({"home", {}, false});
+        EXPECT_EQ(shown.code, VQFPageReport::Success) << shown.err;
+        EXPECT_NE(shown.out.find("1. text_card (1) name \"welcome\""), std::string::npos) << shown.out;
+        EXPECT_EQ(report({"home", {}, false}).code, VQFPageReport::Success) << "and stays mended";
+    }
 }

@@ -1,3 +1,4 @@
+#include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/migration/PRVModelMigration1.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
@@ -176,4 +177,21 @@ TEST_F(OldDataMigrationTest, TheCleanUpKeepsAsideWhatItDidNotConvert) {
     migrate();
     EXPECT_EQ(olddata::storedSearches().size(), 3u);
     EXPECT_TRUE(fs::exists(library() / "model.before-migration" / "3" / "blobs" / strayBlob.filename()));
+}
+
+TEST_F(OldDataMigrationTest, ASearchStoredWhileAFreshInstallationMigratesStays) {
+    // The first search of a fresh installation lands while the migration runs (held at its
+    // clean-up): nothing old was converted, so its stores stay.
+    PRVModelMigration1::setStepFactoryForTesting("PRVModelMigration1_Cleanup", [] {
+        auto cleanup = std::make_shared<PRVModelMigration1_Cleanup>();
+        auto search = olddata::search(platform::FileLocations::libraryDirectory(), 600000000, "sid-live", "t1");
+        EXPECT_TRUE(VQDSearchHistoryRecords::addSearchQuery(*search));
+        return cleanup;
+    });
+    migrate();
+    PRVModelMigration1::resetForTesting();
+    EXPECT_TRUE(defaults().boolForKey(PRVModelMigration1::kRanKey));
+    auto searches = olddata::storedSearches();
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches.begin()->second.searchID, "sid-live");
 }

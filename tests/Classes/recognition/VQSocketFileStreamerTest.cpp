@@ -188,21 +188,24 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     EXPECT_EQ(delegate_->active, 0);
 }
 
-// A server that takes each connection and drops it: tried again, and reported as a loss.
+// A server that takes the connection and drops it, then is gone: the recording is sent again,
+// and the failure reported is the lost connection, not the later attempts that cannot connect.
 TEST_F(VQSocketFileStreamerTest, ALostConnectionSendsTheRecordingAgainAndIsReportedAsLost) {
-    testsupport::ClosingServer closing;
-    auto streamer = makeStreamer(closing.url("/"));
+    auto closing = std::make_unique<testsupport::ClosingServer>();
+    auto streamer = makeStreamer(closing->url("/"));
     streamer->setRetryDuration(1.0);
     streamer->start();
     streamer->close();
     for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
         ASSERT_TRUE(env_.runUntil([&] { return delegate_->errors.size() == attempt; })) << attempt;
+        closing.reset();
         env_.advance(0.5);
     }
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
-    EXPECT_GT(streamer->attemptCount(), 1);
+    EXPECT_EQ(streamer->attemptCount(), 3);
+    EXPECT_EQ(std::count(delegate_->events.begin(), delegate_->events.end(), "failOnPort"), 2) << "the other port is tried";
     ASSERT_TRUE(streamer->error());
-    EXPECT_NE(streamer->error()->description.find("lost"), std::string::npos) << streamer->error()->description;
+    EXPECT_EQ(streamer->error()->description, "The connection to the server was lost");
 }
 
 TEST_F(VQSocketFileStreamerTest, CancelReportsNothingMore) {

@@ -323,20 +323,27 @@ TEST(URLErrorTest, CurlResultsMapToThePlatformCodes) {
         EXPECT_EQ(URLError::codeForCurl(c.curl, c.os), c.code) << c.curl;
 }
 
+// The whole load also has a time limit of its own, when it is the shorter one.
 TEST_F(URLConnectionTest, TimeOutFollowsTheClockAndCountsFromLastProgress) {
     server.hold("/slow");
     server.respond("/slow", 200, "late");
-    Recorder r;
-    URLRequest request(server.url("/slow"));
-    request.setTimeoutInterval(30);
-    auto connection = URLConnection::start(request, r.handlers());
-    ASSERT_TRUE(server.waitForRequests(1, "/slow"));
-    env.advance(29);
-    EXPECT_TRUE(r.events.empty());
-    env.advance(1);
-    // Moving the clock runs what falls due and what that posts: the failure has been told.
-    ASSERT_TRUE(r.ended);
-    EXPECT_EQ(r.error->code, URLError::TimedOut);
+    for (double wholeLoad : {URLRequest::kDefaultMaximumDuration, 10.0}) {
+        SCOPED_TRACE(wholeLoad);
+        const double expected = std::min(30.0, wholeLoad);
+        Recorder r;
+        URLRequest request(server.url("/slow"));
+        request.setTimeoutInterval(30);
+        request.setMaximumDuration(wholeLoad);
+        const std::size_t before = server.requestCount("/slow");
+        auto connection = URLConnection::start(request, r.handlers());
+        ASSERT_TRUE(server.waitForRequests(before + 1, "/slow"));
+        env.advance(expected - 1);
+        EXPECT_TRUE(r.events.empty());
+        env.advance(1);
+        // Moving the clock runs what falls due and what that posts: the failure has been told.
+        ASSERT_TRUE(r.ended);
+        EXPECT_EQ(r.error->code, URLError::TimedOut);
+    }
     server.release();
 }
 
