@@ -91,10 +91,9 @@ void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::str
         snapshot.parameters = params_;
     }
     const void* sender = this;
-    center->logStore()->performCoreDataOperation(
-        [snapshot = std::move(snapshot), sender](platform::ManagedObjectContext& context) {
-            storeSnapshot(context, snapshot, sender);
-        });
+    center->logStore()->performEventInsertion([snapshot = std::move(snapshot), sender](platform::ManagedObjectContext& context) {
+        storeSnapshot(context, snapshot, sender);
+    });
 }
 
 void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const std::optional<std::vector<std::string>>& keys) {
