@@ -18,8 +18,8 @@
 #include <yajl/yajl_gen.h>
 
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,13 +27,13 @@ namespace analyticslogbench {
 
 constexpr int kEvents = 10000;
 constexpr int kBatch = 1000;
-const char* const kKeys[] = {"pageName", "uiElement", "impression", "itemIDType", "itemID", "cardName",
-                             "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard",
-                             "destination", "adID", "adPosition", "layout_id", "extraParams"};
+const char* const kKeys[] = {"pageName",     "uiElement",  "impression", "itemIDType",     "itemID",         "cardName",
+                             "campaignName", "campaignID", "useContext", "positionOnPage", "positionInCard", "destination",
+                             "adID",         "adPosition", "layout_id",  "extraParams"};
 
 void logOne(int i) {
-    LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", "track", std::to_string(i), "feedTrack", {}, {}, {},
-                                     i % 20, i % 5);
+    LOG_GAEvent_UiEvent::logPageName("home_page", "card", "display", "track", std::to_string(i), "feedTrack", {}, {}, {}, i % 20,
+                                     i % 5);
 }
 
 // A centre over a fresh store with one session whose token allows uploads.
@@ -101,8 +101,8 @@ void insertRawEvents(sqlite3* db, int count) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* event = nullptr;
     sqlite3_stmt* parameter = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO e (session, sid, name, grp, level, date, seq) VALUES (1, 0, ?, ?, ?, ?, ?)", -1,
-                       &event, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO e (session, sid, name, grp, level, date, seq) VALUES (1, 0, ?, ?, ?, ?, ?)", -1, &event,
+                       nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO p (event, k, v) VALUES (?, ?, ?)", -1, &parameter, nullptr);
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_text(event, 1, "uiEvent", -1, SQLITE_STATIC);
@@ -113,8 +113,22 @@ void insertRawEvents(sqlite3* db, int count) {
         sqlite3_step(event);
         sqlite3_reset(event);
         sqlite3_int64 row = sqlite3_last_insert_rowid(db);
-        const std::string values[] = {"home_page", "card", "display", "track", std::to_string(i), "feedTrack", "", "",
-                                      "", std::to_string(i % 20), std::to_string(i % 5), "", "", "", "", ""};
+        const std::string values[] = {"home_page",
+                                      "card",
+                                      "display",
+                                      "track",
+                                      std::to_string(i),
+                                      "feedTrack",
+                                      "",
+                                      "",
+                                      "",
+                                      std::to_string(i % 20),
+                                      std::to_string(i % 5),
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      ""};
         for (int k = 0; k < 16; ++k) {
             sqlite3_bind_int64(parameter, 1, row);
             sqlite3_bind_text(parameter, 2, kKeys[k], -1, SQLITE_STATIC);
@@ -187,7 +201,8 @@ void BM_RawUpload1000(benchmark::State& state) {
         yajl_gen_map_open(gen);
         auto key = [&](const char* k) { yajl_gen_string(gen, reinterpret_cast<const unsigned char*>(k), std::strlen(k)); };
         auto text = [&](const unsigned char* t) {
-            yajl_gen_string(gen, t ? t : reinterpret_cast<const unsigned char*>(""), t ? std::strlen(reinterpret_cast<const char*>(t)) : 0);
+            yajl_gen_string(gen, t ? t : reinterpret_cast<const unsigned char*>(""),
+                            t ? std::strlen(reinterpret_cast<const char*>(t)) : 0);
         };
         key("v");
         yajl_gen_integer(gen, 3);
