@@ -1,5 +1,18 @@
 #include "QuilloSDK/QuilloCommon.h"
 
+#include "QuilloCommandParser/QuilloDataCommandResult.h"
+#include "QuilloCommandParser/QuilloDataCommandResultArray.h"
+#include "QuilloCommandParser/QuilloDataQuilloServer.h"
+#include "VQQuillo/VQAuthenticationManager.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/UUID.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/Bundle.h"
+#include "platform/system/CellularCarrier.h"
+#include "platform/system/Device.h"
+#include "platform/system/Locale.h"
+#include "platform/system/TimeZone.h"
+
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/SharedInstance.h"
@@ -108,4 +121,148 @@ std::optional<std::filesystem::path> QuilloCommon::fileNameWithPath() const {
 std::optional<std::string> QuilloCommon::cachedLogs() const {
     std::lock_guard lock(mutex_);
     return cachedLogs_;
+}
+
+bool QuilloCommon::XMLResponse() const {
+    std::lock_guard lock(mutex_);
+    return XMLResponse_;
+}
+void QuilloCommon::setXMLResponse(bool value) {
+    std::lock_guard lock(mutex_);
+    XMLResponse_ = value;
+}
+std::optional<std::string> QuilloCommon::clientID() const {
+    std::lock_guard lock(mutex_);
+    return clientID_;
+}
+void QuilloCommon::setClientID(std::optional<std::string> value) {
+    std::lock_guard lock(mutex_);
+    clientID_ = std::move(value);
+}
+std::optional<std::string> QuilloCommon::clientKey() const {
+    std::lock_guard lock(mutex_);
+    return clientKey_;
+}
+void QuilloCommon::setClientKey(std::optional<std::string> value) {
+    std::lock_guard lock(mutex_);
+    clientKey_ = std::move(value);
+}
+std::optional<platform::Dictionary> QuilloCommon::conversationState() const {
+    std::lock_guard lock(mutex_);
+    return conversationState_;
+}
+void QuilloCommon::setConversationState(std::optional<platform::Dictionary> value) {
+    std::lock_guard lock(mutex_);
+    conversationState_ = std::move(value);
+}
+std::string QuilloCommon::wakeUpPattern() const {
+    std::lock_guard lock(mutex_);
+    return wakeUpPattern_;
+}
+void QuilloCommon::setWakeUpPattern(std::string value) {
+    std::lock_guard lock(mutex_);
+    wakeUpPattern_ = std::move(value);
+}
+
+void QuilloCommon::setDefaultRequestInfo(platform::Dictionary& requestInfo, const std::string& name,
+                                         const std::optional<platform::Value>& value) {
+    const auto it = requestInfo.find(name);
+    if ((it != requestInfo.end() && !it->second.isNull()) || !value) return;
+    requestInfo[name] = *value;
+}
+
+void QuilloCommon::setDefaultRequestInfoValues(platform::Dictionary& requestInfo, bool speech) {
+    const auto common = instance();
+    const auto text = [](const std::optional<std::string>& value) -> std::optional<platform::Value> {
+        if (!value) return std::nullopt;
+        return platform::Value(*value);
+    };
+    // Every value first, the user ID made here when there is none yet.
+    const auto timestamp = static_cast<std::int32_t>(static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970()));
+    const auto clientVersion =
+        platform::Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    const std::string user = userID();
+    const auto conversation = common->conversationState();
+    auto country = platform::CellularCarrier::isoCountryCode();
+    if (country)
+        std::transform(country->begin(), country->end(), country->begin(), [](unsigned char c) { return std::toupper(c); });
+
+    setDefaultRequestInfo(requestInfo, "TimeStamp", platform::Value(static_cast<long long>(timestamp)));
+    setDefaultRequestInfo(requestInfo, "ClientID", text(common->clientID()));
+    setDefaultRequestInfo(requestInfo, "ClientVersion", text(clientVersion));
+    setDefaultRequestInfo(requestInfo, "UserID", platform::Value(user));
+    setDefaultRequestInfo(requestInfo, "DeviceID", text(platform::Device::identifierForVendor()));
+    setDefaultRequestInfo(requestInfo, "UnitPreference",
+                          platform::Value(platform::Locale::current().usesMetricSystem() ? "METRIC" : "US"));
+    setDefaultRequestInfo(requestInfo, "TimeZone", platform::Value(platform::TimeZone::local().identifier()));
+    setDefaultRequestInfo(requestInfo, "ConversationState",
+                          conversation ? std::optional(platform::Value(*conversation)) : std::nullopt);
+    setDefaultRequestInfo(requestInfo, "Country", text(country));
+    if (speech) {
+        setDefaultRequestInfo(requestInfo, "PartialTranscriptsDesired", platform::Value(true));
+        setDefaultRequestInfo(requestInfo, "ObjectByteCountPrefix", platform::Value(true));
+    }
+    setDefaultRequestInfo(requestInfo, "SDK", platform::Value("iOS"));
+    setDefaultRequestInfo(requestInfo, "SDKVersion", platform::Value("1.2"));
+    setDefaultRequestInfo(requestInfo, "WakeUpPattern", platform::Value(common->wakeUpPattern()));
+}
+
+void QuilloCommon::updateConversationStateFromResponse(const QuilloDataQuilloServer& response) {
+    const auto& results = response.allResults();
+    if (!results || results->count() == 0) return;
+    const auto* element = std::get_if<std::shared_ptr<QuilloObject>>(&*results->array()->begin());
+    const auto result = element ? std::dynamic_pointer_cast<QuilloDataCommandResult>(*element) : nullptr;
+    if (!result || !result->conversationState() || !result->conversationState()->isDictionary()) return;
+    instance()->setConversationState(result->conversationState()->dictionary());
+}
+
+std::string QuilloCommon::userID() {
+    static std::mutex made;
+    std::lock_guard lock(made); // two first queries at once still make one ID
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (auto stored = defaults.stringForKey(kQuilloUserIDDefaultsKey); stored && !stored->empty()) return *stored;
+    const std::string fresh = VQAuthenticationManager::instance()->UUID();
+    defaults.setObject(platform::Value(fresh), kQuilloUserIDDefaultsKey);
+    return fresh;
+}
+
+std::string QuilloCommon::deviceName() {
+    std::string model = platform::Device::model();
+    std::erase_if(model, [](unsigned char c) { return std::isspace(c); });
+    const auto machine = platform::Device::machineIdentifier();
+    std::string suffix = "UNKNOWN";
+    if (machine && machine->size() >= 3) suffix = std::string(1, (*machine)[machine->size() - 3]) + "." + machine->back();
+    return model + "_" + suffix;
+}
+
+std::string QuilloCommon::userAgentForSearch() {
+    const auto version = platform::Bundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    const auto locale = platform::Locale::current();
+    return "AppNumber=72 AppVersion=" + version.value_or("") + " COUNTRY=" + locale.countryCode() +
+           " LANG=" + locale.languageCode() + " VUID=" + platform::Device::identifierForVendor().value_or("") +
+           " MFR=apple DEV=" + deviceName();
+}
+
+QuilloCommon::PreparedRequest QuilloCommon::prepareRequestInfo(const std::optional<platform::Dictionary>& hostRequestInfo,
+                                                               bool speech) {
+    PreparedRequest prepared;
+    prepared.requestInfo = hostRequestInfo.value_or(platform::Dictionary());
+    setDefaultRequestInfoValues(prepared.requestInfo, speech);
+    prepared.requestInfo["RequestID"] = platform::Value(VQAuthenticationManager::instance()->requestID());
+    if (auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(prepared.requestInfo)))
+        prepared.JSONData = *data;
+    static const std::pair<const char*, const char*> kLanguageHeaders[] = {
+        {"InputLanguageIETFTag", "Quillo-Input-Language-IETF-Tag"},
+        {"InputLanguageEnglishName", "Quillo-Input-Language-English-Name"},
+        {"InputLanguageNativeName", "Quillo-Input-Language-Native-Name"},
+    };
+    if (hostRequestInfo)
+        for (const auto& [key, header] : kLanguageHeaders)
+            if (auto it = hostRequestInfo->find(key); it != hostRequestInfo->end())
+                if (auto value = it->second.stringValue()) prepared.headers[header] = *value;
+    const platform::Value info(prepared.requestInfo);
+    prepared.userID = info["UserID"].stringValue().value_or("");
+    prepared.timestamp =
+        info["TimeStamp"].isString() ? info["TimeStamp"].string() : std::to_string(info["TimeStamp"].integerValue());
+    return prepared;
 }

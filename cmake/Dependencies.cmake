@@ -14,6 +14,8 @@ find_package(Eigen3 REQUIRED NO_MODULE)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 find_package(CLI11 QUIET)
+# Beast (header-only): the WebSocket client and server session of the wire core.
+find_package(Boost 1.74 REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex)

@@ -54,14 +54,25 @@ std::shared_ptr<PeravoQuery> PeravoQuery::initFromVQDQuery(VQDQuery& entry) {
     query->syncID_ = entry.syncID();
     query->when_ = entry.queryPerformedDate().value_or(platform::Date());
     VQDQueryBlob blob = entry.blobItem();
-    if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob)) {
+    const std::int32_t type = entry.queryTypeValue();
+    if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) {
+        // Still pending; without its recording (the blob, else the audio file of its moment) it
+        // cannot be sent again.
+        auto* data = std::get_if<platform::Data>(&blob);
+        if (data && !data->empty()) {
+            query->audioData_ = *data;
+        } else {
+            auto audio = query->readAudioData();
+            query->blobUnreadable_ = !audio || audio->empty();
+        }
+        query->numResults_ = -1;
+    } else if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob)) {
         query->setResults(*list);
         query->numResults_ = static_cast<std::int64_t>((*list)->count());
-    } else if (auto* data = std::get_if<platform::Data>(&blob)) {
-        query->audioData_ = *data;
-        query->numResults_ = -1;
     } else {
-        query->numResults_ = -1;
+        // A found search stays found when its result list cannot be read.
+        query->blobUnreadable_ = true;
+        query->numResults_ = 0;
     }
     query->location_ = {entry.queryLocationLatValue(), entry.queryLocationLongValue()};
     query->locationString_ = entry.queryLocationString();

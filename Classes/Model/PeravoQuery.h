@@ -80,6 +80,9 @@ public:
     const std::optional<std::string>& searchToken() const { return searchToken_; }
     void setSearchToken(std::optional<std::string> value) { searchToken_ = std::move(value); }
 
+    // Read from a history record whose blob (result list or recording) is missing or damaged.
+    bool isBlobUnreadable() const { return blobUnreadable_; }
+
     std::string description() const;
 
     std::string className() const override { return "PeravoQuery"; }
@@ -102,4 +105,5 @@ private:
     std::pair<double, double> location_{0, 0};
     std::optional<std::string> cloudUID_;
     std::optional<std::string> searchToken_;
+    bool blobUnreadable_ = false;
 };

@@ -65,19 +65,23 @@ platform::Result<std::string> VQDSearchHistoryRecords::addSearchQuery(PeravoQuer
     } else if (entry->queryTypeValue() == VQDQueryTypeUnknown) {
         entry->setQueryType(VQDQueryTypeOMR);
     }
-    if (auto saved = moc.save(); !saved) return saved.error();
-
+    // The blob is on disk before the record that names it: a crash in between leaves at most a
+    // blob no record names, never a record whose blob is missing.
     platform::Status blob = platform::Status::success();
     if (pending) {
         if (auto audio = query.readAudioData()) blob = entry->setBlobItem(*audio, false);
     } else if (auto results = query.readResults()) {
         blob = entry->setBlobItem(std::static_pointer_cast<platform::Archivable>(results), false);
     }
-    const std::string syncID = entry->syncID().value_or("");
     if (!blob) {
         moc.deleteObject(entry);
-        (void)moc.save();
         return blob.error();
+    }
+    const std::string syncID = entry->syncID().value_or("");
+    if (auto saved = moc.save(); !saved) {
+        (void)entry->setBlobItem(std::monostate{}, false);
+        moc.deleteObject(entry);
+        return saved.error();
     }
     query.setSyncID(syncID);
     return syncID;

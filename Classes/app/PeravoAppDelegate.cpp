@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQUPageManager.h"
 
+#include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/app/IntroMigrationScreen.h"
@@ -13,6 +14,8 @@
 #include "Classes/app/VQDAnalyticsHookup.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUNavigationTabBarHookup.h"
+#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -27,9 +30,11 @@
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
@@ -40,6 +45,12 @@
 namespace {
 
 platform::UserDefaults& appDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+// Blob and audio files a process did not live to finish writing: no record names them.
+void sweepUnfinishedStoreWrites() {
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(VQDFormat3Model::standardBaseURL() / "blobs");
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(PeravoQuery::queryAudioDirectory());
+}
 
 } // namespace
 
@@ -86,13 +97,21 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                  return self && self->applicationState_ == platform::ApplicationState::Background;
              });
          }},
-        {S::HomePage, [this] { buildRootControllers(); }},
+        {S::CardPages, [] { VQUCardPageHookup::install(); }},
+        {S::HomePage,
+         [this] {
+             buildRootControllers();
+             VQUNavigationTabBarHookup::install();
+         }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
     steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
-    steps.push_back({S::StoreFormat, [] { VQDFormat3Model::ensureModel3Exists(); }});
+    steps.push_back({S::StoreFormat, [] {
+                         VQDFormat3Model::ensureModel3Exists();
+                         sweepUnfinishedStoreWrites();
+                     }});
     steps.push_back({S::AudioSession, [this] {
                          setUpAudio();
                          VQDPlayerCoordinatorHookup::install();
@@ -145,11 +164,13 @@ void PeravoAppDelegate::makeWindow() {
     window_->makeKeyAndVisible();
 }
 
-// The root navigation controller over a plain first screen until the home page exists, inside
-// the global task controller, which the UI assistant holds, inside the app-wide window controller
-// that holds alerts and overlays above both.
+// The root navigation controller over the page map's home page (a plain screen when the map has
+// none), inside the global task controller, which the UI assistant holds, inside the app-wide
+// window controller that holds alerts and overlays above both.
 void PeravoAppDelegate::buildRootControllers() {
-    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    auto home = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("home", {});
+    auto navigation =
+        PeravoNavigationController::initWithRootViewController(home ? home : std::make_shared<platform::ViewController>());
     VQUIAppearanceFactory::applyStyleToNavigationBarDefaultDark(*navigation->navigationBar());
     VQSession::sharedInstance()->vqController()->setNavigationController(navigation);
     auto globalTasks = VQUGlobalTaskViewController::initWithLocalRootViewController(navigation);
@@ -229,7 +250,9 @@ void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
     VQDAnalyticsHookup::willEnterForeground();
     bool timedOut = sessionTimedOut(platform::Clock::current()->now());
     backgroundSince_.reset();
-    if (timedOut) platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
+    if (!timedOut) return;
+    VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::home);
+    platform::NotificationCenter::defaultCenter().post(kAppSessionTimedOutNotification);
 }
 
 bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {

@@ -20,6 +20,7 @@ std::string_view launchStepName(PeravoLaunchStep step) {
     case PeravoLaunchStep::PurgePageMap: return "purge page map";
     case PeravoLaunchStep::RestoreLocation: return "restore location";
     case PeravoLaunchStep::LoggerSession: return "logger session";
+    case PeravoLaunchStep::CardPages: return "card pages";
     case PeravoLaunchStep::HomePage: return "home page";
     case PeravoLaunchStep::MigrationScreen: return "migration screen";
     case PeravoLaunchStep::SubscribeNotifications: return "subscribe notifications";

@@ -23,7 +23,8 @@ enum class PeravoLaunchStep {
     PurgePageMap,
     RestoreLocation,
     LoggerSession,
-    HomePage, // the home page in the global-task and window controllers
+    CardPages, // page builders and card kinds, before the home page
+    HomePage,  // the home page in the global-task and window controllers
     MigrationScreen,
     SubscribeNotifications, // memory, settings and external links
     ServerClient,           // API and image retries, start the network

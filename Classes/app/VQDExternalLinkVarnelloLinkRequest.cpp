@@ -3,6 +3,7 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
 #include <array>
@@ -42,6 +43,7 @@ void VQDExternalLinkVarnelloLinkRequest::doRequest() {
         if (auto opened = route(*this)) return finish(*opened);
     // The home page is the root of the navigation: going home is a new search.
     if (name == "home_page" || name.empty()) {
+        VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::home);
         VQSession::sharedInstance()->vqController()->doNewSearchAction();
         std::string opened = "opened the home page";
         if (url() && url()->parameter("autolisten") == "1") {

@@ -2,6 +2,7 @@
 
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoPreferredLanguages.h"
+#include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "platform/foundation/Error.h"
@@ -16,6 +17,16 @@ platform::Status VQHeadlessApplication::launch() {
     if (!host_->launch()) return platform::Error("VarnelloErrorDomain", 1, "the application refused to launch");
     platform::ApplicationHost::runPendingMainLoopWork();
     return platform::Status::success();
+}
+
+bool VQHeadlessApplication::waitForDataMigration(const std::function<bool(const std::function<bool()>&, double)>& wait,
+                                                 double timeoutSeconds) {
+    auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
+    const auto over = [&] {
+        const auto state = engine->migrationState();
+        return state != PRVModelMigrationEngine::Migrating && state != PRVModelMigrationEngine::CleaningUp;
+    };
+    return over() || wait(over, timeoutSeconds);
 }
 
 void VQHeadlessApplication::terminate() {

@@ -15,6 +15,7 @@
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -52,9 +53,12 @@ const char* outcomeName(Outcome outcome) {
 
 platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioManager& manager) {
     auto io = manager.audioIO();
-    // The file is heard as a microphone would hear it: in real time, so the search ends at the
-    // file's end or at the maximum search length, whichever comes first.
-    if (!options.listen) return io->setInputFile(options.file, platform::AudioCaptureUnit::Pacing::RealTime);
+    // A file is all there: it goes as fast as the upload takes it, unless asked to be heard as a
+    // microphone would hear it. Either way the search ends at the file's end or at the maximum
+    // search length of audio, whichever comes first.
+    if (!options.listen)
+        return io->setInputFile(options.file, options.realtime ? platform::AudioCaptureUnit::Pacing::RealTime
+                                                               : platform::AudioCaptureUnit::Pacing::AsFastAsPossible);
     const bool system = options.inputDevice.empty() || options.inputDevice == "default";
     auto unit = platform::AudioCaptureUnit::fromDevice(system ? std::nullopt : std::optional<std::string>(options.inputDevice));
     if (!unit) return unit.error();
@@ -138,7 +142,10 @@ void VQRecognizeCommand::printOutcome(const VQRecognitionRun& run, bool json, VQ
     case Outcome::Message: break;
     case Outcome::Failed:
         io.err << "varnello: the search failed: " << run.failureReason() << '\n';
-        if (run.pendingQuery()) io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
+        if (run.pendingQuery())
+            io.err << "varnello: the search is kept as pending (varnello resend sends it again)\n";
+        else if (!run.historyStored())
+            io.err << "varnello: the recording could not be kept (is the disk full?): the search is lost\n";
         break;
     case Outcome::Running: io.err << "varnello: the search did not finish in time\n"; break;
     }
@@ -150,6 +157,10 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
         return Failure;
     }
+    if (!application.waitForDataMigration(io.wait, kMaximumWait)) {
+        io.err << "varnello: the data migration did not finish\n";
+        return Failure;
+    }
     auto manager = VQSession::sharedInstance()->audioManager();
     if (auto input = useInput(options, *manager); !input) {
         io.err << "varnello: " << (options.listen ? std::string("no sound device") : options.file.string()) << ": "
@@ -158,41 +169,46 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     }
 
     auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
+    // The settled outcome ends the wait at once rather than at the waiter's next look.
+    run->setSettledHandler([] { platform::RunLoop::main().stop(); });
     run->start();
     // On a terminal a second, plain PCM recording measures the level shown with the progress.
     std::shared_ptr<VQDAudioLevelMeter> meter;
-    // Only while capture runs: a file unit that has ended would start again from its beginning.
-    if (io.terminal && manager->isRecording()) {
+    // Only for input paced in real time, and while capture runs: a file unit that has ended
+    // would start again from its beginning, into the search as well.
+    if (io.terminal && (options.listen || options.realtime) && manager->isRecording()) {
         meter = std::make_shared<VQDAudioLevelMeter>();
         manager->startSyncRecordingToAudioDestination(meter, VQDAudioEncoderOptions{.codecName = "wav", .sampleRate = 8000});
     }
     auto stopMeter = [&] {
         if (meter) manager->cancelRecordingToAudioDestination(std::exchange(meter, nullptr), nullptr);
     };
-    // Progress, and the end of the file: recording stops there rather than at the maximum length.
-    auto ticker = platform::RunLoop::main().schedule(
-        0.2,
-        [&, weakRun = std::weak_ptr(run)] {
-            auto current = weakRun.lock();
-            if (!current || current->isDone()) return;
-            auto transaction = current->transaction();
-            if (!options.listen && transaction->isRecording() && !manager->audioIO()->isCapturing()) current->stopRecording();
-            if (!transaction->isRecording()) stopMeter();
-            if (io.terminal && transaction->streamer()) {
+    // Progress on a terminal only: the recording's end is reported by the capture unit.
+    std::shared_ptr<platform::Timer> ticker;
+    if (io.terminal)
+        ticker = platform::RunLoop::main().schedule(
+            0.2,
+            [&, weakRun = std::weak_ptr(run)] {
+                auto current = weakRun.lock();
+                if (!current || current->isDone()) return;
+                auto transaction = current->transaction();
+                if (!transaction->isRecording()) stopMeter();
+                if (!transaction->streamer()) return;
                 char line[128];
                 const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
-                if (meter)
+                if (const auto left = transaction->streamer()->retrySecondsLeft())
+                    std::snprintf(line, sizeof line, "\rserver unreachable, retrying (%.0f s left)\033[K", std::ceil(*left));
+                else if (meter)
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
                                   meter->takePeakDecibels());
                 else
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, %s\033[K", sent,
                                   current->handler() ? "answer received" : "waiting for the answer");
                 io.err << line << std::flush;
-            }
-        },
-        0.2);
+            },
+            0.2);
     io.wait([&] { return run->isDone(); }, kMaximumWait);
-    ticker->cancel();
+    if (ticker) ticker->cancel();
     stopMeter();
     if (io.terminal) io.err << "\r\033[K" << std::flush;
     if (!run->isDone()) run->cancel();

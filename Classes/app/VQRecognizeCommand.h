@@ -9,7 +9,8 @@
 class VQRecognitionRun;
 
 // `varnello recognize FILE`: launches the application, has the audio manager record the file
-// (or the sound device) into a recognition against the search host, shows progress on a
+// (as fast as the upload takes it, or in real time) or the sound device into a recognition
+// against the search host, shows progress on a
 // terminal, and prints the found tracks. Exit codes: 0 found, 1 no result (or a message in its
 // place), 2 failure (the search is kept as pending when audio was recorded).
 class VQRecognizeCommand {
@@ -19,6 +20,8 @@ public:
     struct Options {
         std::filesystem::path file;
         bool listen = false;     // the sound device instead of a file
+        // The file paced as a microphone would hear it, rather than read as fast as it uploads.
+        bool realtime = false;
         std::string inputDevice; // empty or "default": the system's
         bool json = false;
         // A search without a match is kept with its audio as "Unmatched Search", to be sent again.

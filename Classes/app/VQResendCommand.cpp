@@ -7,11 +7,16 @@
 #include "Classes/app/VQSearchListing.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQRecognitionRun.h"
+#include "platform/foundation/RunLoop.h"
 
 int VQResendCommand::run(VQCommandIO& io) {
     VQHeadlessApplication application;
     if (auto launched = application.launch(); !launched) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return 2;
+    }
+    if (!application.waitForDataMigration(io.wait, kMaximumWaitPerSearch)) {
+        io.err << "varnello: the data migration did not finish\n";
         return 2;
     }
     auto pending = VQDSearchHistoryRecords::pendingQueries();
@@ -23,7 +28,14 @@ int VQResendCommand::run(VQCommandIO& io) {
     bool allAnswered = true;
     for (const auto& query : *pending) {
         VQSearchListing::print({query}, io.err);
+        if (query->isBlobUnreadable()) {
+            io.err << "varnello: its recording cannot be read, so it cannot be sent (varnello pending --drop "
+                   << query->syncID().value_or("ID") << " removes it)\n";
+            allAnswered = false;
+            continue;
+        }
         auto run = VQRecognitionRun::resend(query, VQServerHosts::searchHost());
+        run->setSettledHandler([] { platform::RunLoop::main().stop(); });
         run->start();
         if (!io.wait([&] { return run->isDone(); }, kMaximumWaitPerSearch)) run->cancel();
         VQRecognizeCommand::printOutcome(*run, false, io);

@@ -24,10 +24,14 @@ void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& que
         out << utcText(query->when()) << "  " << (pending ? "pending" : "found  ") << "  ";
         if (pending) {
             out << query->pendingSearchTypeName();
+            if (query->isBlobUnreadable()) out << " (recording unreadable)";
+        } else if (query->isBlobUnreadable()) {
+            out << "(result unreadable)";
         } else {
             const auto& top = query->topResults();
             for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << (*top)[i];
         }
+        if (query->syncID()) out << "  [" << *query->syncID() << ']';
         out << '\n';
     }
 }

@@ -3,6 +3,7 @@
 #include "Classes/cards/VQFAlbumCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/cards/VQFListCardContentDataSource.h"
 
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@ std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& mak
     // The kinds built here; card kinds built elsewhere install theirs.
     static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
         {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
+        {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
     };
     return table;
 }
@@ -33,4 +35,10 @@ std::optional<VQFCardContentDataSourceClass> VQFCardContentDataSourceRegistry::c
     auto it = makers().find(*name);
     if (it != makers().end()) return VQFCardContentDataSourceClass{*name, it->second};
     return VQFCardContentDataSourceClass{*name, [] { return std::make_shared<VQFCardContentDataSource>(); }};
+}
+
+std::shared_ptr<VQFCardContentDataSource> VQFCardContentDataSourceRegistry::makeWithClassName(const std::string& className) {
+    std::lock_guard lock(registryMutex());
+    auto it = makers().find(className);
+    return it == makers().end() ? nullptr : it->second();
 }

@@ -24,4 +24,6 @@ public:
     static void registerClass(const std::string& className, Maker maker);
     // None for 0 and for any number outside the card type table.
     static std::optional<VQFCardContentDataSourceClass> classWithCardType(VQFCardType type);
+    // A new content of the installed class; none when no card kind installed it.
+    static std::shared_ptr<VQFCardContentDataSource> makeWithClassName(const std::string& className);
 };

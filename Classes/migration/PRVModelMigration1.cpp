@@ -1,5 +1,6 @@
 #include "Classes/migration/PRVModelMigration1.h"
 
+#include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -85,10 +86,26 @@ void PRVModelMigration1::resetForTesting() {
     overrides().clear();
 }
 
-bool PRVModelMigration1::migrationWillRun() const { return !migrationDefaults().boolForKey(kRanKey); }
+bool PRVModelMigration1::currentFormatDataExists() {
+    const fs::path model3 = VQDFormat3Model::standardBaseURL();
+    for (const char* store : {"SearchHistoryModel", "BookModel"})
+        for (const char* suffix : {".SQLStore", ".SQLStore-wal"})
+            if (platform::FileManager::fileExists(model3 / (std::string(store) + suffix))) return true;
+    return false;
+}
+
+// The key alone is no proof: lost or damaged preferences read as "never ran", while the stores
+// on disk say otherwise, and converting then would replace them.
+bool PRVModelMigration1::migrationWillRun() const {
+    return !migrationDefaults().boolForKey(kRanKey) && !currentFormatDataExists();
+}
 
 void PRVModelMigration1::setUp() {
-    if (migrationDefaults().boolForKey(kRanKey)) {
+    if (!migrationWillRun()) {
+        if (!migrationDefaults().boolForKey(kRanKey)) {
+            migrationDefaults().setBool(true, kRanKey);
+            (void)migrationDefaults().synchronize();
+        }
         if (delegate_) delegate_->modelMigrationDidSetUp(*this, false);
         return;
     }

@@ -26,7 +26,10 @@ public:
     PRVModelMigration1() = default;
     ~PRVModelMigration1() override;
 
+    // Runs only when neither the preferences nor the stores on disk show a finished run.
     bool migrationWillRun() const;
+    // A store of the current format (the search history or the bookmarks) is on disk.
+    static bool currentFormatDataExists();
     void setUp();
     unsigned long countOfSteps() const { return steps_.empty() ? 0 : steps_.size() - 1; }
     void performNextStep();

@@ -172,7 +172,14 @@ void PRVModelMigration1_Cleanup::performStep() {
                                  "deletedBookmarkItems.data", "searches-preCloud", "oldSearches-preCloud", "bookmarks-preCloud"})
             moveItem(lib / name, f.model2Folder / name);
         moveItem(f.migration3Folder / "model", f.model3Folder);
-        (void)platform::FileManager::removeItem(lib / "model");
+        // Whatever already stood at the model's place was not converted here: it is kept aside,
+        // never deleted.
+        if (platform::FileManager::fileExists(lib / "model")) {
+            fs::path aside = lib / "model.before-migration";
+            for (int n = 2; platform::FileManager::fileExists(aside); ++n)
+                aside = lib / ("model.before-migration-" + std::to_string(n));
+            moveItem(lib / "model", aside);
+        }
         moveItem(f.modelFolder, lib / "model");
         (void)platform::FileManager::removeItem(f.migrationFolder);
         stepsDefaults().setBool(true, PRVModelMigration1::kRanKey);

@@ -27,6 +27,21 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 
 VQDDataElement::VQDDataElement() = default;
 
+VQDDataElement::~VQDDataElement() {
+    if (!innerElements_ || innerElements_->empty()) return;
+    // A child this list alone owns gives its own children to the pending list before it goes, so
+    // each element is freed with no children left; one held elsewhere keeps its subtree.
+    Elements pending = std::move(*innerElements_);
+    while (!pending.empty()) {
+        std::shared_ptr<VQDDataElement> child = std::move(pending.back());
+        pending.pop_back();
+        if (child && child.use_count() == 1 && child->innerElements_) {
+            for (auto& grandchild : *child->innerElements_) pending.push_back(std::move(grandchild));
+            child->innerElements_->clear();
+        }
+    }
+}
+
 std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string name,
                                                                     std::optional<platform::Dictionary> attributes,
                                                                     std::optional<std::string> body,

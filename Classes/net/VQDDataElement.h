@@ -40,7 +40,8 @@ public:
     // Every field absent, the child list included. Defined out of line: a parse makes tens of
     // thousands, and an inline default would have each zeroed before it is constructed.
     VQDDataElement();
-    ~VQDDataElement() override = default;
+    // Frees the elements below without recursion, however deep the tree.
+    ~VQDDataElement() override;
     VQDDataElement(const VQDDataElement&) = delete;
     VQDDataElement& operator=(const VQDDataElement&) = delete;
 

@@ -134,6 +134,7 @@ struct VQDXMLDocumentParserPX::Callbacks {
     static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
                              const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
         VQDXMLDocumentParserPX& parser = self(context);
+        if (parser.elementStack_.size() >= MaxDepth) return parser.failTooDeep();
         std::string name = qualifiedName(localName, prefix);
         if (namespaceCount == 0 && attributeCount == 0) return parser.startElement(std::move(name), nullptr, 0);
         std::byte* room = parser.roomForAttributes(packedSize(namespaceCount, namespaces, attributeCount, attributes));
@@ -460,6 +461,15 @@ void VQDXMLDocumentParserPX::addPiece(std::string_view piece) {
         return;
     }
     if (auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece)) elementStack_.back().element->appendToBody(*trimmed);
+}
+
+void VQDXMLDocumentParserPX::failTooDeep() {
+    const long line = xmlSAX2GetLineNumber(parser_);
+    const std::string message = "elements nest deeper than " + std::to_string(MaxDepth) + " levels";
+    fail(platform::Error(ErrorDomain, platform::XMLParser::TooDeepError, "line " + std::to_string(line) + ": " + message,
+                         {{"NSXMLParserErrorLineNumber", line}, {"NSXMLParserErrorMessage", message}}));
+    aborted_ = true; // nothing more goes in
+    xmlStopParser(parser_);
 }
 
 void VQDXMLDocumentParserPX::fail(platform::Error error) {

@@ -5,6 +5,7 @@
 #include "Classes/net/VQDXMLDocumentParserPXDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/XMLParser.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct _xmlParserCtxt;
 // trimmed on its own and the pieces are joined, so "a<!--c-->b" gives "ab" and the spaces next
 // to "&amp;" are lost. Text that libxml2 merely delivers in several calls (buffer sizes, line
 // ends, chunk boundaries) is one piece, so the result does not depend on how the input arrives.
+//
+// Elements nested deeper than MaxDepth fail the parse: every reader of a tree walks it, and no
+// answer a server sends needs more.
 class VQDXMLDocumentParserPX : public std::enable_shared_from_this<VQDXMLDocumentParserPX> {
 public:
     // Each call gives the next bytes of the input; an empty result marks its end.
@@ -59,6 +63,8 @@ public:
 
     // Input is handed to libxml2 in pieces of this size.
     static constexpr std::size_t ChunkSize = 64 * 1024;
+    // Levels of elements, the root's included: libxml2's own limit for documents it reads whole.
+    static constexpr std::size_t MaxDepth = platform::XMLParser::MaxDepth;
 
 private:
     struct Callbacks;
@@ -80,6 +86,7 @@ private:
     void addPiece(std::string_view piece);
     bool isReference(const unsigned char* text) const;
     void fail(platform::Error error);
+    void failTooDeep();
 
     std::optional<platform::Data> xml_;
     InputStream xmlStream_;

@@ -23,10 +23,14 @@ VQAudioSearchTransaction::~VQAudioSearchTransaction() {
     if (streamer_) streamer_->cancel();
 }
 
-std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
-    // A host that names its own port (a local service) keeps it.
+std::string VQAudioSearchTransaction::searchHostURLString(const std::string& searchHost) {
+    // A host that names its own port (a local service) keeps it, in the clear.
     const bool hasPort = searchHost.find(':') != std::string::npos;
-    return "http://" + searchHost + (hasPort ? "" : ":443") + kSearchPathAndQuery;
+    return (hasPort ? "http://" : "https://") + searchHost;
+}
+
+std::string VQAudioSearchTransaction::searchURLString(const std::string& searchHost) {
+    return searchHostURLString(searchHost) + kSearchPathAndQuery;
 }
 
 std::string VQAudioSearchTransaction::liveQueryString(unsigned sampleRate, double prebufferDuration,
@@ -59,7 +63,11 @@ void VQAudioSearchTransaction::startStreamingWithAudioManager(std::shared_ptr<VQ
     recording_ = true;
     // The streamer keeps what arrives before its first attempt, so recording may start first:
     // the URL names the length of the buffered audio that leads the recording.
-    prebufferDuration_ = manager_->startSyncRecordingToAudioDestination(streamer_, options, allowPrebuffer);
+    // The maximum length counts audio, not wall time: a file may be read faster than real time.
+    prebufferDuration_ = manager_->startSyncRecordingToAudioDestination(streamer_, options, allowPrebuffer, maximumSearchLength_,
+                                                                        [weak = weak_from_this()] {
+                                                                            if (auto self = weak.lock()) self->stopRecording();
+                                                                        });
     urlStr_ += liveQueryString(options.sampleRate, prebufferDuration_, networkString);
     streamer_->start();
     maximumLengthTimer_ = platform::RunLoop::main().schedule(maximumSearchLength_, [weak = weak_from_this()] {
@@ -102,8 +110,13 @@ void VQAudioSearchTransaction::cancel() {
 }
 
 std::string VQAudioSearchTransaction::errorMessage() const {
-    if (streamer_ && streamer_->error()) return streamer_->error()->localizedDescription();
-    return {};
+    if (!streamer_ || !streamer_->error()) return {};
+    const platform::Error& error = *streamer_->error();
+    // The connection's own words say which check failed (a certificate for another host, say).
+    auto detail = error.userInfo.find("detail");
+    if (detail != error.userInfo.end() && detail->second.isString())
+        return error.localizedDescription() + " (" + detail->second.stringValue().value_or("") + ")";
+    return error.localizedDescription();
 }
 
 void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& streamer) {

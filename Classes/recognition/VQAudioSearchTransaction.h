@@ -26,8 +26,10 @@ public:
     VQAudioSearchTransaction() = default;
     ~VQAudioSearchTransaction() override;
 
-    // "http://<search host>:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7"; a
-    // host given as "host:port" keeps its port.
+    // "https://<search host>": the user's audio, device facts and location go to a named host
+    // over TLS only; a host given as "host:port" (a local service) is "http://host:port".
+    static std::string searchHostURLString(const std::string& searchHost);
+    // searchHostURLString plus "/v2/?method=search&type=identify&lang=all&recordsPerPage=7".
     static std::string searchURLString(const std::string& searchHost);
     // What a live search adds to its URL: "&rate=%f" (the sample rate), the network string
     // ("&network=cell", "&network=wifi" or nothing), then "&prebuffer=%f" only when some

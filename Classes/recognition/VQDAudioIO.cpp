@@ -31,6 +31,7 @@ void VQDAudioIO::setCaptureUnit(std::shared_ptr<platform::AudioCaptureUnit> unit
     {
         std::lock_guard lock(mutex_);
         old = std::exchange(captureUnit_, std::move(unit));
+        inputEnded_ = false;
     }
     if (old) {
         old->stop();
@@ -42,12 +43,31 @@ std::shared_ptr<platform::AudioCaptureUnit> VQDAudioIO::captureUnit() const {
     return captureUnit_;
 }
 
-platform::Status VQDAudioIO::startCapture(platform::AudioCaptureUnit::Callback callback) {
+platform::Status VQDAudioIO::startCapture(platform::AudioCaptureUnit::Callback callback, std::function<void()> endHandler) {
     auto unit = captureUnit();
     if (!unit) {
         return platform::Error("VQDAudioIOErrorDomain", 1, "no audio input");
     }
-    return unit->start(std::move(callback));
+    if (inputEnded_.load()) {
+        return platform::Error("VQDAudioIOErrorDomain", 2, "the audio input has ended");
+    }
+    return unit->start(std::move(callback), [weak = weak_from_this(), unit = unit.get(), endHandler = std::move(endHandler)] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        {
+            // Only the unit in place ends the input; one replaced meanwhile says nothing.
+            std::lock_guard lock(self->mutex_);
+            if (self->captureUnit_.get() != unit) {
+                return;
+            }
+            self->inputEnded_ = true;
+        }
+        if (endHandler) {
+            endHandler();
+        }
+    });
 }
 
 void VQDAudioIO::stopCapture() {

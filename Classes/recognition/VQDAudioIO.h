@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,7 +29,11 @@ public:
     platform::Status setInputFile(const std::filesystem::path& path, platform::AudioCaptureUnit::Pacing pacing);
     void setCaptureUnit(std::shared_ptr<platform::AudioCaptureUnit> unit);
     std::shared_ptr<platform::AudioCaptureUnit> captureUnit() const;
-    platform::Status startCapture(platform::AudioCaptureUnit::Callback callback);
+    // endHandler runs on the capture thread when the input ends by itself (a file's end, a
+    // device gone), never after stopCapture(). An input that ended stays ended until another
+    // is set: a file is heard once, never again from its beginning behind a recording's back.
+    platform::Status startCapture(platform::AudioCaptureUnit::Callback callback, std::function<void()> endHandler = {});
+    bool inputHasEnded() const { return inputEnded_.load(); }
     void stopCapture();
     bool isCapturing() const;
 
@@ -53,6 +58,7 @@ private:
     unsigned playbackRate_ = 0;
     std::uint64_t generation_ = 0; // one per playback; a cancelled playback's completion is stale
     std::atomic<bool> playing_{false};
+    std::atomic<bool> inputEnded_{false};
     std::uint8_t pendingByte_ = 0;
     bool hasPendingByte_ = false;
 };

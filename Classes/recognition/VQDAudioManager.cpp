@@ -3,8 +3,10 @@
 #include "platform/foundation/SharedInstance.h"
 
 #include "Classes/recognition/VQDAudioEncoderBase.h"
+#include "Classes/recognition/VQDAudioLengthLimit.h"
 #include "Classes/recognition/VQDAudioResampler.h"
 #include "Classes/recognition/VQDAudioStage.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
@@ -104,13 +106,22 @@ void VQDAudioManager::startCaptureIfNeeded() {
     if (!platform::AudioSession::sharedInstance().isActive()) {
         setUpAudioSession(currentMixWithOthers());
     }
+    // Audio buffered before capture last stopped is not what leads into a recording now.
+    prebuffer_->discardBufferedAudio();
     fanOut_->audioSourceSetInputSampleRate(nullptr, audioIO_->hwSampleRate());
     fanOut_->audioSourceWillBeginSending(nullptr);
     auto fanOut = fanOut_;
     // A unit that cannot start leaves isCapturing() false: the next recording tries again.
-    (void)audioIO_->startCapture([fanOut](const std::int16_t* samples, std::size_t count) {
-        fanOut->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
-    });
+    (void)audioIO_->startCapture(
+        [fanOut](const std::int16_t* samples, std::size_t count) {
+            fanOut->audioSourceAvailableBytes(nullptr, reinterpret_cast<const std::uint8_t*>(samples), count * 2);
+        },
+        // The last buffer has gone through the chain on the capture thread before this runs.
+        [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                platform::NotificationCenter::defaultCenter().postOnMainQueue(
+                    {kVQDAudioManagerCaptureDidEndNotification, self.get(), {}});
+        });
 }
 
 void VQDAudioManager::stopCaptureIfIdle() {
@@ -152,7 +163,8 @@ std::optional<VQDAudioManager::Recording> VQDAudioManager::takeRecording(const V
 // --- recordings
 
 double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                                                             const VQDAudioEncoderOptions& options, bool includePrebuffer) {
+                                                             const VQDAudioEncoderOptions& options, bool includePrebuffer,
+                                                             double maximumSeconds, std::function<void()> maximumReached) {
     if (!destination || !hasRecordPermission()) {
         return 0;
     }
@@ -169,6 +181,13 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
             resampler->setAudioDestination(encoder);
             recording.head = resampler;
         }
+        std::shared_ptr<VQDAudioLengthLimit> limit;
+        if (maximumSeconds > 0) {
+            const unsigned inputRate = recording.behindPrebuffer ? prebuffer_->sampleRate() : audioIO_->hwSampleRate();
+            limit = std::make_shared<VQDAudioLengthLimit>(maximumSeconds, inputRate, std::move(maximumReached));
+            limit->setAudioDestination(recording.head);
+            recording.head = limit;
+        }
         {
             std::lock_guard lock(mutex_);
             recordings_.push_back(recording);
@@ -178,6 +197,8 @@ double VQDAudioManager::startSyncRecordingToAudioDestination(std::shared_ptr<VQD
         } else {
             fanOut_->addAudioDestination(recording.head);
         }
+        // The buffered audio that led in is not part of the maximum; a file starts below.
+        if (limit) limit->extend(included);
         startCaptureIfNeeded();
     });
     return included;

@@ -27,6 +27,10 @@ struct VQDAudioManagerHooks {
 //                      -> voice-assistant stage (when enabled)
 class VQDAudioManager : public std::enable_shared_from_this<VQDAudioManager> {
 public:
+    // Posted on the main queue (object: the manager) when the capture unit ran out by itself, a
+    // file at its end or a device gone: no more audio comes to the recordings.
+    static constexpr const char* kVQDAudioManagerCaptureDidEndNotification = "kVQDAudioManagerCaptureDidEndNotification";
+
     static std::shared_ptr<VQDAudioManager> sharedInstance();
     // Stops the shared manager's capture and forgets it; the next sharedInstance() is new.
     static void resetForTesting();
@@ -47,9 +51,12 @@ public:
     // With microphone permission: attaches microphone -> resampler -> encoder of the options ->
     // destination and starts capturing before returning; without it nothing happens. With
     // includePrebuffer a recording at the pre-listening rate starts with the buffered audio;
-    // returns the seconds of it that were included.
+    // returns the seconds of it that were included. A positive maximumSeconds ends what the
+    // destination gets after that much audio past the included one, counted in audio time
+    // however fast the input runs; maximumReached then runs on the main queue.
     double startSyncRecordingToAudioDestination(std::shared_ptr<VQDAudioDestination> destination,
-                                                const VQDAudioEncoderOptions& options, bool includePrebuffer = false);
+                                                const VQDAudioEncoderOptions& options, bool includePrebuffer = false,
+                                                double maximumSeconds = 0, std::function<void()> maximumReached = {});
     // Detaches the destination and lets its chain finish sending; the completion runs on the main
     // queue once the destination has everything.
     void stopRecordingToAudioDestination(const std::shared_ptr<VQDAudioDestination>& destination,

@@ -126,8 +126,7 @@ void VQDPeravoOMRLyricsAligner::handleRealignmentTimer() {
 std::string VQDPeravoOMRLyricsAligner::resyncURLString(const std::string& searchHost, const std::string& networkString,
                                                        const std::optional<std::string>& searchId, const std::string& type,
                                                        const std::optional<std::string>& token, double offset) {
-    const bool namesPort = searchHost.find(':') != std::string::npos;
-    return "http://" + searchHost + (namesPort ? "" : ":443") +
+    return VQAudioSearchTransaction::searchHostURLString(searchHost) +
            "/v2/?method=omrResync&type=identify&lang=all&recordsPerPage=7&interface=external&rate=" + sixDigits(0) +
            networkString + "&search_id=" + stringByURLEncoding(searchId.value_or("")) + "&key=" + stringByURLEncoding(type) +
            "&resyncToken=" + urlFullEncode(token.value_or("")) + "&offset=" + sixDigits(offset);

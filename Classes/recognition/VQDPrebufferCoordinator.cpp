@@ -111,6 +111,12 @@ double VQDPrebufferCoordinator::addAudioDestination(std::shared_ptr<VQDAudioDest
     return static_cast<double>(leadIn.size() / 2) / sampleRate_;
 }
 
+void VQDPrebufferCoordinator::discardBufferedAudio() {
+    std::lock_guard lock(mutex_);
+    // A fresh converter too: the old one's history belongs to the audio before the gap.
+    rebuildLocked();
+}
+
 bool VQDPrebufferCoordinator::detachAudioDestination(const VQDAudioDestination* destination) {
     std::lock_guard lock(mutex_);
     bool found = fanOut_->detachAudioDestination(destination);

@@ -22,6 +22,9 @@ public:
     void setMaximumPrebufferDuration(double seconds);
     double maximumPrebufferDuration() const;
     double bufferedDuration() const;
+    // Forgets the buffered audio and the converter's history: what a new capture run leads in
+    // with must be its own.
+    void discardBufferedAudio();
 
     // Attaches a recording at sampleRate(); with includePrebuffer it first gets the buffered
     // audio. Returns the seconds of buffered audio it got.

@@ -6,6 +6,8 @@
 #include "Classes/recognition/VQPendingSearches.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <utility>
+
 std::shared_ptr<VQRecognitionRun> VQRecognitionRun::live(std::shared_ptr<VQDAudioManager> manager, const std::string& searchHost,
                                                          std::string networkString) {
     auto run = std::make_shared<VQRecognitionRun>();
@@ -33,7 +35,17 @@ void VQRecognitionRun::start() {
     mainSequence_.checkCalledOnValidSequence();
     transaction_->setDelegate(weak_from_this());
     if (!isResend_) {
+        // A capture that ran out (a file's end) ends the search's recording now, not at its
+        // maximum length.
+        auto& center = platform::NotificationCenter::defaultCenter();
+        captureEndObserver_ = platform::ScopedObserver(
+            center, center.addObserver(VQDAudioManager::kVQDAudioManagerCaptureDidEndNotification, manager_.get(),
+                                       [weak = weak_from_this()](const platform::Notification&) {
+                                           if (auto self = weak.lock()) self->stopRecording();
+                                       }));
         transaction_->startStreamingWithAudioManager(manager_, networkString_);
+        // A unit that ended before the observer was in place (a very short file) is seen here.
+        if (!manager_->audioIO()->isCapturing()) stopRecording();
         return;
     }
     auto audio = pending_->readAudioData();
@@ -64,6 +76,7 @@ void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransacti
         query->setPrebufferDuration(static_cast<float>(transaction.prebufferDuration()));
         handler_->setCurrentQuery(std::move(query));
     }
+    handler_->setHistoryDelay(0);
     handler_->setDelegate(weak_from_this());
     handler_->run();
 }
@@ -112,5 +125,8 @@ void VQRecognitionRun::fail(std::string reason) {
 }
 
 void VQRecognitionRun::settle(Outcome outcome) {
-    if (outcome_ == Outcome::Running) outcome_ = outcome;
+    if (outcome_ != Outcome::Running) return;
+    outcome_ = outcome;
+    captureEndObserver_.reset();
+    if (auto handler = std::exchange(settledHandler_, nullptr)) handler();
 }

@@ -2,7 +2,10 @@
 
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -15,7 +18,8 @@ class VQDAudioManager;
 // then the history. A live search whose upload fails (or whose answer cannot be read) is kept
 // as a pending search with its encoded audio. A resend sends a pending search's audio again;
 // on a result the new search replaces the pending record, otherwise the record stays.
-// Main thread.
+// A run has no screen to wait for: the history gets the search as soon as the answer is read,
+// and a live run's recording ends as soon as the capture unit runs out. Main thread.
 class VQRecognitionRun : public VQAudioSearchTransactionDelegate,
                          public VQSearchResultHandlerDelegate,
                          public std::enable_shared_from_this<VQRecognitionRun> {
@@ -26,6 +30,9 @@ public:
     static std::shared_ptr<VQRecognitionRun> live(std::shared_ptr<VQDAudioManager> manager, const std::string& searchHost,
                                                   std::string networkString = {});
     static std::shared_ptr<VQRecognitionRun> resend(std::shared_ptr<PeravoQuery> pending, const std::string& searchHost);
+
+    // Runs once, on the main thread, when the outcome is settled.
+    void setSettledHandler(std::function<void()> handler) { settledHandler_ = std::move(handler); }
 
     void start();
     void cancel();
@@ -62,5 +69,7 @@ private:
     Outcome outcome_ = Outcome::Running;
     std::string failureReason_;
     bool historyStored_ = true;
+    std::function<void()> settledHandler_;
+    platform::ScopedObserver captureEndObserver_;
     platform::SequenceChecker mainSequence_;
 };

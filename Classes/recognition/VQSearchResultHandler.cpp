@@ -101,14 +101,19 @@ void VQSearchResultHandler::finish(Parsed parsed) {
         if (delegate) delegate->searchResultHandlerDidFinish(*this);
         return;
     }
+    bool storeNow = false;
     if (itemList_ && itemList_->count() > 0 && currentQuery_) {
         if (currentQuery_->format3QueryType() == VQDQueryTypeUnknown) currentQuery_->setFormat3QueryType(VQDQueryTypeOMR);
         if (currentQuery_->prebufferDuration() <= 0) currentQuery_->setPrebufferDuration(static_cast<float>(prebufferDuration_));
         currentQuery_->writeResults(itemList_, currentQuery_->when());
-        historyTimer_ =
-            platform::DispatchQueue::main()->after(kHistoryDelay, [self = shared_from_this()] { self->storeInHistory(); });
+        storeNow = historyDelay_ <= 0;
+        if (!storeNow)
+            historyTimer_ =
+                platform::DispatchQueue::main()->after(historyDelay_, [self = shared_from_this()] { self->storeInHistory(); });
     }
+    auto self = shared_from_this(); // the delegate may let go of this handler
     if (delegate) delegate->searchResultHandlerDidFinish(*this);
+    if (storeNow) storeInHistory();
 }
 
 void VQSearchResultHandler::storeInHistory() {

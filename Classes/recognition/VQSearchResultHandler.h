@@ -43,6 +43,11 @@ public:
     std::shared_ptr<VQSearchResultHandlerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VQSearchResultHandlerDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    // The wait between the result and its history record: kHistoryDelay unless set. Zero
+    // writes the record at once, after the delegate heard of the end (no screen waits for it).
+    double historyDelay() const { return historyDelay_; }
+    void setHistoryDelay(double seconds) { historyDelay_ = seconds; }
+
     void run();
 
     // After the delegate heard of the end: what the answer held.
@@ -75,6 +80,7 @@ private:
     std::size_t countOfFoundTracks_ = 0;
     std::shared_ptr<PeravoItemList> itemList_;
     std::shared_ptr<VQDPeravoServerMessage> message_;
+    double historyDelay_ = kHistoryDelay;
     std::shared_ptr<platform::Timer> historyTimer_;
     platform::SequenceChecker mainSequence_;
 };

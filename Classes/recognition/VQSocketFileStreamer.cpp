@@ -31,7 +31,26 @@ bool isConnectionFailure(const platform::Error& error) {
            streamwire::isWireError(error, WireErrorCode::TlsFailed);
 }
 
+// A connection that broke under the exchange; the recording may go through on another one.
+bool isConnectionLoss(const platform::Error& error) {
+    return streamwire::isWireError(error, WireErrorCode::Truncated) ||
+           streamwire::isWireError(error, WireErrorCode::SocketFailed);
+}
+
+std::mutex trustMutex;
+std::optional<std::string> trustedCertificates;
+
+std::optional<std::string> testTrust() {
+    std::lock_guard lock(trustMutex);
+    return trustedCertificates;
+}
+
 } // namespace
+
+void VQSocketFileStreamer::setTrustedCertificatesForTesting(std::optional<std::string> pem) {
+    std::lock_guard lock(trustMutex);
+    trustedCertificates = std::move(pem);
+}
 
 VQSocketFileStreamer::VQSocketFileStreamer(std::string urlString, std::map<std::string, std::string> extraHeaders,
                                            std::optional<std::vector<std::string>> endTags)
@@ -123,6 +142,7 @@ void VQSocketFileStreamer::beginAttempt() {
     options.connectTimeout = timeout_;
     options.inactivityTimeout = timeout_;
     options.endTags = endTags_;
+    options.trustedCertificatesPem = testTrust();
     const auto weak = weak_from_this();
     streamwire::Attempt::Handlers handlers;
     handlers.didFinishSending = [weak, id](streamwire::Exchange&) {
@@ -185,16 +205,29 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
         return finish(std::nullopt);
     }
     platform::Error error = outcome.status ? httpError(outcome.statusCode) : outcome.status.error();
+    // Once a connection was lost, a later attempt that cannot connect does not hide that.
+    if (isConnectionLoss(error)) lostConnection_ = error;
+    if (isConnectionFailure(error) && lostConnection_) error = *lostConnection_;
     if (delegate && !outcome.hadHead && isConnectionFailure(error)) delegate->fileStreamerRequestDidFailOnPort(*this);
     if (delegate) delegate->fileStreamerDidFailWithError(*this, error);
     if (isCancelled()) return;
-    if (retryWindow_.isOpen()) {
+    // Only a failure to connect or a lost connection is worth sending the recording again: an
+    // answer, however wrong (a redirect, an error status, one too large), would come again.
+    const bool worthAnotherAttempt = !outcome.status && (isConnectionFailure(error) || isConnectionLoss(error));
+    if (worthAnotherAttempt && retryWindow_.isOpen()) {
+        hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {
             if (auto self = weak.lock()) self->beginAttempt();
         });
         return;
     }
     finish(std::move(error));
+}
+
+std::optional<double> VQSocketFileStreamer::retrySecondsLeft() const {
+    mainSequence_.checkCalledOnValidSequence();
+    if (!hadFailure_ || complete_.load() || isCancelled()) return std::nullopt;
+    return retryWindow_.secondsLeft();
 }
 
 void VQSocketFileStreamer::finish(std::optional<platform::Error> error) {

@@ -39,6 +39,10 @@ public:
     VQSocketFileStreamer(const VQSocketFileStreamer&) = delete;
     VQSocketFileStreamer& operator=(const VQSocketFileStreamer&) = delete;
 
+    // Certificates (PEM) that every streamer trusts instead of the system's store, for a test's
+    // own authority; none: the system's store. The host name is checked either way.
+    static void setTrustedCertificatesForTesting(std::optional<std::string> pem);
+
     void setDelegate(std::weak_ptr<VQSocketFileStreamerDelegate> delegate);
     std::shared_ptr<VQSocketFileStreamerDelegate> delegate() const;
     void setRetryDuration(double seconds);
@@ -64,6 +68,9 @@ public:
     platform::Data chunkedFileData() const { return upload_->framedData(); }
     platform::Data streamedFileData() const { return upload_->streamedData(); }
     int attemptCount() const { return attempts_; }
+    // After a failed attempt, while the upload is still being tried again: the seconds left to
+    // try in. Main thread.
+    std::optional<double> retrySecondsLeft() const;
 
     void audioSourceWillBeginSending(VQDAudioSource* source) override {}
     void audioSourceAvailableBytes(VQDAudioSource* source, const std::uint8_t* bytes, std::size_t length) override;
@@ -97,9 +104,11 @@ private:
     double timeout_ = kDefaultTimeout;
     bool started_ = false;
     int attempts_ = 0;
+    bool hadFailure_ = false;
     int statusCode_ = 0;
     platform::Data responseBody_;
     std::optional<platform::Error> error_;
+    std::optional<platform::Error> lostConnection_; // the first attempt that lost its connection
     streamwire::RetryWindow retryWindow_;
 
     // Shared with the audio and attempt threads.

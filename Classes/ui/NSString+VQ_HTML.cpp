@@ -2,6 +2,7 @@
 
 #include "Classes/ui/UIColor+VQF.h"
 #include "library/VQFoundation/VQFStack.h"
+#include "platform/foundation/XMLParser.h"
 
 #include <libxml/parser.h>
 
@@ -21,6 +22,8 @@ struct Conversion {
     AttributedString working;
     FontPtr baseFont;
     VQFStack<TextAttributes> stack;
+    xmlParserCtxtPtr parser = nullptr;
+    std::size_t depth = 0; // open elements, the wrapper's included
 };
 
 std::string xmlText(const xmlChar* text, int length = -1) {
@@ -68,6 +71,8 @@ TextAttributes attributesFor(const std::string& name, int count, const xmlChar**
 void startElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**,
                   int attributeCount, int, const xmlChar** attributes) {
     auto* conversion = static_cast<Conversion*>(context);
+    // Each text run merges every open tag: deeper nesting than any document needs stops the parse.
+    if (++conversion->depth > platform::XMLParser::MaxDepth) return xmlStopParser(conversion->parser);
     std::string name = xmlText(localname);
     TextAttributes d = attributesFor(name, attributeCount, attributes, conversion->baseFont);
     if (supportedTags().count(name)) conversion->stack.pushObject(std::move(d));
@@ -75,6 +80,7 @@ void startElement(void* context, const xmlChar* localname, const xmlChar*, const
 
 void endElement(void* context, const xmlChar* localname, const xmlChar*, const xmlChar*) {
     auto* conversion = static_cast<Conversion*>(context);
+    --conversion->depth;
     if (supportedTags().count(xmlText(localname))) conversion->stack.popObject();
 }
 
@@ -121,6 +127,7 @@ AttributedString vq_attributedStringFromSimpleHTMLWithBaseFont(const std::string
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
         xmlCreatePushParserCtxt(&handler, &conversion, nullptr, 0, nullptr), xmlFreeParserCtxt);
     if (!parser) return plain(text, baseFont);
+    conversion.parser = parser.get();
     // No network, no external entities, no entity substitution.
     xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     int status = xmlParseChunk(parser.get(), document.data(), int(document.size()), 1);

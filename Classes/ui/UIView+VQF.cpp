@@ -11,3 +11,10 @@ void setDrawsBorders(platform::View& view, bool draws) {
         view.setBorderWidth(0);
     }
 }
+
+platform::ViewPtr firstResponder_vqf(platform::View& view) {
+    if (view.isFirstResponder()) return view.shared_from_this();
+    for (const platform::ViewPtr& subview : view.subviews())
+        if (platform::ViewPtr found = firstResponder_vqf(*subview)) return found;
+    return nullptr;
+}

@@ -20,3 +20,7 @@ std::vector<std::shared_ptr<T>> vqf_findInstancesOfClass(const platform::View& v
 // A white one-point border on the view's layer; true while the border has a width.
 bool drawsBorders(const platform::View& view);
 void setDrawsBorders(platform::View& view, bool draws);
+
+// The view itself when it is the first responder, else the first responder found depth first
+// among its subviews, else none.
+platform::ViewPtr firstResponder_vqf(platform::View& view);

@@ -7,6 +7,7 @@ void registerRecognizeCommand(CLI::App& app, ProgramRequest& request) {
     auto* listen = command->add_flag("--listen", options.listen, "Listen on the sound device instead of reading a file");
     command->add_option("--device", options.inputDevice, "With --listen: this sound device (\"default\": the system's)")
         ->needs(listen);
+    command->add_flag("--realtime", options.realtime, "Read the file in real time, as a microphone would hear it")->needs(file);
     command->add_flag("--json", options.json, "Print the result as a JSON object");
     command->add_flag("--save-unmatched", options.saveUnmatched,
                       "Keep a search without a match as a pending \"Unmatched Search\" to send again later");

@@ -2,16 +2,20 @@
 // sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
 #include "apps/varnello/ApplicationLibrary.h"
+#include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
 #include "apps/varnello/RecognizeCommand.h"
+#include "apps/varnello/ScreenCommand.h"
 #include "apps/varnello/ServiceOption.h"
+#include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/request/VersionText.h"
 #include "platform/media/SoundDevices.h"
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -41,6 +45,9 @@ int listDevices() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write over the file-size limit fails with an error the command reports, rather than
+    // ending the program halfway through a store update.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Varnello: music recognition. Without a command, launches the application headless and stops it."};
     app.set_version_flag("--version", [] { return varnelloVersionText(); });
     app.require_subcommand(0, 1);
@@ -53,7 +60,19 @@ int main(int argc, char** argv) {
     registerHistoryCommands(app, request);
     addPageCommand(app, request);
     addOpenCommand(app, request);
-    CLI11_PARSE(app, argc, argv);
+    addScreenCommand(app, request);
+    addDetectCommand(app, request);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version end the parse with success; a usage error is one line, the usage
+        // line, and exit code 2, as getopt tools do.
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
+        std::string command;
+        for (const CLI::App* sub : app.get_subcommands()) command = " " + sub->get_name();
+        std::cerr << "varnello: " << error.what() << '\n' << usageLine(command);
+        return kUsageErrorExitCode;
+    }
     if (devices->parsed()) return listDevices();
     return ApplicationLibrary::run(request);
 }

@@ -18,6 +18,8 @@ public:
 
     void open(double duration);
     bool isOpen() const;
+    // Seconds until the window closes; 0 once it has.
+    double secondsLeft() const;
     // Schedules the next attempt; replaces a pending one.
     void scheduleRetry(std::function<void()> task);
     void cancelPending();

@@ -16,7 +16,8 @@ const char* describe(WireErrorCode code) {
     case WireErrorCode::DecodeFailed: return "The compressed response is corrupt";
     case WireErrorCode::BodyTooLarge: return "The response is too large";
     case WireErrorCode::Truncated: return "The response ended early";
-    case WireErrorCode::SocketFailed: return "The connection failed";
+    case WireErrorCode::SocketFailed: return "The connection to the server was lost";
+    case WireErrorCode::UpgradeRefused: return "The server refused the WebSocket upgrade";
     }
     return "Unknown error";
 }

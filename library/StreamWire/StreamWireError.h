@@ -20,6 +20,7 @@ enum class WireErrorCode : long {
     BodyTooLarge = 10,      // the body passed its cap
     Truncated = 11,         // the connection ended inside the body
     SocketFailed = 12,      // read or write on an established connection failed
+    UpgradeRefused = 13,    // the server answered a WebSocket upgrade with another status
 };
 
 platform::Error wireError(WireErrorCode code, std::string detail = {});

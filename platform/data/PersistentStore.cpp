@@ -108,9 +108,24 @@ Error PersistentStore::sqliteError(const std::string& during) const {
     return Error(NSCocoaErrorDomain, cocoaCode, during + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"), std::move(info));
 }
 
+std::string PersistentStore::currentJournalMode() {
+    // The header is read first: until then a store in write-ahead mode reports the default.
+    (void)run("PRAGMA schema_version");
+    std::string mode;
+    if (Result<sqlite3_stmt*> found = statement("PRAGMA journal_mode")) {
+        Reset reset{*found};
+        if (sqlite3_step(*found) == SQLITE_ROW)
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*found, 0))) mode = text;
+    }
+    for (char& c : mode) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return mode;
+}
+
 Status PersistentStore::openFile(const Dictionary& options) {
     const bool binary = type_ == kBinaryStoreType;
     const std::string name = binary ? ":memory:" : path_.string();
+    std::error_code sizeError;
+    const bool made = binary || std::filesystem::file_size(path_, sizeError) == 0 || sizeError;
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK)
         return sqliteError("open");
@@ -130,16 +145,29 @@ Status PersistentStore::openFile(const Dictionary& options) {
         }
         return Status::success();
     }
-    // The platform's default journal mode, unless the caller's pragmas name another.
-    if (Status status = run("PRAGMA journal_mode = WAL"); !status) return status;
     const Value& pragmas = options.contains(kSQLitePragmasOption) ? options.at(kSQLitePragmasOption) : Value::null();
+    // The platform's default journal mode, unless the caller's pragmas name another.
+    std::string journal = "WAL";
     for (const auto& [pragma, value] : pragmas.dictionary()) {
         const auto text = value.stringValue();
         if (!isPlainWord(pragma) || !text || !isPlainWord(*text))
             return Error(NSCocoaErrorDomain, NSPersistentStoreOpenError, "Refused pragma " + pragma);
-        if (Status status = run("PRAGMA " + pragma + " = " + *text); !status) return status;
+        if (pragma == "journal_mode") {
+            journal = *text;
+            for (char& c : journal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (Status status = run("PRAGMA " + pragma + " = " + *text); !status) {
+            return status;
+        }
     }
-    return Status::success();
+    // The journal mode is chosen when the store is made. Opening an existing store never writes
+    // it (so a read-only folder or a full disk still reads): entering or leaving the write-ahead
+    // log rewrites the header, so such a store keeps the mode it has; one rollback mode turns
+    // into another without a write.
+    if (!made) {
+        const std::string current = currentJournalMode();
+        if (current == "WAL" || journal == "WAL" || current == journal) return Status::success();
+    }
+    return run("PRAGMA journal_mode = " + journal);
 }
 
 Status PersistentStore::prepareSchema() {

@@ -92,6 +92,8 @@ private:
     Result<sqlite3_stmt*> statement(const std::string& sql);
     Error sqliteError(const std::string& during) const;
     Status run(const std::string& sql, const Array& binds = {});
+    // The store file's journal mode in capitals ("WAL", "TRUNCATE", ...).
+    std::string currentJournalMode();
     Result<std::string> whereClause(const EntityDescription& entity, const FetchRequest& request, Array& binds) const;
     Value columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const;
     void readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn, Dictionary& values) const;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,9 +110,24 @@ Status FileManager::createDirectory(const fs::path& path, bool withIntermediateD
 Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
     if (injectedFailure()) return posixError(EIO);
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return posixError(errno);
+    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temp;
+    int fd = -1;
+    // Locked until the file is renamed or gone: a sweep takes only temporary files nobody holds,
+    // which a process that died mid-write left behind. A sweep may win the file in the instant
+    // before the lock: then take another.
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temp = pattern;
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) return posixError(errno);
+        struct stat info {};
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || (::fstat(fd, &info) == 0 && info.st_nlink == 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) return posixError(EAGAIN);
     auto fail = [&](int code) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -125,18 +141,11 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
         written += std::size_t(n);
     }
     // The bytes reach the disk before the name does, and the rename before we report success:
-    // a crash then leaves the old file or the whole new one.
+    // a crash then leaves the old file or the whole new one. Renamed while still open, so the
+    // lock covers the file until it has its name.
     if (::fchmod(fd, mode_t(mode)) != 0 || ::fdatasync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        int code = errno;
-        ::unlink(temp.c_str());
-        return posixError(code);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int code = errno;
-        ::unlink(temp.c_str());
-        return posixError(code);
-    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    ::close(fd);
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return posixError(errno);
     int synced = ::fsync(dir) == 0 ? 0 : errno;
@@ -154,16 +163,46 @@ bool FileManager::isTemporaryFileOf(const std::string& name, const fs::path& tar
     return true;
 }
 
-std::size_t FileManager::removeStaleTemporaryFiles(const fs::path& target) {
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+bool FileManager::isTemporaryFileName(const std::string& name) {
+    // "." + a target's name + "." + six letters or digits.
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    for (char c : std::string_view(name).substr(name.size() - 6))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+namespace {
+
+// Removes one temporary file unless a running write still holds it.
+bool removeUnheldTemporaryFile(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec) || ec) return false;
+    int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = unheld && ::unlink(entry.path().c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+template <typename Matches>
+std::size_t removeUnheldTemporaryFiles(const fs::path& folder, Matches matches) {
     std::error_code ec;
     std::size_t removed = 0;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isTemporaryFileOf(it->path().filename().string(), target)) continue;
-        if (!it->is_regular_file(ec) || ec) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (matches(it->path().filename().string()) && removeUnheldTemporaryFile(*it)) ++removed;
     return removed;
+}
+
+} // namespace
+
+std::size_t FileManager::removeStaleTemporaryFiles(const fs::path& target) {
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return removeUnheldTemporaryFiles(folder, [&](const std::string& name) { return isTemporaryFileOf(name, target); });
+}
+
+std::size_t FileManager::removeStaleTemporaryFilesInFolder(const fs::path& folder) {
+    return removeUnheldTemporaryFiles(folder, [](const std::string& name) { return isTemporaryFileName(name); });
 }
 
 Status FileManager::moveItem(const fs::path& from, const fs::path& to) {

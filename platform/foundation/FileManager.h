@@ -42,10 +42,14 @@ public:
     // Readers see the old file or the whole new one, never a part: the bytes go to a hidden file
     // beside the target, which is synced, renamed over it, and the folder synced.
     static Status writeAtomically(const std::filesystem::path& path, const Data& bytes, unsigned mode = 0644);
-    // Removes the hidden files that writes to target left behind when the process died mid-write.
-    // Call only where no write to target can be running. Answers how many went.
+    // Removes the hidden files that writes to target left behind when the process died mid-write;
+    // a write still running (in any process) holds its file, which is left alone. Answers how
+    // many went.
     static std::size_t removeStaleTemporaryFiles(const std::filesystem::path& target);
+    // The same for the hidden files of every target in the folder.
+    static std::size_t removeStaleTemporaryFilesInFolder(const std::filesystem::path& folder);
     static bool isTemporaryFileOf(const std::string& name, const std::filesystem::path& target);
+    static bool isTemporaryFileName(const std::string& name);
     static Status moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
     // Removes a file, a link (not its target) or a folder with its contents.
     static Status removeItem(const std::filesystem::path& path);

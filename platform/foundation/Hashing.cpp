@@ -1,5 +1,6 @@
 #include "platform/foundation/Hashing.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -12,6 +13,10 @@
 namespace platform {
 
 namespace {
+
+// Queue threads live until the process ends and may still hash or draw random bytes while it
+// exits; OpenSSL's clean-up at exit would free the locks and tables they use under them.
+const bool openSSLKeptUntilExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 Data digest(const EVP_MD* md, const void* bytes, std::size_t length) {
     Data out(EVP_MAX_MD_SIZE);

@@ -125,6 +125,11 @@ Dictionary& Value::mutableDictionary() {
     return std::get<Dictionary>(v_);
 }
 
+std::string& Value::mutableString() {
+    if (!isString()) v_ = std::string();
+    return std::get<std::string>(v_);
+}
+
 bool Value::boolValue() const {
     switch (type()) {
     case Type::Bool: return std::get<bool>(v_);

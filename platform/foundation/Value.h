@@ -60,6 +60,7 @@ public:
     const platform::Dictionary& dictionary() const;
     platform::Array& mutableArray();           // turns a non-array into an empty array first
     platform::Dictionary& mutableDictionary(); // likewise for dictionaries
+    std::string& mutableString();              // likewise for strings
 
     // Conversions as the platform's number and string objects make them.
     // Strings: "YES"/"true"/"1".. are true (first non-space character after sign and zeros is

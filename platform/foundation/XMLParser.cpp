@@ -28,17 +28,15 @@ std::string prefixed(const char* localName, const char* prefix) {
 
 // Without entity replacement libxml2 hands an ampersand in an attribute value over as "&#38;"
 // (a literal ampersand cannot occur there), so that is the one sequence to turn back.
-std::string attributeValue(std::string_view raw) {
+void assignAttributeValue(std::string& value, std::string_view raw) {
     constexpr std::string_view kEscaped = "&#38;";
-    std::string value;
-    value.reserve(raw.size());
+    value.clear();
     std::size_t from = 0;
     for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
         value.append(raw.substr(from, at - from));
         value += '&';
     }
     value.append(raw.substr(from));
-    return value;
 }
 
 void initialiseLibxml() {
@@ -137,6 +135,7 @@ XMLParser::~XMLParser() {
 bool XMLParser::parse() {
     if (started_) return !parserError_;
     started_ = true;
+    depth_ = 0;
     xmlSAXHandler sax = Callbacks::handler();
     context_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
     if (!context_) {
@@ -225,6 +224,16 @@ void XMLParser::failUnconvertible() {
                {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
 }
 
+void XMLParser::failTooDeep() {
+    lastLine_ = lineNumber();
+    lastColumn_ = columnNumber();
+    const std::string message = "elements nest deeper than " + std::to_string(MaxDepth) + " levels";
+    fail(Error(ErrorDomain, TooDeepError,
+               "line " + std::to_string(lastLine_) + ", column " + std::to_string(lastColumn_) + ": " + message,
+               {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}, {ErrorMessageKey, message}}));
+    xmlStopParser(context_);
+}
+
 void XMLParser::fail(Error error) {
     if (!parserError_) parserError_ = std::move(error);
 }
@@ -232,32 +241,76 @@ void XMLParser::fail(Error error) {
 void XMLParser::startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount,
                              const char** namespaces, int attributeCount, const char** attributes) {
     if (stopped()) return;
-    Dictionary map;
+    if (++depth_ > MaxDepth) return failTooDeep();
+    recycleAttributes();
     if (!processNamespaces_) {
         for (int i = 0; i < namespaceCount; ++i) {
             const char* declared = namespaces[2 * i];
-            map.insert_or_assign(declared ? "xmlns:" + std::string(declared) : std::string("xmlns"),
-                                 std::string(view(namespaces[2 * i + 1])));
+            addAttribute(declared ? "xmlns" : nullptr, declared ? declared : "xmlns", view(namespaces[2 * i + 1]), false);
         }
     }
     for (int i = 0; i < attributeCount; ++i) {
         const char** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
-        map.insert_or_assign(prefixed(attribute[0], attribute[1]),
-                             attributeValue({attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])}));
+        addAttribute(attribute[1], attribute[0], {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])}, true);
     }
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (processNamespaces_) {
         std::optional<std::string> space;
         if (uri) space = uri;
-        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), map);
+        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), attributes_);
     } else {
-        delegate->parserDidStartElement(*this, prefixed(localName, prefix), std::nullopt, std::nullopt, map);
+        delegate->parserDidStartElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt, attributes_);
     }
+}
+
+void XMLParser::recycleAttributes() {
+    while (!attributes_.empty()) spareAttributes_.push_back(attributes_.extract(attributes_.begin()));
+}
+
+void XMLParser::addAttribute(const char* prefix, const char* localName, std::string_view rawValue, bool unescape) {
+    Dictionary::node_type node;
+    if (spareAttributes_.empty()) {
+        Dictionary fresh;
+        fresh.try_emplace(std::string());
+        node = fresh.extract(fresh.begin());
+    } else {
+        node = std::move(spareAttributes_.back());
+        spareAttributes_.pop_back();
+    }
+    std::string& key = node.key();
+    key.clear();
+    if (prefix) {
+        key += prefix;
+        key += ':';
+    }
+    key += view(localName);
+    std::string& value = node.mapped().mutableString();
+    if (unescape) {
+        assignAttributeValue(value, rawValue);
+    } else {
+        value.assign(rawValue);
+    }
+    auto inserted = attributes_.insert(std::move(node));
+    if (inserted.inserted) return;
+    // A later equal name wins.
+    std::swap(inserted.position->second, inserted.node.mapped());
+    spareAttributes_.push_back(std::move(inserted.node));
+}
+
+const std::string& XMLParser::assignName(const char* localName, const char* prefix) {
+    name_.clear();
+    if (prefix) {
+        name_ += prefix;
+        name_ += ':';
+    }
+    name_ += view(localName);
+    return name_;
 }
 
 void XMLParser::endElement(const char* localName, const char* prefix, const char* uri) {
     if (stopped()) return;
+    --depth_;
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (processNamespaces_) {
@@ -265,7 +318,7 @@ void XMLParser::endElement(const char* localName, const char* prefix, const char
         if (uri) space = uri;
         delegate->parserDidEndElement(*this, localName, space, prefixed(localName, prefix));
     } else {
-        delegate->parserDidEndElement(*this, prefixed(localName, prefix), std::nullopt, std::nullopt);
+        delegate->parserDidEndElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt);
     }
 }
 

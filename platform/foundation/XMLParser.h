@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct _xmlParserCtxt;
 
@@ -17,7 +19,8 @@ namespace platform {
 // The event-driven XML parser on libxml2's SAX2 push parser. Input is untrusted: nothing is
 // loaded from files or the network, a document type declaration is skipped (no declared entity
 // is ever expanded) and only the five predefined entities exist, so a document can neither read
-// files nor multiply itself in memory. Parsing is synchronous on the caller's thread.
+// files nor multiply itself in memory. Elements nested deeper than MaxDepth fail the parse, so a
+// reader that follows the nesting needs no more. Parsing is synchronous on the caller's thread.
 //
 // The delegate is held weakly and read afresh for every event, so a delegate may replace itself
 // in the middle of the document; each callback runs with the delegate kept alive.
@@ -28,6 +31,11 @@ public:
     static constexpr const char* ErrorLineNumberKey = "NSXMLParserErrorLineNumber";
     static constexpr const char* ErrorColumnNumberKey = "NSXMLParserErrorColumnNumber";
     static constexpr const char* ErrorMessageKey = "NSXMLParserErrorMessage";
+    // Levels of elements, the root's included: libxml2's own limit for documents it reads whole
+    // (its push parser has none).
+    static constexpr std::size_t MaxDepth = 256;
+    // The code of a parse that met deeper nesting, libxml2's for its own limit.
+    static constexpr long TooDeepError = 1;
 
     // Each call gives the next bytes of the input; an empty result marks its end.
     using InputStream = std::function<Data()>;
@@ -67,10 +75,16 @@ private:
     bool stopped() const { return parserError_.has_value(); }
     void fail(Error error);
     void failUnconvertible();
+    void failTooDeep();
     void startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount, const char** namespaces,
                       int attributeCount, const char** attributes);
     void endElement(const char* localName, const char* prefix, const char* uri);
     void characters(std::string_view text);
+    // The map and name handed to the delegate are rebuilt in place for each event: the nodes,
+    // keys and values of one element's attributes serve the next one's.
+    void recycleAttributes();
+    void addAttribute(const char* prefix, const char* localName, std::string_view rawValue, bool unescape);
+    const std::string& assignName(const char* localName, const char* prefix);
 
     std::optional<Data> data_;
     InputStream stream_;
@@ -83,6 +97,10 @@ private:
     long lastLine_ = 0;
     long lastColumn_ = 0;
     bool reported_ = false;
+    std::size_t depth_ = 0; // open elements
+    Dictionary attributes_;
+    std::vector<Dictionary::node_type> spareAttributes_;
+    std::string name_;
 };
 
 } // namespace platform

@@ -22,6 +22,7 @@ const char* describe(long code) {
     case BadServerResponse: return "bad server response";
     case ZeroByteResource: return "zero byte resource";
     case CannotDecodeContentData: return "cannot decode raw data";
+    case DataLengthExceedsMaximum: return "The answer is larger than allowed.";
     case RequestBodyStreamExhausted: return "request body stream exhausted";
     case SecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case ServerCertificateUntrusted: return "The certificate for this server is invalid.";

@@ -26,6 +26,7 @@ enum Code : long {
     BadServerResponse = -1011,
     ZeroByteResource = -1014,
     CannotDecodeContentData = -1016,
+    DataLengthExceedsMaximum = -1103,
     RequestBodyStreamExhausted = -1021,
     SecureConnectionFailed = -1200,
     ServerCertificateUntrusted = -1202,

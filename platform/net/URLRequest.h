@@ -3,6 +3,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/net/URLBodyStream.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ public:
     using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr double kDefaultTimeoutInterval = 60.0;
+    // Most body bytes (after decoding) an answer may bring: above the largest document or
+    // artwork the app loads, so a hostile or broken server cannot fill memory.
+    static constexpr std::uint64_t kDefaultMaximumResponseLength = 8u << 20;
 
     URLRequest() = default;
     explicit URLRequest(std::string url, CachePolicy policy = CachePolicy::UseProtocolCachePolicy,
@@ -48,6 +52,10 @@ public:
     double timeoutInterval() const { return timeoutInterval_; }
     void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
 
+    // Beyond it the load fails with URLError::DataLengthExceedsMaximum, checked as bytes arrive.
+    std::uint64_t maximumResponseLength() const { return maximumResponseLength_; }
+    void setMaximumResponseLength(std::uint64_t bytes) { maximumResponseLength_ = bytes; }
+
     CachePolicy cachePolicy() const { return cachePolicy_; }
     void setCachePolicy(CachePolicy policy) { cachePolicy_ = policy; }
 
@@ -63,6 +71,7 @@ private:
     std::shared_ptr<URLBodyStream> bodyStream_;
     CachePolicy cachePolicy_ = CachePolicy::UseProtocolCachePolicy;
     double timeoutInterval_ = kDefaultTimeoutInterval;
+    std::uint64_t maximumResponseLength_ = kDefaultMaximumResponseLength;
     bool handleCookies_ = true;
 };
 

@@ -179,31 +179,50 @@ void URLTransfer::finishWith(const Error* error) {
         sink->transferDidFinish();
 }
 
+std::optional<std::string> URLTransfer::redirectTarget() {
+    char* known = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &known);
+    if (known) return std::string(known);
+    // A transfer stopped before the redirect's body ended has not worked its target out: the
+    // Location resolved against the answer's address.
+    auto location = response_ ? response_->valueForHTTPHeaderField("Location") : std::nullopt;
+    if (!location) return std::nullopt;
+    CURLU* url = curl_url();
+    std::optional<std::string> target;
+    char* text = nullptr;
+    if (url && curl_url_set(url, CURLUPART_URL, response_->url.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_URL, location->c_str(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+        target = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(url);
+    return target;
+}
+
 void URLTransfer::complete(CURLcode code) {
     auto keep = shared_from_this();
     abort();
     if (!sink_) return;
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !redirectBodyCut_) {
         long osErrno = 0;
         curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
         long urlCode = bodyFailed_        ? URLError::RequestBodyStreamExhausted
                        : inflatedTooMuch_ ? URLError::CannotDecodeContentData
+                       : tooLarge_        ? URLError::DataLengthExceedsMaximum
                                           : URLError::codeForCurl(code, osErrno);
         auto error = URLError::make(urlCode, request_.url());
         finishWith(&error);
         return;
     }
     if (redirecting_) {
-        char* location = nullptr;
-        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
-        if (location) {
+        if (auto location = redirectTarget()) {
             auto sink = std::move(sink_);
-            sink->transferDidRedirect(*response_, std::move(redirectBody_), location);
+            sink->transferDidRedirect(*response_, Data(), *location);
             return;
         }
-        // A redirect status without a usable target is an ordinary answer.
+        // A redirect status without a usable target is an ordinary answer, without its body.
         sink_->transferDidReceiveResponse(*response_);
-        if (!redirectBody_.empty()) sink_->transferDidReceiveData(std::move(redirectBody_));
     } else if (!response_) {
         URLResponse response;
         response.url = request_.url();
@@ -213,16 +232,16 @@ void URLTransfer::complete(CURLcode code) {
     finishWith(nullptr);
 }
 
-void URLTransfer::onHeaderLine(std::string_view line) {
+bool URLTransfer::onHeaderLine(std::string_view line) {
     touch();
     if (startsWithNoCase(line, "HTTP/")) {
         auto space = line.find(' ');
         status_ = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1)).c_str());
         responseHeaders_.clear();
-        return;
+        return true;
     }
     if (trimmed(line).empty()) {
-        if (status_ >= 100 && status_ < 200) return; // an interim answer; the real one follows
+        if (status_ >= 100 && status_ < 200) return true; // an interim answer; the real one follows
         URLResponse response;
         char* effective = nullptr;
         curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
@@ -233,12 +252,19 @@ void URLTransfer::onHeaderLine(std::string_view line) {
             response.expectedContentLength = std::atoll(length->c_str());
         redirecting_ = response.isRedirect() && response.valueForHTTPHeaderField("Location").has_value();
         response_ = response;
+        // An announced length over the limit fails before a byte of it is read.
+        if (!redirecting_ && response.expectedContentLength > 0 &&
+            static_cast<std::uint64_t>(response.expectedContentLength) > request_.maximumResponseLength()) {
+            tooLarge_ = true;
+            return false;
+        }
         if (!redirecting_ && sink_) sink_->transferDidReceiveResponse(response);
-        return;
+        return true;
     }
     auto colon = line.find(':');
-    if (colon == std::string_view::npos) return;
+    if (colon == std::string_view::npos) return true;
     responseHeaders_.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return true;
 }
 
 bool URLTransfer::onBody(const char* bytes, std::size_t count) {
@@ -250,12 +276,18 @@ bool URLTransfer::onBody(const char* bytes, std::size_t count) {
             return false;
         }
     }
-    auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
     if (redirecting_) {
-        redirectBody_.insert(redirectBody_.end(), begin, begin + count);
-    } else if (sink_) {
-        sink_->transferDidReceiveData(Data(begin, begin + count));
+        // The redirect is followed without its body: the connection is dropped here.
+        redirectBodyCut_ = true;
+        return false;
     }
+    received_ += count;
+    if (received_ > request_.maximumResponseLength()) {
+        tooLarge_ = true;
+        return false;
+    }
+    auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
+    if (sink_) sink_->transferDidReceiveData(Data(begin, begin + count));
     return true;
 }
 
@@ -272,8 +304,8 @@ std::size_t URLTransfer::onRead(char* buffer, std::size_t capacity) {
 }
 
 std::size_t URLTransfer::headerCallback(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<URLTransfer*>(self)->onHeaderLine(std::string_view(data, size * count));
-    return size * count;
+    // Fewer bytes than given make libcurl fail the transfer.
+    return static_cast<URLTransfer*>(self)->onHeaderLine(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 std::size_t URLTransfer::writeCallback(char* data, std::size_t size, std::size_t count, void* self) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <unicode/locid.h>
+#include <unicode/ulocdata.h>
 
 #include "platform/foundation/ResetRegistry.h"
 #include <cstdlib>
@@ -38,6 +39,12 @@ Locale::Locale(std::string identifier) : identifier_(canonical(identifier)) {}
 std::string Locale::languageCode() const { return icu::Locale(identifier_.c_str()).getLanguage(); }
 
 std::string Locale::countryCode() const { return icu::Locale(identifier_.c_str()).getCountry(); }
+
+bool Locale::usesMetricSystem() const {
+    UErrorCode status = U_ZERO_ERROR;
+    const UMeasurementSystem system = ulocdata_getMeasurementSystem(identifier_.c_str(), &status);
+    return U_FAILURE(status) || system != UMS_US;
+}
 
 Locale Locale::current() {
     std::lock_guard lock(localeMutex);

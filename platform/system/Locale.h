@@ -17,6 +17,8 @@ public:
     const std::string& identifier() const { return identifier_; }
     std::string languageCode() const; // "en"
     std::string countryCode() const;  // "US", empty when the identifier names none
+    // From the locale data: false for the US and the few others that measure in US units.
+    bool usesMetricSystem() const;
 
     static Locale current();
     static void setCurrent(const std::string& identifier);

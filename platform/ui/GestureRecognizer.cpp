@@ -11,7 +11,13 @@ void GestureRecognizer::setEnabled(bool enabled) {
 
 void GestureRecognizer::setState(GestureState state) {
     sequence_.checkCalledOnValidSequence();
-    if (enabled_) changeState(state);
+    if (!enabled_) return;
+    const bool starting = state_ == GestureState::Possible && (state == GestureState::Began || state == GestureState::Ended);
+    if (starting) {
+        auto delegate = delegate_.lock();
+        if (delegate && !delegate->gestureRecognizerShouldBegin(*this)) return changeState(GestureState::Failed);
+    }
+    changeState(state);
 }
 
 void GestureRecognizer::changeState(GestureState state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/Geometry.h"
 
 #include <functional>
 #include <memory>
@@ -10,15 +11,17 @@ namespace platform {
 class GestureRecognizer;
 class View;
 
-enum class GestureKind { Tap, LongPress, Pan };
+enum class GestureKind { Tap, LongPress, Pan, Swipe };
 
 enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
 
-// Settles which of two recognizers that want the same touches may run; every answer is
-// optional and defaults to no.
+// Settles whether a recognizer may begin and which of two recognizers that want the same
+// touches may run; every answer is optional: begin defaults to yes, the others to no.
 class GestureRecognizerDelegate {
 public:
     virtual ~GestureRecognizerDelegate() = default;
+    // Asked before the recognizer leaves Possible for Began or Ended; no makes it fail.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
     // Whether `recognizer` may recognize while `other` does too.
     virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) { return false; }
     // Whether `recognizer` waits until `other` fails before it may begin.
@@ -44,8 +47,11 @@ public:
     // Off while began or changed: the gesture ends as cancelled.
     void setEnabled(bool enabled);
     GestureState state() const { return state_; }
-    // Ignored while off.
+    // Ignored while off. Leaving Possible for Began or Ended asks the delegate first.
     void setState(GestureState state);
+    // Where the touch is, in the view's coordinates; whoever drives the touches sets it first.
+    Point locationInView() const { return location_; }
+    void setLocation(Point location) { location_ = location; }
     bool isInProgress() const { return state_ == GestureState::Began || state_ == GestureState::Changed; }
 
     // The delegate's answers (no without one).
@@ -60,6 +66,7 @@ private:
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
     Action action_;
     bool enabled_ = true;
+    Point location_;
     GestureState state_ = GestureState::Possible;
     SequenceChecker sequence_;
 };

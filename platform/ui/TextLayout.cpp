@@ -276,4 +276,29 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
     cairo_restore(cr);
 }
 
+// An empty text measures as one space for its caret.
+Rect TextLayout::caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t byteIndex) {
+    const bool empty = text.empty();
+    const AttributedString measured = empty ? AttributedString(" ") : text;
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    const auto& entry = LayoutCache::shared().entryFor(measured, options);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(entry.layout.get(), empty ? 0 : int(byteIndex), &strong, nullptr);
+    return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
+}
+
+std::size_t TextLayout::byteIndexAtPoint(const AttributedString& text, const TextLayoutOptions& options, Point point) {
+    if (text.empty()) return 0;
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    const auto& entry = LayoutCache::shared().entryFor(text, options);
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(entry.layout.get(), int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing);
+    const char* base = pango_layout_get_text(entry.layout.get());
+    const char* at = base + index;
+    while (trailing-- > 0 && *at) at = g_utf8_next_char(at);
+    return std::size_t(at - base);
+}
+
 } // namespace platform

@@ -50,6 +50,10 @@ public:
 
     // Draws the text with its first line at the top of rect, aligned within rect's width, clipped to rect.
     static void draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextLayoutOptions& options);
+    // The caret before a byte of the text, relative to the layout's top left (zero width).
+    static Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t byteIndex);
+    // The byte where a tap at the point puts the caret (the nearer edge of the character hit).
+    static std::size_t byteIndexAtPoint(const AttributedString& text, const TextLayoutOptions& options, Point point);
 };
 
 } // namespace platform

@@ -283,6 +283,22 @@ ViewPtr View::hitTest(Point point) {
     return shared_from_this();
 }
 
+bool View::becomeFirstResponder() {
+    Window* w = window();
+    return w && w->setFirstResponder(shared_from_this());
+}
+
+bool View::resignFirstResponder() {
+    Window* w = window();
+    if (!w || w->firstResponder().get() != this) return false;
+    return w->setFirstResponder(nullptr);
+}
+
+bool View::isFirstResponder() const {
+    Window* w = window();
+    return w && w->firstResponder().get() == this;
+}
+
 void View::touchesBegan(const std::vector<Touch>& touches) {
     if (ViewPtr parent = superview()) parent->touchesBegan(touches);
 }

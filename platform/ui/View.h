@@ -3,6 +3,7 @@
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/KeyEvent.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LayerShadow.h"
 
@@ -165,6 +166,20 @@ public:
     // Hit testing, in this view's coordinates: the deepest visible, interactive view under the point.
     virtual ViewPtr hitTest(Point point);
     virtual bool pointInside(Point point) const { return bounds_.contains(point); }
+
+    // Keys go to the window's first responder; a view that takes them says so.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    // False when the view cannot take keys or is in no window.
+    bool becomeFirstResponder();
+    // False when it was not the first responder.
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    virtual void keyDown(const KeyEvent& event) {}
+    // Shown above the keyboard while this view is the first responder.
+    virtual ViewPtr inputAccessoryView() const { return nullptr; }
+    // The window calls these as the first responder changes.
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
 
     // Touches go to the view that was hit; by default a view passes them to its superview.
     virtual void touchesBegan(const std::vector<Touch>& touches);

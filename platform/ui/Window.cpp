@@ -1,6 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -89,6 +91,70 @@ ViewPtr Window::tap(Point location) {
     ViewPtr hit = touchDown(location);
     touchUp(location);
     return hit;
+}
+
+bool Window::setFirstResponder(const std::shared_ptr<View>& view) {
+    std::shared_ptr<View> previous = firstResponder_.lock();
+    if (previous == view) return true;
+    if (view && (!view->canBecomeFirstResponder() || view->window() != this)) return false;
+    firstResponder_ = view;
+    if (previous) previous->didResignFirstResponder();
+    if (view) {
+        if (!keyboardView_) showKeyboard(view);
+        view->didBecomeFirstResponder();
+    } else {
+        hideKeyboard();
+    }
+    return true;
+}
+
+bool Window::sendKeyEvent(const KeyEvent& event) {
+    std::shared_ptr<View> responder = firstResponder_.lock();
+    if (!responder) return false;
+    responder->keyDown(event);
+    return true;
+}
+
+void Window::typeText(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        sendKeyEvent(KeyEvent::typed(text.substr(i, n)));
+        i += n;
+    }
+}
+
+// The keyboard rises from below the window: its height plus the accessory's, drawn as a plain
+// panel above everything, the accessory at its top.
+void Window::showKeyboard(const std::shared_ptr<View>& responder) {
+    const Rect b = bounds();
+    ViewPtr accessory = responder->inputAccessoryView();
+    const double accessoryHeight = accessory ? accessory->frame().height() : 0;
+    const double height = kKeyboardHeight + accessoryHeight;
+    const Rect begin{0, b.height(), b.width(), height};
+    const Rect end{0, b.height() - height, b.width(), height};
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(UIKeyboardWillShowNotification, nullptr, keyboardUserInfo(begin, end));
+    keyboardView_ = std::make_shared<View>(end);
+    keyboardView_->setBackgroundColor(Color::colorWithRed(0.82, 0.83, 0.85, 1));
+    if (accessory) {
+        accessory->setFrame({0, 0, b.width(), accessoryHeight});
+        keyboardView_->addSubview(accessory);
+    }
+    addSubview(keyboardView_);
+    center.post(UIKeyboardDidShowNotification, nullptr, keyboardUserInfo(begin, end));
+}
+
+void Window::hideKeyboard() {
+    if (!keyboardView_) return;
+    const Rect begin = keyboardView_->frame();
+    const Rect end{begin.x(), bounds().height(), begin.width(), begin.height()};
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(UIKeyboardWillHideNotification, nullptr, keyboardUserInfo(begin, end));
+    keyboardView_->removeFromSuperview();
+    keyboardView_.reset();
+    center.post(UIKeyboardDidHideNotification, nullptr, keyboardUserInfo(begin, end));
 }
 
 } // namespace platform

@@ -28,6 +28,22 @@ public:
 
     void setHidden(bool hidden) override;
 
+    // The view that takes keys (none: keys go nowhere). Setting one resigns the previous; the
+    // first to take keys brings up the keyboard, the last to resign sends it away.
+    std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+    bool setFirstResponder(const std::shared_ptr<View>& view);
+    // Delivers a key to the first responder; false when there is none.
+    bool sendKeyEvent(const KeyEvent& event);
+    // Types the text one character (code point) at a time.
+    void typeText(const std::string& text);
+    // The on-screen keyboard's panel while it shows (none otherwise).
+    const std::shared_ptr<View>& keyboardView() const { return keyboardView_; }
+    static constexpr double kKeyboardHeight = 216;
+
+    // The edges the system covers (the home indicator, the sensor housing); none by default.
+    const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
+    void setSafeAreaInsets(const EdgeInsets& insets) { safeAreaInsets_ = insets; }
+
     // Touch delivery: the touch goes to the view hit at its start until it ends.
     ViewPtr touchDown(Point locationInWindow);
     void touchMove(Point locationInWindow);
@@ -43,6 +59,12 @@ protected:
 private:
     std::shared_ptr<ViewController> rootViewController_;
     std::weak_ptr<View> touchView_;
+    EdgeInsets safeAreaInsets_;
+    std::weak_ptr<View> firstResponder_;
+    std::shared_ptr<View> keyboardView_;
+
+    void showKeyboard(const std::shared_ptr<View>& responder);
+    void hideKeyboard();
 };
 
 } // namespace platform

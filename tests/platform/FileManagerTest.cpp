@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +107,20 @@ TEST_F(FileManagerTest, StaleTemporaryFilesOfOneTargetAreSwept) {
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{".index.plist.Ab12C", ".index.plist.Ab1-Cd", ".other.plist.Ab12Cd", "index.plist"}));
+}
+
+TEST_F(FileManagerTest, AFolderSweepTakesTheTemporaryFilesNoRunningWriteHolds) {
+    for (const char* name : {".a.Ab12Cd", ".b.plist.000000", ".held.Ab12Cd", ".c.Ab1-Cd", "d.Ab12Cd", ".Ab12Cd", "blob"})
+        write(name, "x");
+    const int held = ::open((folder / ".held.Ab12Cd").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(FileManager::removeStaleTemporaryFilesInFolder(folder), 2u);
+    ::close(held);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".held.Ab12Cd", ".c.Ab1-Cd", "d.Ab12Cd", ".Ab12Cd", "blob"}));
+    EXPECT_TRUE(FileManager::writeAtomically(folder / "blob", Data{1})) << "a write after a sweep";
 }
 
 TEST_F(FileManagerTest, AtomicWriteReportsAFolderItCannotWriteIn) {

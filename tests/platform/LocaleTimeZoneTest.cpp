@@ -65,3 +65,10 @@ TEST(Calendar, SplitsAndBuildsMomentsInItsZoneWithRollOver) {
     // Day 0 is the last day of the month before.
     EXPECT_EQ(paris.components(paris.date({2024, 3, 0})).day, 29);
 }
+
+TEST(Locale, TheMeasurementSystemComesFromTheLocaleData) {
+    const std::vector<std::pair<std::string, bool>> cases = {{"en_US", false}, {"es_US", false}, {"en_GB", true},
+                                                             {"fr_FR", true},  {"de_DE", true},  {"ja_JP", true}};
+    for (const auto& [identifier, metric] : cases)
+        EXPECT_EQ(platform::Locale(identifier).usesMetricSystem(), metric) << identifier;
+}

@@ -226,3 +226,35 @@ TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {
         }
     }
 }
+
+// Readers follow the nesting as they go; a document nested past the limit fails at the limit,
+// with no event past it, however deep it goes on.
+TEST(XMLParserTest, NestingPastTheLimitFailsAtTheLimit) {
+    struct Case {
+        std::size_t depth;
+        bool parses;
+    } cases[] = {{XMLParser::MaxDepth, true}, {XMLParser::MaxDepth + 1, false}, {100'000, false}, {1'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string xml;
+        for (std::size_t i = 0; i < c.depth; ++i) xml += "<a>";
+        for (std::size_t i = 0; i < c.depth; ++i) xml += "</a>";
+        XMLParser parser(bytes(xml));
+        auto recorder = std::make_shared<Recorder>();
+        parser.setDelegate(recorder);
+        std::size_t deepest = 0, open = 0;
+        recorder->onStart = [&](XMLParser&, const std::string&) { deepest = std::max(deepest, ++open); };
+        recorder->onEnd = [&](XMLParser&, const std::string&) { --open; };
+        EXPECT_EQ(parser.parse(), c.parses);
+        EXPECT_EQ(deepest, std::min(c.depth, XMLParser::MaxDepth));
+        if (c.parses) continue;
+        EXPECT_EQ(recorder->errorCount, 1);
+        ASSERT_TRUE(parser.parserError());
+        EXPECT_EQ(parser.parserError()->code, XMLParser::TooDeepError);
+        EXPECT_NE(parser.parserError()->description.find("deeper than 256 levels"), std::string::npos)
+            << parser.parserError()->description;
+        // At the end of the first start tag past the limit.
+        EXPECT_EQ(parser.parserError()->userInfo.at(XMLParser::ErrorColumnNumberKey).integerValue(),
+                  static_cast<long>(3 * (XMLParser::MaxDepth + 1)));
+    }
+}

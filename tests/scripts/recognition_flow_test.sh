@@ -9,7 +9,7 @@ varnello=$1 service=$2 source=$3
 with_service=$source/scripts/with-service
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
-# The bundled tune cut to its first second: each recognition listens in real time.
+# The bundled tune cut to its first second.
 sample=$VARNELLO_HOME/sample.wav
 python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
 import sys, wave
@@ -17,17 +17,7 @@ with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
     out.setparams(src.getparams())
     out.writeframes(src.readframes(src.getframerate()))
 PY
-failures=0
-
-check() { # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
-contains() { # contains DESCRIPTION NEEDLE HAYSTACK
-  case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
-}
+source "$source/tests/scripts/checks.sh"
 
 out=$("$with_service" "$service" -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
 check "found: exit code" 0 "$code"
@@ -70,7 +60,15 @@ check "no result: nothing printed" "" "$out"
 
 for bad in nonsense 127.0.0.1 127.0.0.1:0 127.0.0.1:65536 "a b:80"; do
   "$varnello" --service "$bad" history >/dev/null 2>&1; code=$?
-  [ "$code" -ne 0 ] || { echo "FAIL: --service $bad was taken"; failures=$((failures + 1)); }
+  check "--service $bad: usage error" 2 "$code"
+done
+
+# Usage errors: exit 2, the error on one line, then the usage line.
+for args in "recognize /nonexistent.wav" "--service nonsense recognize $sample" "recognize" "recognize $sample --bogus"; do
+  err=$("$varnello" $args 2>&1 >/dev/null); code=$?
+  check "$args: exit code" 2 "$code"
+  check "$args: two lines" 2 "$(wc -l <<<"$err")"
+  contains "$args: usage line" "usage: varnello" "$err"
 done
 
 [ "$failures" -eq 0 ] && echo "recognition flow: all checks passed"

@@ -313,6 +313,9 @@ TEST(AudioRecordingManager, PlaybackWaitsForItsPrebufferAndANewSourcePreemptsThe
     for (int step = 0; step < 100 && recorder->isPlaying(); ++step) {
         env.advance(0.1);
     }
+    // The capture thread renders what is due at its own pace: a loaded machine leaves it behind
+    // the clock, so wait for it rather than for a number of clock steps.
+    EXPECT_TRUE(env.runUntil([&] { return !recorder->isPlaying(); }, 30));
     env.drain();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(recorder->isPlaying());

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Sends the local service hostile traffic and checks it keeps serving.
 
-Idle connections, slow-loris heads, large and endless uploads, and a descriptor shortage; through
-each, a normal recognition must be answered within a second, and afterwards the service's
-resident memory must be back within 10 MB of its idle size.
+Idle connections, slow-loris heads, slow bodies, large and endless uploads, and a descriptor
+shortage; through each, a normal recognition must be answered within a second (a page within
+100 ms beside slow bodies), and afterwards the service's resident memory must be back within 10 MB
+of its idle size.
 
 Usage: tools/abuse/service_abuse.py [path/to/varnello-service]
 """
@@ -81,6 +82,28 @@ def recognise(port, body=UPLOAD, timeout=10):
     return status, time.monotonic() - began
 
 
+def get_page(port, timeout=10):
+    """One normal getPage; answers (status, seconds)."""
+    began = time.monotonic()
+    try:
+        s = connect(port)
+        s.settimeout(timeout)
+        s.sendall(f"GET /v2/?method=getPage&page=home HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                  "Connection: close\r\n\r\n".encode())
+        answer = b""
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            answer += chunk
+        s.close()
+        status = int(answer[9:12]) if len(answer) >= 12 else 0
+    except OSError as error:
+        print(f"  page failed: {error!r}", flush=True)
+        status = 0
+    return status, time.monotonic() - began
+
+
 def whole_frames(size):
     # Cut the repeated frames at a frame boundary so the upload stays valid.
     out, at = bytearray(HEADER), 0
@@ -149,6 +172,43 @@ def main():
             time.sleep(0.2)
         took = time.monotonic() - began
         check(took < 30, f"200 slow-loris connections closed by the service after {took:.1f}s")
+
+        # 40 slow bodies, one byte every 20 s after the head: pages are answered throughout, and
+        # the service lets the trickles go.
+        slow = []
+        for _ in range(40):
+            s = connect(port)
+            s.sendall(f"POST {TARGET} HTTP/1.1\r\nContent-Length: 100000\r\n\r\n".encode() + HEADER[:1])
+            slow.append(s)
+        began = time.monotonic()
+        open_slow, slowest, next_byte = set(slow), 0.0, began + 20
+        while open_slow and time.monotonic() - began < 90:
+            status, took = get_page(port)
+            slowest = max(slowest, took if status == 200 else float("inf"))
+            for s in list(open_slow):
+                s.settimeout(0.01)
+                try:
+                    if s.recv(4096) == b"":
+                        open_slow.discard(s)
+                        s.close()
+                except socket.timeout:
+                    pass
+                except OSError:
+                    open_slow.discard(s)
+                    s.close()
+            if time.monotonic() >= next_byte:
+                next_byte += 20
+                for s in open_slow:
+                    try:
+                        s.sendall(b"X")
+                    except OSError:
+                        pass
+            time.sleep(0.1)
+        took = time.monotonic() - began
+        check(slowest < 0.1, f"pages beside 40 slow bodies: slowest in {slowest:.3f}s")
+        check(not open_slow, f"40 slow bodies closed by the service after {took:.1f}s")
+        for s in open_slow:
+            s.close()
 
         # 20 concurrent 4 MiB uploads and 3 endless ones, with a normal recognition among them.
         body = whole_frames(4 * 1024 * 1024)

@@ -1,5 +1,6 @@
 #include "tools/service/PlayerMethodsHandler.h"
 
+#include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
 
 #include <libxml/parser.h>
@@ -114,7 +115,8 @@ void PlayerMethodsHandler::handle(ServiceExchange& exchange) {
     });
     if (!read) {
         const std::string error = errorDocument(read.error().localizedDescription());
-        exchange.respond(413, kXmlContentType, asBytes(error));
+        exchange.respond(read.error().domain == kServiceErrorDomain ? statusForBodyError(read.error()) : 413, kXmlContentType,
+                         asBytes(error));
         return;
     }
     auto fixture = fixtures_.file("partner-tracks.xml");

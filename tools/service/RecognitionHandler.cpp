@@ -92,12 +92,12 @@ void RecognitionHandler::handle(ServiceExchange& exchange) {
     upload.packets = parser.packets();
     upload.samples = parser.samples();
     upload.seconds = parser.seconds();
+    upload.pcmSha1 = parser.pcmSha1();
     if (!status) {
         upload.error = status.error().localizedDescription();
         if (!exchange.answered()) {
-            const bool tooLarge = status.error().code == static_cast<long>(ServiceErrorCode::RequestTooLarge);
             const std::string body = errorDocument(upload.error);
-            exchange.respond(tooLarge ? 413 : 400, kXmlContentType, asBytes(body));
+            exchange.respond(statusForBodyError(status.error()), kXmlContentType, asBytes(body));
         }
     } else {
         upload.valid = true;

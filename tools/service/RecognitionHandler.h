@@ -33,6 +33,7 @@ struct RecognitionUpload {
     // audio it has already decoded.
     std::uint64_t byteCount = 0;
     std::string sha1;
+    std::string pcmSha1; // of the decoded audio
     bool answeredEarly = false;
     bool answerGzipped = false;
 };

@@ -5,6 +5,8 @@
 #include "library/StreamWire/HeaderList.h"
 #include "tools/service/ServiceError.h"
 
+#include <chrono>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace service {
@@ -29,12 +31,50 @@ std::string chunkFault(const platform::Error& error) {
 }
 } // namespace
 
-ServiceExchange::ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, std::uint64_t maxBody)
-    : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), maxBody_(maxBody) {}
+ServiceExchange::ServiceExchange(int fd, ServiceRequest request, std::vector<std::uint8_t> bodyStart, BodyLimits limits)
+    : fd_(fd), request_(std::move(request)), bodyStart_(std::move(bodyStart)), limits_(limits) {}
+
+platform::Result<std::size_t> ServiceExchange::receiveBody(std::span<std::uint8_t> buffer) {
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            bodyReceived_ += static_cast<std::uint64_t>(n);
+            idle_ = 0;
+            return static_cast<std::size_t>(n);
+        }
+        if (n == 0) return std::size_t(0);
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return std::size_t(0);
+        // The client's turn: its waits add up against the total, and after the grace its
+        // average rate must hold.
+        if (waited_ >= limits_.rateGraceSeconds &&
+            static_cast<double>(bodyReceived_) < waited_ * static_cast<double>(limits_.minBytesPerSecond))
+            return serviceError(ServiceErrorCode::RequestTimedOut, "the request body arrives too slowly");
+        const double left = std::min<double>(limits_.totalWaitSeconds - waited_, limits_.idleSeconds - idle_);
+        if (left <= 0) return serviceError(ServiceErrorCode::RequestTimedOut, "the request body took too long");
+        // Wake at least once a second to check the rate.
+        const double slice = std::min(left, 1.0);
+        pollfd p{fd_, POLLIN, 0};
+        const auto began = Clock::now();
+        const int ready = ::poll(&p, 1, static_cast<int>(slice * 1000) + 1);
+        const double waited = std::chrono::duration<double>(Clock::now() - began).count();
+        waited_ += waited;
+        idle_ += waited;
+        if (ready < 0 && errno != EINTR) return std::size_t(0);
+    }
+}
 
 platform::Status ServiceExchange::readBody(const BodySink& sink) {
     const auto& h = request_.headers;
-    const bool chunked = h.hasToken("Transfer-Encoding", "chunked");
+    // One transfer coding is understood, once: anything else would leave the body's end unclear.
+    bool chunked = false;
+    for (const auto& [name, value] : h.fields()) {
+        if (!streamwire::equalsIgnoringCase(name, "Transfer-Encoding")) continue;
+        if (chunked || !streamwire::equalsIgnoringCase(streamwire::trimmed(value), "chunked"))
+            return serviceError(ServiceErrorCode::MalformedRequest, "unsupported Transfer-Encoding");
+        chunked = true;
+    }
     // Every Content-Length field, and every value in a list, must agree; and a length beside a
     // transfer coding is refused: a proxy in front could read the body's end differently.
     std::optional<std::uint64_t> length;
@@ -56,7 +96,7 @@ platform::Status ServiceExchange::readBody(const BodySink& sink) {
         return serviceError(ServiceErrorCode::MalformedRequest, "Content-Length together with Transfer-Encoding");
     if (!chunked) {
         if (!length) length = 0;
-        if (*length > maxBody_) return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
+        if (*length > limits_.maxBytes) return serviceError(ServiceErrorCode::RequestTooLarge, "request body too large");
     }
 
     streamwire::ChunkDecoder decoder;
@@ -67,7 +107,7 @@ platform::Status ServiceExchange::readBody(const BodySink& sink) {
             decoder.consume(bytes, [&](std::span<const std::uint8_t> data) {
                 if (!sinkStatus) return;
                 received += data.size();
-                sinkStatus = received > maxBody_
+                sinkStatus = received > limits_.maxBytes
                                  ? platform::Status(serviceError(ServiceErrorCode::RequestTooLarge, "request body too large"))
                                  : sink(data);
             });
@@ -92,10 +132,10 @@ platform::Status ServiceExchange::readBody(const BodySink& sink) {
     bodyStart_.clear();
     std::uint8_t buffer[4096];
     while (!bodyEnded_) {
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return serviceError(ServiceErrorCode::MalformedRequest, "connection ended inside the request body");
-        if (auto status = feed(std::span(buffer, static_cast<std::size_t>(n))); !status) return status;
+        auto n = receiveBody(buffer);
+        if (!n) return n.error();
+        if (*n == 0) return serviceError(ServiceErrorCode::MalformedRequest, "connection ended inside the request body");
+        if (auto status = feed(std::span(buffer, *n)); !status) return status;
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "tools/service/ServiceError.h"
 
+#include "platform/foundation/Hashing.h"
+
 #include <speex/speex.h>
 #include <speex/speex_header.h>
 
@@ -16,7 +18,19 @@ std::int32_t readLittle32(const std::uint8_t* p) {
 }
 } // namespace
 
-SpeexUploadParser::SpeexUploadParser() { pending_.reserve(kHeaderSize); }
+SpeexUploadParser::SpeexUploadParser() : pcmDigest_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+    pending_.reserve(kHeaderSize);
+    EVP_DigestInit_ex(pcmDigest_.get(), EVP_sha1(), nullptr);
+}
+
+std::string SpeexUploadParser::pcmSha1() const {
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> copy(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    EVP_MD_CTX_copy_ex(copy.get(), pcmDigest_.get());
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_DigestFinal_ex(copy.get(), sum, &length);
+    return platform::Hashing::hexString(platform::Data(sum, sum + length));
+}
 
 SpeexUploadParser::~SpeexUploadParser() {
     if (bits_) {
@@ -100,6 +114,7 @@ platform::Status SpeexUploadParser::decodePacket() {
         if (speex_decode_int(decoder_, bits, pcm_.data()) != 0 || speex_bits_remaining(bits) < 0)
             return fail("Speex frame " + std::to_string(packets_) + " does not decode");
         samples_ += pcm_.size();
+        EVP_DigestUpdate(pcmDigest_.get(), pcm_.data(), pcm_.size() * sizeof(std::int16_t));
     }
     ++packets_;
     return {};

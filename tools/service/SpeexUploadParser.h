@@ -2,8 +2,12 @@
 
 #include "platform/foundation/Result.h"
 
+#include <openssl/evp.h>
+
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace service {
@@ -30,6 +34,8 @@ public:
     std::uint64_t samples() const { return samples_; }
     double seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
     std::uint64_t bytesReceived() const { return received_; }
+    // The SHA-1 of the decoded PCM so far (16-bit native order), in hexadecimal.
+    std::string pcmSha1() const;
 
 private:
     platform::Status fail(std::string why);
@@ -50,6 +56,7 @@ private:
     std::uint64_t samples_ = 0;
     std::uint64_t received_ = 0;
     std::optional<platform::Error> failure_;
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> pcmDigest_;
 };
 
 } // namespace service

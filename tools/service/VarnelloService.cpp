@@ -24,6 +24,7 @@ constexpr auto kDrainTime = std::chrono::seconds(1);
 // Out of descriptors or memory: waiting a moment beats retrying at full speed.
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 constexpr std::size_t kAcceptsPerWake = 64;
+constexpr auto kGentleCloseTime = std::chrono::seconds(1);
 
 void setReceiveTimeout(int fd, int seconds) {
     timeval tv{seconds, 0};
@@ -44,12 +45,14 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when) {
 VarnelloService::VarnelloService(ServiceConfig config)
     : config_(std::move(config)),
       recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition)),
-      logs_(std::make_shared<LogUploadHandler>(config_.logs)) {
+      logs_(std::make_shared<LogUploadHandler>(config_.logs)),
+      voice_(std::make_shared<QuilloVoiceHandler>(ResultFixtures(config_.resources), config_.voice)) {
     router_.add(recognition_);
     router_.add(logs_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
+    router_.add(voice_);
 }
 
 VarnelloService::~VarnelloService() { stop(); }
@@ -94,7 +97,9 @@ void VarnelloService::stop() {
         std::lock_guard lock(mutex_);
         for (int fd : serving_) ::shutdown(fd, SHUT_RDWR);
         for (auto& waiting : ready_) finish(waiting.fd);
+        for (auto& waiting : readyWithBody_) finish(waiting.fd);
         ready_.clear();
+        readyWithBody_.clear();
     }
     readyChanged_.notify_all();
     for (auto& worker : workers_) worker.join();
@@ -107,16 +112,21 @@ void VarnelloService::stop() {
 
 void VarnelloService::headLoop() {
     std::list<PendingHead> heads; // in order of arrival, so also of deadline
+    std::list<Closing> closing;   // likewise
     Clock::time_point acceptPausedUntil{};
     std::vector<pollfd> polled;
     std::vector<std::list<PendingHead>::iterator> polledHeads;
+    std::vector<std::list<Closing>::iterator> polledClosing;
     while (!stopping_.load()) {
         const auto now = Clock::now();
         while (!heads.empty() && heads.front().deadline <= now) {
             headTimeouts_.fetch_add(1);
-            refuse(heads.front().fd, 408, "The request head took too long");
-            finish(heads.front().fd);
+            refuseGently(heads.front().fd, 408, "The request head took too long", closing);
             heads.pop_front();
+        }
+        while (!closing.empty() && closing.front().deadline <= now) {
+            finish(closing.front().fd);
+            closing.pop_front();
         }
         const bool accepting = now >= acceptPausedUntil;
         polled.assign({pollfd{wakeFds_[0], POLLIN, 0}, pollfd{accepting ? listenFd_ : -1, POLLIN, 0}});
@@ -125,15 +135,61 @@ void VarnelloService::headLoop() {
             polled.push_back({it->fd, POLLIN, 0});
             polledHeads.push_back(it);
         }
+        polledClosing.clear();
+        for (auto it = closing.begin(); it != closing.end(); ++it) {
+            polled.push_back({it->fd, POLLIN, 0});
+            polledClosing.push_back(it);
+        }
         int timeout = 1000;
         if (!heads.empty()) timeout = std::min(timeout, millisecondsUntil(heads.front().deadline));
+        if (!closing.empty()) timeout = std::min(timeout, millisecondsUntil(closing.front().deadline));
         if (!accepting) timeout = std::min(timeout, millisecondsUntil(acceptPausedUntil));
         if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
-        for (std::size_t i = 0; i < polledHeads.size(); ++i)
-            if (polled[i + 2].revents != 0 && readHead(*polledHeads[i])) heads.erase(polledHeads[i]);
+        for (std::size_t i = 0; i < polledHeads.size(); ++i) {
+            if (polled[i + 2].revents == 0) continue;
+            PendingHead& head = *polledHeads[i];
+            if (!readHead(head)) continue;
+            if (head.parser.state() == streamwire::HeadParser::State::Failed) {
+                const auto& info = head.parser.error().userInfo;
+                const auto detail = info.find("detail");
+                const bool tooLong =
+                    detail != info.end() && detail->second.stringValue() == std::optional<std::string>("head too long");
+                refuseGently(head.fd, tooLong ? 431 : 400, tooLong ? "The request head is too large" : "Malformed request head",
+                             closing);
+            }
+            heads.erase(polledHeads[i]);
+        }
+        const std::size_t closingFirst = 2 + polledHeads.size();
+        for (std::size_t i = 0; i < polledClosing.size(); ++i)
+            if (polled[closingFirst + i].revents != 0 && drain(*polledClosing[i])) closing.erase(polledClosing[i]);
         if (polled[1].revents & POLLIN) acceptAll(heads, acceptPausedUntil);
     }
     for (auto& head : heads) finish(head.fd);
+    for (auto& gone : closing) finish(gone.fd);
+}
+
+void VarnelloService::refuseGently(int fd, int status, const std::string& why, std::list<Closing>& closing) {
+    setBlocking(fd, true);
+    refuse(fd, status, why);
+    setBlocking(fd, false);
+    ::shutdown(fd, SHUT_WR);
+    Closing& entry = closing.emplace_back();
+    entry.fd = fd;
+    entry.deadline = Clock::now() + kGentleCloseTime;
+    if (drain(entry)) closing.pop_back();
+}
+
+bool VarnelloService::drain(Closing& closing) {
+    std::uint8_t buffer[4096];
+    while (closing.drained < kDrainLimit) {
+        const ssize_t n = ::recv(closing.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (n <= 0) break;
+        closing.drained += static_cast<std::size_t>(n);
+    }
+    finish(closing.fd);
+    return true;
 }
 
 void VarnelloService::acceptAll(std::list<PendingHead>& heads, Clock::time_point& acceptPausedUntil) {
@@ -175,11 +231,7 @@ bool VarnelloService::readHead(PendingHead& head) {
             hand({head.fd, head.parser.startLine(), head.parser.headers(), std::vector<std::uint8_t>(buffer + used, buffer + n)});
             return true;
         }
-        if (head.parser.state() == streamwire::HeadParser::State::Failed) {
-            refuse(head.fd, 400, "Malformed request head");
-            finish(head.fd);
-            return true;
-        }
+        if (head.parser.state() == streamwire::HeadParser::State::Failed) return true; // the loop refuses it
     }
 }
 
@@ -188,9 +240,9 @@ void VarnelloService::hand(Ready ready) {
     setReceiveTimeout(ready.fd, config_.idleTimeoutSeconds);
     {
         std::lock_guard lock(mutex_);
-        if (ready_.size() < idleWorkers_ + config_.maxWaitingRequests) {
-            ready_.push_back(std::move(ready));
-            readyChanged_.notify_one();
+        if (ready_.size() + readyWithBody_.size() < idleWorkers_ + config_.maxWaitingRequests) {
+            (ready.hasBody() ? readyWithBody_ : ready_).push_back(std::move(ready));
+            readyChanged_.notify_all();
             return;
         }
     }
@@ -199,28 +251,48 @@ void VarnelloService::hand(Ready ready) {
     finish(ready.fd);
 }
 
+bool VarnelloService::Ready::hasBody() const {
+    const auto length = headers.get("Content-Length");
+    return headers.contains("Transfer-Encoding") || (length && streamwire::trimmed(*length) != "0");
+}
+
+bool VarnelloService::canTakeWork() const {
+    const std::size_t workers = std::max<std::size_t>(1, config_.workerThreads);
+    const std::size_t forBodies = workers - std::min(workers - 1, config_.workersForBodilessRequests);
+    return !ready_.empty() || (!readyWithBody_.empty() && servingBodies_ < forBodies);
+}
+
 void VarnelloService::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idleWorkers_;
-        readyChanged_.wait(lock, [this] { return stopping_.load() || !ready_.empty(); });
+        readyChanged_.wait(lock, [this] { return stopping_.load() || canTakeWork(); });
         --idleWorkers_;
         if (stopping_.load()) return;
-        Ready ready = std::move(ready_.front());
-        ready_.pop_front();
+        auto& queue = ready_.empty() ? readyWithBody_ : ready_;
+        Ready ready = std::move(queue.front());
+        queue.pop_front();
+        const bool body = &queue == &readyWithBody_;
+        servingBodies_ += body;
         serving_.insert(ready.fd);
         lock.unlock();
         serve(ready);
         lock.lock();
         serving_.erase(ready.fd);
         finish(ready.fd);
+        if (body) {
+            --servingBodies_;
+            readyChanged_.notify_all(); // a waiting body may now have a worker
+        }
     }
 }
 
 void VarnelloService::serve(Ready& ready) {
     const int fd = ready.fd;
     if (auto request = ServiceRequest::fromHead(ready.startLine, std::move(ready.headers))) {
-        ServiceExchange exchange(fd, std::move(*request), std::move(ready.rest), config_.maxRequestBody);
+        const BodyLimits limits{config_.maxRequestBody, config_.bodyTimeoutSeconds, config_.bodyRateGraceSeconds,
+                                config_.minBodyBytesPerSecond, config_.idleTimeoutSeconds};
+        ServiceExchange exchange(fd, std::move(*request), std::move(ready.rest), limits);
         router_.route(exchange);
     } else {
         refuse(fd, 400, "Malformed request line");
@@ -248,7 +320,7 @@ void VarnelloService::finish(int fd) {
 }
 
 void VarnelloService::refuse(int fd, int status, const std::string& why) {
-    ServiceExchange exchange(fd, ServiceRequest{}, {}, 0);
+    ServiceExchange exchange(fd, ServiceRequest{}, {}, BodyLimits{0});
     const std::string body = errorDocument(why);
     exchange.respond(status, kXmlContentType, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }

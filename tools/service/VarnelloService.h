@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/service/LogUploadHandler.h"
+#include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 
@@ -25,8 +26,15 @@ struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
     RecognitionOptions recognition;
     LogEndpointOptions logs;
+    VoiceOptions voice;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
+    // A body's time spent waiting for the client, in total, and the rate the client must keep
+    // once it has had bodyRateGraceSeconds of that: a trickling client loses its connection
+    // (an upload streamed as it is recorded sends some kilobytes a second).
+    int bodyTimeoutSeconds = 60;
+    int bodyRateGraceSeconds = 5;
+    std::size_t minBodyBytesPerSecond = 256;
     // The whole head must arrive within this time, however the client paces its bytes.
     int headTimeoutSeconds = 10;
     // Connections open at once, waiting for their head or being served; past it new ones get a 503.
@@ -36,6 +44,8 @@ struct ServiceConfig {
     // past that a request gets a 503. Enough for the app's own uploads and retries at once.
     std::size_t workerThreads = 32;
     std::size_t maxWaitingRequests = 64;
+    // Workers kept for requests without a body, so clients slow to send bodies never hold them all.
+    std::size_t workersForBodilessRequests = 8;
 };
 
 // The local stand-in of the maker's servers: listens on 127.0.0.1. One thread reads every
@@ -56,6 +66,7 @@ public:
     ServiceRouter& router() { return router_; }
     RecognitionHandler& recognition() { return *recognition_; }
     LogUploadHandler& logs() { return *logs_; }
+    QuilloVoiceHandler& voice() { return *voice_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -75,6 +86,14 @@ private:
         std::string startLine;
         streamwire::HeaderList headers;
         std::vector<std::uint8_t> rest;
+        bool hasBody() const;
+    };
+    // A refused connection closed gently: its unread bytes are drained for a while first, so the
+    // answer is not lost to a reset.
+    struct Closing {
+        int fd = -1;
+        Clock::time_point deadline;
+        std::size_t drained = 0;
     };
 
     void headLoop();
@@ -82,6 +101,10 @@ private:
     // True when the connection left the head loop (done, failed or gone).
     bool readHead(PendingHead& head);
     void hand(Ready ready);
+    void refuseGently(int fd, int status, const std::string& why, std::list<Closing>& closing);
+    // True when the connection is closed.
+    bool drain(Closing& closing);
+    bool canTakeWork() const; // with mutex_ held
     void workerLoop();
     void serve(Ready& ready);
     void finish(int fd);
@@ -91,6 +114,7 @@ private:
     ServiceRouter router_;
     std::shared_ptr<RecognitionHandler> recognition_;
     std::shared_ptr<LogUploadHandler> logs_;
+    std::shared_ptr<QuilloVoiceHandler> voice_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;
@@ -104,7 +128,9 @@ private:
     std::mutex mutex_;
     std::condition_variable readyChanged_;
     std::deque<Ready> ready_;
+    std::deque<Ready> readyWithBody_;
     std::size_t idleWorkers_ = 0;
+    std::size_t servingBodies_ = 0; // workers on a request with a body
     std::set<int> serving_; // sockets in a worker's hands, shut down on stop
 };
 

@@ -1,11 +1,25 @@
 // varnello-service: the local stand-in of the maker's servers on 127.0.0.1.
+#include "tools/service/TlsListener.h"
 #include "tools/service/VarnelloService.h"
 
 #include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Local stand-in of the Varnello servers, listening on 127.0.0.1"};
@@ -22,12 +36,27 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"early", "late"}));
     app.add_option("--early-after-frames", config.recognition.earlyAfterPackets, "Frames to receive before an early answer")
         ->check(CLI::PositiveNumber);
+    int tlsPort = -1;
+    std::string tlsCertificate;
+    std::string tlsKey;
+    auto* tls = app.add_option("--tls-port", tlsPort, "Also listen for TLS on this port (0 picks a free one)")
+                    ->check(CLI::Range(0, 65535));
+    app.add_option("--tls-certificate", tlsCertificate, "PEM certificate (chain) of the TLS listener")
+        ->check(CLI::ExistingFile)
+        ->needs(tls);
+    app.add_option("--tls-key", tlsKey, "PEM private key of the TLS listener")->check(CLI::ExistingFile)->needs(tls);
     std::string recordLogs;
     std::string logAnswer = "ok";
     app.add_option("--record-logs", recordLogs, "Append each analytics batch received to this file, one JSON line each");
     app.add_option("--log-answer", logAnswer, "Answer analytics batches with ok, error, 500 or a stall")
         ->check(CLI::IsMember({"ok", "error", "500", "stall"}));
+    app.add_option("--voice-answer", config.voice.answer, "Voice query answer: json, xml, error or silent")
+        ->check(CLI::IsMember({"json", "xml", "error", "silent"}));
     CLI11_PARSE(app, argc, argv);
+    if (tls->count() && (tlsCertificate.empty() || tlsKey.empty())) {
+        std::fprintf(stderr, "varnello-service: --tls-port needs --tls-certificate and --tls-key\n");
+        return 2;
+    }
     if (!recordLogs.empty()) config.logs.recordFile = recordLogs;
     const std::map<std::string, service::LogAnswer> answers = {{"ok", service::LogAnswer::Ok},
                                                                {"error", service::LogAnswer::Error},
@@ -50,10 +79,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnello-service: %s\n", started.error().localizedDescription().c_str());
         return 1;
     }
+    std::unique_ptr<service::TlsListener> tlsListener;
+    if (tls->count()) {
+        tlsListener = std::make_unique<service::TlsListener>(readText(tlsCertificate), readText(tlsKey));
+        auto listening = tlsListener->start(static_cast<std::uint16_t>(tlsPort), *started);
+        if (!listening) {
+            std::fprintf(stderr, "varnello-service: %s\n", listening.error().localizedDescription().c_str());
+            return 1;
+        }
+        std::printf("varnello-service TLS on 127.0.0.1:%u\n", static_cast<unsigned>(*listening));
+    }
     std::printf("varnello-service listening on 127.0.0.1:%u\n", static_cast<unsigned>(*started));
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);
+    if (tlsListener) tlsListener->stop();
     server.stop();
     return 0;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the command line asked for. The program reads it without the application, so help,
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Analytics };
+    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen, Detect, Analytics };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -20,6 +22,15 @@ struct ProgramRequest {
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
     std::string url; // Open
+    std::optional<std::string> dropPendingID; // pending --drop ID
+    struct Screen {
+        std::string name;
+        std::vector<std::string> parameters; // KEY=VALUE
+        std::string png;                     // written when not empty
+        bool text = false;                   // the view tree (also when no PNG is asked for)
+        double scale = 2;
+    } screen;
+    VQDetectCommand::Options detect;
     VQAnalyticsCommand::Options analytics;
     struct DumpModel {
         std::string file;

@@ -1,30 +1,33 @@
 // The application's side of the varnello program: runs what the command line asked for.
+#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
+#include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/ProgramIO.h"
-
-#include <CLI/CLI.hpp>
+#include "apps/varnello/run/ShowScreen.h"
 
 #include <iostream>
 
 extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const ProgramRequest* request) {
     using Command = ProgramRequest::Command;
     if (request->service && !VQServerHosts::setServiceOverride(request->service)) {
-        std::cerr << "--service: expected HOST:PORT, got " << *request->service << '\n';
-        return static_cast<int>(CLI::ExitCodes::ValidationError);
+        std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
+        return kUsageErrorExitCode;
     }
     auto io = programIO();
     switch (request->command) {
     case Command::Launch: return runHeadlessLaunch(request->inputDevice, request->outputDevice);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: return VQHistoryCommand::run(false, io);
-    case Command::Pending: return VQHistoryCommand::run(true, io);
+    case Command::Pending:
+        return request->dropPendingID ? VQHistoryCommand::dropPending(*request->dropPendingID, io)
+                                      : VQHistoryCommand::run(true, io);
     case Command::Resend: return VQResendCommand::run(io);
     case Command::DumpModel: {
         const auto& options = request->dumpModel;
@@ -37,6 +40,8 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     case Command::Page: return VQFPageReport::run(request->page, std::cout, std::cerr);
     case Command::Open: return runOpenLink(request->url);
+    case Command::Screen: return runShowScreen(request->screen);
+    case Command::Detect: return VQDetectCommand::run(request->detect, io);
     case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
     }
     return 1;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -48,7 +49,8 @@ private:
     void armTimeout(double delay);
     void timeoutFired();
     void finishWith(const Error* error);
-    void onHeaderLine(std::string_view line);
+    std::optional<std::string> redirectTarget();
+    bool onHeaderLine(std::string_view line);          // false: stop the transfer
     bool onBody(const char* bytes, std::size_t count); // false: stop the transfer
     std::size_t onRead(char* buffer, std::size_t capacity);
 
@@ -70,12 +72,14 @@ private:
     bool inflatedTooMuch_ = false;
     std::uint64_t inflated_ = 0; // body bytes after decoding, of a coded answer
     std::uint64_t maxInflated_ = kMaxInflatedBytes;
+    std::uint64_t received_ = 0; // body bytes handed on
+    bool tooLarge_ = false;
 
     long status_ = 0;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;
     std::optional<URLResponse> response_;
     bool redirecting_ = false;
-    Data redirectBody_;
+    bool redirectBodyCut_ = false; // a redirect's body is never read
 };
 
 } // namespace platform

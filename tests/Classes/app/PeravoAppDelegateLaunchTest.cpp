@@ -40,7 +40,12 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                               EXPECT_EQ(n.object, delegate.get());
                                               EXPECT_TRUE(client->calls.size() >= 6);
                                               EXPECT_EQ(platform::Window::keyWindow(), delegate->window());
-                                              EXPECT_NE(VarnelloController::sharedInstance()->navigationController(), nullptr);
+                                              auto navigation = VarnelloController::sharedInstance()->navigationController();
+                                              ASSERT_NE(navigation, nullptr);
+                                              // The page map's home page is the root of the navigation.
+                                              ASSERT_FALSE(navigation->viewControllers().empty());
+                                              EXPECT_EQ(navigation->viewControllers().front()->className(),
+                                                        "VQUHomePageViewController");
                                           }));
     NotificationRecorder recorder;
     launch();
@@ -55,6 +60,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::RestoreLocation,
                                S::PurgePageMap,
                                S::LoggerSession,
+                               S::CardPages,
                                S::HomePage,
                                S::MigrationScreen,
                                S::ServerClient,

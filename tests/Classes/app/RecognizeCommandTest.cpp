@@ -3,13 +3,20 @@
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQRecognitionRun.h"
+#include "library/StreamWire/TestTls.h"
 #include "platform/foundation/Hashing.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
+#include "tools/service/TlsListener.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +68,12 @@ protected:
     template <typename Command>
     Run runCommand(Command command, bool terminal = false) {
         std::ostringstream out, err;
+        waited_ = 0;
         VQCommandIO io{out, err,
                        [this](const std::function<bool()>& done, double timeout) {
                            for (double t = 0; t < timeout && !done(); t += 0.1) {
                                env_.advance(0.1);
+                               waited_ += 0.1;
                                env_.runUntil(done, 0.02);
                            }
                            return done();
@@ -87,13 +96,14 @@ protected:
     fs::path fixtures_;
     fs::path sample_;
     std::unique_ptr<service::VarnelloService> service_;
+    double waited_ = 0; // test-clock seconds the last command waited
 };
 
 } // namespace
 
 TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) {
     startService();
-    Run run = recognize({.file = sample_}, true);
+    Run run = recognize({.file = sample_, .realtime = true}, true);
     EXPECT_EQ(run.code, VQRecognizeCommand::Found);
     EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
     EXPECT_NE(run.err.find("\rListening: "), std::string::npos) << run.err; // progress on a terminal
@@ -163,8 +173,10 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
 TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
     testsupport::RefusingPort refusing;
     ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(refusing.port())));
-    Run failed = recognizeSample(true);
+    // On a terminal the wait for the server is said, with the time left to try.
+    Run failed = recognize({.file = sample_, .json = true}, true);
     EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
+    EXPECT_NE(failed.err.find("\rserver unreachable, retrying (9 s left)"), std::string::npos) << failed.err;
     EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
     auto kept = pending();
     ASSERT_EQ(kept.size(), 1u);
@@ -205,4 +217,111 @@ TEST_F(RecognizeCommandTest, AFileThatCannotBeReadFailsWithoutKeepingAnything) {
     }
     EXPECT_TRUE(pending().empty());
     EXPECT_TRUE(service_->recognition().uploads().empty());
+}
+
+TEST_F(RecognizeCommandTest, AFileGoesAtFileSpeedAndDecodesAsInRealTimeWithNoWaitAfterTheAnswer) {
+    // A file long enough that real-time pacing shows in the wait.
+    const fs::path file = env_.dataRoot() / "four-seconds.wav";
+    testsupport::writeToneWav(file, 440, 8000, 4);
+    startService();
+    struct Case {
+        bool realtime;
+        double leastWait;
+        double mostWait;
+    } cases[] = {
+        // Read as fast as it uploads: done long before the audio's length.
+        {false, 0, 2},
+        // Paced: the audio's length, then the answer is printed and kept with no further wait.
+        {true, 4, 4.5},
+    };
+    std::size_t searches = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realtime ? "real time" : "file speed");
+        Run run = recognize({.file = file, .realtime = c.realtime});
+        EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+        EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+        EXPECT_GE(waited_, c.leastWait);
+        EXPECT_LE(waited_, c.mostWait);
+        EXPECT_EQ(history().size(), ++searches) << run.err;
+    }
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 2; }));
+    const auto fast = service_->recognition().uploads()[0];
+    const auto paced = service_->recognition().uploads()[1];
+    ASSERT_TRUE(fast.valid && paced.valid) << fast.error << paced.error;
+    EXPECT_NEAR(fast.seconds, 4, 0.05);
+    EXPECT_EQ(fast.samples, paced.samples);
+    EXPECT_EQ(fast.pcmSha1, paced.pcmSha1);
+}
+
+TEST_F(RecognizeCommandTest, AFileLongerThanTheMaximumSearchLengthIsCutInAudioTime) {
+    const fs::path file = env_.dataRoot() / "long.wav";
+    const double maximum = VQAudioSearchTransaction::kDefaultMaximumSearchLength;
+    testsupport::writeToneWav(file, 440, 8000, maximum + 10);
+    startService();
+    Run run = recognize({.file = file});
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+    // At file speed the wall clock never reaches the maximum: the audio's own time does.
+    EXPECT_LT(waited_, maximum);
+    ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
+    const auto upload = service_->recognition().uploads()[0];
+    EXPECT_TRUE(upload.valid) << upload.error;
+    EXPECT_NEAR(upload.seconds, maximum, 0.05);
+}
+
+TEST_F(RecognizeCommandTest, TheUploadGoesOverTlsAndACertificateForAnotherHostKeepsTheSearchPending) {
+    const streamwire::test::TestAuthority authority;
+    struct Trust {
+        explicit Trust(const std::string& pem) { VQSocketFileStreamer::setTrustedCertificatesForTesting(pem); }
+        ~Trust() { VQSocketFileStreamer::setTrustedCertificatesForTesting(std::nullopt); }
+    } trust(authority.certificatePem());
+    const auto port = startService();
+    struct Case {
+        const char* name;
+        std::vector<std::string> certificateNames;
+        VQRecognitionRun::Outcome outcome;
+        std::size_t pending;
+    } cases[] = {
+        {"the host's certificate", {"localhost"}, VQRecognitionRun::Outcome::Found, 0},
+        {"another host's certificate", {"other.example"}, VQRecognitionRun::Outcome::Failed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto certificate = authority.issue(c.certificateNames, {});
+        service::TlsListener tls(certificate.certificatePem, certificate.keyPem);
+        const auto tlsPort = tls.start(0, port);
+        ASSERT_TRUE(tlsPort);
+        const std::size_t uploadsBefore = service_->recognition().uploads().size();
+
+        VQHeadlessApplication application;
+        ASSERT_TRUE(application.launch());
+        auto manager = VQSession::sharedInstance()->audioManager();
+        ASSERT_TRUE(manager->audioIO()->setInputFile(sample_, platform::AudioCaptureUnit::Pacing::AsFastAsPossible));
+        auto run = VQRecognitionRun::live(manager, "localhost");
+        ASSERT_EQ(run->transaction()->urlStr().rfind("https://localhost/v2/?method=search", 0), 0u);
+        // The named host, at the port the test's listener has.
+        run->transaction()->setUrlStr("https://localhost:" + std::to_string(*tlsPort) +
+                                      VQAudioSearchTransaction::kSearchPathAndQuery);
+        run->start();
+        for (double t = 0; t < VQRecognizeCommand::kMaximumWait && !run->isDone(); t += 0.1) {
+            env_.advance(0.1);
+            env_.runUntil([&] { return run->isDone(); }, 0.02);
+        }
+        ASSERT_TRUE(run->isDone());
+        EXPECT_EQ(run->outcome(), c.outcome) << run->failureReason();
+        EXPECT_EQ(pending().size(), c.pending);
+        if (c.outcome == VQRecognitionRun::Outcome::Found) {
+            ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == uploadsBefore + 1; }));
+            const auto upload = service_->recognition().uploads().back();
+            EXPECT_TRUE(upload.valid) << upload.error;
+            EXPECT_NEAR(upload.seconds, kSampleSeconds, 0.05);
+        } else {
+            // A clear reason, and nothing reached the service.
+            EXPECT_NE(run->failureReason().find("secure connection"), std::string::npos) << run->failureReason();
+            EXPECT_NE(run->failureReason().find("hostname mismatch"), std::string::npos) << run->failureReason();
+            EXPECT_EQ(service_->recognition().uploads().size(), uploadsBefore);
+        }
+        manager->audioIO()->stopCapture();
+        application.terminate();
+        env_.drain();
+    }
 }

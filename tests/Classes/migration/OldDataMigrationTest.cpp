@@ -147,3 +147,33 @@ TEST_F(OldDataMigrationTest, ItemsThatWouldLoseTheirBlobStopTheRunAndKeepTheOldF
             EXPECT_TRUE(defaults().objectForKey(flag).isNull()) << c.name << ": the next run tries again, skipping nothing";
     }
 }
+
+TEST_F(OldDataMigrationTest, LostPreferencesNeverReplaceTheStoresOnDisk) {
+    olddata::writeFormat1(library());
+    migrate();
+    const auto before = olddata::storedSearches();
+    ASSERT_EQ(before.size(), 3u);
+    const auto bookmarks = olddata::storedBookmarks();
+
+    // The preferences are lost; an old file shows up again beside the current stores.
+    defaults().removeObjectForKey(PRVModelMigration1::kRanKey);
+    olddata::write(library() / "bookmarks", platform::Data{'x'});
+    VQDSearchHistory::standardStack()->setDownModel();
+    VQDBook::standardStack()->setDownModel();
+    EXPECT_FALSE(PRVModelMigrationEngine::sharedPRVModelMigrationEngine()->migrationWillRun());
+    auto engine = migrate();
+    EXPECT_EQ(engine->migrationState(), PRVModelMigrationEngine::Finished);
+    EXPECT_TRUE(defaults().boolForKey(PRVModelMigration1::kRanKey)) << "the key follows the disk again";
+    EXPECT_EQ(olddata::storedSearches().size(), before.size());
+    EXPECT_EQ(olddata::storedBookmarks(), bookmarks);
+}
+
+TEST_F(OldDataMigrationTest, TheCleanUpKeepsAsideWhatItDidNotConvert) {
+    // A model folder without stores (its blobs only): the migration runs, and keeps it.
+    const fs::path strayBlob = library() / "model" / "3" / "blobs" / "0600000000.0000000001";
+    olddata::write(strayBlob, platform::Data{'b'});
+    olddata::writeFormat1(library());
+    migrate();
+    EXPECT_EQ(olddata::storedSearches().size(), 3u);
+    EXPECT_TRUE(fs::exists(library() / "model.before-migration" / "3" / "blobs" / strayBlob.filename()));
+}

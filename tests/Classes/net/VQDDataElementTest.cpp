@@ -168,3 +168,26 @@ TEST(VQDDataElementTest, DumpsForDebugging) {
 }
 
 } // namespace
+
+// Freeing a tree must not take a stack frame per level, and a subtree someone else holds stays whole.
+TEST(VQDDataElementTest, FreesAnyDepthAndKeepsSubtreesHeldElsewhere) {
+    std::shared_ptr<VQDDataElement> kept;
+    std::weak_ptr<VQDDataElement> keptChild;
+    {
+        auto root = VQDDataElement::dataElementWithName("a");
+        VQDDataElement* last = root.get();
+        for (int level = 1; level < 1'000'000; ++level) {
+            auto child = VQDDataElement::dataElementWithName("a");
+            if (level == 10) kept = child;
+            if (level == 11) keptChild = child;
+            VQDDataElement* next = child.get();
+            last->addElement(std::move(child));
+            last = next;
+        }
+    }
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->countOfElements(), 1u);
+    EXPECT_EQ(kept->elements()[0], keptChild.lock());
+    kept.reset();
+    EXPECT_TRUE(keptChild.expired());
+}

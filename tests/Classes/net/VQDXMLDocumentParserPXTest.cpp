@@ -405,3 +405,36 @@ TEST(VQDXMLDocumentParserPXTest, ParsesAsynchronouslyOnTheRunLoop) {
 }
 
 } // namespace
+
+TEST(VQDXMLDocumentParserPXTest, NestingPastTheLimitFailsWholeOrInPieces) {
+    struct Case {
+        std::size_t depth;
+        bool parses;
+    } cases[] = {{VQDXMLDocumentParserPX::MaxDepth, true},
+                 {VQDXMLDocumentParserPX::MaxDepth + 1, false},
+                 {100'000, false},
+                 {1'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string xml;
+        for (std::size_t i = 0; i < c.depth; ++i) xml += "<a>";
+        xml += "x";
+        for (std::size_t i = 0; i < c.depth; ++i) xml += "</a>";
+        for (const auto& r : {parse(bytes(xml)), parseInPieces(bytes(xml), 4096)}) {
+            EXPECT_EQ(r->events.back(), "end");
+            if (c.parses) {
+                ASSERT_FALSE(r->error) << r->error->description;
+                ASSERT_EQ(r->topLevel.size(), 1u);
+                const VQDDataElement* deepest = r->topLevel[0].get();
+                while (deepest->countOfElements() > 0) deepest = deepest->elements()[0].get();
+                EXPECT_EQ(deepest->depth() + 2, c.depth); // the handed-over tree starts below the root
+                EXPECT_EQ(deepest->body(), "x");
+                continue;
+            }
+            ASSERT_TRUE(r->error);
+            EXPECT_EQ(r->error->code, platform::XMLParser::TooDeepError);
+            EXPECT_NE(r->error->description.find("deeper than 256 levels"), std::string::npos) << r->error->description;
+            EXPECT_TRUE(r->topLevel.empty());
+        }
+    }
+}

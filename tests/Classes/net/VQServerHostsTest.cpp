@@ -26,11 +26,11 @@ TEST(VQServerHostsTest, OnlyAHostAndAPortPointTheRunAtALocalService) {
              {VQServerHosts::searchHost(), VQServerHosts::apiHost(), VQServerHosts::dataHost(), VQServerHosts::staticHost()})
             EXPECT_EQ(host, expected);
     }
-    // The search URL keeps a local service's port and names the standard port otherwise.
+    // The search URL keeps a local service's port in the clear and goes over TLS to a named host.
     EXPECT_EQ(VQAudioSearchTransaction::searchURLString("127.0.0.1:8080"),
               "http://127.0.0.1:8080/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
     EXPECT_EQ(VQAudioSearchTransaction::searchURLString(standard),
-              "http://" + standard + ":443/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
+              "https://" + standard + "/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
 }
 
 TEST(VQServerHostsTest, APIAddressesComeFromTheSettingsTheLocalServiceOrTheAPIHost) {

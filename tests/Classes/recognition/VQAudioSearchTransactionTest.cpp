@@ -115,7 +115,7 @@ TEST_F(VQAudioSearchTransactionTest, InitialState) {
     EXPECT_FLOAT_EQ(transaction.networkTimeout(), 10.0f);
     EXPECT_EQ(transaction.errorMessage(), "");
     EXPECT_EQ(VQAudioSearchTransaction::searchURLString("search.example"),
-              "http://search.example:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
+              "https://search.example/v2/?method=search&type=identify&lang=all&recordsPerPage=7");
     EXPECT_EQ(VQAudioSearchTransaction::liveQueryString(16000, 0, "&network=wifi"), "&rate=16000.000000&network=wifi");
     EXPECT_EQ(VQAudioSearchTransaction::liveQueryString(8000, 1.5, ""), "&rate=8000.000000&prebuffer=1.500000");
 }

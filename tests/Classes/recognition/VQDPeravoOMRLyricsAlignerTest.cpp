@@ -69,7 +69,7 @@ TEST_F(VQDPeravoOMRLyricsAlignerTest, WallClockFromTheRecordingStartUntilTheSong
 TEST_F(VQDPeravoOMRLyricsAlignerTest, ResyncAddressEncodesEveryValue) {
     EXPECT_EQ(
         VQDPeravoOMRLyricsAligner::resyncURLString("search.example", "&network=wifi", "S&1", "omr_resync_auto", "a b&c?", -12.5),
-        "http://search.example:443/v2/?method=omrResync&type=identify&lang=all&recordsPerPage=7&interface=external"
+        "https://search.example/v2/?method=omrResync&type=identify&lang=all&recordsPerPage=7&interface=external"
         "&rate=0.000000&network=wifi&search_id=S%261&key=omr_resync_auto&resyncToken=a%20b%26c%3F&offset=-12.500000");
     EXPECT_EQ(VQDPeravoOMRLyricsAligner::resyncURLString("127.0.0.1:99", "", std::nullopt, "k", std::nullopt, 0)
                   .rfind("http://127.0.0.1:99/v2/?method=omrResync", 0),

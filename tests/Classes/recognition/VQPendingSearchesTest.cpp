@@ -12,7 +12,7 @@ using platform::Date;
 
 namespace {
 
-constexpr const char* kPendingSearchBase = "http://search.example:443/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
+constexpr const char* kPendingSearchBase = "https://search.example/v2/?method=search&type=identify&lang=all&recordsPerPage=7";
 
 } // namespace
 

@@ -119,9 +119,13 @@ TEST_F(VQSocketFileStreamerTest, AnswersEndInAnyFramingAndCodingEvenWhileTheUplo
     }
 }
 
+// An answer, however wrong, would come again: only a failure to connect or a lost connection is
+// worth sending the recording again.
 TEST_F(VQSocketFileStreamerTest, FaultyAnswersFailAndLeaveAnEmptyBody) {
     const std::string gzipped = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\nnot gzip at all";
     const std::string badChunk = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n<corvane/>\r\n";
+    const std::string redirect = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n";
+    const std::string huge = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n<corvane>";
     struct Case {
         const char* name;
         UploadAnswer answer;
@@ -131,6 +135,9 @@ TEST_F(VQSocketFileStreamerTest, FaultyAnswersFailAndLeaveAnEmptyBody) {
         {"status 404", {.body = kAnswer, .status = 404, .keepOpen = false}, 404},
         {"corrupt gzip", {.keepOpen = false, .raw = gzipped}, static_cast<long>(streamwire::WireErrorCode::DecodeFailed)},
         {"broken chunk", {.keepOpen = false, .raw = badChunk}, static_cast<long>(streamwire::WireErrorCode::MalformedChunk)},
+        {"a redirect", {.keepOpen = false, .raw = redirect}, 302},
+        {"status 500", {.body = kAnswer, .status = 500, .keepOpen = false}, 500},
+        {"too large", {.keepOpen = false, .raw = huge}, static_cast<long>(streamwire::WireErrorCode::BodyTooLarge)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,13 +145,16 @@ TEST_F(VQSocketFileStreamerTest, FaultyAnswersFailAndLeaveAnEmptyBody) {
         UploadTestServer server(c.answer);
         auto streamer = VQSocketFileStreamer::initWithURLStringAndExtraHeadersAndEndTags(server.url("/"));
         streamer->setDelegate(delegate);
+        streamer->setRetryDuration(2.0);
         streamer->start();
         streamer->close();
         ASSERT_TRUE(env_.runUntil([&] { return delegate->completions == 1; }));
+        env_.advance(3.0);
         ASSERT_EQ(delegate->errors.size(), 1u);
         EXPECT_EQ(delegate->errors[0].code, c.code);
         EXPECT_TRUE(streamer->responseBodyData().empty());
         EXPECT_EQ(delegate->events.back(), "complete");
+        EXPECT_EQ(streamer->attemptCount(), 1);
     }
 }
 
@@ -176,6 +186,23 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     EXPECT_TRUE(streamer->responseBodyData().empty());
     EXPECT_TRUE(streamer->error());
     EXPECT_EQ(delegate_->active, 0);
+}
+
+// A server that takes each connection and drops it: tried again, and reported as a loss.
+TEST_F(VQSocketFileStreamerTest, ALostConnectionSendsTheRecordingAgainAndIsReportedAsLost) {
+    testsupport::ClosingServer closing;
+    auto streamer = makeStreamer(closing.url("/"));
+    streamer->setRetryDuration(1.0);
+    streamer->start();
+    streamer->close();
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(env_.runUntil([&] { return delegate_->errors.size() == attempt; })) << attempt;
+        env_.advance(0.5);
+    }
+    ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
+    EXPECT_GT(streamer->attemptCount(), 1);
+    ASSERT_TRUE(streamer->error());
+    EXPECT_NE(streamer->error()->description.find("lost"), std::string::npos) << streamer->error()->description;
 }
 
 TEST_F(VQSocketFileStreamerTest, CancelReportsNothingMore) {

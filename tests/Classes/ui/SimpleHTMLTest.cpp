@@ -84,6 +84,19 @@ TEST(SimpleHTMLTest, EntitiesAndBadMarkup) {
     // Markup cannot reach outside the wrapper or pull in other documents.
     for (const char* hostile : {"</xml><xml>x", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><b>&e;</b>"})
         expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont(hostile, kBase), hostile);
+    // Nesting deeper than any text needs is not followed (each run would merge every open tag).
+    for (std::size_t depth : {255u, 100'000u}) {
+        std::string deep;
+        for (std::size_t i = 0; i < depth; ++i) deep += "<b>x";
+        for (std::size_t i = 0; i < depth; ++i) deep += "</b>";
+        AttributedString result = vq_attributedStringFromSimpleHTMLWithBaseFont(deep, kBase);
+        if (depth < 256) {
+            EXPECT_EQ(result.runs().size(), 1u);
+            EXPECT_EQ(result.string(), std::string(depth, 'x'));
+        } else {
+            expectPlain(result, deep);
+        }
+    }
 }
 
 TEST(SimpleHTMLTest, CapGapIsAscenderMinusCapHeight) {

@@ -246,7 +246,7 @@ TEST(VQUGlobalTaskViewControllerTest, ContainsTheLocalRootAndTheBottomBar) {
     const auto& children = f.controller->normalLevelContainerView()->subviews();
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0], f.controller->localRootViewController()->view());
-    EXPECT_EQ(children[1]->frame(), Rect(0, 480 - 49, 320, 49));
+    EXPECT_EQ(children[1]->frame(), Rect(0, 480 - 56, 320, 56));
 }
 
 TEST(VQUWindowViewControllerOverlayTest, CancellationPoliciesDecideWhereTouchesGo) {

@@ -81,7 +81,7 @@ TEST(VQViewControllerTest, ZoneReservedSpaceAndContentView) {
     EXPECT_EQ(page->navigationViewReservedSpaceFromBottom(), 16 + VQUNavigationTabBar::tabBarHeight());
     page->reserved = -1;
     EXPECT_EQ(page->navigationViewReservedSpaceFromBottom(), -1);
-    EXPECT_EQ(page->contentView()->frame(), Rect(0, 0, 320, 568 - VQUNavigationTabBar::tabBarHeight()));
+    EXPECT_EQ(page->contentView()->frame(), Rect(0, 0, 320, 568 - VQUNavigationTabBar::tabBarImageHeightWithoutDropShadow()));
 }
 
 TEST(VQViewControllerTest, LoggingGuardsAnswerOncePerKeyUntilReset) {

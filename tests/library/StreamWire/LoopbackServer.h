@@ -27,6 +27,8 @@ public:
     // True when the client closed the connection within the guard time.
     bool waitForClientClose();
     const std::string& serverName() const { return serverName_; }
+    // The plain socket, for a protocol server that takes it over (the server still closes it).
+    int fd() const { return fd_; }
     void setServerName(std::string name) { serverName_ = std::move(name); }
 
 private:

@@ -263,6 +263,40 @@ TEST_F(ObjectStoreTest, PragmasOptionSetsTheJournalAndRefusesAnythingButPlainWor
     EXPECT_FALSE(other->addPersistentStore(PersistentStore::kSQLiteStoreType, env.dataRoot() / "b.SQLStore", hostile));
 }
 
+TEST_F(ObjectStoreTest, OpeningAStoreToReadItWritesNothing) {
+    const fs::path file = path(PersistentStore::kSQLiteStoreType);
+    for (const char* journal : {"TRUNCATE", "WAL"}) {
+        SCOPED_TRACE(journal);
+        fs::remove(file);
+        const Dictionary options{{PersistentStore::kSQLitePragmasOption, Value(Dictionary{{"journal_mode", Value(journal)}})}};
+        {
+            auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+            ASSERT_TRUE(coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, file, options));
+            auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+            context->setPersistentStoreCoordinator(coordinator);
+            addItem(*context, "kept", 1);
+            ASSERT_TRUE(context->save());
+        }
+        const auto before = FileManager::contentsOfFile(file);
+        ASSERT_TRUE(before);
+        // Opened with the other mode asked for: the store keeps its own, and nothing is written.
+        for (const char* asked : {"TRUNCATE", "WAL", "DELETE"}) {
+            const Dictionary reopen{{PersistentStore::kSQLitePragmasOption, Value(Dictionary{{"journal_mode", Value(asked)}})}};
+            auto coordinator = std::make_shared<PersistentStoreCoordinator>(shelfModel());
+            ASSERT_TRUE(coordinator->addPersistentStore(PersistentStore::kSQLiteStoreType, file, reopen));
+            auto context = ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::Confinement);
+            context->setPersistentStoreCoordinator(coordinator);
+            EXPECT_EQ(fetchNames(*context, "rank > 0", {}), (std::vector<std::string>{"kept"})) << asked;
+            const auto after = FileManager::contentsOfFile(file);
+            ASSERT_TRUE(after);
+            EXPECT_TRUE(*after == *before) << asked;
+        }
+        fs::remove(file.string() + "-journal");
+        fs::remove(file.string() + "-wal");
+        fs::remove(file.string() + "-shm");
+    }
+}
+
 TEST_F(ObjectStoreTest, PrivateSavesMergeIntoTheMainContext) {
     auto main = open();
     addItem(*main, "a", 1);

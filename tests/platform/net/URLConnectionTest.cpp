@@ -387,6 +387,57 @@ TEST_F(URLConnectionTest, RedirectsAreFollowedUnlessTheHookSaysOtherwise) {
     EXPECT_EQ(server.requestCount("/to"), 1u);
 }
 
+TEST_F(URLConnectionTest, AnswersOverTheRequestsLimitFailAsTheyArrive) {
+    const std::uint64_t limit = 64 << 10;
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::size_t declared; // Content-Length when it differs from the body: 0 none
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"at the limit", limit, 0, true},
+        {"one byte over", limit + 1, 0, false},
+        {"announced far over, sent short", 1024, std::size_t(1) << 30, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/size" + std::to_string(c.length);
+        if (c.declared)
+            server.dropMidBody(path, c.declared, c.length);
+        else
+            server.respond(path, 200, std::string(c.length, 's'));
+        URLRequest request(server.url(path));
+        request.setMaximumResponseLength(limit);
+        Recorder r;
+        auto connection = URLConnection::start(request, r.handlers());
+        ASSERT_TRUE(finished(r)) << c.name;
+        if (c.arrives) {
+            EXPECT_FALSE(r.error) << c.name;
+            EXPECT_EQ(r.body.size(), c.length) << c.name;
+        } else {
+            ASSERT_TRUE(r.error) << c.name;
+            EXPECT_EQ(r.error->code, URLError::DataLengthExceedsMaximum) << c.name;
+            EXPECT_LE(r.body.size(), limit) << c.name;
+        }
+    }
+    EXPECT_EQ(URLRequest(server.url()).maximumResponseLength(), URLRequest::kDefaultMaximumResponseLength);
+}
+
+TEST_F(URLConnectionTest, ARedirectIsFollowedWithoutReadingItsBody) {
+    // The redirect's body alone is over the limit: it must not count, nor be handed on.
+    server.handle("/from", [](const LoopbackServer::Request&) {
+        return LoopbackServer::Response{302, std::string(256 << 10, 'r'), "text/plain", {{"Location", "/to"}}};
+    });
+    server.respond("/to", 200, "arrived");
+    URLRequest request(server.url("/from"));
+    request.setMaximumResponseLength(64 << 10);
+    Recorder r;
+    auto connection = URLConnection::start(request, r.handlers());
+    ASSERT_TRUE(finished(r));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.body, "arrived");
+}
+
 TEST_F(URLConnectionTest, CancelInTheRedirectHookSendsNothingMore) {
     server.redirect("/from", 301, "/to");
     server.respond("/to", 200, "arrived");
@@ -525,7 +576,10 @@ TEST_F(URLConnectionTest, CodedAnswersInflateUpToTheCap) {
             return response;
         });
         Recorder r;
-        auto connection = URLConnection::start(URLRequest(server.url(path)), r.handlers());
+        // Only the inflation cap stops these: the plain size limit is lifted.
+        URLRequest request(server.url(path));
+        request.setMaximumResponseLength(UINT64_MAX);
+        auto connection = URLConnection::start(request, r.handlers());
         ASSERT_TRUE(connection) << path;
         // Inflating up to the default cap moves tens of megabytes, which under a sanitizer on a
         // busy machine takes longer than the usual wait.

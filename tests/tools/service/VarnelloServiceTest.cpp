@@ -187,6 +187,11 @@ TEST_F(VarnelloServiceTest, AmbiguousBodyFramingIsRefused) {
               "together with Transfer-Encoding"},
              {"bad length", head + "Content-Length: 5x\r\n\r\nhello", "bad Content-Length"},
              {"bad chunk", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n", "chunked request body is malformed"},
+             {"chunked twice", head + "Transfer-Encoding: chunked, chunked\r\n\r\n0\r\n\r\n", "unsupported Transfer-Encoding"},
+             {"chunked then gzip", head + "Transfer-Encoding: chunked, gzip\r\n\r\n0\r\n\r\n", "unsupported Transfer-Encoding"},
+             {"gzip then chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "unsupported Transfer-Encoding"},
+             {"two coding fields", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+              "unsupported Transfer-Encoding"},
          }) {
         SCOPED_TRACE(c.name);
         RawClient client(port);
@@ -253,4 +258,54 @@ TEST(VarnelloServiceLimits, WhenFullNewConnectionsGetA503AndServiceResumesAfterw
     RawClient normal(*port);
     ASSERT_TRUE(normal.send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
     EXPECT_EQ(RawClient::status(normal.answer()), 400); // served again: the body is no Speex
+}
+
+TEST(VarnelloServiceLimits, AHeadOverTheLimitsGetsAReadableAnswer) {
+    platform::TestEnvironment env;
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    const struct {
+        const char* name;
+        std::string head;
+        int status;
+    } cases[] = {
+        {"too large", "GET /v2/?method=x HTTP/1.1\r\nX-Big: " + std::string(100 * 1024, 'b') + "\r\n\r\n", 431},
+        {"malformed", "GET /v2/?method=x HTTP/1.1\r\nNo colon here\r\n" + std::string(64 * 1024, 'm'), 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(*port);
+        ASSERT_TRUE(client.connected());
+        (void)client.send(c.head); // the service may stop reading part way
+        EXPECT_EQ(RawClient::status(client.answer()), c.status);
+    }
+}
+
+// Clients that send a head and then a body byte now and then hold only the workers for bodies:
+// requests without a body are served beside them, and the trickle loses its connection once
+// its rate stays too low.
+TEST(VarnelloServiceLimits, SlowBodiesNeverHoldEveryWorkerAndLoseTheirConnection) {
+    platform::TestEnvironment env;
+    ServiceConfig config;
+    config.workerThreads = 4;
+    config.workersForBodilessRequests = 2;
+    config.bodyRateGraceSeconds = 1;
+    VarnelloService server(config);
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<RawClient>(*port));
+        ASSERT_TRUE(slow.back()->send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+    }
+    ASSERT_TRUE(env.runUntil([&] { return server.openConnections() == 6; }, 20));
+    RawClient normal(*port);
+    ASSERT_TRUE(normal.send("GET /v2/?method=noSuchMethod HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(normal.readable(1000)) << "a request without a body waits for the slow ones";
+    EXPECT_EQ(RawClient::status(normal.answer()), 404);
+    for (auto& client : slow) {
+        if (!client->readable(0)) EXPECT_TRUE(client->send("x")); // a byte now and then
+    }
+    for (auto& client : slow) EXPECT_EQ(RawClient::status(client->answer()), 408);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+class VQFAdTracking;
+
+namespace platform {
+class OperationQueue;
+}
+
+// Fires the tracking pixels of ad records: each record's impression URLs the first time the
+// record is shown through this manager, its click URLs on every tap. Requests run on one queue
+// shared by every manager, three at a time; only http and https URLs are requested.
+class VQAdTrackingManager {
+public:
+    static constexpr int kMaxConcurrentRequests = 3;
+
+    void trackAdForDisplay(const std::shared_ptr<VQFAdTracking>& ad);
+    void trackAdForTap(const std::shared_ptr<VQFAdTracking>& ad);
+
+    static std::shared_ptr<platform::OperationQueue> trackingQueue();
+    static bool isTrackableURL(const std::string& url);
+
+private:
+    static void request(const std::string& url);
+
+    // Records already reported as shown; kept so a record's address is never reused for another.
+    std::set<std::shared_ptr<VQFAdTracking>> displayed_;
+};

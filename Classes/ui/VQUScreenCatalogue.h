@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The screens the application can be asked to show by name (`varnello screen NAME`): each name
+// has an opener that navigates the launched application to its screen and gives back how to
+// tell when the screen is ready to be drawn. Areas register their screens through the hookup
+// that the launch installs, so this lowest area knows none of them. Main thread only.
+class VQUScreenCatalogue {
+public:
+    using Parameters = std::map<std::string, std::string>;
+    // True once the screen is on screen and has everything it waits for.
+    using ReadyCheck = std::function<bool()>;
+    // Navigates to the screen; no check when the screen cannot be opened (a missing parameter).
+    using Opener = std::function<std::optional<ReadyCheck>(const Parameters&)>;
+
+    static VQUScreenCatalogue& sharedInstance();
+    static void resetForTesting();
+
+    // A second registration under a name replaces the first.
+    void registerScreen(const std::string& name, Opener opener);
+    bool hasScreen(const std::string& name) const { return openers_.count(name) != 0; }
+    // In name order.
+    std::vector<std::string> names() const;
+    // Absent for a name nothing registered.
+    std::optional<ReadyCheck> open(const std::string& name, const Parameters& parameters) const;
+
+    // "KEY=VALUE" words into parameters; absent when a word has no "=" or an empty key.
+    static std::optional<Parameters> parseParameters(const std::vector<std::string>& words);
+
+private:
+    std::map<std::string, Opener> openers_;
+};

@@ -1,0 +1,47 @@
+#include "apps/varnello/run/ShowScreen.h"
+
+#include "Classes/app/VQScreenCatalogueHookup.h"
+#include "Classes/ui/VQUScreenCatalogue.h"
+#include "apps/varnello/run/HeadlessDrawing.h"
+
+#include <iostream>
+
+int runShowScreen(const ProgramRequest::Screen& request) {
+    VQScreenCatalogueHookup::install();
+    auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    if (!catalogue.hasScreen(request.name)) {
+        std::cerr << "varnello: no screen named \"" << request.name << "\"; screens:";
+        for (const std::string& name : catalogue.names()) std::cerr << ' ' << name;
+        std::cerr << '\n';
+        return 1;
+    }
+    auto parameters = VQUScreenCatalogue::parseParameters(request.parameters);
+    if (!parameters) {
+        std::cerr << "varnello: screen parameters are KEY=VALUE\n";
+        return 2;
+    }
+    HeadlessDrawing drawing;
+    if (auto launched = drawing.launch(); !launched) {
+        std::cerr << "varnello: " << launched.error().description << '\n';
+        return 2;
+    }
+    auto ready = catalogue.open(request.name, *parameters);
+    if (!ready) {
+        std::cerr << "varnello: the screen \"" << request.name << "\" cannot be opened with these parameters\n";
+        return 2;
+    }
+    if (!drawing.runUntil(*ready)) {
+        std::cerr << "varnello: the screen \"" << request.name << "\" was not ready within " << HeadlessDrawing::kDefaultTimeLimit
+                  << " s\n";
+        return 2;
+    }
+    HeadlessDrawing::Output output;
+    if (!request.png.empty()) output.png = request.png;
+    output.text = request.text || request.png.empty();
+    output.scale = request.scale;
+    if (auto drawn = drawing.draw(output, std::cout); !drawn) {
+        std::cerr << "varnello: " << drawn.error().description << '\n';
+        return 2;
+    }
+    return 0;
+}

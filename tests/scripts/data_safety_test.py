@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""The built programs against damaged, lost and half-written files in VARNELLO_HOME: no crash, a
+clear message, and no search that was found before disappears unless its own record is the
+damaged one.
+
+data_safety_test.py VARNELLO VARNELLO_SERVICE SOURCE_DIR
+"""
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import wave
+
+VARNELLO = SERVICE = SOURCE = None
+FOUND_LINE = re.compile(r"^\S+ \S+  found    (.*?)  \[(\S+)\]$", re.M)
+PENDING_LINE = re.compile(r"^\S+ \S+  pending  (.*?)  \[(\S+)\]$", re.M)
+
+
+class Service:
+    """The local service on a free loopback port."""
+
+    def __init__(self, *args):
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([SERVICE, "--port", "0", *args], stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 20
+        self.address = None
+        while self.address is None and time.monotonic() < deadline and self.process.poll() is None:
+            self.log.seek(0)
+            found = re.search(r"listening on (127\.0\.0\.1:\d+)", self.log.read())
+            self.address = found.group(1) if found else time.sleep(0.05)
+        if self.address is None:
+            raise RuntimeError("the service did not start")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.log.close()
+
+
+class HostileServer:
+    """Answers every request on loopback with one hostile answer: a huge body, an endless chunked
+    one, or a redirect carrying a huge body to the huge one."""
+
+    GIB = 1 << 30
+
+    def __init__(self, kind):
+        import socketserver
+
+        block = b"<a>" + b"x" * 65533
+
+        class Handler(socketserver.StreamRequestHandler):
+            def handle(self):
+                try:
+                    again = b" /again" in self.rfile.readline()
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    if kind == "endless":
+                        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n")
+                        while True:
+                            self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
+                    # A redirect's body as large as the answer it leads to.
+                    redirect = kind == "redirect" and not again
+                    head = b"HTTP/1.1 302 Found\r\nLocation: /again\r\n" if redirect else b"HTTP/1.1 200 OK\r\n"
+                    self.wfile.write(head + b"Content-Type: text/xml\r\nContent-Length: %d\r\n\r\n" % HostileServer.GIB)
+                    for _ in range(HostileServer.GIB // len(block)):
+                        self.wfile.write(block)
+                except OSError:
+                    pass
+
+        class Server(socketserver.ThreadingTCPServer):
+            daemon_threads = True
+            allow_reuse_address = True
+
+        import threading
+
+        self.server = Server(("127.0.0.1", 0), Handler)
+        self.address = "127.0.0.1:%d" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def free_port_address():
+    """An address nobody listens on: a service started, then stopped."""
+    service = Service()
+    service.stop()
+    return service.address
+
+
+class Home:
+    """A fresh VARNELLO_HOME and the program run on it."""
+
+    def __init__(self, case):
+        self.path = tempfile.mkdtemp(prefix="varnello-safety-")
+        case.addCleanup(shutil.rmtree, self.path, True)
+        self.case = case
+
+    def file(self, *parts):
+        return os.path.join(self.path, "Library", *parts)
+
+    def run(self, *args, service=None, timeout=60, preexec_fn=None):
+        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
+        env = dict(os.environ, VARNELLO_HOME=self.path)
+        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
+        self.case.assertGreaterEqual(done.returncode, 0, f"{args} died of signal {-done.returncode}: {done.stderr}")
+        self.case.assertLess(done.returncode, 3, f"{args}: {done.stderr}")
+        return done
+
+    def start(self, *args, service=None):
+        command = [VARNELLO] + (["--service", service] if service else []) + list(args)
+        env = dict(os.environ, VARNELLO_HOME=self.path)
+        return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def found(self):
+        return FOUND_LINE.findall(self.run("history").stdout)
+
+    def pending(self):
+        return PENDING_LINE.findall(self.run("pending").stdout)
+
+    def temporary_files(self):
+        names = []
+        for folder in (self.file("model", "3", "blobs"), self.file("query_audio")):
+            if os.path.isdir(folder):
+                names += [n for n in os.listdir(folder) if re.fullmatch(r"\..+\.[A-Za-z0-9]{6}", n)]
+        return names
+
+
+class DataSafetyTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="varnello-safety-sample-")
+        # The bundled tune cut to its first second: each recognition listens in real time.
+        cls.sample = os.path.join(cls.folder, "sample.wav")
+        with wave.open(os.path.join(SOURCE, "resources", "samples", "melody.wav")) as src:
+            with wave.open(cls.sample, "wb") as out:
+                out.setparams(src.getparams())
+                out.writeframes(src.readframes(src.getframerate()))
+        cls.service = Service()
+        cls.dead = free_port_address()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.service.stop()
+        shutil.rmtree(cls.folder, True)
+
+    def recognize(self, home, expect=0, service=None):
+        done = home.run("recognize", self.sample, service=service or self.service.address)
+        self.assertEqual(done.returncode, expect, done.stderr)
+        return done
+
+    def test_lost_or_damaged_preferences_keep_the_history(self):
+        damages = {
+            "removed": lambda path: os.remove(path),
+            "emptied": lambda path: open(path, "w").close(),
+            "cut short": lambda path: os.truncate(path, os.path.getsize(path) // 2),
+        }
+        for name, damage in damages.items():
+            with self.subTest(name):
+                home = Home(self)
+                self.recognize(home)
+                self.recognize(home)
+                damage(home.file("Preferences", "Varnello.plist"))
+                self.recognize(home)
+                self.assertEqual(len(home.found()), 3)
+
+    def test_a_search_whose_blob_cannot_be_read_shows_as_what_it_is(self):
+        home = Home(self)
+        self.recognize(home)
+        self.recognize(home, expect=2, service=self.dead)
+        (pending_id,) = [i for _, i in home.pending()]
+        for blob in os.listdir(home.file("model", "3", "blobs")):
+            os.truncate(home.file("model", "3", "blobs", blob), 0)
+        for audio in os.listdir(home.file("query_audio")):
+            os.truncate(home.file("query_audio", audio), 0)
+
+        self.assertEqual([text for text, _ in home.found()], ["(result unreadable)"])
+        self.assertEqual(home.pending(), [("Unsent Search (recording unreadable)", pending_id)])
+        resend = home.run("resend", service=self.service.address)
+        self.assertEqual(resend.returncode, 2)
+        self.assertIn(f"cannot be sent (varnello pending --drop {pending_id}", resend.stderr)
+
+        self.assertEqual(home.run("pending", "--drop", pending_id).returncode, 0)
+        self.assertEqual(home.pending(), [])
+        self.assertEqual(len(home.found()), 1)
+        self.assertEqual(home.run("pending", "--drop", pending_id).returncode, 2, "no longer there")
+        found_id = home.found()[0][1]
+        self.assertEqual(home.run("pending", "--drop", found_id).returncode, 2, "a found search is no pending one")
+        self.assertEqual(len(home.found()), 1)
+
+    def test_a_read_only_home_lists_its_searches(self):
+        home = Home(self)
+        self.recognize(home)
+        self.recognize(home, expect=2, service=self.dead)
+        found, pending = home.found(), home.pending()
+        self.assertEqual((len(found), len(pending)), (1, 1))
+        subprocess.run(["chmod", "-R", "a+rX,a-w", home.path], check=True)
+        self.addCleanup(subprocess.run, ["chmod", "-R", "u+w", home.path])
+        reader = None
+        if os.geteuid() == 0:
+            # The superuser writes anywhere: read as nobody.
+            def reader():
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+
+            if subprocess.run([VARNELLO, "--version"], preexec_fn=reader, capture_output=True).returncode != 0:
+                self.skipTest("the program cannot be run as nobody here")
+        for command, expected in (("history", found + pending), ("pending", pending)):
+            done = home.run(command, preexec_fn=reader)
+            self.assertEqual(done.returncode, 0, f"{command}: {done.stderr}")
+            lines = FOUND_LINE.findall(done.stdout) + PENDING_LINE.findall(done.stdout)
+            self.assertEqual(sorted(lines), sorted(expected), command)
+
+    def test_a_file_size_limit_fails_writes_without_ending_the_program(self):
+        home = Home(self)
+        self.recognize(home)
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+
+        for _ in range(2):
+            home.run("recognize", self.sample, service=self.service.address, preexec_fn=limit)
+        self.assertEqual(home.run("history", preexec_fn=limit).returncode, 0)
+        self.assertGreaterEqual(len(home.found()), 1)
+        # A failed search whose recording cannot be kept says so.
+        failed = home.run("recognize", self.sample, service=self.dead, preexec_fn=limit)
+        self.assertEqual(failed.returncode, 2)
+        self.assertIn("the recording could not be kept", failed.stderr)
+        self.assertEqual(home.pending(), [])
+
+    def test_hostile_answers_end_with_an_error_in_bounded_memory(self):
+        for kind in ("huge", "endless", "redirect"):
+            with self.subTest(kind):
+                server = HostileServer(kind)
+                self.addCleanup(server.stop)
+                home = Home(self)
+                process = subprocess.Popen(
+                    [VARNELLO, "page", "home", "--fetch", "--api-base", f"http://{server.address}/"],
+                    env=dict(os.environ, VARNELLO_HOME=home.path),
+                    stdout=subprocess.DEVNULL,
+                    stderr=subprocess.PIPE,
+                    text=True,
+                )
+                started = time.monotonic()
+                _, status, usage = os.wait4(process.pid, 0)
+                process.returncode = os.waitstatus_to_exitcode(status)
+                error = process.stderr.read()
+                process.stderr.close()
+                self.assertLess(time.monotonic() - started, 60)
+                self.assertGreater(process.returncode, 0, error)
+                self.assertIn("larger than allowed", error)
+                self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
+
+    def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
+        home = Home(self)
+        self.recognize(home)
+        blobs = home.file("model", "3", "blobs")
+        kills = 0
+        for _ in range(20):
+            process = home.start("recognize", self.sample, service=self.service.address)
+            while process.poll() is None:
+                if any(n.startswith(".") for n in os.listdir(blobs)):
+                    process.send_signal(signal.SIGKILL)
+                    kills += 1
+                    break
+            process.wait()
+        self.assertGreater(kills, 0, "no run was caught inside its blob write")
+        self.recognize(home)
+        self.assertEqual(home.pending(), [], "a search that was found never turns pending")
+        self.assertEqual(home.temporary_files(), [], "the launch sweeps what killed writes left")
+        for text, _ in home.found():
+            self.assertNotEqual(text, "(result unreadable)")
+
+
+if __name__ == "__main__":
+    VARNELLO, SERVICE, SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

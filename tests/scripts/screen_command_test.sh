@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# `varnello screen` end to end: a known screen is drawn as a PNG at twice the points and its
+# view tree printed; an unknown name exits 1 and lists the names; a PNG that cannot be written
+# and a screen that cannot be opened exit 2.
+# screen_command_test.sh VARNELLO
+set -uo pipefail
+varnello=$1
+export VARNELLO_HOME=$(mktemp -d)
+trap 'rm -rf "$VARNELLO_HOME"' EXIT
+source "$(dirname "$0")/checks.sh"
+png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
+  python3 - "$1" <<'PY'
+import struct, sys
+with open(sys.argv[1], "rb") as f:
+    head = f.read(24)
+assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+print("%dx%d" % struct.unpack(">II", head[16:24]))
+PY
+}
+
+png=$VARNELLO_HOME/home.png
+out=$("$varnello" screen home --png "$png" --text 2>&1); code=$?
+check "home: exit code" 0 "$code"
+check "home: PNG size" 750x1334 "$(png_size "$png")"
+contains "home: the bar in the tree" VQUNavigationTabBar "$out"
+
+out=$("$varnello" screen home 2>/dev/null); code=$?
+check "home, text by default: exit code" 0 "$code"
+contains "home, text by default: the tree" UIWindow "$out"
+
+err=$("$varnello" screen no-such-screen 2>&1 >/dev/null); code=$?
+check "unknown: exit code" 1 "$code"
+contains "unknown: names listed" home "$err"
+
+"$varnello" screen home --png "$VARNELLO_HOME/missing/folder/home.png" >/dev/null 2>&1; code=$?
+check "unwritable: exit code" 2 "$code"
+
+"$varnello" screen home not-a-parameter >/dev/null 2>&1; code=$?
+check "bad parameter: exit code" 2 "$code"
+
+[ "$failures" -eq 0 ] && echo "screen command: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,284 @@
+#include "tools/service/QuilloVoiceHandler.h"
+
+#include "tools/service/Gzip.h"
+#include "tools/service/SpeexUploadParser.h"
+
+#include "library/StreamWire/ContentDecoder.h"
+#include "library/StreamWire/HeaderList.h"
+#include "library/StreamWire/WebSocketServerSession.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Hashing.h"
+#include "platform/foundation/JSONSerialization.h"
+
+#include <openssl/crypto.h>
+
+#include <unistd.h>
+
+namespace service {
+
+namespace {
+
+using streamwire::WebSocketServerSession;
+
+constexpr const char* kAudioPath = "/v1/audio";
+constexpr const char* kTextPath = "/v1/text";
+
+std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
+platform::Data bytes(const std::string& text) { return platform::Data(text.begin(), text.end()); }
+
+std::string json(const platform::Dictionary& object) {
+    auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(object));
+    return data ? text(*data) : "{}";
+}
+
+std::optional<platform::Dictionary> parseObject(const std::string& text) {
+    auto value = platform::JSONSerialization::JSONObjectWithData(bytes(text));
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return value->dictionary();
+}
+
+std::string replaced(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+std::string partial(std::uint64_t packets) {
+    return json({{"format", platform::Value("PartialTranscript")},
+                 {"formatVersion", platform::Value("1.0")},
+                 {"partialTranscript", platform::Value(std::string("listening ") + std::to_string(packets / 50) + " s")},
+                 {"durationMS", platform::Value(static_cast<long long>(packets * 20))},
+                 {"done", platform::Value(false)},
+                 {"safeToStopAudio", platform::Value(false)}});
+}
+
+// The request line and header fields again, as a WebSocket accept reads them.
+std::string headText(const ServiceRequest& request) {
+    std::string head = request.method + " " + request.target + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : request.headers.fields()) head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
+} // namespace
+
+QuilloVoiceHandler::QuilloVoiceHandler(ResultFixtures fixtures, VoiceOptions options)
+    : fixtures_(std::move(fixtures)), options_(std::move(options)) {
+    if (auto list = fixtures_.file("quillo/clients.json")) {
+        if (auto parsed = parseObject(*list)) {
+            const platform::Value root(std::move(*parsed));
+            const auto& clients = root["clients"];
+            if (clients.isArray())
+                for (const auto& client : clients.array()) {
+                    auto id = client["id"].stringValue();
+                    auto key = client["key"].stringValue();
+                    if (id && key) clients_[*id] = *key;
+                }
+        }
+    }
+}
+
+bool QuilloVoiceHandler::handles(const ServiceRequest& request) const {
+    return request.path == kAudioPath || request.path == kTextPath;
+}
+
+void QuilloVoiceHandler::setOptions(VoiceOptions options) {
+    std::lock_guard lock(mutex_);
+    options_ = std::move(options);
+}
+
+VoiceOptions QuilloVoiceHandler::options() const {
+    std::lock_guard lock(mutex_);
+    return options_;
+}
+
+std::optional<std::string> QuilloVoiceHandler::keyFor(const std::string& clientID) const {
+    const auto it = clients_.find(clientID);
+    if (it == clients_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string QuilloVoiceHandler::fixture(const std::string& name) const {
+    auto content = fixtures_.file("quillo/" + name);
+    return content ? *content : std::string();
+}
+
+platform::Result<std::string> QuilloVoiceHandler::signatureFor(const std::string& key, const std::string& nonce) {
+    auto keyBytes = platform::Base64::decodeStrict(replaced(replaced(key, '-', '+'), '_', '/'));
+    if (!keyBytes) return keyBytes.error();
+    const std::string signature = platform::Base64::encode(platform::Hashing::hmacSha256(*keyBytes, bytes(nonce)));
+    return replaced(replaced(signature, '+', '-'), '/', '_');
+}
+
+void QuilloVoiceHandler::handle(ServiceExchange& exchange) {
+    const auto& request = exchange.request();
+    const bool upgrade = request.headers.hasToken("Upgrade", "websocket");
+    if (upgrade) return serveWebSocket(exchange, request.path == kTextPath);
+    if (request.path == kAudioPath && request.method == "POST") return serveHttpAudio(exchange);
+    const std::string body = errorDocument("This method needs a WebSocket");
+    exchange.respond(400, kXmlContentType, asBytes(body));
+}
+
+bool QuilloVoiceHandler::handshake(WebSocketServerSession& session) {
+    const auto refuse = [&](const char* why) {
+        (void)session.sendText(json({{"status", platform::Value("error")}, {"message", platform::Value(why)}}));
+        (void)session.close(1008, why);
+        return false;
+    };
+    auto version = session.read();
+    if (!version || !*version) return false;
+    const auto hello = parseObject((*version)->bytes);
+    if (!hello || platform::Value(*hello)["version"].stringValue() != "1.0-vq") return refuse("unsupported version");
+
+    const std::string nonce = platform::Hashing::sha1Hex(text(platform::Hashing::randomBytes(16)));
+    if (!session.sendText(json({{"status", platform::Value("ok")}, {"nonce", platform::Value(nonce)}}))) return false;
+
+    auto answer = session.read();
+    if (!answer || !*answer) return false;
+    const auto signed_ = parseObject((*answer)->bytes);
+    if (!signed_) return refuse("malformed signature message");
+    const platform::Value reply(*signed_);
+    const auto id = reply["access_id"].stringValue();
+    const auto signature = reply["signature"].stringValue();
+    const auto key = id ? keyFor(*id) : std::nullopt;
+    const auto expected =
+        key ? signatureFor(*key, nonce) : platform::Result<std::string>(platform::Error("service", 1, "no key"));
+    // Compared in constant time: the answer must not tell how much of a guess was right.
+    const bool valid = signature && expected && signature->size() == expected->size() &&
+                       CRYPTO_memcmp(signature->data(), expected->data(), expected->size()) == 0;
+    if (!valid) return refuse("client verification failed");
+    return static_cast<bool>(session.sendText(json({{"status", platform::Value("ok")}})));
+}
+
+std::optional<platform::Dictionary> QuilloVoiceHandler::requestInfo(const std::string& gzipped) const {
+    streamwire::ContentDecoder decoder(streamwire::ContentDecoder::Coding::Gzip, kMaxRequestInfoBytes);
+    platform::Data plain;
+    const auto input = std::span(reinterpret_cast<const std::uint8_t*>(gzipped.data()), gzipped.size());
+    if (!decoder.decode(input, plain) || !decoder.finish()) return std::nullopt;
+    auto info = parseObject(text(plain));
+    if (!info || !platform::Value(*info)["RequestID"].stringValue()) return std::nullopt;
+    return info;
+}
+
+void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuery) {
+    const auto& bodyStart = exchange.bytesAfterHead();
+    WebSocketServerSession::Options sessionOptions;
+    sessionOptions.maxMessageBytes = 1024 * 1024;
+    sessionOptions.timeout = 20;
+    auto accepted = WebSocketServerSession::accept(
+        ::dup(exchange.socket()), headText(exchange.request()) + std::string(bodyStart.begin(), bodyStart.end()), sessionOptions);
+    if (!accepted) return;
+    auto& session = **accepted;
+    if (!handshake(session)) return;
+
+    auto first = session.read();
+    if (!first || !*first) return;
+    const auto info = (*first)->binary ? requestInfo((*first)->bytes) : std::nullopt;
+    if (!info) {
+        (void)session.sendText(
+            json({{"status", platform::Value("error")}, {"message", platform::Value("bad request information")}}));
+        (void)session.close(1008, "bad request information");
+        return;
+    }
+    const auto options = this->options();
+
+    if (textQuery) {
+        const std::string xml = fixture("text-answer.xml");
+        const auto packed = gzipCompress(asBytes(xml));
+        if (session.sendText(fixture("text-answer.json")) && session.sendBinary(text(packed))) (void)session.close(1000, "");
+        return;
+    }
+
+    SpeexUploadParser audio;
+    std::uint64_t partialsSent = 0;
+    bool ended = false;
+    while (!ended) {
+        auto message = session.read();
+        if (!message || !*message) return; // gone or silent too long
+        if (!(*message)->binary) {
+            const auto control = parseObject((*message)->bytes);
+            ended = control && platform::Value(*control)["endOfAudio"].boolValue();
+            continue;
+        }
+        const auto& frame = (*message)->bytes;
+        if (!audio.push(std::span(reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()))) {
+            (void)session.close(1007, "undecodable audio");
+            return;
+        }
+        if (audio.packets() / options.partialEveryPackets > partialsSent) {
+            ++partialsSent;
+            if (!session.sendText(partial(audio.packets()))) return;
+        }
+    }
+    if (!audio.finish()) {
+        (void)session.close(1007, "undecodable audio");
+        return;
+    }
+    if (options.answer == "silent") {
+        while (true) {
+            auto message = session.read();
+            if (!message || !*message) return;
+        }
+    }
+    if (options.answer == "error") {
+        (void)session.close(1011, "internal error");
+        return;
+    }
+    const std::string answer = fixture(options.answer == "xml" ? "voice-answer.xml" : "voice-answer.json");
+    if (session.sendText(answer)) (void)session.close(1000, "");
+}
+
+void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
+    const auto& request = exchange.request();
+    const auto options = this->options();
+    // The request information leads the body by the announced length, or rides in a header.
+    std::uint64_t infoLength = 0;
+    std::string infoText;
+    if (auto announced = request.headers.get("Quillo-Request-Info-Length")) {
+        const auto length = streamwire::parseDecimal64(*announced);
+        if (!length || *length > kMaxRequestInfoBytes) {
+            const std::string body = errorDocument("bad request information length");
+            return exchange.respond(400, kXmlContentType, asBytes(body));
+        }
+        infoLength = *length;
+    } else if (auto header = request.headers.get("Quillo-Request-Info")) {
+        infoText = *header;
+    }
+
+    SpeexUploadParser audio;
+    std::uint64_t partialsSent = 0;
+    bool started = false;
+    const auto begin = [&] {
+        if (started) return;
+        started = true;
+        exchange.beginChunked(200, "application/json");
+    };
+    const auto sendObject = [&](const std::string& object) {
+        begin();
+        exchange.writeChunk(asBytes("\n" + std::to_string(object.size()) + "\n" + object));
+    };
+    const auto status = exchange.readBody([&](std::span<const std::uint8_t> piece) -> platform::Status {
+        while (!piece.empty() && infoText.size() < infoLength) {
+            const auto take = std::min<std::size_t>(piece.size(), infoLength - infoText.size());
+            infoText.append(reinterpret_cast<const char*>(piece.data()), take);
+            piece = piece.subspan(take);
+        }
+        if (piece.empty()) return {};
+        if (auto pushed = audio.push(piece); !pushed) return pushed;
+        if (audio.packets() / options.partialEveryPackets > partialsSent) {
+            ++partialsSent;
+            sendObject(partial(audio.packets()));
+        }
+        return {};
+    });
+    const auto info = parseObject(infoText);
+    const bool valid = status && audio.finish() && info && platform::Value(*info)["RequestID"].stringValue();
+    if (!valid || options.answer == "error") {
+        if (started) return exchange.endChunked(); // the answer ends without its result
+        const std::string body = errorDocument(valid ? "internal error" : "bad voice query");
+        return exchange.respond(valid ? 500 : 400, kXmlContentType, asBytes(body));
+    }
+    if (options.answer == "silent") return; // the connection closes without an answer
+    sendObject(fixture(options.answer == "xml" ? "voice-answer.xml" : "voice-answer.json"));
+    exchange.endChunked();
+}
+
+} // namespace service

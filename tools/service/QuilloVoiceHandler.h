@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tools/service/ResultFixtures.h"
+#include "tools/service/ServiceHandler.h"
+
+#include "platform/foundation/Result.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace streamwire {
+class WebSocketServerSession;
+}
+
+namespace service {
+
+struct VoiceOptions {
+    std::string answer = "json"; // json, xml, error (the query fails) or silent (no answer at all)
+    // Audio frames between two partial transcripts (half a second of 20 ms frames).
+    std::uint64_t partialEveryPackets = 25;
+};
+
+// The voice platform: "/v1/audio" over a WebSocket or as a chunked POST, "/v1/text" over a
+// WebSocket. A WebSocket query speaks the version, nonce and signature handshake; only clients
+// listed in quillo/clients.json pass. The request information must carry a "RequestID"; the
+// Speex audio is decoded as it comes, with a partial transcript every half second of it, and
+// the answer follows the end of the audio.
+class QuilloVoiceHandler : public ServiceHandler {
+public:
+    // Request information is small; more is refused rather than inflated without end.
+    static constexpr std::uint64_t kMaxRequestInfoBytes = 64 * 1024;
+
+    explicit QuilloVoiceHandler(ResultFixtures fixtures = ResultFixtures(), VoiceOptions options = {});
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+    void setOptions(VoiceOptions options);
+    VoiceOptions options() const;
+
+    // The signature a client with this key gives for the nonce; an error for a key that is not
+    // URL-safe Base64.
+    static platform::Result<std::string> signatureFor(const std::string& key, const std::string& nonce);
+
+private:
+    void serveWebSocket(ServiceExchange& exchange, bool text);
+    void serveHttpAudio(ServiceExchange& exchange);
+    // Version, nonce, signature; false (after telling the client) when any of it is wrong.
+    bool handshake(streamwire::WebSocketServerSession& session);
+    // The gzipped request information as JSON with a "RequestID"; none when it is not.
+    std::optional<platform::Dictionary> requestInfo(const std::string& gzipped) const;
+    std::optional<std::string> keyFor(const std::string& clientID) const;
+    std::string fixture(const std::string& name) const;
+
+    ResultFixtures fixtures_;
+    mutable std::mutex mutex_;
+    VoiceOptions options_;
+    std::map<std::string, std::string> clients_; // id -> key
+};
+
+} // namespace service
