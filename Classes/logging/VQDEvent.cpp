@@ -21,12 +21,16 @@ std::shared_ptr<VQDEvent> VQDEvent::insertEventWithName(const std::string& name,
     event->setValueForKey(level, "eventLevel");
     event->setValueForKey(date, "eventDate");
     event->setValueForKey(log->logEventIndexValue(), "eventIndex");
-    event->setValueForKey(session->sessionIDValue(), "eventSessionID");
+    const std::int32_t sessionID = session->sessionIDValue();
+    const std::int32_t index = log->logEventIndexValue();
+    event->setValueForKey(sessionID, "eventSessionID");
     for (const auto& [key, value] : parameters) {
         auto parameter = context->insertNewObjectForEntityForName(VQDParameter::kEntityName);
         parameter->setObjectForKey(event, "parameterEvent");
         parameter->setValueForKey(key, "parameterKey");
         parameter->setValueForKey(value, "parameterValue");
+        parameter->setValueForKey(sessionID, "parameterSessionID");
+        parameter->setValueForKey(index, "parameterEventIndex");
     }
     if (!session->sessionOldestEventDate()) session->setSessionOldestEventDate(date);
     session->setSessionEndDate(date);

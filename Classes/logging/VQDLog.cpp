@@ -50,7 +50,13 @@ std::shared_ptr<platform::ManagedObjectModel> VQDLog::makeModel() {
                       {"eventSession", VQDSession::kEntityName, "sessionEvents", false}},
         [] { return std::make_shared<VQDEvent>(); });
     auto parameter = std::make_shared<platform::EntityDescription>(
-        VQDParameter::kEntityName, Attributes{{"parameterKey", AttributeType::String}, {"parameterValue", AttributeType::String}},
+        VQDParameter::kEntityName,
+        // The event's session and sequence number beside the link: a batch's parameters are read
+        // and deleted with one query.
+        Attributes{{"parameterKey", AttributeType::String},
+                   {"parameterValue", AttributeType::String},
+                   {"parameterSessionID", AttributeType::Integer32, true},
+                   {"parameterEventIndex", AttributeType::Integer32}},
         Relationships{{"parameterEvent", VQDEvent::kEntityName, "eventParameters", false}},
         [] { return std::make_shared<VQDParameter>(); });
     auto group = std::make_shared<platform::EntityDescription>(

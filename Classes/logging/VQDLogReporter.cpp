@@ -1,10 +1,12 @@
 #include "Classes/logging/VQDLogReporter.h"
 
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/logging/VQDEvent.h"
 #include "Classes/logging/VQDLog.h"
 #include "Classes/logging/VQDLogSessionSettings.h"
 #include "Classes/logging/VQDLogStore.h"
 #include "Classes/logging/VQDLogger.h"
+#include "Classes/logging/VQDParameter.h"
 #include "Classes/logging/VQDSession.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDJSONDocumentFetcher.h"
@@ -20,6 +22,7 @@
 #include "platform/system/Device.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -243,9 +246,16 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
                         return;
                     }
                     auto oldestBefore = log->logOldestSession();
+                    platform::Array seqs;
                     for (const auto& id : accepted)
-                        if (auto event = std::dynamic_pointer_cast<VQDEvent>(context.objectWithID(id)))
-                            event->deleteWithParameters();
+                        if (auto event = std::dynamic_pointer_cast<VQDEvent>(context.objectWithID(id))) {
+                            seqs.push_back(event->eventIndexValue());
+                            context.deleteObject(event);
+                        }
+                    (void)deleteObjectsForEntityName(
+                        context, VQDParameter::kEntityName,
+                        VQFPredicateArgument("parameterSessionID == %@ AND parameterEventIndex IN %@",
+                                             {session->sessionIDValue(), seqs}));
                     auto n = static_cast<std::int32_t>(accepted.size());
                     session->setSessionEventCountValue(std::max(0, session->sessionEventCountValue() - n));
                     log->setLogEventCountValue(std::max(0, log->logEventCountValue() - n));
@@ -309,12 +319,34 @@ void VQDLogReporter::reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& 
             document[member] = value->second;
     }
     std::erase_if(document, [](const auto& member) { return member.second.isString() && member.second.string().empty(); });
+    // Every parameter of the batch in one read of the saved store, by sequence number.
+    std::map<std::int64_t, platform::Dictionary> paramsBySeq;
+    std::int64_t lowest = events.front()->eventIndexValue(), highest = lowest;
+    for (const auto& event : events) {
+        lowest = std::min<std::int64_t>(lowest, event->eventIndexValue());
+        highest = std::max<std::int64_t>(highest, event->eventIndexValue());
+    }
+    if (auto context = events.front()->managedObjectContext(); context && session) {
+        platform::FetchRequest fetch(VQDParameter::kEntityName);
+        if (auto predicate =
+                platform::Predicate::predicateWithFormat("parameterSessionID == %@ AND parameterEventIndex BETWEEN %@",
+                                                         {session->sessionIDValue(), platform::Array{lowest, highest}}))
+            fetch.predicate = *predicate;
+        fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
+        fetch.propertiesToFetch = {std::string("parameterEventIndex"), std::string("parameterKey"),
+                                   std::string("parameterValue")};
+        auto rows = context->executeDictionaryFetchRequest(fetch);
+        for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{}) {
+            const platform::Value& value = row["parameterValue"];
+            paramsBySeq[row["parameterEventIndex"].integerValue()][row["parameterKey"].string()] =
+                value.isString() ? value : platform::Value("");
+        }
+    }
     platform::Array items;
     std::vector<platform::ManagedObjectID> ids;
     items.reserve(events.size());
     for (const auto& event : events) {
-        platform::Dictionary params;
-        for (auto& [key, value] : event->parameterPairs()) params[key] = std::move(value);
+        platform::Dictionary params = std::move(paramsBySeq[event->eventIndexValue()]);
         auto date = event->eventDate();
         items.push_back(platform::Dictionary{
             {"time", platform::Value(static_cast<long long>(date ? longLongNSNumberMillisecondsSince1970(*date) : 0))},

@@ -117,6 +117,11 @@ void VQDLogStore::enableNow(Completion done) {
 }
 
 void VQDLogStore::performCoreDataOperation(Operation operation, Completion notSetUp) {
+    {
+        // Inserts handed in after this operation must run after it.
+        std::lock_guard lock(batchMutex_);
+        openBatch_.reset();
+    }
     cdQueue_->async([weak = weak_from_this(), operation = std::move(operation), notSetUp = std::move(notSetUp)] {
         auto self = weak.lock();
         auto stack = self ? self->logStack() : nullptr;
@@ -126,6 +131,35 @@ void VQDLogStore::performCoreDataOperation(Operation operation, Completion notSe
             return;
         }
         context->performAndWait([&] { operation(*context); });
+    });
+}
+
+void VQDLogStore::performEventInsertion(Operation insert) {
+    std::shared_ptr<std::vector<Operation>> batch;
+    {
+        std::lock_guard lock(batchMutex_);
+        if (openBatch_) {
+            openBatch_->push_back(std::move(insert));
+            return;
+        }
+        batch = openBatch_ = std::make_shared<std::vector<Operation>>();
+        batch->push_back(std::move(insert));
+    }
+    cdQueue_->async([weak = weak_from_this(), batch] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::vector<Operation> inserts;
+        {
+            std::lock_guard lock(self->batchMutex_);
+            if (self->openBatch_ == batch) self->openBatch_.reset();
+            inserts.swap(*batch);
+        }
+        auto stack = self->logStack();
+        auto context = stack && stack->isModelSetUp() ? stack->modelMOC() : nullptr;
+        if (!context || !self->enabled_) return;
+        context->performAndWait([&] {
+            for (const auto& insert : inserts) insert(*context);
+        });
     });
 }
 

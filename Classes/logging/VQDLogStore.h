@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VQDCoreDataStack;
 class VQDLog;
@@ -44,6 +45,9 @@ public:
     // Runs the operation on the store's queue inside the context's queue. When the store is not
     // set up the operation does not run and `notSetUp` (if any) runs on the main queue instead.
     void performCoreDataOperation(Operation operation, Completion notSetUp = nullptr);
+    // The same for the logger's inserts: inserts handed in one after another run together in
+    // one operation, still in order with every other operation.
+    void performEventInsertion(Operation insert);
     void saveWithCompletion(Completion completion = nullptr);
     void saveIfNeeded();
     void startPollingTimer();
@@ -86,4 +90,6 @@ private:
     platform::Date lastSavedDate_ = platform::Date::distantPast();
     // Store queue only.
     std::shared_ptr<VQDLog> cachedLog_;
+    std::mutex batchMutex_;
+    std::shared_ptr<std::vector<Operation>> openBatch_; // inserts not yet taken by their operation
 };

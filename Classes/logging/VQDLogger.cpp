@@ -91,9 +91,11 @@ void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::str
         snapshot.parameters = params_;
     }
     const void* sender = this;
-    center->logStore()->performCoreDataOperation(
-        [snapshot = std::move(snapshot), sender](platform::ManagedObjectContext& context) {
-            storeSnapshot(context, snapshot, sender);
+    // The centre that took the event stores it; one made meanwhile (after a reset) does not.
+    center->logStore()->performEventInsertion(
+        [snapshot = std::move(snapshot), sender,
+         weak = std::weak_ptr<VQDLogCenter>(center)](platform::ManagedObjectContext& context) {
+            if (auto taker = weak.lock()) storeSnapshot(context, snapshot, sender, *taker);
         });
 }
 
@@ -105,9 +107,9 @@ void VQDLogger::logWithParameters(const platform::Dictionary& parameters, const 
     logWithOrderedParamKeys(keys);
 }
 
-void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender) {
-    auto center = VQDLogCenter::sharedVQDLogCenter();
-    auto log = center->logStore()->logInContext(context);
+void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender,
+                              VQDLogCenter& center) {
+    auto log = center.logStore()->logInContext(context);
     auto session = log ? log->logCurrentSession() : nullptr;
     if (!session) return;
 
@@ -124,7 +126,7 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
     auto schema = VQDLogSchema::sharedInstance();
     std::string level = schema->levelForEvent(snapshot.event, snapshot.group).value_or("info");
     bool described = schema->includesGroup(snapshot.group);
-    if (described && center->logEventsToConsole()) {
+    if (described && center.logEventsToConsole()) {
         platform::Dictionary checked = snapshot.parameters;
         if (cardNameEmpty) checked["cardName"] = "unknown";
         if (!schema->areLogParametersValidForEvent(checked, snapshot.event, snapshot.group))
@@ -134,7 +136,7 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
     const auto& defaults = session->sessionDefaultLevelSet();
     auto groupLevels = groups.find(snapshot.group);
     bool passes = (groupLevels != groups.end() && groupLevels->second.contains(level)) ||
-                  (defaults && defaults->contains(level)) || !described || center->bypassFilters() ||
+                  (defaults && defaults->contains(level)) || !described || center.bypassFilters() ||
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
     (void)VQDEvent::insertEventWithName(snapshot.event, snapshot.group, level, snapshot.date, stored, session);

@@ -14,6 +14,7 @@
 namespace platform {
 class ManagedObjectContext;
 }
+class VQDLogCenter;
 
 // Posted on the main queue after each stored event; object: the logger, user info: the id of
 // the session that received it.
@@ -76,7 +77,8 @@ public:
         platform::Date date;
         platform::Dictionary parameters;
     };
-    static void storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender);
+    static void storeSnapshot(platform::ManagedObjectContext& context, const Snapshot& snapshot, const void* sender,
+                              VQDLogCenter& center);
 
 private:
     void notification(const platform::Notification& note);

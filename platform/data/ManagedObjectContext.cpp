@@ -45,7 +45,11 @@ ManagedObjectContext::ManagedObjectContext(ConcurrencyType type) : type_(type) {
     if (type_ == ConcurrencyType::PrivateQueue) queue_ = DispatchQueue::create("platform.data.context");
 }
 
-ManagedObjectContext::~ManagedObjectContext() = default;
+// Objects that refer to each other (a to-one and its to-one inverse) would keep each other
+// alive once the context lets go of them: their references go with the context.
+ManagedObjectContext::~ManagedObjectContext() {
+    for (auto& [uri, object] : registered_) object->toOne_.clear();
+}
 
 std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type) {
     return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type));
@@ -454,6 +458,7 @@ void ManagedObjectContext::reset() {
     deleted_.clear();
     for (auto& [uri, object] : objects) {
         object->context_.reset();
+        object->toOne_.clear(); // a detached object's references would keep others alive
         object->inserted_ = object->updated_ = false;
         object->changedKeys_.clear();
         object->didTurnIntoFault();

@@ -15,6 +15,7 @@
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/ApplicationHost.h"
@@ -74,13 +75,16 @@ protected:
     std::unique_ptr<platform::ApplicationHost> host_;
 };
 
-// Collects the names of every notification posted while it lives.
+// Collects the names of every notification posted on the main thread while it lives (stores
+// announce their saves from their own queues).
 class NotificationRecorder {
 public:
     NotificationRecorder()
-        : observer_(platform::NotificationCenter::defaultCenter(),
-                    platform::NotificationCenter::defaultCenter().addObserver(
-                        "", nullptr, [this](const platform::Notification& n) { names.push_back(n.name); })) {}
+        : observer_(platform::NotificationCenter::defaultCenter(), platform::NotificationCenter::defaultCenter().addObserver(
+                                                                       "", nullptr, [this](const platform::Notification& n) {
+                                                                           if (platform::RunLoop::isMainThread())
+                                                                               names.push_back(n.name);
+                                                                       })) {}
 
     int count(const std::string& name) const {
         int n = 0;

@@ -4,7 +4,6 @@
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
 
-#include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
 #include "support/DamagedPreferences.h"
 
@@ -79,12 +78,10 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
-    // (The data migration that the launch starts reports its progress meanwhile, and the
-    // analytics log store saves on its own queue.)
+    // (The data migration that the launch starts reports its progress meanwhile.)
     std::vector<std::string> names;
     for (const auto& name : recorder.names)
-        if (name != kPRVModelMigrationEngineProgressNotification && name != platform::NSManagedObjectContextDidSaveNotification)
-            names.push_back(name);
+        if (name != kPRVModelMigrationEngineProgressNotification) names.push_back(name);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
     EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);

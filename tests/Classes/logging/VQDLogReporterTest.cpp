@@ -1,7 +1,9 @@
 #include "LogStoreFixture.h"
 
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/analytics/LOG_GAEvent_LifeCycle.h"
 #include "Classes/logging/VQDLogReporter.h"
+#include "Classes/logging/VQDParameter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/LoggingManager.h"
 
@@ -91,6 +93,7 @@ TEST_F(VQDLogReporterTest, AForcedUploadSendsOneDocumentPerSession) {
     EXPECT_EQ(docs[0]["events"][0]["event"], platform::Value("startSession"));
     EXPECT_EQ(docs[0]["events"][3]["event"], platform::Value("endSession"));
     EXPECT_EQ(docs[0]["events"][1]["seq"], platform::Value(1));
+    EXPECT_EQ(docs[0]["events"][1]["params"]["stateType"], platform::Value("active"));
     EXPECT_EQ(docs[1]["sid"], platform::Value(1));
     EXPECT_FALSE(docs[1].contains("token"));     // an empty token is not sent
     EXPECT_FALSE(docs[1].contains("vqAccount")); // nobody signed in
@@ -102,6 +105,11 @@ TEST_F(VQDLogReporterTest, AForcedUploadSendsOneDocumentPerSession) {
     EXPECT_TRUE(left[0].current);
     EXPECT_EQ(left[0].eventCount, 0);
     EXPECT_TRUE(events().empty());
+    std::size_t parameters = 1;
+    onStore([&](platform::ManagedObjectContext& context) {
+        parameters = countOfObjectsForEntityName(context, VQDParameter::kEntityName);
+    });
+    EXPECT_EQ(parameters, 0u); // the accepted events' parameters went with them
 }
 
 TEST_F(VQDLogReporterTest, ARefusedBatchIsKeptAndTheNextTriesBackOff) {

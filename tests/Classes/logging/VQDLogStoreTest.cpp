@@ -181,3 +181,24 @@ TEST(VQDLogStoreSetAsideTest, AnIncompatibleStoreIsMovedAsideNotDeleted) {
     ASSERT_TRUE(store->logStack() && store->logStack()->isModelSetUp());
     ASSERT_TRUE(env.drain());
 }
+
+TEST_F(LogStoreTest, AStandingLoggerLogsOnEveryPostOfItsNotifications) {
+    newSession();
+    auto logger = VQDLogger::loggerWithEvent("buy", "GAEvent");
+    logger->addParameters({{"action", "buy"}, {"impression", "tap"}, {"pageName", "track"}});
+    logger->addParameterNotificationName(std::string("buyTapped"));
+    logger->addParameterNotificationName(std::string("buyTapped"));
+    logger->removeParameterNotificationName(std::string("buyTapped")); // counted: still subscribed
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post("buyTapped", nullptr, {{"store", "https://shop.example/?token=abc"}});
+    env.advance(2);
+    center.post("buyTapped");
+    logger->removeAllParameterNotifications();
+    center.post("buyTapped");
+    auto stored = events();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].name, "buy");
+    EXPECT_EQ(stored[1].params["store"], "https://shop.example/?token=redacted"); // no secret is stored
+    EXPECT_EQ(stored[2].date.timeIntervalSince(stored[1].date), 2);
+    EXPECT_TRUE(logger->parameterNotificationNames().empty());
+}
