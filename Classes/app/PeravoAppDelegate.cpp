@@ -12,6 +12,7 @@
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
@@ -84,6 +85,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] {
              buildRootControllers();
              VQUNavigationTabBarHookup::install();
+             VQULegacyTextSearchHookup::install();
          }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };

@@ -17,7 +17,7 @@ struct TextProvider : VQUTableViewCellProvider {
     }
 };
 
-struct Owner : VQUTableViewCellProviderDelegate {
+struct CellProviderOwner : VQUTableViewCellProviderDelegate {
     std::shared_ptr<ViewController> controller = std::make_shared<ViewController>();
     std::shared_ptr<ViewController> viewControllerForCellProvider(VQUTableViewCellProvider&) override { return controller; }
 };
@@ -41,7 +41,7 @@ TEST(TableViewCellProviderTest, BaseMakesNothingAndSubclassesAreReachedThroughTh
 
 TEST(TableViewCellProviderTest, KeepsItsTableAndOnlyLooksAtItsDelegate) {
     std::weak_ptr<TableView> weakTable;
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<CellProviderOwner>();
     auto provider = std::make_unique<VQUTableViewCellProvider>(std::make_shared<TableView>());
     weakTable = provider->tableView();
     provider->setDelegate(owner);
