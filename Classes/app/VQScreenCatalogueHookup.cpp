@@ -1,9 +1,11 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
 #include "Classes/app/VarnelloController.h"
+#include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "Classes/ui/VQUSubjectSelectionNavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -18,20 +20,48 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openHome(const VQUScreenCatalogue:
     });
 }
 
-// The text search over the home screen, with the term of "term=" typed in and its suggestions
-// answered (or failed). It opens once the launch's own screens (the migration's) have gone.
-std::optional<VQUScreenCatalogue::ReadyCheck> openSearch(const VQUScreenCatalogue::Parameters& parameters) {
-    auto term = parameters.count("term") ? std::optional<std::string>(parameters.at("term")) : std::nullopt;
-    auto screen = std::make_shared<std::shared_ptr<VQULegacyTextSearchViewController>>();
-    return VQUScreenCatalogue::ReadyCheck([term, screen] {
+// Opens a modal screen over the home screen once the launch's own screens (the migration's)
+// have gone; ready when it is on screen and `settled` holds.
+template <typename Screen>
+VQUScreenCatalogue::ReadyCheck presentOverHome(std::function<std::shared_ptr<Screen>()> present,
+                                               std::function<bool(Screen&)> settled = {}) {
+    auto screen = std::make_shared<std::shared_ptr<Screen>>();
+    return [present, settled, screen] {
         if (!*screen) {
             auto navigation = VarnelloController::sharedInstance()->navigationController();
             if (!navigation || navigation->presentedViewController()) return false;
-            *screen = VQULegacyTextSearchViewController::presentLegacyTextSearch(term);
+            *screen = present();
             if (!*screen) return false;
         }
         auto& shown = **screen;
-        return shown.isViewLoaded() && shown.view()->window() && !shown.isFetchingSuggestions();
+        return shown.isViewLoaded() && shown.view()->window() && (!settled || settled(shown));
+    };
+}
+
+// The text search with the term of "term=" typed in and its suggestions answered (or failed).
+std::optional<VQUScreenCatalogue::ReadyCheck> openSearch(const VQUScreenCatalogue::Parameters& parameters) {
+    auto term = parameters.count("term") ? std::optional<std::string>(parameters.at("term")) : std::nullopt;
+    return presentOverHome<VQULegacyTextSearchViewController>(
+        [term] { return VQULegacyTextSearchViewController::presentLegacyTextSearch(term); },
+        [](VQULegacyTextSearchViewController& screen) { return !screen.isFetchingSuggestions(); });
+}
+
+// The bottom sheet hosting the subject picker, on its first level.
+std::optional<VQUScreenCatalogue::ReadyCheck> openSheet(const VQUScreenCatalogue::Parameters&) {
+    return presentOverHome<VQUCustomViewSheetViewController>([] {
+        std::vector<SubjectTreeNode> tree = {
+            {"Song recognition", std::vector<SubjectTreeNode>{{"Wrong song", std::nullopt}, {"No result", std::nullopt}}},
+            {"Lyrics",
+             std::vector<SubjectTreeNode>{{"Missing", std::nullopt}, {"Out of sync", std::nullopt}, {"Wrong", std::nullopt}}},
+            {"Account", std::nullopt},
+            {"Playback", std::nullopt},
+            {"Something else", std::nullopt},
+        };
+        auto level = std::make_shared<VQUSubjectSelectionViewController>("Choose a subject", std::move(tree));
+        auto sheet = VQUCustomViewSheetViewController::initWithCustomViewController(
+            VQUSubjectSelectionNavigationController::initWithRootViewController(level));
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        return sheet->presentFrom(*navigation) ? sheet : nullptr;
     });
 }
 
@@ -41,4 +71,5 @@ void VQScreenCatalogueHookup::install() {
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("home", openHome);
     catalogue.registerScreen("search", openSearch);
+    catalogue.registerScreen("sheet", openSheet);
 }
