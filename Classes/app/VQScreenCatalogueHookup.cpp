@@ -6,6 +6,7 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUSubjectSelectionNavigationController.h"
+#include "Classes/ui/VQUToast.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -65,6 +66,21 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSheet(const VQUScreenCatalogue
     });
 }
 
+// A toast over the home screen that stays ("text=" its message).
+std::optional<VQUScreenCatalogue::ReadyCheck> openToast(const VQUScreenCatalogue::Parameters& parameters) {
+    const std::string text = parameters.count("text") ? parameters.at("text") : std::string("Added to your favourites");
+    auto toast = std::make_shared<std::shared_ptr<VQUToast>>();
+    return VQUScreenCatalogue::ReadyCheck([text, toast] {
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+        if (!*toast) {
+            *toast = VQUToast::initWithText(text);
+            (*toast)->showIn(*navigation->view(), false);
+        }
+        return true;
+    });
+}
+
 } // namespace
 
 void VQScreenCatalogueHookup::install() {
@@ -72,4 +88,5 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("home", openHome);
     catalogue.registerScreen("search", openSearch);
     catalogue.registerScreen("sheet", openSheet);
+    catalogue.registerScreen("toast", openToast);
 }
