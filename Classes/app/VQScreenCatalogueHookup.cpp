@@ -1,6 +1,7 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
 #include "Classes/app/VarnelloController.h"
+#include "Classes/ui/VQGradientButton.h"
 #include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
@@ -81,6 +82,27 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openToast(const VQUScreenCatalogue
     });
 }
 
+// The reusable views on one screen: a gradient button of each of the thirteen presets.
+std::optional<VQUScreenCatalogue::ReadyCheck> openWidgets(const VQUScreenCatalogue::Parameters&) {
+    auto page = std::make_shared<platform::ViewController>();
+    page->view()->setBackgroundColor(platform::Color::colorWithWhite(0.55, 1));
+    for (int i = 0; i < VQGradientButton::kPresetCount; ++i) {
+        const auto preset = static_cast<VQGradientButton::Preset>(i);
+        auto button = std::make_shared<VQGradientButton>(
+            platform::Rect{static_cast<double>(16 + (i % 2) * 176), static_cast<double>(80 + (i / 2) * 52), 167, 40});
+        button->usePreset(preset);
+        button->setStrokeColor(platform::Color::colorWithRed(0.076, 0.103, 0.195, 1));
+        button->setStrokeWeight(1);
+        std::string title = VQGradientButton::presetName(preset);
+        button->setTitle(title.substr(3, title.size() - 8), platform::ControlStateNormal); // "use...Style"
+        page->view()->addSubview(button);
+    }
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    if (!navigation) return std::nullopt;
+    navigation->pushViewController(page, false);
+    return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
+}
+
 } // namespace
 
 void VQScreenCatalogueHookup::install() {
@@ -89,4 +111,5 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("search", openSearch);
     catalogue.registerScreen("sheet", openSheet);
     catalogue.registerScreen("toast", openToast);
+    catalogue.registerScreen("widgets", openWidgets);
 }
