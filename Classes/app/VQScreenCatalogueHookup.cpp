@@ -7,6 +7,7 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUSubjectSelectionNavigationController.h"
+#include "Classes/ui/VQUTabsView.h"
 #include "Classes/ui/VQUToast.h"
 #include "platform/ui/Window.h"
 
@@ -82,7 +83,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openToast(const VQUScreenCatalogue
     });
 }
 
-// The reusable views on one screen: a gradient button of each of the thirteen presets.
+// The reusable views on one screen: a gradient button of each of the thirteen presets and a
+// text tab strip that scrolls.
 std::optional<VQUScreenCatalogue::ReadyCheck> openWidgets(const VQUScreenCatalogue::Parameters&) {
     auto page = std::make_shared<platform::ViewController>();
     page->view()->setBackgroundColor(platform::Color::colorWithWhite(0.55, 1));
@@ -97,6 +99,10 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWidgets(const VQUScreenCatalog
         button->setTitle(title.substr(3, title.size() - 8), platform::ControlStateNormal); // "use...Style"
         page->view()->addSubview(button);
     }
+    auto strip = VQUTabsView::create({0, 450, 375, 44});
+    strip->setBackgroundColor(platform::Color::colorWithWhite(0.15, 1));
+    page->view()->addSubview(strip);
+    strip->setTabsText({"Top 100", "Rising", "Indie", "Top songs of the week", "Hip hop"});
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation) return std::nullopt;
     navigation->pushViewController(page, false);
