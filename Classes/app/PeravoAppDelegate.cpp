@@ -14,6 +14,7 @@
 #include "Classes/app/VQDAnalyticsHookup.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
@@ -102,6 +103,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] {
              buildRootControllers();
              VQUNavigationTabBarHookup::install();
+             VQULegacyTextSearchHookup::install();
          }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };

@@ -50,7 +50,7 @@ TabConfiguration tabConfiguration(VQUTabIdentifier identifier) {
     return {};
 }
 
-VQUNavigationTabBarHooks& hooksSlot() {
+VQUNavigationTabBarHooks& tabBarHooksSlot() {
     static VQUNavigationTabBarHooks hooks;
     return hooks;
 }
@@ -214,12 +214,12 @@ std::shared_ptr<VQUNavigationTabBar> VQUNavigationTabBar::sharedInstance() {
 
 void VQUNavigationTabBar::resetForTesting() {
     platform::SharedInstance<VQUNavigationTabBar>::reset();
-    hooksSlot() = {};
+    tabBarHooksSlot() = {};
     resetBarHeights();
 }
 
-void VQUNavigationTabBar::setHooks(VQUNavigationTabBarHooks hooks) { hooksSlot() = std::move(hooks); }
-const VQUNavigationTabBarHooks& VQUNavigationTabBar::hooks() { return hooksSlot(); }
+void VQUNavigationTabBar::setHooks(VQUNavigationTabBarHooks hooks) { tabBarHooksSlot() = std::move(hooks); }
+const VQUNavigationTabBarHooks& VQUNavigationTabBar::hooks() { return tabBarHooksSlot(); }
 
 double VQUNavigationTabBar::tabBarHeight() { return bottomInset() + 56; }
 double VQUNavigationTabBar::tabBarImageHeightWithoutDropShadow() { return bottomInset() + 49; }

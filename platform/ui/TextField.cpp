@@ -75,17 +75,18 @@ Rect TextField::clearButtonRectForBounds(const Rect& b) const {
             kClearButtonSide};
 }
 
+Rect TextField::textRectForBounds(const Rect& b) const { return areaBetweenEdgeViews(b); }
+Rect TextField::editingRectForBounds(const Rect& b) const { return areaBetweenEdgeViews(b); }
+Rect TextField::placeholderRectForBounds(const Rect& b) const { return areaBetweenEdgeViews(b); }
+
 // The text lies between the views shown at the edges (and the clear button while it shows).
-Rect TextField::textRectForBounds(const Rect& b) const {
+Rect TextField::areaBetweenEdgeViews(const Rect& b) const {
     double left = b.x(), right = b.x() + b.width();
     if (leftView_ && shows(leftViewMode_)) left = leftViewRectForBounds(b).x() + leftViewRectForBounds(b).width();
     if (rightView_ && shows(rightViewMode_)) right = rightViewRectForBounds(b).x();
     if (shows(clearButtonMode_) && !text().empty()) right = std::min(right, clearButtonRectForBounds(b).x());
     return {left, b.y(), std::max(0.0, right - left), b.height()};
 }
-
-Rect TextField::editingRectForBounds(const Rect& b) const { return textRectForBounds(b); }
-Rect TextField::placeholderRectForBounds(const Rect& b) const { return textRectForBounds(b); }
 
 Rect TextField::textRect() const { return isEditing() ? editingRectForBounds(bounds()) : textRectForBounds(bounds()); }
 

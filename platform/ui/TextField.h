@@ -80,6 +80,7 @@ protected:
 
 private:
     bool shows(TextFieldViewMode mode) const;
+    Rect areaBetweenEdgeViews(const Rect& bounds) const;
     void clearTapped();
 
     std::string placeholder_;

@@ -2,9 +2,10 @@
 # `varnello screen` end to end: a known screen is drawn as a PNG at twice the points and its
 # view tree printed; an unknown name exits 1 and lists the names; a PNG that cannot be written
 # and a screen that cannot be opened exit 2.
-# screen_command_test.sh VARNELLO
+# The text search shows the local service's suggestions for its term.
+# screen_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
-varnello=$1
+varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$(dirname "$0")/checks.sh"
@@ -28,6 +29,11 @@ check "unwritable: exit code" 2 "$code"
 
 "$varnello" screen home not-a-parameter >/dev/null 2>&1; code=$?
 check "bad parameter: exit code" 2 "$code"
+
+out=$("$source/scripts/with-service" "$service" -- "$varnello" screen search term=lant --text 2>/dev/null); code=$?
+check "search: exit code" 0 "$code"
+contains "search: a suggestion of the service" "text='The Lanterns'" "$out"
+contains "search: the term in the field" "text='lant' editing" "$out"
 
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))

@@ -2,7 +2,6 @@
 
 namespace service {
 
-namespace {
 std::string escapeAttribute(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -16,7 +15,6 @@ std::string escapeAttribute(const std::string& text) {
     }
     return out;
 }
-} // namespace
 
 std::string errorDocument(const std::string& text) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane message_type=\"error\" message_persistence=\"always\" "

@@ -21,5 +21,7 @@ private:
 
 // A legacy document carrying only an error message, for failed requests.
 std::string errorDocument(const std::string& text);
+// The text with &, <, > and " written as entities, for an XML attribute value.
+std::string escapeAttribute(const std::string& text);
 
 } // namespace service

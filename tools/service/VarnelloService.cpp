@@ -5,6 +5,7 @@
 #include "tools/service/PlayerMethodsHandler.h"
 #include "tools/service/ServiceError.h"
 #include "tools/service/SessionDocumentHandler.h"
+#include "tools/service/TextSearchSuggestionsHandler.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -55,6 +56,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);
+    router_.add(std::make_shared<TextSearchSuggestionsHandler>(ResultFixtures(config_.resources)));
 }
 
 VarnelloService::~VarnelloService() { stop(); }

@@ -1,5 +1,6 @@
 #include "AppShellTestFixture.h"
 
+#include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/cards/VQUPageManager.h"

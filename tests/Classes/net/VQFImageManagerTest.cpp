@@ -25,7 +25,7 @@ namespace {
 Data imageFixture(const std::string& name) {
     return *FileManager::contentsOfFile(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/images/" + name);
 }
-std::string text(const Data& d) { return std::string(d.begin(), d.end()); }
+std::string imageBodyText(const Data& d) { return std::string(d.begin(), d.end()); }
 
 // Server routes that wait until the test opens them, one path at a time.
 class Gates {
@@ -97,7 +97,7 @@ protected:
             gates.wait(path);
             LoopbackServer::Response r;
             r.status = status;
-            r.body = text(body);
+            r.body = imageBodyText(body);
             r.contentType = "image/png";
             r.headers = headers;
             return r;

@@ -15,22 +15,22 @@ using platform::TextRun;
 
 namespace {
 
-const platform::FontPtr kBase = Font::fontWithName("HelveticaNeue", 18);
+const platform::FontPtr kHTMLBaseFont = Font::fontWithName("HelveticaNeue", 18);
 
 void expectPlain(const AttributedString& result, const std::string& text) {
     ASSERT_EQ(result.runs().size(), 1u) << text;
     EXPECT_EQ(result.string(), text);
-    EXPECT_EQ(result.runs()[0].attributes.font, kBase);
+    EXPECT_EQ(result.runs()[0].attributes.font, kHTMLBaseFont);
 }
 
 } // namespace
 
 TEST(SimpleHTMLTest, TextWithoutTagsIsOneRunInTheBaseFont) {
-    expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont("Plain & simple", kBase), "Plain & simple");
+    expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont("Plain & simple", kHTMLBaseFont), "Plain & simple");
 }
 
 TEST(SimpleHTMLTest, TagsBecomeAttributes) {
-    AttributedString result = vq_attributedStringFromSimpleHTMLWithBaseFont("one <b>two</b> three", kBase);
+    AttributedString result = vq_attributedStringFromSimpleHTMLWithBaseFont("one <b>two</b> three", kHTMLBaseFont);
     ASSERT_EQ(result.runs().size(), 3u);
     EXPECT_TRUE(result.runs()[0].attributes.empty());
     EXPECT_EQ(result.runs()[1].text, "two");
@@ -53,7 +53,7 @@ TEST(SimpleHTMLTest, TagsBecomeAttributes) {
         {"<p>x</p>", ""},
     };
     for (const Case& c : cases) {
-        AttributedString r = vq_attributedStringFromSimpleHTMLWithBaseFont(c.html, kBase);
+        AttributedString r = vq_attributedStringFromSimpleHTMLWithBaseFont(c.html, kHTMLBaseFont);
         ASSERT_EQ(r.string(), "x") << c.html;
         const auto& font = r.runs()[0].attributes.font;
         EXPECT_EQ(font ? font->description() : "", c.font) << c.html;
@@ -76,20 +76,20 @@ TEST(SimpleHTMLTest, FontColourUnderlineAndSuperscript) {
 }
 
 TEST(SimpleHTMLTest, EntitiesAndBadMarkup) {
-    AttributedString amp = vq_attributedStringFromSimpleHTMLWithBaseFont("<b>A &amp; B &#233;</b><br/>", kBase);
+    AttributedString amp = vq_attributedStringFromSimpleHTMLWithBaseFont("<b>A &amp; B &#233;</b><br/>", kHTMLBaseFont);
     ASSERT_EQ(amp.runs().size(), 1u);
     EXPECT_EQ(amp.string(), "A & B \u00e9");
     for (const char* bad : {"<b>no&nbsp;break</b>", "a < b <b>c</b>", "<b>open", "x & <b>y</b>", "<b>x</i>"})
-        expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont(bad, kBase), bad);
+        expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont(bad, kHTMLBaseFont), bad);
     // Markup cannot reach outside the wrapper or pull in other documents.
     for (const char* hostile : {"</xml><xml>x", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><b>&e;</b>"})
-        expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont(hostile, kBase), hostile);
+        expectPlain(vq_attributedStringFromSimpleHTMLWithBaseFont(hostile, kHTMLBaseFont), hostile);
     // Nesting deeper than any text needs is not followed (each run would merge every open tag).
     for (std::size_t depth : {255u, 100'000u}) {
         std::string deep;
         for (std::size_t i = 0; i < depth; ++i) deep += "<b>x";
         for (std::size_t i = 0; i < depth; ++i) deep += "</b>";
-        AttributedString result = vq_attributedStringFromSimpleHTMLWithBaseFont(deep, kBase);
+        AttributedString result = vq_attributedStringFromSimpleHTMLWithBaseFont(deep, kHTMLBaseFont);
         if (depth < 256) {
             EXPECT_EQ(result.runs().size(), 1u);
             EXPECT_EQ(result.string(), std::string(depth, 'x'));

@@ -184,10 +184,12 @@ TEST(TextInputTest, TapPlacesTheCaretAndADoubleTapSelectsAWord) {
     f.window->tap(inside);
     EXPECT_TRUE(f.field->isFirstResponder());
     EXPECT_EQ(f.field->selectedRange(), (TextRange{0, 0}));
-    const double x =
-        TextLayout::caretRect(AttributedString("hello world"),
-                              TextLayoutOptions{300, 1, LineBreakMode::ByClipping, TextAlignment::Left, f.field->font()}, 8)
-            .x();
+    TextLayoutOptions options;
+    options.width = 300;
+    options.numberOfLines = 1;
+    options.lineBreakMode = LineBreakMode::ByClipping;
+    options.font = f.field->font();
+    const double x = TextLayout::caretRect(AttributedString("hello world"), options, 8).x();
     Touch twice{f.field->convertPointToView({x + 1, 15}, nullptr), 2};
     f.field->touchesEnded({twice});
     EXPECT_EQ(f.field->selectedRange(), (TextRange{6, 5}));
