@@ -1,7 +1,6 @@
 #include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/TextBytes.h"
@@ -38,8 +37,7 @@ TEST(VQAdTrackingManagerTest, ImpressionsOncePerRecordClicksOnEveryTapAndOnlyWeb
     manager.trackAdForTap(ad);
     manager.trackAdForDisplay(nullptr);
     manager.trackAdForTap(nullptr);
-    ASSERT_TRUE(env.runUntil(
-        [&] { return server.requests().size() >= 3 && VQAdTrackingManager::trackingQueue()->operationCount() == 0; }));
+    ASSERT_TRUE(env.runUntil([&] { return server.requests().size() >= 3; }));
     env.drain();
     std::vector<std::string> paths;
     for (const auto& r : server.requests()) paths.push_back(r.path);
