@@ -128,6 +128,8 @@ VQUCardControllerContainerPtr VQUCardPageController::makeContainer(const std::sh
     if (!make || !content) return nullptr;
     auto controller = make(content);
     if (!controller) return nullptr;
+    // The controller hears of the page's shared objects through its content.
+    content->setDelegate(controller);
     controller->setOwnerCardPageController(weak_from_this());
     controller->setCardIdentifier(VQFCardIdentifier::initWithCardID(identifierSeed));
     if (!controller->canBePresented()) return nullptr;
