@@ -144,6 +144,6 @@ VQDSyncChannel::Reply VQDSyncChannel::judgeReply(const std::shared_ptr<VQDDataDo
     auto success = attribute(*element, "success");
     if (!success || success->empty()) return fail(elementName, "success", 0, std::nullopt);
     if (!boolFromText(success))
-        return fail(elementName, std::nullopt, VQDSyncErrors::serverErrorFromString(attribute(*element, "error")), std::nullopt);
+        return fail(std::nullopt, std::nullopt, VQDSyncErrors::serverErrorFromString(attribute(*element, "error")), std::nullopt);
     return Reply{element, std::nullopt};
 }
