@@ -8,6 +8,7 @@
 #include "Classes/sync/VQDSyncQueue.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/ManagedObjectContext.h"
+#include "platform/foundation/DispatchQueue.h"
 
 #include <algorithm>
 
