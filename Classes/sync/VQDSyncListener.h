@@ -18,4 +18,8 @@ public:
     virtual void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) = 0;
     virtual void markItemsSent(const std::set<std::string>& syncIDs) = 0;
     virtual void cancel() = 0;
+    // Removes from the store every record the server holds.
+    virtual void resetDatabaseWithCompletion(std::function<void()> completion) = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual void setConnected(bool connected) = 0;
 };

@@ -22,6 +22,9 @@ struct FakeListener : VQDSyncListener {
     }
     void markItemsSent(const std::set<std::string>& ids) override { sent.push_back(ids); }
     void cancel() override { ++cancels; }
+    void resetDatabaseWithCompletion(std::function<void()> completion) override { completion(); }
+    void setEnabled(bool) override {}
+    void setConnected(bool) override {}
 };
 
 struct RecordingStateDelegate : VQDBlobSyncerStateDelegate {
