@@ -3,6 +3,7 @@
 #include "Classes/ui/VQUIAssistant.h"
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
+#include "Classes/sync/VQDSyncCenter.h"
 
 #include "platform/data/ManagedObjectContext.h"
 #include "platform/foundation/FileLocations.h"
@@ -51,34 +52,21 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {S::UserLog,
-                               S::TouchSession,
-                               S::RunType,
-                               S::RegisterDefaults,
-                               S::CentralControllerDelegate,
-                               S::UserAgentInfo,
-                               S::Window,
-                               S::RestoreLocation,
-                               S::PurgePageMap,
-                               S::LoggerSession,
-                               S::CardPages,
-                               S::HomePage,
-                               S::MigrationScreen,
-                               S::ServerClient,
-                               S::SessionDocument,
-                               S::StoreFormat,
-                               S::AudioSession,
-                               S::LaunchEvent,
-                               S::DidLaunchNotification};
+    std::vector<S> expected = {
+        S::UserLog,       S::TouchSession, S::RunType,         S::RegisterDefaults, S::CentralControllerDelegate,
+        S::UserAgentInfo, S::Window,       S::RestoreLocation, S::PurgePageMap,     S::LoggerSession,
+        S::CardPages,     S::HomePage,     S::MigrationScreen, S::ServerClient,     S::SessionDocument,
+        S::SyncCenter,    S::StoreFormat,  S::AudioSession,    S::LaunchEvent,      S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
     // (The data migration that the launch starts reports its progress meanwhile, and the
-    // analytics log store saves on its own queue.)
+    // analytics log store saves on its own queue; the migration pauses sync meanwhile.)
     std::vector<std::string> names;
     for (const auto& name : recorder.names)
-        if (name != kPRVModelMigrationEngineProgressNotification && name != platform::NSManagedObjectContextDidSaveNotification)
+        if (name != kPRVModelMigrationEngineProgressNotification && name != platform::NSManagedObjectContextDidSaveNotification &&
+            name != kVQDSyncCenterPauseChangeNotification)
             names.push_back(name);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
