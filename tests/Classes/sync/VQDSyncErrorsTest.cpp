@@ -26,7 +26,9 @@ TEST(VQDSyncItemTest, ActionTextsRoundTripAndUnknownsAreNone) {
     for (const auto& c : cases) {
         EXPECT_EQ(VQDSyncItem::stringForSyncActionType(c.code), c.wire) << c.code;
         EXPECT_EQ(VQDSyncItem::localizedStringForSyncActionType(c.code), c.display) << c.code;
-        if (c.code >= 1 && c.code <= 3) EXPECT_EQ(VQDSyncItem::syncActionTypeForString(c.wire), c.code);
+        if (c.code >= 1 && c.code <= 3) {
+            EXPECT_EQ(VQDSyncItem::syncActionTypeForString(c.wire), c.code);
+        }
     }
     EXPECT_EQ(VQDSyncItem::syncActionTypeForString("Add"), VQDSyncItem::None);
     EXPECT_EQ(VQDSyncItem::syncActionTypeForString(std::nullopt), VQDSyncItem::None);
