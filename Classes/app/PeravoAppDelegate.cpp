@@ -15,8 +15,8 @@
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQULegacyTextSearchHookup.h"
-#include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUCardPageHookup.h"
+#include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -26,6 +26,7 @@
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
@@ -110,6 +111,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
     steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
+    steps.push_back({S::SyncCenter, [] { VQDSyncCenter::sharedVQDSyncCenter()->readTunings(); }});
     steps.push_back({S::StoreFormat, [] {
                          VQDFormat3Model::ensureModel3Exists();
                          sweepUnfinishedStoreWrites();

@@ -1,25 +1,59 @@
 #pragma once
 
+#include "Classes/sync/VQDSyncController.h"
+#include "Classes/sync/VQDSyncUserController.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 
-// The process-wide centre of history and bookmark sync. Its semaphore keeps a store's
-// set-down apart from the sync pusher's batch work; pause and unPause bracket work that must
-// not run beside sync (calls must be balanced).
-class VQDSyncCenter {
+inline constexpr const char* kVQDSyncCenterStateChangedNotification = "kVQDSyncCenterStateChangedNotification";
+inline constexpr const char* kVQDSyncCenterStateKey = "kVQDSyncCenterStateKey";
+inline constexpr const char* kVQDSyncCenterPauseChangeNotification = "kVQDSyncCenterPauseChangeNotification";
+inline constexpr const char* kVQDSyncCenterPauseCountKey = "kVQDSyncCenterPauseCountKey";
+inline constexpr const char* kVQDSyncCenterFailureNotification = "kVQDSyncCenterFailureNotification";
+inline constexpr const char* kVQDSyncCenterSuccessNotification = "kVQDSyncCenterSuccessNotification";
+inline constexpr const char* kVQDSyncCenterDocumentTypeKey = "kVQDSyncCenterDocumentTypeKey";
+inline constexpr const char* kVQDSyncCenterErrorKey = "kVQDSyncCenterErrorKey";
+inline constexpr const char* kVQDSyncCenterPushAddedItemCountKey = "kVQDSyncCenterPushAddedItemCountKey";
+inline constexpr const char* kVQDSyncCenterPushRemovedItemCountKey = "kVQDSyncCenterPushRemovedItemCountKey";
+inline constexpr const char* kVQDSyncCenterPushUpdatedItemCountKey = "kVQDSyncCenterPushUpdatedItemCountKey";
+inline constexpr const char* kVQDSyncCenterPullAddedItemCountKey = "kVQDSyncCenterPullAddedItemCountKey";
+inline constexpr const char* kVQDSyncCenterPullRemovedItemCountKey = "kVQDSyncCenterPullRemovedItemCountKey";
+inline constexpr const char* kVQDSyncCenterPullUpdatedItemCountKey = "kVQDSyncCenterPullUpdatedItemCountKey";
+
+// The process-wide conductor of history and bookmark sync: owns the two channel controllers and
+// decides when each syncs (on request, on autosync, bookmarks first, one at a time, within a rate
+// limit), pauses everything in the background and while no one is signed in, and spreads the
+// server's tuning. Its semaphore keeps a store's set-down apart from the pusher's bulk additions.
+// Main thread only, except the semaphore.
+class VQDSyncCenter : public VQDSyncControllerDelegate {
 public:
-    // Seconds between heartbeats while sync is not paused.
+    enum State : unsigned long { None = 0, Waiting = 1, Syncing = 2 };
     static constexpr double kHeartbeatInterval = 0.2;
+    // Delay after the foreground (and launch) and after a user change before syncing.
+    static constexpr double kForegroundDelay = 2.0;
+    // The tuning keys, with their defaults, in the order they are applied.
+    static constexpr const char* kPullBatchSizeKey = "pull_batch_size";
+    static constexpr const char* kPushBatchSizeKey = "push_batch_size";
+    static constexpr const char* kInterBatchDelayKey = "inter_batch_delay";
+    static constexpr const char* kRetryDelayKey = "retry_delay";
+    static constexpr const char* kAutosyncIntervalKey = "auto_sync_interval";
+    static constexpr const char* kRateLimitIntervalKey = "rate_limit_interval";
+    static constexpr const char* kResetDBMinimumIntervalKey = "reset_db_minimum_interval";
+
+    using ListenerMaker = std::function<std::shared_ptr<VQDSyncListener>(unsigned long documentType)>;
 
     static std::shared_ptr<VQDSyncCenter> sharedVQDSyncCenter();
     static void resetForTesting();
+    // The makers the next centre uses for its listeners and user; installed at launch.
+    static void setListenerMaker(ListenerMaker maker);
+    static void setUserControllerMaker(std::function<std::shared_ptr<VQDSyncUserController>()> maker);
 
     VQDSyncCenter();
-    ~VQDSyncCenter();
+    ~VQDSyncCenter() override;
     VQDSyncCenter(const VQDSyncCenter&) = delete;
     VQDSyncCenter& operator=(const VQDSyncCenter&) = delete;
 
@@ -27,31 +61,83 @@ public:
     // successful take.
     platform::DispatchSemaphore& semaphore() { return semaphore_; }
 
+    // Balanced calls; paused while the count is above 0.
     void pause();
     void unPause();
-    int pauseCount() const;
-    bool isPaused() const { return pauseCount() > 0; }
+    int pauseCount() const { return pauseCount_; }
+    bool isPaused() const { return pauseCount_ > 0; }
+    State state() const { return state_; }
 
-    // Requests to sync the search history or the bookmarks, waiting for the heartbeat. Pausing
-    // drops them: work that pauses sync changes the stores wholesale, and the next request
-    // after it covers the new state.
-    void requestSearchHistorySync();
-    void requestBookmarkSync();
-    bool hasPendingSearchHistorySync() const;
-    bool hasPendingBookmarkSync() const;
+    // Dropped while paused. Immediate starts the channel now unless it is syncing; otherwise the
+    // request waits for the heartbeat.
+    void requestBookmarkSyncImmediate(bool immediate);
+    void requestSearchHistorySyncImmediate(bool immediate);
+    bool isBookmarkSyncRequested() const { return bookmarkSyncRequested_; }
+    bool isSearchHistorySyncRequested() const { return searchHistorySyncRequested_; }
+    void setAutosyncBookmarks(bool on);
+    void setAutosyncSearchHistory(bool on);
+    void setConnected(bool connected);
+    bool isConnected() const { return connected_; }
+    // Another device pushed: both channels are queued and the autosync period restarts.
+    void bonjourNodeDidReceiveNotification();
+    bool isBonjourNotificationNeeded() const { return bonjourNotificationNeeded_; }
+    // Set when a return to Waiting should prompt the user's other devices.
+    void setBonjourPrompt(std::function<void()> prompt) { bonjourPrompt_ = std::move(prompt); }
 
-    std::optional<platform::Date> lastAutoSyncDate() const;
-    std::optional<platform::Date> rateLimitDate() const;
-    void setRateLimitDate(std::optional<platform::Date> date);
-    bool isHeartbeatRunning() const;
+    void setPullBatchSize(unsigned long size);
+    void setPushBatchSize(unsigned long size);
+    void setInterBatchDelay(double seconds);
+    void setRetryDelay(double seconds);
+    void setResetDatabaseMinimumInterval(double seconds);
+    void setAutosyncInterval(double seconds) { autosyncInterval_ = seconds; }
+    void setRateLimitInterval(double seconds) { rateLimitInterval_ = seconds; }
+    // Reads the seven tunings from the user defaults, in table order.
+    void readTunings();
+
+    VQDSyncController& searchHistoryController() { return *searchHistoryController_; }
+    VQDSyncController& bookController() { return *bookController_; }
+    const std::shared_ptr<VQDSyncUserController>& userController() const { return userController_; }
+    bool isHeartbeatRunning() const { return heartbeat_ != nullptr; }
+    platform::Date lastAutosyncDate() const { return lastAutosyncDate_; }
+
+    void handleForeground();
+    void handleBackground();
+    void handleUserStateChange();
+
+    void syncControllerDidChangeSyncState(VQDSyncController& controller, unsigned long state) override;
+    void syncControllerDidError(VQDSyncController& controller, const platform::Error& error) override;
+    void syncControllerPushCounts(VQDSyncController& controller, unsigned long adds, unsigned long deletes,
+                                  unsigned long updates) override;
+    void syncControllerPullCounts(VQDSyncController& controller, unsigned long adds, unsigned long deletes,
+                                  unsigned long updates) override;
 
 private:
+    void heartbeat();
+    void attemptSyncSequence();
+    void startBookmarks();
+    void startSearchHistory();
+    void updateState();
+    void forEachController(const std::function<void(VQDSyncController&)>& action);
+
     platform::DispatchSemaphore semaphore_{1};
-    mutable std::mutex mutex_;
-    int pauseCount_ = 0;
-    bool pendingSearchHistorySync_ = false;
-    bool pendingBookmarkSync_ = false;
-    std::optional<platform::Date> lastAutoSyncDate_;
-    std::optional<platform::Date> rateLimitDate_;
+    std::unique_ptr<VQDSyncController> searchHistoryController_;
+    std::unique_ptr<VQDSyncController> bookController_;
+    std::shared_ptr<VQDSyncUserController> userController_;
+    std::function<void()> bonjourPrompt_;
+    State state_ = None;
+    int pauseCount_ = 1;
+    bool connected_ = false;
+    bool bookmarkSyncRequested_ = false, searchHistorySyncRequested_ = false;
+    bool syncingBookmarks_ = false, syncingSearchHistory_ = false;
+    bool autosyncBookmarks_ = false, autosyncSearchHistory_ = false;
+    bool lastSyncErrored_ = false;
+    bool bonjourNotificationNeeded_ = false;
+    unsigned long pullBatchSize_ = 0, pushBatchSize_ = 0;
+    double interBatchDelay_ = 0, retryDelay_ = 3, resetDatabaseMinimumInterval_ = 43200;
+    double autosyncInterval_ = 15, rateLimitInterval_ = 2;
+    platform::Date lastAutosyncDate_;
+    platform::Date lastRateLimitDate_ = platform::Date::distantPast();
     std::shared_ptr<platform::Timer> heartbeat_;
+    std::vector<platform::ObserverToken> observers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

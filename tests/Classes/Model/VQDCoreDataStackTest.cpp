@@ -176,19 +176,16 @@ TEST_F(VQDCoreDataStackTest, SetDownReleasesTheSyncSemaphoreOnlyWhenItTookIt) {
 
 TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt) {
     platform::TestEnvironment env;
-    VQDSyncCenter center;
-    center.setRateLimitDate(platform::Date(5));
-    center.pause();
-    center.pause();
-    EXPECT_TRUE(center.isPaused());
+    VQDSyncCenter center; // no one signed in: paused twice
+    EXPECT_EQ(center.pauseCount(), 2);
     center.unPause();
+    EXPECT_TRUE(center.isPaused());
     EXPECT_FALSE(center.isHeartbeatRunning());
-    EXPECT_FALSE(center.lastAutoSyncDate());
+    env.advance(5);
     center.unPause();
     EXPECT_FALSE(center.isPaused());
     EXPECT_TRUE(center.isHeartbeatRunning());
-    EXPECT_EQ(center.lastAutoSyncDate(), platform::Date::now());
-    EXPECT_FALSE(center.rateLimitDate());
+    EXPECT_EQ(center.lastAutosyncDate(), platform::Date::now());
     center.pause();
     EXPECT_FALSE(center.isHeartbeatRunning());
 }
@@ -196,15 +193,14 @@ TEST(VQDSyncCenterTest, PauseStopsTheHeartbeatAndTheLastUnpauseRestartsIt) {
 TEST(VQDSyncCenterTest, TheFirstPauseDropsPendingSyncRequests) {
     platform::TestEnvironment env;
     VQDSyncCenter center;
-    center.requestSearchHistorySync();
-    center.requestBookmarkSync();
-    center.pause();
-    EXPECT_FALSE(center.hasPendingSearchHistorySync());
-    EXPECT_FALSE(center.hasPendingBookmarkSync());
-    center.requestBookmarkSync(); // asked for while paused: kept for after the pause
-    center.pause();
-    EXPECT_TRUE(center.hasPendingBookmarkSync()) << "only the first pause drops requests";
     center.unPause();
     center.unPause();
-    EXPECT_TRUE(center.hasPendingBookmarkSync());
+    center.requestSearchHistorySyncImmediate(false);
+    center.requestBookmarkSyncImmediate(false);
+    EXPECT_TRUE(center.isBookmarkSyncRequested());
+    center.pause();
+    EXPECT_FALSE(center.isSearchHistorySyncRequested());
+    EXPECT_FALSE(center.isBookmarkSyncRequested());
+    center.requestBookmarkSyncImmediate(false); // asked for while paused: dropped
+    EXPECT_FALSE(center.isBookmarkSyncRequested());
 }

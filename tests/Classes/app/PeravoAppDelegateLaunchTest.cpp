@@ -3,6 +3,7 @@
 #include "Classes/ui/VQUIAssistant.h"
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
+#include "Classes/sync/VQDSyncCenter.h"
 
 #include "platform/foundation/FileLocations.h"
 #include "support/DamagedPreferences.h"
@@ -65,6 +66,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::MigrationScreen,
                                S::ServerClient,
                                S::SessionDocument,
+                               S::SyncCenter,
                                S::StoreFormat,
                                S::AudioSession,
                                S::LaunchEvent,
@@ -78,10 +80,11 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     EXPECT_TRUE(std::filesystem::is_directory(platform::FileLocations::libraryDirectory() / "model" / "3" / "blobs"));
     EXPECT_TRUE(sawLaunch);
     // The delegate's own notification comes before the platform's and the first activation.
-    // (The data migration that the launch starts reports its progress meanwhile.)
+    // (The data migration that the launch starts reports its progress meanwhile and pauses sync.)
     std::vector<std::string> names;
     for (const auto& name : recorder.names)
-        if (name != kPRVModelMigrationEngineProgressNotification) names.push_back(name);
+        if (name != kPRVModelMigrationEngineProgressNotification && name != kVQDSyncCenterPauseChangeNotification)
+            names.push_back(name);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kVQLApplicationDidLaunchNotification);
     EXPECT_EQ(recorder.count(kVQLApplicationDidLaunchNotification), 1);

@@ -138,14 +138,14 @@ TEST_F(MigrationEngineTest, FreshInstallationRunsEveryStepOnceAndInstallsTheMode
     auto engine = PRVModelMigrationEngine::sharedPRVModelMigrationEngine();
     ASSERT_TRUE(engine->migrationWillRun());
     engine->startMigration();
-    EXPECT_TRUE(VQDSyncCenter::sharedVQDSyncCenter()->isPaused());
+    EXPECT_EQ(VQDSyncCenter::sharedVQDSyncCenter()->pauseCount(), 3); // its own pause on the two of no one signed in
     EXPECT_TRUE(engine->holdsBackgroundTask());
     env.drain();
 
     EXPECT_EQ(engine->migrationState(), PRVModelMigrationEngine::Finished);
     EXPECT_TRUE(defaults().boolForKey(PRVModelMigration1::kRanKey));
     EXPECT_FALSE(engine->migrationWillRun());
-    EXPECT_FALSE(VQDSyncCenter::sharedVQDSyncCenter()->isPaused());
+    EXPECT_EQ(VQDSyncCenter::sharedVQDSyncCenter()->pauseCount(), 2); // balanced
     EXPECT_FALSE(engine->holdsBackgroundTask());
     EXPECT_EQ(engine->migration1(), nullptr);
     EXPECT_TRUE(fs::is_directory(library() / "model" / "3" / "blobs"));
@@ -235,7 +235,7 @@ TEST_F(MigrationEngineTest, AnErrorInsideASpanKeepsItsFlagForTheNextRun) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(defaults().boolForKey(PRVModelMigration1::kBookCrashedKey));
     EXPECT_FALSE(defaults().boolForKey(PRVModelMigration1::kRanKey));
-    EXPECT_FALSE(VQDSyncCenter::sharedVQDSyncCenter()->isPaused());
+    EXPECT_EQ(VQDSyncCenter::sharedVQDSyncCenter()->pauseCount(), 2); // balanced
 
     ran.clear();
     scriptSteps();

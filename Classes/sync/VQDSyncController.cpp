@@ -1,0 +1,154 @@
+#include "Classes/sync/VQDSyncController.h"
+
+#include "Classes/analytics/LOG_GAEvent_CheckSumError.h"
+#include "Classes/sync/VQDSyncErrors.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <cstdio>
+
+VQDSyncController::VQDSyncController(std::shared_ptr<VQDSyncChannel> channel, std::shared_ptr<VQDSyncListener> listener)
+    : channel_(std::move(channel)), listener_(std::move(listener)),
+      blobSyncer_(std::make_shared<VQDBlobSyncer>(channel_, listener_)) {
+    blobSyncer_->setStateDelegate(this);
+    blobSyncer_->setSyncSemaphore(syncSemaphore_);
+}
+
+VQDSyncController::~VQDSyncController() {
+    *alive_ = false;
+    if (restart_) restart_->cancel();
+    blobSyncer_->setStateDelegate(nullptr);
+}
+
+std::string VQDSyncController::stringForState(unsigned long state) {
+    switch (state) {
+    case None: return "None";
+    case Waiting: return "Waiting";
+    case Syncing: return "Syncing";
+    default: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "Unrecognized state %ld", static_cast<long>(state));
+        return buffer;
+    }
+    }
+}
+
+void VQDSyncController::setState(State state) {
+    if (state == state_) return;
+    state_ = state;
+    if (delegate_) delegate_->syncControllerDidChangeSyncState(*this, state);
+    platform::NotificationCenter::defaultCenter().post(
+        kVQDSyncControllerStateChangedNotification, this,
+        {{kVQDSyncControllerStateKey, platform::Value(static_cast<unsigned long>(state))}});
+}
+
+void VQDSyncController::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        if (restart_) restart_->cancel();
+        blobSyncer_->cancelSync();
+        blobSyncer_->setEnabled(false);
+        if (listener_) listener_->setEnabled(false);
+        setState(None);
+    } else {
+        blobSyncer_->setEnabled(true);
+        if (listener_) listener_->setEnabled(true);
+        setState(Waiting);
+    }
+    platform::NotificationCenter::defaultCenter().post(kVQDSyncControllerEnableStateChangedNotification, this);
+}
+
+void VQDSyncController::setConnected(bool connected) {
+    if (connected == connected_) return;
+    connected_ = connected;
+    if (listener_) listener_->setConnected(connected);
+    blobSyncer_->setConnected(connected);
+}
+
+void VQDSyncController::setUserID(const std::optional<std::string>& userID) {
+    if (userID == userID_) return;
+    userID_ = userID;
+    blobSyncer_->setUserID(userID);
+}
+
+void VQDSyncController::setResetDatabaseMinimumInterval(double seconds) {
+    resetDatabaseMinimumInterval_ = seconds;
+    channel_->setDateDatabaseLastReset(platform::Date::distantPast());
+}
+
+void VQDSyncController::startSync() {
+    if (state_ != Waiting) return;
+    backOffDelay_ = 0;
+    if (!databaseResetRequested_) return blobSyncer_->startSync();
+    const bool intervalOff = platform::UserDefaults::standardUserDefaults().boolForKey(kResetIntervalOffKey);
+    const double since = platform::Date::now().timeIntervalSince(channel_->dateDatabaseLastReset());
+    if (!intervalOff && since <= resetDatabaseMinimumInterval_) return blobSyncer_->startSync();
+    databaseResetRequested_ = false;
+    auto syncer = blobSyncer_;
+    auto channel = channel_;
+    resetDatabaseWithCompletion([syncer, channel] {
+        channel->setDateDatabaseLastReset(platform::Date::now());
+        syncer->startSync();
+    });
+}
+
+void VQDSyncController::cancelSync() {
+    blobSyncer_->cancelSync();
+    databaseResetRequested_ = false;
+}
+
+void VQDSyncController::resetDatabaseWithCompletion(std::function<void()> completion) {
+    auto syncer = blobSyncer_;
+    auto reset = [syncer, completion = std::move(completion)]() mutable {
+        syncer->resetDatabaseWithCompletion(std::move(completion));
+    };
+    if (listener_)
+        listener_->resetDatabaseWithCompletion(std::move(reset));
+    else
+        reset();
+}
+
+void VQDSyncController::blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long to, unsigned long from, unsigned long adds,
+                                                 unsigned long deletes, unsigned long updates) {
+    addCount_ = adds;
+    deleteCount_ = deletes;
+    updateCount_ = updates;
+    switch (to) {
+    case VQDBlobSyncer::Pulling:
+    case VQDBlobSyncer::Pushing:
+    case VQDBlobSyncer::CleaningUp: return setState(Syncing);
+    case VQDBlobSyncer::None: return;
+    default: break;
+    }
+    if (from != VQDBlobSyncer::None && adds + deletes + updates > 0) {
+        if (backOffDelay_ != kMaxBackOffDelay || !delegate_) {
+            std::weak_ptr<bool> alive = alive_;
+            auto syncer = blobSyncer_;
+            restart_ = platform::DispatchQueue::main()->after(backOffDelay_ + interBatchDelay_, [alive, syncer] {
+                if (!alive.expired()) syncer->startSync();
+            });
+            return setState(Syncing);
+        }
+        delegate_->syncControllerDidError(
+            *this, VQDSyncErrors::syncErrorForDocumentType(channel_->documentType(), VQDSyncErrorBatchPushFailed, std::nullopt));
+    }
+    setState(Waiting);
+}
+
+void VQDSyncController::blobSyncerDidError(VQDBlobSyncer&, const platform::Error& error) {
+    if (VQDSyncErrors::isChecksumMismatch(error)) {
+        platform::DispatchQueue::main()->async([] { LOG_GAEvent_CheckSumError::log(); });
+        databaseResetRequested_ = true;
+    }
+    backOffDelay_ = backOffDelay_ == 0 ? 4 : std::min(backOffDelay_ * 2, kMaxBackOffDelay);
+    if (delegate_) delegate_->syncControllerDidError(*this, error);
+}
+
+void VQDSyncController::blobSyncerPullCounts(VQDBlobSyncer&, unsigned long adds, unsigned long deletes, unsigned long updates) {
+    if (delegate_) delegate_->syncControllerPullCounts(*this, adds, deletes, updates);
+}
+
+void VQDSyncController::blobSyncerPushCounts(VQDBlobSyncer&, unsigned long adds, unsigned long deletes, unsigned long updates) {
+    if (delegate_) delegate_->syncControllerPushCounts(*this, adds, deletes, updates);
+}

@@ -1,0 +1,190 @@
+#include "Classes/sync/VQDBlobSyncer.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/sync/VQDSyncErrors.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::LoopbackServer;
+
+struct FakeListener : VQDSyncListener {
+    std::vector<VQDSyncChanges> applied;
+    std::optional<platform::Error> applyError;
+    std::vector<std::set<std::string>> sent;
+    int cancels = 0;
+    void modifyChangesForDuplicates(VQDSyncChanges&, std::function<void()> completion) override { completion(); }
+    void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override {
+        applied.push_back(changes);
+        completion(applyError);
+    }
+    void markItemsSent(const std::set<std::string>& ids) override { sent.push_back(ids); }
+    void cancel() override { ++cancels; }
+    void resetDatabaseWithCompletion(std::function<void()> completion) override { completion(); }
+    void setEnabled(bool) override {}
+    void setConnected(bool) override {}
+};
+
+struct RecordingStateDelegate : VQDBlobSyncerStateDelegate {
+    std::vector<unsigned long> states;
+    std::vector<platform::Error> errors;
+    int resets = 0;
+    void blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long to, unsigned long, unsigned long, unsigned long,
+                                  unsigned long) override {
+        states.push_back(to);
+    }
+    void blobSyncerDidError(VQDBlobSyncer&, const platform::Error& error) override { errors.push_back(error); }
+    void blobSyncerRequestsDatabaseReset(VQDBlobSyncer&) override { ++resets; }
+};
+
+std::string methodOf(const LoopbackServer::Request& request) {
+    auto at = request.query.find("method=");
+    return at == std::string::npos ? "" : request.query.substr(at + 7, request.query.find('&', at) - at - 7);
+}
+
+class VQDBlobSyncerTest : public ::testing::Test {
+protected:
+    VQDBlobSyncerTest() {
+        server.handle("/v2/", [this](const LoopbackServer::Request& request) {
+            LoopbackServer::Response response;
+            response.contentType = "text/xml";
+            auto method = methodOf(request);
+            if (method == "getUserDataStatus")
+                response.body = "<corvane><get_user_data_status success=\"" + statusSuccess + "\" error=\"" + statusError +
+                                "\" upToDate=\"true\"/></corvane>";
+            else
+                response.body = "<corvane><set_user_data success=\"" + pushSuccess + "\" error=\"" + pushError +
+                                "\" revisionToken=\"11\" checksumDelta=\"294\"/></corvane>";
+            return response;
+        });
+        EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(server.port())));
+        syncer->setStateDelegate(&delegate);
+        syncer->setSyncSemaphore(std::make_shared<platform::DispatchSemaphore>(1));
+        syncer->setConnected(true);
+        syncer->setEnabled(true);
+    }
+    ~VQDBlobSyncerTest() override {
+        syncer->setEnabled(false);
+        VQServerHosts::resetForTesting();
+    }
+    void queueAdd(const std::string& id) {
+        bool done = false;
+        syncer->addAdditionActionItemWithBlob(platform::Data{1}, id, [&](std::optional<platform::Error> error) {
+            EXPECT_FALSE(error);
+            done = true;
+        });
+        ASSERT_TRUE(env.runUntil([&] { return done; }));
+    }
+    std::vector<double> timesOf(const std::string& method) {
+        std::vector<double> times;
+        for (const auto& request : server.requests())
+            if (methodOf(request) == method) times.push_back(request.uptime);
+        return times;
+    }
+
+    platform::TestEnvironment env;
+    LoopbackServer server;
+    std::string statusSuccess = "true", statusError, pushSuccess = "true", pushError;
+    std::shared_ptr<FakeListener> listener = std::make_shared<FakeListener>();
+    std::shared_ptr<VQDBlobSyncer> syncer =
+        std::make_shared<VQDBlobSyncer>(std::make_shared<VQDSyncChannel>(VQDSyncChannel::Searches), listener);
+    RecordingStateDelegate delegate;
+};
+
+TEST_F(VQDBlobSyncerTest, ACycleCarriesTheTokenAndChecksumFromPushToPull) {
+    queueAdd("abc");
+    syncer->startSync();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    EXPECT_EQ(delegate.states, (std::vector<unsigned long>{1, 2, 3, 4, 1}));
+    EXPECT_TRUE(delegate.errors.empty());
+    EXPECT_EQ(syncer->puller()->clientRevisionToken(), "11");
+    EXPECT_EQ(syncer->puller()->checksum(), 294);
+    EXPECT_EQ(listener->sent, std::vector<std::set<std::string>>{{"abc"}});
+    EXPECT_EQ(syncer->addCount(), 0u);
+
+    syncer->startSync(); // only from Waiting
+    syncer->startSync();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    EXPECT_EQ(timesOf("getUserDataStatus").size(), 2u);
+}
+
+TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
+    pushSuccess = "false";
+    pushError = "out_of_date";
+    queueAdd("abc");
+    syncer->startSync();
+    const double expected[] = {3, 4.5, 6.75, 10.125, 15.1875, 22.78125, 30, 30};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        // The push has finished once the pusher is idle again: the retry is scheduled then.
+        ASSERT_TRUE(env.runUntil([&] { return timesOf("setUserData").size() == i + 1 && !syncer->pusher()->isPushing(); })) << i;
+        const auto before = timesOf("getUserDataStatus").size();
+        env.advance(expected[i] - 0.01);
+        ASSERT_TRUE(env.drain());
+        EXPECT_EQ(timesOf("getUserDataStatus").size(), before) << "retried early at " << i;
+        env.advance(0.01);
+        ASSERT_TRUE(env.runUntil([&] { return timesOf("getUserDataStatus").size() == before + 1; })) << i;
+        EXPECT_EQ(syncer->state(), VQDBlobSyncer::Pulling);
+    }
+    EXPECT_TRUE(delegate.errors.empty());
+    pushSuccess = "true";
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    EXPECT_FLOAT_EQ(syncer->retryMultiplier(), 1.0f);
+}
+
+TEST_F(VQDBlobSyncerTest, PullFailuresEndTheCycle) {
+    statusSuccess = "false";
+    statusError = "reset_db";
+    syncer->startSync();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    EXPECT_EQ(delegate.resets, 1);
+    EXPECT_TRUE(delegate.errors.empty());
+
+    statusError = "auth_fail";
+    syncer->startSync();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    ASSERT_EQ(delegate.errors.size(), 1u);
+    EXPECT_EQ(delegate.errors[0].code, VQDSyncErrorStatusServer);
+    EXPECT_EQ(VQDSyncErrors::serverErrorCodeOfError(delegate.errors[0]), VQDSyncServerErrorAuthFail);
+}
+
+TEST_F(VQDBlobSyncerTest, AFailedApplyForgetsTheToken) {
+    syncer->puller()->setClientRevisionToken("5");
+    syncer->puller()->setChecksum(90);
+    listener->applyError = platform::Error("Store", 1);
+    syncer->startSync();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    ASSERT_EQ(delegate.errors.size(), 1u);
+    EXPECT_FALSE(syncer->puller()->clientRevisionToken());
+    EXPECT_EQ(syncer->puller()->checksum(), 0);
+}
+
+TEST_F(VQDBlobSyncerTest, CancelWhilePushingPassesThroughCleaningUp) {
+    server.hold("/v2/");
+    queueAdd("abc");
+    syncer->startSync();
+    server.release();
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Pushing; }));
+    server.hold("/v2/");
+    delegate.states.clear();
+    syncer->cancelSync();
+    EXPECT_EQ(delegate.states, (std::vector<unsigned long>{4, 1}));
+    EXPECT_EQ(listener->cancels, 1);
+    server.release();
+}
+
+TEST_F(VQDBlobSyncerTest, NothingIsQueuedWhileNotConnected) {
+    syncer->setConnected(false);
+    bool done = false;
+    syncer->addDeletionActionWithSyncID("abc", [&](std::optional<platform::Error> error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(syncer->pusher()->deleteActionCount(), 0u);
+    EXPECT_EQ(VQDBlobSyncer::stringForSyncerState(4), "Cleaning up");
+    EXPECT_EQ(VQDBlobSyncer::stringForSyncerState(9), "Unrecognized syncer state 9");
+}
+
+} // namespace

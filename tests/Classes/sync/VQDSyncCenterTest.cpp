@@ -1,0 +1,157 @@
+#include "Classes/sync/VQDSyncCenter.h"
+#include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/net/VQServerHosts.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testsupport::LoopbackServer;
+
+struct FakeSyncUser : VQDSyncUserController {
+    std::optional<std::string> id = "user-7";
+    std::vector<std::string> flags;
+    std::optional<std::string> userID() const override { return id; }
+    std::string exposableUserIdentity() const override { return "identity-7"; }
+    void setEnabled(bool enabled) override { flags.push_back(enabled ? "enabled" : "disabled"); }
+    void flagSyncStart() override { flags.push_back("start"); }
+    void flagSyncSuccess() override { flags.push_back("success"); }
+    void flagSyncFailure() override { flags.push_back("failure"); }
+};
+
+std::string interfaceOf(const LoopbackServer::Request& request) {
+    auto at = request.query.find("interface=");
+    return at == std::string::npos ? "" : request.query.substr(at + 10, request.query.find('&', at) - at - 10);
+}
+
+// A server whose client is always up to date, with nothing to push.
+class VQDSyncCenterFlowTest : public ::testing::Test {
+protected:
+    VQDSyncCenterFlowTest() {
+        server.handle("/v2/", [](const LoopbackServer::Request&) {
+            LoopbackServer::Response response;
+            response.contentType = "text/xml";
+            response.body = "<corvane><get_user_data_status success=\"true\" upToDate=\"true\"/></corvane>";
+            return response;
+        });
+        EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(server.port())));
+        VQDSyncCenter::setUserControllerMaker([this] { return user; });
+    }
+    ~VQDSyncCenterFlowTest() override {
+        center.reset();
+        VQDSyncCenter::setUserControllerMaker(nullptr);
+        VQServerHosts::resetForTesting();
+    }
+    void launch() {
+        center = std::make_unique<VQDSyncCenter>();
+        platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidLaunchNotification);
+    }
+    std::vector<std::string> interfaces() {
+        std::vector<std::string> found;
+        for (const auto& request : server.requests()) found.push_back(interfaceOf(request));
+        return found;
+    }
+    bool settled() {
+        return env.runUntil([&] { return center->state() == VQDSyncCenter::Waiting; });
+    }
+
+    platform::TestEnvironment env;
+    LoopbackServer server;
+    std::shared_ptr<FakeSyncUser> user = std::make_shared<FakeSyncUser>();
+    std::unique_ptr<VQDSyncCenter> center;
+};
+
+TEST_F(VQDSyncCenterFlowTest, ASignedInLaunchSyncsBothChannelsTwoSecondsLater) {
+    launch();
+    EXPECT_EQ(center->pauseCount(), 1);
+    EXPECT_TRUE(center->isConnected());
+    env.advance(1.99);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(center->state(), VQDSyncCenter::None);
+    env.advance(0.01);
+    EXPECT_NE(center->state(), VQDSyncCenter::None); // syncing, or done already on a fast loopback
+    ASSERT_TRUE(settled());
+    auto started = interfaces(); // both start at once: their requests may arrive in either order
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (std::vector<std::string>{"bookmarks", "searches"}));
+    EXPECT_EQ(user->flags, (std::vector<std::string>{"enabled", "start", "success"}));
+}
+
+TEST_F(VQDSyncCenterFlowTest, NoOneSignedInStaysPaused) {
+    user->id = VQDSyncUserController::kDefaultUserID;
+    launch();
+    EXPECT_EQ(center->pauseCount(), 2);
+    env.advance(2);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(center->pauseCount(), 1);
+    EXPECT_EQ(center->state(), VQDSyncCenter::None);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(VQDSyncCenterFlowTest, TheBackgroundStopsEverythingAtOnce) {
+    launch();
+    env.advance(2);
+    EXPECT_NE(center->state(), VQDSyncCenter::None);
+    platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification);
+    EXPECT_EQ(center->state(), VQDSyncCenter::None);
+    EXPECT_FALSE(center->bookController().isEnabled());
+    EXPECT_FALSE(center->isHeartbeatRunning());
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(center->state(), VQDSyncCenter::None);
+}
+
+TEST_F(VQDSyncCenterFlowTest, QueuedRequestsRunBookmarksFirstOneAtATimeWithinTheRateLimit) {
+    launch();
+    env.advance(2);
+    ASSERT_TRUE(settled());
+    const auto before = server.requestCount();
+    env.advance(2); // past the rate limit of the launch's sequence
+    center->requestSearchHistorySyncImmediate(false);
+    center->requestBookmarkSyncImmediate(false);
+    env.advance(VQDSyncCenter::kHeartbeatInterval);
+    // Searches start as soon as bookmarks are back in Waiting, without a heartbeat.
+    ASSERT_TRUE(env.runUntil([&] { return server.requestCount() == before + 2 && center->state() == VQDSyncCenter::Waiting; }));
+    auto order = interfaces();
+    EXPECT_EQ(std::vector<std::string>(order.begin() + static_cast<long>(before), order.end()),
+              (std::vector<std::string>{"bookmarks", "searches"}));
+
+    // A sequence within the rate limit waits, its request kept.
+    center->requestBookmarkSyncImmediate(false);
+    env.advance(1);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(server.requestCount(), before + 2);
+    EXPECT_TRUE(center->isBookmarkSyncRequested());
+    env.advance(1.2);
+    ASSERT_TRUE(env.runUntil([&] { return server.requestCount() == before + 3; }));
+}
+
+TEST_F(VQDSyncCenterFlowTest, AutosyncRequestsBothChannelsAfterTheInterval) {
+    launch();
+    env.advance(2);
+    ASSERT_TRUE(settled());
+    center->setAutosyncBookmarks(true);
+    center->setAutosyncSearchHistory(true);
+    const auto before = server.requestCount();
+    env.advance(14.8);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(server.requestCount(), before);
+    for (int i = 0; i < 3; ++i) env.advance(VQDSyncCenter::kHeartbeatInterval);
+    ASSERT_TRUE(env.runUntil([&] { return server.requestCount() == before + 2 && center->state() == VQDSyncCenter::Waiting; }));
+}
+
+TEST_F(VQDSyncCenterFlowTest, TuningsAreReadFromTheDefaults) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(20, VQDSyncCenter::kPushBatchSizeKey);
+    defaults.setDouble(7, VQDSyncCenter::kRetryDelayKey);
+    launch();
+    center->readTunings();
+    EXPECT_EQ(center->bookController().blobSyncer()->pusher()->batchSize(), 20u);
+    EXPECT_EQ(center->searchHistoryController().blobSyncer()->pusher()->batchSize(), 20u);
+}
+
+} // namespace
