@@ -18,7 +18,7 @@ public:
 
     struct Options {
         std::filesystem::path file;
-        bool listen = false;     // the sound device instead of a file
+        bool listen = false; // the sound device instead of a file
         // The file paced as a microphone would hear it, rather than read as fast as it uploads.
         bool realtime = false;
         std::string inputDevice; // empty or "default": the system's

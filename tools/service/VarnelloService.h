@@ -131,7 +131,7 @@ private:
     std::deque<Ready> readyWithBody_;
     std::size_t idleWorkers_ = 0;
     std::size_t servingBodies_ = 0; // workers on a request with a body
-    std::set<int> serving_; // sockets in a worker's hands, shut down on stop
+    std::set<int> serving_;         // sockets in a worker's hands, shut down on stop
 };
 
 } // namespace service

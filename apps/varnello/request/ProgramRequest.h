@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQAnalyticsCommand.h"
+#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
@@ -21,7 +21,7 @@ struct ProgramRequest {
     std::string outputDevice;           // Launch: playback device
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
-    std::string url; // Open
+    std::string url;                          // Open
     std::optional<std::string> dropPendingID; // pending --drop ID
     struct Screen {
         std::string name;

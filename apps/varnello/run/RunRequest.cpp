@@ -1,6 +1,6 @@
 // The application's side of the varnello program: runs what the command line asked for.
-#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQAnalyticsCommand.h"
+#include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/migration/PRVModelDumper.h"

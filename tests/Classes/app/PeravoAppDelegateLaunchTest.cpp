@@ -51,26 +51,11 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {S::UserLog,
-                               S::TouchSession,
-                               S::RunType,
-                               S::RegisterDefaults,
-                               S::CentralControllerDelegate,
-                               S::UserAgentInfo,
-                               S::Window,
-                               S::PurgePageMap,
-                               S::RestoreLocation,
-                               S::LoggerSession,
-                               S::CardPages,
-                               S::HomePage,
-                               S::MigrationScreen,
-                               S::ServerClient,
-                               S::SessionDocument,
-                               S::SyncCenter,
-                               S::StoreFormat,
-                               S::AudioSession,
-                               S::LaunchEvent,
-                               S::DidLaunchNotification};
+    std::vector<S> expected = {
+        S::UserLog,       S::TouchSession, S::RunType,         S::RegisterDefaults, S::CentralControllerDelegate,
+        S::UserAgentInfo, S::Window,       S::PurgePageMap,    S::RestoreLocation,  S::LoggerSession,
+        S::CardPages,     S::HomePage,     S::MigrationScreen, S::ServerClient,     S::SessionDocument,
+        S::SyncCenter,    S::StoreFormat,  S::AudioSession,    S::LaunchEvent,      S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.
     const auto& steps = delegate->completedLaunchSteps();
