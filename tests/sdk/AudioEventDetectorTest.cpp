@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -270,12 +271,15 @@ TEST(AudioEventDetector, CancelRestartAndModesInBetween) {
 }
 
 // The finish, cancel and caught-up handlers each run once, on the main queue, behind the
-// audio already queued.
+// audio already queued. Audio sent while the start still waits on a busy queue is kept.
 TEST(AudioEventDetector, HandlersRunOnceOnTheMainQueue) {
     TestEnvironment env;
     DetectorRig rig(16000);
+    std::promise<void> release;
+    rig.detector->detectorQueue()->async([held = release.get_future().share()] { held.wait(); });
     rig.detector->startDetectingEndpoints();
     rig.send(vadtest::synth(16000, {{1.0, false}, {0.8, true}}));
+    release.set_value();
     int finished = 0, cancelled = 0, caughtUp = 0;
     bool onMain = true;
     bool finishedTrue = false;
