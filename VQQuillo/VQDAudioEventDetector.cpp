@@ -74,15 +74,18 @@ void VQDAudioEventDetector::restartSpotter() {
 }
 
 void VQDAudioEventDetector::startDetectingHotPhrase() {
+    ++startsQueued_;
     onQueue([this] {
         queueChecker_.checkCalledOnValidSequence();
         trace("QLSDK: startDetectingHotPhrase");
         setMode(VQDAudioEventDetectorModeAwaitHotPhrase);
         restartSpotter();
+        --startsQueued_;
     });
 }
 
 void VQDAudioEventDetector::startDetectingEndpoints() {
+    ++startsQueued_;
     onQueue([this] {
         queueChecker_.checkCalledOnValidSequence();
         setMode(VQDAudioEventDetectorModeAwaitAudioStart);
@@ -93,6 +96,7 @@ void VQDAudioEventDetector::startDetectingEndpoints() {
         vadParams_->endSilenceFrames = static_cast<std::int32_t>(frameLength());
         vadParams_->endFrameDelay = static_cast<std::int32_t>(endFrameDelay());
         vadStartSample_ = samplesConsumed_;
+        --startsQueued_;
     });
 }
 
@@ -205,7 +209,8 @@ void VQDAudioEventDetector::audioSourceWillBeginSending(VQAudioSource* source) {
 }
 
 void VQDAudioEventDetector::audioSourceAvailableData(VQAudioSource* source, VQAudioData data) {
-    if (mode() != VQDAudioEventDetectorModeIdle && data && !data->empty()) {
+    const bool listening = mode() != VQDAudioEventDetectorModeIdle || startsQueued_ > 0;
+    if (listening && data && !data->empty()) {
         remainderArray_->appendBytes(data->data(), static_cast<std::uint32_t>(data->size()));
     }
     onQueue([this] {

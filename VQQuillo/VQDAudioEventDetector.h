@@ -84,6 +84,8 @@ private:
     std::shared_ptr<platform::DispatchQueue> detectorQueue_;
     std::unique_ptr<VQLocklessBlockList> remainderArray_;
     std::atomic<unsigned long> mode_{VQDAudioEventDetectorModeIdle};
+    // Starts called but not yet run on the queue: audio sent after a start is kept meanwhile.
+    std::atomic<int> startsQueued_{0};
     std::atomic<unsigned long> frameLength_{0};
     std::atomic<unsigned long> endFrameDelay_{0};
     std::atomic<double> inputSampleRate_{0};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,13 @@ struct DetectorRig {
             detector->audioSourceAvailableData(nullptr, std::make_shared<const platform::Data>(bytes + at, bytes + at + n));
         }
     }
+    // Keeps the detector queue busy until the promise is set, so what is sent meanwhile waits
+    // behind the work already queued.
+    std::promise<void> holdQueue() {
+        std::promise<void> release;
+        detector->detectorQueue()->async([held = release.get_future().share()] { held.wait(); });
+        return release;
+    }
     // Waits for the queued passes and the events they delivered.
     void settle(TestEnvironment& env) {
         detector->detectorQueue()->sync([] {});
@@ -88,7 +96,10 @@ TEST(AudioEventDetector, SpotsThePhraseThenIdles) {
     EXPECT_EQ(rig.detector->blockBytes(), 4000u);
     rig.detector->startDetectingHotPhrase();
     rig.settle(env);
+    // All three seconds are in the list before the pass that spots the phrase runs.
+    auto release = rig.holdQueue();
     rig.send(spottertest::noise(16000 * 3, 41));
+    release.set_value();
     rig.settle(env);
     EXPECT_EQ(rig.delegate->events, std::vector<unsigned long>{VQDAudioEventHotPhrase});
     EXPECT_TRUE(rig.delegate->allOnMain);
@@ -270,12 +281,14 @@ TEST(AudioEventDetector, CancelRestartAndModesInBetween) {
 }
 
 // The finish, cancel and caught-up handlers each run once, on the main queue, behind the
-// audio already queued.
+// audio already queued. Audio sent while the start still waits on a busy queue is kept.
 TEST(AudioEventDetector, HandlersRunOnceOnTheMainQueue) {
     TestEnvironment env;
     DetectorRig rig(16000);
+    auto release = rig.holdQueue();
     rig.detector->startDetectingEndpoints();
     rig.send(vadtest::synth(16000, {{1.0, false}, {0.8, true}}));
+    release.set_value();
     int finished = 0, cancelled = 0, caughtUp = 0;
     bool onMain = true;
     bool finishedTrue = false;

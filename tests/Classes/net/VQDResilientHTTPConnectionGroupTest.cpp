@@ -225,6 +225,8 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, PauseCancelsAttemptsAndUnpauseStarts
     EXPECT_EQ(group->activeConnectionCount(), 0u);
     EXPECT_EQ(group->connectionCount(), 1u);
     server.release();
+    // The held worker may wake after the restarted attempt arrives: let it take the first answer.
+    ASSERT_TRUE(env.runUntil([&] { return served == 1; }));
     env.drain();
     group->unpause();
     // The restarted attempt's failure is retried like a first one (not hidden by the cancelled attempt).
