@@ -16,7 +16,13 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -74,5 +80,14 @@ int main(int argc, char** argv) {
         return kUsageErrorExitCode;
     }
     if (devices->parsed()) return listDevices();
-    return ApplicationLibrary::run(request);
+    const int code = ApplicationLibrary::run(request);
+    // Queue threads live until the process ends (the analytics store may still be saving): end
+    // it without running static destructors under them.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::quick_exit(code);
 }

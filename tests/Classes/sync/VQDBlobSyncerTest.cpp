@@ -125,7 +125,8 @@ TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
         EXPECT_EQ(timesOf("getUserDataStatus").size(), before) << "retried early at " << i;
         env.advance(0.01);
         ASSERT_TRUE(env.runUntil([&] { return timesOf("getUserDataStatus").size() == before + 1; })) << i;
-        EXPECT_EQ(syncer->state(), VQDBlobSyncer::Pulling);
+        // The server has seen the retry's pull; its answer may already have moved the cycle on.
+        EXPECT_TRUE(syncer->state() == VQDBlobSyncer::Pulling || syncer->state() == VQDBlobSyncer::Pushing) << i;
     }
     EXPECT_TRUE(delegate.errors.empty());
     pushSuccess = "true";
