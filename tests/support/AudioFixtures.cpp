@@ -2,6 +2,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 
+#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -98,6 +99,19 @@ void registerAudioDefaults(const platform::Dictionary& extra) {
     };
     for (const auto& [key, value] : extra) defaults[key] = value;
     platform::UserDefaults::standardUserDefaults().registerDefaults(defaults);
+}
+
+std::vector<std::int16_t> speechFixture(unsigned& rate) {
+    const std::string path = std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav";
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << path;
+    if (!file) return {};
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
+    sf_read_short(file, samples.data(), info.frames);
+    sf_close(file);
+    rate = static_cast<unsigned>(info.samplerate);
+    return samples;
 }
 
 } // namespace testsupport

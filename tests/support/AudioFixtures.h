@@ -23,6 +23,9 @@ void writeSongWav(const std::filesystem::path& path, const SongTags& tags, doubl
 // The frequency (1 Hz steps from 50 Hz up to 4 kHz or half the rate) with the most energy.
 double dominantFrequency(const std::vector<std::int16_t>& samples, unsigned sampleRate);
 std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& bytes);
+// The espeak-ng phrase of the fixtures (speech from 0 to 2.19 s, then digital silence) and its rate;
+// empty, with a test failure, when the file cannot be read.
+std::vector<std::int16_t> speechFixture(unsigned& rate);
 // Registers the music-encoding settings the recording tests use (Speex quality 8, 16 kHz,
 // prebuffering allowed) plus any extra ones, on the defaults the test environment made fresh.
 void registerAudioDefaults(const platform::Dictionary& extra = {});

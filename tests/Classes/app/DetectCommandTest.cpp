@@ -4,7 +4,6 @@
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <fstream>
 #include <random>
@@ -17,16 +16,8 @@ namespace {
 constexpr double kPhraseSeconds = 2.19;
 
 std::vector<std::int16_t> phrase(unsigned& rate) {
-    const std::string path = std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav";
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    if (!file) return {};
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
-    sf_read_short(file, samples.data(), info.frames);
-    sf_close(file);
-    rate = static_cast<unsigned>(info.samplerate);
-    samples.resize(static_cast<std::size_t>(kPhraseSeconds * rate));
+    auto samples = testsupport::speechFixture(rate);
+    samples.resize(std::min(samples.size(), static_cast<std::size_t>(kPhraseSeconds * rate)));
     return samples;
 }
 

@@ -3,9 +3,9 @@
 #include "library/PhraseSpotter/vad/FftVAD.h"
 #include "library/PhraseSpotter/vad/VadSignal.h"
 #include "sdk/vad/VadTestAudio.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
@@ -20,18 +20,7 @@ namespace {
 // The espeak-ng phrase of the fixtures (22 050 Hz; speech from 0 to 2.19 s, then digital silence).
 constexpr double kPhraseSeconds = 2.19;
 
-std::vector<std::int16_t> readFixture(unsigned& rate) {
-    const std::string path = std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav";
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    if (!file) return {};
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
-    sf_read_short(file, samples.data(), info.frames);
-    sf_close(file);
-    rate = static_cast<unsigned>(info.samplerate);
-    return samples;
-}
+std::vector<std::int16_t> readFixture(unsigned& rate) { return testsupport::speechFixture(rate); }
 
 std::vector<std::int16_t> resample(const std::vector<std::int16_t>& in, unsigned from, unsigned to) {
     if (from == to) return in;
