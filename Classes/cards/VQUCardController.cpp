@@ -225,41 +225,12 @@ bool VQUCardController::shouldLogExternalRowItemDisplayForURL(const std::optiona
     return externalRowItemGuards_.insert(key).second;
 }
 
-void VQUCardController::logExternalRowItemDisplay(const std::shared_ptr<PeravoExternalLink>& link, const std::string& uiElement,
-                                                  long row, const std::optional<platform::Dictionary>& extraParams) {
-    if (!link) return;
-    auto ad = link->ad() ? link->ad() : (contentDataSource_ ? contentDataSource_->cardAd() : nullptr);
-    if (shouldLogExternalRowItemDisplayForURL(link->actionURLString(), row)) {
-        VQUUiEvent event;
-        event.uiElement = uiElement;
-        event.impression = "display";
-        event.itemIDType = "none";
-        if (auto item = logGAEventItemForRow(row)) {
-            event.itemIDType = PeravoItem::itemIDTypeForPeravoDataType(item->itemType()).value_or("none");
-            event.itemID = itemIDForItem(*item);
-        }
-        event.positionOnPage = positionOnPage();
-        event.positionInCard = row + 1;
-        event.destination = link->actionURLString();
-        if (ad) {
-            event.campaignName = ad->campaignName();
-            event.campaignID = ad->campaignId();
-            event.adID = ad->adId();
-            event.adPosition = ad->position();
-        }
-        event.extraParams = extraParams;
-        sendEvent(std::move(event));
-    }
-    adTrackingManager().trackAdForDisplay(ad);
-}
-
-void VQUCardController::logExternalRowItemTap(const std::shared_ptr<PeravoExternalLink>& link, const std::string& uiElement,
-                                              long row, const std::optional<platform::Dictionary>& extraParams) {
-    if (!link) return;
-    auto ad = link->ad() ? link->ad() : (contentDataSource_ ? contentDataSource_->cardAd() : nullptr);
+VQUUiEvent VQUCardController::externalRowEvent(const PeravoExternalLink& link, const std::string& uiElement,
+                                               const std::string& impression, long row, const std::shared_ptr<VQFAdTracking>& ad,
+                                               const std::optional<platform::Dictionary>& extraParams) {
     VQUUiEvent event;
     event.uiElement = uiElement;
-    event.impression = "tap";
+    event.impression = impression;
     event.itemIDType = "none";
     if (auto item = logGAEventItemForRow(row)) {
         event.itemIDType = PeravoItem::itemIDTypeForPeravoDataType(item->itemType()).value_or("none");
@@ -267,7 +238,7 @@ void VQUCardController::logExternalRowItemTap(const std::shared_ptr<PeravoExtern
     }
     event.positionOnPage = positionOnPage();
     event.positionInCard = row + 1;
-    event.destination = link->actionURLString();
+    event.destination = link.actionURLString();
     if (ad) {
         event.campaignName = ad->campaignName();
         event.campaignID = ad->campaignId();
@@ -275,7 +246,23 @@ void VQUCardController::logExternalRowItemTap(const std::shared_ptr<PeravoExtern
         event.adPosition = ad->position();
     }
     event.extraParams = extraParams;
-    sendEvent(std::move(event));
+    return event;
+}
+
+void VQUCardController::logExternalRowItemDisplay(const std::shared_ptr<PeravoExternalLink>& link, const std::string& uiElement,
+                                                  long row, const std::optional<platform::Dictionary>& extraParams) {
+    if (!link) return;
+    auto ad = link->ad() ? link->ad() : (contentDataSource_ ? contentDataSource_->cardAd() : nullptr);
+    if (shouldLogExternalRowItemDisplayForURL(link->actionURLString(), row))
+        sendEvent(externalRowEvent(*link, uiElement, "display", row, ad, extraParams));
+    adTrackingManager().trackAdForDisplay(ad);
+}
+
+void VQUCardController::logExternalRowItemTap(const std::shared_ptr<PeravoExternalLink>& link, const std::string& uiElement,
+                                              long row, const std::optional<platform::Dictionary>& extraParams) {
+    if (!link) return;
+    auto ad = link->ad() ? link->ad() : (contentDataSource_ ? contentDataSource_->cardAd() : nullptr);
+    sendEvent(externalRowEvent(*link, uiElement, "tap", row, ad, extraParams));
     adTrackingManager().trackAdForTap(ad);
 }
 

@@ -22,6 +22,7 @@ class PeravoExternalLink;
 class PeravoItem;
 class VQAdTrackingManager;
 class VQDPlaylistItem;
+class VQFAdTracking;
 class VQFCardContentDataSource;
 class VQFPageOptions;
 class VQFTag;
@@ -229,6 +230,10 @@ private:
     void logTagImpression(const std::string& impression, const std::shared_ptr<VQFTag>& tag, long row, bool once);
     void logTagImpressionForItem(const std::string& impression, const PeravoItem& item, bool once);
     void sendEvent(VQUUiEvent event);
+    // The event of a display or tap of an external link's row, with the row's item and the ad.
+    VQUUiEvent externalRowEvent(const PeravoExternalLink& link, const std::string& uiElement, const std::string& impression,
+                                long row, const std::shared_ptr<VQFAdTracking>& ad,
+                                const std::optional<platform::Dictionary>& extraParams);
 
     bool isStarted_ = false;
     bool isStopped_ = false;
