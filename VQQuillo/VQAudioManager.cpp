@@ -480,7 +480,7 @@ void VQAudioManager::writeRawAudioData(VQAudioData data) {
 
 void VQAudioManager::audioRecordingManagerRenderDidFailWithError(VQAudioRecordingManager*, const platform::Error& error) {
     platform::Dictionary info;
-    info[VQNotificationObjectKey] = errorValue(error);
+    info[VQNotificationObjectKey] = ::errorValue(error); // its own form, not the platform's
     postOnMain(VQAudioManagerRenderDidFailNotification, std::move(info));
 }
 

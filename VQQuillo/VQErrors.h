@@ -2,6 +2,7 @@
 
 #include "VQQuillo/VQMainQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <optional>
 #include <string>
@@ -14,3 +15,6 @@ inline constexpr const char* VQAudioManagerErrorDomain = "VQAudioManagerErrorDom
 VQ_EXPORT platform::Error HTTPErrorForCode(long statusCode);
 // Whether the error is of that domain and code; false for no error.
 VQ_EXPORT bool VQErrorIsEqual(const std::optional<platform::Error>& error, const std::string& domain, long code);
+// The error a render-failure notification carries (VQNotificationObjectKey), or a general
+// capture failure when it carries none.
+VQ_EXPORT platform::Error VQErrorFromRenderFailureNotification(const platform::Notification& notification);

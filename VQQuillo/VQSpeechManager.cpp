@@ -68,14 +68,16 @@ void VQSpeechManager::stopSpeaking() {
     });
 }
 
-void VQSpeechManager::speak(const std::string& text, std::function<void()> completion) {
-    queue_->async([self = shared_from_this(), text, completion = std::move(completion)]() mutable {
+void VQSpeechManager::speak(const std::string& text, const std::string& language, bool normalSpeed,
+                            std::function<void()> completion) {
+    const int wordsPerMinute = normalSpeed ? kNormalWordsPerMinute : kAnswerWordsPerMinute;
+    queue_->async([self = shared_from_this(), text, language, wordsPerMinute, completion = std::move(completion)]() mutable {
         if (!self->synthesizer_) {
             self->makeSynthesizer();
         }
         self->completion_ = std::move(completion);
         self->starting_ = true;
-        self->synthesizer_->speak(text);
+        self->synthesizer_->speak(text, language, wordsPerMinute);
         self->starting_ = false;
     });
 }

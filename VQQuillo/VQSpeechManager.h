@@ -26,10 +26,16 @@ public:
     bool isSpeaking();
     // Queued: ends the utterance at once; it is reported as cancelled.
     void stopSpeaking();
-    // Queued: speaks the text; the completion runs on the main queue when it ends, spoken or
+    // Words per minute of the two speeds: the engine's usual pace, and a slower one for answers.
+    static constexpr int kNormalWordsPerMinute = 175;
+    static constexpr int kAnswerWordsPerMinute = 160;
+
+    // Queued: speaks the text in the language ("en", "pt-PT"; empty: the default voice) at the
+    // normal or the answer speed; the completion runs on the main queue when it ends, spoken or
     // stopped, after the finish notification (a newer speak replaces a pending completion,
     // which then never runs).
-    void speak(const std::string& text, std::function<void()> completion = {});
+    void speak(const std::string& text, const std::string& language, bool normalSpeed, std::function<void()> completion = {});
+    void speak(const std::string& text, std::function<void()> completion = {}) { speak(text, {}, true, std::move(completion)); }
 
     // The synthesizer's output for new synthesizers (tests, the command line).
     void setOutputSink(std::shared_ptr<platform::AudioPlaybackSink> sink);

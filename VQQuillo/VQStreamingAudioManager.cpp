@@ -24,15 +24,6 @@ std::string lowerScheme(const std::string& url) {
 
 bool tracing() { return (Quillo::loggingOptions() & QuilloLoggingOptionDataTrace) != 0; }
 
-platform::Error errorFromNotification(const platform::Notification& notification) {
-    const auto it = notification.userInfo.find(VQNotificationObjectKey);
-    if (it == notification.userInfo.end() || !it->second.isDictionary())
-        return platform::Error(VQAudioManagerErrorDomain, 0, "The audio capture failed");
-    const auto& info = it->second;
-    return platform::Error(info["domain"].stringValue().value_or(VQAudioManagerErrorDomain),
-                           static_cast<long>(info["code"].integerValue()), info["description"].stringValue().value_or(""));
-}
-
 } // namespace
 
 VQStreamingAudioManager::VQStreamingAudioManager()
@@ -45,7 +36,7 @@ std::shared_ptr<VQStreamingAudioManager> VQStreamingAudioManager::init() {
         [weak = std::weak_ptr(manager)](const platform::Notification& notification) {
             auto self = weak.lock();
             if (!self) return;
-            self->queue_->async([self, error = errorFromNotification(notification)] {
+            self->queue_->async([self, error = VQErrorFromRenderFailureNotification(notification)] {
                 std::shared_ptr<VQFileStreamer> streamer;
                 {
                     std::lock_guard lock(self->mutex_);

@@ -19,8 +19,14 @@ varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
 varnello_area(settings Classes/settings USES Varnello_net Varnello_ui Varnello_analytics)
 varnello_area(migration Classes/migration USES Varnello_net Varnello_ui Varnello_Model)
+# The user's accounts on the maker's server, the links to other services, and consent.
+varnello_area(account Classes/account USES Varnello_net Varnello_ui Varnello_analytics platform_system OpenSSL::Crypto)
 varnello_area(app Classes/app
-  USES Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
+  USES Varnello_account Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
        Varnello_migration Varnello_logging)
+# The account screens and the account card, above the shell whose navigation and alerts they use;
+# the program installs them before it launches the application.
+varnello_area(accountui Classes/accountui
+  USES Varnello_app Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).

@@ -22,12 +22,19 @@ pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex)
 pkg_check_modules(SPEEXDSP REQUIRED IMPORTED_TARGET speexdsp)
 pkg_check_modules(YAJL REQUIRED IMPORTED_TARGET yajl)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(AVAHI REQUIRED IMPORTED_TARGET avahi-client)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 harfbuzz cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The image-effects blur: separable convolution passes.
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+# The credential store's keyring: the session's Secret Service.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Tags, durations and artwork of the device music library's files.
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+# Stream players: a playbin per stream.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0)
 # Speech synthesis of the media stand-ins.
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 # Sound devices; ALSA and JACK only to quiet their diagnostics while PortAudio probes them.

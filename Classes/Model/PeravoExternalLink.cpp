@@ -267,3 +267,14 @@ void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
             pixels_[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
     }
 }
+
+VQUExternalRowLink PeravoExternalLink::externalRowLink() const {
+    VQUExternalRowLink row{actionURLString(), ad_, {}, {}, {}, {}};
+    if (ad_) {
+        row.campaignName = ad_->campaignName();
+        row.campaignID = ad_->campaignId();
+        row.adID = ad_->adId();
+        row.adPosition = ad_->position();
+    }
+    return row;
+}

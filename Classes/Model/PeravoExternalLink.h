@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Model/PeravoParserHandOver.h"
+#include "Classes/ui/VQUExternalRowLink.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"
 #include "platform/foundation/XMLParser.h"
@@ -88,6 +89,8 @@ public:
     std::optional<std::vector<std::string>> fallbackTapPixels() const { return pixels(FallbackTapPixels); }
 
     const std::shared_ptr<VQFAdTracking>& ad() const { return ad_; }
+    // What page logging reads of this link as an external row.
+    VQUExternalRowLink externalRowLink() const;
     void setAd(std::shared_ptr<VQFAdTracking> v) { ad_ = std::move(v); }
 
     const std::optional<platform::Dictionary>& attributeDict() const { return attributeDict_; }

@@ -28,14 +28,6 @@ platform::Result<std::vector<std::shared_ptr<VQDQuery>>> fetchEntries(platform::
     return entries;
 }
 
-std::shared_ptr<VQDSearchHistory> historyRoot(platform::ManagedObjectContext& context) {
-    platform::FetchRequest request(VQDSearchHistory::kEntityName);
-    request.fetchLimit = 1;
-    if (auto found = context.executeFetchRequest(request); found && !found->empty())
-        if (auto root = std::dynamic_pointer_cast<VQDSearchHistory>(found->front())) return root;
-    return VQDSearchHistory::insertInManagedObjectContext(context);
-}
-
 std::shared_ptr<PeravoQuery> queryOfEntry(VQDQuery& entry) {
     auto query = PeravoQuery::initFromVQDQuery(entry);
     // A saved search without a match keeps its kind and the search ID of its answer.
@@ -49,59 +41,6 @@ std::shared_ptr<PeravoQuery> queryOfEntry(VQDQuery& entry) {
 }
 
 } // namespace
-
-platform::Result<std::string> VQDSearchHistoryRecords::addSearchQuery(PeravoQuery& query) {
-    auto context = openContext();
-    if (!context) return context.error();
-    auto& moc = **context;
-    auto entry = VQDQuery::insertInManagedObjectContext(moc);
-    historyRoot(moc)->addSearchhistoryQueriesObject(entry);
-    entry->setFromPeravoQuery(query);
-    const bool pending = query.numResults() < 0;
-    if (pending) {
-        const bool unmatched = query.pendingSearchTypeName() == PeravoQuery::kUnmatchedSearchName;
-        entry->setQueryType(unmatched ? VQDQueryTypeNoResult : VQDQueryTypePending);
-        if (unmatched) entry->setListSearchID(query.pendingSearchSearchId());
-    } else if (entry->queryTypeValue() == VQDQueryTypeUnknown) {
-        entry->setQueryType(VQDQueryTypeOMR);
-    }
-    // The blob is on disk before the record that names it: a crash in between leaves at most a
-    // blob no record names, never a record whose blob is missing.
-    platform::Status blob = platform::Status::success();
-    if (pending) {
-        if (auto audio = query.readAudioData()) blob = entry->setBlobItem(*audio, false);
-    } else if (auto results = query.readResults()) {
-        blob = entry->setBlobItem(std::static_pointer_cast<platform::Archivable>(results), false);
-    }
-    if (!blob) {
-        moc.deleteObject(entry);
-        return blob.error();
-    }
-    const std::string syncID = entry->syncID().value_or("");
-    if (auto saved = moc.save(); !saved) {
-        (void)entry->setBlobItem(std::monostate{}, false);
-        moc.deleteObject(entry);
-        return saved.error();
-    }
-    query.setSyncID(syncID);
-    return syncID;
-}
-
-platform::Result<bool> VQDSearchHistoryRecords::removeQueryWithSyncID(const std::string& syncID) {
-    auto context = openContext();
-    if (!context) return context.error();
-    auto predicate = platform::Predicate::predicateWithFormat("syncID == %@", {platform::Value(syncID)});
-    if (!predicate) return predicate.error();
-    auto entries = fetchEntries(**context, *predicate);
-    if (!entries) return entries.error();
-    if (entries->empty()) return false;
-    for (const auto& entry : *entries) {
-        (void)entry->setBlobItem(std::monostate{}, false);
-        (*context)->deleteObject(entry);
-    }
-    if (auto saved = (*context)->save(); !saved) return saved.error();
-    return true;
-}
 
 platform::Result<std::vector<std::shared_ptr<PeravoQuery>>> VQDSearchHistoryRecords::allQueries() {
     auto context = openContext();

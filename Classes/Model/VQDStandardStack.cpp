@@ -1,7 +1,7 @@
 #include "Classes/Model/VQDStandardStack.h"
 
-VQDStandardStack::VQDStandardStack(std::string MOMName, std::string storeFileName)
-    : MOMName_(std::move(MOMName)), storeFileName_(std::move(storeFileName)) {}
+VQDStandardStack::VQDStandardStack(std::string MOMName, std::string storeFileName, std::string storeType)
+    : MOMName_(std::move(MOMName)), storeFileName_(std::move(storeFileName)), storeType_(std::move(storeType)) {}
 
 std::vector<std::filesystem::path> VQDStandardStack::storeURLs() const {
     return VQDCoreDataStack::standardModelStoreURLsForFilenames(storeFilenames(), storeTypes());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/ui/VQUAdTracker.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -13,12 +15,12 @@ class OperationQueue;
 // Fires the tracking pixels of ad records: each record's impression URLs the first time the
 // record is shown through this manager, its click URLs on every tap. Requests run on one queue
 // shared by every manager, three at a time; only http and https URLs are requested.
-class VQAdTrackingManager {
+class VQAdTrackingManager : public VQUAdTracker {
 public:
     static constexpr int kMaxConcurrentRequests = 3;
 
-    void trackAdForDisplay(const std::shared_ptr<VQFAdTracking>& ad);
-    void trackAdForTap(const std::shared_ptr<VQFAdTracking>& ad);
+    void trackAdForDisplay(const std::shared_ptr<VQFAdTracking>& ad) override;
+    void trackAdForTap(const std::shared_ptr<VQFAdTracking>& ad) override;
 
     static std::shared_ptr<platform::OperationQueue> trackingQueue();
     static bool isTrackableURL(const std::string& url);

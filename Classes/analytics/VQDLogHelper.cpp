@@ -22,6 +22,11 @@ VQDLogHelper::FrontPageProvider& frontPageProvider() {
     return provider;
 }
 
+VQDLogHelper::ErrorConverter& accountErrorConverter() {
+    static VQDLogHelper::ErrorConverter converter;
+    return converter;
+}
+
 platform::Value optionalText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
 
 // The scheme of a URL ("https" of "https://..."), nothing when it has none.
@@ -55,6 +60,7 @@ void VQDLogHelper::setFrontPageProvider(FrontPageProvider provider) {
 void VQDLogHelper::resetForTesting() {
     platform::SharedInstance<VQDLogHelper>::reset();
     setFrontPageProvider(nullptr);
+    setAccountErrorConverter(nullptr);
 }
 
 void VQDLogHelper::logOMRError(const std::string& info) {
@@ -65,8 +71,19 @@ void VQDLogHelper::logAPIError(const platform::Error& error, bool displayedToUse
     if (!displayedToUser && error.domain == platform::URLError::kDomain &&
         error.code == platform::URLError::NotConnectedToInternet)
         return;
+    ErrorConverter convert;
+    {
+        std::lock_guard lock(gProviderMutex);
+        convert = accountErrorConverter();
+    }
+    const platform::Error logged = convert ? convert(error) : error;
     LOG_GAEvent_SystemError::logErrorType("apiConnectionFail", displayedToUser ? "displayed" : "notDisplayed",
-                                          error.localizedDescription());
+                                          logged.localizedDescription());
+}
+
+void VQDLogHelper::setAccountErrorConverter(ErrorConverter converter) {
+    std::lock_guard lock(gProviderMutex);
+    accountErrorConverter() = std::move(converter);
 }
 
 void VQDLogHelper::logAPIErrorUserMessage(const std::string& message) {

@@ -36,6 +36,10 @@ public:
     static void logAPIErrorUserMessage(const std::string& message);
     // Routes the server client's failure reports to logAPIError (the launch does this).
     static void installAPIErrorReporting();
+    // Turns an account service's error into the account error the user reads; the account
+    // layer, which sits above analytics, is installed by the launch. Other errors pass unchanged.
+    using ErrorConverter = std::function<platform::Error(const platform::Error&)>;
+    static void setAccountErrorConverter(ErrorConverter converter);
     static bool isString(const std::optional<std::string>& a, const std::optional<std::string>& b);
     static std::string loggingChartsTypeForChartID(const std::optional<std::string>& chartID);
 

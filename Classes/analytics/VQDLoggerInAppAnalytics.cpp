@@ -1,5 +1,6 @@
 #include "Classes/analytics/VQDLoggerInAppAnalytics.h"
 
+#include "Classes/analytics/LifeTimeValueManager.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -151,8 +152,8 @@ platform::Dictionary VQDLoggerInAppAnalytics::inAppAnalyticsLogNowUiElementEvent
             if (extraParamKeyShouldBeReportedToInAppAnalytics(key)) attributes[key] = value;
         std::int64_t value = x.contains("value") ? x.at("value").integerValue() : 0;
         if (value > 0) {
-            // Lifetime values are not kept in this build; the service still gets the increase.
             VQInAppAnalytics::tagEvent(event, attributes, value);
+            LifeTimeValueManager::sharedInstance()->LTValueIncrementBy(value);
             return attributes;
         }
     }

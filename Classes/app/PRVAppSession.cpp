@@ -1,12 +1,16 @@
 #include "Classes/app/PRVAppSession.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/account/VQUGDPRFeatures.h"
+#include "Classes/analytics/LifeTimeValueManager.h"
+#include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQDXMLDocumentFetcher.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "library/VQFoundation/VQFRevision.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/SharedInstance.h"
@@ -116,6 +120,8 @@ std::optional<platform::Date> PRVAppSession::lastRefeshDate() const {
     return sessionDefaults().objectForKey(kRefreshDateKey).dateValue();
 }
 
+bool PRVAppSession::isGDPREnabled() const { return VQUGDPRFeatures::isGDPREnabled(); }
+
 double PRVAppSession::sessionDuration() const { return sessionDefaults().doubleForKey("session_duration"); }
 
 std::optional<std::string> PRVAppSession::helpDocumentURLString() const {
@@ -134,7 +140,9 @@ bool PRVAppSession::parseSessionDocument(const VQDDataDocument& document) {
     if (auto* logging = child(*info, "logging")) parseLogging(*logging);
     // Consent is off unless the document asks for it.
     const VQDDataElement* gdpr = child(*info, "gdpr");
-    gdprEnabled_ = gdpr && boolText(attribute(*gdpr, "consent_required").value_or("0"));
+    VQUGDPRFeatures::setIsGDPREnabled(gdpr && boolText(attribute(*gdpr, "consent_required").value_or("0")));
+    if (auto* ltvs = child(*info, "ltvs")) (void)LifeTimeValueManager::sharedInstance()->parseLTVElement(*ltvs);
+    addInstallValueOnce();
     if (auto* perUser = child(*info, "per_user")) parsePerUser(*perUser);
     if (auto* quillo = child(*info, "quillo")) parseQuillo(*quillo);
     parseStreaming(child(*info, "applemusic"), child(*info, "spotify"));
@@ -154,6 +162,16 @@ bool PRVAppSession::parseSessionDocument(const VQDDataDocument& document) {
     sessionDefaults().setObject(Value(platform::Clock::current()->now()), kRefreshDateKey);
     (void)sessionDefaults().synchronize(); // the values stay in memory; a failed write is made again by the next synchronize
     return true;
+}
+
+// A fresh install is worth its price-list value once per run; the "b" edition's install is not.
+void PRVAppSession::addInstallValueOnce() {
+    if (installValueAdded_ || sessionDefaults().integerForKey(PeravoAppDelegate::kCurrentRunTypeKey) != 0) return;
+    if (VQFRevision::revisionFromAppBundle().packagingSuffix() == std::optional<std::string>("b")) return;
+    installValueAdded_ = true;
+    auto manager = LifeTimeValueManager::sharedInstance();
+    manager->LTValueIncrementBy(
+        manager->LTValue(LifeTimeValueManager::LTVType::premium, "ios", LifeTimeValueManager::LTVAction::i));
 }
 
 void PRVAppSession::parseZones(const VQDDataElement& zones) {

@@ -66,7 +66,7 @@ public:
     const std::map<std::string, std::set<std::string>>& logGroups() const { return logGroups_; }
     const std::set<std::string>& defaultLogLevels() const { return defaultLogLevels_; }
 
-    bool isGDPREnabled() const { return gdprEnabled_; }
+    bool isGDPREnabled() const;
     std::optional<std::string> helpDocumentURLString() const;
     const std::vector<std::string>& facebookBasicPermissions() const { return facebookBasicPermissions_; }
     const std::vector<std::string>& facebookExtendedPermissions() const { return facebookExtendedPermissions_; }
@@ -75,6 +75,7 @@ public:
 
 private:
     void fetchFinished(const std::shared_ptr<VQDDataDocument>& document);
+    void addInstallValueOnce();
     void parseZones(const VQDDataElement& zones);
     void parseLogging(const VQDDataElement& logging);
     static void parsePerUser(const VQDDataElement& perUser);
@@ -97,7 +98,7 @@ private:
     double logMaxUpdateCheckInterval_ = 0;
     std::map<std::string, std::set<std::string>> logGroups_;
     std::set<std::string> defaultLogLevels_;
-    bool gdprEnabled_ = false;
+    bool installValueAdded_ = false;
     std::vector<std::string> facebookBasicPermissions_;
     std::vector<std::string> facebookExtendedPermissions_;
     int iTunesButtonSize_ = 2;

@@ -1,10 +1,20 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
+#include "Classes/app/VQDSyncAccountHookup.h"
+
+#include "Classes/account/VQAccountHooks.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/net/VQServerHosts.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "platform/net/HTTPCookieStorage.h"
+
 #include "Classes/cards/VQUPageManager.h"
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDMediaCache.h"
+#include "Classes/account/VQSpotifyAccountManager.h"
+#include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/app/IntroMigrationScreen.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
@@ -15,6 +25,7 @@
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUCardPageHookup.h"
+#include "Classes/app/VQUClientStorageSyncObserver.h"
 #include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
@@ -26,6 +37,7 @@
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/sync/CookieStorageManager.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
@@ -82,10 +94,17 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
              VQFRevision revision = VQFRevision::revisionFromAppBundle();
              runType_ = recordRunType(appDefaults(), revision.stringRepresentationWithBuild(true, true, true));
          }},
+        {S::CookieStorage,
+         [] {
+             openCookieJar();
+             CookieStorageManager::sharedInstance()->initialize();
+             VQUClientStorageSyncObserver::install();
+         }},
         {S::RegisterDefaults, [this] { registerAndMigrateDefaults(); }},
         {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
+        {S::AccountManagerBaseURL, [] { setAccountsBaseURL(); }},
         // A new version's page map replaces the one the old version installed.
         {S::PurgePageMap,
          [this] {
@@ -121,6 +140,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          VQDPlayerCoordinatorHookup::install();
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
+    steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -130,11 +150,33 @@ bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost&
     completedSteps_.clear();
     // Parses keep memory for the next ones; it is the first to go when memory runs short.
     VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
+    // Steps before the sync centre's own may make it (a store set down, the migration's pause):
+    // it must have its makers by then, or it runs for the default user whoever is signed in.
+    VQDSyncAccountHookup::install();
     for (auto& [step, run] : launchSteps()) {
         run();
         completedSteps_.push_back(step);
     }
     return true;
+}
+
+// Signed-in cookies last across launches, in a file only the user may read.
+void PeravoAppDelegate::openCookieJar() {
+    platform::HTTPCookieStorage::sharedHTTPCookieStorage().setPersistentFile(
+        platform::FileLocations::applicationSupportDirectory() / "Cookies" / "cookies.txt");
+}
+
+// The account server is the data host's API root; a local service speaks plain HTTP on its port.
+void PeravoAppDelegate::setAccountsBaseURL() {
+    auto& hooks = VQAccountHooks::current();
+    hooks.playerTypeFromString = [](const std::string& source) -> std::optional<int> {
+        bool exists = false;
+        const auto type = VQDPlayerCoordinator::playerTypeFromString(source, &exists);
+        return exists ? std::optional(static_cast<int>(type)) : std::nullopt;
+    };
+    hooks.setDefaultPlayer = [](int type) { VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(type); };
+    VQAccountsManager::sharedManager()->setBaseURL(
+        VQAccountsManager::baseURLForDataHost(VQServerHosts::dataHost(), VQServerHosts::serviceOverride().has_value()));
 }
 
 // Every user-log line of the application goes to this file from now on.
@@ -269,12 +311,15 @@ bool PeravoAppDelegate::sessionTimedOut(platform::Date now) const {
 }
 
 void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
+    (void)platform::HTTPCookieStorage::sharedHTTPCookieStorage().synchronize(); // a failed write keeps the last copy
     VQDAnalyticsHookup::willTerminate();
     if (auto client = PeravoAppServerClient::current()) client->stopNetwork();
     if (auto cache = VQDMediaCache::existingInstance()) cache->saveCacheToDisk();
 }
 
 bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {
+    // The streaming service's sign-in comes back as the redirect it was sent with.
+    if (VQSession::sharedInstance()->spotifyAccountManager()->handleOpenURL(url)) return true;
     return VQSession::sharedInstance()->vqController()->handleUrlStr(url);
 }
 

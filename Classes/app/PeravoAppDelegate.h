@@ -63,6 +63,8 @@ private:
     using Step = std::pair<PeravoLaunchStep, std::function<void()>>;
     std::vector<Step> launchSteps();
 
+    static void openCookieJar();
+    static void setAccountsBaseURL();
     void openUserLog();
     void registerAndMigrateDefaults();
     static void setApplicationUserAgentInfo();

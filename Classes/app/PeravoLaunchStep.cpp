@@ -33,6 +33,7 @@ std::string_view launchStepName(PeravoLaunchStep step) {
     case PeravoLaunchStep::AudioSession: return "audio session";
     case PeravoLaunchStep::StartMeasurement: return "start measurement";
     case PeravoLaunchStep::LaunchEvent: return "launch event";
+    case PeravoLaunchStep::ConsentStatus: return "consent status";
     case PeravoLaunchStep::DidLaunchNotification: return "did-launch notification";
     }
     return "unknown";

@@ -36,6 +36,7 @@ enum class PeravoLaunchStep {
     AudioSession, // microphone permission and the audio session
     StartMeasurement,
     LaunchEvent,
+    ConsentStatus, // the signed-in user's privacy consent, when unknown
     DidLaunchNotification,
 };
 

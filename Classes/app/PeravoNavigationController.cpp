@@ -1,10 +1,19 @@
 #include "Classes/app/PeravoNavigationController.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/View.h"
 
 using platform::ViewControllerPtr;
 
 namespace {
+
+PeravoNavigationController::DidShowHook& didShowHook() {
+    static PeravoNavigationController::DidShowHook hook;
+    return hook;
+}
+
+[[maybe_unused]] const bool kDidShowHookResetRegistered =
+    platform::ResetRegistry::add([] { PeravoNavigationController::setDidShowViewControllerHook(nullptr); });
 
 void sendSetDown(const std::vector<ViewControllerPtr>& popped) {
     for (const auto& controller : popped)
@@ -23,11 +32,22 @@ PeravoNavigationController::initWithRootViewController(const ViewControllerPtr& 
 void PeravoNavigationController::pushViewController(const ViewControllerPtr& controller, bool animated) {
     if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller)) member->setUp();
     NavigationController::pushViewController(controller, animated);
+    didShow();
+}
+
+void PeravoNavigationController::setDidShowViewControllerHook(DidShowHook hook) { didShowHook() = std::move(hook); }
+
+void PeravoNavigationController::didShow() {
+    auto hook = didShowHook();
+    if (auto shown = topViewController(); hook && shown) hook(*this, shown);
 }
 
 ViewControllerPtr PeravoNavigationController::popViewControllerAnimated(bool animated) {
     auto popped = NavigationController::popViewControllerAnimated(animated);
-    if (popped) sendSetDown({popped});
+    if (popped) {
+        sendSetDown({popped});
+        didShow();
+    }
     return popped;
 }
 
@@ -35,6 +55,7 @@ std::vector<ViewControllerPtr> PeravoNavigationController::popToViewController(c
                                                                                bool animated) {
     auto popped = NavigationController::popToViewController(controller, animated);
     sendSetDown(popped);
+    if (!popped.empty()) didShow();
     return popped;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -25,6 +26,11 @@ public:
 
     std::string className() const override { return "PeravoNavigationController"; }
 
+    // Runs after any of these navigation controllers has shown a controller (the consent dialog
+    // is offered there); the screens above install it at launch.
+    using DidShowHook = std::function<void(PeravoNavigationController& navigation, const platform::ViewControllerPtr& shown)>;
+    static void setDidShowViewControllerHook(DidShowHook hook);
+
     void pushViewController(const platform::ViewControllerPtr& controller, bool animated) override;
     platform::ViewControllerPtr popViewControllerAnimated(bool animated) override;
     std::vector<platform::ViewControllerPtr> popToViewController(const platform::ViewControllerPtr& controller,
@@ -39,5 +45,7 @@ public:
     platform::ViewControllerPtr vq_visibleViewController() const { return visibleViewController(); }
 
 private:
+    void didShow();
+
     std::shared_ptr<platform::View> blockingView_;
 };

@@ -6,7 +6,12 @@
 bool VQCommandIO::runMainLoopUntil(const std::function<bool()>& done, double timeoutSeconds) {
     auto& loop = platform::RunLoop::main();
     const double deadline = platform::Clock::current()->uptime() + timeoutSeconds;
-    // Short slices: work posted from other threads is picked up promptly.
-    while (!done() && platform::Clock::current()->uptime() < deadline) loop.runFor(0.02);
-    return done();
+    // Short slices: work posted from other threads is picked up promptly. The answer is the
+    // check that ended the wait: asking again could see work started since and call a finished
+    // wait a time-out.
+    while (true) {
+        if (done()) return true;
+        if (platform::Clock::current()->uptime() >= deadline) return false;
+        loop.runFor(0.02);
+    }
 }

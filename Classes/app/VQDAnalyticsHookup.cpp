@@ -1,5 +1,10 @@
 #include "Classes/app/VQDAnalyticsHookup.h"
 
+#include "Classes/app/VarnelloController.h"
+
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountServiceError.h"
+#include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_PlayerUIEvent.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackEnded.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackPlayed.h"
@@ -48,6 +53,11 @@ VQDLogSessionSettings sessionSettings(const PRVAppSession& session) {
 void installHooks() {
     VQDLogger::installAsEntry();
     VQDLogHelper::installAPIErrorReporting();
+    VQDLogHelper::setAccountErrorConverter([](const platform::Error& error) {
+        return error.domain == kVQAccountServiceErrorDomain
+                   ? VQAccountControllerError::errorWithUnderlyingAccountServiceError(error)
+                   : error;
+    });
     VQDLogSessionSettings::install(
         []() -> std::optional<VQDLogSessionSettings> { return sessionSettings(*PRVAppSession::sharedPRVAppSession()); },
         [] { PRVAppSession::sharedPRVAppSession()->requestNewSession(); });
@@ -68,12 +78,15 @@ void installHooks() {
     };
     pages.logUiEvent = [](const VQUPageLogging::UiEvent& e) {
         if (e.second)
-            LOG_GAEvent_UiEvent2::logPageName(e.pageName, e.uiElement, e.impression, e.itemIDType, e.itemID, e.cardName, {}, {},
-                                              {}, e.positionOnPage, e.positionInCard, e.destination, {}, {}, {}, e.extraParams);
+            LOG_GAEvent_UiEvent2::logPageName(e.pageName, e.uiElement, e.impression, e.itemIDType, e.itemID, e.cardName,
+                                              e.campaignName, e.campaignID, {}, e.positionOnPage, e.positionInCard, e.destination,
+                                              e.adID, e.adPosition, {}, e.extraParams);
         else
-            LOG_GAEvent_UiEvent::logPageName(e.pageName, e.uiElement, e.impression, e.itemIDType, e.itemID, e.cardName, {}, {},
-                                             {}, e.positionOnPage, e.positionInCard, e.destination, {}, {}, {}, e.extraParams);
+            LOG_GAEvent_UiEvent::logPageName(e.pageName, e.uiElement, e.impression, e.itemIDType, e.itemID, e.cardName,
+                                             e.campaignName, e.campaignID, {}, e.positionOnPage, e.positionInCard, e.destination,
+                                             e.adID, e.adPosition, {}, e.extraParams);
     };
+    pages.makeAdTracker = [] { return std::make_unique<VQAdTrackingManager>(); };
     VQUPageLogging::install(std::move(pages));
     VQDPlayerEventLog::setSink({
         [](const VQDPlayerEventLog::TrackEvent& e) {

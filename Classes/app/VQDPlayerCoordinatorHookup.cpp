@@ -9,6 +9,7 @@
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDStreamPlayerService.h"
 #include "platform/ui/NavigationController.h"
 
 #include <functional>
@@ -46,6 +47,9 @@ private:
 } // namespace
 
 void VQDPlayerCoordinatorHookup::install() {
+    // The back ends built so far; the others stay stubs until theirs land.
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypePreview,
+                                                [] { return std::make_shared<VQDStreamPlayerService>(); });
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     VQDPlayerCoordinator::Hooks hooks = coordinator->hooks();
     hooks.changeAudioSessionMixWithOthersOverrideIfNeeded = [](std::function<void(bool)> completion) {

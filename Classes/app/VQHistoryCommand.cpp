@@ -3,9 +3,11 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQSearchListing.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/FileManager.h"
 
 #include <algorithm>
+#include <memory>
 
 int VQHistoryCommand::run(bool pendingOnly, VQCommandIO& io) {
     auto queries = pendingOnly ? VQDSearchHistoryRecords::pendingQueries() : VQDSearchHistoryRecords::allQueries();
@@ -32,13 +34,32 @@ int VQHistoryCommand::dropPending(const std::string& syncID, VQCommandIO& io) {
         io.err << "varnello: no pending search " << syncID << '\n';
         return 2;
     }
-    auto removed = VQDSearchHistoryRecords::removeQueryWithSyncID(syncID);
-    if (!removed || !*removed) {
+    auto removed = VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(syncID);
+    if (!removed || *removed == 0) {
         io.err << "varnello: the pending search " << syncID << " could not be removed"
                << (removed ? std::string() : ": " + removed.error().localizedDescription()) << '\n';
         return 2;
     }
     (void)platform::FileManager::removeItem(PeravoQuery::queryAudioPathForDate((*found)->when()));
     io.err << "Dropped the pending search " << syncID << ".\n";
+    return 0;
+}
+
+int VQHistoryCommand::remove(const std::optional<std::string>& syncID, VQCommandIO& io) {
+    // Shared with the completion, which may outlive a wait that timed out.
+    auto queued = std::make_shared<bool>(false);
+    VQDSearchHistorySyncRepresentative history;
+    auto done = [queued](auto) { *queued = true; };
+    auto removed = syncID ? history.removeSearchWithSyncID(*syncID, done) : history.removeAllSearches(done);
+    if (!removed) {
+        io.err << "varnello: the search history cannot be changed: " << removed.error().localizedDescription() << '\n';
+        return 2;
+    }
+    (void)io.wait([&] { return *queued; }, 10);
+    if (syncID && *removed == 0) {
+        io.err << "varnello: no search " << *syncID << '\n';
+        return 2;
+    }
+    io.err << "Removed " << *removed << (*removed == 1 ? " search.\n" : " searches.\n");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQSyncSendWait.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioLevelMeter.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -76,6 +77,15 @@ void saveUnmatched(const VQRecognitionRun& run, VQCommandIO& io) {
         io.err << "varnello: kept as an unmatched search (varnello resend sends it again)\n";
     else
         io.err << "varnello: the search could not be kept: " << saved.error().localizedDescription() << '\n';
+}
+
+// A signed-in user's search is pushed before the program ends, as the running application
+// would push it moments after storing it.
+void sendToSync(const VQRecognitionRun& run, VQCommandIO& io) {
+    const auto& query = run.handler() ? run.handler()->currentQuery() : nullptr;
+    if (!query || !query->syncID()) return;
+    if (VQSyncSendWait::waitForSearch(*query->syncID(), io.wait) == VQSyncSendWait::NotSent)
+        io.err << "varnello: the search is not synced yet (varnello sync sends it)\n";
 }
 
 } // namespace
@@ -235,6 +245,7 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     if (!answerShown) printAnswer(*run, run->outcome(), options.json, io);
     if (!options.json) printSummary(*run, io);
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
+    if (run->outcome() == Outcome::Found && run->historyStored()) sendToSync(*run, io);
     const int code = run->isDone() ? exitCodeFor(*run) : Failure;
     // A file that ended leaves its capture thread finished but not joined: join it before exit.
     manager->audioIO()->stopCapture();

@@ -1,5 +1,7 @@
 #include "Classes/app/VQSession.h"
 
+#include "Classes/account/VQSpotifyAccountManager.h"
+
 #include "Classes/Model/VQDLinkOpenability.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
@@ -42,6 +44,10 @@ std::shared_ptr<VQDMediaCache> VQSession::mediaCache() { return member(mediaCach
 std::shared_ptr<VQDImageCache> VQSession::imageCache() {
     return member(
         imageCache_, +[] { return std::make_shared<VQDImageCache>(); });
+}
+
+std::shared_ptr<VQSpotifyAccountManager> VQSession::spotifyAccountManager() {
+    return member(spotifyAccountManager_, &VQSpotifyAccountManager::create);
 }
 
 std::shared_ptr<VQDExternalLinkRequestManager> VQSession::linkRequestManager() {

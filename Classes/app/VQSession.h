@@ -10,6 +10,7 @@ class VQDAudioManager;
 class VQDImageCache;
 class VQDMediaCache;
 class VQDExternalLinkRequestManager;
+class VQSpotifyAccountManager;
 
 // The service locator: hands out the application's shared services, each made on its first
 // read under the locator's own serial queue and kept.
@@ -33,6 +34,9 @@ public:
     // The shared link-request manager.
     std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager();
 
+    // The streaming-service link, loaded from what is stored on first read. Main thread.
+    std::shared_ptr<VQSpotifyAccountManager> spotifyAccountManager();
+
 private:
     template <typename Member>
     std::shared_ptr<Member> member(std::shared_ptr<Member>& slot, std::shared_ptr<Member> (*make)());
@@ -43,4 +47,5 @@ private:
     std::shared_ptr<VQDImageCache> imageCache_;
     std::shared_ptr<VQDMediaCache> mediaCache_;
     std::shared_ptr<VQDExternalLinkRequestManager> linkRequestManager_;
+    std::shared_ptr<VQSpotifyAccountManager> spotifyAccountManager_;
 };

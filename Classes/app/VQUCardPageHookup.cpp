@@ -3,6 +3,7 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUWebLinkRoutingHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
@@ -46,4 +47,5 @@ void VQUCardPageHookup::install() {
     hooks.rootNavigationController = &rootNavigation;
     hooks.openExternalLink = &openLink;
     VQUCardPageHooks::install(std::move(hooks));
+    VQUWebLinkRoutingHookup::install();
 }

@@ -5,6 +5,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 
 namespace {
@@ -28,6 +29,11 @@ void VQUNavigationTabBarHookup::install() {
     hooks.submitAutolistenLink = [] {
         if (auto request = VQDExternalLinkRequestManager::requestForURLStr(std::string(autolistenLink())))
             VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    hooks.scrollPageToTop = [](platform::ViewController& controller, std::function<void()> completion) {
+        auto* page = dynamic_cast<VQUPageViewController*>(&controller);
+        if (page) page->scrollToTopWithCompletionHandler(std::move(completion));
+        return page != nullptr;
     };
     VQUNavigationTabBar::setHooks(std::move(hooks));
     VQDExternalLinkRoutes::setRoute("history_landing_page", selectingRoute(VQUTabIdentifier::history));

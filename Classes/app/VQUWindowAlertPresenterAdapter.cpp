@@ -87,3 +87,19 @@ void VQUWindowAlertPresenterAdapter::resizeAlertViewController(const ViewControl
     if (auto window = window_.lock())
         window->resizeAlertViewController(controller, size, shouldReposition, animated, std::move(completion));
 }
+
+platform::ViewPtr VQUWindowAlertPresenterAdapter::windowView() const {
+    auto window = window_.lock();
+    return window ? window->view() : nullptr;
+}
+
+void VQUWindowAlertPresenterAdapter::presentOverlay(const ViewControllerPtr& overlay, bool animated,
+                                                    const std::optional<std::string>& userDefaultsKeyDrivingTutorial,
+                                                    Completion completion) {
+    if (auto window = window_.lock())
+        window->presentOverlay(overlay, animated, userDefaultsKeyDrivingTutorial, std::move(completion));
+}
+
+void VQUWindowAlertPresenterAdapter::dismissOverlay(const ViewControllerPtr& overlay, bool animated, Completion completion) {
+    if (auto window = window_.lock()) window->dismissOverlay(overlay, animated, std::move(completion));
+}

@@ -30,6 +30,10 @@ public:
     void dismissAlertViewController(const platform::ViewControllerPtr& controller, bool animated, Completion completion) override;
     void resizeAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size, bool shouldReposition,
                                    bool animated, Completion completion) override;
+    platform::ViewPtr windowView() const override;
+    void presentOverlay(const platform::ViewControllerPtr& overlay, bool animated,
+                        const std::optional<std::string>& userDefaultsKeyDrivingTutorial, Completion completion) override;
+    void dismissOverlay(const platform::ViewControllerPtr& overlay, bool animated, Completion completion) override;
 
 private:
     class DelegateBridge;

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemKinds.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/cards/VQFArtistSocialChannel.h"
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
@@ -112,9 +113,11 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = VQFImageLink::initWithXMLAttributes(attributes);
         else if (name == "social_post"sv)
             object = PeravoItemKinds::socialPost(attributes);
+        else if (name == "artistSocialChannel"sv)
+            object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Items, commands, strings, panels and social channels belong to kinds not built yet:
+        // Items, commands, strings and panels belong to kinds not built yet:
         // they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;

@@ -4,6 +4,8 @@
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
+#include "Classes/cards/VQFTextCardContentDataSource.h"
+#include "Classes/cards/VQFWebViewCardContentDataSource.h"
 
 #include <map>
 #include <mutex>
@@ -18,6 +20,8 @@ std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& mak
     static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
         {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
         {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
+        {VQFTextCardContentDataSource::kClassName, [] { return std::make_shared<VQFTextCardContentDataSource>(); }},
+        {VQFWebViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFWebViewCardContentDataSource>(); }},
     };
     return table;
 }

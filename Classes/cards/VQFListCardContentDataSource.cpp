@@ -6,6 +6,8 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
 const bool kVQFListCardContentDataSourceRegistered =
@@ -76,4 +78,17 @@ void VQFListCardContentDataSource::updateWithDataSourceObject(const std::shared_
 void VQFListCardContentDataSource::addItems(const Items& items) {
     if (!items_) items_ = Items{};
     items_->insert(items_->end(), items.begin(), items.end());
+}
+
+void VQFListCardContentDataSource::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    VQFCardContentDataSource::encodeWithCoder(coder);
+    if (items_) coder.encodeObject(platform::ArchiveNode::fromObjects(*items_), "items");
+    coder.encodeInt64(std::int64_t(totalItemCount_), "totalItemCount");
+}
+
+void VQFListCardContentDataSource::initWithCoder(platform::KeyedUnarchiver& coder) {
+    VQFCardContentDataSource::initWithCoder(coder);
+    if (auto items = coder.decodeArrayOfObjectsOfClass<PeravoItem>("items")) items_ = std::move(*items);
+    const std::int64_t total = coder.decodeInt64("totalItemCount");
+    totalItemCount_ = total > 0 ? std::uint64_t(total) : 0;
 }

@@ -40,6 +40,9 @@ public:
     const std::shared_ptr<PeravoExternalLink>& miniMastHead() const { return miniMastHead_; }
 
     std::string className() const override { return kClassName; }
+    // The base's keys, the items under "items" and the total under "totalItemCount".
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
     bool showBuyButton_ = true;

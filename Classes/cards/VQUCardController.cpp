@@ -165,6 +165,22 @@ std::optional<std::string> VQUCardController::useContext() const {
     return contentDataSource_ ? contentDataSource_->category() : std::nullopt;
 }
 
+void VQUCardController::logItemDisplayEvent(const std::string& uiElement, const std::optional<std::string>& itemIDType,
+                                            const std::optional<std::string>& itemID) {
+    VQUUiEvent event;
+    event.pageName = logGAEventPageName();
+    event.uiElement = uiElement;
+    event.impression = "display";
+    event.itemIDType = itemIDType;
+    event.itemID = itemID;
+    event.cardName = logGAEventCardName();
+    event.positionOnPage = 0;
+    event.positionInCard = 0;
+    event.adPosition = "0";
+    event.layoutName = pageLayoutId();
+    VQUUiEventRecorder::record(event);
+}
+
 std::optional<std::string> VQUCardController::pageLayoutId() const {
     auto owner = ownerPageController();
     auto attributes = owner ? owner->pageAttributes() : nullptr;

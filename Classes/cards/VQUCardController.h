@@ -225,6 +225,9 @@ protected:
     // The card's sponsor link when it has an action URL.
     std::shared_ptr<PeravoExternalLink> sponsorLinkWithAction() const;
     std::optional<std::string> pageLayoutId() const;
+    // The display of an item shown in the card (positions and ad position 0, on this page's layout).
+    void logItemDisplayEvent(const std::string& uiElement, const std::optional<std::string>& itemIDType,
+                             const std::optional<std::string>& itemID);
 
 private:
     void logTagImpression(const std::string& impression, const std::shared_ptr<VQFTag>& tag, long row, bool once);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Classes/cards/VQFPageObject.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/View.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class PeravoExternalLink;
@@ -18,6 +21,13 @@ class ViewController;
 // What pages and cards reach of the application shell above them; the launch installs it.
 // Until then pages have no navigation controller and links and item pages open nothing.
 struct VQUCardPageHooks {
+    // Where a share started, for the share's own logging.
+    struct ShareLoggingInfo {
+        std::optional<std::string> pageName, cardName;
+        long position = 0;
+        long positionOnPage = 0;
+        std::optional<std::string> useContext, tapSource;
+    };
     // The application's root navigation controller.
     std::function<std::shared_ptr<platform::NavigationController>()> rootNavigationController;
     // Opens the link as its handler does, handing the objects to the in-app page it opens;
@@ -26,6 +36,11 @@ struct VQUCardPageHooks {
         openExternalLink;
     // The page of a catalogue item; none for a kind without a page.
     std::function<std::shared_ptr<platform::ViewController>(const std::shared_ptr<PeravoItem>&)> viewControllerForPeravoItem;
+    // Shares a page's share object from the view tapped (the share manager's sheet, with its
+    // options when asked); until the sharing layer installs it, nothing is shared.
+    std::function<void(const platform::ViewPtr& from, const platform::Dictionary& shareObject, bool showOptions,
+                       const ShareLoggingInfo& info)>
+        shareObject;
 
     static const VQUCardPageHooks& current();
     static void install(VQUCardPageHooks hooks);

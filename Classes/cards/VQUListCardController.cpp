@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
+#include "Classes/cards/VQUArtistListCardIconArtistAgeBioVariantPresenter.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -14,7 +15,10 @@
 #include "Classes/cards/VQUMoreItemsCardRow.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
+#include "Classes/cards/VQUTopSongListPresenter.h"
+#include "Classes/cards/VQUTrackListCardNumberPlayTrackArtistVariantPresenter.h"
 #include "Classes/cards/VQUTrackListCardSmalliconTrackArtistVariantPresenter.h"
+#include "Classes/cards/VQUVideoListPresenter.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -89,6 +93,39 @@ void VQUListCardController::install() {
         [](const std::weak_ptr<VQUListCardController>& parent) -> std::shared_ptr<VQUListCardPresenter> {
             return std::make_shared<VQUTrackListCardSmalliconTrackArtistVariantPresenter>(parent);
         });
+    installTrackAndArtistPresenters();
+}
+
+void VQUListCardController::installTrackAndArtistPresenters() {
+    using Parent = std::weak_ptr<VQUListCardController>;
+    VQUListCardPresenter::registerPresenterClass(VQUTopSongListPresenter::kClassName,
+                                                 [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+                                                     // The small preview icon only on custom track cards of that variant.
+                                                     auto card = parent.lock();
+                                                     const bool small = card && card->cardType() != 35 && card->listContent() &&
+                                                                        card->listContent()->cardTypeVariant() == 5;
+                                                     return std::make_shared<VQUTopSongListPresenter>(parent, small);
+                                                 });
+    VQUListCardPresenter::registerPresenterClass(
+        VQUTrackListCardNumberPlayTrackArtistVariantPresenter::kClassName,
+        [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+            auto card = parent.lock();
+            const bool play = card && VQUTrackListCardNumberPlayTrackArtistVariantPresenter::anyItemHasPreview(card->items());
+            return std::make_shared<VQUTrackListCardNumberPlayTrackArtistVariantPresenter>(parent, play);
+        });
+    VQUListCardPresenter::registerPresenterClass(VQUArtistListCardIconArtistAgeVariantPresenter::kClassName,
+                                                 [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+                                                     return std::make_shared<VQUArtistListCardIconArtistAgeVariantPresenter>(
+                                                         parent);
+                                                 });
+    VQUListCardPresenter::registerPresenterClass(
+        VQUVideoListPresenter::kClassName,
+        [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> { return VQUVideoListPresenter::create(parent); });
+    VQUListCardPresenter::registerPresenterClass(VQUArtistListCardIconArtistAgeBioVariantPresenter::kClassName,
+                                                 [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+                                                     return std::make_shared<VQUArtistListCardIconArtistAgeBioVariantPresenter>(
+                                                         parent);
+                                                 });
 }
 
 std::shared_ptr<VQFListCardContentDataSource> VQUListCardController::listContent() const {
@@ -327,11 +364,20 @@ bool VQUListCardController::cardTableViewConfigureCardTitle(VQUCardTableView&, V
     return true;
 }
 
-// Sharing itself comes with the share sheet; the tap is logged here.
+// A page's share object goes to the share manager with where the tap came from.
 void VQUListCardController::shareButtonTapped() {
     const auto content = listContent();
-    if (content && content->sharedObjectForKey("page_share").has_value())
-        logInternalRowItemTapWithType(std::string("share"), std::string("share"));
+    const auto shared = content ? content->sharedObjectForKey("page_share") : VQFPageObject();
+    const auto* object = std::any_cast<platform::Dictionary>(&shared);
+    if (!object) return;
+    logInternalRowItemTapWithType(std::string("share"), std::string("share"));
+    VQUCardPageHooks::ShareLoggingInfo info;
+    info.pageName = logGAEventPageName();
+    info.cardName = logGAEventCardName();
+    info.positionOnPage = positionOnPage();
+    info.useContext = useContext();
+    info.tapSource = "share_icon";
+    if (const auto& share = VQUCardPageHooks::current().shareObject) share(shareButton_, *object, true, info);
 }
 
 std::optional<bool> VQUListCardController::cardTableViewShouldHighlightCardTitle(VQUCardTableView&, Card) {
@@ -497,6 +543,7 @@ void VQUListCardController::answerMoreItems(const std::string& token, std::uint6
             std::vector<platform::IndexPath> inserted;
             for (long i = 0; i < long(added.size()); ++i) inserted.push_back({0, h + i});
             self->insertRowsWithIndexPaths(inserted, platform::TableViewRowAnimation::Middle);
+            if (auto delegate = self->delegate_.lock()) delegate->moreItemsLoaded({std::uint64_t(h), added.size()});
         },
         [weak] {
             if (auto self = weak.lock())

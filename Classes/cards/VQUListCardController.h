@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQUCardController.h"
+#include "Classes/cards/VQUListCardControllerDelegate.h"
 
 #include <cstdint>
 #include <map>
@@ -65,6 +67,8 @@ public:
     bool isBusy() const override;
     bool showShareButton() const { return showShareButton_; }
     void setShowShareButton(bool show) { showShareButton_ = show; }
+    // Told after each page of items arrives; held weakly, nil for none.
+    void setDelegate(std::weak_ptr<VQUListCardControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::optional<std::string>& itemRowName() const { return itemRowName_; }
     const std::optional<std::string>& titleName() const { return titleName_; }
     const std::optional<std::string>& footerName() const { return footerName_; }
@@ -90,6 +94,7 @@ public:
                                                 Card) override;
 
 private:
+    static void installTrackAndArtistPresenters();
     VQFCardType cardType() const;
     void updateLoggingParameters();
     std::shared_ptr<PeravoItem> itemAtRow(long row);
@@ -104,6 +109,7 @@ private:
     std::uint64_t requestNumber_ = 0;
     std::shared_ptr<platform::Button> shareButton_;
     bool showShareButton_ = false;
+    std::weak_ptr<VQUListCardControllerDelegate> delegate_;
     std::optional<std::string> titleName_;
     std::optional<std::string> footerName_;
 };

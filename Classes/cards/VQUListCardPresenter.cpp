@@ -70,10 +70,11 @@ void fillFamilyRow(VQUCardRow& row, const std::optional<std::string>& title, con
 
 } // namespace
 
-VQUListCardPresenter::VQUListCardPresenter(std::weak_ptr<VQUListCardController> parent)
-    : operationQueue_(platform::OperationQueue::create("com.varnello.list_card_items")), parent_(std::move(parent)) {}
+VQUListCardPresenter::VQUListCardPresenter(std::weak_ptr<VQUListCardController> parent) : parent_(std::move(parent)) {}
 
-VQUListCardPresenter::~VQUListCardPresenter() { operationQueue_->cancelAllOperations(); }
+VQUListCardPresenter::~VQUListCardPresenter() {
+    if (operationQueue_) operationQueue_->cancelAllOperations();
+}
 
 void VQUListCardPresenter::registerPresenterClass(const std::string& className, Maker maker) {
     if (maker)
@@ -221,7 +222,9 @@ void VQUListCardPresenter::retrieveDataObjectListWithBaseURL(const std::string& 
         }
         completion(std::nullopt, 0);
     });
+    // Made on the first request: most list cards never ask for more, and each queue has a thread.
+    if (!operationQueue_) operationQueue_ = platform::OperationQueue::create("com.varnello.list_card_items");
     operationQueue_->addOperation(operation);
 }
 
-bool VQUListCardPresenter::hasPendingRequests() const { return operationQueue_->operationCount() > 0; }
+bool VQUListCardPresenter::hasPendingRequests() const { return operationQueue_ && operationQueue_->operationCount() > 0; }

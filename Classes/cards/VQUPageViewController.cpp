@@ -18,6 +18,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -61,8 +62,18 @@ VQUPageViewController::VQUPageViewController()
 VQUPageViewController::~VQUPageViewController() { operationQueue_->cancelAllOperations(); }
 
 VQAdTrackingManager& VQUPageViewController::adTrackingManager() {
-    if (!adTrackingManager_) adTrackingManager_ = std::make_unique<VQAdTrackingManager>();
-    return *adTrackingManager_;
+    return static_cast<VQAdTrackingManager&>(VQViewController::adTrackingManager());
+}
+
+std::unique_ptr<VQUAdTracker> VQUPageViewController::makeAdTracker() const { return std::make_unique<VQAdTrackingManager>(); }
+
+void VQUPageViewController::scrollToTopWithCompletionHandler(std::function<void()> completion) {
+    sequence_.checkCalledOnValidSequence();
+    platform::AnimationTransaction::begin();
+    if (completion) platform::AnimationTransaction::setCompletionBlock(std::move(completion));
+    if (const auto& cards = pageController_->cardTableView(); cards && cards->tableView())
+        cards->tableView()->setContentOffset({0, 0}, true);
+    platform::AnimationTransaction::commit();
 }
 
 void VQUPageViewController::setPageData(VQFPageObject object, const std::string& key) {

@@ -56,6 +56,9 @@ public:
     void insertCardsWithConfigurations(std::vector<VQUInsertCardConfig> configurations);
     // The playlist of the first card, from the top, that offers one; empty when none does.
     std::vector<std::shared_ptr<VQDPlaylistItem>> firstPlayablePlaylist() const;
+    // Scrolls the card table to its top, animated; the completion (may be empty) runs once that
+    // animation has ended.
+    void scrollToTopWithCompletionHandler(std::function<void()> completion);
     // True while the page waits for its fetch or its card page controller for a parse or batch.
     virtual bool isBusy() const;
 
@@ -95,6 +98,8 @@ public:
                                                          const std::vector<std::shared_ptr<VQUCardController>>&) override;
 
 protected:
+    // A card page's ads go to a VQAdTrackingManager, which adTrackingManager() answers.
+    std::unique_ptr<VQUAdTracker> makeAdTracker() const final;
     void logEvent(const std::string& type, const std::string& impression, long row, const std::optional<std::string>& destination,
                   const std::optional<platform::Dictionary>& extraParams);
 
@@ -110,7 +115,6 @@ private:
     unsigned long pageUpdateState_ = 0;
     std::optional<std::string> overrideFetchedXMLWith_;
     std::shared_ptr<VQUTransitionImageView> backgroundImageView_;
-    std::unique_ptr<VQAdTrackingManager> adTrackingManager_;
     bool autoPlayed_ = false;
     int pendingFetches_ = 0;
 };

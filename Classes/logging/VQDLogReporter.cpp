@@ -1,5 +1,7 @@
 #include "Classes/logging/VQDLogReporter.h"
 
+#include "library/VQFoundation/NSString+VQF.h"
+
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/logging/VQDEvent.h"
 #include "Classes/logging/VQDLog.h"
@@ -59,7 +61,6 @@ std::string makerDomain() {
     return dot == std::string::npos ? host : host.substr(dot + 1);
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 } // namespace
 
 std::shared_ptr<VQDLogReporter> VQDLogReporter::initWithLogStore(std::shared_ptr<VQDLogStore> store) {
@@ -137,7 +138,7 @@ void VQDLogReporter::reportIfNeeded() {
     reportingUnderway_ = true;
     std::weak_ptr<VQDLogReporter> weak = weak_from_this();
     Completion finish = [weak] {
-        if (auto self = weak.lock()) self->reportingUnderway_ = false;
+        if (auto self = weak.lock()) self->runFinished();
     };
     const double age = staleness5s_ ? 5 : maxBufferTime_;
     const bool ageRule = maxBufferTime_ != 0;
@@ -147,7 +148,7 @@ void VQDLogReporter::reportIfNeeded() {
             auto self = weak.lock();
             auto log = self ? self->logStore_->logInContext(context) : nullptr;
             auto oldest = log ? log->logOldestSession() : nullptr;
-            if (!oldest || !hasText(oldest->sessionToken())) {
+            if (!oldest || !hasText_vqf(oldest->sessionToken())) {
                 reportOnMain(finish);
                 return;
             }
@@ -168,6 +169,17 @@ void VQDLogReporter::forceLogReportingWithCompletion(Completion completion) {
         if (completion) completion();
         return;
     }
+    // Both runs read the same oldest events and delete them only once the server answered, so
+    // a forced run waits for an automatic one under way rather than sending its events again.
+    if (reportingUnderway_) {
+        forcedAfterRun_.push_back(std::move(completion));
+        return;
+    }
+    startForcedRun(std::move(completion));
+}
+
+void VQDLogReporter::startForcedRun(Completion completion) {
+    reportingUnderway_ = true;
     std::weak_ptr<VQDLogReporter> weak = weak_from_this();
     Completion endTask = [weak] {
         auto self = weak.lock();
@@ -188,14 +200,27 @@ void VQDLogReporter::forceLogReportingWithCompletion(Completion completion) {
             else
                 reportOnMain(done);
         },
-        done);
+        [weak, done] {
+            if (auto self = weak.lock()) self->runFinished();
+            done();
+        });
+}
+
+void VQDLogReporter::runFinished() {
+    mainThread_.checkCalledOnValidSequence();
+    reportingUnderway_ = false;
+    if (forcedAfterRun_.empty()) return;
+    startForcedRun([waiting = std::exchange(forcedAfterRun_, {})] {
+        for (const auto& completion : waiting)
+            if (completion) completion();
+    });
 }
 
 // On the store's queue.
 void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool forceAll, Header header, Completion completion) {
     std::weak_ptr<VQDLogReporter> weak = weak_from_this();
     Completion finish = [weak, completion] {
-        if (auto self = weak.lock()) self->reportingUnderway_ = false;
+        if (auto self = weak.lock()) self->runFinished();
         if (completion) completion();
     };
     if (context.hasChanges()) (void)context.save();
@@ -278,14 +303,14 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
                     if (context.hasChanges()) (void)context.save();
                     auto next = log->logOldestSession();
                     if (forceAll && next && next != oldestBefore && next->sessionEventCountValue() > 0) {
-                        reportOnMain([weak, header, completion] {
+                        reportOnMain([weak, header, completion, finish] {
                             auto self = weak.lock();
                             if (!self) return;
                             self->logStore_->performCoreDataOperation(
                                 [weak, header, completion](platform::ManagedObjectContext& context) {
                                     if (auto self = weak.lock()) self->reportLogs(context, true, header, completion);
                                 },
-                                completion);
+                                finish);
                         });
                         return;
                     }
@@ -388,7 +413,8 @@ void VQDLogReporter::appSessionRefreshed() {
     auto settings = VQDLogSessionSettings::current();
     if (!settings) return;
     bool changed = false;
-    if (hasText(settings->logServerURLString) && *settings->logServerURLString != reporterDefaults().stringForKey("log_url")) {
+    if (hasText_vqf(settings->logServerURLString) &&
+        *settings->logServerURLString != reporterDefaults().stringForKey("log_url")) {
         serverURLString_ = *settings->logServerURLString;
         reporterDefaults().setObject(platform::Value(serverURLString_), "log_url");
         changed = true;

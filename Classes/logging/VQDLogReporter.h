@@ -68,6 +68,9 @@ private:
     VQDLogReporter() = default;
     void observe();
     void startPollingTimer();
+    void startForcedRun(Completion completion);
+    // Ends the run under way and starts the forced run that waited for it.
+    void runFinished();
     void reportLogs(platform::ManagedObjectContext& context, bool forceAll, Header header, Completion completion);
     void reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& events, const Header& header, EventsCompletion completion);
     void deleteAccepted(platform::ManagedObjectContext& context, const std::vector<platform::ManagedObjectID>& accepted,
@@ -79,7 +82,8 @@ private:
     bool enabled_ = false;
     bool staleness5s_ = false;
     bool logReportsToConsole_ = false;
-    bool reportingUnderway_ = false;
+    bool reportingUnderway_ = false; // an automatic or a forced run
+    std::vector<Completion> forcedAfterRun_;
     double maxBufferTime_ = 0;
     std::int64_t maxBufferCount_ = 0;
     std::string serverURLString_;

@@ -6,6 +6,8 @@
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,8 +21,20 @@ public:
     using Callback = std::function<void(std::shared_ptr<const platform::Image> image, const std::optional<platform::Error>& error,
                                         const std::string& url, bool cached)>;
 
-    VQDImageManagerHandler(VQDImageManagerOwner owner, Callback callback, std::shared_ptr<platform::DispatchQueue> queue)
-        : owner_(std::move(owner)), callback_(std::move(callback)), queue_(std::move(queue)) {}
+    using Counter = std::shared_ptr<std::atomic<std::size_t>>;
+
+    // `unanswered`, when given, counts this handler from its making until it is let go: after its
+    // answer was delivered or its request withdrawn.
+    VQDImageManagerHandler(VQDImageManagerOwner owner, Callback callback, std::shared_ptr<platform::DispatchQueue> queue,
+                           Counter unanswered = nullptr)
+        : owner_(std::move(owner)), callback_(std::move(callback)), queue_(std::move(queue)), unanswered_(std::move(unanswered)) {
+        if (unanswered_) unanswered_->fetch_add(1);
+    }
+    ~VQDImageManagerHandler() {
+        if (unanswered_) unanswered_->fetch_sub(1);
+    }
+    VQDImageManagerHandler(const VQDImageManagerHandler&) = delete;
+    VQDImageManagerHandler& operator=(const VQDImageManagerHandler&) = delete;
 
     VQDImageManagerOwner owner() const {
         std::lock_guard lock(mutex_);
@@ -52,4 +66,5 @@ private:
     VQDImageManagerOwner owner_;
     Callback callback_;
     std::shared_ptr<platform::DispatchQueue> queue_;
+    Counter unanswered_;
 };

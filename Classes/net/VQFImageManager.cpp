@@ -67,7 +67,7 @@ std::shared_ptr<const Image> VQFImageManager::newImageWithFileAtPath(const std::
 
 void VQFImageManager::addRequest(const std::string& urlString, VQDImageManagerOwner owner, QueuePtr queue, Callback callback,
                                  bool synchronous) {
-    auto handler = std::make_shared<VQDImageManagerHandler>(std::move(owner), std::move(callback), std::move(queue));
+    auto handler = std::make_shared<VQDImageManagerHandler>(std::move(owner), std::move(callback), std::move(queue), unanswered_);
     auto url = encodedURLStringForURLString(urlString);
     if (!url) {
         // Not a URL: it never enters the tables, and its requester is told so, later like any answer.
@@ -403,6 +403,8 @@ std::size_t VQFImageManager::activeTaskCount() {
     queue_->syncHigh([&] { out = activeTasks_.size(); });
     return out;
 }
+
+std::size_t VQFImageManager::unansweredRequestCount() const { return unanswered_->load(); }
 
 std::size_t VQFImageManager::downloadCount() {
     std::size_t out = 0;

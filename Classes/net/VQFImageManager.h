@@ -99,6 +99,9 @@ public:
     std::vector<std::string> pendingURLs();
     std::size_t activeTaskCount();
     std::size_t downloadCount();
+    // Requests made and not yet answered or withdrawn, from the cache lookup to the delivery of
+    // their answer; read on any thread.
+    std::size_t unansweredRequestCount() const;
     std::size_t registeredOwnerCount();
     const std::shared_ptr<VQFTwoLevelQueue>& synchronisationQueue() const { return queue_; }
 
@@ -143,6 +146,7 @@ private:
                       const std::optional<platform::Error>& error, bool cached, const HandlerPtr& handler);
 
     std::shared_ptr<VQFTwoLevelQueue> queue_;
+    VQDImageManagerHandler::Counter unanswered_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::unique_ptr<platform::RunLoopThread> delegateThread_; // where the URL loading tells the manager
 
     // Low queue only.

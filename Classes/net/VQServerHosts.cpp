@@ -52,6 +52,18 @@ std::string VQServerHosts::apiMethodURL(const std::string& methodAndParameters) 
     return apiBaseURL() + "/v2/?method=" + methodAndParameters;
 }
 
+std::string VQServerHosts::streamingAuthorizeURL() {
+    if (auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kStreamingAuthorizeURLKey)) return *stored;
+    if (auto chosen = serviceOverride()) return "http://" + *chosen + "/streaming/authorize";
+    return "https://accounts.spotify.com/authorize";
+}
+
+std::string VQServerHosts::streamingWebAPIBaseURL() {
+    if (auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kStreamingWebAPIBaseURLKey)) return *stored;
+    if (auto chosen = serviceOverride()) return "http://" + *chosen;
+    return "https://api.spotify.com";
+}
+
 std::string VQServerHosts::secureAPIBaseURL() {
     return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLKey).value_or(apiBaseURL() + "/v2/");
 }

@@ -29,6 +29,13 @@ public:
     static std::string apiMethodURL(const std::string& methodAndParameters);
     static std::string secureAPIBaseURL();
 
+    // The streaming service's authorisation page and Web API (settings, else the service's own
+    // hosts; a local service stands in for both).
+    static constexpr const char* kStreamingAuthorizeURLKey = "streaming_authorize_url";
+    static constexpr const char* kStreamingWebAPIBaseURLKey = "streaming_web_api_base_url";
+    static std::string streamingAuthorizeURL();
+    static std::string streamingWebAPIBaseURL();
+
     // "host:port" with a host name or an IPv4 address and a port of 1 to 65535; none clears.
     // False (and nothing changes) when the text is not of that form.
     [[nodiscard]] static bool setServiceOverride(const std::optional<std::string>& hostAndPort);

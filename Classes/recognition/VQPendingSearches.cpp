@@ -2,8 +2,8 @@
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDQuery.h"
-#include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ platform::Result<std::shared_ptr<PeravoQuery>> store(platform::Date when, const 
     query->setPendingSearchTypeName(std::string(kind));
     query->setPendingSearchSearchId(searchId);
     query->writeAudioData(audio);
-    auto added = VQDSearchHistoryRecords::addSearchQuery(*query);
+    auto added = VQDSearchHistorySyncRepresentative().addSearchQuery(*query);
     if (!added) return added.error();
     return query;
 }

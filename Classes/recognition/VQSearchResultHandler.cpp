@@ -7,8 +7,8 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/VQDPeravoXMLParser.h"
 #include "Classes/Model/VQDQuery.h"
-#include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -119,8 +119,12 @@ void VQSearchResultHandler::finish(Parsed parsed) {
 void VQSearchResultHandler::storeInHistory() {
     mainSequence_.checkCalledOnValidSequence();
     historyTimer_.reset();
-    bool stored = static_cast<bool>(VQDSearchHistoryRecords::addSearchQuery(*currentQuery_));
+    VQDSearchHistorySyncRepresentative history;
+    bool stored = static_cast<bool>(history.addSearchQuery(*currentQuery_));
     // The record this search answers (a pending one sent again) goes only once its answer is kept.
-    if (stored && querySyncID_) stored = static_cast<bool>(VQDSearchHistoryRecords::removeQueryWithSyncID(*querySyncID_));
+    if (stored && querySyncID_) {
+        auto removed = history.removeSearchWithSyncID(*querySyncID_);
+        stored = removed && *removed > 0;
+    }
     if (auto delegate = this->delegate()) delegate->searchResultHandlerDidUpdateHistory(*this, stored);
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "platform/foundation/ErrorKeys.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -50,14 +51,22 @@ VQDSyncCenter::VQDSyncCenter() : lastAutosyncDate_(platform::Date::now()) {
     bookController_ = std::make_unique<VQDSyncController>(bookmarks, makeListener(VQDSyncChannel::Bookmarks));
     searchHistoryController_->setDelegate(this);
     bookController_->setDelegate(this);
+    bonjourNode_ = VQDSyncBonjourNode::make();
+    bonjourNode_->setDelegate(this);
+    bonjourPrompt_ = [node = std::weak_ptr<VQDSyncBonjourNode>(bonjourNode_)] {
+        if (auto alive = node.lock()) alive->notify();
+    };
     {
         std::lock_guard lock(makersMutex);
         if (userMaker()) userController_ = userMaker()();
     }
-    if (!userController_ || userController_->isDefaultUser())
+    if (!userController_ || userController_->isDefaultUser()) {
         pauseCount_ = 2;
-    else
+    } else {
+        bonjourNode_->startWithUserIdentity(userController_->exposableUserIdentity());
+        bonjourNode_->startBrowser();
         setConnected(true);
+    }
 
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<bool> alive = alive_;
@@ -73,6 +82,14 @@ VQDSyncCenter::VQDSyncCenter() : lastAutosyncDate_(platform::Date::now()) {
     observers_.push_back(
         center.addObserver(kVQLApplicationDidEnterBackgroundNotification, nullptr, guarded(&VQDSyncCenter::handleBackground)));
     observers_.push_back(center.addObserver(kSessionRefreshedNotification, nullptr, guarded(&VQDSyncCenter::readTunings)));
+    browserKeepAlive_ = platform::RunLoop::main().schedule(
+        kBrowserKeepAliveInterval,
+        [this, alive] {
+            if (alive.expired()) return;
+            bonjourNode_->stopBrowser();
+            updateBonjourBrowser();
+        },
+        kBrowserKeepAliveInterval);
 }
 
 VQDSyncCenter::~VQDSyncCenter() {
@@ -80,6 +97,10 @@ VQDSyncCenter::~VQDSyncCenter() {
     auto& center = platform::NotificationCenter::defaultCenter();
     for (auto token : observers_) center.removeObserver(token);
     if (heartbeat_) heartbeat_->cancel();
+    if (browserKeepAlive_) browserKeepAlive_->cancel();
+    bonjourNode_->setDelegate(nullptr);
+    bonjourNode_->stop();
+    bonjourNode_->stopBrowser();
     searchHistoryController_->setDelegate(nullptr);
     bookController_->setDelegate(nullptr);
 }
@@ -126,14 +147,36 @@ void VQDSyncCenter::handleForeground() {
     platform::DispatchQueue::main()->after(kForegroundDelay, [this, alive] {
         if (alive.expired()) return;
         unPause();
+        updateBonjourNode();
+        updateBonjourBrowser();
         requestSearchHistorySyncImmediate(true);
         requestBookmarkSyncImmediate(true);
     });
 }
 
-void VQDSyncCenter::handleBackground() { pause(); }
+void VQDSyncCenter::handleBackground() {
+    pause();
+    updateBonjourNode();
+    updateBonjourBrowser();
+}
+
+void VQDSyncCenter::updateBonjourNode() {
+    const bool shouldRun = userController_ && !userController_->isDefaultUser() && !isPaused();
+    if (shouldRun && !bonjourNode_->isRunning())
+        bonjourNode_->startWithUserIdentity(userController_->exposableUserIdentity());
+    else if (!shouldRun && bonjourNode_->isRunning())
+        bonjourNode_->stop();
+}
+
+void VQDSyncCenter::updateBonjourBrowser() {
+    if (!isPaused() && !bonjourNode_->isBrowserRunning())
+        bonjourNode_->startBrowser();
+    else if (isPaused() && bonjourNode_->isBrowserRunning())
+        bonjourNode_->stopBrowser();
+}
 
 void VQDSyncCenter::handleUserStateChange() {
+    updateBonjourNode();
     if (!userController_ || userController_->isDefaultUser()) return;
     std::weak_ptr<bool> alive = alive_;
     platform::DispatchQueue::main()->after(kForegroundDelay, [this, alive] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/sync/VQDSyncBonjourNode.h"
 #include "Classes/sync/VQDSyncController.h"
 #include "Classes/sync/VQDSyncUserController.h"
 #include "platform/foundation/Date.h"
@@ -29,12 +30,14 @@ inline constexpr const char* kVQDSyncCenterPullUpdatedItemCountKey = "kVQDSyncCe
 // limit), pauses everything in the background and while no one is signed in, and spreads the
 // server's tuning. Its semaphore keeps a store's set-down apart from the pusher's bulk additions.
 // Main thread only, except the semaphore.
-class VQDSyncCenter : public VQDSyncControllerDelegate {
+class VQDSyncCenter : public VQDSyncControllerDelegate, public VQDSyncBonjourNodeDelegate {
 public:
     enum State : unsigned long { None = 0, Waiting = 1, Syncing = 2 };
     static constexpr double kHeartbeatInterval = 0.2;
     // Delay after the foreground (and launch) and after a user change before syncing.
     static constexpr double kForegroundDelay = 2.0;
+    // The browser is stopped and started afresh this often, so that peers are found anew.
+    static constexpr double kBrowserKeepAliveInterval = 60.0;
     // The tuning keys, with their defaults, in the order they are applied.
     static constexpr const char* kPullBatchSizeKey = "pull_batch_size";
     static constexpr const char* kPushBatchSizeKey = "push_batch_size";
@@ -81,8 +84,10 @@ public:
     // Another device pushed: both channels are queued and the autosync period restarts.
     void bonjourNodeDidReceiveNotification();
     bool isBonjourNotificationNeeded() const { return bonjourNotificationNeeded_; }
-    // Set when a return to Waiting should prompt the user's other devices.
+    void bonjourNodeDidReceiveNotification(VQDSyncBonjourNode&) override { bonjourNodeDidReceiveNotification(); }
+    // What a return to Waiting after a push that changed something does; the node's prompt by default.
     void setBonjourPrompt(std::function<void()> prompt) { bonjourPrompt_ = std::move(prompt); }
+    const std::shared_ptr<VQDSyncBonjourNode>& bonjourNode() const { return bonjourNode_; }
 
     void setPullBatchSize(unsigned long size);
     void setPushBatchSize(unsigned long size);
@@ -118,12 +123,17 @@ private:
     void startSearchHistory();
     void updateState();
     void forEachController(const std::function<void(VQDSyncController&)>& action);
+    // The node runs for a signed-in user while not paused; the browser whenever not paused.
+    void updateBonjourNode();
+    void updateBonjourBrowser();
 
     platform::DispatchSemaphore semaphore_{1};
     std::unique_ptr<VQDSyncController> searchHistoryController_;
     std::unique_ptr<VQDSyncController> bookController_;
     std::shared_ptr<VQDSyncUserController> userController_;
     std::function<void()> bonjourPrompt_;
+    std::shared_ptr<VQDSyncBonjourNode> bonjourNode_;
+    std::shared_ptr<platform::Timer> browserKeepAlive_;
     State state_ = None;
     int pauseCount_ = 1;
     bool connected_ = false;

@@ -69,6 +69,12 @@ void VQDSyncPusher::setEnabled(bool enabled) {
 
 void VQDSyncPusher::addActionItemsOfType(int action, std::optional<std::vector<platform::Data>> blobs,
                                          std::vector<std::string> syncIDs, Completion completion) {
+    queueActionItems(action, std::move(blobs), std::move(syncIDs), nullptr, std::move(completion));
+}
+
+void VQDSyncPusher::queueActionItems(int action, std::optional<std::vector<platform::Data>> blobs,
+                                     std::vector<std::string> syncIDs, std::shared_ptr<VQDSyncCenter> holding,
+                                     Completion completion) {
     if (syncIDs.empty() || (blobs && blobs->size() != syncIDs.size())) {
         // Mismatched arrays would pair records with the wrong content: refuse them whole.
         std::optional<platform::Error> error;
@@ -77,39 +83,42 @@ void VQDSyncPusher::addActionItemsOfType(int action, std::optional<std::vector<p
         return;
     }
     auto self = shared_from_this();
-    platform::DispatchQueue::global()->async(
-        [self, action, blobs = std::move(blobs), syncIDs = std::move(syncIDs), completion = std::move(completion)]() mutable {
-            std::optional<platform::Error> error;
-            if (auto context = self->localContext()) {
-                context->performAndWait([&] {
-                    auto queue = localQueue(*context);
-                    if (!queue) {
+    platform::DispatchQueue::global()->async([self, action, blobs = std::move(blobs), syncIDs = std::move(syncIDs),
+                                              holding = std::move(holding), completion = std::move(completion)]() mutable {
+        // A time-out goes on without the semaphore; only a successful wait is signalled back.
+        const bool acquired = holding && holding->semaphore().wait(kSemaphoreTimeout);
+        std::optional<platform::Error> error;
+        if (auto context = self->localContext()) {
+            context->performAndWait([&] {
+                auto queue = localQueue(*context);
+                if (!queue) {
+                    error = platform::Error(kErrorDomain, 1);
+                    return;
+                }
+                for (std::size_t i = 0; i < syncIDs.size(); ++i) {
+                    auto item = std::dynamic_pointer_cast<VQDSyncItem>(
+                        context->insertNewObjectForEntityForName(VQDSyncItem::kEntityName));
+                    if (!item) {
                         error = platform::Error(kErrorDomain, 1);
-                        return;
+                        continue;
                     }
-                    for (std::size_t i = 0; i < syncIDs.size(); ++i) {
-                        auto item = std::dynamic_pointer_cast<VQDSyncItem>(
-                            context->insertNewObjectForEntityForName(VQDSyncItem::kEntityName));
-                        if (!item) {
-                            error = platform::Error(kErrorDomain, 1);
-                            continue;
-                        }
-                        item->setSyncitemSyncID(syncIDs[i]);
-                        item->setSyncitemActionValue(action);
-                        if (blobs) item->setSyncitemBlob((*blobs)[i]);
-                        item->setSyncitemUserID(self->userID_);
-                        item->setSyncitemSyncQueue(queue);
-                    }
-                    if (auto saved = context->save(); !saved) error = saved.error();
-                });
-            } else {
-                error = platform::Error(kErrorDomain, 1);
-            }
-            platform::DispatchQueue::main()->async([self, error, completion = std::move(completion)] {
-                self->invalidateActionCounts();
-                if (completion) completion(error);
+                    item->setSyncitemSyncID(syncIDs[i]);
+                    item->setSyncitemActionValue(action);
+                    if (blobs) item->setSyncitemBlob((*blobs)[i]);
+                    item->setSyncitemUserID(self->userID_);
+                    item->setSyncitemSyncQueue(queue);
+                }
+                if (auto saved = context->save(); !saved) error = saved.error();
             });
+        } else {
+            error = platform::Error(kErrorDomain, 1);
+        }
+        if (acquired) holding->semaphore().signal();
+        platform::DispatchQueue::main()->async([self, error, completion = std::move(completion)] {
+            self->invalidateActionCounts();
+            if (completion) completion(error);
         });
+    });
 }
 
 void VQDSyncPusher::addAdditionActionItemWithBlob(platform::Data blob, std::string syncID, Completion completion) {
@@ -119,14 +128,8 @@ void VQDSyncPusher::addAdditionActionItemWithBlob(platform::Data blob, std::stri
 
 void VQDSyncPusher::addAdditionActionItemsWithBlobs(std::vector<platform::Data> blobs, std::vector<std::string> syncIDs,
                                                     Completion completion) {
-    auto center = VQDSyncCenter::sharedVQDSyncCenter();
-    // A time-out goes on without the semaphore; only a successful wait is signalled back.
-    const bool acquired = center->semaphore().wait(kSemaphoreTimeout);
-    addActionItemsOfType(VQDSyncItem::Add, std::move(blobs), std::move(syncIDs),
-                         [center, acquired, completion = std::move(completion)](std::optional<platform::Error> error) {
-                             completion(std::move(error));
-                             if (acquired) center->semaphore().signal();
-                         });
+    queueActionItems(VQDSyncItem::Add, std::move(blobs), std::move(syncIDs), VQDSyncCenter::sharedVQDSyncCenter(),
+                     std::move(completion));
 }
 
 void VQDSyncPusher::addDeletionActionWithSyncID(std::string syncID, Completion completion) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class VQDSyncCenter;
 class VQDSyncItem;
 class VQDSyncPusher;
 
@@ -63,6 +64,7 @@ public:
                               Completion completion);
     void addAdditionActionItemWithBlob(platform::Data blob, std::string syncID, Completion completion);
     // Holds the sync centre's semaphore while it queues, so a store is not set down meanwhile.
+    // The wait for it happens off the caller's thread: the main thread never blocks on it.
     void addAdditionActionItemsWithBlobs(std::vector<platform::Data> blobs, std::vector<std::string> syncIDs,
                                          Completion completion);
     void addDeletionActionWithSyncID(std::string syncID, Completion completion);
@@ -92,6 +94,9 @@ private:
         std::set<std::string> addSyncIDs;
     };
 
+    // Queues on the global queue, holding the centre's semaphore there when one is given.
+    void queueActionItems(int action, std::optional<std::vector<platform::Data>> blobs, std::vector<std::string> syncIDs,
+                          std::shared_ptr<VQDSyncCenter> holding, Completion completion);
     Batch buildBatch(unsigned long size);
     void handleReply(const Batch& batch, std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error);
     void finish(const std::optional<platform::Error>& error);

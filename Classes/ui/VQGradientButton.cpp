@@ -1,6 +1,10 @@
 #include "Classes/ui/VQGradientButton.h"
 
+#include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/ui/ArchivedColor.h"
 
 #include <cairo.h>
 
@@ -273,4 +277,54 @@ void VQGradientButton::touchesEnded(const std::vector<platform::Touch>& touches)
     platform::DispatchQueue::main()->after(0.15, [weak] {
         if (auto self = weak.lock()) self->setNeedsDisplay();
     });
+}
+
+namespace {
+
+[[maybe_unused]] const bool kGradientButtonRegistered =
+    platform::ArchivableRegistry::registerClass<VQGradientButton>("VQGradientButton");
+
+constexpr const char* kNormalColorsKey = "normalGradientColors";
+constexpr const char* kNormalLocationsKey = "normalGradientLocations";
+constexpr const char* kHighlightColorsKey = "highlightGradientColors";
+constexpr const char* kHighlightLocationsKey = "highlightGradientLocations";
+
+void encodeGradient(platform::KeyedArchiver& coder, const VQGradientButton::Gradient& gradient, const char* colorsKey,
+                    const char* locationsKey) {
+    std::vector<std::shared_ptr<platform::ArchivedColor>> colors;
+    for (const auto& color : gradient.colors) colors.push_back(std::make_shared<platform::ArchivedColor>(color));
+    coder.encodeObject(platform::ArchiveNode::fromObjects(colors), colorsKey);
+    platform::Array locations;
+    for (float location : gradient.locations) locations.emplace_back(static_cast<double>(location));
+    coder.encodeValue(platform::Value(std::move(locations)), locationsKey);
+}
+
+VQGradientButton::Gradient decodeGradient(platform::KeyedUnarchiver& coder, const char* colorsKey, const char* locationsKey) {
+    VQGradientButton::Gradient gradient;
+    if (auto colors = coder.decodeArrayOfObjectsOfClass<platform::ArchivedColor>(colorsKey))
+        for (const auto& color : *colors)
+            if (color && color->color()) gradient.colors.push_back(color->color());
+    const platform::Value locations = coder.decodeValue(locationsKey);
+    if (locations.isArray())
+        for (const platform::Value& location : locations.array())
+            gradient.locations.push_back(static_cast<float>(location.doubleValue()));
+    return gradient;
+}
+
+} // namespace
+
+void VQGradientButton::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    encodeButtonWithCoder(coder);
+    encodeGradient(coder, normal_, kNormalColorsKey, kNormalLocationsKey);
+    encodeGradient(coder, highlight_, kHighlightColorsKey, kHighlightLocationsKey);
+}
+
+void VQGradientButton::initWithCoder(platform::KeyedUnarchiver& coder) {
+    initButtonWithCoder(coder);
+    normal_ = decodeGradient(coder, kNormalColorsKey, kNormalLocationsKey);
+    highlight_ = decodeGradient(coder, kHighlightColorsKey, kHighlightLocationsKey);
+    strokeColor_ = Color::colorWithRed(0.076, 0.103, 0.195, 1);
+    strokeWeight_ = 1;
+    if (normal_.colors.empty()) usePreset(Preset::White);
+    setBackgroundColor(Color::colorWithWhite(1, 0));
 }

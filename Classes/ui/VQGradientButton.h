@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Archivable.h"
 #include "platform/ui/Button.h"
 
 #include <optional>
@@ -8,8 +9,9 @@
 
 // A push button that draws its own face: a rounded rectangle filled with a vertical gradient
 // (one for the normal look, one while held), outlined by a stroke snapped to whole pixels.
-// Thirteen presets set the gradients and title colours. Main thread only.
-class VQGradientButton : public platform::Button {
+// Thirteen presets set the gradients and title colours. Archives keep the button, both colour
+// lists and both location lists. Main thread only.
+class VQGradientButton : public platform::Button, public platform::Archivable {
 public:
     struct Gradient {
         std::vector<platform::ColorPtr> colors;
@@ -41,6 +43,13 @@ public:
 
     explicit VQGradientButton(platform::Rect frame = {});
     std::string className() const override { return "VQGradientButton"; }
+    std::vector<std::string> classHierarchy() const override {
+        return {"VQGradientButton", "UIButton", "UIControl", "UIView", "UIResponder", "NSObject"};
+    }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // A read-back button has the default outline (dark blue, weight 1) and, without normal
+    // colours, the white look.
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     const Gradient& normalGradient() const { return normal_; }
     void setNormalGradient(Gradient gradient) { normal_ = std::move(gradient); }

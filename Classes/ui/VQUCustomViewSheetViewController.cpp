@@ -10,6 +10,7 @@ VQUCustomViewSheetViewController::initWithCustomViewController(platform::ViewCon
     auto sheet = std::make_shared<VQUCustomViewSheetViewController>();
     sheet->customViewController_ = std::move(hosted);
     sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    sheet->setTransitioningDelegate(sheet);
     if (auto* child = dynamic_cast<VQUCustomViewControllerParentSheetViewController*>(sheet->customViewController_.get()))
         child->setParentSheetViewController(sheet);
     return sheet;
@@ -36,23 +37,16 @@ const std::shared_ptr<platform::Button>& VQUCustomViewSheetViewController::backg
     return backgroundCancelButton_;
 }
 
-// The screen below shows through: the sheet draws only its dimming, card and button.
+// The screen below shows through: the sheet draws only its card and buttons over the dimming
+// view of its container.
 void VQUCustomViewSheetViewController::viewDidLoad() {
     view()->setBackgroundColor(platform::Color::clearColor());
-    dimmingView_ = std::make_shared<platform::View>(view()->bounds());
-    dimmingView_->setTag(kDimmingViewTag);
-    dimmingView_->setBackgroundColor(platform::Color::colorWithWhite(0, 1));
-    dimmingView_->setAlpha(0);
-    dimmingView_->setUserInteractionEnabled(false);
-    card_ = std::make_shared<platform::View>(view()->bounds());
-    view()->addSubview(dimmingView_);
-    view()->addSubview(card_);
-    card_->addSubview(backgroundCancelButton());
-    card_->addSubview(cancelButton());
+    view()->addSubview(backgroundCancelButton());
+    view()->addSubview(cancelButton());
     if (!customViewController_) return;
     addChildViewController(customViewController_);
     customViewController_->didMoveToParentViewController(this);
-    card_->addSubview(customViewController_->view());
+    view()->addSubview(customViewController_->view());
     customViewController_->view()->setCornerRadius(8);
     customViewController_->view()->setClipsToBounds(true);
 }
@@ -61,8 +55,6 @@ void VQUCustomViewSheetViewController::viewWillLayoutSubviews() {
     const Rect b = view()->bounds();
     const platform::Window* window = view()->window();
     const platform::EdgeInsets safe = window ? window->safeAreaInsets() : platform::EdgeInsets{};
-    dimmingView_->setFrame(b);
-    card_->setBounds({0, 0, b.width(), b.height()});
     backgroundCancelButton()->setFrame(b);
     const Rect cancel{16, b.height() - (safe.bottom + 12) - 50, b.width() - 32, 50};
     cancelButton()->setFrame(cancel);
@@ -76,28 +68,63 @@ void VQUCustomViewSheetViewController::viewWillLayoutSubviews() {
 }
 
 bool VQUCustomViewSheetViewController::presentFrom(platform::ViewController& presenter) {
-    auto self = std::static_pointer_cast<VQUCustomViewSheetViewController>(shared_from_this());
-    if (!presenter.presentViewController(self, false)) return false;
-    // Starts one full height lower and slides into place as the screen dims.
-    const Rect final = view()->bounds();
-    card_->setFrame({final.x(), final.height(), final.width(), final.height()});
-    platform::View::animateWithDuration(kDuration, 0, 0, [&] {
-        card_->setFrame(final);
-        dimmingView_->setAlpha(kDimmedAlpha);
-    });
-    return true;
+    return presenter.presentViewController(shared_from_this(), true);
 }
 
 void VQUCustomViewSheetViewController::dismissSheet(bool animated, std::function<void()> completion) {
-    const Rect g = card_ ? card_->frame() : Rect{};
-    auto self = std::static_pointer_cast<VQUCustomViewSheetViewController>(shared_from_this());
+    dismissViewControllerAnimated(animated, completion);
+}
+
+std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+VQUCustomViewSheetViewController::animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                                                            platform::ViewController&) {
+    return std::static_pointer_cast<VQUCustomViewSheetViewController>(shared_from_this());
+}
+
+std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+VQUCustomViewSheetViewController::animationControllerForDismissedController(platform::ViewController&) {
+    return std::static_pointer_cast<VQUCustomViewSheetViewController>(shared_from_this());
+}
+
+void VQUCustomViewSheetViewController::animateTransition(platform::ViewControllerContextTransitioning& context) {
+    if (context.toViewController() && context.toViewController()->isBeingPresented())
+        animatePresentation(context);
+    else
+        animateDismissal(context);
+}
+
+// From one full height lower into place as the screen behind dims.
+void VQUCustomViewSheetViewController::animatePresentation(platform::ViewControllerContextTransitioning& context) {
+    const platform::ViewPtr& container = context.containerView();
+    dimmingView_ = std::make_shared<platform::View>(container->bounds());
+    dimmingView_->setAlpha(0);
+    dimmingView_->setTag(kDimmingViewTag);
+    dimmingView_->setBackgroundColor(platform::Color::colorWithWhite(0, 1));
+    container->addSubview(dimmingView_);
+    container->addSubview(view());
+    const Rect final = context.finalFrameForPresentedViewController();
+    view()->setFrame({final.x(), final.height(), final.width(), final.height()});
+    auto done = context.shared_from_this();
     platform::View::animateWithDuration(
-        animated ? kDuration : 0, 0, 0,
+        transitionDuration(&context), 0, 0,
         [&] {
-            if (card_) card_->setFrame({g.x(), g.height(), g.width(), g.height()});
-            if (dimmingView_) dimmingView_->setAlpha(0);
+            view()->setFrame(final);
+            dimmingView_->setAlpha(kDimmedAlpha);
         },
-        [self, animated, completion](bool) { self->dismissViewControllerAnimated(animated, completion); });
+        [done](bool) { done->completeTransition(true); });
+}
+
+void VQUCustomViewSheetViewController::animateDismissal(platform::ViewControllerContextTransitioning& context) {
+    const Rect g = view()->frame();
+    platform::ViewPtr dimming = context.containerView()->viewWithTag(kDimmingViewTag);
+    auto done = context.shared_from_this();
+    platform::View::animateWithDuration(
+        transitionDuration(&context), 0, 0,
+        [&] {
+            view()->setFrame({g.x(), g.height(), g.width(), g.height()});
+            if (dimming) dimming->setAlpha(0);
+        },
+        [done](bool) { done->completeTransition(true); });
 }
 
 void VQUCustomViewSheetViewController::cancelButtonTapped() {

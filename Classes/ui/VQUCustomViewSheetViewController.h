@@ -27,9 +27,12 @@ public:
 };
 
 // A bottom sheet: the hosted controller as a rounded card above a full-width cancel button,
-// over a dimmed screen. It slides up on presenting and down on dismissing, and tells its
-// delegate how it was closed. Main thread only.
-class VQUCustomViewSheetViewController : public platform::ViewController {
+// over a dimmed screen. Presented in the custom style as its own transitioning delegate and
+// animator, it slides up on presenting and down on dismissing, and tells its delegate how it
+// was closed. Main thread only.
+class VQUCustomViewSheetViewController : public platform::ViewController,
+                                         public platform::ViewControllerTransitioningDelegate,
+                                         public platform::ViewControllerAnimatedTransitioning {
 public:
     static constexpr double kDuration = 0.4;
     static constexpr double kDimmedAlpha = 0.7;
@@ -44,11 +47,12 @@ public:
     void setDelegate(std::weak_ptr<VQUCustomViewSheetViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<platform::Button>& cancelButton();
     const std::shared_ptr<platform::Button>& backgroundCancelButton();
+    // The dimming view of the last presentation (in its container view; tag kDimmingViewTag).
     const platform::ViewPtr& dimmingView() const { return dimmingView_; }
 
-    // Presents the sheet from the controller, sliding up over the dimmed screen.
+    // Presents the sheet from the controller, animated.
     bool presentFrom(platform::ViewController& presenter);
-    // Slides the sheet down and away, then runs the completion.
+    // Dismisses the sheet, then runs the completion.
     void dismissSheet(bool animated, std::function<void()> completion = {});
     void cancelButtonTapped();
     void reportDismissal(const std::optional<platform::Value>& returnObject);
@@ -56,11 +60,22 @@ public:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                              platform::ViewController&) override;
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(platform::ViewController&) override;
+    double transitionDuration(const platform::ViewControllerContextTransitioning*) const override { return kDuration; }
+    // Presents when the controller it goes to is being presented, else dismisses.
+    void animateTransition(platform::ViewControllerContextTransitioning& context) override;
+
 private:
+    void animatePresentation(platform::ViewControllerContextTransitioning& context);
+    void animateDismissal(platform::ViewControllerContextTransitioning& context);
+
     platform::ViewControllerPtr customViewController_;
     std::weak_ptr<VQUCustomViewSheetViewControllerDelegate> delegate_;
     std::shared_ptr<platform::Button> cancelButton_;
     std::shared_ptr<platform::Button> backgroundCancelButton_;
     platform::ViewPtr dimmingView_;
-    platform::ViewPtr card_; // what slides: the cancel button and the card
 };

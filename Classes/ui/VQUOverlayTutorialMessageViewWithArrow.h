@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Classes/ui/VQULabelWithEdgeInsets.h"
+
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
     static void setWindowViewSource(WindowViewSource source);
 
     // The message label: a background colour change tints the arrow, a text change lays out.
-    class MessageLabel : public platform::Label {
+    class MessageLabel : public VQULabelWithEdgeInsets {
     public:
         std::function<void()> backgroundColorDidChange;
         void setBackgroundColor(platform::ColorPtr color) override {

@@ -1,7 +1,9 @@
 #include "Classes/ui/VQUTabsView.h"
 
+#include "Classes/ui/TouchesCancellingScrollView.h"
+#include "Classes/ui/VQFDrawing.h"
+
 #include "platform/ui/Label.h"
-#include "platform/ui/TextLayout.h"
 
 #include <algorithm>
 
@@ -37,7 +39,7 @@ void VQUTabsView::VQUTabView::layoutSubviews() {
 
 std::shared_ptr<VQUTabsView> VQUTabsView::create(Rect frame) {
     auto strip = std::make_shared<VQUTabsView>(frame);
-    strip->scrollView_ = std::make_shared<platform::ScrollView>(strip->bounds());
+    strip->scrollView_ = std::make_shared<TouchesCancellingScrollView>(strip->bounds());
     strip->scrollView_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
     strip->addSubview(strip->scrollView_);
     return strip;
@@ -146,7 +148,7 @@ void VQUTabsView::layoutSubviews() {
     tabViewArray_.clear();
     std::vector<double> natural;
     for (const std::string& text : tabsText_) {
-        natural.push_back(std::max(platform::TextLayout::measure(text, textFont_).size.width + 30, 44.0));
+        natural.push_back(std::max(VQFDrawing::calculateSizeWithFont(text, textFont_).width + 30, 44.0));
         auto tab = VQUTabView::create({0, 0, 20, 20});
         tab->textButton->addTarget(
             this, [this](platform::Control& sender) { tabTapped(static_cast<platform::Button&>(sender)); },

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 // Told about an app-wide alert's dismissal; both calls optional.
 class VQUAlertViewControllerDelegate {
@@ -36,4 +38,11 @@ public:
                                             Completion completion) = 0;
     virtual void resizeAlertViewController(const platform::ViewControllerPtr& controller, platform::Size size,
                                            bool shouldReposition, bool animated, Completion completion) = 0;
+
+    // Overlays (coach marks) above everything in the window controller's view.
+    virtual platform::ViewPtr windowView() const = 0;
+    virtual void presentOverlay(const platform::ViewControllerPtr& overlay, bool animated,
+                                const std::optional<std::string>& userDefaultsKeyDrivingTutorial, Completion completion) = 0;
+    // An overlay not shown is ignored and its completion not called.
+    virtual void dismissOverlay(const platform::ViewControllerPtr& overlay, bool animated, Completion completion) = 0;
 };

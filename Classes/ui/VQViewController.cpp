@@ -202,6 +202,59 @@ void VQViewController::logInternalRowItemDisplayWithType(const std::string& type
     if (guardInternalRowItemDisplay(type, std::nullopt)) logRowEvent(*this, true, type, "display", std::nullopt, std::nullopt);
 }
 
+namespace {
+class VQUNoAdTracker : public VQUAdTracker {
+public:
+    void trackAdForDisplay(const std::shared_ptr<VQFAdTracking>&) override {}
+    void trackAdForTap(const std::shared_ptr<VQFAdTracking>&) override {}
+};
+
+void logExternalRowEvent(const VQViewController& page, const VQUExternalRowLink& link, const std::string& uiElement,
+                         const std::string& impression, long section, long row) {
+    auto log = VQUPageLogging::current().logUiEvent;
+    if (!log) return;
+    VQUPageLogging::UiEvent event;
+    event.pageName = page.logGAEventPageIdentity().value_or("");
+    event.uiElement = uiElement;
+    event.impression = impression;
+    event.itemIDType = page.logPageItemIDType().value_or("");
+    event.itemID = page.logPageItemID().value_or("");
+    event.positionOnPage = std::to_string(section + 1);
+    event.positionInCard = std::to_string(row + 1);
+    event.destination = link.actionURLString.value_or("");
+    event.campaignName = link.campaignName.value_or("");
+    event.campaignID = link.campaignID.value_or("");
+    event.adID = link.adID.value_or("");
+    event.adPosition = link.adPosition.value_or("");
+    log(event);
+}
+} // namespace
+
+void VQViewController::logExternalRowItemDisplay(const VQUExternalRowLink& link, const std::string& uiElement, long section,
+                                                 long row) {
+    std::string key = "(" + std::to_string(section) + "," + std::to_string(row) + ")";
+    if (link.actionURLString) key += ":" + *link.actionURLString;
+    if (externalRowGuards_.insert(key).second) logExternalRowEvent(*this, link, uiElement, "display", section, row);
+    adTrackingManager().trackAdForDisplay(link.ad);
+}
+
+void VQViewController::logExternalRowItemTap(const VQUExternalRowLink& link, const std::string& uiElement, long section,
+                                             long row) {
+    logExternalRowEvent(*this, link, uiElement, "tap", section, row);
+    adTrackingManager().trackAdForTap(link.ad);
+}
+
+VQUAdTracker& VQViewController::adTrackingManager() {
+    if (!adTracker_) adTracker_ = makeAdTracker();
+    if (!adTracker_) adTracker_ = std::make_unique<VQUNoAdTracker>();
+    return *adTracker_;
+}
+
+std::unique_ptr<VQUAdTracker> VQViewController::makeAdTracker() const {
+    auto make = VQUPageLogging::current().makeAdTracker;
+    return make ? make() : nullptr;
+}
+
 void VQViewController::viewWillDisappear(bool animated) {
     removeOrientationObservers();
     VQBaseVC::viewWillDisappear(animated);

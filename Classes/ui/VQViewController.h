@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Classes/ui/VQBaseVC.h"
+#include "Classes/ui/VQUAdTracker.h"
+#include "Classes/ui/VQUExternalRowLink.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -68,6 +71,13 @@ public:
     void logUIEvent2TapWithType(const std::string& type, const std::optional<std::string>& destination);
     // The display of an internal row, logged once per type on this page.
     void logInternalRowItemDisplayWithType(const std::string& type);
+    // An external link row (section and row -1 when the link is not in a table): the display is
+    // logged once per position and action address on this page, the tap every time; either way
+    // the link's ad goes to the page's ad tracker.
+    void logExternalRowItemDisplay(const VQUExternalRowLink& link, const std::string& uiElement, long section, long row);
+    void logExternalRowItemTap(const VQUExternalRowLink& link, const std::string& uiElement, long section, long row);
+    // Fires the ad pixels of this page's rows; made on first use.
+    VQUAdTracker& adTrackingManager();
 
     void backBarButtonTapped();
 
@@ -75,6 +85,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+
+protected:
+    // The tracker the page makes on first use: the installed one, else one that reports nothing.
+    virtual std::unique_ptr<VQUAdTracker> makeAdTracker() const;
 
 private:
     void cleanUp();
@@ -85,6 +99,7 @@ private:
     std::set<std::string> internalRowGuards_;
     std::set<std::string> externalRowGuards_;
     std::set<std::string> genericGuards_;
+    std::unique_ptr<VQUAdTracker> adTracker_;
     platform::ViewPtr toastView_;
     bool trackingOrientation_ = false;
     platform::ObserverToken orientationObserver_;

@@ -1,9 +1,24 @@
 #include "HistoryCommands.h"
 
 void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
-    app.add_subcommand("history", "List the stored searches, newest first")->callback([&request] {
-        request.command = ProgramRequest::Command::History;
+    auto* history = app.add_subcommand("history", "List the stored searches, newest first");
+    history->callback([&request] { request.command = ProgramRequest::Command::History; });
+    auto* removeSearch = history->add_subcommand("remove", "Remove the search with this sync ID (as listed)");
+    removeSearch->add_option("SYNC_ID", request.historyChange.id)->required();
+    removeSearch->callback([&request] { request.historyChange.action = "remove"; });
+    history->add_subcommand("clear", "Remove every search")->callback([&request] { request.historyChange.action = "clear"; });
+    app.add_subcommand("sync", "Sync bookmarks and searches once as the signed-in user")->callback([&request] {
+        request.command = ProgramRequest::Command::Sync;
     });
+    auto* bookmarks = app.add_subcommand("bookmarks", "List the bookmarks");
+    bookmarks->callback([&request] { request.command = ProgramRequest::Command::Bookmarks; });
+    auto* addBookmark = bookmarks->add_subcommand("add", "Bookmark a track that a stored search found");
+    addBookmark->add_option("TRACK_ID", request.bookmarks.id)->required();
+    addBookmark->callback([&request] { request.bookmarks.action = "add"; });
+    auto* removeBookmark = bookmarks->add_subcommand("remove", "Remove the bookmarks of this item");
+    removeBookmark->add_option("ITEM_ID", request.bookmarks.id)->required();
+    removeBookmark->callback([&request] { request.bookmarks.action = "remove"; });
+    bookmarks->add_subcommand("clear", "Remove every bookmark")->callback([&request] { request.bookmarks.action = "clear"; });
     auto* pending = app.add_subcommand("pending", "List the searches kept to be sent again");
     pending->add_option("--drop", request.dropPendingID, "Remove the pending search with this ID (as listed)");
     pending->callback([&request] { request.command = ProgramRequest::Command::Pending; });

@@ -4,5 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-// `varnello history`, `varnello pending`, `varnello resend`, `varnello analytics` and `varnello dump-model`.
+// `varnello history [remove SYNC_ID | clear]`, `varnello bookmarks [add TRACK_ID | remove ITEM_ID | clear]`,
+// `varnello pending`, `varnello resend`, `varnello analytics` and `varnello dump-model`.
 void registerHistoryCommands(CLI::App& app, ProgramRequest& request);

@@ -1,11 +1,14 @@
 // The varnello program: with no command it launches the application headless, runs its launch
 // sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
+#include "apps/varnello/AccountCommand.h"
 #include "apps/varnello/ApplicationLibrary.h"
+#include "apps/varnello/AskCommand.h"
 #include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
+#include "apps/varnello/PlayCommand.h"
 #include "apps/varnello/RecognizeCommand.h"
 #include "apps/varnello/ScreenCommand.h"
 #include "apps/varnello/ServiceOption.h"
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     addOpenCommand(app, request);
     addScreenCommand(app, request);
     addDetectCommand(app, request);
+    addAccountCommand(app, request);
+    addPlayCommand(app, request);
+    addAskCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -41,6 +41,9 @@ std::string stringByRemovingUnnecessaryCharacters(std::string_view s);
 std::string stringBySubstitutingStringsFromDictionary(std::string_view s, const std::map<std::string, std::string>& replacements);
 std::string stringByStrippingHTML(std::string_view s);
 
+// A text that is there and not empty.
+inline bool hasText_vqf(const std::optional<std::string>& text) { return text && !text->empty(); }
+
 // Type-level operations.
 std::string stringWithUUID_vqf();
 std::string stringWithShortUUID_vqf();

@@ -10,7 +10,7 @@ namespace platform {
 
 struct Predicate::Node {
     enum class Kind { True, False, Compare, And, Or, Not };
-    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, Between };
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, Between, EndsWith };
     struct Operand {
         bool isKey = false;
         std::string key;
@@ -131,6 +131,8 @@ private:
             node->op = Node::Op::In;
         else if (acceptWord("BETWEEN"))
             node->op = Node::Op::Between;
+        else if (acceptWord("ENDSWITH"))
+            node->op = Node::Op::EndsWith;
         else {
             fail("expected a comparison at " + std::to_string(pos_));
             return nullptr;
@@ -289,6 +291,12 @@ bool compare(Node::Op op, const Value& a, const Value& b) {
         return std::any_of(b.array().begin(), b.array().end(),
                            [&](const Value& item) { return compare(Node::Op::Equal, a, item); });
     }
+    if (op == Node::Op::EndsWith) {
+        if (!a.isString() || !b.isString()) return false;
+        const auto& text = *a.stringValue();
+        const auto& end = *b.stringValue();
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
     if (op == Node::Op::Between) {
         return compare(Node::Op::GreaterOrEqual, a, b[std::size_t(0)]) && compare(Node::Op::LessOrEqual, a, b[std::size_t(1)]);
     }
@@ -387,6 +395,8 @@ struct SQLWriter {
             return "(" + lhs + " BETWEEN ? AND ?)";
         }
         const std::string rhs = operand(node.rhs);
+        // The suffix stays a bound value compared as text, so no character of it is a wildcard.
+        if (node.op == Node::Op::EndsWith) return "(substr(" + lhs + ", -length(" + rhs + ")) = " + operand(node.rhs) + ")";
         switch (node.op) {
         case Node::Op::Equal: return "(" + lhs + " IS " + rhs + ")";
         case Node::Op::NotEqual: return "(" + lhs + " IS NOT " + rhs + ")";

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// A filter in the platform's predicate language: comparisons (==, !=, <, <=, >, >=, IN,
+// A filter in the platform's predicate language: comparisons (==, !=, <, <=, >, >=, IN, ENDSWITH,
 // BETWEEN) of attribute names and constants joined with AND, OR and NOT. A format is combined
 // with its arguments when it is parsed: %K takes an attribute name, %@ any value, %d / %ld /
 // %f numbers. Constants never become SQL text: the SQL form carries them as bound parameters,

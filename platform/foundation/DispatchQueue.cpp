@@ -8,6 +8,7 @@
 #include <deque>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -92,6 +93,14 @@ DispatchQueue::Task DispatchQueue::bound(Task task) {
 
 void DispatchQueue::async(Task task) {
     if (!pool_) {
+        if (gated_.load()) {
+            {
+                std::lock_guard lock(gate_->mutex);
+                gate_->held.push_back(std::move(task));
+            }
+            runLoop().perform(bound([this] { pump(); }));
+            return;
+        }
         runLoop().perform(bound(std::move(task)));
         return;
     }
@@ -106,6 +115,44 @@ void DispatchQueue::async(Task task) {
         }
     }
     if (idle) pool_->workers[*idle]->runLoop().perform([self = shared_from_this(), worker = *idle] { self->work(worker); });
+}
+
+void DispatchQueue::pump() {
+    Task task;
+    {
+        std::lock_guard lock(gate_->mutex);
+        if (gate_->suspendCount > 0) {
+            ++gate_->owedPumps;
+            return;
+        }
+        if (gate_->held.empty()) return;
+        task = std::move(gate_->held.front());
+        gate_->held.pop_front();
+    }
+    task();
+}
+
+void DispatchQueue::suspend() {
+    if (pool_ || !thread_) return;
+    std::lock_guard lock(gate_->mutex);
+    gated_ = true;
+    ++gate_->suspendCount;
+}
+
+void DispatchQueue::resume() {
+    std::size_t owed = 0;
+    {
+        std::lock_guard lock(gate_->mutex);
+        if (gate_->suspendCount == 0) return;
+        if (--gate_->suspendCount > 0) return;
+        owed = std::exchange(gate_->owedPumps, 0);
+    }
+    for (std::size_t i = 0; i < owed; ++i) runLoop().perform(bound([this] { pump(); }));
+}
+
+bool DispatchQueue::isSuspended() const {
+    std::lock_guard lock(gate_->mutex);
+    return gate_->suspendCount > 0;
 }
 
 void DispatchQueue::work(std::size_t worker) {
@@ -138,7 +185,8 @@ void DispatchQueue::sync(const Task& task) {
 }
 
 std::shared_ptr<Timer> DispatchQueue::after(double seconds, Task task) {
-    if (pool_) return runLoop().schedule(seconds, [self = shared_from_this(), task = std::move(task)] { self->async(task); });
+    if (pool_ || gated_.load())
+        return runLoop().schedule(seconds, [self = shared_from_this(), task = std::move(task)] { self->async(task); });
     return runLoop().schedule(seconds, bound(std::move(task)));
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,8 +35,14 @@ public:
     bool isConcurrent() const { return pool_ != nullptr; }
 
     void async(Task task);
-    // Runs the task and waits for it; runs it inline when already on this queue.
+    // Runs the task and waits for it; runs it inline when already on this queue. On a suspended
+    // queue it waits for the resume.
     void sync(const Task& task);
+    // Serial queues only: tasks submitted from the first suspend on wait while the suspends
+    // outnumber the resumes (the running task finishes). A resume without a suspend is ignored.
+    void suspend();
+    void resume();
+    bool isSuspended() const;
     std::shared_ptr<Timer> after(double seconds, Task task);
     // A repeating timer on this queue; cancel it to stop.
     std::shared_ptr<Timer> timer(double interval, Task task);
@@ -48,6 +56,18 @@ private:
     DispatchQueue(std::string label, std::unique_ptr<Pool> pool);
     Task bound(Task task);
     void work(std::size_t worker);
+    void pump();
+
+    // Once a queue has been suspended, every task goes through held_ and runs by a pump: one
+    // pump is posted per task, and a pump that meets a suspension is owed until the resume.
+    struct Gate {
+        std::mutex mutex;
+        std::deque<Task> held;
+        long suspendCount = 0;
+        std::size_t owedPumps = 0;
+    };
+    std::atomic<bool> gated_{false};
+    std::unique_ptr<Gate> gate_ = std::make_unique<Gate>();
 
     std::string label_;
     std::unique_ptr<RunLoopThread> thread_;

@@ -22,4 +22,16 @@ std::optional<URL> URL::URLWithString(const std::string& text) {
     return URL(text);
 }
 
+std::string URL::scheme() const {
+    const auto colon = text_.find(':');
+    if (colon == 0 || colon == std::string::npos || !std::isalpha(static_cast<unsigned char>(text_[0]))) return {};
+    std::string scheme;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text_[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
 } // namespace platform

@@ -12,6 +12,8 @@ public:
     static std::optional<URL> URLWithString(const std::string& text);
 
     const std::string& absoluteString() const { return text_; }
+    // The scheme, lower-cased; empty for a relative reference.
+    std::string scheme() const;
     bool operator==(const URL& other) const { return text_ == other.text_; }
 
 private:

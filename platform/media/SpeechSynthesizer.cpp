@@ -5,6 +5,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform {
 
 namespace {
@@ -28,7 +31,8 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
 }
 
 // espeak-ng keeps one global engine: synthesis is serialised and the engine made once.
-std::vector<std::int16_t> espeakSynthesis(const std::string& text, unsigned& sampleRate) {
+std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const std::string& language, int wordsPerMinute,
+                                               unsigned& sampleRate) {
     std::lock_guard lock(synthesisMutex());
     static const int rate = [] {
         int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
@@ -42,8 +46,21 @@ std::vector<std::int16_t> espeakSynthesis(const std::string& text, unsigned& sam
         return samples;
     }
     sampleRate = static_cast<unsigned>(rate);
+    if (!language.empty()) {
+        espeak_VOICE voice{};
+        std::string name = language;
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        voice.languages = name.c_str();
+        espeak_SetVoiceByProperties(&voice);
+    }
+    espeak_SetParameter(espeakRATE, wordsPerMinute > 0 ? wordsPerMinute : espeakRATE_NORMAL, 0);
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &samples);
     return samples;
+}
+
+std::vector<std::int16_t> espeakSynthesis(const std::string& text, unsigned& sampleRate) {
+    return espeakVoiceSynthesis(text, {}, 0, sampleRate);
 }
 
 } // namespace
@@ -56,6 +73,7 @@ std::shared_ptr<SpeechSynthesizer> SpeechSynthesizer::create() {
     }
     if (!synthesizer->synthesis_) {
         synthesizer->synthesis_ = espeakSynthesis;
+        synthesizer->usesEngine_ = true;
     }
     synthesizer->sink_ = AudioPlaybackSink::nullSink();
     return synthesizer;
@@ -84,9 +102,9 @@ void SpeechSynthesizer::setOutputSink(std::shared_ptr<AudioPlaybackSink> sink) {
     sink_ = sink ? std::move(sink) : AudioPlaybackSink::nullSink();
 }
 
-void SpeechSynthesizer::speak(const std::string& text) {
+void SpeechSynthesizer::speak(const std::string& text, const std::string& language, int wordsPerMinute) {
     std::lock_guard lock(mutex_);
-    pending_.push_back(text);
+    pending_.push_back({text, language, wordsPerMinute});
     if (!speaking_) {
         startNextLocked();
     }
@@ -96,11 +114,13 @@ void SpeechSynthesizer::startNextLocked() {
     if (pending_.empty()) {
         return;
     }
-    current_ = pending_.front();
+    Utterance next = std::move(pending_.front());
     pending_.pop_front();
+    current_ = next.text;
     speaking_ = true;
     unsigned rate = 22050;
-    std::vector<std::int16_t> samples = synthesis_(current_, rate);
+    std::vector<std::int16_t> samples =
+        usesEngine_ ? espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate) : synthesis_(current_, rate);
     if (rate == 0) {
         rate = 22050;
     }

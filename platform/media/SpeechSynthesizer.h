@@ -41,8 +41,10 @@ public:
     void setDelegate(std::weak_ptr<SpeechSynthesizerDelegate> delegate);
     void setOutputSink(std::shared_ptr<AudioPlaybackSink> sink);
 
-    // Queued behind the utterances not yet spoken.
-    void speak(const std::string& text);
+    // Queued behind the utterances not yet spoken. The language is a tag such as "en" or
+    // "pt-PT" (empty: the engine's default voice; an unknown one keeps the previous voice);
+    // the rate is in words per minute (0: the engine's default).
+    void speak(const std::string& text, const std::string& language = {}, int wordsPerMinute = 0);
     // Ends the current utterance at once and drops the queued ones; the current one is reported cancelled.
     void stopSpeakingImmediately();
     bool isSpeaking() const;
@@ -56,7 +58,13 @@ private:
     mutable std::mutex mutex_;
     std::weak_ptr<SpeechSynthesizerDelegate> delegate_;
     std::shared_ptr<AudioPlaybackSink> sink_;
-    std::deque<std::string> pending_;
+    struct Utterance {
+        std::string text;
+        std::string language;
+        int wordsPerMinute = 0;
+    };
+    std::deque<Utterance> pending_;
+    bool usesEngine_ = false;
     bool speaking_ = false;
     std::string current_;
     std::uint64_t generation_ = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
 #include <algorithm>
 #include <sstream>
@@ -121,7 +122,44 @@ void HTTPCookieStorage::attachTo(void* curlEasyHandle) const {
     curl_easy_setopt(static_cast<CURL*>(curlEasyHandle), CURLOPT_SHARE, share_->handle);
 }
 
-void HTTPCookieStorage::resetForTesting() { sharedHTTPCookieStorage().removeAllCookies(); }
+void HTTPCookieStorage::resetForTesting() {
+    auto& storage = sharedHTTPCookieStorage();
+    storage.setPersistentFile(std::nullopt);
+    storage.removeAllCookies();
+}
+
+void HTTPCookieStorage::setPersistentFile(std::optional<std::filesystem::path> file) {
+    {
+        std::lock_guard lock(fileMutex_);
+        file_ = std::move(file);
+        if (!file_) return;
+    }
+    // A jar far larger than any site's cookies is not read.
+    constexpr std::uintmax_t kMaximumFileSize = 1 << 20;
+    std::error_code ec;
+    if (!std::filesystem::exists(*file_, ec) || std::filesystem::file_size(*file_, ec) > kMaximumFileSize || ec) return;
+    auto bytes = FileManager::contentsOfFile(*file_);
+    if (!bytes) return;
+    const double now = Date::now().timeIntervalSince1970();
+    std::stringstream lines(std::string(bytes->begin(), bytes->end()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto cookie = parseLine(line);
+        if (cookie && cookie->expiresDate && cookie->expiresDate->timeIntervalSince1970() > now) apply(lineFor(*cookie));
+    }
+}
+
+bool HTTPCookieStorage::synchronize() const {
+    std::lock_guard lock(fileMutex_);
+    if (!file_) return true;
+    std::string text = "# Cookies kept across launches\n";
+    for (const auto& cookie : cookies())
+        if (cookie.expiresDate) text += lineFor(cookie) + "\n";
+    if (!FileManager::createDirectory(file_->parent_path())) return false;
+    std::error_code ec;
+    std::filesystem::permissions(file_->parent_path(), std::filesystem::perms::owner_all, ec);
+    return static_cast<bool>(FileManager::writeAtomically(*file_, Data(text.begin(), text.end()), 0600));
+}
 
 void HTTPCookieStorage::apply(const std::string& command) const {
     CURL* easy = curl_easy_init();
@@ -154,16 +192,23 @@ std::vector<HTTPCookie> HTTPCookieStorage::cookiesForURL(const std::string& url)
     return out;
 }
 
-void HTTPCookieStorage::setCookie(const HTTPCookie& cookie) { apply(lineFor(cookie)); }
+void HTTPCookieStorage::setCookie(const HTTPCookie& cookie) {
+    apply(lineFor(cookie));
+    (void)synchronize(); // kept in memory; the next change or synchronize writes it again
+}
 
 void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie) {
     auto all = cookies();
     removeAllCookies();
     for (auto& kept : all)
-        if (!(kept.name == cookie.name && kept.domain == cookie.domain && kept.path == cookie.path)) setCookie(kept);
+        if (!(kept.name == cookie.name && kept.domain == cookie.domain && kept.path == cookie.path)) apply(lineFor(kept));
+    (void)synchronize();
 }
 
-void HTTPCookieStorage::removeAllCookies() { apply("ALL"); }
+void HTTPCookieStorage::removeAllCookies() {
+    apply("ALL");
+    (void)synchronize();
+}
 
 } // namespace platform
 

@@ -2,14 +2,19 @@
 
 #include "platform/net/HTTPCookie.h"
 
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 // The process's cookie jar: libcurl's cookie engine shared by every request, so answers set
-// cookies that later requests send. Kept in memory for the life of the process.
+// cookies that later requests send. With a persistent file, the cookies that have an expiry
+// are read from it at once and written back (0600) on every change made here and on
+// synchronize(); session cookies live only as long as the process.
 class HTTPCookieStorage {
 public:
     static HTTPCookieStorage& sharedHTTPCookieStorage();
@@ -22,6 +27,11 @@ public:
     void deleteCookie(const HTTPCookie& cookie); // by name, domain and path
     void removeAllCookies();
 
+    // Reads the jar's file (a missing one is an empty jar) and keeps it from now on; none stops.
+    void setPersistentFile(std::optional<std::filesystem::path> file);
+    // Writes the persistent cookies to the file, if there is one.
+    [[nodiscard]] bool synchronize() const;
+
     // Lets a libcurl easy handle (CURL*) send and store this jar's cookies.
     void attachTo(void* curlEasyHandle) const;
 
@@ -33,6 +43,8 @@ private:
     // libcurl's share handle and its locks, kept out of this header.
     struct Share;
     std::unique_ptr<Share> share_;
+    mutable std::mutex fileMutex_;
+    std::optional<std::filesystem::path> file_;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/system/CrashReporter.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include <deque>
 #include <mutex>
 
 namespace platform {
@@ -10,6 +11,10 @@ std::mutex mutex;
 std::map<std::string, std::string>& values() {
     static std::map<std::string, std::string> keys;
     return keys;
+}
+std::deque<std::string>& lines() {
+    static std::deque<std::string> kept;
+    return kept;
 }
 } // namespace
 
@@ -23,9 +28,21 @@ std::map<std::string, std::string> CrashReporter::customValues() {
     return values();
 }
 
+void CrashReporter::log(const std::string& line) {
+    std::lock_guard lock(mutex);
+    lines().push_back(line);
+    if (lines().size() > kMaximumLogLines) lines().pop_front();
+}
+
+std::vector<std::string> CrashReporter::logLines() {
+    std::lock_guard lock(mutex);
+    return {lines().begin(), lines().end()};
+}
+
 void CrashReporter::resetForTesting() {
     std::lock_guard lock(mutex);
     values().clear();
+    lines().clear();
 }
 
 } // namespace platform

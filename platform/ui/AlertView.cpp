@@ -39,8 +39,25 @@ std::string AlertView::buttonTitleAtIndex(long index) const {
 
 void AlertView::show() {
     if (visible_) return;
+    auto keep = shared_from_this();
+    if (auto d = delegate()) d->willPresentAlertView(*this);
     visible_ = true;
-    onScreen().push_back(shared_from_this());
+    onScreen().push_back(keep);
+    if (auto d = delegate()) d->didPresentAlertView(*this);
+}
+
+bool AlertView::isFirstOtherButtonEnabled() {
+    auto d = delegate();
+    return !d || d->alertViewShouldEnableFirstOtherButton(*this);
+}
+
+void AlertView::cancelAlert() {
+    if (!visible_) return;
+    auto keep = shared_from_this();
+    auto& alerts = onScreen();
+    alerts.erase(std::remove(alerts.begin(), alerts.end(), keep), alerts.end());
+    visible_ = false;
+    if (auto d = delegate()) d->alertViewCancel(*this);
 }
 
 void AlertView::dismissWithClickedButtonIndex(long index, bool) {

@@ -18,6 +18,11 @@ public:
     virtual void alertViewClickedButtonAtIndex(AlertView&, long) {}
     virtual void alertViewWillDismissWithButtonIndex(AlertView&, long) {}
     virtual void alertViewDidDismissWithButtonIndex(AlertView&, long) {}
+    // The system took the alert away without a button (cancelAlert).
+    virtual void alertViewCancel(AlertView&) {}
+    virtual void willPresentAlertView(AlertView&) {}
+    virtual void didPresentAlertView(AlertView&) {}
+    virtual bool alertViewShouldEnableFirstOtherButton(AlertView&) { return true; }
 };
 
 // The platform's modal alert: a title, a message and buttons. The cancel button, when there is
@@ -42,8 +47,13 @@ public:
     std::string buttonTitleAtIndex(long index) const;
     long cancelButtonIndex() const { return cancelButtonIndex_; }
 
+    // Puts the alert on screen, telling the delegate before and after.
     void show();
     bool isVisible() const { return visible_; }
+    // Whether the first button after the cancel one can be used, as the delegate says.
+    bool isFirstOtherButtonEnabled();
+    // The system takes the alert away without a button: the delegate hears alertViewCancel.
+    void cancelAlert();
     // Takes the alert away and tells the delegate (will, then did) with the index.
     void dismissWithClickedButtonIndex(long index, bool animated);
     // The user picks a button: clicked, then the dismissal.

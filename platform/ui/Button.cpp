@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/ui/ArchivedColor.h"
 #include "platform/ui/ImageDrawing.h"
 
 #include <cmath>
@@ -134,7 +137,10 @@ void Button::layoutSubviews() {
     Rect content = bounds().insetBy(contentEdgeInsets_);
     Size image = imageSize(currentImage().get());
     Size title = titleSize();
-    title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
+    const double room = std::max(0.0, content.width() - image.width);
+    // A title of several lines wraps within the room the button has.
+    if (title.width > room && titleLabel_->numberOfLines() != 1) title = titleLabel_->sizeThatFits({room, 0});
+    title.width = std::min(title.width, room);
     double x = content.x() + (content.width() - image.width - title.width) / 2;
     auto place = [&](const ViewPtr& view, Size size, const EdgeInsets& insets, bool show) {
         if (!show) {
@@ -160,6 +166,48 @@ std::string Button::dumpState() const {
     if (!title.empty()) out += " title='" + title + "'";
     if (auto image = currentImage()) out += " image=" + describeImage(*image);
     return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+constexpr unsigned kArchivedStates[] = {ControlStateNormal, ControlStateHighlighted, ControlStateDisabled, ControlStateSelected};
+std::string stateKey(const char* name, unsigned state) { return name + std::to_string(state); }
+} // namespace
+
+void Button::encodeButtonWithCoder(KeyedArchiver& coder) const {
+    const Rect f = frame();
+    coder.encodeDouble(f.x(), "UIFrameX");
+    coder.encodeDouble(f.y(), "UIFrameY");
+    coder.encodeDouble(f.width(), "UIFrameWidth");
+    coder.encodeDouble(f.height(), "UIFrameHeight");
+    coder.encodeInteger(tag(), "UITag");
+    coder.encodeInteger(static_cast<int>(type_), "UIButtonType");
+    coder.encodeBool(isEnabled(), "UIEnabled");
+    coder.encodeBool(isSelected(), "UISelected");
+    for (unsigned state : kArchivedStates) {
+        if (auto title = titles_.find(state); title != titles_.end())
+            coder.encodeString(title->second, stateKey("UITitle", state));
+        if (auto color = titleColors_.find(state); color != titleColors_.end() && color->second)
+            coder.encodeObject(std::make_shared<ArchivedColor>(color->second), stateKey("UITitleColor", state));
+    }
+}
+
+void Button::initButtonWithCoder(KeyedUnarchiver& coder) {
+    setFrame({coder.decodeDouble("UIFrameX"), coder.decodeDouble("UIFrameY"), coder.decodeDouble("UIFrameWidth"),
+              coder.decodeDouble("UIFrameHeight")});
+    setTag(static_cast<long>(coder.decodeInteger("UITag")));
+    const auto type = coder.decodeInteger("UIButtonType");
+    if (type >= 0 && type <= static_cast<int>(ButtonType::ContactAdd)) type_ = static_cast<ButtonType>(type);
+    setEnabled(!coder.containsValueForKey("UIEnabled") || coder.decodeBool("UIEnabled"));
+    setSelected(coder.decodeBool("UISelected"));
+    for (unsigned state : kArchivedStates) {
+        if (auto title = coder.decodeString(stateKey("UITitle", state))) setTitle(*title, state);
+        if (auto color = coder.decodeObjectOfClass<ArchivedColor>(stateKey("UITitleColor", state)))
+            setTitleColor(color->color(), state);
+    }
 }
 
 } // namespace platform

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+class KeyedArchiver;
+class KeyedUnarchiver;
+
 enum class ButtonType { Custom = 0, System = 1, DetailDisclosure = 2, InfoLight = 3, InfoDark = 4, ContactAdd = 5 };
 
 // A control with a title, an image and a background image for each state; a state without its
@@ -32,6 +35,11 @@ public:
     std::shared_ptr<const Image> imageForState(unsigned state) const;
     void setBackgroundImage(std::shared_ptr<const Image> image, unsigned state);
     std::shared_ptr<const Image> backgroundImageForState(unsigned state) const;
+
+    // The button's own part of a keyed archive, for archivable subclasses: frame, tag, type,
+    // enabled and selected, and the titles and title colours of the four plain states.
+    void encodeButtonWithCoder(KeyedArchiver& coder) const;
+    void initButtonWithCoder(KeyedUnarchiver& coder);
 
     std::string currentTitle() const;
     ColorPtr currentTitleColor() const;

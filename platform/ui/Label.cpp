@@ -30,7 +30,10 @@ AttributedString Label::attributedText() const {
     return AttributedString(text_, attributes);
 }
 
-void Label::setFont(FontPtr font) { font_ = font ? std::move(font) : Font::systemFontOfSize(17); }
+void Label::setFont(FontPtr font) {
+    font_ = font ? std::move(font) : Font::systemFontOfSize(17);
+    if (fontDidChange_) fontDidChange_();
+}
 
 TextLayoutOptions Label::options(double width, int lines) const {
     TextLayoutOptions o;
@@ -44,6 +47,33 @@ TextLayoutOptions Label::options(double width, int lines) const {
     return o;
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool value) {
+    adjustsFontSizeToFitWidth_ = value;
+    setNeedsDisplay();
+}
+
+double Label::fontScale() const {
+    if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || bounds().width() <= 0) return 1;
+    const double natural = TextLayout::measure(attributedText(), options(0, 1)).size.width;
+    if (natural <= bounds().width()) return 1;
+    return std::max(minimumScaleFactor_, bounds().width() / natural);
+}
+
+AttributedString Label::shownText(FontPtr& baseFont) const {
+    AttributedString text = attributedText();
+    baseFont = font_;
+    const double scale = fontScale();
+    if (scale == 1) return text;
+    baseFont = font_->fontWithSize(font_->pointSize() * scale);
+    AttributedString shrunk;
+    for (const auto& run : text.runs()) {
+        TextAttributes attributes = run.attributes;
+        if (attributes.font) attributes.font = attributes.font->fontWithSize(attributes.font->pointSize() * scale);
+        shrunk.append(run.text, attributes);
+    }
+    return shrunk;
+}
+
 TextMetrics Label::fittedMetrics(const AttributedString& text, const Rect& bounds) const {
     TextMetrics m = TextLayout::measure(text, options(bounds.width(), numberOfLines_));
     if (m.lineCount > 1 && m.size.height > bounds.height() + 0.5) {
@@ -54,7 +84,14 @@ TextMetrics Label::fittedMetrics(const AttributedString& text, const Rect& bound
     return m;
 }
 
-TextMetrics Label::textMetrics() const { return fittedMetrics(attributedText(), bounds()); }
+TextMetrics Label::textMetrics() const {
+    FontPtr font;
+    AttributedString text = shownText(font);
+    TextLayoutOptions o = options(bounds().width(), numberOfLines_);
+    if (font == font_) return fittedMetrics(text, bounds());
+    o.font = font;
+    return TextLayout::measure(text, o);
+}
 
 Rect Label::textRectForBounds(const Rect& bounds, int numberOfLines) const {
     TextMetrics m = TextLayout::measure(attributedText(), options(bounds.width(), numberOfLines));
@@ -64,16 +101,21 @@ Rect Label::textRectForBounds(const Rect& bounds, int numberOfLines) const {
 Size Label::sizeThatFits(Size size) const {
     double width = size.width > 0 ? size.width : preferredMaxLayoutWidth_;
     if (numberOfLines_ == 1) width = 0; // one line takes the width it needs
-    TextMetrics m = TextLayout::measure(attributedText(), options(width, numberOfLines_));
-    return {std::ceil(m.size.width), std::ceil(m.size.height)};
+    return textRectForBounds({0, 0, width, 0}, numberOfLines_).size;
 }
 
-void Label::drawRect(cairo_t* cr, const Rect& rect) {
-    const AttributedString text = attributedText();
-    TextMetrics m = fittedMetrics(text, bounds());
-    double top = bounds().y() + std::max(0.0, (bounds().height() - m.size.height) / 2);
-    TextLayoutOptions o = options(bounds().width(), m.lineCount);
-    TextLayout::draw(cr, text, {bounds().x(), top, bounds().width(), m.size.height}, o);
+void Label::drawRect(cairo_t* cr, const Rect&) { drawTextInRect(cr, bounds()); }
+
+void Label::drawTextInRect(cairo_t* cr, const Rect& rect) {
+    FontPtr font;
+    const AttributedString text = shownText(font);
+    TextLayoutOptions shrunk = options(rect.width(), numberOfLines_);
+    shrunk.font = font;
+    const TextMetrics m = font == font_ ? fittedMetrics(text, rect) : TextLayout::measure(text, shrunk);
+    double top = rect.y() + std::max(0.0, (rect.height() - m.size.height) / 2);
+    TextLayoutOptions o = options(rect.width(), m.lineCount);
+    o.font = font;
+    TextLayout::draw(cr, text, {rect.x(), top, rect.width(), m.size.height}, o);
 }
 
 std::string Label::dumpState() const {

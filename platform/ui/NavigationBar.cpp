@@ -1,7 +1,9 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/foundation/ResetRegistry.h"
-#include <cairo.h>
+#include "platform/ui/BarItemRow.h"
+
+#include <numeric>
 
 namespace platform {
 
@@ -54,13 +56,36 @@ void NavigationBar::setItems(std::vector<NavigationItem> items) {
     setNeedsLayout();
 }
 
+namespace {
+// A side's row packed to its content; flexible spaces take nothing there.
+std::vector<Rect> packedRow(const BarButtonItems& items, double x, bool fromRight, double height) {
+    const std::vector<Rect> natural = BarItemRow::frames(items, 0, 0, height);
+    const double width =
+        std::accumulate(natural.begin(), natural.end(), 0.0, [](double sum, const Rect& r) { return sum + r.width(); });
+    return BarItemRow::frames(items, fromRight ? x - width : x, width, height);
+}
+} // namespace
+
 void NavigationBar::layoutSubviews() {
     applyStyle();
     const NavigationItem* top = topItem();
     ViewPtr titleView = top && top->titleView ? top->titleView : titleLabel_;
+    leftItems_ = top ? top->leftItems() : BarButtonItems{};
+    rightItems_ = top ? top->rightItems() : BarButtonItems{};
+    leftFrames_ = packedRow(leftItems_, kMargin, false, bounds().height());
+    rightFrames_ = packedRow(rightItems_, bounds().width() - kMargin, true, bounds().height());
     for (const ViewPtr& subview : std::vector<ViewPtr>(subviews()))
         if (subview != titleView) subview->removeFromSuperview();
     if (titleView->superview().get() != this) addSubview(titleView);
+    const auto placeCustomViews = [this](const BarButtonItems& items, const std::vector<Rect>& frames) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]->customView()) continue;
+            items[i]->customView()->setCenter({frames[i].midX(), frames[i].midY()});
+            addSubview(items[i]->customView());
+        }
+    };
+    placeCustomViews(leftItems_, leftFrames_);
+    placeCustomViews(rightItems_, rightFrames_);
     if (titleView == titleLabel_) {
         titleLabel_->setText(top ? top->title : std::string());
         titleLabel_->setFrame({bounds().width() * 0.2, 0, bounds().width() * 0.6, bounds().height()});
@@ -70,13 +95,18 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::drawRect(cairo_t* cr, const Rect& rect) {
-    ColorPtr tint = barTintColor_
-                        ? barTintColor_
-                        : (barStyle_ == BarStyle::Black ? Color::colorWithWhite(0.1, 1) : Color::colorWithWhite(0.97, 1));
-    Color::RGBA c = tint->rgba();
-    cairo_set_source_rgba(cr, c.red, c.green, c.blue, translucent_ ? 0.92 * c.alpha : c.alpha);
-    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
-    cairo_fill(cr);
+    BarItemRow::drawBarBackground(cr, rect, barStyle_ == BarStyle::Black, translucent_, barTintColor_);
+    BarItemRow::draw(cr, leftItems_, leftFrames_, tintColor());
+    BarItemRow::draw(cr, rightItems_, rightFrames_, tintColor());
+}
+
+void NavigationBar::touchesEnded(const std::vector<Touch>& touches) {
+    if (touches.empty()) return;
+    layoutIfNeeded();
+    const Point point = touches.front().locationInView(*this);
+    auto item = BarItemRow::itemAt(leftItems_, leftFrames_, point);
+    if (!item) item = BarItemRow::itemAt(rightItems_, rightFrames_, point);
+    if (item) item->trigger();
 }
 
 std::string NavigationBar::dumpState() const {
@@ -84,6 +114,8 @@ std::string NavigationBar::dumpState() const {
     if (translucent_) out += " translucent";
     if (barTintColor_) out += " barTint=" + barTintColor_->description();
     if (const NavigationItem* top = topItem(); top && !top->title.empty()) out += " title='" + top->title + "'";
+    if (!leftItems_.empty()) out += " left=" + BarItemRow::describe(leftItems_);
+    if (!rightItems_.empty()) out += " right=" + BarItemRow::describe(rightItems_);
     return out;
 }
 

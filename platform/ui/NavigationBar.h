@@ -12,11 +12,14 @@ namespace platform {
 
 enum class BarStyle { Default = 0, Black = 1 };
 
-// The bar at the top of a navigation controller: its style and the title of the top item.
-// appearance() is the app-wide prototype: every new bar starts with its style settings.
+// The bar at the top of a navigation controller: its style, the title of the top item and its
+// left and right rows of items (laid out by BarItemRow from the edges kMargin in; a tap on an
+// enabled button runs its action). appearance() is the app-wide prototype: every new bar starts
+// with its style settings.
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;
+    static constexpr double kMargin = 8;
 
     explicit NavigationBar(Rect frame = {});
     std::string className() const override { return "UINavigationBar"; }
@@ -39,9 +42,15 @@ public:
     const NavigationItem* topItem() const { return items_.empty() ? nullptr : &items_.back(); }
     const NavigationItem* backItem() const { return items_.size() < 2 ? nullptr : &items_[items_.size() - 2]; }
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+    // The top item's rows as last laid out: the items and their frames, parallel.
+    const BarButtonItems& leftItems() const { return leftItems_; }
+    const std::vector<Rect>& leftItemFrames() const { return leftFrames_; }
+    const BarButtonItems& rightItems() const { return rightItems_; }
+    const std::vector<Rect>& rightItemFrames() const { return rightFrames_; }
 
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
     std::string dumpState() const override;
 
 private:
@@ -55,6 +64,10 @@ private:
     TextAttributes titleTextAttributes_;
     std::vector<NavigationItem> items_;
     std::shared_ptr<Label> titleLabel_;
+    BarButtonItems leftItems_;
+    BarButtonItems rightItems_;
+    std::vector<Rect> leftFrames_;
+    std::vector<Rect> rightFrames_;
 };
 
 } // namespace platform

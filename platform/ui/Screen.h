@@ -9,7 +9,8 @@ class Screen {
 public:
     static Rect bounds();
     static double scale() { return 2.0; }
-    static double statusBarHeight() { return 20.0; }
+    // The status bar's current height (StatusBar).
+    static double statusBarHeight();
 };
 
 } // namespace platform

@@ -301,4 +301,24 @@ std::size_t TextLayout::byteIndexAtPoint(const AttributedString& text, const Tex
     return std::size_t(at - base);
 }
 
+std::size_t TextLayout::visibleLength(const AttributedString& text, const TextLayoutOptions& options, double height) {
+    if (text.empty()) return 0;
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    const auto& entry = LayoutCache::shared().entryFor(text, options);
+    PangoLayoutIter* iter = pango_layout_get_iter(entry.layout.get());
+    std::size_t visible = text.string().size();
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        if (double(logical.y + logical.height) / PANGO_SCALE > height) {
+            // Made-valid text can differ in length from the caller's: never past its end.
+            visible = std::min(visible, std::size_t(pango_layout_iter_get_line_readonly(iter)->start_index));
+            break;
+        }
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return visible;
+}
+
 } // namespace platform

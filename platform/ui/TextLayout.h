@@ -54,6 +54,9 @@ public:
     static Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t byteIndex);
     // The byte where a tap at the point puts the caret (the nearer edge of the character hit).
     static std::size_t byteIndexAtPoint(const AttributedString& text, const TextLayoutOptions& options, Point point);
+    // The bytes of the text, from its start, on the whole lines that fit in the height at the
+    // options' width: where the first line that does not fit starts, or the whole length.
+    static std::size_t visibleLength(const AttributedString& text, const TextLayoutOptions& options, double height);
 };
 
 } // namespace platform

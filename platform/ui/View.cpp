@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -20,7 +21,41 @@ View::View(Rect frame) {
     needsLayout_ = true;
 }
 
-View::~View() = default;
+View::~View() {
+    for (auto& [key, end] : layerAnimationEnds_) end->cancel();
+}
+
+void View::addAnimation(const LayerAnimation& animation, const std::string& key) {
+    removeAnimationForKey(key);
+    layerAnimations_[key] = animation;
+    const double length = animation.totalDuration();
+    if (!animationsRunOnClock() || !std::isfinite(length)) return;
+    // The timer is cancelled when the animation goes or the view does, so `this` is alive when it fires.
+    layerAnimationEnds_[key] = RunLoop::main().schedule(std::max(0.0, length), [this, key] {
+        layerAnimationEnds_.erase(key);
+        auto it = layerAnimations_.find(key);
+        if (it == layerAnimations_.end()) return;
+        LayerAnimation ended = it->second;
+        if (ended.removedOnCompletion) layerAnimations_.erase(it);
+        if (ended.delegate) ended.delegate->animationDidStop(ended, true);
+    });
+}
+
+void View::removeAnimationForKey(const std::string& key) {
+    if (auto end = layerAnimationEnds_.find(key); end != layerAnimationEnds_.end()) {
+        end->second->cancel();
+        layerAnimationEnds_.erase(end);
+    }
+    auto it = layerAnimations_.find(key);
+    if (it == layerAnimations_.end()) return;
+    LayerAnimation removed = std::move(it->second);
+    layerAnimations_.erase(it);
+    if (removed.delegate) removed.delegate->animationDidStop(removed, false);
+}
+
+void View::removeAllAnimations() {
+    while (!layerAnimations_.empty()) removeAnimationForKey(layerAnimations_.begin()->first);
+}
 
 Rect View::frame() const {
     Rect local(center_.x - bounds_.width() / 2, center_.y - bounds_.height() / 2, bounds_.width(), bounds_.height());
@@ -208,7 +243,7 @@ bool View::isDescendantOfView(const View* view) const {
 }
 
 ViewPtr View::viewWithTag(long tag) {
-    if (tag_ == tag) return shared_from_this();
+    if (this->tag() == tag) return shared_from_this();
     for (const ViewPtr& subview : subviews_)
         if (ViewPtr found = subview->viewWithTag(tag)) return found;
     return nullptr;

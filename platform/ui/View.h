@@ -19,6 +19,7 @@ typedef struct _cairo cairo_t;
 namespace platform {
 
 class ShapeLayer;
+class Timer;
 class View;
 class ViewController;
 class Window;
@@ -123,7 +124,8 @@ public:
             attachedObjects_.erase(key);
     }
 
-    long tag() const { return tag_; }
+    // A view may answer with a tag other than its own (a wrapper with its content's).
+    virtual long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
@@ -211,9 +213,10 @@ public:
     void setMaskView(ViewPtr mask) { maskView_ = std::move(mask); }
 
     // Animations attached to the view's layer, by key; adding under a key replaces the one there.
-    void addAnimation(const LayerAnimation& animation, const std::string& key) { layerAnimations_[key] = animation; }
-    void removeAnimationForKey(const std::string& key) { layerAnimations_.erase(key); }
-    void removeAllAnimations() { layerAnimations_.clear(); }
+    // A removed or replaced animation tells its delegate it did not finish.
+    void addAnimation(const LayerAnimation& animation, const std::string& key);
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
     const LayerAnimation* animationForKey(const std::string& key) const {
         auto it = layerAnimations_.find(key);
         return it == layerAnimations_.end() ? nullptr : &it->second;
@@ -273,6 +276,8 @@ private:
     std::vector<ViewPtr> subviews_;
     std::weak_ptr<ViewController> viewController_;
     std::map<std::string, LayerAnimation> layerAnimations_;
+    // The end of each animation running on the clock, by key.
+    std::map<std::string, std::shared_ptr<Timer>> layerAnimationEnds_;
     ViewPtr maskView_;
 };
 

@@ -146,6 +146,9 @@ bool ViewController::presentViewController(const ViewControllerPtr& controller, 
     if (!controller || root->presented_ || !controller->presenting_.expired() || controller->parentViewController()) return false;
     Window* window = root->view_ ? root->view_->window() : nullptr;
     if (!window) return false;
+    if (controller->modalPresentationStyle_ == ModalPresentationStyle::Custom &&
+        presentWithAnimator(controller, *window, animated, completion))
+        return true;
 
     ViewPtr presentedView = controller->view();
     presentedView->setFrame(controller->frameForPresentation(window->bounds()));
@@ -181,8 +184,83 @@ void ViewController::dismissViewControllerAnimated(bool animated, const std::fun
     if (completion) completion();
 }
 
+bool ViewController::presentWithAnimator(const ViewControllerPtr& controller, Window& window, bool animated,
+                                         const std::function<void()>& completion) {
+    ViewController* root = presentationRoot();
+    auto delegate = controller->transitioningDelegate();
+    auto animator = delegate ? delegate->animationControllerForPresentedController(*controller, *root, *this) : nullptr;
+    if (!animator) return false;
+    auto container = std::make_shared<View>(window.bounds());
+    container->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    window.addSubview(container);
+    root->presented_ = controller;
+    controller->presenting_ = root->weak_from_this();
+    controller->presentationContainer_ = container;
+    controller->beingPresented_ = true;
+    std::weak_ptr<ViewController> weakPresenter = root->weak_from_this(), weakPresented = controller;
+    auto context = std::make_shared<ViewControllerContextTransitioning>(
+        container, root->shared_from_this(), controller, controller->frameForPresentation(window.bounds()), animated,
+        [weakPresenter, weakPresented, completion](bool didComplete) {
+            auto presented = weakPresented.lock();
+            if (!presented) return;
+            presented->beingPresented_ = false;
+            presented->runningTransition_.reset();
+            auto presenter = weakPresenter.lock();
+            if (didComplete || !presenter || presenter->presented_ != presented) {
+                if (didComplete && completion) completion();
+                return;
+            }
+            if (presented->view_) presented->view_->removeFromSuperview();
+            if (presented->presentationContainer_) presented->presentationContainer_->removeFromSuperview();
+            presented->presentationContainer_.reset();
+            presented->presenting_.reset();
+            presenter->presented_.reset();
+        });
+    context->setAnimator(animator);
+    controller->runningTransition_ = context;
+    ViewPtr presentedView = controller->view();
+    transition({}, {presentedView.get()}, animated, [&] { animator->animateTransition(*context); });
+    return true;
+}
+
+bool ViewController::dismissWithAnimator(bool animated, const std::function<void()>& completion) {
+    ViewControllerPtr presented = presented_;
+    // Only a lone custom presentation: one that presents more goes the plain way, all at once.
+    if (!presented || !presented->presentationContainer_ || presented->presentationRoot()->presented_) return false;
+    if (presented->beingDismissed_) return true; // already on its way out
+    auto delegate = presented->transitioningDelegate();
+    auto animator = delegate ? delegate->animationControllerForDismissedController(*presented) : nullptr;
+    if (!animator) return false;
+    presented->beingDismissed_ = true;
+    std::weak_ptr<ViewController> weakPresenter = weak_from_this(), weakPresented = presented;
+    const Rect frame = presented->view_ ? presented->view_->frame() : Rect{};
+    auto context = std::make_shared<ViewControllerContextTransitioning>(
+        presented->presentationContainer_, presented, shared_from_this(), frame, animated,
+        [weakPresenter, weakPresented, animated, completion](bool didComplete) {
+            auto presented = weakPresented.lock();
+            if (!presented) return;
+            presented->beingDismissed_ = false;
+            presented->runningTransition_.reset();
+            auto presenter = weakPresenter.lock();
+            if (!didComplete || !presenter || presenter->presented_ != presented) return;
+            ViewPtr container = std::move(presented->presentationContainer_);
+            transition({presented->view_.get()}, {}, animated, [&] {
+                if (presented->view_) presented->view_->removeFromSuperview();
+                container->removeFromSuperview();
+            });
+            presented->presenting_.reset();
+            presenter->presented_.reset();
+            if (completion) completion();
+        });
+    context->setAnimator(animator);
+    presented->runningTransition_ = context;
+    animator->animateTransition(*context);
+    return true;
+}
+
 void ViewController::dismissPresented(bool animated, const std::function<void()>& completion) {
     ViewControllerPtr keep = shared_from_this();
+    if (dismissWithAnimator(animated, completion)) return;
     // Everything presented on top goes too.
     std::vector<ViewControllerPtr> chain;
     for (ViewControllerPtr p = presented_; p; p = p->presentationRoot()->presented_) chain.push_back(p);
@@ -196,12 +274,17 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         if (presenterRemoved_) {
             if (ViewPtr parent = presenterSuperview_.lock()) parent->insertSubview(presenterView, presenterIndex_);
         }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             if ((*it)->view_) (*it)->view_->removeFromSuperview();
+            if ((*it)->presentationContainer_) (*it)->presentationContainer_->removeFromSuperview();
+        }
     });
     presenterRemoved_ = false;
     presenterSuperview_.reset();
     for (auto& c : chain) {
+        c->presentationContainer_.reset();
+        c->runningTransition_.reset();
+        c->beingPresented_ = c->beingDismissed_ = false;
         c->presenting_.reset();
         c->presenterRemoved_ = false;
         c->presentationRoot()->presented_.reset();

@@ -3,6 +3,7 @@
 #include "platform/system/AttachedValues.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewControllerTransitioning.h"
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,14 @@ public:
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
     Size preferredContentSize() const { return preferredContentSize_; }
     void setPreferredContentSize(Size size) { preferredContentSize_ = size; }
+    // Asked for the animators of a custom-style presentation; held weakly.
+    std::shared_ptr<ViewControllerTransitioningDelegate> transitioningDelegate() const { return transitioningDelegate_.lock(); }
+    void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
+        transitioningDelegate_ = std::move(delegate);
+    }
+    // True while a custom transition that presents or dismisses this controller runs.
+    bool isBeingPresented() const { return beingPresented_; }
+    bool isBeingDismissed() const { return beingDismissed_; }
 
     // Appearance calls, for containers that move views themselves.
     void beginAppearanceTransition(bool appearing, bool animated);
@@ -107,6 +116,9 @@ protected:
 
 private:
     void dismissPresented(bool animated, const std::function<void()>& completion);
+    bool presentWithAnimator(const ViewControllerPtr& controller, Window& window, bool animated,
+                             const std::function<void()>& completion);
+    bool dismissWithAnimator(bool animated, const std::function<void()>& completion);
     ViewController* presentationRoot();
 
     ViewPtr view_;
@@ -126,6 +138,11 @@ private:
     bool presenterRemoved_ = false;
     ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
     Size preferredContentSize_;
+    std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
+    ViewPtr presentationContainer_; // a custom presentation's container view, while presented
+    std::shared_ptr<ViewControllerContextTransitioning> runningTransition_;
+    bool beingPresented_ = false;
+    bool beingDismissed_ = false;
 };
 
 } // namespace platform

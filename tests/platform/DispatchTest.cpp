@@ -246,3 +246,43 @@ TEST(Dispatch, SyncFromManyThreadsReturnsOnlyOnceTheTaskHasRun) {
     for (auto& c : callers) c.join();
     EXPECT_EQ(ran, 800);
 }
+
+TEST(Dispatch, ASuspendedQueueHoldsItsTasksInOrderUntilBalancedAndSyncWaitsForTheResume) {
+    TestEnvironment env;
+    auto queue = DispatchQueue::create("gate");
+    std::mutex mutex;
+    std::vector<int> ran;
+    auto note = [&](int n) {
+        std::lock_guard lock(mutex);
+        ran.push_back(n);
+    };
+    queue->async([&] { note(1); });
+    queue->suspend();
+    queue->suspend();
+    queue->async([&] { note(2); });
+    std::atomic<bool> synced{false};
+    std::thread waiter([&] {
+        queue->sync([&] { note(3); });
+        synced = true;
+    });
+    ASSERT_TRUE(env.drain());
+    queue->async([&] { note(4); });
+    queue->resume();
+    ASSERT_TRUE(env.drain());
+    EXPECT_TRUE(queue->isSuspended());
+    EXPECT_FALSE(synced.load());
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(ran, std::vector<int>{1});
+    }
+    queue->resume();
+    waiter.join();
+    ASSERT_TRUE(env.drain());
+    queue->resume(); // unbalanced: ignored
+    EXPECT_FALSE(queue->isSuspended());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran.size(), 4u);
+    EXPECT_EQ(ran[0], 1);
+    EXPECT_EQ(ran[1], 2);
+    // The sync and the later task raced to the queue; both ran after the resume.
+}

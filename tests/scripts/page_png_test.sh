@@ -16,6 +16,7 @@ check "home: exit code" 0 "$code"
 check "home: PNG size" 750x1334 "$(png_size "$png")"
 contains "home: the fetched page is applied" "2 page XMLs applied" "$out"
 contains "home: a line per card" 'top_track_list_card "top_tracks"' "$out"
+contains "home: the welcome text card" 'text_card "welcome": shown, 1 rows, on screen' "$out"
 
 png=$VARNELLO_HOME/lists.png
 out=$("$with_service" "$service" -- "$varnello" page list_cards_page --png "$png" 2>&1); code=$?
@@ -24,6 +25,36 @@ check "lists: PNG size" 750x1334 "$(png_size "$png")"
 contains "lists: albums, 10 items, a more-items row and the title" 'album_list_card "albums": shown, 12 rows, on screen' "$out"
 contains "lists: 5 of 12 tracks, the footer and the title" 'custom_tracks_card "custom_tracks": shown, 7 rows' "$out"
 contains "lists: the mini masthead, 2 items and the title" 'custom_items_card "custom_items": shown, 4 rows' "$out"
+
+out=$("$with_service" "$service" -- "$varnello" page account_page --png "$png" 2>&1); code=$?
+check "account: exit code" 0 "$code"
+contains "account: the account card's one row" 'vq_account_card "account": shown, 1 rows, on screen' "$out"
+signed_out=$(md5sum <"$png")
+printf 'listen-closely\n' | "$with_service" "$service" -- "$varnello" account login alice@example.com --password-stdin >/dev/null 2>&1
+check "account: sign-in of a fixture user" 0 "$?"
+"$with_service" "$service" -- "$varnello" page account_page --png "$png" >/dev/null 2>&1
+check "account: drawn signed in" 0 "$?"
+if [ "$(md5sum <"$png")" = "$signed_out" ]; then
+  echo "FAIL account: the card of a signed-in user looks as when signed out"; failures=$((failures + 1))
+fi
+png=$VARNELLO_HOME/texts.png
+out=$("$with_service" "$service" -- "$varnello" page text_cards_page --png "$png" 2>&1); code=$?
+check "texts: exit code" 0 "$code"
+check "texts: PNG size" 750x1334 "$(png_size "$png")"
+contains "texts: the biography quote" 'artist_bio "biography": shown, 1 rows, on screen' "$out"
+contains "texts: the review quote" 'album_review "review": shown, 1 rows, on screen' "$out"
+
+out=$("$with_service" "$service" -- "$varnello" page artist_cards_page --png "$png" 2>&1); code=$?
+check "artist: exit code" 0 "$code"
+contains "artist: the text card's one row" 'text_card "tour_text": shown, 1 rows, on screen' "$out"
+contains "artist: five of six top songs and the title" 'artist_top_songs "top_songs": shown, 6 rows, on screen' "$out"
+contains "artist: three of four similar artists and the title" 'multiple_artist "similar_artists": shown, 4 rows' "$out"
+
+"$with_service" "$service" -- "$varnello" recognize "$source/resources/samples/melody.wav" >/dev/null 2>&1
+check "feed: the sample recognised" 0 "$?"
+out=$("$with_service" "$service" -- "$varnello" page feed_cards_page --png "$png" 2>&1); code=$?
+check "feed: exit code" 0 "$code"
+contains "feed: the recognition in the history card's track row" 'feed_history_card "history": shown, 2 rows, on screen' "$out"
 
 "$with_service" "$service" -- "$varnello" page nosuch --png "$VARNELLO_HOME/nosuch.png" >/dev/null 2>&1; code=$?
 check "unknown page: exit code" 1 "$code"

@@ -2,7 +2,8 @@
 # `varnello screen` end to end: a known screen is drawn as a PNG at twice the points and its
 # view tree printed; an unknown name exits 1 and lists the names; a PNG that cannot be written
 # and a screen that cannot be opened exit 2.
-# The text search shows the local service's suggestions for its term.
+# The text search shows the local service's suggestions for its term; the picker starts on the
+# row asked for (the first when the index lies past the rows); the message alert shows its text.
 # screen_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -34,6 +35,33 @@ out=$("$source/scripts/with-service" "$service" -- "$varnello" screen search ter
 check "search: exit code" 0 "$code"
 contains "search: a suggestion of the service" "text='The Lanterns'" "$out"
 contains "search: the term in the field" "text='lant' editing" "$out"
+
+# The consent dialog, in both variants; only 0 and 1 are variants.
+out=$("$varnello" screen gdprConsent --text 2>/dev/null); code=$?
+check "consent: exit code" 0 "$code"
+contains "consent: the sign-out offer" "You can sign out" "$out"
+out=$("$varnello" screen gdprConsent variant=1 --text 2>/dev/null); code=$?
+check "consent sign-up variant: exit code" 0 "$code"
+contains "consent sign-up variant: the cancel button" "Cancel" "$out"
+"$varnello" screen gdprConsent variant=2 >/dev/null 2>&1; code=$?
+check "consent: unknown variant" 2 "$code"
+out=$("$varnello" screen picker index=3 --text 2>/dev/null); code=$?
+check "picker: exit code" 0 "$code"
+contains "picker: the row asked for" "component0=3/6 'Japan'" "$out"
+contains "picker: the toolbar" "items=[Previous|Next|<flexible>|Done]" "$out"
+out=$("$varnello" screen picker index=99 --text 2>/dev/null)
+contains "picker past the rows: the first row" "component0=0/6 'Automatic'" "$out"
+
+out=$("$varnello" screen message "text=No network" --text 2>/dev/null); code=$?
+check "message: exit code" 0 "$code"
+contains "message: its text" "text='No network'" "$out"
+contains "message: 300 points wide" "VQUGenericMessageAlertViewController> frame={{0, 0}, {300," "$out"
+
+# The coach mark covers the window, its callouts' labels laid out on it.
+out=$("$varnello" screen coach-mark --text 2>/dev/null); code=$?
+check "coach mark: exit code" 0 "$code"
+contains "coach mark: over the window" "VQUCalloutTutorial frame={{0, 0}, {375, 667}}" "$out"
+contains "coach mark: the bar's callout" "text='Tap to find the song playing around you'" "$out"
 
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))

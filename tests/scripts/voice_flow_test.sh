@@ -31,7 +31,7 @@ for transport in ws http; do
   flag=; [ "$transport" = http ] && flag=--http
   out=$("$with_service" "$service" -- "$query" voice "$sample" $flag 2>/dev/null); code=$?
   check "$transport json: exit code" 0 "$code"
-  contains "$transport json: a partial transcript first" '"format":"PartialTranscript"' "$(echo "$out" | head -1)"
+  contains "$transport json: a partial transcript first" '"Format":"QuilloVoiceQueryPartialTranscript"' "$(echo "$out" | head -1)"
   contains "$transport json: the answer last" '"WrittenResponse":"Sunny, 21 degrees"' "$(echo "$out" | tail -1)"
 
   out=$("$with_service" "$service" --voice-answer xml -- "$query" voice "$sample" $flag 2>/dev/null); code=$?

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <tuple>
+
 using platform::AudioSession;
 using platform::TestEnvironment;
 
@@ -472,4 +475,21 @@ TEST(AudioManager, CuesLoadFromTheMainBundleAndLiveWhileListening) {
     EXPECT_TRUE(manager->hasCachedAudioFileName("quillo_stop"));
     EXPECT_FALSE(manager->hasCachedAudioFileName("custom"));
     ASSERT_FALSE(stopListening(env, *manager));
+}
+
+TEST(AudioManager, TheShippedCuesAreShortTonesRisingAtTheStartAndFallingAtTheStop) {
+    TestEnvironment env;
+    const std::filesystem::path resources = std::filesystem::path(VARNELLO_SOURCE_DIR) / "resources";
+    for (const auto& [name, first, second] :
+         {std::tuple{"quillo_start", 880.0, 1318.5}, std::tuple{"quillo_stop", 1318.5, 880.0}}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(resources / (std::string(name) + ".wav"), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u);
+        const auto samples = testsupport::samplesFromBytes(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()));
+        EXPECT_LT(samples.size(), 16000u / 2); // under half a second
+        const std::size_t half = samples.size() / 2;
+        EXPECT_NEAR(testsupport::dominantFrequency({samples.begin(), samples.begin() + half}, 16000), first, 40);
+        EXPECT_NEAR(testsupport::dominantFrequency({samples.begin() + half, samples.end()}, 16000), second, 40);
+    }
 }

@@ -1,5 +1,6 @@
 #include "SdkAudioRecorder.h"
 #include "VQQuillo/VQAudioManager.h"
+#include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQStreamingAudioManager.h"
 #include "VQQuillo/VQWebSocketFileStreamer.h"
 #include "VQQuillo/VQWebSocketTextSearch.h"
@@ -71,7 +72,13 @@ struct ServiceRun {
         audio->startListeningWithCompletionHandler([&](std::optional<platform::Error>) { listening = true; });
         EXPECT_TRUE(env.runUntil([&] { return listening; }));
         VQFileStreamer::Headers headers;
-        if (scheme == "http") headers["Quillo-Request-Info-Length"] = std::to_string(kVoiceRequestInfo.size());
+        if (scheme == "http") {
+            headers["Quillo-Request-Info-Length"] = std::to_string(kVoiceRequestInfo.size());
+            // Over HTTP the request itself is signed.
+            auto signature = VQAuthenticationManager::instance()->authenticationHeadersForRequestID("svc-1", "user", kLocalClient,
+                                                                                                    key, "1700000000");
+            if (signature) headers.insert(signature->begin(), signature->end());
+        }
         manager->startStreamingToURL(scheme + "://127.0.0.1:" + std::to_string(port) + "/v1/audio", headers, kLocalClient, key,
                                      false, true, platform::Data(kVoiceRequestInfo.begin(), kVoiceRequestInfo.end()));
         env.drain();
@@ -115,7 +122,7 @@ TEST(VoiceServiceQueryTest, AVoiceQueryGetsPartialsThenTheAnswerOverEitherTransp
         EXPECT_EQ(result->error, "");
         EXPECT_EQ(result->format, c.format);
         EXPECT_EQ(result->status, 200u);
-        EXPECT_NE(result->body.find("\"partialTranscript\""), std::string::npos) << result->body;
+        EXPECT_NE(result->body.find("\"PartialTranscript\""), std::string::npos) << result->body;
         EXPECT_NE(result->body.find(c.fixtureStart), std::string::npos) << result->body;
         if (c.scheme == "ws") {
             // One object a message: partials as JSON, the answer in its own format.
@@ -139,9 +146,9 @@ TEST(VoiceServiceQueryTest, TheServiceRefusesAWrongKeyAndFailsOnRequest) {
         ServiceRun run("error");
         auto result = run.voiceQuery("ws", kLocalKey);
         std::lock_guard lock(result->mutex);
-        // The service closes without an answer: the exchange ends with only the partials.
+        // The service answers with a status error.
         EXPECT_EQ(result->completions, 1);
-        EXPECT_EQ(result->body.find("QuilloServer"), std::string::npos);
+        EXPECT_NE(result->body.find("\"Status\":\"Error\""), std::string::npos) << result->body;
     }
 }
 

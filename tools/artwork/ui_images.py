@@ -157,7 +157,30 @@ def images():
                                     (disc(10, 9, 4.5), WHITE), (rounded(5.5, 9, 14.5, 15, 2), WHITE)])
     yield "ToolbarActionButtonBookmarkActive", (20, [(star(10, 10.5, 9), (255, 193, 7, 255))])
     yield "ToolbarActionButtonBookmark", (20, [(outline_star(10, 10.5, 9, 1.4), WHITE)])
+    yield from toolbar_images()
+    yield from placeholder_images()
     yield from popover_images()
+    yield from lyrics_images()
+
+
+def toolbar_images():
+    """The header toolbar's share (a tray with an arrow up) and basic play (a triangle in a ring)."""
+    yield "ToolbarActionButtonShare", (20, [(segment(4, 9, 4, 18, 1.4), WHITE), (segment(4, 18, 16, 18, 1.4), WHITE),
+                                           (segment(16, 18, 16, 9, 1.4), WHITE), (segment(10, 2, 10, 13, 1.4), WHITE),
+                                           (segment(10, 2, 6.5, 5.5, 1.4), WHITE), (segment(10, 2, 13.5, 5.5, 1.4), WHITE)])
+    yield "playButtonWithProgressRing", (50, [(ring(25, 25, 22, 2), WHITE),
+                                              (polygon([(20, 15), (35, 25), (20, 35)]), WHITE)])
+
+
+def placeholder_images():
+    """Grey stand-ins shown until a card's picture loads: a record, a head and shoulders, a radio."""
+    grey, light = (58, 58, 60, 255), (120, 120, 124, 255)
+    yield "ios7_no-album-art-cardalbum", (48, [(rounded(0, 0, 48, 48, 2), grey), (ring(24, 24, 14, 3), light),
+                                               (disc(24, 24, 3), light)])
+    yield "ios7_no-artist-image-big-cardartist-big", (100, [(rounded(0, 0, 100, 100, 2), grey), (disc(50, 38, 17), light),
+                                                            (disc(50, 92, 32), light)])
+    yield "ios7_no-radio-image-cardradio", (60, [(rounded(0, 0, 60, 60, 2), grey), (rounded(12, 22, 48, 46, 4), light),
+                                                 (segment(20, 21, 40, 11, 2), light), (disc(38, 34, 6), grey)])
 
 
 def popover_images():
@@ -186,6 +209,19 @@ def popover_images():
     yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointDown", ((26, 13), [(polygon([(0, -0.5), (13, 13), (26, -0.5)]), WHITE)])
     yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointLeft", ((13, 26), [(polygon([(13.5, 0), (0, 13), (13.5, 26)]), WHITE)])
     yield "ios7_UIPopoverViewBlurMaskBackgroundArrowPointRight", ((13, 26), [(polygon([(-0.5, 0), (13, 13), (-0.5, 26)]), WHITE)])
+
+
+def lyrics_images():
+    """The lyrics card's tags, 64 x 16: an orange pill with sound bars when the lines follow the
+    song, a grey outlined pill with text lines when they are static; and the dotted rule's tile."""
+    orange, grey = (251, 152, 52, 255), (204, 204, 204, 255)
+    bars = [segment(24 + 4 * i, 8 - h, 24 + 4 * i, 8 + h, 2) for i, h in enumerate((2, 4, 5, 3, 4))]
+    yield "versefallTag", ((64, 16), [(rounded(0.5, 0.5, 63.5, 15.5, 7.5), orange)] +
+                           [(bar, (13, 14, 15, 255)) for bar in bars])
+    outline = lambda x, y: rounded(0.5, 0.5, 63.5, 15.5, 7.5)(x, y) and not rounded(1.5, 1.5, 62.5, 14.5, 6.5)(x, y)
+    yield "staticLyricsTag", ((64, 16), [(outline, grey), (segment(20, 5.5, 44, 5.5, 1.4), grey),
+                                         (segment(20, 8, 44, 8, 1.4), grey), (segment(20, 10.5, 36, 10.5, 1.4), grey)])
+    yield "dotPattern", ((4, 1), [(disc(1, 0.5, 0.5), grey)])
 
 
 def main():

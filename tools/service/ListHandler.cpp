@@ -83,11 +83,7 @@ void ListHandler::handle(ServiceExchange& exchange) {
 }
 
 std::string withServiceAddress(std::string document, const ServiceRequest& request) {
-    const std::string host = request.headers.get("Host").value_or("127.0.0.1");
-    const std::string marker = "{service}";
-    for (auto at = document.find(marker); at != std::string::npos; at = document.find(marker, at + host.size()))
-        document.replace(at, marker.size(), host);
-    return document;
+    return ResultFixtures::withServiceHost(std::move(document), request.headers.get("Host").value_or("127.0.0.1"));
 }
 
 } // namespace service

@@ -2,9 +2,7 @@
 
 #include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include "tools/service/ServiceXml.h"
 
 #include <memory>
 #include <set>
@@ -16,31 +14,10 @@ namespace {
 // Partner-ID lookups are small; anything bigger is not a lookup.
 constexpr std::size_t kMaxLookupBody = 1 << 20;
 
-using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-Document parse(const std::string& text) {
-    // No network access and no entity expansion: the body comes from the client.
-    return Document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                    &xmlFreeDoc);
-}
-
-std::string attribute(xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value) return {};
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
-}
-
-bool named(xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
 // Every element of the given name below the node, in document order.
 void collect(xmlNode* node, const char* name, std::vector<xmlNode*>& out) {
     for (xmlNode* child = node ? node->children : nullptr; child; child = child->next) {
-        if (named(child, name)) out.push_back(child);
+        if (isXmlElement(child, name)) out.push_back(child);
         collect(child, name, out);
     }
 }
@@ -68,17 +45,17 @@ std::string PlayerMethodsHandler::preferredMusicSourceReply(const std::string& i
 
 std::string PlayerMethodsHandler::partnerTracksReply(const std::string& requestBody, const std::string& fixture) {
     std::string reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><corvane><tracks>";
-    auto request = parse(requestBody);
-    auto tracks = parse(fixture);
+    auto request = parseXml(requestBody);
+    auto tracks = parseXml(fixture);
     if (request && tracks) {
         std::vector<xmlNode*> idLists;
         collect(reinterpret_cast<xmlNode*>(request.get()), "ids", idLists);
         if (!idLists.empty()) {
-            const std::string type = lowercased(attribute(idLists.front(), "type"));
+            const std::string type = lowercased(xmlAttribute(idLists.front(), "type"));
             std::set<std::string> asked;
             std::vector<xmlNode*> ids;
             collect(idLists.front(), "id", ids);
-            for (auto* id : ids) asked.insert(attribute(id, "id"));
+            for (auto* id : ids) asked.insert(xmlAttribute(id, "id"));
             std::vector<xmlNode*> candidates;
             collect(reinterpret_cast<xmlNode*>(tracks.get()), "track", candidates);
             for (auto* track : candidates) {
@@ -86,8 +63,8 @@ std::string PlayerMethodsHandler::partnerTracksReply(const std::string& requestB
                 collect(track, "id", partnerIds);
                 bool matches = false;
                 for (auto* partner : partnerIds)
-                    matches =
-                        matches || (lowercased(attribute(partner, "type")) == type && asked.count(attribute(partner, "id")));
+                    matches = matches ||
+                              (lowercased(xmlAttribute(partner, "type")) == type && asked.count(xmlAttribute(partner, "id")));
                 if (!matches) continue;
                 xmlBufferPtr buffer = xmlBufferCreate();
                 xmlNodeDump(buffer, tracks.get(), track, 0, 0);
@@ -106,26 +83,15 @@ void PlayerMethodsHandler::handle(ServiceExchange& exchange) {
         exchange.respond(200, kXmlContentType, asBytes(preferredMusicSourceReply(request.parameter("interface").value_or(""))));
         return;
     }
-    std::string body;
-    auto read = exchange.readBody([&](std::span<const std::uint8_t> bytes) -> platform::Status {
-        if (body.size() + bytes.size() > kMaxLookupBody)
-            return platform::Status(platform::Error{"PlayerMethodsHandler", 413, "Lookup body too large", {}});
-        body.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return {};
-    });
-    if (!read) {
-        const std::string error = errorDocument(read.error().localizedDescription());
-        exchange.respond(read.error().domain == kServiceErrorDomain ? statusForBodyError(read.error()) : 413, kXmlContentType,
-                         asBytes(error));
-        return;
-    }
+    const auto body = readSmallBody(exchange, kMaxLookupBody, "PlayerMethodsHandler");
+    if (!body) return;
     auto fixture = fixtures_.file("partner-tracks.xml");
     if (!fixture) {
         const std::string error = errorDocument(fixture.error().localizedDescription());
         exchange.respond(500, kXmlContentType, asBytes(error));
         return;
     }
-    exchange.respond(200, kXmlContentType, asBytes(partnerTracksReply(body, *fixture)));
+    exchange.respond(200, kXmlContentType, asBytes(partnerTracksReply(*body, *fixture)));
 }
 
 } // namespace service

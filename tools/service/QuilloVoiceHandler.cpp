@@ -1,6 +1,7 @@
 #include "tools/service/QuilloVoiceHandler.h"
 
 #include "tools/service/Gzip.h"
+#include "tools/service/ServiceRouter.h"
 #include "tools/service/SpeexUploadParser.h"
 
 #include "library/StreamWire/ContentDecoder.h"
@@ -22,6 +23,7 @@ using streamwire::WebSocketServerSession;
 
 constexpr const char* kAudioPath = "/v1/audio";
 constexpr const char* kTextPath = "/v1/text";
+constexpr const char* kMusicPath = "/v1/musicsearch";
 
 std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 platform::Data bytes(const std::string& text) { return platform::Data(text.begin(), text.end()); }
@@ -42,13 +44,32 @@ std::string replaced(std::string text, char from, char to) {
     return text;
 }
 
-std::string partial(std::uint64_t packets) {
-    return json({{"format", platform::Value("PartialTranscript")},
-                 {"formatVersion", platform::Value("1.0")},
-                 {"partialTranscript", platform::Value("heard " + std::to_string(packets * 20) + " ms of audio")},
-                 {"durationMS", platform::Value(static_cast<long long>(packets * 20))},
-                 {"done", platform::Value(false)},
-                 {"safeToStopAudio", platform::Value(false)}});
+// What the local platform "hears": one more word of the transcription per 0.3 s of audio.
+constexpr const char* kTranscription = "what is the weather in lisbon";
+constexpr double kSecondsPerWord = 0.3;
+// Quiet after speech from which the audio may stop.
+constexpr double kSafeToStopSilence = 1.0;
+
+std::string heardSoFar(double seconds) {
+    const auto words = static_cast<std::size_t>(seconds / kSecondsPerWord + 1e-9);
+    const std::string all = kTranscription;
+    std::string heard;
+    std::size_t at = 0;
+    for (std::size_t count = 0; count < words && at < all.size(); ++count) {
+        const auto end = std::min(all.find(' ', at), all.size());
+        heard += (heard.empty() ? "" : " ") + all.substr(at, end - at);
+        at = end + 1;
+    }
+    return heard;
+}
+
+std::string partial(const SpeexUploadParser& audio, bool done) {
+    return json({{"Format", platform::Value("QuilloVoiceQueryPartialTranscript")},
+                 {"FormatVersion", platform::Value("1.0")},
+                 {"PartialTranscript", platform::Value(heardSoFar(audio.seconds()))},
+                 {"DurationMS", platform::Value(static_cast<long long>(audio.seconds() * 1000.0))},
+                 {"Done", platform::Value(done)},
+                 {"SafeToStopAudio", platform::Value(audio.silenceAfterSpeechSeconds() >= kSafeToStopSilence)}});
 }
 
 // The request line and header fields again, as a WebSocket accept reads them.
@@ -77,7 +98,7 @@ QuilloVoiceHandler::QuilloVoiceHandler(ResultFixtures fixtures, VoiceOptions opt
 }
 
 bool QuilloVoiceHandler::handles(const ServiceRequest& request) const {
-    return request.path == kAudioPath || request.path == kTextPath;
+    return request.path == kAudioPath || request.path == kTextPath || request.path == kMusicPath;
 }
 
 void QuilloVoiceHandler::setOptions(VoiceOptions options) {
@@ -97,7 +118,7 @@ std::optional<std::string> QuilloVoiceHandler::keyFor(const std::string& clientI
 }
 
 std::string QuilloVoiceHandler::fixture(const std::string& name) const {
-    auto content = fixtures_.file("quillo/" + name);
+    auto content = fixtures_.file(name.find('/') == std::string::npos ? "quillo/" + name : name);
     return content ? *content : std::string();
 }
 
@@ -113,6 +134,8 @@ void QuilloVoiceHandler::handle(ServiceExchange& exchange) {
     const bool upgrade = request.headers.hasToken("Upgrade", "websocket");
     if (upgrade) return serveWebSocket(exchange, request.path == kTextPath);
     if (request.path == kAudioPath && request.method == "POST") return serveHttpAudio(exchange);
+    if (request.path == kTextPath && request.method == "POST") return serveHttpText(exchange);
+    if (request.path == kMusicPath && request.method == "POST") return serveMusic(exchange);
     const std::string body = errorDocument("This method needs a WebSocket");
     exchange.respond(400, kXmlContentType, asBytes(body));
 }
@@ -205,10 +228,11 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
         }
         if (audio.packets() / options.partialEveryPackets > partialsSent) {
             ++partialsSent;
-            if (!session.sendText(partial(audio.packets()))) return;
+            if (!session.sendText(partial(audio, false))) return;
         }
     }
-    if (!audio.finish()) {
+    const bool noFrames = audio.packets() == 0;
+    if (!audio.finish() && !noFrames) {
         (void)session.close(1007, "undecodable audio");
         return;
     }
@@ -218,17 +242,21 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
             if (!message || !*message) return;
         }
     }
-    if (options.answer == "error") {
-        (void)session.close(1011, "internal error");
-        return;
-    }
-    const std::string answer = fixture(options.answer == "xml" ? "voice-answer.xml" : "voice-answer.json");
-    if (session.sendText(answer)) (void)session.close(1000, "");
+    if (!session.sendText(partial(audio, true))) return;
+    const bool sent = options.answer == "xml" && !noFrames
+                          ? session.sendText(fixture("voice/answer.json")) && session.sendText(fixture("quillo/voice-answer.xml"))
+                          : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
+    if (sent) (void)session.close(1000, "");
+}
+
+std::string QuilloVoiceHandler::answerFor(const VoiceOptions& options, bool noFrames) const {
+    return fixture(options.answer == "error" || noFrames ? "voice/error.json" : "voice/answer.json");
 }
 
 void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
     const auto& request = exchange.request();
     const auto options = this->options();
+    if (!signedByKnownClient(request)) return refuseClient(exchange);
     // The request information leads the body by the announced length, or rides in a header.
     std::uint64_t infoLength = 0;
     std::string infoText;
@@ -249,7 +277,9 @@ void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
     const auto begin = [&] {
         if (started) return;
         started = true;
-        exchange.beginChunked(200, "application/json");
+        streamwire::HeaderList extra;
+        if (options.gzip) extra.add("Quillo-Response-Content-Encoding", "gzip");
+        exchange.beginChunked(200, "application/json", extra);
     };
     const auto sendObject = [&](const std::string& object) {
         begin();
@@ -265,20 +295,94 @@ void QuilloVoiceHandler::serveHttpAudio(ServiceExchange& exchange) {
         if (auto pushed = audio.push(piece); !pushed) return pushed;
         if (audio.packets() / options.partialEveryPackets > partialsSent) {
             ++partialsSent;
-            sendObject(partial(audio.packets()));
+            sendObject(partial(audio, false));
         }
         return {};
     });
     const auto info = parseObject(infoText);
-    const bool valid = status && audio.finish() && info && platform::Value(*info)["RequestID"].stringValue();
-    if (!valid || options.answer == "error") {
+    const bool noFrames = audio.packets() == 0;
+    const bool decoded = audio.finish() || noFrames;
+    const bool valid = status && decoded && info && platform::Value(*info)["RequestID"].stringValue();
+    if (!valid) {
         if (started) return exchange.endChunked(); // the answer ends without its result
-        const std::string body = errorDocument(valid ? "internal error" : "bad voice query");
-        return exchange.respond(valid ? 500 : 400, kXmlContentType, asBytes(body));
+        const std::string body = errorDocument("bad voice query");
+        return exchange.respond(400, kXmlContentType, asBytes(body));
     }
     if (options.answer == "silent") return; // the connection closes without an answer
-    sendObject(fixture(options.answer == "xml" ? "voice-answer.xml" : "voice-answer.json"));
+    sendObject(partial(audio, true));
+    std::string answer = options.answer == "xml" && !noFrames ? fixture("quillo/voice-answer.xml") : answerFor(options, noFrames);
+    if (options.gzip) {
+        const auto packed = gzipCompress(asBytes(answer));
+        answer.assign(packed.begin(), packed.end());
+    }
+    sendObject(answer);
     exchange.endChunked();
+}
+
+void QuilloVoiceHandler::refuseClient(ServiceExchange& exchange) {
+    const std::string body = "Client authentication failed";
+    exchange.respond(403, "text/plain", asBytes(body));
+}
+
+void QuilloVoiceHandler::respondAnswer(ServiceExchange& exchange, const VoiceOptions& options, std::string answer) {
+    streamwire::HeaderList extra;
+    if (options.gzip) {
+        const auto packed = gzipCompress(asBytes(answer));
+        answer.assign(packed.begin(), packed.end());
+        extra.add("Quillo-Response-Content-Encoding", "gzip");
+    }
+    exchange.respond(200, "application/json", asBytes(answer), extra);
+}
+
+void QuilloVoiceHandler::serveHttpText(ServiceExchange& exchange) {
+    const auto& request = exchange.request();
+    const auto options = this->options();
+    if (!signedByKnownClient(request)) return refuseClient(exchange);
+    const auto info = readSmallBody(exchange, kMaxRequestInfoBytes, "request information");
+    if (!info) return;
+    const auto query = request.parameter("query");
+    const auto parsed = parseObject(*info);
+    if (!query || !parsed || !platform::Value(*parsed)["RequestID"].stringValue()) {
+        const std::string body = errorDocument("bad text query");
+        return exchange.respond(400, kXmlContentType, asBytes(body));
+    }
+    if (options.answer == "error") return respondAnswer(exchange, options, fixture("voice/error.json"));
+    // What was typed is what the platform "heard".
+    auto answer = parseObject(fixture("voice/answer.json")).value_or(platform::Dictionary());
+    auto& choices = answer["Disambiguation"].mutableDictionary()["ChoiceData"].mutableArray();
+    if (!choices.empty()) choices[0].mutableDictionary()["Transcription"] = *query;
+    respondAnswer(exchange, options, json(answer));
+}
+
+void QuilloVoiceHandler::serveMusic(ServiceExchange& exchange) {
+    const auto& request = exchange.request();
+    const auto options = this->options();
+    if (!signedByKnownClient(request)) return refuseClient(exchange);
+    SpeexUploadParser audio;
+    const auto status = exchange.readBody([&](std::span<const std::uint8_t> piece) { return audio.push(piece); });
+    const bool noFrames = audio.packets() == 0;
+    if (!status || !(audio.finish() || noFrames)) {
+        const std::string body = errorDocument("bad music query");
+        return exchange.respond(400, kXmlContentType, asBytes(body));
+    }
+    // No audio, no match: an answer without tracks.
+    respondAnswer(exchange, options, noFrames ? fixture("voice/music-none.json") : fixture("voice/music.json"));
+}
+
+bool QuilloVoiceHandler::signedByKnownClient(const ServiceRequest& request) const {
+    const auto client = request.headers.get("Quillo-Client-Authentication");
+    const auto requestAuthentication = request.headers.get("Quillo-Request-Authentication");
+    if (!client || !requestAuthentication) return false;
+    const std::string value = *client;
+    const auto first = value.find(';');
+    const auto second = first == std::string::npos ? std::string::npos : value.find(';', first + 1);
+    if (second == std::string::npos) return false;
+    const auto key = keyFor(value.substr(0, first));
+    if (!key) return false;
+    const std::string timestamp = value.substr(first + 1, second - first - 1);
+    auto expected = signatureFor(*key, *requestAuthentication + timestamp);
+    const std::string given = value.substr(second + 1);
+    return expected && expected->size() == given.size() && CRYPTO_memcmp(expected->data(), given.data(), given.size()) == 0;
 }
 
 } // namespace service

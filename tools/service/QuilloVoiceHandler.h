@@ -16,13 +16,16 @@ class WebSocketServerSession;
 namespace service {
 
 struct VoiceOptions {
-    std::string answer = "json"; // json, xml, error (the query fails) or silent (no answer at all)
-    // Audio frames between two partial transcripts (half a second of 20 ms frames).
-    std::uint64_t partialEveryPackets = 25;
+    std::string answer = "json"; // json, xml, error (a status error) or silent (no answer at all)
+    // Audio frames between two partial transcripts (0.3 s of 20 ms frames, one word of the transcription).
+    std::uint64_t partialEveryPackets = 15;
+    // The HTTP answer object gzipped, announced by "Quillo-Response-Content-Encoding".
+    bool gzip = false;
 };
 
 // The voice platform: "/v1/audio" over a WebSocket or as a chunked POST, "/v1/text" over a
-// WebSocket. A WebSocket query speaks the version, nonce and signature handshake; only clients
+// WebSocket or as a signed POST (the query as the transcription), "/v1/musicsearch" as a signed
+// chunked POST of Speex audio answered with one track. A WebSocket query speaks the version, nonce and signature handshake; only clients
 // listed in quillo/clients.json pass. The request information must carry a "RequestID"; the
 // Speex audio is decoded as it comes, with a partial transcript every half second of it, and
 // the answer follows the end of the audio.
@@ -46,12 +49,22 @@ public:
 private:
     void serveWebSocket(ServiceExchange& exchange, bool text);
     void serveHttpAudio(ServiceExchange& exchange);
+    void serveHttpText(ServiceExchange& exchange);
+    void serveMusic(ServiceExchange& exchange);
+    // The answer body, gzipped when the options say so (with its announcing header).
+    void respondAnswer(ServiceExchange& exchange, const VoiceOptions& options, std::string answer);
     // Version, nonce, signature; false (after telling the client) when any of it is wrong.
     bool handshake(streamwire::WebSocketServerSession& session);
     // The gzipped request information as JSON with a "RequestID"; none when it is not.
     std::optional<platform::Dictionary> requestInfo(const std::string& gzipped) const;
     std::optional<std::string> keyFor(const std::string& clientID) const;
+    // A bare name is one of "quillo/"; others are paths under the fixtures.
     std::string fixture(const std::string& name) const;
+    std::string answerFor(const VoiceOptions& options, bool noFrames) const;
+    // 403 with the text clients show.
+    static void refuseClient(ServiceExchange& exchange);
+    // The request is signed with the key of a listed client.
+    bool signedByKnownClient(const ServiceRequest& request) const;
 
     ResultFixtures fixtures_;
     mutable std::mutex mutex_;

@@ -1,5 +1,7 @@
 #include "tools/service/RecognitionHandler.h"
 
+#include "tools/service/ListHandler.h"
+
 #include "tools/service/Gzip.h"
 #include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
@@ -54,8 +56,9 @@ void RecognitionHandler::answer(ServiceExchange& exchange, const RecognitionOpti
         exchange.respond(500, kXmlContentType, asBytes(body));
         return;
     }
+    const std::string text = withServiceAddress(std::move(*document), exchange.request());
     streamwire::HeaderList extra;
-    platform::Data body(document->begin(), document->end());
+    platform::Data body(text.begin(), text.end());
     if (exchange.request().acceptsGzip()) {
         body = gzipCompress(body);
         extra.add("Content-Encoding", "gzip");

@@ -27,4 +27,11 @@ platform::Result<std::string> ResultFixtures::file(const std::string& fileName) 
     return text.str();
 }
 
+std::string ResultFixtures::withServiceHost(std::string document, const std::string& host) {
+    const std::string marker = "{service}";
+    for (auto at = document.find(marker); at != std::string::npos; at = document.find(marker, at + host.size()))
+        document.replace(at, marker.size(), host);
+    return document;
+}
+
 } // namespace service

@@ -16,6 +16,8 @@ public:
     // "recognition-<name>.xml"; names are lower-case words joined by "-".
     platform::Result<std::string> recognitionAnswer(const std::string& name) const;
     platform::Result<std::string> file(const std::string& fileName) const;
+    // The document with every "{service}" replaced by the host (and port) the client reached.
+    static std::string withServiceHost(std::string document, const std::string& host);
 
     const std::filesystem::path& directory() const { return directory_; }
 

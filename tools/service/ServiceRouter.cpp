@@ -1,5 +1,7 @@
 #include "tools/service/ServiceRouter.h"
 
+#include "tools/service/ServiceError.h"
+
 namespace service {
 
 std::string escapeAttribute(const std::string& text) {
@@ -10,6 +12,7 @@ std::string escapeAttribute(const std::string& text) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break; // a parser would turn a bare one into a line feed
         default: out += c;
         }
     }
@@ -44,6 +47,21 @@ void ServiceRouter::route(ServiceExchange& exchange) const {
     }
     const std::string body = errorDocument("Unknown method");
     exchange.respond(404, "text/xml; charset=utf-8", std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+}
+
+std::optional<std::string> readSmallBody(ServiceExchange& exchange, std::size_t maxBytes, const char* what) {
+    std::string body;
+    auto read = exchange.readBody([&](std::span<const std::uint8_t> bytes) -> platform::Status {
+        if (body.size() + bytes.size() > maxBytes)
+            return platform::Status(platform::Error{what, 413, "Request body too large", {}});
+        body.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return {};
+    });
+    if (read) return body;
+    const std::string error = errorDocument(read.error().localizedDescription());
+    exchange.respond(read.error().domain == kServiceErrorDomain ? statusForBodyError(read.error()) : 413, kXmlContentType,
+                     asBytes(error));
+    return std::nullopt;
 }
 
 } // namespace service

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace service {
@@ -21,6 +23,9 @@ private:
 
 // A legacy document carrying only an error message, for failed requests.
 std::string errorDocument(const std::string& text);
+// A small request body read whole; past `maxBytes`, or when the client fails, the error
+// document has been answered (413, or the body error's status) and none is returned.
+std::optional<std::string> readSmallBody(ServiceExchange& exchange, std::size_t maxBytes, const char* what);
 // The text with &, <, > and " written as entities, for an XML attribute value.
 std::string escapeAttribute(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include <speex/speex.h>
 #include <speex/speex_header.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace service {
@@ -107,6 +108,18 @@ platform::Status SpeexUploadParser::readHeader() {
     return {};
 }
 
+void SpeexUploadParser::noteLevel() {
+    double sum = 0;
+    for (std::int16_t sample : pcm_) sum += static_cast<double>(sample) * sample;
+    const double rms = pcm_.empty() ? 0 : std::sqrt(sum / static_cast<double>(pcm_.size()));
+    if (rms >= kSpeechLevel) {
+        speechHeard_ = true;
+        silenceSamples_ = 0;
+    } else if (speechHeard_) {
+        silenceSamples_ += pcm_.size();
+    }
+}
+
 platform::Status SpeexUploadParser::decodePacket() {
     auto* bits = static_cast<SpeexBits*>(bits_);
     speex_bits_read_from(bits, reinterpret_cast<const char*>(pending_.data()), static_cast<int>(pending_.size()));
@@ -114,6 +127,7 @@ platform::Status SpeexUploadParser::decodePacket() {
         if (speex_decode_int(decoder_, bits, pcm_.data()) != 0 || speex_bits_remaining(bits) < 0)
             return fail("Speex frame " + std::to_string(packets_) + " does not decode");
         samples_ += pcm_.size();
+        noteLevel();
         EVP_DigestUpdate(pcmDigest_.get(), pcm_.data(), pcm_.size() * sizeof(std::int16_t));
     }
     ++packets_;

@@ -34,6 +34,11 @@ public:
     std::uint64_t samples() const { return samples_; }
     double seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
     std::uint64_t bytesReceived() const { return received_; }
+    // Seconds of quiet decoded since the last frame loud enough to be speech (0 before any).
+    double silenceAfterSpeechSeconds() const {
+        return sampleRate_ && speechHeard_ ? static_cast<double>(silenceSamples_) / sampleRate_ : 0;
+    }
+    bool speechHeard() const { return speechHeard_; }
     // The SHA-1 of the decoded PCM so far (16-bit native order), in hexadecimal.
     std::string pcmSha1() const;
 
@@ -41,6 +46,10 @@ private:
     platform::Status fail(std::string why);
     platform::Status readHeader();
     platform::Status decodePacket();
+    void noteLevel();
+
+    // A frame's RMS level from which it counts as speech (about -36 dBFS).
+    static constexpr double kSpeechLevel = 500.0;
 
     std::vector<std::uint8_t> pending_; // the header or the current frame, as far as received
     std::size_t want_ = kHeaderSize;
@@ -55,6 +64,8 @@ private:
     std::uint64_t packets_ = 0;
     std::uint64_t samples_ = 0;
     std::uint64_t received_ = 0;
+    bool speechHeard_ = false;
+    std::uint64_t silenceSamples_ = 0;
     std::optional<platform::Error> failure_;
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> pcmDigest_;
 };

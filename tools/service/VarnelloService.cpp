@@ -1,10 +1,13 @@
 #include "tools/service/VarnelloService.h"
 
+#include "tools/service/AccountHandler.h"
 #include "tools/service/ListHandler.h"
 #include "tools/service/PageHandler.h"
 #include "tools/service/PlayerMethodsHandler.h"
+#include "tools/service/PreviewHandler.h"
 #include "tools/service/ServiceError.h"
 #include "tools/service/SessionDocumentHandler.h"
+#include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/TextSearchSuggestionsHandler.h"
 
 #include <algorithm>
@@ -48,15 +51,35 @@ VarnelloService::VarnelloService(ServiceConfig config)
     : config_(std::move(config)),
       recognition_(std::make_shared<RecognitionHandler>(ResultFixtures(config_.resources), config_.recognition)),
       logs_(std::make_shared<LogUploadHandler>(config_.logs)),
-      voice_(std::make_shared<QuilloVoiceHandler>(ResultFixtures(config_.resources), config_.voice)) {
+      clientStorage_(std::make_shared<ClientStorageHandler>(config_.clientStorage)),
+      voice_(std::make_shared<QuilloVoiceHandler>(ResultFixtures(config_.resources), config_.voice)),
+      accounts_(std::make_shared<AccountHandler>(ResultFixtures(config_.resources))) {
     router_.add(recognition_);
     router_.add(logs_);
+    router_.add(clientStorage_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);
     router_.add(std::make_shared<TextSearchSuggestionsHandler>(ResultFixtures(config_.resources)));
+    // Each signed-in user syncs a set of their own; clients without an account cookie share one.
+    sync_ = std::make_shared<SyncHandler>(
+        config_.sync, [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
+            auto handler = accounts.lock();
+            auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
+            return user ? user->id : std::string();
+        });
+    router_.add(sync_);
+    streaming_ = std::make_shared<StreamingLinkHandler>(
+        [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
+            auto handler = accounts.lock();
+            auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
+            return user ? user->id : std::string();
+        });
+    router_.add(streaming_);
+    router_.add(accounts_);
+    router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
 }
 
 VarnelloService::~VarnelloService() { stop(); }

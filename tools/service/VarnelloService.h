@@ -1,9 +1,13 @@
 #pragma once
 
+#include "tools/service/AccountHandler.h"
+#include "tools/service/ClientStorageHandler.h"
 #include "tools/service/LogUploadHandler.h"
 #include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
+#include "tools/service/StreamingLinkHandler.h"
+#include "tools/service/SyncHandler.h"
 
 #include "library/StreamWire/HeadParser.h"
 #include "platform/foundation/Result.h"
@@ -26,7 +30,9 @@ struct ServiceConfig {
     std::filesystem::path resources = ResultFixtures::defaultDirectory();
     RecognitionOptions recognition;
     LogEndpointOptions logs;
+    ClientStorageOptions clientStorage;
     VoiceOptions voice;
+    SyncOptions sync;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
     // A body's time spent waiting for the client, in total, and the rate the client must keep
@@ -66,7 +72,11 @@ public:
     ServiceRouter& router() { return router_; }
     RecognitionHandler& recognition() { return *recognition_; }
     LogUploadHandler& logs() { return *logs_; }
+    ClientStorageHandler& clientStorage() { return *clientStorage_; }
     QuilloVoiceHandler& voice() { return *voice_; }
+    AccountHandler& accounts() { return *accounts_; }
+    SyncHandler& sync() { return *sync_; }
+    StreamingLinkHandler& streaming() { return *streaming_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -114,7 +124,11 @@ private:
     ServiceRouter router_;
     std::shared_ptr<RecognitionHandler> recognition_;
     std::shared_ptr<LogUploadHandler> logs_;
+    std::shared_ptr<ClientStorageHandler> clientStorage_;
     std::shared_ptr<QuilloVoiceHandler> voice_;
+    std::shared_ptr<AccountHandler> accounts_;
+    std::shared_ptr<SyncHandler> sync_;
+    std::shared_ptr<StreamingLinkHandler> streaming_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

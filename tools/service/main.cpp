@@ -52,14 +52,35 @@ int main(int argc, char** argv) {
     app.add_option("--record-logs", recordLogs, "Append each analytics batch received to this file, one JSON line each");
     app.add_option("--log-answer", logAnswer, "Answer analytics batches with ok, error, 500 or a stall")
         ->check(CLI::IsMember({"ok", "error", "500", "stall"}));
+    std::string recordClientStorage;
+    app.add_option("--record-client-storage", recordClientStorage,
+                   "Append each client-storage upload received to this file, one JSON line each");
+    app.add_option("--client-storage-status", config.clientStorage.status, "Answer client-storage uploads with this status")
+        ->check(CLI::Range(200, 599));
     app.add_option("--voice-answer", config.voice.answer, "Voice query answer: json, xml, error or silent")
         ->check(CLI::IsMember({"json", "xml", "error", "silent"}));
+    std::string syncData;
+    std::vector<std::string> syncFailures;
+    app.add_option("--sync-data", syncData, "Keep the sync ledgers in this folder across runs");
+    app.add_option("--sync-fail", syncFailures, "Answer a sync method with success false: METHOD:ERROR[:TIMES]");
+    app.add_flag("--sync-skew", config.sync.skew, "Report sync checksums one too high");
+    app.add_flag("--voice-gzip", config.voice.gzip, "Gzip the voice answer over HTTP");
     CLI11_PARSE(app, argc, argv);
+    if (!syncData.empty()) config.sync.dataDirectory = syncData;
+    for (const auto& text : syncFailures) {
+        auto failure = service::SyncOptions::parseFailure(text);
+        if (!failure) {
+            std::fprintf(stderr, "varnello-service: --sync-fail wants METHOD:ERROR[:TIMES], not \"%s\"\n", text.c_str());
+            return 2;
+        }
+        config.sync.failures.push_back(*failure);
+    }
     if (tls->count() && (tlsCertificate.empty() || tlsKey.empty())) {
         std::fprintf(stderr, "varnello-service: --tls-port needs --tls-certificate and --tls-key\n");
         return 2;
     }
     if (!recordLogs.empty()) config.logs.recordFile = recordLogs;
+    if (!recordClientStorage.empty()) config.clientStorage.recordFile = recordClientStorage;
     const std::map<std::string, service::LogAnswer> answers = {{"ok", service::LogAnswer::Ok},
                                                                {"error", service::LogAnswer::Error},
                                                                {"500", service::LogAnswer::ServerError},

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Classes/app/VQAccountCommand.h"
 #include "Classes/app/VQAnalyticsCommand.h"
+#include "Classes/app/VQAskCommand.h"
 #include "Classes/app/VQDetectCommand.h"
+#include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 
@@ -13,7 +16,24 @@
 // version and device listing never load the user-interface libraries; the application's
 // library is loaded only to run a command that needs it (see ApplicationLibrary).
 struct ProgramRequest {
-    enum class Command { Launch, Recognize, History, Pending, Resend, DumpModel, Page, Open, Screen, Detect, Analytics };
+    enum class Command {
+        Launch,
+        Recognize,
+        History,
+        Pending,
+        Resend,
+        DumpModel,
+        Page,
+        Open,
+        Screen,
+        Detect,
+        Analytics,
+        Account,
+        Play,
+        Ask,
+        Bookmarks,
+        Sync
+    };
 
     Command command = Command::Launch;
     std::optional<std::string> service; // --service HOST:PORT
@@ -23,6 +43,12 @@ struct ProgramRequest {
     VQFPageReport::Options page;
     std::string url;                          // Open
     std::optional<std::string> dropPendingID; // pending --drop ID
+    struct Change {
+        std::string action; // "", "add", "remove" or "clear"
+        std::string id;
+    };
+    Change historyChange; // history remove SYNC_ID | clear
+    Change bookmarks;     // bookmarks add TRACK_ID | remove ITEM_ID | clear
     struct Screen {
         std::string name;
         std::vector<std::string> parameters; // KEY=VALUE
@@ -32,6 +58,10 @@ struct ProgramRequest {
     } screen;
     VQDetectCommand::Options detect;
     VQAnalyticsCommand::Options analytics;
+    VQAccountCommand::Options account;
+    bool passwordStdin = false; // account: passwords from standard input, one a line
+    VQPlayCommand::Options play;
+    VQAskCommand::Options ask;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

@@ -46,10 +46,9 @@ void describeCards(const VQUPageViewController& page, std::ostream& out) {
     }
 }
 
-bool imagesIdle() {
-    auto images = VQFImageManager::instance();
-    return images->activeTaskCount() == 0 && images->pendingURLs().empty();
-}
+// Every image asked for has reached its view (or failed): the tables alone miss a request still
+// in the cache lookup and an answer on its way to the main queue.
+bool imagesIdle() { return VQFImageManager::instance()->unansweredRequestCount() == 0; }
 
 } // namespace
 
@@ -108,8 +107,9 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         if (page->isBusy()) waiting += " the page,";
         if (!imagesIdle()) {
             auto images = VQFImageManager::instance();
-            waiting += " images: " + std::to_string(images->activeTaskCount()) + " loading, " +
-                       std::to_string(images->pendingURLs().size()) + " queued,";
+            waiting += " images: " + std::to_string(images->unansweredRequestCount()) + " unanswered, " +
+                       std::to_string(images->activeTaskCount()) + " loading, " + std::to_string(images->pendingURLs().size()) +
+                       " queued,";
             for (const auto& url : images->pendingURLs()) err << "  queued image " << url << "\n";
         }
         if (!waiting.empty()) waiting.back() = ')';

@@ -1,8 +1,14 @@
 // The application's side of the varnello program: runs what the command line asked for.
+#include "Classes/accountui/VQUAccountUIHookup.h"
 #include "Classes/app/VQAnalyticsCommand.h"
+#include "Classes/app/VQAskCommand.h"
+#include "Classes/app/VQBookmarksCommand.h"
+#include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
+#include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
+#include "Classes/app/VQSyncCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
@@ -10,8 +16,10 @@
 #include "apps/varnello/run/DrawPage.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
+#include "apps/varnello/run/PasswordInput.h"
 #include "apps/varnello/run/ProgramIO.h"
 #include "apps/varnello/run/ShowScreen.h"
+#include "platform/net/NetServiceBackend.h"
 
 #include <iostream>
 
@@ -21,11 +29,31 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
         return kUsageErrorExitCode;
     }
+    VQUAccountUIHookup::install();
+    VQUAccountUIHookup::installAccountHooks();
+    // Commands that change the history or the bookmarks without launching the application queue
+    // their changes for the signed-in user, as the launched application does.
+    VQDSyncAccountHookup::install();
+    // The user's other devices are found through the network's multicast DNS where a daemon runs.
+    (void)platform::NetServiceBackend::useMulticastDNSIfAvailable();
     auto io = programIO();
     switch (request->command) {
     case Command::Launch: return runHeadlessLaunch(request->inputDevice, request->outputDevice);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
-    case Command::History: return VQHistoryCommand::run(false, io);
+    case Command::History: {
+        const auto& change = request->historyChange;
+        if (change.action == "remove") return VQHistoryCommand::remove(change.id, io);
+        if (change.action == "clear") return VQHistoryCommand::remove(std::nullopt, io);
+        return VQHistoryCommand::run(false, io);
+    }
+    case Command::Sync: return VQSyncCommand::run(io);
+    case Command::Bookmarks: {
+        const auto& change = request->bookmarks;
+        if (change.action == "add") return VQBookmarksCommand::add(change.id, io);
+        if (change.action == "remove") return VQBookmarksCommand::remove(change.id, io);
+        if (change.action == "clear") return VQBookmarksCommand::clear(io);
+        return VQBookmarksCommand::list(io);
+    }
     case Command::Pending:
         return request->dropPendingID ? VQHistoryCommand::dropPending(*request->dropPendingID, io)
                                       : VQHistoryCommand::run(true, io);
@@ -46,6 +74,9 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Screen: return runShowScreen(request->screen);
     case Command::Detect: return VQDetectCommand::run(request->detect, io);
     case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
+    case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
+    case Command::Play: return VQPlayCommand::run(request->play, io);
+    case Command::Ask: return VQAskCommand::run(request->ask, io);
     }
     return 1;
 }

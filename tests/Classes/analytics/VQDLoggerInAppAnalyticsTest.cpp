@@ -1,4 +1,5 @@
 #include "Classes/analytics/VQDLoggerInAppAnalytics.h"
+#include "Classes/analytics/LifeTimeValueManager.h"
 
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -46,11 +47,14 @@ TEST_F(VQDLoggerInAppAnalyticsTest, ExtraParametersBecomeAttributesAndTheirValue
     EXPECT_EQ(tagged.arguments[1]["source"], Value("card"));
     EXPECT_FALSE(tagged.arguments[1].contains("searchTerm"));
     EXPECT_EQ(tagged.arguments[2], Value(3));
+    // The value also adds to the lifetime value and its profile attribute.
+    EXPECT_EQ(LifeTimeValueManager::sharedInstance()->currentLTValue(), 3);
+    EXPECT_EQ(calls().at(1), (platform::InAppAnalyticsService::Call{"incrementValueBy", {3, "User Revenue"}}));
 
     platform::UserDefaults::standardUserDefaults().setBool(false, "inAppAnalyticsEnabled");
     select("uiEvent", {{"impression", "tap"}, {"extraParams", "value:0"}});
     EXPECT_TRUE(calls().back().arguments[2].isNull()); // no customer value; no upload either
-    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_EQ(calls().size(), 4u);
 }
 
 TEST_F(VQDLoggerInAppAnalyticsTest, TheSelectionTable) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -56,13 +57,23 @@ TEST_F(AnalyticsCommandTest, UploadSendsTheLaunchSessionToTheServiceWhichRecords
     EXPECT_NE(first.out.find("GAEvent lifeCycle info state=appState stateType=launch"), std::string::npos) << first.out;
     EXPECT_NE(first.err.find("uploaded"), std::string::npos) << first.err;
 
+    // The forced upload sends the session in one batch; the reporter's own timer may have sent
+    // its oldest events before, but no event goes up twice.
     auto batches = service_->logs().batches();
-    ASSERT_EQ(batches.size(), 1u);
-    auto batch = platform::JSONSerialization::JSONObjectWithData(platform::Data(batches[0].begin(), batches[0].end()));
-    ASSERT_TRUE(batch);
-    EXPECT_EQ((*batch)["sid"], platform::Value(0));
-    EXPECT_EQ((*batch)["token"], platform::Value("session-log-token"));
-    EXPECT_EQ((*batch)["events"][0]["event"], platform::Value("startSession"));
+    ASSERT_FALSE(batches.empty());
+    ASSERT_LE(batches.size(), 2u);
+    std::vector<std::string> sent;
+    for (const auto& text : batches) {
+        auto batch = platform::JSONSerialization::JSONObjectWithData(platform::Data(text.begin(), text.end()));
+        ASSERT_TRUE(batch);
+        EXPECT_EQ((*batch)["sid"], platform::Value(0));
+        EXPECT_EQ((*batch)["token"], platform::Value("session-log-token"));
+        for (const auto& event : (*batch)["events"].array())
+            sent.push_back(std::to_string(event["seq"].integerValue()) + " " + event["event"].string());
+    }
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "0 startSession");
+    EXPECT_EQ(std::set<std::string>(sent.begin(), sent.end()).size(), sent.size()) << "an event was sent twice";
     // The session document's key started the in-app analytics service.
     EXPECT_EQ(platform::InAppAnalyticsService::shared()->appKey(), "fixture-inapp-analytics-key");
 

@@ -2,12 +2,14 @@
 #include "support/RunUntilAdvancing.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/analytics/LifeTimeValueManager.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/system/InAppAnalyticsService.h"
 #include "tools/service/VarnelloService.h"
 
 #include <filesystem>
@@ -233,12 +235,19 @@ TEST_F(PRVAppSessionTest, TheLaunchAndEveryReturnToTheForegroundRefreshTheSessio
     EXPECT_TRUE(defaults().boolForKey("use_inapp_itunes_browser"));
     EXPECT_EQ(defaults().stringForKey("local_audio_segments"), "30,10;-40,10");
     EXPECT_TRUE(defaults().dataForKey("footer_appstore_rate_url"));
+    auto values = LifeTimeValueManager::sharedInstance();
+    EXPECT_EQ(values->LTValue(LifeTimeValueManager::LTVType::ad, "dfpsdk", LifeTimeValueManager::LTVAction::d), 3);
+    EXPECT_EQ(values->LTValue(LifeTimeValueManager::LTVType::store, "itunes", LifeTimeValueManager::LTVAction::t), 10);
 
     host.enterBackground();
     env_.clock().setNow(platform::Date(2000));
     host.enterForeground();
     ASSERT_TRUE(env_.runUntil([&] { return recorder.count(kPRVAppSessionRefreshedNotification) == 2; }));
     EXPECT_EQ(session->lastRefeshDate(), platform::Date(2000));
+    // A fresh install adds its (unpriced) value once per run, not once per document.
+    EXPECT_EQ(platform::InAppAnalyticsService::shared()->calls("incrementValueBy"),
+              (std::vector<platform::InAppAnalyticsService::Call>{{"incrementValueBy", {0, "User Revenue"}}}));
+    EXPECT_FALSE(defaults().objectForKey(LifeTimeValueManager::kRevenueDefaultsKey).isNull());
 }
 
 TEST_F(AppShellTest, TheUpdateCheckNamesItsReasonAndFollowsThePortSetting) {

@@ -1,6 +1,8 @@
 #include "AppShellTestFixture.h"
+#include "Classes/account/VQAccountsManager.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "platform/net/HTTPCookieStorage.h"
 
 #include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/sync/VQDSyncCenter.h"
@@ -51,11 +53,29 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {
-        S::UserLog,       S::TouchSession, S::RunType,         S::RegisterDefaults, S::CentralControllerDelegate,
-        S::UserAgentInfo, S::Window,       S::PurgePageMap,    S::RestoreLocation,  S::LoggerSession,
-        S::CardPages,     S::HomePage,     S::MigrationScreen, S::ServerClient,     S::SessionDocument,
-        S::SyncCenter,    S::StoreFormat,  S::AudioSession,    S::LaunchEvent,      S::DidLaunchNotification};
+    std::vector<S> expected = {S::UserLog,
+                               S::TouchSession,
+                               S::RunType,
+                               S::CookieStorage,
+                               S::RegisterDefaults,
+                               S::CentralControllerDelegate,
+                               S::UserAgentInfo,
+                               S::Window,
+                               S::AccountManagerBaseURL,
+                               S::PurgePageMap,
+                               S::RestoreLocation,
+                               S::LoggerSession,
+                               S::CardPages,
+                               S::HomePage,
+                               S::MigrationScreen,
+                               S::ServerClient,
+                               S::SessionDocument,
+                               S::SyncCenter,
+                               S::StoreFormat,
+                               S::AudioSession,
+                               S::LaunchEvent,
+                               S::ConsentStatus,
+                               S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.
     const auto& steps = delegate->completedLaunchSteps();
@@ -186,4 +206,17 @@ TEST_F(AppShellTest, SessionHandsOutTheSharedAudioManager) {
     launch();
     auto audio = VQSession::sharedInstance()->audioManager();
     EXPECT_EQ(audio, VQDAudioManager::sharedInstance());
+}
+
+TEST_F(AppShellTest, LaunchPointsTheAccountsAtTheDataHostAndKeepsCookiesUserOnly) {
+    ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:4567"));
+    launch();
+    EXPECT_EQ(VQAccountsManager::sharedManager()->baseURL(), "http://127.0.0.1:4567/v2/?");
+    EXPECT_EQ(VQAccountsManager::baseURLForDataHost("data.example.net", false), "https://data.example.net:443/v2/?");
+    platform::HTTPCookie cookie{"vqu_cookie", "abc", "127.0.0.1", "/",
+                                true,         false, true,        platform::Date::fromTimeIntervalSince1970(4102444800.0)};
+    platform::HTTPCookieStorage::sharedHTTPCookieStorage().setCookie(cookie);
+    const auto jar = platform::FileLocations::applicationSupportDirectory() / "Cookies" / "cookies.txt";
+    EXPECT_EQ(std::filesystem::status(jar).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

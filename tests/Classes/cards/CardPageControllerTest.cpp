@@ -1,6 +1,7 @@
 #include "Classes/cards/FakeCardControllers.h"
 
 #include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "platform/foundation/TestEnvironment.h"
 

@@ -166,7 +166,7 @@ TEST(CardVocabularyTest, AnInstalledContentClassIsMadeAndOthersMakeTheBase) {
                                                     [] { return std::make_shared<NamedContent>(); });
     EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(1)->make()->className(),
               "VQFTextCardContentDataSource");
-    EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(2)->make()->className(), "VQFCardContentDataSource");
+    EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(19)->make()->className(), "VQFCardContentDataSource");
     VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource",
                                                     [] { return std::make_shared<VQFCardContentDataSource>(); });
 }

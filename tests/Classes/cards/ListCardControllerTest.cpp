@@ -6,6 +6,7 @@
 #include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUGenericPageViewController.h"
@@ -79,7 +80,7 @@ std::shared_ptr<VQUListCardController> listCard(const std::string& type, platfor
 
 TEST_F(ListCardPage, EveryListCardShowsItsRowsAndTheLastOneLoadsMoreAsItShows) {
     open();
-    ASSERT_EQ(page_->pageController()->cardControllers().size(), 5u);
+    ASSERT_EQ(page_->pageController()->cardControllers().size(), 9u);
     // 10 of 25 albums: ten rows, a more-items row and the title.
     EXPECT_EQ(tableRows("albums"), 12);
     // 5 of 12 tracks: five rows, no more-items row, the footer and the title.
@@ -115,6 +116,12 @@ TEST_F(ListCardPage, AnAlbumListPagesOnTapsUntilItsTotalAndTheMoreRowLeavesWithT
     ASSERT_TRUE(albums);
     EXPECT_EQ(albums->retrieveMoreItemsBaseURLForPeravoItem(albums->listContent()->artistInContext(nullptr)),
               "method=getAlbumList&artist_id=A1");
+    struct Recorder : VQUListCardControllerDelegate {
+        std::vector<ItemRange> loads;
+        void moreItemsLoaded(ItemRange range) override { loads.push_back(range); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    albums->setDelegate(recorder);
     const std::vector<std::pair<std::size_t, bool>> steps = {{20, true}, {25, false}};
     for (const auto& [count, more] : steps) {
         albums->loadMoreItems();
@@ -126,6 +133,9 @@ TEST_F(ListCardPage, AnAlbumListPagesOnTapsUntilItsTotalAndTheMoreRowLeavesWithT
         EXPECT_EQ(albums->hasMoreItemsRow(), more);
         EXPECT_EQ(tableRows("albums"), long(count) + (more ? 1 : 0) + 1);
     }
+    // The delegate hears each page: where it starts and how many it brought.
+    using Range = VQUListCardControllerDelegate::ItemRange;
+    EXPECT_EQ(recorder->loads, (std::vector<Range>{{10, 10}, {20, 5}}));
     EXPECT_TRUE(page_->pageController()->cardTableView()->lastUpdateStatus().ok());
 }
 
@@ -154,6 +164,31 @@ TEST_F(ListCardPage, SharingBeatsTheDisclosureArrow) {
     EXPECT_TRUE(shared.accessoryView());
     EXPECT_EQ(shared.accessoryType(), 0u);
     EXPECT_NE(std::find(events_.begin(), events_.end(), "display share top_tracks"), events_.end());
+
+    // A tap hands the page's share object to the share manager, from the button, with options.
+    struct Shared {
+        platform::ViewPtr from;
+        platform::Dictionary object;
+        bool options = false;
+        VQUCardPageHooks::ShareLoggingInfo info;
+    };
+    std::vector<Shared> shares;
+    VQUCardPageHooks hooks = VQUCardPageHooks::current();
+    hooks.shareObject = [&](const platform::ViewPtr& from, const platform::Dictionary& object, bool options,
+                            const VQUCardPageHooks::ShareLoggingInfo& info) {
+        shares.push_back({from, object, options, info});
+    };
+    VQUCardPageHooks::install(hooks);
+    auto button = card("top_tracks")->shareButton();
+    ASSERT_TRUE(button);
+    button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].from, button);
+    EXPECT_TRUE(shares[0].options);
+    EXPECT_EQ(shares[0].info.cardName, card("top_tracks")->logGAEventCardName());
+    EXPECT_EQ(shares[0].info.positionOnPage, card("top_tracks")->positionOnPage());
+    EXPECT_EQ(shares[0].info.tapSource, "share_icon");
+    EXPECT_NE(std::find(events_.begin(), events_.end(), "tap share top_tracks"), events_.end());
 }
 
 TEST(ListCardControllerTest, RowModelByCardKind) {
@@ -200,17 +235,18 @@ TEST(ListCardControllerTest, MethodsLogNamesAndPresentersByCardType) {
     } cases[] = {
         {"album_list_card", "", "getAlbumList", "albumAlbum", std::nullopt, "VQUListCardPresenter"},
         {"album_appearance_list_card", "", "getAlbumAppearances", "albumAlbum", std::nullopt, "VQUListCardPresenter"},
-        {"video_list_card", "", "getVideoList", "videoItem", std::nullopt, "VQUListCardPresenter"},
+        {"video_list_card", "", "getVideoList", "videoItem", std::nullopt, "VQUVideoListPresenter"},
         {"similar_artist_list_card", "", "getSimilarArtistList", "similarArtistsArtist", std::nullopt, "VQUListCardPresenter"},
         {"recommended_track_list_card", "", "getRecommendedTrackList", "recommendedSongsTrack", std::nullopt,
          "VQUListCardPresenter"},
-        {"top_track_list_card", "", "getTopTrackList", "topSongsTrack", std::nullopt, "VQUListCardPresenter"},
+        {"top_track_list_card", "", "getTopTrackList", "topSongsTrack", std::nullopt, "VQUTopSongListPresenter"},
         {"multiple_artist_list_card", "", std::nullopt, "multipleArtistArtist", std::nullopt, "VQUListCardPresenter"},
         {"custom_tracks_card", "small_icon_track_artist", std::nullopt, "customTrackRow", "customTracksTitle",
          "VQUTrackListCardSmalliconTrackArtistVariantPresenter"},
         {"custom_track_list_card", "small_icon_track_artist", std::nullopt, "customTrackRow", "customTracksTitle",
          "VQUTrackListCardSmalliconTrackArtistVariantPresenter"},
-        {"custom_artists_card", "icon_artist_age", std::nullopt, "customArtistRow", "customArtistsTitle", "VQUListCardPresenter"},
+        {"custom_artists_card", "icon_artist_age", std::nullopt, "customArtistRow", "customArtistsTitle",
+         "VQUArtistListCardIconArtistAgeVariantPresenter"},
         {"custom_albums_card", "", std::nullopt, "customAlbumRow", "customAlbumsTitle", "VQUListCardPresenter"},
         {"custom_items_card", "", std::nullopt, "recommendedSongsTrack", std::nullopt, "VQUListCardPresenter"},
     };

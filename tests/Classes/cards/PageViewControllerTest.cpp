@@ -1,9 +1,11 @@
 #include "Classes/cards/FakeCardControllers.h"
+#include "platform/foundation/OperationQueue.h"
 
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/RunUntilAdvancing.h"
@@ -99,6 +101,16 @@ TEST(PageViewControllerTest, StatesAdvancePerParsedPageAndTheAfterUpdateStepsRun
     const auto title = page->pageController()->pageSharedObjectForKey("page_title");
     ASSERT_NE(std::any_cast<std::string>(&title), nullptr);
     EXPECT_EQ(std::any_cast<std::string>(title), "Title");
+
+    // Scrolling to the top (the home tab tapped again) moves the table and then calls back.
+    const auto& table = page->pageController()->cardTableView()->tableView();
+    table->setContentOffset({0, 300});
+    bool scrolled = false;
+    page->scrollToTopWithCompletionHandler([&] { scrolled = true; });
+    env.drain();
+    EXPECT_TRUE(scrolled);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    page->scrollToTopWithCompletionHandler(nullptr); // no completion: nothing to call
 }
 
 TEST(CardControllerTest, DisplaysAreLoggedOncePerImpressionTypeAndIdentifierTapsEveryTime) {

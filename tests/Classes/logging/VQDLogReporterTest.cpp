@@ -11,6 +11,7 @@
 #include "support/LoopbackServer.h"
 
 #include <mutex>
+#include <set>
 
 using logtest::LogStoreTest;
 
@@ -173,4 +174,44 @@ TEST_F(VQDLogReporterTest, OnlyHTTPSOnTheMakersDomainReceivesEvents) {
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(events().size(), 2u);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// An automatic and a forced run read the same oldest events; neither may start while the other
+// is under way, or those events go up twice.
+TEST_F(VQDLogReporterTest, AutomaticAndForcedRunsNeverSendAnEventTwice) {
+    for (bool automaticFirst : {true, false}) {
+        SCOPED_TRACE(automaticFirst ? "automatic, then forced" : "forced, then automatic");
+        const std::size_t before = documents().size();
+        platform::UserDefaults::standardUserDefaults().setDouble(1, "log_max_buffer_time");
+        restartCenter();
+        newSession();
+        setCurrentSession(std::nullopt, std::nullopt, std::string("tok"));
+        logEvents(3);
+        env.advance(2); // the oldest event is stale
+        auto reporter = center->logReporter();
+        bool forcedDone = false;
+        auto forceNow = [&] { reporter->forceLogReportingWithCompletion([&] { forcedDone = true; }); };
+        if (automaticFirst) {
+            reporter->reportIfNeeded();
+            ASSERT_TRUE(reporter->isReportingUnderway());
+            forceNow();
+            EXPECT_FALSE(forcedDone); // waits for the automatic run
+        } else {
+            forceNow();
+            reporter->reportIfNeeded();
+        }
+        ASSERT_TRUE(env.runUntil([&] { return forcedDone && !reporter->isReportingUnderway(); }));
+        settle();
+        std::set<std::pair<long long, long long>> sent;
+        std::size_t count = 0;
+        auto docs = documents();
+        for (auto doc = docs.begin() + static_cast<std::ptrdiff_t>(before); doc != docs.end(); ++doc)
+            for (const auto& event : (*doc)["events"].array()) {
+                ++count;
+                sent.emplace((*doc)["sid"].integerValue(), event["seq"].integerValue());
+            }
+        EXPECT_EQ(count, sent.size()) << "an event was sent twice";
+        EXPECT_GE(count, 4u); // this session's startSession and three, and what earlier rounds left
+        EXPECT_TRUE(events().empty());
+    }
 }

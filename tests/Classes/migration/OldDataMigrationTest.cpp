@@ -3,6 +3,7 @@
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/migration/PRVModelMigrationEngine.h"
 #include "Classes/net/VQDDataDocument.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "OldDataFixture.h"
 #include "platform/foundation/FileLocations.h"
@@ -185,7 +186,7 @@ TEST_F(OldDataMigrationTest, ASearchStoredWhileAFreshInstallationMigratesStays) 
     PRVModelMigration1::setStepFactoryForTesting("PRVModelMigration1_Cleanup", [] {
         auto cleanup = std::make_shared<PRVModelMigration1_Cleanup>();
         auto search = olddata::search(platform::FileLocations::libraryDirectory(), 600000000, "sid-live", "t1");
-        EXPECT_TRUE(VQDSearchHistoryRecords::addSearchQuery(*search));
+        EXPECT_TRUE(VQDSearchHistorySyncRepresentative().addSearchQuery(*search));
         return cleanup;
     });
     migrate();

@@ -419,3 +419,34 @@ TEST_F(VQFImageManagerTest, DetachingOneOwnerLeavesAnEqualOneAlone) {
     EXPECT_EQ(firstHeard, 0);
     EXPECT_EQ(secondHeard, 1);
 }
+
+// What waits for every image to be on screen counts requests, not the download tables: those are
+// empty while a request is still in the cache lookup and again while its answer travels.
+TEST_F(VQFImageManagerTest, ARequestIsUnansweredFromItsMakingToItsDelivery) {
+    serve("/slow.png", imageFixture("red-4x3.png"));
+    serveOpen("/quick.png", imageFixture("red-4x3.png"));
+    manager()->addRequestForURL(server.url("/slow.png"), collect());
+    EXPECT_EQ(manager()->unansweredRequestCount(), 1u);
+
+    std::size_t countInCallback = 0;
+    manager()->addRequestForURL(server.url("/quick.png"),
+                                [&](std::shared_ptr<const Image>, const std::optional<Error>&, const std::string&, bool) {
+                                    countInCallback = manager()->unansweredRequestCount();
+                                });
+    ASSERT_TRUE(env.runUntil([&] { return countInCallback > 0; }));
+    EXPECT_EQ(countInCallback, 2u);
+    settle();
+    EXPECT_EQ(manager()->unansweredRequestCount(), 1u);
+
+    // A withdrawn request is answered by nobody and counts no longer.
+    auto leaver = std::make_shared<Viewer>();
+    manager()->addRequestForURL(server.url("/slow.png"), leaver);
+    // Its cache lookup done, the request has joined the download.
+    ASSERT_TRUE(env.runUntil([&] { return manager()->registeredOwnerCount() == 1; }));
+    manager()->removeRequestsForTarget(leaver, std::nullopt, true);
+    gates.open("/slow.png");
+    ASSERT_TRUE(answered(1));
+    settle();
+    EXPECT_EQ(manager()->unansweredRequestCount(), 0u);
+    EXPECT_TRUE(leaver->answers.empty());
+}

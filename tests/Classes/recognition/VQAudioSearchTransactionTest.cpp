@@ -105,6 +105,11 @@ protected:
 
     TestEnvironment env_;
     std::shared_ptr<ResultsRecorder> recorder_ = std::make_shared<ResultsRecorder>();
+    // The fixture as the local service sends it: its own address in the preview URLs.
+    std::string serviceAnswer(std::uint16_t port) const {
+        return service::ResultFixtures::withServiceHost(fixture_, "127.0.0.1:" + std::to_string(port));
+    }
+
     std::string fixture_;
 };
 
@@ -141,7 +146,8 @@ TEST_F(VQAudioSearchTransactionTest, ARecognisedFileReachesTheServiceAsAValidSpe
 
     advanceUntilAnswered(5.0, 2.0);
     EXPECT_FALSE(recorder_->failed);
-    EXPECT_EQ(dataText(recorder_->results), fixture_); // the service answers gzip: inflated on the way
+    // The service answers gzip, inflated on the way, with its own address in the preview URLs.
+    EXPECT_EQ(dataText(recorder_->results), serviceAnswer(*port));
 
     // The service notes the upload just after answering.
     ASSERT_TRUE(env_.runUntil([&] { return service.recognition().uploads().size() == 1; }));
@@ -211,7 +217,7 @@ TEST_F(VQAudioSearchTransactionTest, AnEarlyAnswerStopsTheRecordingAtOnce) {
     transaction->startStreamingWithAudioManager(manager);
 
     advanceUntilAnswered(5.0);
-    EXPECT_EQ(dataText(recorder_->results), fixture_);
+    EXPECT_EQ(dataText(recorder_->results), serviceAnswer(*port));
     EXPECT_LT(recorder_->answerUptime - start, 2.0);
     // No more time passes: the recording ends without waiting for the maximum length.
     EXPECT_TRUE(env_.runUntil([&] { return !manager->isRecording(); }));

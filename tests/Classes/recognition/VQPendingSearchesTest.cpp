@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/recognition/VQPendingSearches.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(VQPendingSearchesTest, KeptSearchesReadBackWithTheirAudioKindAndSearchID) {
     EXPECT_EQ(unsent->readAudioData(), unsentAudio);
 
     ASSERT_TRUE(unsent->syncID());
-    EXPECT_EQ(VQDSearchHistoryRecords::removeQueryWithSyncID(*unsent->syncID()).value(), true);
-    EXPECT_EQ(VQDSearchHistoryRecords::removeQueryWithSyncID(*unsent->syncID()).value(), false);
+    EXPECT_EQ(VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*unsent->syncID()).value(), 1u);
+    EXPECT_EQ(VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*unsent->syncID()).value(), 0u);
     EXPECT_EQ(VQDSearchHistoryRecords::pendingQueries()->size(), 1u);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using testsupport::LoopbackServer;
@@ -55,7 +57,8 @@ protected:
                 response.body = "<corvane><get_user_data_status success=\"" + statusSuccess + "\" error=\"" + statusError +
                                 "\" upToDate=\"true\"/></corvane>";
             else
-                response.body = "<corvane><set_user_data success=\"" + pushSuccess + "\" error=\"" + pushError +
+                response.body = std::string("<corvane><set_user_data success=\"") +
+                                (pushOutOfDate ? "false\" error=\"out_of_date" : "true\" error=\"") +
                                 "\" revisionToken=\"11\" checksumDelta=\"294\"/></corvane>";
             return response;
         });
@@ -86,7 +89,8 @@ protected:
 
     platform::TestEnvironment env;
     LoopbackServer server;
-    std::string statusSuccess = "true", statusError, pushSuccess = "true", pushError;
+    std::string statusSuccess = "true", statusError;
+    std::atomic<bool> pushOutOfDate{false}; // read on the server's thread
     std::shared_ptr<FakeListener> listener = std::make_shared<FakeListener>();
     std::shared_ptr<VQDBlobSyncer> syncer =
         std::make_shared<VQDBlobSyncer>(std::make_shared<VQDSyncChannel>(VQDSyncChannel::Searches), listener);
@@ -111,14 +115,15 @@ TEST_F(VQDBlobSyncerTest, ACycleCarriesTheTokenAndChecksumFromPushToPull) {
 }
 
 TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
-    pushSuccess = "false";
-    pushError = "out_of_date";
+    pushOutOfDate = true;
     queueAdd("abc");
     syncer->startSync();
     const double expected[] = {3, 4.5, 6.75, 10.125, 15.1875, 22.78125, 30, 30};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         // The push has finished once the pusher is idle again: the retry is scheduled then.
         ASSERT_TRUE(env.runUntil([&] { return timesOf("setUserData").size() == i + 1 && !syncer->pusher()->isPushing(); })) << i;
+        // The last retry's push is accepted: set before the retry starts, as its push may follow at once.
+        if (i + 1 == std::size(expected)) pushOutOfDate = false;
         const auto before = timesOf("getUserDataStatus").size();
         env.advance(expected[i] - 0.01);
         ASSERT_TRUE(env.drain());
@@ -126,10 +131,10 @@ TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
         env.advance(0.01);
         ASSERT_TRUE(env.runUntil([&] { return timesOf("getUserDataStatus").size() == before + 1; })) << i;
         // The server has seen the retry's pull; its answer may already have moved the cycle on.
-        EXPECT_TRUE(syncer->state() == VQDBlobSyncer::Pulling || syncer->state() == VQDBlobSyncer::Pushing) << i;
+        if (i + 1 < std::size(expected))
+            EXPECT_TRUE(syncer->state() == VQDBlobSyncer::Pulling || syncer->state() == VQDBlobSyncer::Pushing) << i;
     }
     EXPECT_TRUE(delegate.errors.empty());
-    pushSuccess = "true";
     ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
     EXPECT_FLOAT_EQ(syncer->retryMultiplier(), 1.0f);
 }

@@ -91,14 +91,21 @@ TEST_F(VQDSyncCenterFlowTest, NoOneSignedInStaysPaused) {
     EXPECT_EQ(center->pauseCount(), 1);
     EXPECT_EQ(center->state(), VQDSyncCenter::None);
     EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(center->bonjourNode()->isRunning());
+    EXPECT_FALSE(center->bonjourNode()->isBrowserRunning());
 }
 
 TEST_F(VQDSyncCenterFlowTest, TheBackgroundStopsEverythingAtOnce) {
     launch();
     env.advance(2);
     EXPECT_NE(center->state(), VQDSyncCenter::None);
+    EXPECT_TRUE(center->bonjourNode()->isRunning());
+    EXPECT_TRUE(center->bonjourNode()->isBrowserRunning());
+    EXPECT_EQ(center->bonjourNode()->bonjourServer()->userIdentity(), "identity-7");
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidEnterBackgroundNotification);
     EXPECT_EQ(center->state(), VQDSyncCenter::None);
+    EXPECT_FALSE(center->bonjourNode()->isRunning());
+    EXPECT_FALSE(center->bonjourNode()->isBrowserRunning());
     EXPECT_FALSE(center->bookController().isEnabled());
     EXPECT_FALSE(center->isHeartbeatRunning());
     ASSERT_TRUE(env.drain());

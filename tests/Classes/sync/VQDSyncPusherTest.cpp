@@ -1,5 +1,6 @@
 #include "Classes/sync/VQDSyncPusher.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncErrors.h"
 #include "Classes/sync/VQDSyncItem.h"
 #include "Classes/sync/VQDSyncPayload.h"
@@ -227,3 +228,27 @@ TEST_F(VQDSyncPusherTest, ResetEmptiesTheQueueAndQueueingGoesOnAfterIt) {
 }
 
 } // namespace
+
+// The bulk addition waits for the centre's semaphore on a worker: the main thread goes on while
+// another holds it, and the items are queued once it is given back.
+TEST(VQDSyncPusherSemaphoreTest, ABulkAdditionNeverBlocksTheMainThreadAndLosesNothing) {
+    platform::TestEnvironment env;
+    auto pusher = std::make_shared<VQDSyncPusher>(std::make_shared<VQDSyncChannel>(VQDSyncChannel::Searches));
+    pusher->setEnabled(true);
+    auto center = VQDSyncCenter::sharedVQDSyncCenter();
+    ASSERT_TRUE(center->semaphore().wait(0));
+    bool done = false;
+    pusher->addAdditionActionItemsWithBlobs({contentBlob("a"), contentBlob("b")}, {"S1", "S2"},
+                                            [&](std::optional<platform::Error> error) {
+                                                EXPECT_FALSE(error);
+                                                done = true;
+                                            });
+    EXPECT_FALSE(env.runUntil([&] { return done; }, 0.2));
+    center->semaphore().signal();
+    ASSERT_TRUE(env.runUntil([&] { return done; }));
+    EXPECT_EQ(pusher->addActionCount(), 2u);
+    // Given back: a store's set-down may take it at once.
+    EXPECT_TRUE(center->semaphore().wait(0));
+    center->semaphore().signal();
+    pusher->setEnabled(false);
+}

@@ -3,6 +3,9 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ViewRenderer.h"
 
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -99,6 +102,45 @@ TEST(VQGradientButtonTest, EveryPresetSetsBothGradientsStopForStop) {
     const Color::RGBA first = search.normalGradient().colors[0]->rgba();
     EXPECT_DOUBLE_EQ(first.green, 162 / 255.0);
     EXPECT_FLOAT_EQ(search.normalGradient().locations[3], 0.548f);
+}
+
+// A styled button read back from its archive has both lists of both gradients unchanged, its
+// title, and the default outline; an archive without normal colours gives the white look.
+TEST(VQGradientButtonTest, ArchiveRoundTripKeepsBothGradients) {
+    TestEnvironment env;
+    const KeyedUnarchiver::ClassSet allowed{"VQGradientButton", "UIColor"};
+    auto styled = std::make_shared<VQGradientButton>(Rect{10, 20, 120, 44});
+    styled->usePreset(VQGradientButton::Preset::WhiteActionSheet);
+    styled->setTitle(std::string("Share"), ControlStateNormal);
+    styled->setStrokeWeight(3);
+    auto decoded = KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(styled), allowed);
+    ASSERT_TRUE(decoded.ok());
+    auto back = std::dynamic_pointer_cast<VQGradientButton>(decoded.value());
+    ASSERT_TRUE(back);
+    for (auto [made, read] : {std::pair{&styled->normalGradient(), &back->normalGradient()},
+                              std::pair{&styled->highlightGradient(), &back->highlightGradient()}}) {
+        EXPECT_EQ(read->locations, made->locations);
+        ASSERT_EQ(read->colors.size(), made->colors.size());
+        for (std::size_t i = 0; i < made->colors.size(); ++i) {
+            const Color::RGBA a = made->colors[i]->rgba(), b = read->colors[i]->rgba();
+            EXPECT_DOUBLE_EQ(a.red, b.red);
+            EXPECT_DOUBLE_EQ(a.blue, b.blue);
+            EXPECT_DOUBLE_EQ(a.alpha, b.alpha);
+        }
+    }
+    EXPECT_EQ(back->frame(), (Rect{10, 20, 120, 44}));
+    EXPECT_EQ(back->titleForState(ControlStateNormal), "Share");
+    EXPECT_EQ(back->strokeWeight(), 1);
+    EXPECT_DOUBLE_EQ(back->strokeColor()->rgba().green, 0.103);
+
+    auto plain = std::make_shared<VQGradientButton>(Rect{0, 0, 100, 40});
+    auto blank = KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(plain), allowed);
+    ASSERT_TRUE(blank.ok());
+    auto white = std::dynamic_pointer_cast<VQGradientButton>(blank.value());
+    VQGradientButton reference({0, 0, 100, 40});
+    reference.usePreset(VQGradientButton::Preset::White);
+    EXPECT_EQ(white->normalGradient().locations, reference.normalGradient().locations);
+    EXPECT_EQ(white->highlightGradient().colors.size(), reference.highlightGradient().colors.size());
 }
 
 } // namespace

@@ -74,6 +74,9 @@ struct Presenter : VQUWindowAlertPresenter {
     void resizeAlertViewController(const ViewControllerPtr&, Size s, bool, bool, Completion) override {
         calls.push_back("resize " + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)));
     }
+    ViewPtr windowView() const override { return nullptr; }
+    void presentOverlay(const ViewControllerPtr&, bool, const std::optional<std::string>&, Completion) override {}
+    void dismissOverlay(const ViewControllerPtr&, bool, Completion) override {}
 };
 
 struct Fixture {

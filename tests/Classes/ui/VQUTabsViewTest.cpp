@@ -46,6 +46,11 @@ TEST(VQUTabsViewTest, TapsSelectScrollIntoViewAndTellTheDelegateOnlyOfChanges) {
     EXPECT_TRUE(tabs.front()->leftBorder->isHidden());
     EXPECT_EQ(tabs[0]->selectedView->alpha(), 1);
 
+    // A drag that starts on a tab's button scrolls the strip; a plain scroll view leaves a
+    // button its touch.
+    EXPECT_TRUE(strip->scrollView()->dragCancelsContentTouch(*tabs[1]->textButton));
+    EXPECT_FALSE(ScrollView(Rect{0, 0, 200, 44}).dragCancelsContentTouch(*tabs[1]->textButton));
+
     tabs[0]->textButton->sendActionsForControlEvents(ControlEventTouchUpInside);
     EXPECT_TRUE(delegate->indexes.empty()) << "the selected tab says nothing";
     tabs[3]->textButton->sendActionsForControlEvents(ControlEventTouchUpInside);

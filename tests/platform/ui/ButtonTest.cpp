@@ -86,3 +86,17 @@ TEST_F(ButtonTest, ImageAndTitleSitSideBySideInTheMiddle) {
     Size fits = button->sizeThatFits({});
     EXPECT_DOUBLE_EQ(fits.width, imageFrame.width() + titleFrame.width());
 }
+
+TEST_F(ButtonTest, AMultiLineTitleWrapsWithinTheButton) {
+    auto button = Button::buttonWithType(ButtonType::System);
+    button->setFrame({0, 0, 120, 60});
+    button->setTitle("A title far too long for one line of this button", ControlStateNormal);
+    button->layoutSubviews();
+    const double oneLine = button->titleLabel()->frame().height();
+    EXPECT_EQ(button->titleLabel()->frame().width(), 120); // one line is cut at the edge
+
+    button->titleLabel()->setNumberOfLines(0);
+    button->layoutSubviews();
+    EXPECT_LE(button->titleLabel()->frame().width(), 120);
+    EXPECT_GT(button->titleLabel()->frame().height(), oneLine);
+}

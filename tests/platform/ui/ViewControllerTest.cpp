@@ -182,3 +182,102 @@ TEST_F(ViewControllerTest, NavigationBarStartsWithTheAppearance) {
     NavigationBar::resetForTesting();
     EXPECT_EQ(std::make_shared<NavigationBar>()->barStyle(), BarStyle::Default);
 }
+
+namespace {
+
+// Slides the presented view up from below in `seconds`, and back down; completes as told.
+struct SlideAnimator : ViewControllerTransitioningDelegate, ViewControllerAnimatedTransitioning {
+    double seconds = 0.4;
+    bool completes = true;
+    std::vector<bool> animatedFlags;
+    std::shared_ptr<View> container;
+    std::shared_ptr<ViewControllerAnimatedTransitioning>
+    animationControllerForPresentedController(ViewController&, ViewController&, ViewController&) override {
+        return std::shared_ptr<SlideAnimator>(this, [](SlideAnimator*) {});
+    }
+    std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForDismissedController(ViewController&) override {
+        return std::shared_ptr<SlideAnimator>(this, [](SlideAnimator*) {});
+    }
+    double transitionDuration(const ViewControllerContextTransitioning*) const override { return seconds; }
+    void animateTransition(ViewControllerContextTransitioning& context) override {
+        animatedFlags.push_back(context.isAnimated());
+        container = context.containerView();
+        const bool presenting = context.toViewController()->isBeingPresented();
+        auto moving = presenting ? context.toViewController() : context.fromViewController();
+        const Rect final = context.finalFrameForPresentedViewController();
+        if (presenting) {
+            container->addSubview(moving->view());
+            moving->view()->setFrame(final.offsetBy(0, final.height()));
+        }
+        auto done = context.shared_from_this();
+        const bool complete = completes;
+        View::animateWithDuration(
+            context.isAnimated() ? seconds : 0,
+            [&] { moving->view()->setFrame(presenting ? final : final.offsetBy(0, final.height())); },
+            [done, complete](bool) { done->completeTransition(complete); });
+    }
+};
+
+} // namespace
+
+// The animator works in a container over the window; the completion waits for it to finish.
+TEST_F(ViewControllerTest, ACustomPresentationRunsItsAnimatorInAContainerOnTheClock) {
+    View::setAnimationsRunOnClock(true);
+    auto root = make("root");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto animator = std::make_shared<SlideAnimator>();
+    auto sheet = make("sheet");
+    sheet->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    sheet->setTransitioningDelegate(animator);
+    take();
+    int presentedCalls = 0;
+    ASSERT_TRUE(root->presentViewController(sheet, true, [&] { ++presentedCalls; }));
+    EXPECT_TRUE(sheet->isBeingPresented());
+    EXPECT_EQ(animator->animatedFlags, std::vector<bool>{true});
+    ASSERT_TRUE(animator->container);
+    EXPECT_EQ(animator->container->superview().get(), window.get());
+    EXPECT_EQ(animator->container->frame(), window->bounds());
+    EXPECT_EQ(sheet->view()->superview(), animator->container);
+    EXPECT_EQ(root->view()->window(), window.get()) << "the custom style leaves the presenter on screen";
+    EXPECT_EQ(take(), (Log{"sheet load", "sheet willAppear animated", "sheet didAppear"}));
+    env.advance(0.39);
+    EXPECT_EQ(presentedCalls, 0);
+    env.advance(0.02);
+    EXPECT_EQ(presentedCalls, 1);
+    EXPECT_FALSE(sheet->isBeingPresented());
+    EXPECT_EQ(sheet->view()->frame(), window->bounds());
+
+    int dismissedCalls = 0;
+    sheet->dismissViewControllerAnimated(false, [&] { ++dismissedCalls; });
+    EXPECT_EQ(animator->animatedFlags, (std::vector<bool>{true, false})) << "the animator runs unanimated too";
+    env.drain();
+    EXPECT_EQ(dismissedCalls, 1);
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(animator->container->superview()) << "the container goes with the presentation";
+    EXPECT_EQ(take(), (Log{"sheet willDisappear", "sheet didDisappear"}));
+}
+
+TEST_F(ViewControllerTest, ACustomPresentationThatDoesNotCompleteIsTakenBack) {
+    auto root = make("root");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto animator = std::make_shared<SlideAnimator>();
+    animator->completes = false;
+    auto sheet = make("sheet");
+    sheet->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    sheet->setTransitioningDelegate(animator);
+    bool completed = false;
+    ASSERT_TRUE(root->presentViewController(sheet, true, [&] { completed = true; }));
+    env.drain();
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(sheet->view()->window());
+    EXPECT_FALSE(animator->container->superview());
+
+    // Without an animator the custom style presents plainly.
+    auto plain = make("plain");
+    plain->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    ASSERT_TRUE(root->presentViewController(plain, true));
+    EXPECT_EQ(plain->view()->superview().get(), window.get());
+}

@@ -152,3 +152,36 @@ TEST(ViewRendererTest, StretchedImagesKeepTheirCapsAndRedrawWhatIsShownNow) {
     EXPECT_GT(scaledWhole[0], 220) << "scaled whole, the frame's side grows into where the middle was";
     EXPECT_LT(scaledWhole[1], 30);
 }
+
+TEST(ViewRendererTest, OneLineLabelShrinksItsFontsToFitItsWidth) {
+    auto container = std::make_shared<View>(Rect(0, 0, 220, 40));
+    container->setBackgroundColor(Color::whiteColor());
+    auto label = std::make_shared<Label>(Rect(10, 10, 200, 20));
+    label->setFont(Font::fontWithName("HelveticaNeue", 16));
+    AttributedString text("26 History  |  ");
+    TextAttributes bold;
+    bold.font = Font::boldSystemFontOfSize(16);
+    text.append("25", bold);
+    text.append(" Favorites and a long tail of words");
+    label->setAttributedText(text);
+    container->addSubview(label);
+    EXPECT_TRUE(label->textMetrics().truncated); // cut without shrinking
+
+    label->setAdjustsFontSizeToFitWidth(true);
+    EXPECT_LT(label->fontScale(), 1);
+    EXPECT_GE(label->fontScale(), label->minimumScaleFactor());
+    EXPECT_FALSE(label->textMetrics().truncated);
+    EXPECT_LE(label->textMetrics().size.width, 200.5);
+    auto data = ViewRenderer::renderToPNGData(*container);
+    ASSERT_TRUE(data);
+    auto png = Image::imageWithData(*data);
+    ASSERT_TRUE(png);
+    EXPECT_GT(darkPixels(**png, 150, 10, 210, 30), 10); // the tail is drawn, not cut
+
+    // A text that fits keeps its size; one far too long stops at the minimum scale and is cut.
+    label->setText("26 History");
+    EXPECT_EQ(label->fontScale(), 1);
+    label->setText(kLongText);
+    EXPECT_EQ(label->fontScale(), label->minimumScaleFactor());
+    EXPECT_TRUE(label->textMetrics().truncated);
+}

@@ -5,6 +5,7 @@
 #include "library/StreamWire/RequestHead.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "tools/service/PreviewHandler.h"
 #include "tools/service/SpeexUploadParser.h"
 
 #include <arpa/inet.h>
@@ -111,7 +112,9 @@ TEST_F(VarnelloServiceTest, AnswersEachFixtureGzipOrPlainAfterOrDuringTheUpload)
     const std::string stream = service::test::speexUpload(16000, 60);
     std::size_t recorded = 0;
     for (const char* answer : {"one-track", "several-tracks", "no-result", "server-message"}) {
-        const std::string expected = *ResultFixtures().recognitionAnswer(answer);
+        // Addresses in the answer name the service as the client reached it.
+        const std::string expected =
+            ResultFixtures::withServiceHost(*ResultFixtures().recognitionAnswer(answer), "127.0.0.1:" + std::to_string(port));
         for (bool gzip : {true, false}) {
             for (auto timing : {AnswerTiming::Late, AnswerTiming::Early}) {
                 const bool early = timing == AnswerTiming::Early;
@@ -308,4 +311,52 @@ TEST(VarnelloServiceLimits, SlowBodiesNeverHoldEveryWorkerAndLoseTheirConnection
         if (!client->readable(0)) EXPECT_TRUE(client->send("x")); // a byte now and then
     }
     for (auto& client : slow) EXPECT_EQ(RawClient::status(client->answer()), 408);
+}
+
+TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTracks) {
+    auto get = [&](const std::string& path, const std::string& extra = "") {
+        RawClient client(port);
+        EXPECT_TRUE(client.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n"));
+        return client.answer();
+    };
+    auto body = [](const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); };
+
+    const std::string whole = get("/preview/200001.wav");
+    ASSERT_EQ(RawClient::status(whole), 200) << whole;
+    EXPECT_NE(whole.find("Content-Type: audio/wav"), std::string::npos);
+    EXPECT_NE(whole.find("Accept-Ranges: bytes"), std::string::npos);
+    const std::string wav = body(whole);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.size(), 44u + 2 * 8000 * 2); // two seconds of 8 kHz 16-bit mono
+
+    const std::string part = get("/preview/200001.wav", "Range: bytes=4-11\r\n");
+    EXPECT_EQ(RawClient::status(part), 206);
+    EXPECT_NE(part.find("Content-Range: bytes 4-11/" + std::to_string(wav.size())), std::string::npos) << part;
+    EXPECT_EQ(body(part), wav.substr(4, 8));
+    EXPECT_EQ(body(get("/preview/200001.wav", "Range: bytes=-4\r\n")), wav.substr(wav.size() - 4));
+    EXPECT_EQ(RawClient::status(get("/preview/200001.wav", "Range: bytes=999999-\r\n")), 416);
+
+    const std::string mp3 = get("/preview/200001.mp3");
+    EXPECT_EQ(RawClient::status(mp3), 200);
+    EXPECT_NE(mp3.find("Content-Type: audio/mpeg"), std::string::npos);
+    for (const char* missing : {"/preview/999.mp3", "/preview/200001.ogg", "/preview/200001", "/preview/../previews.txt"})
+        EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
+}
+
+TEST(PreviewByteRangeTest, ReadsOneRangeWithinTheBody) {
+    struct Case {
+        const char* header;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> range;
+    };
+    const Case cases[] = {
+        {"bytes=0-9", std::pair{0, 9}},      {"bytes=5-", std::pair{5, 99}},   {"bytes=-10", std::pair{90, 99}},
+        {"bytes=90-500", std::pair{90, 99}}, {"bytes=-500", std::pair{0, 99}}, {"bytes=100-", std::nullopt},
+        {"bytes=9-5", std::nullopt},         {"bytes=-0", std::nullopt},       {"bytes=0-1,5-6", std::nullopt},
+        {"items=0-1", std::nullopt},         {"bytes=a-b", std::nullopt},      {"bytes=", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto range = service::parseByteRange(c.header, 100);
+        ASSERT_EQ(range.has_value(), c.range.has_value()) << c.header;
+        if (range) EXPECT_EQ(std::pair(range->first, range->last), *c.range) << c.header;
+    }
 }

@@ -1,0 +1,293 @@
+#include "Classes/account/VQSpotifyAccountManager.h"
+
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountRequest.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/net/NSError+VQ.h"
+#include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
+#include "library/VQFoundation/NSString+VQF.h"
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/XMLParser.h"
+#include "platform/system/CredentialStore.h"
+#include "platform/system/URLHandlers.h"
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+platform::UserDefaults& streamingDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+constexpr const char* kScopes = "streaming playlist-read-private playlist-modify-public playlist-modify-private "
+                                "user-read-private playlist-read-collaborative";
+constexpr const char* kCampaign = "&utm_source=varnello_ios&utm_medium=partner_mgmt&utm_campaign=activation_varnello_all"
+                                  "&utm_content=all501501&utm_term=mobile";
+// Larger than any token reply or user record: a bigger one is not read.
+constexpr std::size_t kMaximumReplySize = 64 * 1024;
+
+// The attributes of the first "oauth_credential" element of a reply.
+class CredentialReader : public platform::XMLParserDelegate {
+public:
+    void parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
+                               const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) override {
+        if (!found && qualifiedName.value_or(name) == "oauth_credential") found = attributes;
+    }
+    std::optional<platform::Dictionary> found;
+};
+
+std::optional<std::string> text(const platform::Dictionary& attributes, const char* key) {
+    auto it = attributes.find(key);
+    if (it == attributes.end() || !it->second.stringValue()) return std::nullopt;
+    return *it->second.stringValue();
+}
+
+std::string randomState() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    std::string out;
+    char two[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(two, sizeof two, "%02x", byte);
+        out += two;
+    }
+    return out;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The query's pairs; a later pair of the same name wins.
+std::map<std::string, std::string> queryPairs(const std::string& query) {
+    std::map<std::string, std::string> pairs;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string pair = query.substr(start, end - start);
+        if (const auto equals = pair.find('='); equals != std::string::npos)
+            pairs[percentDecoded(pair.substr(0, equals))] = percentDecoded(pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+} // namespace
+
+std::shared_ptr<VQSpotifyAccountManager> VQSpotifyAccountManager::create() {
+    auto manager = std::make_shared<VQSpotifyAccountManager>();
+    manager->opener_ = [](const std::string& url) { return platform::URLHandlers::openURL(url); };
+    manager->load();
+    return manager;
+}
+
+void VQSpotifyAccountManager::load() {
+    username_ = streamingDefaults().stringForKey(kUsernameDefaultsKey).value_or("");
+    displayName_ = streamingDefaults().stringForKey(kDisplayNameDefaultsKey).value_or("");
+    playlistId_ = streamingDefaults().stringForKey(kPlaylistDefaultsKey).value_or("");
+    credentialExpiration_ = streamingDefaults().doubleForKey(kExpirationDefaultsKey);
+    auto& store = platform::CredentialStore::shared();
+    // An older release kept the token in the defaults: it moves once, and leaves them only when
+    // the store holds it.
+    if (auto legacy = streamingDefaults().stringForKey(kLegacyCredentialDefaultsKey)) {
+        if (store.setSecret(platform::Secret(*legacy), kCredentialKey)) {
+            streamingDefaults().removeObjectForKey(kLegacyCredentialDefaultsKey);
+            (void)streamingDefaults().synchronize();
+        }
+    }
+    if (auto stored = store.secretForKey(kCredentialKey); stored && *stored) credential_ = (*stored)->reveal();
+    if (credentialExpiration_ != 0 && credential_) {
+        hasOAuth2Credential_ = true;
+        if (expiredSpotifyCredential())
+            refreshSpotifyCredential();
+        else
+            checkForPremiumUser(nullptr);
+    }
+}
+
+bool VQSpotifyAccountManager::expiredSpotifyCredential() const {
+    if (!credential_) return true;
+    return platform::Date::now().timeIntervalSince1970() > credentialExpiration_;
+}
+
+void VQSpotifyAccountManager::setIsLoggedIn(bool value) {
+    isLoggedIn_ = value;
+    authenticationInProgress_ = false;
+}
+
+void VQSpotifyAccountManager::attemptLoginWithCompletionHandler(Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    if (isLoggedIn_ && hasOAuth2Credential_) {
+        if (completion) completion(true, std::nullopt);
+        return;
+    }
+    loginCompletion_ = std::move(completion);
+    state_ = randomState();
+    const std::string clientID = streamingDefaults().stringForKey(kClientIDDefaultsKey).value_or("");
+    const std::string url = VQServerHosts::streamingAuthorizeURL() + "?client_id=" + urlFullEncode(clientID) +
+                            "&redirect_uri=" + urlFullEncode(kRedirectURL) + "&scope=" + urlFullEncode(kScopes) +
+                            "&response_type=code&state=" + state_ + kCampaign;
+    if (state_.empty() || !opener_ || !opener_(url)) {
+        state_.clear();
+        setIsLoggedIn(false);
+        finishLogin(false, errorWithHTTPStatusCode(0));
+    }
+}
+
+bool VQSpotifyAccountManager::handleOpenURL(const std::string& url) {
+    sequence_.checkCalledOnValidSequence();
+    const std::string prefix = std::string(kRedirectURL) + "?";
+    if (url.rfind(prefix, 0) != 0 || state_.empty()) return false;
+    auto pairs = queryPairs(
+        url.substr(prefix.size(), url.find('#') == std::string::npos ? std::string::npos : url.find('#') - prefix.size()));
+    if (pairs["state"] != state_ || pairs["code"].empty()) return false;
+    state_.clear(); // a code is exchanged once
+    authenticationInProgress_ = true;
+    startTokenRequest(pairs["code"]);
+    return true;
+}
+
+void VQSpotifyAccountManager::refreshSpotifyCredential() { startTokenRequest(std::string()); }
+
+void VQSpotifyAccountManager::startTokenRequest(const std::string& code) {
+    auto& slot = code.empty() ? refreshTokenGrabber_ : tokenGrabber_;
+    if (slot) slot->cancel();
+    slot.reset();
+    const auto base = VQAccountsManager::sharedManager()->baseURL();
+    const std::string url =
+        base.value_or("") + "method=getOAuthCredential&interface=spotify&code=" + urlFullEncode(code) + "&url=varnello";
+    // The code and the cookie go only where secrets may.
+    if (base && VQAccountRequest::mayCarrySecrets(url)) slot = PeravoGrabber::initWithUrl(url, shared_from_this());
+    if (!slot) {
+        setIsLoggedIn(false);
+        finishLogin(false, errorWithHTTPStatusCode(0, url));
+    }
+}
+
+void VQSpotifyAccountManager::finishLogin(bool success, const std::optional<platform::Error>& error) {
+    if (auto completion = std::exchange(loginCompletion_, nullptr)) completion(success, error);
+}
+
+void VQSpotifyAccountManager::grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) {
+    sequence_.checkCalledOnValidSequence();
+    if (grabber == tokenGrabber_ || grabber == refreshTokenGrabber_) {
+        const bool exchange = grabber == tokenGrabber_;
+        tokenReply(grabber, exchange);
+        return;
+    }
+    if (grabber != userGrabber_) return;
+    userGrabber_.reset();
+    std::optional<platform::Dictionary> user;
+    if (grabber->resultStatus() == 200 && grabber->result() && grabber->result()->size() <= kMaximumReplySize)
+        if (auto json = platform::JSONSerialization::JSONObjectWithData(*grabber->result()); json && json.value().isDictionary())
+            user = json.value().dictionary();
+    isLoggedIn_ = user.has_value();
+    premiumUser_ = user && text(*user, "product") == std::optional<std::string>("premium");
+    territory_ = user ? text(*user, "country").value_or("") : std::string();
+    if (auto completion = std::exchange(userCheckCompletion_, nullptr)) completion(isLoggedIn_);
+}
+
+void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& grabber, bool exchange) {
+    tokenGrabber_.reset();
+    refreshTokenGrabber_.reset();
+    if (grabber->resultStatus() != 200 || !grabber->result()) {
+        setIsLoggedIn(false);
+        finishLogin(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+        return;
+    }
+    auto reader = std::make_shared<CredentialReader>();
+    if (grabber->result()->size() <= kMaximumReplySize) {
+        platform::XMLParser parser(*grabber->result());
+        parser.setDelegate(reader);
+        (void)parser.parse();
+    }
+    const auto attributes = reader->found.value_or(platform::Dictionary{});
+    const auto username = text(attributes, "username"), displayName = text(attributes, "display_name"),
+               credential = text(attributes, "credential");
+    if (!username || !displayName || !credential || credential->empty() ||
+        !platform::CredentialStore::shared().setSecret(platform::Secret(*credential), kCredentialKey)) {
+        setIsLoggedIn(false);
+        finishLogin(false, errorWithHTTPStatusCode(200, grabber->urlStr()));
+        return;
+    }
+    username_ = *username;
+    displayName_ = *displayName;
+    credential_ = *credential;
+    // Seconds since 1970 need a double: a float is off by minutes.
+    credentialExpiration_ = std::strtod(text(attributes, "credential_expiration").value_or("0").c_str(), nullptr);
+    streamingDefaults().setObject(platform::Value(username_), kUsernameDefaultsKey);
+    streamingDefaults().setObject(platform::Value(displayName_), kDisplayNameDefaultsKey);
+    streamingDefaults().setDouble(credentialExpiration_, kExpirationDefaultsKey);
+    (void)streamingDefaults().synchronize();
+    hasOAuth2Credential_ = true;
+    (void)exchange;
+    std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
+    checkForPremiumUser([weak](bool loggedIn) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->setIsLoggedIn(loggedIn);
+        self->finishLogin(true, std::nullopt);
+    });
+}
+
+void VQSpotifyAccountManager::checkForPremiumUser(std::function<void(bool)> completion) {
+    sequence_.checkCalledOnValidSequence();
+    if (userGrabber_) userGrabber_->cancel();
+    userGrabber_.reset();
+    userCheckCompletion_ = std::move(completion);
+    const std::string url = VQServerHosts::streamingWebAPIBaseURL() + "/v1/me";
+    // The token goes only where secrets may.
+    if (credential_ && VQAccountRequest::mayCarrySecrets(url)) {
+        auto grabber = std::make_shared<PeravoGrabber>(PeravoGrabber::Token{});
+        if (grabber->setupWithUrl(url, shared_from_this(), std::nullopt, "GET", std::nullopt,
+                                  PeravoGrabber::Headers{{"Authorization", "Bearer " + *credential_}},
+                                  PeravoGrabber::kDefaultTimeoutInterval))
+            userGrabber_ = grabber;
+    }
+    if (!userGrabber_) {
+        isLoggedIn_ = false;
+        if (auto waiting = std::exchange(userCheckCompletion_, nullptr)) waiting(false);
+    }
+}
+
+void VQSpotifyAccountManager::logout() {
+    sequence_.checkCalledOnValidSequence();
+    finishLogin(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    userCheckCompletion_ = nullptr;
+    for (auto* slot : {&tokenGrabber_, &refreshTokenGrabber_, &userGrabber_}) {
+        if (*slot) (*slot)->cancel();
+        slot->reset();
+    }
+    for (const char* key : {kUsernameDefaultsKey, kLegacyCredentialDefaultsKey, kExpirationDefaultsKey, kPlaylistDefaultsKey,
+                            kDisplayNameDefaultsKey})
+        streamingDefaults().removeObjectForKey(key);
+    (void)streamingDefaults().synchronize();
+    (void)platform::CredentialStore::shared().removeSecretForKey(kCredentialKey);
+    username_.clear();
+    displayName_.clear();
+    playlistId_.clear();
+    credential_.reset();
+    credentialExpiration_ = 0;
+    state_.clear();
+    setIsLoggedIn(false);
+    premiumUser_ = false;
+    hasOAuth2Credential_ = false; // no token is left to speak of
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Classes/net/PeravoGrabberDelegate.h"
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/SequenceChecker.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class PeravoGrabber;
+
+// The user's link to the streaming service: the authorisation-code sign-in (the account server
+// exchanges the code for a token), the token kept in the credential store and refreshed, the
+// user check (premium or not) against the service's Web API. Main thread only.
+class VQSpotifyAccountManager : public PeravoGrabberDelegate, public std::enable_shared_from_this<VQSpotifyAccountManager> {
+public:
+    using Completion = std::function<void(bool success, const std::optional<platform::Error>& error)>;
+
+    static constexpr const char* kRedirectURL = "varnello://auth/spotify";
+    static constexpr const char* kUsernameDefaultsKey = "VQL_spun";
+    static constexpr const char* kDisplayNameDefaultsKey = "VQL_spdn";
+    static constexpr const char* kLegacyCredentialDefaultsKey = "VQL_spcrd";
+    static constexpr const char* kExpirationDefaultsKey = "VQL_spcrdexp";
+    static constexpr const char* kPlaylistDefaultsKey = "VQL_sppid";
+    static constexpr const char* kClientIDDefaultsKey = "VQL_sp_clientID";
+    static constexpr const char* kCredentialKey = "streaming.spotify.credential";
+
+    // Loads the stored link (moving a token left in the defaults into the credential store);
+    // a stored token is checked, or refreshed when it has expired.
+    static std::shared_ptr<VQSpotifyAccountManager> create();
+
+    // How the authorisation page is opened; the system's URL opener unless replaced.
+    void setURLOpener(std::function<bool(const std::string& url)> opener) { opener_ = std::move(opener); }
+
+    void attemptLoginWithCompletionHandler(Completion completion);
+    // Only the redirect URL with the state this sign-in sent and a non-empty code starts an
+    // exchange.
+    bool handleOpenURL(const std::string& url);
+    void refreshSpotifyCredential();
+    void checkForPremiumUser(std::function<void(bool loggedIn)> completion);
+    // Answers waiting calls as cancelled and forgets the link and its token.
+    void logout();
+
+    // Valid up to and including its expiry second; no token is expired.
+    bool expiredSpotifyCredential() const;
+
+    bool isLoggedIn() const { return isLoggedIn_; }
+    bool hasOAuth2Credential() const { return hasOAuth2Credential_; }
+    bool premiumUser() const { return premiumUser_; }
+    const std::string& username() const { return username_; }
+    const std::string& displayName() const { return displayName_; }
+    double credentialExpiration() const { return credentialExpiration_; }
+    const std::string& territory() const { return territory_; }
+    const std::string& playlistId() const { return playlistId_; }
+    bool hasCredential() const { return credential_.has_value(); }
+
+    void grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) override;
+
+private:
+    void load();
+    void startTokenRequest(const std::string& code);
+    void tokenReply(const std::shared_ptr<PeravoGrabber>& grabber, bool exchange);
+    void finishLogin(bool success, const std::optional<platform::Error>& error);
+    void setIsLoggedIn(bool value);
+
+    platform::SequenceChecker sequence_;
+    std::function<bool(const std::string&)> opener_;
+    bool isLoggedIn_ = false;
+    bool hasOAuth2Credential_ = false;
+    bool premiumUser_ = false;
+    bool authenticationInProgress_ = false;
+    std::string username_, displayName_, territory_, playlistId_;
+    std::optional<std::string> credential_; // only here and in the credential store
+    double credentialExpiration_ = 0;
+    std::string state_; // sent with the authorisation; the redirect must bring it back
+    Completion loginCompletion_;
+    std::shared_ptr<PeravoGrabber> tokenGrabber_, refreshTokenGrabber_, userGrabber_;
+    std::function<void(bool)> userCheckCompletion_;
+};

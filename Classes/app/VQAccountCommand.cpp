@@ -1,0 +1,165 @@
+#include "Classes/app/VQAccountCommand.h"
+
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/account/VQVarnelloAccountCreator.h"
+#include "Classes/app/VQDSyncAccountHookup.h"
+#include "Classes/app/VQHeadlessApplication.h"
+
+namespace {
+
+// Hears the one outcome the command waits for.
+class Outcome : public VQVarnelloAccountControllerDelegate, public VQVarnelloAccountCreatorDelegate {
+public:
+    void varnelloAccountControllerLoginDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override { set(s, e); }
+    void varnelloAccountControllerRefreshDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override { set(s, e); }
+    void varnelloAccountControllerUpdateDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override { set(s, e); }
+    void varnelloAccountControllerResetPasswordDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override {
+        set(s, e);
+    }
+    void varnelloAccountControllerChangePasswordDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override {
+        set(s, e);
+    }
+    void varnelloAccountControllerChangeEmailDidSucceed(VQVarnelloAccountController&, bool s, const Error& e) override {
+        set(s, e);
+    }
+    void accountCreatorDidCreate(VQVarnelloAccountCreator&, const VQProposedAccount&) override { set(true, std::nullopt); }
+    void accountCreatorFailedWithError(VQVarnelloAccountCreator&, const std::optional<platform::Error>& e) override {
+        set(false, e ? e : std::optional(VQVarnelloAccountCreatorError::errorWithCode(VQVarnelloAccountCreatorError::Generic)));
+    }
+
+    bool done = false;
+    bool success = false;
+    Error error;
+
+private:
+    void set(bool s, const Error& e) {
+        if (done) return;
+        done = true;
+        success = s;
+        error = e;
+    }
+};
+
+bool isTransportFailure(const platform::Error& error) {
+    if (error.domain == kVQAccountControllerErrorDomain)
+        return error.code == VQAccountControllerError::Network || error.code == VQAccountControllerError::Cancelled;
+    return error.domain == kVQVarnelloAccountCreatorErrorDomain && error.code == VQVarnelloAccountCreatorError::Network;
+}
+
+void printStatus(const VQVarnelloAccountController& controller, std::ostream& out) {
+    auto account = std::static_pointer_cast<VQVarnelloAccount>(controller.account());
+    if (!controller.isLoggedIn()) {
+        out << "Signed out.\n";
+        return;
+    }
+    out << "Signed in" << (controller.isAuthorized() ? "" : " (the server must be asked again: varnello account login)") << ".\n";
+    out << "User ID: " << account->userID.value_or("") << '\n';
+    out << "E-mail: " << account->emailAddress.value_or("") << '\n';
+    if (account->name) out << "Name: " << *account->name << '\n';
+}
+
+} // namespace
+
+int VQAccountCommand::run(const Options& options, const PasswordReader& readPassword, VQCommandIO& io) {
+    VQHeadlessApplication application;
+    if (auto launched = application.launch(); !launched) {
+        io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return 2;
+    }
+    auto controller = std::make_shared<VQVarnelloAccountController>();
+    auto outcome = std::make_shared<Outcome>();
+    controller->setDelegate(std::static_pointer_cast<VQVarnelloAccountControllerDelegate>(outcome));
+    auto creator = std::make_shared<VQVarnelloAccountCreator>();
+    creator->setDelegate(std::static_pointer_cast<VQVarnelloAccountCreatorDelegate>(outcome));
+
+    const auto password = [&](const std::string& prompt) -> std::optional<std::string> {
+        auto text = readPassword ? readPassword(prompt) : std::nullopt;
+        if (!text) io.err << "varnello: no password given\n";
+        return text;
+    };
+    const auto& action = options.action;
+    bool started = false;
+    std::function<bool()> settled = [&] { return outcome->done; };
+    if (action == "status") {
+        printStatus(*controller, io.out);
+        application.terminate();
+        return 0;
+    } else if (action == "login") {
+        auto secret = password("Password: ");
+        if (!secret) return 1;
+        started = controller->loginWithUsername(options.email, *secret);
+        if (!started && controller->isLoggedIn() && controller->isAuthorized()) {
+            io.err << "varnello: already signed in (varnello account logout first)\n";
+            return 1;
+        }
+    } else if (action == "logout") {
+        started = controller->logout();
+        // The cookie goes when the server's answer (or failure) comes.
+        settled = [] { return !VQVarnelloAccountService::hasExisitingCookies(); };
+    } else if (action == "refresh") {
+        started = controller->refresh();
+    } else if (action == "register") {
+        auto secret = password("New password: ");
+        if (!secret) return 1;
+        VQProposedAccount proposed;
+        proposed.emailAddress = options.email;
+        proposed.password = *secret;
+        proposed.name = options.name;
+        started = creator->createAccount(proposed);
+    } else if (action == "forgot") {
+        started = controller->resetPasswordForAccountEmail(options.email);
+    } else if (action == "update") {
+        VQProposedAccount proposed;
+        proposed.emailAddress = options.newEmail;
+        proposed.name = options.name;
+        started = controller->updateWithNewAccountInfo(proposed);
+    } else if (action == "password") {
+        auto current = password("Current password: ");
+        if (!current) return 1;
+        auto next = password("New password: ");
+        if (!next) return 1;
+        started = controller->changePasswordFrom(*current, *next);
+    } else if (action == "email") {
+        auto current = password("Password: ");
+        if (!current) return 1;
+        started = controller->changeEmail(options.email, *current);
+    } else if (action == "delete") {
+        started = controller->deleteUser();
+        settled = [&] { return !controller->isLoggedIn(); };
+    } else {
+        io.err << "varnello: unknown account action " << action << '\n';
+        return 1;
+    }
+    if (!started) {
+        io.err << "varnello: " << (controller->isLoggedIn() ? "nothing to do" : "not signed in") << '\n';
+        application.terminate();
+        return 1;
+    }
+    if (!io.wait(settled, kMaximumWait)) {
+        io.err << "varnello: the server did not answer\n";
+        application.terminate();
+        return 2;
+    }
+    int code = 0;
+    if (outcome->done && !outcome->success) {
+        const platform::Error& error = *outcome->error;
+        io.err << "varnello: " << error.localizedDescription() << '\n';
+        code = isTransportFailure(error) ? 2 : 1;
+    } else {
+        printStatus(*controller, io.out);
+        // A fresh sign-in connects again what the account had connected, as the sign-in screen does.
+        if (action == "login") {
+            const auto services = controller->myService()->connectedServiceToReinstate().size();
+            controller->reinstateConnectedServices(true);
+            if (services) io.out << "Connected services to reinstate: " << services << '\n';
+        }
+    }
+    // A sign-in queues the local searches and bookmarks for the account, a sign-out removes what
+    // the server holds: both finish before the program ends.
+    if (!io.wait([] { return VQDSyncAccountHookup::isSettled(); }, kMaximumWait))
+        io.err << "varnello: the history and bookmarks did not follow the account in time\n";
+    application.terminate();
+    return code;
+}

@@ -1,0 +1,57 @@
+#include "Classes/cards/VQUFeedCardsInstaller.h"
+
+#include "Classes/cards/VQFAlbumHeaderCardContentDataSource.h"
+#include "Classes/cards/VQFArtistHeaderCardContentDataSource.h"
+#include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
+#include "Classes/cards/VQFBroadcastCardContentDataSource.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
+#include "Classes/cards/VQFCustomCardContentDataSource.h"
+#include "Classes/cards/VQFFeedHistoryCardContentDataSource.h"
+#include "Classes/cards/VQFFeedPeravoItemCardContentDataSource.h"
+#include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
+#include "Classes/cards/VQFPremiumRowsContentDataSource.h"
+#include "Classes/cards/VQFSocialFeedCardContentDataSource.h"
+#include "Classes/cards/VQUBroadcastCardController.h"
+#include "Classes/cards/VQUCustomCardController.h"
+#include "Classes/cards/VQUDefaultDetailArtistCardRow.h"
+#include "Classes/cards/VQUDefaultDetailVideoCardRow.h"
+#include "Classes/cards/VQUFeedHistoryCardController.h"
+#include "Classes/cards/VQUFeedSocialCardController.h"
+#include "Classes/cards/VQUImageCardController.h"
+#include "Classes/cards/VQUItemHeaderInfoCardRow.h"
+#include "Classes/cards/VQUListCardPresenter.h"
+#include "Classes/cards/VQUPremiumRowGroupCardController.h"
+#include "Classes/cards/VQURecommendedSongsCardController.h"
+
+namespace {
+template <typename T>
+void registerContent() {
+    VQFCardContentDataSourceRegistry::registerClass(T::kClassName, [] { return std::make_shared<T>(); });
+}
+} // namespace
+
+void VQUFeedCardsInstaller::install() {
+    registerContent<VQFAlbumHeaderCardContentDataSource>();
+    registerContent<VQFArtistHeaderCardContentDataSource>();
+    registerContent<VQFArtistTopSongsCardContentDataSource>();
+    registerContent<VQFBroadcastCardContentDataSource>();
+    registerContent<VQFCustomCardContentDataSource>();
+    registerContent<VQFFeedHistoryCardContentDataSource>();
+    registerContent<VQFFeedPeravoItemCardContentDataSource>();
+    registerContent<VQFMultipleArtistCardContentDataSource>();
+    registerContent<VQFPremiumRowsContentDataSource>();
+    registerContent<VQFSocialFeedCardContentDataSource>();
+    VQUFeedHistoryCardController::install();
+    VQUFeedSocialCardController::install();
+    VQUBroadcastCardController::install();
+    VQUCustomCardController::install();
+    VQUImageCardController::install();
+    VQUPremiumRowGroupCardController::install();
+    VQURecommendedSongsCardController::install();
+    // The header cards of item pages and the list presenters find their rows by name.
+    VQUListCardPresenter::registerRowClass(VQUItemHeaderInfoCardRow::kClassName, &cardRowClass<VQUItemHeaderInfoCardRow>());
+    VQUListCardPresenter::registerRowClass(VQUDefaultDetailArtistCardRow::kClassName,
+                                           &cardRowClass<VQUDefaultDetailArtistCardRow>());
+    VQUListCardPresenter::registerRowClass(VQUDefaultDetailVideoCardRow::kClassName,
+                                           &cardRowClass<VQUDefaultDetailVideoCardRow>());
+}

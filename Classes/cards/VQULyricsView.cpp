@@ -1,0 +1,51 @@
+#include "Classes/cards/VQULyricsView.h"
+
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
+
+std::shared_ptr<VQULyricsView> VQULyricsView::create(platform::Rect frame) {
+    auto view = std::make_shared<VQULyricsView>(Private{}, frame);
+    view->addSubview(view->linesLabel_);
+    return view;
+}
+
+VQULyricsView::VQULyricsView(Private, platform::Rect frame)
+    : View(frame), linesLabel_(std::make_shared<platform::Label>(bounds())) {
+    linesLabel_->setNumberOfLines(0);
+    linesLabel_->setLineBreakMode(platform::LineBreakMode::ByWordWrapping);
+    applyConfiguration();
+}
+
+void VQULyricsView::setContainer(std::shared_ptr<VQDMediaContainer> container) {
+    sequence_.checkCalledOnValidSequence();
+    container_ = std::move(container);
+    std::optional<std::string> lyrics;
+    if (container_ && container_->track()) lyrics = container_->track()->lyricsFull();
+    const long type = lyrics && !lyrics->empty() ? LyricsTypeStatic : LyricsTypeNone;
+    linesLabel_->setText(type == LyricsTypeStatic ? *lyrics : std::string());
+    setNeedsLayout();
+    if (type == lyricsType_) return;
+    lyricsType_ = type;
+    if (auto d = delegate_.lock()) d->lyricsTypeChanged(*this);
+}
+
+void VQULyricsView::setLyricLineConfiguration(VQULyricLineConfiguration configuration) {
+    configuration_ = std::move(configuration);
+    applyConfiguration();
+}
+
+void VQULyricsView::applyConfiguration() {
+    linesLabel_->setFont(configuration_.staticLyricTextFontPortrait);
+    linesLabel_->setTextColor(configuration_.staticLyricsTextColor);
+    linesLabel_->setTextAlignment(configuration_.lyricsTextAlignment);
+    setNeedsLayout();
+}
+
+void VQULyricsView::layoutSubviews() {
+    const double pad = configuration_.lyricsTextPadding;
+    const platform::Rect b = bounds();
+    // The lines start at the top, as many as the view's height shows.
+    const double width = std::max(0.0, b.width() - 2 * pad);
+    const platform::Size fits = linesLabel_->sizeThatFits({width, 0});
+    linesLabel_->setFrame({pad, 0, width, std::min(b.height(), fits.height)});
+}

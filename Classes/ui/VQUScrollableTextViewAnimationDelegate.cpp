@@ -1,0 +1,7 @@
+#include "Classes/ui/VQUScrollableTextViewAnimationDelegate.h"
+
+#include "Classes/ui/VQUScrollableTextView.h"
+
+void VQUScrollableTextViewAnimationDelegate::animationDidStop(const platform::LayerAnimation& animation, bool finished) {
+    if (auto view = delegate.lock()) view->animationDelegateDidStop(animation, finished);
+}

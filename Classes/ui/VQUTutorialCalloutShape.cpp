@@ -1,0 +1,107 @@
+#include "Classes/ui/VQUTutorialCalloutShape.h"
+
+#include "Classes/ui/VQUCalloutTutorial.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Window.h"
+
+using platform::Point;
+using platform::Rect;
+using Position = VQUTutorialCalloutShape::VQUCalloutArrowPosition;
+
+VQUTutorialCalloutShape::VQUTutorialCalloutShape() : tutorialTextLabel_(std::make_shared<platform::Label>()) {
+    tutorialTextLabel_->setNumberOfLines(0);
+    tutorialTextLabel_->setTextAlignment(platform::TextAlignment::Center);
+    // The label is fixed for the shape's life and never outlives the handlers' use of this.
+    tutorialTextLabel_->setTextDidChangeHandler([this] { setOwnerNeedsLayout(); });
+    tutorialTextLabel_->setFontDidChangeHandler([this] { setOwnerNeedsLayout(); });
+}
+
+VQUTutorialCalloutShape::~VQUTutorialCalloutShape() {
+    tutorialTextLabel_->setTextDidChangeHandler({});
+    tutorialTextLabel_->setFontDidChangeHandler({});
+}
+
+void VQUTutorialCalloutShape::setOwnerNeedsLayout() {
+    if (auto overlay = calloutTutorial()) overlay->setNeedsLayout();
+}
+
+void VQUTutorialCalloutShape::setLabelPadding(platform::EdgeInsets padding) {
+    sequence_.checkCalledOnValidSequence();
+    labelPadding_ = padding;
+    setOwnerNeedsLayout();
+}
+
+void VQUTutorialCalloutShape::setLabelVerticalAlignment(VQUCalloutLabelVerticalAlignment alignment) {
+    labelVerticalAlignment_ = alignment;
+    setOwnerNeedsLayout();
+}
+
+void VQUTutorialCalloutShape::setLabelHorizontalAlignment(VQUCalloutLabelHorizontalAlignment alignment) {
+    sequence_.checkCalledOnValidSequence();
+    labelHorizontalAlignment_ = alignment;
+    switch (alignment) {
+    case VQUCalloutLabelHorizontalAlignment::left: tutorialTextLabel_->setTextAlignment(platform::TextAlignment::Left); break;
+    case VQUCalloutLabelHorizontalAlignment::right: tutorialTextLabel_->setTextAlignment(platform::TextAlignment::Right); break;
+    case VQUCalloutLabelHorizontalAlignment::center: tutorialTextLabel_->setTextAlignment(platform::TextAlignment::Center); break;
+    }
+    setOwnerNeedsLayout();
+}
+
+Point VQUTutorialCalloutShape::arrowEndPoint() const {
+    const Point start = arrowStartPoint();
+    const double l = arrowLength_;
+    switch (arrowPosition_) {
+    case Position::bottom: return {start.x, start.y + l};
+    case Position::top: return {start.x, start.y - l};
+    case Position::left: return {start.x - l, start.y};
+    case Position::right: return {start.x + l, start.y};
+    }
+    return start;
+}
+
+Rect VQUTutorialCalloutShape::labelFrame() const {
+    sequence_.checkCalledOnValidSequence();
+    constexpr double s = calloutLabelSpacing;
+    const platform::EdgeInsets& p = labelPadding_;
+    const Point e = arrowEndPoint();
+
+    double containerWidth = 0;
+    if (auto overlay = calloutTutorial())
+        containerWidth = overlay->bounds().width();
+    else if (auto window = platform::Window::keyWindow())
+        containerWidth = window->bounds().width();
+
+    double maxWidth = containerWidth - p.left - p.right;
+    if (arrowPosition_ == Position::left) maxWidth = e.x - p.left;
+    if (arrowPosition_ == Position::right) maxWidth = containerWidth - p.right - e.x;
+
+    // A label without text is measured as an empty text: its height is still a line's.
+    platform::TextLayoutOptions options;
+    options.width = std::max(maxWidth, 1.0);
+    options.font = tutorialTextLabel_->font();
+    const platform::Size size = platform::TextLayout::measure(tutorialTextLabel_->attributedText(), options).size;
+    const double w = size.width, h = size.height;
+
+    double x = 0, y = 0;
+    switch (arrowPosition_) {
+    case Position::bottom:
+    case Position::top:
+        switch (labelHorizontalAlignment_) {
+        case VQUCalloutLabelHorizontalAlignment::left: x = p.left; break;
+        case VQUCalloutLabelHorizontalAlignment::right: x = containerWidth - p.right - w; break;
+        case VQUCalloutLabelHorizontalAlignment::center: x = (containerWidth - w) * 0.5; break;
+        }
+        y = arrowPosition_ == Position::bottom ? e.y + s : e.y - s - h;
+        break;
+    case Position::left:
+    case Position::right:
+        x = arrowPosition_ == Position::left ? e.x - s - w : e.x + s;
+        switch (labelVerticalAlignment_) {
+        case VQUCalloutLabelVerticalAlignment::top: y = e.y; break;
+        case VQUCalloutLabelVerticalAlignment::bottom: y = e.y - h; break;
+        case VQUCalloutLabelVerticalAlignment::center: y = e.y - h * 0.5; break;
+        }
+        break;
+    }
+    return {x, y, w, h};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PlayerSDK/VQDAudioPlayerState.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PeravoItem;
+class VQDPlayerPlayPauseButtonInterface;
+namespace platform {
+class View;
+}
+
+// Told of each actual change of a play/pause button's state, after it happened.
+class VQDPlayerPlayPauseButtonDelegate {
+public:
+    virtual ~VQDPlayerPlayPauseButtonDelegate() = default;
+    virtual void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) = 0;
+};
+
+// What rows ask of the play/pause button of one item: what a tap plays, the state shown for the
+// item, its player switcher and its look. The player controls make the buttons and install the
+// maker; until then rows get none and show no button. Main thread only.
+class VQDPlayerPlayPauseButtonInterface {
+public:
+    using Items = std::vector<std::shared_ptr<PeravoItem>>;
+    using Maker = std::function<std::shared_ptr<VQDPlayerPlayPauseButtonInterface>(long style)>;
+
+    static void installMaker(Maker maker);
+    // None while no maker is installed.
+    static std::shared_ptr<VQDPlayerPlayPauseButtonInterface> makeWithStyle(long style);
+    static void resetForTesting();
+
+    virtual ~VQDPlayerPlayPauseButtonInterface() = default;
+    // The button as a view, to add to a row.
+    virtual std::shared_ptr<platform::View> view() = 0;
+    virtual long style() const = 0;
+    virtual void setItem(const std::shared_ptr<PeravoItem>& item, const std::optional<Items>& playlist,
+                         const std::optional<std::string>& playlistName) = 0;
+    virtual void setCardName(const std::optional<std::string>& name) = 0;
+    virtual std::int64_t state() const = 0;
+    // Made on first use.
+    virtual std::shared_ptr<platform::View> playerSwitcherButton() = 0;
+    virtual void setShowBackgroundWhilePlaying(bool show) = 0;
+    virtual void setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate> delegate) = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+// One search. serverVADWindow is in milliseconds: the local end-of-speech rule ends recording
+// when the transcription lags the elapsed time by more than it.
+struct VQCoreVoiceSearchSearchOptions {
+    bool retry = false;
+    bool automaticEndOfSpeech = true;
+    bool enableSpeech = true;
+    bool enableSounds = true;
+    bool sendRequestInfoInHeaders = false;
+    bool XMLResponse = false;
+    float serverVADWindow = 2000.0f;
+};

@@ -1,0 +1,14 @@
+#include "apps/varnello/PlayCommand.h"
+
+void addPlayCommand(CLI::App& app, ProgramRequest& request) {
+    VQPlayCommand::Options& options = request.play;
+    auto* outputFile = app.add_option("--output-file", options.outputFile, "play: write the sound to this WAV file");
+    auto* command = app.add_subcommand("play", "Play a stored search's tracks (default: the newest search with a result)");
+    command->add_option("SEARCH", options.search, "The search's ID, as `varnello history` lists it");
+    command->add_option("--index", options.index, "The first track to play, from 0")->check(CLI::NonNegativeNumber);
+    command->callback([&request, outputFile] {
+        request.command = ProgramRequest::Command::Play;
+        request.play.outputDevice = request.outputDevice;
+        if (*outputFile && !request.outputDevice.empty()) throw CLI::ValidationError("--output-file", "excludes --output-device");
+    });
+}

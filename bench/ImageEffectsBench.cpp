@@ -1,0 +1,65 @@
+// The feed rows' background blur of a 1080 x 520 picture (radius 4 at scale 2, tint, saturation
+// 1.5) against pixman's two Gaussian convolution passes alone over premultiplied pixels of the
+// same size, with the same kernel. The ratio is what conversion, saturation and tint add (goal:
+// at most 1.5).
+#include "platform/ui/ImageEffects.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <vector>
+
+namespace imageeffectsbench {
+
+constexpr int kWidth = 1080, kHeight = 520;
+constexpr double kScale = 2, kRadius = 4;
+
+platform::Image picture() {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return platform::Image(kWidth, kHeight, kScale, std::move(rgba));
+}
+
+std::vector<pixman_fixed_t> kernel(double sigma, bool horizontal) {
+    const int half = static_cast<int>(std::ceil(3 * sigma)), size = 2 * half + 1;
+    std::vector<double> w(static_cast<std::size_t>(size));
+    double sum = 0;
+    for (int i = 0; i < size; ++i)
+        sum += w[static_cast<std::size_t>(i)] = std::exp(-double((i - half) * (i - half)) / (2 * sigma * sigma));
+    std::vector<pixman_fixed_t> p{pixman_int_to_fixed(horizontal ? size : 1), pixman_int_to_fixed(horizontal ? 1 : size)};
+    for (double v : w) p.push_back(pixman_double_to_fixed(v / sum));
+    return p;
+}
+
+void pass(std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k) {
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, from, kWidth * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, to, kWidth * 4);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_set_filter(src, PIXMAN_FILTER_CONVOLUTION, k.data(), static_cast<int>(k.size()));
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
+void BM_FeedBackgroundBlur(benchmark::State& state) {
+    const platform::Image image = picture();
+    const auto tint = platform::Color::colorWithRed(0.3, 0.3, 0.3, 0.1);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::ImageEffects::applyBlur(image, kRadius, tint, 1.5));
+}
+BENCHMARK(BM_FeedBackgroundBlur)->Unit(benchmark::kMillisecond);
+
+void BM_PixmanGaussianPassesAlone(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth * kHeight), 0xff806040u), scratch(pixels.size());
+    const double sigma = kRadius * kScale;
+    const auto horizontal = kernel(sigma, true), vertical = kernel(sigma, false);
+    for (auto _ : state) {
+        pass(pixels.data(), scratch.data(), horizontal);
+        pass(scratch.data(), pixels.data(), vertical);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_PixmanGaussianPassesAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace imageeffectsbench

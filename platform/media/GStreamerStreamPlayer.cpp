@@ -1,0 +1,263 @@
+#include "platform/media/GStreamerStreamPlayer.h"
+
+#include "platform/foundation/DispatchQueue.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kPlaybinAudioOnly = 0x2; // GST_PLAY_FLAG_AUDIO
+
+std::optional<Error> initialiseGStreamer() {
+    static std::once_flag once;
+    static std::optional<Error> failure;
+    std::call_once(once, [] {
+        GError* error = nullptr;
+        if (!gst_init_check(nullptr, nullptr, &error)) {
+            failure = Error(StreamPlayer::kErrorDomain, 1, error ? error->message : "GStreamer did not start");
+            if (error) g_error_free(error);
+        }
+    });
+    return failure;
+}
+
+Error streamErrorFrom(GError* error, long code) {
+    Error result(StreamPlayer::kErrorDomain, code, error && error->message ? error->message : "stream error");
+    if (error) g_error_free(error);
+    return result;
+}
+
+// The sink bin for an output: a description with a "target" element whose property names the
+// place, so paths and device names are never parsed as pipeline text.
+struct SinkDescription {
+    const char* pipeline;
+    const char* property; // of the element named "target"; none for the default output
+};
+
+SinkDescription sinkDescriptionFor(const StreamOutput& output) {
+    switch (output.kind) {
+    case StreamOutput::Kind::Null: return {"fakesink name=target sync=false", nullptr};
+    case StreamOutput::Kind::File: return {"audioconvert ! audioresample ! wavenc ! filesink name=target", "location"};
+    case StreamOutput::Kind::Device:
+        if (output.target.starts_with("pulse:")) return {"audioconvert ! audioresample ! pulsesink name=target", "device"};
+        return {"audioconvert ! audioresample ! alsasink name=target", "device"};
+    case StreamOutput::Kind::Default: break;
+    }
+    return {"autoaudiosink name=target", nullptr};
+}
+
+} // namespace
+
+struct GStreamerStreamPlayer::BusContext {
+    std::weak_ptr<GStreamerStreamPlayer> player;
+    GstElement* pipeline;
+};
+
+std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output) {
+    std::shared_ptr<GStreamerStreamPlayer> player(new GStreamerStreamPlayer(url));
+    auto error = initialiseGStreamer();
+    if (!error) error = player->build(output);
+    if (error) {
+        // Reported as the platform reports a failed item: later, on the main queue.
+        std::weak_ptr<GStreamerStreamPlayer> weak = player;
+        DispatchQueue::main()->async([weak, error = *error] {
+            if (auto self = weak.lock()) self->setItemStatus(StreamItemStatus::Failed, error);
+        });
+    }
+    return player;
+}
+
+std::optional<Error> GStreamerStreamPlayer::build(const StreamOutput& output) {
+    pipeline_ = gst_element_factory_make("playbin", nullptr);
+    if (!pipeline_) return Error(kErrorDomain, 2, "The playbin element is missing");
+    gst_object_ref_sink(pipeline_);
+
+    const SinkDescription description = sinkDescriptionFor(output);
+    GError* parseError = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description.pipeline, TRUE, &parseError);
+    if (!sink) return streamErrorFrom(parseError, 3);
+    if (parseError) g_error_free(parseError);
+    if (description.property) {
+        GstElement* target = gst_bin_get_by_name(GST_BIN(sink), "target");
+        std::string place = output.target.starts_with("pulse:") ? output.target.substr(6) : output.target;
+        if (output.kind == StreamOutput::Kind::File) {
+            static std::atomic<unsigned> streams{0};
+            outputFile_ = output.target;
+            place = partialFile_ = output.target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++streams);
+        }
+        g_object_set(target, description.property, place.c_str(), nullptr);
+        gst_object_unref(target);
+    }
+    g_object_set(pipeline_, "uri", currentItem()->url().c_str(), "audio-sink", sink, "flags", kPlaybinAudioOnly, nullptr);
+
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    auto* context = new BusContext{std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this()), pipeline_};
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
+            const auto* context = static_cast<BusContext*>(data);
+            switch (GST_MESSAGE_TYPE(message)) {
+            case GST_MESSAGE_STATE_CHANGED:
+                if (GST_MESSAGE_SRC(message) != GST_OBJECT(context->pipeline)) return GST_BUS_DROP;
+                [[fallthrough]];
+            case GST_MESSAGE_ERROR:
+            case GST_MESSAGE_EOS:
+            case GST_MESSAGE_ASYNC_DONE:
+            case GST_MESSAGE_DURATION_CHANGED: {
+                std::shared_ptr<GstMessage> kept(gst_message_ref(message), gst_message_unref);
+                DispatchQueue::main()->async([player = context->player, kept] {
+                    if (auto self = player.lock()) self->handle(kept.get());
+                });
+                return GST_BUS_DROP;
+            }
+            default: return GST_BUS_DROP;
+            }
+        },
+        context, [](gpointer data) { delete static_cast<BusContext*>(data); });
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        return Error(kErrorDomain, 4, "The stream's output could not be opened");
+    return std::nullopt;
+}
+
+GStreamerStreamPlayer::~GStreamerStreamPlayer() {
+    if (!pipeline_) return;
+    // Stops every streaming thread before the bus lets go of its handler.
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline_);
+    if (!partialFile_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(partialFile_, ignored);
+    }
+}
+
+void GStreamerStreamPlayer::play() {
+    sequence_.checkCalledOnValidSequence();
+    if (!pipeline_ || stopped_) return;
+    if (ended_) seekToTime(0);
+    wantsToPlay_ = true;
+    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    updateTimeControl();
+}
+
+void GStreamerStreamPlayer::pause() {
+    sequence_.checkCalledOnValidSequence();
+    wantsToPlay_ = false;
+    playing_ = false;
+    if (pipeline_ && !stopped_) gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    updateTimeControl();
+}
+
+double GStreamerStreamPlayer::currentTime() const {
+    sequence_.checkCalledOnValidSequence();
+    if (ended_ && std::isfinite(currentItem()->duration())) return currentItem()->duration();
+    if (pendingSeek_) return *pendingSeek_;
+    gint64 position = 0;
+    if (!pipeline_ || stopped_ || !gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position < 0) return 0;
+    return static_cast<double>(position) / GST_SECOND;
+}
+
+void GStreamerStreamPlayer::seekToTime(double seconds) {
+    sequence_.checkCalledOnValidSequence();
+    if (!pipeline_ || stopped_ || !std::isfinite(seconds)) return;
+    seconds = std::max(0.0, seconds);
+    ended_ = false;
+    if (!prerolled_) {
+        pendingSeek_ = seconds;
+        return;
+    }
+    gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            static_cast<gint64>(seconds * GST_SECOND));
+}
+
+void GStreamerStreamPlayer::handle(GstMessage* message) {
+    sequence_.checkCalledOnValidSequence();
+    if (stopped_) return;
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_STATE_CHANGED: {
+        GstState old = GST_STATE_NULL, now = GST_STATE_NULL, pending = GST_STATE_NULL;
+        gst_message_parse_state_changed(message, &old, &now, &pending);
+        playing_ = now == GST_STATE_PLAYING && wantsToPlay_;
+        if (now >= GST_STATE_PAUSED) prerolled();
+        updateTimeControl();
+        break;
+    }
+    case GST_MESSAGE_ASYNC_DONE: prerolled(); break;
+    case GST_MESSAGE_DURATION_CHANGED: {
+        gint64 duration = 0;
+        if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) && duration >= 0)
+            setItemDuration(static_cast<double>(duration) / GST_SECOND);
+        break;
+    }
+    case GST_MESSAGE_EOS: {
+        ended_ = true;
+        if (!partialFile_.empty()) {
+            std::error_code failed;
+            std::filesystem::rename(partialFile_, outputFile_, failed);
+            if (failed) {
+                stopWithError(
+                    Error(kErrorDomain, kErrorUnavailable, "The output file could not be written: " + failed.message()));
+                break;
+            }
+            partialFile_.clear();
+        }
+        auto keep = shared_from_this();
+        postDidPlayToEnd();
+        pause();
+        break;
+    }
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const bool undecodable = error && error->domain == GST_STREAM_ERROR;
+        stopWithError(streamErrorFrom(error, undecodable ? kErrorUndecodable : kErrorUnavailable));
+        break;
+    }
+    default: break;
+    }
+}
+
+void GStreamerStreamPlayer::prerolled() {
+    gint64 duration = 0;
+    if (!std::isfinite(currentItem()->duration()) && gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) &&
+        duration >= 0)
+        setItemDuration(static_cast<double>(duration) / GST_SECOND);
+    if (prerolled_) return;
+    prerolled_ = true;
+    if (auto seek = std::exchange(pendingSeek_, std::nullopt)) seekToTime(*seek);
+    setItemStatus(StreamItemStatus::ReadyToPlay);
+}
+
+void GStreamerStreamPlayer::stopWithError(Error error) {
+    auto keep = shared_from_this();
+    stopped_ = true;
+    wantsToPlay_ = false;
+    playing_ = false;
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    updateTimeControl();
+    if (prerolled_)
+        postFailedToPlayToEnd(std::move(error));
+    else
+        setItemStatus(StreamItemStatus::Failed, std::move(error));
+}
+
+void GStreamerStreamPlayer::updateTimeControl() {
+    if (!wantsToPlay_)
+        setTimeControlStatus(StreamTimeControlStatus::Paused);
+    else
+        setTimeControlStatus(playing_ ? StreamTimeControlStatus::Playing : StreamTimeControlStatus::WaitingToPlayAtSpecifiedRate);
+}
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/media/StreamPlayer.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/media/GStreamerStreamPlayer.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+struct StreamSettings {
+    std::mutex mutex;
+    StreamOutput output;
+    StreamPlayer::Maker maker;
+};
+
+StreamSettings& streamSettings() {
+    static auto* shared = new StreamSettings; // read while statics go away
+    return *shared;
+}
+
+[[maybe_unused]] const bool streamPlayerResets = ResetRegistry::add([] {
+    std::lock_guard lock(streamSettings().mutex);
+    streamSettings().output = {};
+    streamSettings().maker = nullptr;
+});
+
+} // namespace
+
+StreamOutput StreamOutput::current() {
+    std::lock_guard lock(streamSettings().mutex);
+    return streamSettings().output;
+}
+
+void StreamOutput::setCurrent(StreamOutput output) {
+    std::lock_guard lock(streamSettings().mutex);
+    streamSettings().output = std::move(output);
+}
+
+std::shared_ptr<StreamPlayer> StreamPlayer::playerWithURL(const std::string& url) {
+    Maker maker;
+    {
+        std::lock_guard lock(streamSettings().mutex);
+        maker = streamSettings().maker;
+    }
+    if (maker) return maker(url);
+    return GStreamerStreamPlayer::make(url, StreamOutput::current());
+}
+
+void StreamPlayer::setMakerForTesting(Maker maker) {
+    std::lock_guard lock(streamSettings().mutex);
+    streamSettings().maker = std::move(maker);
+}
+
+StreamPlayer::StreamPlayer(const std::string& url) : item_(std::make_shared<StreamPlayerItem>(url)) {}
+
+std::unique_ptr<StreamObservation> StreamPlayer::observeTimeControlStatus(std::function<void()> handler) {
+    sequence_.checkCalledOnValidSequence();
+    return add(timeControlObservers_, std::move(handler));
+}
+
+std::unique_ptr<StreamObservation> StreamPlayer::observeItemStatus(std::function<void()> handler) {
+    sequence_.checkCalledOnValidSequence();
+    return add(statusObservers_, std::move(handler));
+}
+
+std::unique_ptr<StreamObservation> StreamPlayer::add(std::vector<Observer>& list, std::function<void()> handler) {
+    auto live = std::make_shared<bool>(true);
+    list.push_back({live, std::move(handler)});
+    return std::unique_ptr<StreamObservation>(new StreamObservation(live));
+}
+
+void StreamPlayer::notify(std::vector<Observer>& list) {
+    std::erase_if(list, [](const Observer& observer) { return !*observer.live; });
+    // A handler may add or invalidate observations, or release this player.
+    const auto snapshot = list;
+    for (const auto& observer : snapshot)
+        if (*observer.live) observer.handler();
+}
+
+void StreamPlayer::setTimeControlStatus(StreamTimeControlStatus status) {
+    sequence_.checkCalledOnValidSequence();
+    if (status == timeControlStatus_) return;
+    timeControlStatus_ = status;
+    auto keep = shared_from_this();
+    notify(timeControlObservers_);
+}
+
+void StreamPlayer::setItemStatus(StreamItemStatus status, std::optional<Error> error) {
+    sequence_.checkCalledOnValidSequence();
+    if (status == item_->status_) return;
+    item_->status_ = status;
+    item_->error_ = std::move(error);
+    auto keep = shared_from_this();
+    notify(statusObservers_);
+}
+
+void StreamPlayer::postDidPlayToEnd() {
+    auto keep = shared_from_this();
+    NotificationCenter::defaultCenter().post(StreamPlayerItemDidPlayToEndTimeNotification, item_.get());
+}
+
+void StreamPlayer::postFailedToPlayToEnd(Error error) {
+    auto keep = shared_from_this();
+    Dictionary info;
+    info["error"] = Value(error.localizedDescription());
+    NotificationCenter::defaultCenter().post(StreamPlayerItemFailedToPlayToEndTimeNotification, item_.get(), std::move(info));
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/ui/StatusBar.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+struct State {
+    std::optional<Rect> frame; // none: the default across the screen
+    SequenceChecker sequence;
+};
+State& state() {
+    static State s;
+    return s;
+}
+} // namespace
+
+Rect StatusBar::frame() {
+    const State& s = state();
+    return s.frame ? *s.frame : Rect{0, 0, Screen::bounds().width(), kDefaultHeight};
+}
+
+void StatusBar::setFrame(const Rect& frame) {
+    State& s = state();
+    s.sequence.checkCalledOnValidSequence();
+    const Rect old = StatusBar::frame();
+    if (old == frame) return;
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(kWillChangeFrameNotification, nullptr, {{kFrameUserInfoKey, keyboardRectValue(frame)}});
+    s.frame = frame;
+    center.post(kDidChangeFrameNotification, nullptr, {{kFrameUserInfoKey, keyboardRectValue(old)}});
+}
+
+void StatusBar::resetForTesting() {
+    state().frame.reset();
+    state().sequence.detach();
+}
+
+} // namespace platform
+
+namespace {
+[[maybe_unused]] const bool kStatusBarResetRegistered = platform::ResetRegistry::add(&platform::StatusBar::resetForTesting);
+} // namespace

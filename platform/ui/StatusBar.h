@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+namespace platform {
+
+// The application's status bar frame: 20 points high across the screen until the system says
+// otherwise (a call in progress makes it 40). A change posts the will-change notification with
+// the new frame and the did-change one with the old, on the main thread, no object, the frame
+// under UIApplicationStatusBarFrameUserInfoKey as an array of x, y, width and height (the
+// keyboard's rectangle form). Main thread only.
+class StatusBar {
+public:
+    static constexpr const char* kWillChangeFrameNotification = "UIApplicationWillChangeStatusBarFrameNotification";
+    static constexpr const char* kDidChangeFrameNotification = "UIApplicationDidChangeStatusBarFrameNotification";
+    static constexpr const char* kFrameUserInfoKey = "UIApplicationStatusBarFrameUserInfoKey";
+    static constexpr double kDefaultHeight = 20;
+
+    static Rect frame();
+    // The same frame again posts nothing.
+    static void setFrame(const Rect& frame);
+    static void resetForTesting();
+};
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "../recognition/FreshSearchHistory.h"
+#include "AppShellTestFixture.h"
+
+#include "Classes/app/VQPlayCommand.h"
+#include "Classes/app/VQRecognizeCommand.h"
+#include "Classes/net/VQServerHosts.h"
+#include "platform/media/StreamPlayer.h"
+#include "support/AudioFixtures.h"
+#include "support/PlayerFakes.h"
+#include "support/TestClockWaiter.h"
+#include "tools/service/VarnelloService.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <sstream>
+
+namespace {
+
+// `varnello play` as the program runs it, after a recognition stored a search: the service runs
+// in-process, the previews stream from it, and the sound goes to a WAV file.
+class PlayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
+        sample_ = env_.dataRoot() / "tone.wav";
+        testsupport::writeToneWav(sample_, 440, 8000, 1.0);
+        testsupport::setNetworkReachable(env_, true);
+    }
+
+    void startService(const std::string& answer) {
+        service::ServiceConfig config;
+        config.recognition.answer = answer;
+        service_ = std::make_unique<service::VarnelloService>(config);
+        auto port = service_->start(0);
+        ASSERT_TRUE(port);
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+    }
+
+    struct Run {
+        int code;
+        std::string out;
+        std::string err;
+    };
+    template <typename Command>
+    Run runCommand(Command command) {
+        std::ostringstream out, err;
+        VQCommandIO io{out, err, testsupport::testClockWaiter(env_)};
+        const int code = command(io);
+        env_.drain();
+        return {code, out.str(), err.str()};
+    }
+    Run recognizeThenPlay(VQPlayCommand::Options options) {
+        Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+        EXPECT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+        options.outputFile = wav_;
+        return runCommand([&](VQCommandIO& io) { return VQPlayCommand::run(options, io); });
+    }
+
+    platform::TestEnvironment env_;
+    FreshSearchHistory store_;
+    std::filesystem::path sample_;
+    std::filesystem::path wav_ = env_.dataRoot() / "out.wav";
+    std::unique_ptr<service::VarnelloService> service_;
+};
+
+} // namespace
+
+TEST_F(PlayCommandTest, PlaysTheNewestFoundTracksPreviewIntoTheFile) {
+    startService("one-track");
+    Run run = recognizeThenPlay({});
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns (preview)\n");
+    EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav_.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+}
+
+TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErrors) {
+    startService("several-tracks");
+    Run run = recognizeThenPlay({});
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_NE(run.out.find("Paper Moon Waltz (Live) - Ada Merrow (preview)\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(wav_));
+
+    Run outside = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.index = 3}, io); });
+    EXPECT_EQ(outside.code, VQPlayCommand::Failure);
+    Run unknown = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.search = "no-such-search"}, io); });
+    EXPECT_EQ(unknown.code, VQPlayCommand::Failure);
+    EXPECT_NE(unknown.err.find("no search no-such-search"), std::string::npos);
+}

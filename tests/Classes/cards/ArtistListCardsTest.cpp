@@ -1,0 +1,90 @@
+#include "Classes/cards/ServiceCardPage.h"
+#include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
+#include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
+#include "Classes/cards/VQUArtistTopSongsCardController.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUMultipleArtistCardController.h"
+#include "Classes/cards/VQUTitleSubtitleLeftImageCardRow.h"
+#include "Classes/cards/VQUTrackWithPreviewCardRow.h"
+#include "platform/ui/Label.h"
+
+namespace artist_list_cards_test {
+
+class ArtistListCards : public ServiceCardPage {
+protected:
+    long rows(VQUCardController& card) {
+        return card.cardTableViewNumberOfRowsInSection(*page_->pageController()->cardTableView(), 0, std::nullopt,
+                                                       card.cardIdentifier());
+    }
+};
+
+TEST_F(ArtistListCards, TopSongsShowFiveOfSixTracksWithTheirPreviewButtons) {
+    open("artist_cards_page");
+    auto top = card<VQUArtistTopSongsCardController>("top_songs");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->items().size(), 6u);
+    EXPECT_EQ(rows(*top), 5);
+    EXPECT_TRUE(top->previewsExist());
+    EXPECT_EQ(top->playlistItems().size(), 6u); // past the cap too
+    EXPECT_EQ(top->configuration().fullListPageManagerPageName, "top_track_list_page");
+    auto row = std::dynamic_pointer_cast<VQUTrackWithPreviewCardRow>(top->visibleCardRowForIndexPath({0, 1}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->style(), 1u);
+    EXPECT_EQ(row->titleLabel()->text(), "Night Ferry");
+    EXPECT_EQ(row->indexLabel()->text(), "2");
+    // Each shown row's display, and once more the display of each of the three with a preview.
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "display topSongsTrack -"), 5 + 3);
+}
+
+TEST(ArtistTopSongsCardTest, CapsAndStyleWithoutPreviews) {
+    platform::TestEnvironment env;
+    struct Case {
+        std::optional<const char*> cap;
+        std::uint32_t shown;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, 3}, {"10", 10}, {"0", 0}}) {
+        auto content = std::make_shared<VQFArtistTopSongsCardContentDataSource>();
+        platform::Dictionary attributes{{"type", platform::Value("artist_top_songs")}, {"name", platform::Value("top")}};
+        if (c.cap) attributes["num_items_to_display"] = platform::Value(*c.cap);
+        content->initWithXMLAttributes(attributes);
+        VQUArtistTopSongsCardController top(content);
+        EXPECT_EQ(top.itemToDisplay(), c.shown);
+        EXPECT_EQ(top.configuration().maximumVisibleItems, c.shown);
+        EXPECT_FALSE(top.previewsExist()); // no tracks
+    }
+}
+
+TEST_F(ArtistListCards, SimilarArtistsShowThreeRoundPicturesAndOpenTheSimilarList) {
+    open("artist_cards_page");
+    auto similar = card<VQUMultipleArtistCardController>("similar_artists");
+    ASSERT_TRUE(similar);
+    EXPECT_EQ(similar->cardName(), 1);
+    EXPECT_EQ(similar->items().size(), 4u);
+    EXPECT_EQ(rows(*similar), 3);
+    const auto& configuration = similar->configuration();
+    EXPECT_EQ(configuration.cardName, "artistSimilarArtists");
+    EXPECT_EQ(configuration.fullListPageManagerPageName, "similar_artist_list_page");
+    EXPECT_EQ(configuration.rowHeight, 83);
+
+    auto row = VQUCardRow::create<VQUTitleSubtitleLeftImageCardRow>("r");
+    similar->cardTableViewPrepareCardRow(*page_->pageController()->cardTableView(), *row, 0, 1, nullptr,
+                                         similar->cardIdentifier());
+    EXPECT_EQ(row->titleLabel()->text(), "Mira Vale");
+    EXPECT_EQ(row->subtitleLabel()->text(), "NEW ALBUM");
+    EXPECT_EQ(row->imageViewSize(), (platform::Size{65, 65}));
+    EXPECT_EQ(row->horizontalSpacing(), (VQUImageTitleSubtitleAccessoryViewCardRow::Spacing{9, 9, 9}));
+}
+
+TEST(MultipleArtistCardTest, OtherCardsOpenTheArtistsListUnderItsTitle) {
+    platform::TestEnvironment env;
+    auto content = std::make_shared<VQFMultipleArtistCardContentDataSource>();
+    content->initWithXMLAttributes({{"type", platform::Value("multiple_artist")}, {"name", platform::Value("members")}});
+    VQUMultipleArtistCardController artists(content);
+    EXPECT_EQ(artists.cardName(), 0);
+    EXPECT_EQ(artists.configuration().cardName, "multipleArtist");
+    EXPECT_EQ(artists.configuration().fullListPageManagerPageName, "multiple_artist_list_page");
+    EXPECT_TRUE(artists.configuration().dataForFullListPage.count("page_title"));
+    EXPECT_FALSE(artists.canBePresented());
+}
+
+} // namespace artist_list_cards_test

@@ -1,0 +1,195 @@
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
+#include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDBook.h"
+#include "Classes/Model/VQDBookContent.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/sync/VQDBookSyncRepresentative.h"
+#include "Classes/sync/VQDSearchHistorySyncListener.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
+#include "Classes/sync/VQDSyncCenter.h"
+#include "Classes/sync/VQDSyncClientStorage.h"
+#include "Classes/sync/VQDSyncStoreListener.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "tools/service/VarnelloService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<PeravoTrack> track(const std::string& id) {
+    return PeravoTrack::initWithAttributes({{"track_id", platform::Value(id)}, {"track_name", platform::Value("Song " + id)}},
+                                           std::nullopt, nullptr);
+}
+
+// Devices share one local service; each has its own data root, stores and sync centre.
+class VQDSyncStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto port = service.start(0);
+        ASSERT_TRUE(port);
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+    }
+    void TearDown() override {
+        leaveDevice();
+        VQServerHosts::resetForTesting();
+        platform::FileLocations::setDataRootForTesting(env.dataRoot());
+    }
+    void leaveDevice() {
+        VQDBook::standardStack()->setDownModel();
+        VQDSearchHistory::standardStack()->setDownModel();
+        VQDSyncCenter::resetForTesting();
+    }
+    void useDevice(const std::string& name, bool connected = true) {
+        leaveDevice();
+        platform::FileLocations::setDataRootForTesting(env.dataRoot() / name);
+        VQDSyncCenter::setListenerMaker(&VQDSyncStoreListener::listenerForDocumentType);
+        auto center = VQDSyncCenter::sharedVQDSyncCenter();
+        center->bookController().setConnected(connected);
+        center->searchHistoryController().setConnected(connected);
+    }
+    // Runs cycles until nothing is left to push.
+    void sync(VQDSyncController& controller) {
+        auto syncer = controller.blobSyncer();
+        syncer->setConnected(true);
+        syncer->setEnabled(true);
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            syncer->startSync();
+            ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+            if (syncer->addCount() + syncer->deleteCount() + syncer->updateCount() == 0) break;
+        }
+        syncer->setEnabled(false);
+    }
+    void waitFor(bool& done) {
+        ASSERT_TRUE(env.runUntil([&] { return done; }));
+    }
+    std::vector<std::shared_ptr<VQDBookContent>> bookmarks() {
+        auto stack = VQDBook::standardStack();
+        EXPECT_TRUE(stack->setUpModel());
+        std::vector<std::shared_ptr<VQDBookContent>> found;
+        if (auto objects = fetchObjectsForEntityName(*stack->modelMOC(), VQDBookContent::kEntityName))
+            for (const auto& object : *objects) found.push_back(std::dynamic_pointer_cast<VQDBookContent>(object));
+        return found;
+    }
+
+    platform::TestEnvironment env;
+    service::VarnelloService service;
+};
+
+} // namespace
+
+TEST_F(VQDSyncStoreTest, ABookmarkReachesAnotherDeviceAndReplacesItsLocalBookmarkOfTheItem) {
+    useDevice("a");
+    bool queued = false;
+    auto added = VQDBookSyncRepresentative().addBookmark(track("T1"), [&](auto error) {
+        EXPECT_FALSE(error);
+        queued = true;
+    });
+    ASSERT_EQ(added.value(), VQDBookSyncRepresentative::AddOutcome::Added);
+    waitFor(queued);
+    EXPECT_EQ(VQDBookSyncRepresentative().addBookmark(track("T1")).value(),
+              VQDBookSyncRepresentative::AddOutcome::AlreadyBookmarked);
+    EXPECT_EQ(VQDSyncClientStorage::currentValueFor("num_bookmarks_tr"), "1");
+    const auto fromA = *bookmarks().at(0)->syncID();
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->bookController());
+
+    // B bookmarked the same item while offline, and another one.
+    useDevice("b", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T2")));
+    const auto own = bookmarks();
+    ASSERT_EQ(own.size(), 2u);
+    std::string localT1;
+    for (const auto& bookmark : own)
+        if (bookmark->itemID() == "T1") localT1 = *bookmark->syncID();
+    const auto localFile = blobFileURL(*VQDBook::standardStack()->modelPSC(), localT1);
+    ASSERT_TRUE(localFile && std::filesystem::exists(*localFile));
+    VQDSyncCenter::sharedVQDSyncCenter()->bookController().setConnected(true);
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->bookController());
+
+    auto after = bookmarks();
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& bookmark : after) {
+        if (bookmark->itemID() != "T1") continue;
+        EXPECT_EQ(bookmark->syncID(), fromA);
+        EXPECT_TRUE(bookmark->syncOnServerValue());
+        EXPECT_TRUE(bookmark->blobItem());
+    }
+    EXPECT_FALSE(std::filesystem::exists(*localFile));
+}
+
+TEST_F(VQDSyncStoreTest, RemovalsQueueDeletionsAndKeepTheCounterAtZero) {
+    useDevice("a", false); // stored, never queued
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    VQDSyncCenter::sharedVQDSyncCenter()->bookController().setConnected(true);
+    VQDSyncClientStorage::updateWithKeyValuePairs({{"num_bookmarks_tr", "0"}});
+    bool done = false;
+    auto removed = VQDBookSyncRepresentative().removeAllBookmarks([&](auto error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    EXPECT_EQ(removed.value(), 1u);
+    waitFor(done);
+    EXPECT_EQ(VQDSyncClientStorage::currentValueFor("num_bookmarks_tr"), "0");
+    EXPECT_TRUE(bookmarks().empty());
+    auto pusher = VQDSyncCenter::sharedVQDSyncCenter()->bookController().blobSyncer()->pusher();
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 0u);
+    EXPECT_EQ(pusher->deleteActionCount(), 1u);
+}
+
+TEST_F(VQDSyncStoreTest, ARecognitionStoredOnOneDeviceIsListedOnAnotherAndAnnouncesItsTrack) {
+    useDevice("a");
+    auto query = PeravoQuery::initWithDate(platform::Date::now());
+    query->setFormat3QueryType(VQDQueryTypeOMR);
+    auto results = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, "token", "search-1");
+    results->setArray({track("T9")});
+    query->writeResults(results, query->when());
+    bool queued = false;
+    auto syncID = VQDSearchHistorySyncRepresentative().addSearchQuery(*query, [&](auto) { queued = true; });
+    ASSERT_TRUE(syncID);
+    waitFor(queued);
+    EXPECT_FALSE(VQDSyncClientStorage::currentValueFor("last_search").empty());
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->searchHistoryController());
+
+    useDevice("b");
+    std::vector<std::string> announced;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTracksAddedAfterSynchingNotification, nullptr, [&](const platform::Notification& note) {
+            for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
+                announced.push_back(id.stringValue().value_or(""));
+        });
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->searchHistoryController());
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    auto listed = VQDSearchHistoryRecords::allQueries();
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front()->syncID(), *syncID);
+    EXPECT_EQ(announced, std::vector<std::string>{"T9"});
+
+    // A pulled deletion takes the record and its blob file along.
+    useDevice("a");
+    bool removed = false;
+    ASSERT_TRUE(VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*syncID, [&](auto) { removed = true; }));
+    waitFor(removed);
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->searchHistoryController());
+    useDevice("b");
+    const auto file = blobFileURL(
+        *[] {
+            auto stack = VQDSearchHistory::standardStack();
+            (void)stack->setUpModel();
+            return stack->modelPSC();
+        }(),
+        *syncID);
+    ASSERT_TRUE(file && std::filesystem::exists(*file));
+    sync(VQDSyncCenter::sharedVQDSyncCenter()->searchHistoryController());
+    EXPECT_TRUE(VQDSearchHistoryRecords::allQueries()->empty());
+    EXPECT_FALSE(std::filesystem::exists(*file));
+}

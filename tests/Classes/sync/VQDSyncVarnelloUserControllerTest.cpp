@@ -1,0 +1,148 @@
+#include "Classes/sync/VQDSyncVarnelloUserController.h"
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDBook.h"
+#include "Classes/Model/VQDBookContent.h"
+#include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/sync/VQDBookSyncRepresentative.h"
+#include "Classes/sync/VQDSyncCenter.h"
+#include "Classes/sync/VQDSyncErrors.h"
+#include "Classes/sync/VQDSyncStoreListener.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+namespace {
+
+struct FakeAccount : VQDSyncAccountSource {
+    std::optional<std::string> id;
+    std::optional<std::string> ownAccountUserID() const override { return id; }
+};
+
+std::string independentIdentity(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    char hex[3];
+    std::string out;
+    for (unsigned i = 0; i < 6; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", digest[i]);
+        out += hex;
+    }
+    return out;
+}
+
+class VQDSyncVarnelloUserControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VQDSyncVarnelloUserController::setAccountSourceMaker([this] { return account; });
+        VQDSyncCenter::setListenerMaker(&VQDSyncStoreListener::listenerForDocumentType);
+        VQDSyncCenter::setUserControllerMaker([] { return std::make_shared<VQDSyncVarnelloUserController>(); });
+    }
+    void TearDown() override {
+        VQDSyncCenter::resetForTesting();
+        VQDSyncCenter::setUserControllerMaker(nullptr);
+        VQDSyncCenter::setListenerMaker(nullptr);
+        VQDSyncVarnelloUserController::setAccountSourceMaker(nullptr);
+        VQDBook::standardStack()->setDownModel();
+    }
+    VQDSyncVarnelloUserController& controller() {
+        return static_cast<VQDSyncVarnelloUserController&>(*VQDSyncCenter::sharedVQDSyncCenter()->userController());
+    }
+    void transition(const std::optional<std::string>& id) {
+        bool done = false;
+        controller().transitionToUserWithID(id, [&](auto error) {
+            EXPECT_FALSE(error);
+            done = true;
+        });
+        ASSERT_TRUE(env.runUntil([&] { return done; }));
+    }
+
+    platform::TestEnvironment env;
+    std::shared_ptr<FakeAccount> account = std::make_shared<FakeAccount>();
+};
+
+} // namespace
+
+TEST_F(VQDSyncVarnelloUserControllerTest, SignOutKeepsOnlyWhatNeverReachedTheServer) {
+    account->id = "user-a";
+    auto center = VQDSyncCenter::sharedVQDSyncCenter();
+    ASSERT_EQ(controller().state(), VQDSyncVarnelloUserController::RealUser);
+    EXPECT_EQ(controller().exposableUserIdentity(), independentIdentity("user-a"));
+    for (const char* id : {"T1", "T2"}) {
+        bool queued = false;
+        ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(
+            PeravoTrack::initWithAttributes({{"track_id", platform::Value(id)}, {"track_name", platform::Value("Song")}},
+                                            std::nullopt, nullptr),
+            [&](auto) { queued = true; }));
+        ASSERT_TRUE(env.runUntil([&] { return queued; }));
+    }
+    // T1 reached the server.
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(2);
+    std::string synced;
+    {
+        auto stack = VQDBook::standardStack();
+        ASSERT_TRUE(stack->setUpModel());
+        auto bookmarks = fetchObjectsForEntityName(*stack->modelMOC(), VQDBookContent::kEntityName, {"itemID == %@", {"T1"}});
+        synced = *std::dynamic_pointer_cast<VQDBookContent>(bookmarks->front())->syncID();
+    }
+    listener->markItemsSent({synced});
+    const auto syncedFile = *blobFileURL(*VQDBook::standardStack()->modelPSC(), synced);
+    ASSERT_TRUE(std::filesystem::exists(syncedFile));
+
+    std::vector<unsigned long> states;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr, [&](const platform::Notification& note) {
+            states.push_back(
+                static_cast<unsigned long>(note.userInfo.at(kVQDSyncVarnelloUserControllerToStateKey).integerValue()));
+        });
+    const int pauses = center->pauseCount();
+    transition("user-b"); // an account switch: out of A, into B
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(states, (std::vector<unsigned long>{4, 1, 2, 3}));
+    EXPECT_EQ(controller().userID(), "user-b");
+    EXPECT_EQ(center->pauseCount(), pauses);
+
+    EXPECT_TRUE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T2"));
+    EXPECT_FALSE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T1"));
+    EXPECT_FALSE(std::filesystem::exists(syncedFile));
+    // The kept bookmark is queued for the new account.
+    auto pusher = center->bookController().blobSyncer()->pusher();
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 1u);
+
+    auto stats = controller().statsDictionary();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->at("failedSyncCount").stringValue(), "0");
+    char distantPast[64];
+    std::snprintf(distantPast, sizeof distantPast, "%f", platform::Date::distantPast().timeIntervalSince1970());
+    EXPECT_EQ(stats->at("lastSuccessfulSyncDate").stringValue(), distantPast);
+
+    transition(std::nullopt);
+    EXPECT_EQ(controller().state(), VQDSyncVarnelloUserController::DefaultUser);
+    EXPECT_FALSE(controller().statsDictionary());
+    EXPECT_EQ(controller().exposableUserIdentity(), "");
+}
+
+TEST_F(VQDSyncVarnelloUserControllerTest, ARequestDuringATransitionIsRefused) {
+    auto center = VQDSyncCenter::sharedVQDSyncCenter();
+    ASSERT_EQ(controller().state(), VQDSyncVarnelloUserController::DefaultUser);
+    const int pauses = center->pauseCount();
+    transition(std::nullopt); // already the default user: nothing happens
+    EXPECT_EQ(center->pauseCount(), pauses);
+
+    bool first = false;
+    controller().transitionToUserWithID("user-a", [&](auto) { first = true; });
+    std::optional<platform::Error> refused;
+    controller().transitionToUserWithID("user-b", [&](auto error) { refused = error; });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, VQDSyncVarnelloUserController::kTransitionInProgressError);
+    ASSERT_TRUE(env.runUntil([&] { return first; }));
+    EXPECT_EQ(controller().userID(), "user-a");
+    EXPECT_EQ(center->pauseCount(), pauses - 1); // the default user's pause is gone
+}

@@ -1,0 +1,110 @@
+#include "platform/ui/BarItemRow.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
+
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<BarButtonItem> button(const std::string& title, std::vector<std::string>* taps) {
+    return std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain,
+                                           [title, taps](BarButtonItem&) { taps->push_back(title); });
+}
+
+std::shared_ptr<BarButtonItem> wide(double width, std::vector<std::string>* taps, const std::string& title) {
+    auto item = button(title, taps);
+    item->setWidth(width);
+    return item;
+}
+
+} // namespace
+
+// Buttons keep their widths, fixed spaces theirs, and the flexible spaces share the rest evenly;
+// with no room left they take nothing.
+TEST(BarItemsTest, FlexibleSpacesShareWhatTheButtonsAndFixedSpacesLeave) {
+    std::vector<std::string> taps;
+    const BarButtonItems items = {wide(60, &taps, "a"), BarButtonItem::flexibleSpace(), BarButtonItem::fixedSpace(20),
+                                  BarButtonItem::flexibleSpace(), wide(40, &taps, "b")};
+    const std::vector<Rect> frames = BarItemRow::frames(items, 8, 300, 44);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0], Rect(8, 0, 60, 44));
+    EXPECT_EQ(frames[1], Rect(68, 0, 90, 44));
+    EXPECT_EQ(frames[2], Rect(158, 0, 20, 44));
+    EXPECT_EQ(frames[3], Rect(178, 0, 90, 44));
+    EXPECT_EQ(frames[4], Rect(268, 0, 40, 44)) << "the last button ends at the row's end";
+
+    const std::vector<Rect> crowded = BarItemRow::frames(items, 0, 100, 44);
+    EXPECT_EQ(crowded[1].width(), 0);
+    EXPECT_EQ(crowded[4], Rect(80, 0, 40, 44));
+
+    auto titled = button("Done", &taps);
+    EXPECT_GT(BarItemRow::naturalWidth(*titled), 2 * BarItemRow::kTitlePadding);
+    EXPECT_EQ(BarItemRow::naturalWidth(*button("", &taps)), 0);
+    EXPECT_EQ(BarItemRow::describe(items), "[a|<flexible>|<20>|<flexible>|b]");
+}
+
+TEST(BarItemsTest, AToolbarTapRunsTheEnabledButtonUnderTheFingerOnly) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto toolbar = std::make_shared<Toolbar>(Rect(0, 436, 320, 44));
+    window->addSubview(toolbar);
+    std::vector<std::string> taps;
+    auto done = wide(60, &taps, "Done");
+    toolbar->setItems({wide(60, &taps, "Prev"), BarButtonItem::flexibleSpace(), done});
+    toolbar->layoutIfNeeded();
+    EXPECT_EQ(toolbar->itemFrames()[2], Rect(244, 0, 60, 44));
+
+    window->tap({280, 450});
+    window->tap({150, 450}); // the flexible space
+    window->tap({20, 450});
+    EXPECT_EQ(taps, (std::vector<std::string>{"Done", "Prev"}));
+
+    done->setEnabled(false);
+    window->tap({280, 450});
+    EXPECT_EQ(taps.size(), 2u) << "a disabled button runs nothing";
+    EXPECT_NE(toolbar->dumpState().find("items=[Prev|<flexible>|Done(off)]"), std::string::npos);
+
+    auto custom = std::make_shared<View>(Rect(0, 0, 30, 30));
+    toolbar->setItems({BarButtonItem::flexibleSpace(), std::make_shared<BarButtonItem>(custom)});
+    toolbar->layoutIfNeeded();
+    EXPECT_EQ(custom->superview(), toolbar);
+    EXPECT_EQ(custom->frame(), Rect(274, 7, 30, 30));
+    toolbar->setItems({});
+    toolbar->layoutIfNeeded();
+    EXPECT_FALSE(custom->superview()) << "a custom view leaves with its item";
+}
+
+// A side's row wins over its single item; the rows sit at the edges and take their taps.
+TEST(BarItemsTest, TheNavigationBarShowsTheTopItemsRowsAtItsEdges) {
+    TestEnvironment env;
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto bar = std::make_shared<NavigationBar>(Rect(0, 20, 320, 44));
+    window->addSubview(bar);
+    std::vector<std::string> taps;
+    NavigationItem item;
+    item.title = "Title";
+    item.leftBarButtonItem = wide(50, &taps, "single");
+    item.rightBarButtonItem = wide(50, &taps, "ignored");
+    item.rightBarButtonItems = {wide(40, &taps, "share"), BarButtonItem::fixedSpace(10), wide(40, &taps, "more")};
+    bar->setItems({item});
+    bar->layoutIfNeeded();
+    ASSERT_EQ(bar->leftItems().size(), 1u);
+    EXPECT_EQ(bar->leftItemFrames()[0], Rect(8, 0, 50, 44));
+    ASSERT_EQ(bar->rightItems().size(), 3u);
+    EXPECT_EQ(bar->rightItemFrames()[0], Rect(222, 0, 40, 44));
+    EXPECT_EQ(bar->rightItemFrames()[2], Rect(272, 0, 40, 44));
+
+    window->tap({300, 40});
+    window->tap({20, 40});
+    window->tap({266, 40}); // the fixed space
+    EXPECT_EQ(taps, (std::vector<std::string>{"more", "single"}));
+    EXPECT_NE(bar->dumpState().find("right=[share|<10>|more]"), std::string::npos);
+}

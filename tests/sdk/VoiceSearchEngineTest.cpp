@@ -1,0 +1,156 @@
+#include "QuilloSDK/Quillo.h"
+#include "QuilloSDK/QuilloVoiceSearch.h"
+#include "VQQuillo/VQAudioManager.h"
+#include "VQQuillo/VQCoreVoiceSearchManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/media/AudioIOUnit.h"
+#include "platform/media/SpeechSynthesizer.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using platform::TestEnvironment;
+
+namespace {
+
+// The SDK listening to the microphone, which is the speech sample; speech takes 0.1 s a letter.
+struct MicrophoneRun {
+    TestEnvironment env;
+    std::atomic<int> listeningStarts{0};
+    std::vector<platform::ObserverToken> observers;
+    std::vector<std::vector<std::string>> reports;
+
+    MicrophoneRun() {
+        platform::AudioIOUnit::setHardwareInputFile(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav",
+                                                    platform::AudioCaptureUnit::Pacing::RealTime);
+        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, unsigned& sampleRate) {
+            sampleRate = 1000;
+            return std::vector<std::int16_t>(text.size() * 100, 1);
+        });
+        observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            VQAudioManagerDidStartNotification, nullptr, [this](const platform::Notification&) { ++listeningStarts; }));
+        Quillo::setClientID("varnello-local");
+        Quillo::setClientKey("bG9jYWwtdGVzdC1jbGllbnQta2V5LTIwMjY=");
+        bool started = false;
+        QuilloVoiceSearch::instance()->startListeningWithCompletionHandler([&](const std::optional<platform::Error>& error) {
+            EXPECT_FALSE(error);
+            started = true;
+        });
+        EXPECT_TRUE(env.runUntil([&] { return started && state() == QuilloVoiceSearchStateReady; }));
+        env.drain();
+    }
+    ~MicrophoneRun() {
+        bool stopped = false;
+        QuilloVoiceSearch::instance()->stopListeningWithCompletionHandler(
+            [&](const std::optional<platform::Error>&) { stopped = true; });
+        EXPECT_TRUE(env.runUntil([&] { return stopped; }));
+        env.drain();
+        for (auto& token : observers) platform::NotificationCenter::defaultCenter().removeObserver(token);
+        platform::AudioIOUnit::resetForTesting();
+    }
+    static QuilloVoiceSearchState state() { return QuilloVoiceSearch::instance()->state(); }
+    void renderFailure(long code) {
+        platform::NotificationCenter::defaultCenter().post(platform::Notification{
+            VQAudioManagerRenderDidFailNotification,
+            nullptr,
+            {{VQNotificationObjectKey,
+              platform::Value(platform::Dictionary{{"domain", platform::Value(platform::AudioIOUnit::kOSStatusErrorDomain)},
+                                                   {"code", platform::Value(static_cast<long long>(code))}})}}});
+        env.drain();
+    }
+    void speak(const std::string& text) {
+        VQCoreVoiceSearchManager::instance()->speakCommandResult(
+            platform::Value(platform::Dictionary{{"SpokenResponse", platform::Value(text)}}), nullptr);
+        EXPECT_TRUE(env.runUntil([&] { return state() == QuilloVoiceSearchStateSpeaking; }));
+    }
+    void search(const std::string& url, std::optional<platform::Error>& error, bool& ended) {
+        QuilloVoiceSearch::instance()->startSearchWithRequestInfo(
+            std::nullopt, url,
+            [&](const std::optional<platform::Error>& e, QuilloVoiceSearchResponseType type, const QuilloVoiceSearchResponse&,
+                const std::optional<platform::Value>&, const std::optional<platform::Dictionary>&) {
+                if (type == QuilloVoiceSearchResponseTypePartialTranscription) return;
+                error = e;
+                ended = true;
+            });
+    }
+};
+
+} // namespace
+
+TEST(VoiceSearchEngine, ARenderFailureRestartsListeningAtMostOnceInFiveSecondsAndOnlyWhenReady) {
+    MicrophoneRun run;
+    const int first = run.listeningStarts.load();
+    run.renderFailure(VQCoreVoiceSearchManager::kRenderFailure);
+    ASSERT_TRUE(run.env.runUntil([&] { return run.listeningStarts.load() == first + 1; }));
+    run.env.drain();
+    run.env.advance(1);
+    run.renderFailure(VQCoreVoiceSearchManager::kRenderFailure); // too soon
+    run.renderFailure(-10863);                                   // another failure
+    EXPECT_EQ(run.listeningStarts.load(), first + 1);
+    run.env.advance(4.5);
+    ASSERT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateReady; }));
+    run.renderFailure(VQCoreVoiceSearchManager::kRenderFailure);
+    ASSERT_TRUE(run.env.runUntil([&] { return run.listeningStarts.load() == first + 2; }));
+    run.env.drain();
+
+    // Not while speaking.
+    run.env.advance(6);
+    run.speak("Busy speaking for a while.");
+    run.renderFailure(VQCoreVoiceSearchManager::kRenderFailure);
+    EXPECT_EQ(run.listeningStarts.load(), first + 2);
+}
+
+TEST(VoiceSearchEngine, ASearchAskedForWhileSpeakingWaitsUpToTwoAndAHalfSecondsForReady) {
+    for (const bool soon : {true, false}) {
+        SCOPED_TRACE(soon ? "ready soon" : "ready too late");
+        int waits = 0;
+        MicrophoneRun run;
+        testsupport::LoopbackServer server;
+        server.hold("/v1/audio"); // a search that starts stays recording
+        run.observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            VQCoreVoiceSearchManagerDidWaitNotification, nullptr, [&](const platform::Notification&) { ++waits; }));
+        run.speak(soon ? "Two s of it, not more." : "Four seconds of a spoken answer, or more.");
+        std::optional<platform::Error> error;
+        bool ended = false;
+        run.search(server.url("/v1/audio"), error, ended);
+        run.env.drain();
+        EXPECT_EQ(waits, 1);
+        run.env.advance(2.4);
+        run.env.drain();
+        if (soon) {
+            EXPECT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateRecording; }));
+            QuilloVoiceSearch::instance()->cancelSearch();
+            EXPECT_TRUE(run.env.runUntil([&] { return ended; }));
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, 1); // cancelled, not refused
+            server.release();
+        } else {
+            EXPECT_FALSE(ended);
+            run.env.advance(0.2);
+            EXPECT_TRUE(run.env.runUntil([&] { return ended; }));
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, 2);
+        }
+        EXPECT_EQ(waits, 1);
+    }
+}
+
+TEST(VoiceSearchEngine, NothingToSpeakStaysReadyAnnouncingNothingAndCompletesOnce) {
+    std::vector<long long> states; // outlives the run, whose end announces None
+    MicrophoneRun run;
+    run.observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        QuilloVoiceSearchStateChangeNotification, nullptr,
+        [&](const platform::Notification& note) { states.push_back(platform::Value(note.userInfo)["state"].integerValue()); }));
+    std::atomic<int> completions{0};
+    for (const auto& result : {platform::Value(platform::Dictionary{{"WrittenResponse", platform::Value("Rain")}}),
+                               platform::Value(platform::Dictionary{{"SpokenResponse", platform::Value("")}})})
+        VQCoreVoiceSearchManager::instance()->speakCommandResult(result, nullptr, [&] { ++completions; });
+    ASSERT_TRUE(run.env.runUntil([&] { return completions.load() == 2; }));
+    run.env.drain();
+    EXPECT_EQ(completions.load(), 2);
+    EXPECT_EQ(MicrophoneRun::state(), QuilloVoiceSearchStateReady);
+    EXPECT_TRUE(states.empty()); // Ready to Ready is no change
+}

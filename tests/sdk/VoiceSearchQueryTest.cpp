@@ -1,0 +1,124 @@
+#include "QuilloSDK/QuilloVoiceSearchConstants.h"
+#include "VQQuillo/QuilloDataPartialTranscript.h"
+#include "VQQuillo/QuilloVoiceSearchQuery.h"
+#include "VQQuillo/VQAudioManager.h"
+#include "VQQuillo/VQErrors.h"
+#include "library/StreamWire/LoopbackServer.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using platform::TestEnvironment;
+using streamwire::test::LoopbackServer;
+using streamwire::test::Peer;
+
+namespace {
+
+constexpr const char* kScriptedKey = "bG9jYWwtdGVzdC1jbGllbnQta2V5LTIwMjY=";
+
+std::string objectFramed(const std::string& object) { return "\n" + std::to_string(object.size()) + "\n" + object; }
+
+struct QueryRun {
+    int reports = 0;
+    int finals = 0;
+    int partials = 0;
+    std::optional<platform::Error> error;
+    bool serverResponse = false;
+    std::string head;
+};
+
+// One run of a query against a server that answers with the response at once and closes.
+QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response) {
+    QueryRun run;
+    std::mutex mutex;
+    LoopbackServer server([&](Peer& peer) {
+        auto head = peer.readUntil("\r\n\r\n");
+        {
+            std::lock_guard lock(mutex);
+            run.head = head.value_or("");
+        }
+        peer.write(response);
+    });
+    auto audio = VQAudioManager::instance();
+    audio->configureWithPreferredInputSampleRate(16000, 16000, false, true, true, true);
+    auto query = QuilloVoiceSearchQuery::init();
+    const std::string info = R"({"RequestID":"r1"})";
+    query->startWithEndPointURL(
+        server.url("/v1/audio"), {{"Quillo-Response-Accept-Encoding", "identity"}}, "r1", "u1", "client", kScriptedKey,
+        "1700000000", platform::Data(info.begin(), info.end()), nullptr, nullptr,
+        [&](const std::optional<platform::Error>& error, const platform::Data&, const QuilloVoiceSearchResult& result,
+            const std::optional<platform::Value>&, const std::shared_ptr<const VQReportingSearchMetrics>&, bool final) {
+            ++run.reports;
+            run.finals += final;
+            run.partials += std::holds_alternative<std::shared_ptr<QuilloDataPartialTranscript>>(result);
+            run.serverResponse = run.serverResponse || std::holds_alternative<std::shared_ptr<QuilloDataQuilloServer>>(result);
+            if (error) run.error = error;
+        });
+    EXPECT_TRUE(env.runUntil([&] { return run.finals > 0; }));
+    env.drain();
+    query->cancelVoiceSearchWithReason(std::nullopt);
+    env.drain();
+    std::lock_guard lock(mutex);
+    return run;
+}
+
+std::string chunkedResponse(const std::string& status, const std::string& body) {
+    std::string text = "HTTP/1.1 " + status + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    if (!body.empty()) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", body.size());
+        text += std::string(size) + "\r\n" + body + "\r\n";
+    }
+    return text + "0\r\n\r\n";
+}
+
+} // namespace
+
+TEST(VoiceSearchQuery, EachAnswerEndsTheRunWithExactlyOneFinalReport) {
+    const std::string partial =
+        R"({"Format":"QuilloVoiceQueryPartialTranscript","PartialTranscript":"what","DurationMS":300,"Done":true})";
+    const std::string answer = R"({"Format":"QuilloServer","Status":"OK","AllResults":[{"SpokenResponse":"Hi."}]})";
+    struct Case {
+        std::string name, response, domain;
+        long code; // -1: no error
+        std::string description;
+        int partials = 0;
+    };
+    const std::string voice = QuilloVoiceSearchErrorDomain;
+    const std::vector<Case> cases = {
+        {"partial then answer", chunkedResponse("200 OK", objectFramed(partial) + objectFramed(answer)), "", -1, "", 1},
+        {"one direct object", chunkedResponse("200 OK", answer), "", -1, ""},
+        {"403 with a body", chunkedResponse("403 Forbidden", "nope"), voice, 9, "nope"},
+        {"500", chunkedResponse("500 Internal Server Error", "oops"), VQHTTPErrorDomain, 500, "internal server error"},
+        {"broken framing", chunkedResponse("200 OK", "\nxx\n"), voice, 8,
+         "An error occurred parsing the JSON response from the server"},
+        {"not an object", chunkedResponse("200 OK", objectFramed("[1,2]")), voice, 6,
+         "A malformed response was received from the server"},
+        {"no answer", chunkedResponse("200 OK", ""), voice, 5, "No response was received from the server"},
+        {"status error without a message",
+         chunkedResponse("200 OK", objectFramed(R"({"Format":"QuilloServer","Status":"Error"})")), voice, 4, ""},
+        {"status error with a message",
+         chunkedResponse("200 OK",
+                         objectFramed(R"({"Format":"QuilloServer","Status":"Error","ErrorMessage":"Service unavailable"})")),
+         voice, 4, "Service unavailable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        const QueryRun run = runScriptedQuery(env, c.response);
+        EXPECT_EQ(run.finals, 1);
+        EXPECT_EQ(run.partials, c.partials);
+        EXPECT_NE(run.head.find("Quillo-Request-Info-Length: 18\r\n"), std::string::npos) << run.head;
+        EXPECT_NE(run.head.find("Quillo-Response-Accept-Encoding: gzip\r\n"), std::string::npos) << run.head;
+        EXPECT_NE(run.head.find("Quillo-Client-Authentication: client;1700000000;"), std::string::npos) << run.head;
+        if (c.code < 0) {
+            EXPECT_FALSE(run.error) << run.error->debugDescription();
+            EXPECT_TRUE(run.serverResponse);
+            continue;
+        }
+        ASSERT_TRUE(run.error);
+        EXPECT_EQ(run.error->domain, c.domain);
+        EXPECT_EQ(run.error->code, c.code);
+        if (c.domain == voice) EXPECT_EQ(run.error->description, c.description);
+    }
+}

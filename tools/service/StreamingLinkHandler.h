@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tools/service/ServiceHandler.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// The streaming service's side of a link, on the loopback: its authorisation page
+// ("/streaming/authorize", which redirects to the redirect URL with a fresh code and the state
+// sent), the account server's token methods ("getOAuthCredential" exchanges a code once for the
+// signed-in user, an empty code refreshes; "getSpotifyPlaylistId", "setSpotifyPlaylistId",
+// "setStreamingService"), and a Web API stand-in ("/v1/me", playlist creation and track adds,
+// each checking its Bearer token).
+class StreamingLinkHandler : public ServiceHandler {
+public:
+    // The account-server user of a request (by its cookie); empty when signed out.
+    using UserOfRequest = std::function<std::string(const ServiceRequest&)>;
+    static constexpr double kTokenLifetime = 3600;
+    static constexpr std::size_t kMaxBody = 16 * 1024;
+
+    explicit StreamingLinkHandler(UserOfRequest userOfRequest) : userOfRequest_(std::move(userOfRequest)) {}
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+    // The product "/v1/me" reports: premium or free.
+    void setPremium(bool premium);
+    // Track URIs added to each playlist, and the playlists made, for tests.
+    std::map<std::string, std::vector<std::string>> playlistTracks() const;
+    std::vector<std::string> streamingServicesSet() const;
+
+private:
+    struct Link {
+        std::string username;
+        std::string token;
+        double expiration = 0;
+        std::string playlistId;
+    };
+    void answerAccountMethod(ServiceExchange& exchange, const std::string& method);
+    void answerWebAPI(ServiceExchange& exchange);
+    Link* linkForToken(const std::string& authorization); // with mutex_ held
+
+    UserOfRequest userOfRequest_;
+    mutable std::mutex mutex_;
+    bool premium_ = true;
+    std::set<std::string> codes_;       // issued, not yet exchanged
+    std::map<std::string, Link> links_; // by account-server user
+    std::map<std::string, std::vector<std::string>> tracks_;
+    std::vector<std::string> servicesSet_;
+};
+
+} // namespace service
