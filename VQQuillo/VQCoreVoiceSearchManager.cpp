@@ -407,18 +407,18 @@ void VQCoreVoiceSearchManager::writeRawAudioData(VQAudioData data) {
 
 void VQCoreVoiceSearchManager::stopVoiceSearch() {
     if (auto query = this->query()) query->endRecording();
-    // The first end of a recording finds Recording here and plays the cue once; the change
-    // itself is made on the work queue, and only from Recording.
-    bool sounds = false;
-    {
-        std::lock_guard lock(mutex_);
-        sounds = searchOptions_->enableSounds;
-    }
-    const bool recording = state_.load() == QuilloVoiceSearchStateRecording;
+    // Only the end that moves the state out of Recording plays the cue: two stops in a row both
+    // find Recording before the work queue has made the change.
     queue_->async([self = shared_from_this()] {
-        if (self->state_.load() == QuilloVoiceSearchStateRecording) self->changeStateTo(QuilloVoiceSearchStateSearching);
+        if (self->state_.load() != QuilloVoiceSearchStateRecording) return;
+        self->changeStateTo(QuilloVoiceSearchStateSearching);
+        bool sounds = false;
+        {
+            std::lock_guard lock(self->mutex_);
+            sounds = self->searchOptions_->enableSounds;
+        }
+        if (sounds) VQAudioManager::instance()->playCachedAudioWithFileName(kStopCue);
     });
-    if (recording && sounds) VQAudioManager::instance()->playCachedAudioWithFileName(kStopCue);
 }
 
 void VQCoreVoiceSearchManager::cancelVoiceSearchWithReason(const std::optional<std::string>& reason) {

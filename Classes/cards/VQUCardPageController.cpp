@@ -47,17 +47,30 @@ void VQUCardPageController::updateWithPageXMLData(const platform::Data& data) {
     if (data.empty()) return;
     auto page = VQFPageContentDataSource::initWithXMLData(data);
     ++pendingParses_;
+    const std::uint64_t ticket = parsesStarted_++;
     // The parse keeps this controller and the page alive until it is applied.
     auto self = shared_from_this();
     page->parsePageWithCompletionHandler(
-        [self, page](bool, const std::optional<platform::Error>&) {
-            --self->pendingParses_;
-            auto delegate = self->delegate();
-            if (!delegate) return;
-            delegate->cardPageControllerDidFinishParsingPageData(*self);
-            self->updatePageDataSourceWithPageDataSource(page);
+        [self, page, ticket](bool, const std::optional<platform::Error>&) {
+            self->parsedOutOfOrder_[ticket] = page;
+            self->applyParsedPagesInOrder();
         },
         platform::DispatchQueue::main());
+}
+
+void VQUCardPageController::applyParsedPagesInOrder() {
+    sequence_.checkCalledOnValidSequence();
+    for (auto next = parsedOutOfOrder_.find(parsesApplied_); next != parsedOutOfOrder_.end();
+         next = parsedOutOfOrder_.find(parsesApplied_)) {
+        auto page = std::move(next->second);
+        parsedOutOfOrder_.erase(next);
+        ++parsesApplied_;
+        --pendingParses_;
+        auto delegate = this->delegate();
+        if (!delegate) continue;
+        delegate->cardPageControllerDidFinishParsingPageData(*this);
+        updatePageDataSourceWithPageDataSource(page);
+    }
 }
 
 void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::shared_ptr<VQFPageContentDataSource>& page) {

@@ -11,8 +11,10 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +118,8 @@ public:
                                                     const std::vector<VQFCardIdentifierPtr>&) override;
 
 private:
+    // Applies the finished parses that are next in the order their XMLs were given.
+    void applyParsedPagesInOrder();
     VQUCardControllerContainerPtr containerAt(const VQFCardIdentifierPtr& identifier) const;
     // A new container for the card, or none when the card is left out.
     VQUCardControllerContainerPtr makeContainer(const std::shared_ptr<VQFCardContentDataSource>& content, VQFCardType type,
@@ -139,5 +143,10 @@ private:
     std::shared_ptr<VQUCardTableView> cardTableView_;
     std::shared_ptr<VQFPageContentDataSource> pageContentDataSource_;
     int pendingParses_ = 0;
+    // Each page parses on a thread of its own, so a later XML may finish first: results wait here
+    // until every XML given before them has been applied.
+    std::uint64_t parsesStarted_ = 0;
+    std::uint64_t parsesApplied_ = 0;
+    std::map<std::uint64_t, std::shared_ptr<VQFPageContentDataSource>> parsedOutOfOrder_;
     int pendingBatches_ = 0;
 };

@@ -154,3 +154,24 @@ TEST(VoiceSearchEngine, NothingToSpeakStaysReadyAnnouncingNothingAndCompletesOnc
     EXPECT_EQ(MicrophoneRun::state(), QuilloVoiceSearchStateReady);
     EXPECT_TRUE(states.empty()); // Ready to Ready is no change
 }
+
+TEST(VoiceSearchEngine, TwoStopsInARowPlayTheStopCueOnce) {
+    MicrophoneRun run;
+    testsupport::LoopbackServer server;
+    server.hold("/v1/audio");
+    std::optional<platform::Error> error;
+    bool ended = false;
+    run.search(server.url("/v1/audio"), error, ended);
+    ASSERT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateRecording; }));
+    run.env.drain();
+    QuilloVoiceSearch::instance()->stopSearch();
+    QuilloVoiceSearch::instance()->stopSearch();
+    ASSERT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateSearching; }));
+    run.env.drain();
+    auto cue = VQAudioManager::instance()->currentPlayer();
+    ASSERT_TRUE(cue);
+    EXPECT_EQ(cue->playCount(), 1);
+    QuilloVoiceSearch::instance()->cancelSearch();
+    EXPECT_TRUE(run.env.runUntil([&] { return ended; }));
+    server.release();
+}

@@ -199,3 +199,18 @@ TEST(CardPageControllerTest, VisibleIndexSkipsCardsThatShowNothing) {
     EXPECT_EQ(p.controller->cardControllerWithCardName("nosuch"), nullptr);
     EXPECT_EQ(p.controller->cardControllerWithIndex(3), nullptr);
 }
+
+TEST(CardPageControllerTest, PagesApplyInTheOrderTheirXmlWasGivenHoweverLongEachParseTakes) {
+    Page p;
+    // The first XML is large and parses long after the second, small one.
+    std::string many;
+    for (int i = 0; i < 4000; ++i) many += card("text_card", "old" + std::to_string(i));
+    p.controller->updateWithPageXMLData(pageXML(many));
+    p.controller->updateWithPageXMLData(pageXML(card("text_card", "new")));
+    ASSERT_TRUE(p.env.runUntil([&] { return !p.controller->hasPendingWork(); }));
+    p.env.drain();
+    ASSERT_TRUE(p.controller->pageContentDataSource());
+    ASSERT_EQ(p.controller->pageContentDataSource()->cardSpecifiers().size(), 1u);
+    EXPECT_EQ(p.controller->pageContentDataSource()->cardSpecifiers().front()->contentDataSource->cardName(), "new");
+    EXPECT_EQ(p.tags(), (std::vector<std::string>{"new#4001"}));
+}
