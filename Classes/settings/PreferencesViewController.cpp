@@ -11,6 +11,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
 PreferencesViewController::PreferencesViewController() { setEdgesForExtendedLayout(RectEdgeNone); }
@@ -37,6 +40,20 @@ void PreferencesViewController::viewDidLoad() {
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::SingleLine);
     tableView_->setSeparatorColor(platform::Color::colorWithWhite(0.25, 0.5));
     host->addSubview(tableView_);
+}
+
+// The content runs under a shown navigation bar: the table starts below it, as automatic
+// scroll-view insets would place it.
+void PreferencesViewController::viewWillAppear(bool animated) {
+    AccountEditingViewController::viewWillAppear(animated);
+    auto navigation = navigationController();
+    const bool underBar = navigation && !navigation->isNavigationBarHidden();
+    const double top = underBar ? platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight : 0;
+    if (tableView_->contentInset().top == top) return;
+    platform::EdgeInsets inset = tableView_->contentInset();
+    inset.top = top;
+    tableView_->setContentInset(inset);
+    tableView_->setContentOffset({0, -top});
 }
 
 void PreferencesViewController::viewWillDisappear(bool animated) {

@@ -46,6 +46,7 @@ public:
     void textFieldDidEndEditing(platform::TextField&) override { synchronize(); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // A settings cell's colours: the row tag's old view removed, background white 0.2.

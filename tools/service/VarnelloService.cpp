@@ -78,6 +78,8 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(streaming_);
+    feedback_ = std::make_shared<FeedbackHandler>(config_.feedback);
+    router_.add(feedback_);
     router_.add(accounts_);
     router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
 }
@@ -115,6 +117,7 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port) {
 void VarnelloService::stop() {
     if (stopping_.exchange(true)) return;
     logs_->release();
+    feedback_->release();
     if (wakeFds_[1] >= 0) {
         const char byte = 0;
         (void)!::write(wakeFds_[1], &byte, 1);
