@@ -17,6 +17,11 @@ FeedbackFormIncludeLogInfoView::FeedbackFormIncludeLogInfoView(platform::Rect fr
     includeLogButton_ = platform::Button::buttonWithType(platform::ButtonType::System);
     includeLogButton_->addTarget(
         this, [this](platform::Control&) { includeLogButtonTapped(); }, platform::ControlEventTouchUpInside);
+}
+
+void FeedbackFormIncludeLogInfoView::attachChildren() {
+    if (attached_) return;
+    attached_ = true;
     addSubview(checkMarkImageView_);
     addSubview(includeLogLabel_);
     addSubview(includeLogButton_);
@@ -30,6 +35,7 @@ void FeedbackFormIncludeLogInfoView::includeLogButtonTapped() {
 }
 
 void FeedbackFormIncludeLogInfoView::layoutSubviews() {
+    attachChildren();
     const platform::Size mark = checkMarkImageView_->sizeThatFits({});
     const platform::Size label = includeLogLabel_->sizeThatFits({bounds().width(), bounds().height()});
     const double guideWidth = std::min(bounds().width(), mark.width + 8 + label.width);

@@ -27,8 +27,12 @@ public:
 
     void includeLogButtonTapped();
     void layoutSubviews() override;
+    void willMoveToSuperview(platform::View*) override { attachChildren(); }
 
 private:
+    // Children join once the view is owned (see PreferencesRowView).
+    void attachChildren();
+    bool attached_ = false;
     bool checkDeviveLog_ = true;
     std::shared_ptr<platform::Label> includeLogLabel_;
     std::shared_ptr<platform::ImageView> checkMarkImageView_;

@@ -7,6 +7,11 @@ FeedbackFormInputValidatingView::FeedbackFormInputValidatingView(platform::ViewP
     invalidMessageLabel_ = std::make_shared<platform::Label>();
     invalidMessageLabel_->setTextColor(appearanceColorCache()->colorWithRGBAHex("AC0820"));
     invalidMessageLabel_->setFont(platform::Font::fontWithName("HelveticaNeue-Light", 12));
+}
+
+void FeedbackFormInputValidatingView::attachChildren() {
+    if (attached_) return;
+    attached_ = true;
     addSubview(contentView_);
     addSubview(invalidMessageLabel_);
 }
@@ -23,6 +28,7 @@ platform::Size FeedbackFormInputValidatingView::sizeThatFits(platform::Size size
 }
 
 void FeedbackFormInputValidatingView::layoutSubviews() {
+    attachChildren();
     const double w = bounds().width();
     const double content = contentViewHeight_ > 0 ? contentViewHeight_ : contentView_->frame().height();
     contentView_->setFrame({0, 0, w, content});

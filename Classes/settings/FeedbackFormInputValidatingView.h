@@ -17,8 +17,12 @@ public:
 
     platform::Size sizeThatFits(platform::Size size) const override;
     void layoutSubviews() override;
+    void willMoveToSuperview(platform::View*) override { attachChildren(); }
 
 private:
+    // Children join once the view is owned (see PreferencesRowView).
+    void attachChildren();
+    bool attached_ = false;
     platform::ViewPtr contentView_;
     std::shared_ptr<platform::Label> invalidMessageLabel_;
     double contentViewHeight_ = 0;

@@ -93,13 +93,8 @@ void PreferencesAdvancedViewController::viewDidLoad() {
 
 platform::TableViewCellPtr PreferencesAdvancedViewController::cellForRowAtIndexPath(platform::TableView& table,
                                                                                     const platform::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier("prefscell");
-    if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "prefscell");
-    prepareCell(*cell);
-    const platform::Rect bounds = cell->contentView()->bounds();
-    const double inset = cellViewXInset();
-    auto row = std::make_shared<PreferencesButtonRowView>(
-        platform::Rect{bounds.x() + inset, bounds.y(), bounds.width() - 2 * inset, bounds.height()});
+    auto cell = dequeuePreferencesCell(table, "prefscell");
+    auto row = std::make_shared<PreferencesButtonRowView>(rowFrameInCell(*cell));
     row->label()->setTextColor(platform::Color::colorWithWhite(0.95, 1));
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     std::weak_ptr<PreferencesAdvancedViewController> weak =

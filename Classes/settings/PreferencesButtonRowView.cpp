@@ -10,7 +10,6 @@ PreferencesButtonRowView::PreferencesButtonRowView(platform::Rect frame) : Prefe
     button_->setBackgroundColor(platform::Color::clearColor());
     button_->titleLabel()->setLineBreakMode(platform::LineBreakMode::ByTruncatingMiddle);
     button_->titleLabel()->setFont(font());
-    addSubview(button_);
     updateTitle();
 }
 

@@ -23,6 +23,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void attachOwnChildren() override { addSubview(button_); }
+
 private:
     void updateTitle();
 

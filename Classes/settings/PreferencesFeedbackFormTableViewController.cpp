@@ -10,6 +10,7 @@
 #include "Classes/recognition/VQSearchResultHandler.h"
 #include "Classes/settings/PreferencesPrivacyLegalViewController.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/settings/PreferencesViewController.h"
 #include "Classes/settings/VQDMultiPartPostBodyGenerator.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
@@ -31,9 +32,7 @@
 #include "platform/system/CredentialStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <algorithm>
@@ -238,15 +237,7 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
 // The table starts below the navigation bar, which the content runs under.
 void PreferencesFeedbackFormTableViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    auto navigation = navigationController();
-    const double top = navigation && !navigation->isNavigationBarHidden()
-                           ? platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight
-                           : 0;
-    if (tableView_->contentInset().top == top) return;
-    platform::EdgeInsets inset = tableView_->contentInset();
-    inset.top = top;
-    tableView_->setContentInset(inset);
-    tableView_->setContentOffset({0, -top});
+    PreferencesViewController::insetBelowNavigationBar(*tableView_, *this);
 }
 
 void PreferencesFeedbackFormTableViewController::viewWillDisappear(bool animated) {

@@ -26,24 +26,14 @@ std::shared_ptr<PreferencesRowView> PreferencesPrivacyLegalViewController::creat
     row->setTag(kPreferencesRowTag);
     row->label()->setText(VQULocalizedString::localizedStringForKey(titleKey));
     row->label()->setTextColor(platform::Color::colorWithWhite(0.95, 1));
-    auto chevron = editingImageViewForTag(16);
-    chevron->setContentMode(platform::ContentMode::Center);
-    platform::Rect f = chevron->frame();
-    f.size.width += 17;
-    chevron->setFrame(f);
-    row->setRightView(chevron);
+    row->setRightView(disclosureChevron(platform::ContentMode::Center));
     return row;
 }
 
 platform::TableViewCellPtr PreferencesPrivacyLegalViewController::cellForRowAtIndexPath(platform::TableView& table,
                                                                                         const platform::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier("prefscell");
-    if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "prefscell");
-    prepareCell(*cell);
-    const platform::Rect bounds = cell->contentView()->bounds();
-    const double inset = cellViewXInset();
-    addRowToCell(*cell, createRowViewWithTitle(kPrivacyLegalTitleKeys[rowIDForIndexPath(indexPath)],
-                                               {bounds.x() + inset, bounds.y(), bounds.width() - 2 * inset, bounds.height()}));
+    auto cell = dequeuePreferencesCell(table, "prefscell");
+    addRowToCell(*cell, createRowViewWithTitle(kPrivacyLegalTitleKeys[rowIDForIndexPath(indexPath)], rowFrameInCell(*cell)));
     auto selected = std::make_shared<platform::View>(platform::Rect{0, 0, 5, 5});
     selected->setBackgroundColor(appearanceColorCache()->colorWithRGBAHex("595959"));
     cell->setSelectedBackgroundView(selected);

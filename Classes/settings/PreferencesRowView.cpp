@@ -15,8 +15,16 @@ PreferencesRowView::PreferencesRowView(platform::Rect frame) : View(frame) {
     subLabel_->setTextColor(platform::Color::colorWithWhite(0.7, 1));
     subLabel_->setBackgroundColor(platform::Color::clearColor());
     subLabel_->setFont(subLabelFont());
+}
+
+void PreferencesRowView::attachChildren() {
+    if (attached_) return;
+    attached_ = true;
     addSubview(label_);
     addSubview(subLabel_);
+    if (leftView_) addSubview(leftView_);
+    if (rightView_) addSubview(rightView_);
+    attachOwnChildren();
 }
 
 bool PreferencesRowView::isLabelBold() const { return label_->font() && label_->font()->fontName() == fontFamilyBold(); }
@@ -46,7 +54,7 @@ void PreferencesRowView::replaceEndView(platform::ViewPtr& slot, platform::ViewP
     if (slot) slot->removeFromSuperview();
     slot = std::move(view);
     if (slot) {
-        addSubview(slot);
+        if (attached_) addSubview(slot);
         slot->setAutoresizingMask(margins);
     }
     setNeedsLayout();
@@ -60,6 +68,7 @@ double PreferencesRowView::availableTextWidth() const {
 }
 
 void PreferencesRowView::layoutSubviews() {
+    attachChildren();
     const double w = bounds().width(), h = bounds().height();
     if (leftView_) {
         const platform::Size size = leftView_->frame().size;

@@ -41,8 +41,13 @@ public:
     virtual void setIsEnabled(bool enabled);
 
     void layoutSubviews() override;
+    void willMoveToSuperview(platform::View* newSuperview) override { attachChildren(); }
 
 protected:
+    // Children join the row once it is owned (a view being constructed cannot be a parent yet):
+    // when it moves into a superview or is first laid out.
+    void attachChildren();
+    virtual void attachOwnChildren() {}
     // The width left for the label and sub-label.
     double availableTextWidth() const;
 
@@ -53,4 +58,5 @@ private:
     std::shared_ptr<platform::Label> subLabel_;
     platform::ViewPtr leftView_;
     platform::ViewPtr rightView_;
+    bool attached_ = false;
 };

@@ -50,15 +50,10 @@ long PreferencesSearchSettingsViewController::rowIDWithIndexPath(const platform:
 
 platform::TableViewCellPtr PreferencesSearchSettingsViewController::cellForRowAtIndexPath(platform::TableView& table,
                                                                                           const platform::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier("prefscell");
-    if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "prefscell");
-    prepareCell(*cell);
+    auto cell = dequeuePreferencesCell(table, "prefscell");
     const long rowID = rowIDWithIndexPath(indexPath);
     const auto& setting = searchSettingRow(rowID);
-    const platform::Rect bounds = cell->contentView()->bounds();
-    const double inset = cellViewXInset();
-    auto row = std::make_shared<PreferencesSwitchRowView>(
-        platform::Rect{bounds.x() + inset, bounds.y(), bounds.width() - 2 * inset, bounds.height()});
+    auto row = std::make_shared<PreferencesSwitchRowView>(rowFrameInCell(*cell));
     row->label()->setText(VQULocalizedString::localizedStringForKey(setting.labelKey));
     row->label()->setTextColor(platform::Color::colorWithWhite(0.95, 1));
     row->rowSwitch()->setTag(rowID);

@@ -176,8 +176,8 @@ VQFTableSectionRowCatalog PreferencesSettingsViewController::prepareTableCatalog
     }
     if (available(1)) {
         streamingRows.push_back(0);
-        audioStreamingRows_[0] = {"Spotify", spotify.isLoggedIn ? spotify.displayName : "", "",
-                                  "ic_settings_spotify_connected", false};
+        audioStreamingRows_[0] = {"Spotify", spotify.isLoggedIn ? spotify.displayName : "", "", "ic_settings_spotify_connected",
+                                  false};
         if (active == 1) streamingRows.push_back(1);
     }
     catalog.setArrayOfRowIDsForSectionID(streamingRows, AudioStreaming);
@@ -211,12 +211,7 @@ long PreferencesSettingsViewController::numberOfRowsInSection(platform::TableVie
 platform::ViewPtr PreferencesSettingsViewController::disclosureRow(const std::string& text, const platform::Rect& frame) {
     auto row = std::make_shared<PreferencesRowView>(frame);
     row->label()->setText(text);
-    auto chevron = editingImageViewForTag(16);
-    chevron->setContentMode(platform::ContentMode::Left);
-    platform::Rect f = chevron->frame();
-    f.size.width += 17;
-    chevron->setFrame(f);
-    row->setRightView(chevron);
+    row->setRightView(disclosureChevron(platform::ContentMode::Left));
     return row;
 }
 
@@ -685,60 +680,34 @@ void PreferencesSettingsViewController::handleToggleTwitterLogin() {
 }
 
 void PreferencesSettingsViewController::handleToggleSpotifyLogin() {
-    std::weak_ptr<PreferencesSettingsViewController> weak =
-        std::static_pointer_cast<PreferencesSettingsViewController>(shared_from_this());
-    auto& hooks = PreferencesSettingsHooks::current();
-    const auto toggle = [&](bool connected, const std::string& title, const std::string& kind, int type) {
-        if (!connected) {
-            logInternalRowItemTapWithType(kind + "Connect", std::nullopt);
-            if (hooks.connectStreamingService)
-                hooks.connectStreamingService(type, [weak](bool success) {
-                    if (auto self = weak.lock(); self && success) self->reloadData();
-                });
-            return;
-        }
-        presentAlert(settingsText(title), "",
-                     {settingsText("generalCancelButtonTitleStringKey"), settingsText("generalDisconnectButtonTitleStringKey")},
-                     [weak, kind](long index) {
-                         auto self = weak.lock();
-                         auto& current = PreferencesSettingsHooks::current();
-                         if (!self || index != 1 || !current.disconnectActiveStreamingService) return;
-                         current.disconnectActiveStreamingService([weak, kind](bool success) {
-                             auto shown = weak.lock();
-                             if (!shown) return;
-                             if (!success) {
-                                 shown->presentAlert(settingsText("disconnectionFailureMessage"), "",
-                                                     {settingsText("generalOKButtonTitleStringKey")}, nullptr);
-                                 return;
-                             }
-                             shown->logInternalRowItemTapWithType(kind + "Disconnect", std::nullopt);
-                             shown->synchronize();
-                             shown->reloadData();
-                         });
-                     });
-    };
-    toggle(signedInToSpotify(), "settingsAlertLogOutTitleSpotify", "spotify", 1);
+    toggleStreamingService(signedInToSpotify(), "settingsAlertLogOutTitleSpotify", "spotify", 1);
 }
 
 void PreferencesSettingsViewController::handleToggleAppleMusicLogin() {
+    toggleStreamingService(activeStreamingType() == 2, "settingsAlertLogoutTitleAppleMusic", "applemusic", 2);
+}
+
+// Connects the service of the type, or asks before disconnecting the active one.
+void PreferencesSettingsViewController::toggleStreamingService(bool connected, const std::string& titleKey,
+                                                               const std::string& kind, int type) {
     std::weak_ptr<PreferencesSettingsViewController> weak =
         std::static_pointer_cast<PreferencesSettingsViewController>(shared_from_this());
     auto& hooks = PreferencesSettingsHooks::current();
-    if (activeStreamingType() != 2) {
-        logInternalRowItemTapWithType("applemusicConnect", std::nullopt);
+    if (!connected) {
+        logInternalRowItemTapWithType(kind + "Connect", std::nullopt);
         if (hooks.connectStreamingService)
-            hooks.connectStreamingService(2, [weak](bool success) {
+            hooks.connectStreamingService(type, [weak](bool success) {
                 if (auto self = weak.lock(); self && success) self->reloadData();
             });
         return;
     }
-    presentAlert(settingsText("settingsAlertLogoutTitleAppleMusic"), "",
+    presentAlert(settingsText(titleKey), "",
                  {settingsText("generalCancelButtonTitleStringKey"), settingsText("generalDisconnectButtonTitleStringKey")},
-                 [weak](long index) {
+                 [weak, kind](long index) {
                      auto self = weak.lock();
                      auto& current = PreferencesSettingsHooks::current();
                      if (!self || index != 1 || !current.disconnectActiveStreamingService) return;
-                     current.disconnectActiveStreamingService([weak](bool success) {
+                     current.disconnectActiveStreamingService([weak, kind](bool success) {
                          auto shown = weak.lock();
                          if (!shown) return;
                          if (!success) {
@@ -746,7 +715,7 @@ void PreferencesSettingsViewController::handleToggleAppleMusicLogin() {
                                                  {settingsText("generalOKButtonTitleStringKey")}, nullptr);
                              return;
                          }
-                         shown->logInternalRowItemTapWithType("applemusicDisconnect", std::nullopt);
+                         shown->logInternalRowItemTapWithType(kind + "Disconnect", std::nullopt);
                          shown->synchronize();
                          shown->reloadData();
                      });

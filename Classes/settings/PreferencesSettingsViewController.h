@@ -111,6 +111,7 @@ private:
     platform::ViewPtr connectionButton(bool connected, std::function<void()> action);
     bool signedInToSpotify() const;
     int activeStreamingType() const;
+    void toggleStreamingService(bool connected, const std::string& titleKey, const std::string& kind, int type);
     void finishSignOut();
     void presentAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                       std::function<void(long index)> handler);

@@ -13,7 +13,6 @@ PreferencesTextRowView::PreferencesTextRowView(platform::Rect frame) : Preferenc
     textField_->setTextColor(platform::Color::blackColor());
     textField_->setFont(labelFont());
     textField_->setUserInteractionEnabled(false);
-    addSubview(textField_);
 }
 
 std::string PreferencesTextRowView::text() const { return textField_->text(); }

@@ -18,6 +18,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void attachOwnChildren() override { addSubview(textField_); }
+
 private:
     std::shared_ptr<platform::TextField> textField_;
 };

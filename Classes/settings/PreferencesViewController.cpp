@@ -46,14 +46,42 @@ void PreferencesViewController::viewDidLoad() {
 // scroll-view insets would place it.
 void PreferencesViewController::viewWillAppear(bool animated) {
     AccountEditingViewController::viewWillAppear(animated);
-    auto navigation = navigationController();
+    insetBelowNavigationBar(*tableView_, *this);
+}
+
+void PreferencesViewController::insetBelowNavigationBar(platform::ScrollView& scroll,
+                                                        const platform::ViewController& controller) {
+    auto navigation = controller.navigationController();
     const bool underBar = navigation && !navigation->isNavigationBarHidden();
     const double top = underBar ? platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight : 0;
-    if (tableView_->contentInset().top == top) return;
-    platform::EdgeInsets inset = tableView_->contentInset();
+    if (scroll.contentInset().top == top) return;
+    platform::EdgeInsets inset = scroll.contentInset();
     inset.top = top;
-    tableView_->setContentInset(inset);
-    tableView_->setContentOffset({0, -top});
+    scroll.setContentInset(inset);
+    scroll.setContentOffset({0, -top});
+}
+
+platform::TableViewCellPtr PreferencesViewController::dequeuePreferencesCell(platform::TableView& table,
+                                                                             const std::string& identifier) {
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, identifier);
+    prepareCell(*cell);
+    return cell;
+}
+
+platform::Rect PreferencesViewController::rowFrameInCell(platform::TableViewCell& cell) const {
+    const platform::Rect bounds = cell.contentView()->bounds();
+    const double inset = cellViewXInset();
+    return {bounds.x() + inset, bounds.y(), bounds.width() - 2 * inset, bounds.height()};
+}
+
+std::shared_ptr<platform::ImageView> PreferencesViewController::disclosureChevron(platform::ContentMode mode) {
+    auto chevron = editingImageViewForTag(16);
+    chevron->setContentMode(mode);
+    platform::Rect frame = chevron->frame();
+    frame.size.width += 17;
+    chevron->setFrame(frame);
+    return chevron;
 }
 
 void PreferencesViewController::viewWillDisappear(bool animated) {

@@ -51,6 +51,14 @@ public:
 
     // A settings cell's colours: the row tag's old view removed, background white 0.2.
     static void prepareCell(platform::TableViewCell& cell);
+    // A reused (or new, default-style) cell prepared as above.
+    static platform::TableViewCellPtr dequeuePreferencesCell(platform::TableView& table, const std::string& identifier);
+    // The cell's content bounds inset by cellViewXInset on both sides.
+    platform::Rect rowFrameInCell(platform::TableViewCell& cell) const;
+    // The chevron that ends a disclosure row: the editing image 16, 17 points wider.
+    static std::shared_ptr<platform::ImageView> disclosureChevron(platform::ContentMode mode);
+    // A scroll view whose content runs under its controller's navigation bar starts below it.
+    static void insetBelowNavigationBar(platform::ScrollView& scroll, const platform::ViewController& controller);
     // Puts the row into the cell's content view with the row tag, flexible in both directions.
     static void addRowToCell(platform::TableViewCell& cell, const platform::ViewPtr& row);
 

@@ -2,6 +2,9 @@
 
 std::shared_ptr<VQUValidatingTextField> VQUValidatingTextField::create(platform::Rect frame) {
     auto field = std::make_shared<VQUValidatingTextField>(frame);
+    // Children join once the field is owned: a view being constructed cannot be a parent yet.
+    field->addSubview(field->textField_);
+    field->addSubview(field->validationErrorLabel_);
     field->textField_->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(field));
     std::weak_ptr<VQUValidatingTextField> weak = field;
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -18,8 +21,6 @@ VQUValidatingTextField::VQUValidatingTextField(platform::Rect frame) : View(fram
     textField_->setBorderWidth(1);
     validationErrorLabel_ = std::make_shared<platform::Label>(platform::Rect{0, 40, frame.width(), 24});
     validationErrorLabel_->setAlpha(0);
-    addSubview(textField_);
-    addSubview(validationErrorLabel_);
 }
 
 VQUValidatingTextField::~VQUValidatingTextField() = default;

@@ -38,7 +38,13 @@ std::optional<FeedbackForm> FeedbackHandler::parseForm(const std::string& body, 
         if (headEnd == std::string::npos) return std::nullopt;
         const std::string head = body.substr(headStart, headEnd - headStart);
         const auto contentStart = headEnd + 4;
-        const auto next = body.find("\r\n" + delimiter, contentStart);
+        // A delimiter line is the boundary followed by CRLF or by the closing "--".
+        auto next = body.find("\r\n" + delimiter, contentStart);
+        while (next != std::string::npos) {
+            const auto after = next + 2 + delimiter.size();
+            if (body.compare(after, 2, "\r\n") == 0 || body.compare(after, 2, "--") == 0) break;
+            next = body.find("\r\n" + delimiter, next + 1);
+        }
         if (next == std::string::npos) return std::nullopt;
         const std::string content = body.substr(contentStart, next - contentStart);
         const std::string name = feedbackParameter(head, "name");

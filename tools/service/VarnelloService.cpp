@@ -71,6 +71,9 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(sync_);
+    // Before the streaming service, which takes every other "/v1/" path.
+    feedback_ = std::make_shared<FeedbackHandler>(config_.feedback);
+    router_.add(feedback_);
     streaming_ = std::make_shared<StreamingLinkHandler>(
         [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
             auto handler = accounts.lock();
@@ -78,8 +81,6 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(streaming_);
-    feedback_ = std::make_shared<FeedbackHandler>(config_.feedback);
-    router_.add(feedback_);
     router_.add(accounts_);
     router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
 }

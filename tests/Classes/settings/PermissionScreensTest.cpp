@@ -42,7 +42,9 @@ protected:
         env_.drain();
         window_->layoutIfNeeded();
     }
+    // The location request gives up on the test clock when no fix comes.
     bool finished() {
+        env_.advance(1);
         settle();
         return !root_->presentedViewController();
     }
@@ -114,7 +116,8 @@ TEST_F(PermissionPageTest, ButtonBorderIsARoundedRectangle) {
     const auto& elements = layer->path()->elements();
     ASSERT_EQ(elements.size(), 10u);
     EXPECT_EQ(elements[0].points[0], platform::Point(4, 0));
-    EXPECT_EQ(elements[2].points[0], platform::Point(100, 4));
+    EXPECT_EQ(elements[2].points[0], platform::Point(100, 0)); // the control point
+    EXPECT_EQ(elements[2].points[1], platform::Point(100, 4));
 }
 
 class PermissionAlertTest : public ::testing::Test {

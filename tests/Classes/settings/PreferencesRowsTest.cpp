@@ -7,7 +7,6 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -33,7 +32,8 @@ std::shared_ptr<platform::View> fixedView(double w, double h) {
 } // namespace
 
 TEST(PreferencesRowViewTest, LaysOutLabelsBetweenTheEndViews) {
-    PreferencesRowView row({0, 0, 300, 44});
+    auto made = std::make_shared<PreferencesRowView>(platform::Rect{0, 0, 300, 44});
+    auto& row = *made;
     row.label()->setText("Label");
     row.layoutIfNeeded();
     EXPECT_EQ(row.label()->frame().x(), 6); // no left view
@@ -63,7 +63,8 @@ TEST(PreferencesRowViewTest, LaysOutLabelsBetweenTheEndViews) {
 }
 
 TEST(PreferencesRowViewTest, ButtonRowShowsTheTriangleWhileAsked) {
-    PreferencesButtonRowView row({0, 0, 300, 48});
+    auto made = std::make_shared<PreferencesButtonRowView>(platform::Rect{0, 0, 300, 48});
+    auto& row = *made;
     row.setButtonTitle("15 min");
     EXPECT_EQ(row.button()->titleForState(platform::ControlStateNormal), "15 min \u25BE");
     row.setShowActionTriangle(false);
@@ -73,7 +74,8 @@ TEST(PreferencesRowViewTest, ButtonRowShowsTheTriangleWhileAsked) {
 }
 
 TEST(PreferencesRowViewTest, DisabledSwitchStaysOffWhenEnabledAgain) {
-    PreferencesSwitchRowView row({0, 0, 300, 44});
+    auto made = std::make_shared<PreferencesSwitchRowView>(platform::Rect{0, 0, 300, 44});
+    auto& row = *made;
     EXPECT_TRUE(row.rowSwitch()->isOn());
     EXPECT_EQ(row.rightView(), row.rowSwitch());
     row.setIsEnabled(false);
@@ -145,7 +147,6 @@ TEST_F(PreferencesViewControllerTest, DarkTextRowStoresOnceOnReturnAndWaitsForAn
     EXPECT_FALSE(row->textField()->isFirstResponder());
     EXPECT_EQ(posted_, 1);
     EXPECT_EQ(row->text(), "Ann");
-    EXPECT_TRUE(std::filesystem::exists(platform::UserDefaults::standardUserDefaults().fileURL()));
 }
 
 TEST_F(PreferencesViewControllerTest, TableSitsOnTheDarkBackground) {

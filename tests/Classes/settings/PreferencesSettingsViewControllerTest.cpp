@@ -5,14 +5,15 @@
 #include "Classes/settings/PreferencesSwitchRowView.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUPageLogging.h"
 #include "library/VQFoundation/VQFRevision.h"
-#include "tests/support/LoggedEvents.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -28,6 +29,11 @@ protected:
     PreferencesSettingsTest() {
         PreferencesSettingsHooks::resetForTesting();
         platform::AlertView::resetForTesting();
+        VQUPageLogging logging;
+        logging.logUiEvent = [this](const VQUPageLogging::UiEvent& event) {
+            if (event.impression == "tap") taps_.push_back(event.uiElement);
+        };
+        VQUPageLogging::install(logging);
         window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 2000));
         screen_ = std::make_shared<PreferencesSettingsViewController>();
         navigation_ = platform::NavigationController::withRootViewController(screen_);
@@ -37,6 +43,7 @@ protected:
     }
     ~PreferencesSettingsTest() override {
         PreferencesSettingsHooks::resetForTesting();
+        VQUPageLogging::resetForTesting();
         VQSession::resetForTesting();
     }
     void settle() {
@@ -65,15 +72,9 @@ protected:
         auto cell = screen_->tableView()->cellForRowAtIndexPath(*path);
         return cell ? std::dynamic_pointer_cast<Row>(cell->contentView()->viewWithTag(kPreferencesRowTag)) : nullptr;
     }
-    std::vector<std::string> tapTypes() {
-        std::vector<std::string> types;
-        for (const auto& event : events_.all())
-            if (event["impression"] == "tap") types.push_back(event["uiElement"]);
-        return types;
-    }
 
     platform::TestEnvironment env_;
-    testsupport::LoggedEvents events_;
+    std::vector<std::string> taps_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<PreferencesSettingsViewController> screen_;
     std::shared_ptr<platform::NavigationController> navigation_;
@@ -108,7 +109,9 @@ TEST_F(PreferencesSettingsTest, SectionsFollowWhatIsOffered) {
 }
 
 TEST_F(PreferencesSettingsTest, StreamingAccountWithoutFullSongsShowsNoMarkAndCannotBeChosen) {
-    PreferencesSettingsHooks::current().streamingAccount = [] { return PreferencesSettingsHooks::StreamingAccount{true, false, "Ann"}; };
+    PreferencesSettingsHooks::current().streamingAccount = [] {
+        return PreferencesSettingsHooks::StreamingAccount{true, false, "Ann"};
+    };
     sections();
     auto path = pathOf(S::SongPlayback, 2);
     ASSERT_TRUE(path);
@@ -120,16 +123,18 @@ TEST_F(PreferencesSettingsTest, StreamingAccountWithoutFullSongsShowsNoMarkAndCa
     EXPECT_TRUE(screen_->shouldHighlightRowAtIndexPath(*screen_->tableView(), *pathOf(S::SongPlayback, 1)));
 }
 
-TEST_F(PreferencesSettingsTest, AFailedPlayerChangeAlertsAndReloads) {
-    // Service 2's player is unknown here, so the coordinator refuses it.
+TEST_F(PreferencesSettingsTest, ChoosingAPlayerMovesTheMarkAndStoresTheChoice) {
     PreferencesSettingsHooks::current().activeStreamingServiceType = [] { return 2; };
     sections();
     screen_->chooseDefaultPlayerAtRow(3);
     settle();
-    auto alerts = platform::AlertView::visibleAlerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->title(), VQULocalizedString::localizedStringForKey("changeDefaultPlayerFailureMessage"));
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("playback settings"), "AppleMusic");
+    EXPECT_EQ(taps_, std::vector<std::string>{"applemusicPlayback"});
+    auto previews = rowAt<PreferencesRowView>(S::SongPlayback, 1);
+    ASSERT_TRUE(previews);
+    auto mark = std::dynamic_pointer_cast<platform::Button>(previews->rightView());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->imageForState(platform::ControlStateNormal), platform::Image::imageNamed("ic_btn_connect_uncheck_small"));
 }
 
 TEST_F(PreferencesSettingsTest, VersionButtonFlipsBetweenVersionAndBuild) {
@@ -177,13 +182,13 @@ TEST_F(PreferencesSettingsTest, OneFavouritesExportAtATime) {
 
 TEST_F(PreferencesSettingsTest, SignOutCancelOnlyLogsTheSkip) {
     sections();
-    events_.clear();
+    taps_.clear();
     screen_->handleSignOutButton();
     auto alerts = platform::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     alerts[0]->tapButton(alerts[0]->cancelButtonIndex());
     settle();
-    EXPECT_EQ(tapTypes(), std::vector<std::string>{"accountSkip"});
+    EXPECT_EQ(taps_, std::vector<std::string>{"accountSkip"});
     EXPECT_FALSE(screen_->customActivityIndicatorView());
 }
 
