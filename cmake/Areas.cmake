@@ -17,13 +17,17 @@ varnello_area(Model Classes/Model Classes/cards Classes/ads Classes/map Classes/
 varnello_area(logging Classes/logging USES Varnello_Model Varnello_analytics Varnello_net Varnello_ui platform_system)
 varnello_area(recognition Classes/recognition
   USES Varnello_net Varnello_Model QuillonetSDK StreamWire platform_media PkgConfig::SPEEX)
-varnello_area(settings Classes/settings USES Varnello_net Varnello_ui Varnello_analytics)
 varnello_area(migration Classes/migration USES Varnello_net Varnello_ui Varnello_Model)
 # The user's accounts on the maker's server, the links to other services, and consent.
 varnello_area(account Classes/account USES Varnello_net Varnello_ui Varnello_analytics platform_system OpenSSL::Crypto)
 varnello_area(app Classes/app
-  USES Varnello_account Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition Varnello_settings
+  USES Varnello_account Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition
        Varnello_migration Varnello_logging)
+# The settings screens, the contact form and the permission pre-screens: above the shell, whose
+# routes, window and session they use; the launch installs their routes and hooks.
+varnello_area(settings Classes/settings
+  USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics
+       platform_system platform_ui PkgConfig::ICU)
 # The account screens and the account card, above the shell whose navigation and alerts they use;
 # the program installs them before it launches the application.
 varnello_area(accountui Classes/accountui

@@ -138,6 +138,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     steps.push_back({S::AudioSession, [this] {
                          setUpAudio();
                          VQDPlayerCoordinatorHookup::install();
+                         if (const auto& presenter = permissionPreScreenPresenter()) presenter();
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
     steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
@@ -237,6 +238,15 @@ void PeravoAppDelegate::configureServerClient(PeravoAppServerClient& client) {
     client.pauseApiConnectionGroup();
     client.setDefaultTrackingHostName(client.apiHostName());
     client.startNetwork();
+}
+
+std::function<void()>& PeravoAppDelegate::permissionPreScreenPresenter() {
+    static std::function<void()> presenter;
+    return presenter;
+}
+
+void PeravoAppDelegate::setPermissionPreScreenPresenter(std::function<void()> presenter) {
+    permissionPreScreenPresenter() = std::move(presenter);
 }
 
 // The audio manager asks whether the application is active before it takes the audio session.

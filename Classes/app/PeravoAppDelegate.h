@@ -52,6 +52,13 @@ public:
     // Pops the root navigation controller to its root.
     void varnelloControllerDidRequestNewSearch(VarnelloController& controller) override;
 
+    // The first-launch permission page, which the settings area installs: the audio step runs it
+    // after setting up audio. None: nothing is shown.
+    static void setPermissionPreScreenPresenter(std::function<void()> presenter);
+    // The permission page is done: the home screen may run its deferred intro.
+    void dismissLaunchScreen() { launchScreenDismissed_ = true; }
+    bool isLaunchScreenDismissed() const { return launchScreenDismissed_; }
+
     std::shared_ptr<platform::Window> window() const { return window_; }
     // The window's root: the app-wide window controller over the root navigation controller.
     std::shared_ptr<VQUWindowViewController> windowViewController() const { return windowViewController_; }
@@ -72,12 +79,14 @@ private:
     void buildRootControllers();
     static void configureServerClient(PeravoAppServerClient& client);
     void setUpAudio();
+    static std::function<void()>& permissionPreScreenPresenter();
     void postDidLaunch();
     bool sessionTimedOut(platform::Date now) const;
 
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<VQUWindowViewController> windowViewController_;
     int runType_ = 0;
+    bool launchScreenDismissed_ = false;
     std::vector<PeravoLaunchStep> completedSteps_;
     std::optional<platform::Date> backgroundSince_;
     // As the platform last told it; the audio manager asks from its own thread.

@@ -5,6 +5,7 @@
 #include "apps/varnello/ApplicationLibrary.h"
 #include "apps/varnello/AskCommand.h"
 #include "apps/varnello/DetectCommand.h"
+#include "apps/varnello/FeedbackCommand.h"
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     addAccountCommand(app, request);
     addPlayCommand(app, request);
     addAskCommand(app, request);
+    addFeedbackCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

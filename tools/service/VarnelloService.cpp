@@ -71,6 +71,9 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(sync_);
+    // Before the streaming service, which takes every other "/v1/" path.
+    feedback_ = std::make_shared<FeedbackHandler>(config_.feedback);
+    router_.add(feedback_);
     streaming_ = std::make_shared<StreamingLinkHandler>(
         [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
             auto handler = accounts.lock();
@@ -115,6 +118,7 @@ platform::Result<std::uint16_t> VarnelloService::start(std::uint16_t port) {
 void VarnelloService::stop() {
     if (stopping_.exchange(true)) return;
     logs_->release();
+    feedback_->release();
     if (wakeFds_[1] >= 0) {
         const char byte = 0;
         (void)!::write(wakeFds_[1], &byte, 1);

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
     app.add_option("--sync-fail", syncFailures, "Answer a sync method with success false: METHOD:ERROR[:TIMES]");
     app.add_flag("--sync-skew", config.sync.skew, "Report sync checksums one too high");
     app.add_flag("--voice-gzip", config.voice.gzip, "Gzip the voice answer over HTTP");
+    std::string feedbackAnswer = "true";
+    app.add_option("--feedback-client-id", config.feedback.clientID, "The client whose signed contact forms pass");
+    app.add_option("--feedback-answer", feedbackAnswer,
+                   "Answer contact forms with true, false, string, {}, 500, 201, empty or a stall")
+        ->check(CLI::IsMember({"true", "false", "string", "{}", "500", "201", "empty", "stall"}));
     CLI11_PARSE(app, argc, argv);
     if (!syncData.empty()) config.sync.dataDirectory = syncData;
     for (const auto& text : syncFailures) {
@@ -80,6 +86,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!recordLogs.empty()) config.logs.recordFile = recordLogs;
+    // The client key comes from the environment, so it shows in no process list.
+    if (const char* key = std::getenv("VARNELLO_FEEDBACK_CLIENT_KEY")) config.feedback.clientKey = key;
+    const std::map<std::string, service::FeedbackAnswer> feedbackAnswers = {
+        {"true", service::FeedbackAnswer::Success},      {"false", service::FeedbackAnswer::Failure},
+        {"string", service::FeedbackAnswer::StringTrue}, {"{}", service::FeedbackAnswer::EmptyObject},
+        {"500", service::FeedbackAnswer::ServerError},   {"201", service::FeedbackAnswer::Created},
+        {"empty", service::FeedbackAnswer::Empty},       {"stall", service::FeedbackAnswer::Stall}};
+    config.feedback.answer = feedbackAnswers.at(feedbackAnswer);
     if (!recordClientStorage.empty()) config.clientStorage.recordFile = recordClientStorage;
     const std::map<std::string, service::LogAnswer> answers = {{"ok", service::LogAnswer::Ok},
                                                                {"error", service::LogAnswer::Error},

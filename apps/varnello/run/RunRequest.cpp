@@ -11,6 +11,8 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/settings/VQFeedbackCommand.h"
+#include "Classes/settings/VQUSettingsHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -31,6 +33,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
+    VQUSettingsHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -38,7 +41,9 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     (void)platform::NetServiceBackend::useMulticastDNSIfAvailable();
     auto io = programIO();
     switch (request->command) {
-    case Command::Launch: return runHeadlessLaunch(request->inputDevice, request->outputDevice);
+    case Command::Launch:
+        VQUSettingsHookup::installPermissionPreScreen();
+        return runHeadlessLaunch(request->inputDevice, request->outputDevice);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: {
         const auto& change = request->historyChange;
@@ -77,6 +82,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask: return VQAskCommand::run(request->ask, io);
+    case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     }
     return 1;
 }

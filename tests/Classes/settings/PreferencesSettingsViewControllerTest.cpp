@@ -1,0 +1,244 @@
+#include "Classes/settings/PreferencesSettingsViewController.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/settings/PreferencesButtonRowView.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/settings/PreferencesSwitchRowView.h"
+#include "Classes/sync/VQDSyncVarnelloUserController.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUPageLogging.h"
+#include "library/VQFoundation/VQFRevision.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using Catalog = VQFTableSectionRowCatalog::Identifiers;
+using S = PreferencesSettingsViewController;
+
+class PreferencesSettingsTest : public ::testing::Test {
+protected:
+    PreferencesSettingsTest() {
+        PreferencesSettingsHooks::resetForTesting();
+        platform::AlertView::resetForTesting();
+        VQUPageLogging logging;
+        logging.logUiEvent = [this](const VQUPageLogging::UiEvent& event) {
+            if (event.impression == "tap") taps_.push_back(event.uiElement);
+        };
+        VQUPageLogging::install(logging);
+        window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 2000));
+        screen_ = std::make_shared<PreferencesSettingsViewController>();
+        navigation_ = platform::NavigationController::withRootViewController(screen_);
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        settle();
+    }
+    ~PreferencesSettingsTest() override {
+        PreferencesSettingsHooks::resetForTesting();
+        VQUPageLogging::resetForTesting();
+        VQSession::resetForTesting();
+    }
+    void settle() {
+        env_.drain();
+        window_->layoutIfNeeded();
+    }
+    Catalog sections() {
+        screen_->reloadData();
+        settle();
+        return screen_->tableCatalog().arrayOfSectionIDs();
+    }
+    std::optional<platform::IndexPath> pathOf(long section, long row) {
+        const auto& catalog = screen_->tableCatalog();
+        const auto& ids = catalog.arrayOfSectionIDs();
+        for (long s = 0; s < static_cast<long>(ids.size()); ++s) {
+            if (ids[static_cast<std::size_t>(s)] != section) continue;
+            for (long r = 0; r < catalog.numberOfRowsForSectionWithIndex(s); ++r)
+                if (catalog.rowIDForSectionIndex(s, r) == row) return platform::IndexPath{s, r};
+        }
+        return std::nullopt;
+    }
+    template <typename Row>
+    std::shared_ptr<Row> rowAt(long section, long row) {
+        auto path = pathOf(section, row);
+        if (!path) return nullptr;
+        auto cell = screen_->tableView()->cellForRowAtIndexPath(*path);
+        return cell ? std::dynamic_pointer_cast<Row>(cell->contentView()->viewWithTag(kPreferencesRowTag)) : nullptr;
+    }
+
+    platform::TestEnvironment env_;
+    std::vector<std::string> taps_;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<PreferencesSettingsViewController> screen_;
+    std::shared_ptr<platform::NavigationController> navigation_;
+};
+
+TEST_F(PreferencesSettingsTest, SectionsFollowWhatIsOffered) {
+    EXPECT_EQ(sections(), (Catalog{S::Social, S::SongPlayback, S::Settings, S::About, S::Help, S::AccountHistory}));
+    EXPECT_EQ(screen_->tableCatalog().numberOfRowsForSectionWithID(S::Social), 1);
+
+    auto& hooks = PreferencesSettingsHooks::current();
+    hooks.isStreamingServiceAvailable = [](int type) { return type == 1; };
+    hooks.quilloEnabledByServer = [] { return true; };
+    hooks.socialIsAuthorizedForShare = [] { return true; };
+    EXPECT_EQ(sections(), (Catalog{S::Social, S::SongPlayback, S::AudioStreaming, S::Voice, S::Settings, S::About, S::Help,
+                                   S::AccountHistory}));
+    EXPECT_EQ(screen_->tableCatalog().numberOfRowsForSectionWithID(S::Social), 3);
+
+    // The active service's auto-add switch stands right under its row.
+    hooks.isStreamingServiceAvailable = [](int) { return true; };
+    hooks.activeStreamingServiceType = [] { return 2; };
+    sections();
+    const auto& catalog = screen_->tableCatalog();
+    EXPECT_EQ(catalog.rowIDForSectionID(S::AudioStreaming, 0), 2);
+    EXPECT_EQ(catalog.rowIDForSectionID(S::AudioStreaming, 1), 1);
+    EXPECT_EQ(catalog.rowIDForSectionID(S::AudioStreaming, 2), 0);
+    EXPECT_TRUE(pathOf(S::SongPlayback, 3));
+    // Signed out, nobody sees the edit-profile or sign-out rows, whatever the opener asked.
+    screen_->setShowPUSView(true);
+    sections();
+    EXPECT_FALSE(pathOf(S::AccountHistory, 0));
+    EXPECT_FALSE(pathOf(S::AccountHistory, 4));
+}
+
+TEST_F(PreferencesSettingsTest, StreamingAccountWithoutFullSongsShowsNoMarkAndCannotBeChosen) {
+    PreferencesSettingsHooks::current().streamingAccount = [] {
+        return PreferencesSettingsHooks::StreamingAccount{true, false, "Ann"};
+    };
+    sections();
+    auto path = pathOf(S::SongPlayback, 2);
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(screen_->songPlaybackSectionRowDataDictionary().at(2).showSwitch);
+    EXPECT_FALSE(screen_->shouldHighlightRowAtIndexPath(*screen_->tableView(), *path));
+    auto row = rowAt<PreferencesRowView>(S::SongPlayback, 2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rightView(), nullptr);
+    EXPECT_TRUE(screen_->shouldHighlightRowAtIndexPath(*screen_->tableView(), *pathOf(S::SongPlayback, 1)));
+}
+
+TEST_F(PreferencesSettingsTest, ChoosingAPlayerMovesTheMarkAndStoresTheChoice) {
+    PreferencesSettingsHooks::current().activeStreamingServiceType = [] { return 2; };
+    sections();
+    screen_->chooseDefaultPlayerAtRow(3);
+    settle();
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("playback settings"), "AppleMusic");
+    EXPECT_EQ(taps_, std::vector<std::string>{"applemusicPlayback"});
+    auto previews = rowAt<PreferencesRowView>(S::SongPlayback, 1);
+    ASSERT_TRUE(previews);
+    auto mark = std::dynamic_pointer_cast<platform::Button>(previews->rightView());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->imageForState(platform::ControlStateNormal), platform::Image::imageNamed("ic_btn_connect_uncheck_small"));
+}
+
+TEST_F(PreferencesSettingsTest, VersionButtonFlipsBetweenVersionAndBuild) {
+    sections();
+    auto row = rowAt<PreferencesButtonRowView>(S::About, 0);
+    ASSERT_TRUE(row);
+    const auto revision = VQFRevision::revisionFromAppBundle();
+    const std::string version = revision.stringRepresentationWithBuild(false, true, false) + "   ";
+    EXPECT_EQ(row->buttonTitle(), version);
+    screen_->updateAppVersionButtonText(*row);
+    EXPECT_EQ(row->buttonTitle(), revision.build() + "   ");
+    screen_->updateAppVersionButtonText(*row);
+    EXPECT_EQ(row->buttonTitle(), version);
+}
+
+TEST_F(PreferencesSettingsTest, BluetoothSwitchWaitsForTheAudioSetUp) {
+    sections();
+    auto row = rowAt<PreferencesSwitchRowView>(S::Settings, 2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rowSwitch()->tag(), S::kBluetoothTag);
+    EXPECT_TRUE(row->rowSwitch()->tap());
+    EXPECT_FALSE(row->rowSwitch()->isEnabled());
+    EXPECT_FALSE(row->rowSwitch()->tap());
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("use_bt_input"));
+    ASSERT_TRUE(env_.runUntil([&] {
+        env_.drain();
+        return row->rowSwitch()->isEnabled();
+    }));
+}
+
+TEST_F(PreferencesSettingsTest, OneFavouritesExportAtATime) {
+    int exports = 0;
+    std::function<void()> finish;
+    PreferencesSettingsHooks::current().emailAllBookmarks = [&](const auto&, std::function<void()> finished) {
+        ++exports;
+        finish = std::move(finished);
+    };
+    screen_->handleEmailAllBookmarks();
+    screen_->handleEmailAllBookmarks();
+    EXPECT_EQ(exports, 1);
+    finish();
+    screen_->handleEmailAllBookmarks();
+    EXPECT_EQ(exports, 2);
+}
+
+TEST_F(PreferencesSettingsTest, SignOutCancelOnlyLogsTheSkip) {
+    sections();
+    taps_.clear();
+    screen_->handleSignOutButton();
+    auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    alerts[0]->tapButton(alerts[0]->cancelButtonIndex());
+    settle();
+    EXPECT_EQ(taps_, std::vector<std::string>{"accountSkip"});
+    EXPECT_FALSE(screen_->customActivityIndicatorView());
+}
+
+TEST_F(PreferencesSettingsTest, SignOutIndicatorStaysUntilTheLaterOfTwoMoments) {
+    sections();
+    screen_->handleSignOutButton();
+    auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    alerts[0]->tapButton(1);
+    settle();
+    ASSERT_TRUE(screen_->customActivityIndicatorView());
+    const auto reachDefaultUser = [] {
+        platform::NotificationCenter::defaultCenter().post(kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr,
+                                                           {{kVQDSyncVarnelloUserControllerToStateKey, platform::Value(1LL)}});
+    };
+    // The default user at 0.5 s: the indicator goes 2 s after the confirmation.
+    env_.advance(0.5);
+    reachDefaultUser();
+    settle();
+    env_.advance(1.4);
+    settle();
+    EXPECT_TRUE(screen_->customActivityIndicatorView());
+    env_.advance(0.2);
+    settle();
+    EXPECT_FALSE(screen_->customActivityIndicatorView());
+
+    // The default user at 3 s: 0.3 s later.
+    screen_->handleSignOutButton();
+    platform::AlertView::visibleAlerts().back()->tapButton(1);
+    settle();
+    env_.advance(3);
+    reachDefaultUser();
+    settle();
+    env_.advance(0.2);
+    settle();
+    EXPECT_TRUE(screen_->customActivityIndicatorView());
+    env_.advance(0.2);
+    settle();
+    EXPECT_FALSE(screen_->customActivityIndicatorView());
+}
+
+TEST_F(PreferencesSettingsTest, SignOutIndicatorIsLiftedWhenTheDefaultUserNeverComes) {
+    sections();
+    screen_->handleSignOutButton();
+    platform::AlertView::visibleAlerts().back()->tapButton(1);
+    settle();
+    env_.advance(S::kSignOutIndicatorLimit - 1);
+    settle();
+    EXPECT_TRUE(screen_->customActivityIndicatorView());
+    env_.advance(1.5);
+    settle();
+    EXPECT_FALSE(screen_->customActivityIndicatorView());
+}
