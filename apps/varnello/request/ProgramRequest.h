@@ -32,7 +32,8 @@ struct ProgramRequest {
         Play,
         Ask,
         Bookmarks,
-        Sync
+        Sync,
+        Favorites
     };
 
     Command command = Command::Launch;
@@ -49,6 +50,7 @@ struct ProgramRequest {
     };
     Change historyChange; // history remove SYNC_ID | clear
     Change bookmarks;     // bookmarks add TRACK_ID | remove ITEM_ID | clear
+    bool mailFavorites = false; // favorites --mail
     struct Screen {
         std::string name;
         std::vector<std::string> parameters; // KEY=VALUE
