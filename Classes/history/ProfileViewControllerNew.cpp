@@ -284,12 +284,12 @@ void ProfileViewControllerNew::handleCategoryChanged(bool supressLogging) {
         shown = bookmarksTableView_, hidden = searchHistoryTableView_;
     }
     if (shown && hidden) {
-        if (!headersStuck_) hidden->setTableHeaderView(nullptr);
+        hidden->setTableHeaderView(nullptr);
         tableView_ = shown;
         shown->setHidden(false);
         hidden->setHidden(true);
     }
-    if (!headersStuck_) layOutHeaderForVisibleTable();
+    layOutHeaderForVisibleTable();
     if (tableView_) tableView_->reloadData();
     if (syncStatus_.requestSearchHistorySync) syncStatus_.requestSearchHistorySync(true);
     if (syncStatus_.requestBookmarkSync) syncStatus_.requestBookmarkSync(true);
