@@ -43,8 +43,8 @@ public:
     platform::ViewPtr viewForHeaderInSection(platform::TableView&, long section) override;
     std::optional<double> heightForHeaderInSection(platform::TableView&, long section) override;
     void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath) override;
-    bool canEditRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return true; }
-    void commitEditingStyleForRowAtIndexPath(platform::TableView&, int style, const platform::IndexPath& indexPath);
+    bool canEditRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return true; }
+    void commitEditingStyleForRowAtIndexPath(platform::TableView&, int style, const platform::IndexPath& indexPath) override;
 
     void asyncTableViewDataSourceDidChangeContent(VQUPUSAsyncCoreDataDataSource&) override;
     std::shared_ptr<platform::ViewController> viewControllerForCellProvider(VQUTableViewCellProvider&) override;

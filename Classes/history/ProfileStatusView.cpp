@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StatusBar.h"
@@ -31,7 +32,7 @@ void ProfileStatusView::setUp() {
     label_->setFont(platform::Font::boldSystemFontOfSize(13));
     addSubview(label_);
     mask_ = std::make_shared<platform::ImageView>(label_->frame());
-    mask_->setImage(platform::ImageView::imageNamed("profile-syncing-mask"));
+    mask_->setImage(platform::Image::imageNamed("profile-syncing-mask"));
     mask_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
     addSubview(mask_);
     std::weak_ptr<ProfileStatusView> weak = std::static_pointer_cast<ProfileStatusView>(shared_from_this());

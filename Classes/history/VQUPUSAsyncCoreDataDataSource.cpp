@@ -147,7 +147,8 @@ bool VQUPUSAsyncCoreDataDataSource::reloadDataSourceWithCallbackBlock(ReloadCall
             platform::Status status = self->frc_->performFetch();
             success = bool(status);
             if (!status) error = status.error();
-            if (!self->saveObserver_) {
+            if (!self->observingSaves_) {
+                self->observingSaves_ = true;
                 std::weak_ptr<VQUPUSAsyncCoreDataDataSource> weak = self;
                 auto& center = platform::NotificationCenter::defaultCenter();
                 self->saveObserver_ = platform::ScopedObserver(
@@ -291,6 +292,7 @@ void VQUPUSAsyncCoreDataDataSource::MOCChanged(const platform::Notification& not
 void VQUPUSAsyncCoreDataDataSource::coreDataStackWillReset() {
     inContext([this] {
         saveObserver_.reset();
+        observingSaves_ = false;
         if (frc_) frc_->setDelegate({});
         frc_.reset();
         arrayOfPendingSearches_.clear();

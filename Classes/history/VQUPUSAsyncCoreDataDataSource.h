@@ -99,6 +99,7 @@ private:
     std::unique_ptr<platform::FetchedResultsController> frc_;
     std::vector<std::shared_ptr<platform::ManagedObject>> arrayOfPendingSearches_;
     platform::ScopedObserver saveObserver_;
+    bool observingSaves_ = false;
     platform::ScopedObserver resetObserver_;
     platform::SequenceChecker mainSequence_;
 };

@@ -7,6 +7,7 @@
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/ui/VQUIAlertView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"

@@ -6,6 +6,7 @@
 #include "Classes/history/ProfileHeaderViewManager.h"
 #include "Classes/history/ProfileTableContentTabbedView.h"
 #include "Classes/history/ProfileViewControllerNew.h"
+#include "Classes/history/TabbedButton.h"
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
 #include "Classes/net/VQLApplicationNotifications.h"

@@ -160,7 +160,7 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, DeletingGoesThroughTheSyncLayerAndAnno
     source->deleteItemAtIndexPath({1, 0}); // "Second", track T2
     ASSERT_TRUE(env.drain());
     ASSERT_EQ(announced.size(), 1u);
-    EXPECT_FALSE(announced[0].at(VQDSearchHistorySyncRepresentativeOMRAddedKey).boolean());
+    EXPECT_FALSE(announced[0].at(VQDSearchHistorySyncRepresentativeOMRAddedKey).boolValue());
     EXPECT_EQ(announced[0].at(VQDSearchHistorySyncRepresentativeOMRTrackIdKey).string(), "T2");
     EXPECT_EQ(source->numberOfRowsInSection(1), 1);
 
