@@ -18,7 +18,7 @@ bool historyScreenSourceSettled(const std::shared_ptr<VQUPUSAsyncCoreDataDataSou
 
 template <typename Screen>
 std::optional<VQUScreenCatalogue::ReadyCheck> pushHistoryScreen(std::shared_ptr<Screen> screen,
-                                                                 std::function<bool(Screen&)> settled) {
+                                                                std::function<bool(Screen&)> settled) {
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation) return std::nullopt;
     navigation->pushViewController(screen, false);

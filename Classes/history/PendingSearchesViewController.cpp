@@ -12,11 +12,10 @@
 namespace {
 
 void logPendingScreenEvent(const char* impression, long pendingCount) {
-    LOG_GAEvent_UiEvent::logPageName(platform::Value("historyPending"), platform::Value("historyItem"), platform::Value(impression),
-                                     platform::Value("none"), {}, {}, {}, {}, {}, platform::Value(0), platform::Value(0), {}, {},
-                                     platform::Value(0), {},
-                                     platform::Value(platform::Dictionary{
-                                         {"numberOfResults", platform::Value(static_cast<std::int64_t>(pendingCount))}}));
+    LOG_GAEvent_UiEvent::logPageName(
+        platform::Value("historyPending"), platform::Value("historyItem"), platform::Value(impression), platform::Value("none"),
+        {}, {}, {}, {}, {}, platform::Value(0), platform::Value(0), {}, {}, platform::Value(0), {},
+        platform::Value(platform::Dictionary{{"numberOfResults", platform::Value(static_cast<std::int64_t>(pendingCount))}}));
 }
 
 } // namespace
@@ -45,7 +44,8 @@ void PendingSearchesViewController::viewDidLoad() {
 
 void PendingSearchesViewController::viewWillAppear(bool animated) {
     VQViewController::viewWillAppear(animated);
-    std::weak_ptr<PendingSearchesViewController> weak = std::static_pointer_cast<PendingSearchesViewController>(shared_from_this());
+    std::weak_ptr<PendingSearchesViewController> weak =
+        std::static_pointer_cast<PendingSearchesViewController>(shared_from_this());
     auto& center = platform::NotificationCenter::defaultCenter();
     foregroundObserver_ = platform::ScopedObserver(
         center, center.addObserver(kVQLApplicationWillEnterForegroundNotification, nullptr, [weak](const auto&) {
@@ -82,7 +82,8 @@ void PendingSearchesViewController::privateReloadTableViewShouldForce(bool force
     source_.reset();
     if (tableView_) tableView_->reloadData();
     auto source = VQUPUSAsyncCoreDataDataSource::initWithDataSourceType(VQUPUSAsyncCoreDataDataSourceTypePendingSearches, -1);
-    std::weak_ptr<PendingSearchesViewController> weak = std::static_pointer_cast<PendingSearchesViewController>(shared_from_this());
+    std::weak_ptr<PendingSearchesViewController> weak =
+        std::static_pointer_cast<PendingSearchesViewController>(shared_from_this());
     source->reloadDataSourceWithCallbackBlock([weak, source, completion](bool, const auto&) {
         auto page = weak.lock();
         if (!page) return;
@@ -115,7 +116,8 @@ std::optional<double> PendingSearchesViewController::heightForRowAtIndexPath(pla
 }
 
 platform::ViewPtr PendingSearchesViewController::viewForHeaderInSection(platform::TableView& table, long section) {
-    auto header = VQUTableSectionHeaderView::create({0, 0, table.bounds().size.width, VQUTableSectionHeaderView::preferredHeight()});
+    auto header =
+        VQUTableSectionHeaderView::create({0, 0, table.bounds().size.width, VQUTableSectionHeaderView::preferredHeight()});
     header->setBackgroundColor(platform::Color::colorWithWhite(0.12, 1.0));
     if (source_ && source_->numberOfSections() > 0) header->setTitle(source_->titleForHeaderInSection(section).value_or(""));
     return header;
@@ -145,7 +147,8 @@ void PendingSearchesViewController::asyncTableViewDataSourceDidChangeContent(VQU
     if (tableView_) tableView_->reloadData();
 }
 
-std::shared_ptr<platform::ViewController> PendingSearchesViewController::viewControllerForCellProvider(VQUTableViewCellProvider&) {
+std::shared_ptr<platform::ViewController>
+PendingSearchesViewController::viewControllerForCellProvider(VQUTableViewCellProvider&) {
     return shared_from_this();
 }
 

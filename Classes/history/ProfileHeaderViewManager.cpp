@@ -20,8 +20,8 @@ std::shared_ptr<ProfileHeaderViewManager> ProfileHeaderViewManager::initShowPUSV
 }
 
 ProfileHeaderViewManager::ProfileHeaderViewManager(bool showPUSView)
-    : showPUSView_(showPUSView), view_(ProfileHeaderView::initWithFrame({}, showPUSView)), headerHeight_(view_->preferredHeight()),
-      varnelloController_(std::make_shared<VQVarnelloAccountController>()) {}
+    : showPUSView_(showPUSView), view_(ProfileHeaderView::initWithFrame({}, showPUSView)),
+      headerHeight_(view_->preferredHeight()), varnelloController_(std::make_shared<VQVarnelloAccountController>()) {}
 
 ProfileHeaderViewManager::~ProfileHeaderViewManager() { varnelloController_->setDelegate({}); }
 

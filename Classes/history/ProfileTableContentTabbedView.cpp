@@ -40,7 +40,8 @@ void ProfileTableContentTabbedView::setUp() {
     topBorder_ = std::make_shared<platform::View>();
     topBorder_->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     addSubview(topBorder_);
-    std::weak_ptr<ProfileTableContentTabbedView> weak = std::static_pointer_cast<ProfileTableContentTabbedView>(shared_from_this());
+    std::weak_ptr<ProfileTableContentTabbedView> weak =
+        std::static_pointer_cast<ProfileTableContentTabbedView>(shared_from_this());
     for (long category : {kCategorySearches, kCategoryBookmarks}) {
         auto button = std::make_shared<TabbedButton>();
         button->setTag(category);

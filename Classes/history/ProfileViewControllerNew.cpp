@@ -75,8 +75,8 @@ private:
 } // namespace
 
 ProfileViewControllerNew::ProfileViewControllerNew(bool showFavorites, std::optional<bool> showPUSView)
-    : showsFavoritesFirst_(showFavorites), showPUSView_(showPUSView.value_or(isFreeEditionBuild())),
-      tableViewInsets_{kStatusBarHeight + 44, 0, 0, 0},
+    : showsFavoritesFirst_(showFavorites),
+      showPUSView_(showPUSView.value_or(isFreeEditionBuild())), tableViewInsets_{kStatusBarHeight + 44, 0, 0, 0},
       searchHistorySyncRepresentative_(std::make_shared<VQDSearchHistorySyncRepresentative>()),
       bookmarkSyncRepresentative_(std::make_shared<VQDBookSyncRepresentative>()),
       varnelloController_(std::make_shared<VQVarnelloAccountController>()) {
@@ -214,9 +214,10 @@ void ProfileViewControllerNew::viewDidAppear(bool animated) {
     }
     if (syncStatus_.setAutosync) syncStatus_.setAutosync(true);
     if (searchSource_ && searchSource_->numberOfPendingSearches() > 0)
-        logHistoryUIEvent(std::string("history"), "historyItem", "display",
-                          platform::Value(platform::Dictionary{
-                              {"numberOfResults", platform::Value(static_cast<std::int64_t>(searchSource_->numberOfPendingSearches()))}}));
+        logHistoryUIEvent(
+            std::string("history"), "historyItem", "display",
+            platform::Value(platform::Dictionary{
+                {"numberOfResults", platform::Value(static_cast<std::int64_t>(searchSource_->numberOfPendingSearches()))}}));
 }
 
 void ProfileViewControllerNew::viewWillDisappear(bool animated) {
@@ -401,7 +402,8 @@ void ProfileViewControllerNew::managePlaceholderWithAnimation(bool animated) {
     if (category != kHistorySearchesTab && category != kHistoryFavoritesTab) return;
     const bool searches = category == kHistorySearchesTab;
     const auto& source = searches ? searchSource_ : bookmarkSource_;
-    const std::size_t stored = searches ? searchHistorySyncRepresentative_->countOfItems() : bookmarkSyncRepresentative_->countOfItems();
+    const std::size_t stored =
+        searches ? searchHistorySyncRepresentative_->countOfItems() : bookmarkSyncRepresentative_->countOfItems();
     int& state = searches ? historyPlaceholderState_ : bookmarksPlaceholderState_;
     if ((source ? source->numberOfSections() : 0) + static_cast<long>(stored) != 0) {
         removePlaceholderWithAnimation(animated);
@@ -471,7 +473,8 @@ std::shared_ptr<VQUPUSAsyncCoreDataDataSource> ProfileViewControllerNew::sourceF
 bool ProfileViewControllerNew::isGroupedPendingRow(const platform::TableView& table, const platform::IndexPath& indexPath) {
     return &table == searchHistoryTableView_.get() && searchSource_ &&
            searchSource_->dataSourceType() == VQUPUSAsyncCoreDataDataSourceTypeSearchHistoryGroupingPending &&
-           searchSource_->isSectionWithIndexAPendingSearchesSection(indexPath.section) && searchSource_->numberOfPendingSearches() > 1;
+           searchSource_->isSectionWithIndexAPendingSearchesSection(indexPath.section) &&
+           searchSource_->numberOfPendingSearches() > 1;
 }
 
 long ProfileViewControllerNew::numberOfSectionsInTableView(platform::TableView& table) {
@@ -493,7 +496,9 @@ platform::TableViewCellPtr ProfileViewControllerNew::cellForRowAtIndexPath(platf
     platform::TableViewCellPtr cell;
     if (isGroupedPendingRow(table, indexPath)) {
         cell = table.dequeueReusableCellWithIdentifier("VQUGroupPendingSearchesTableCell");
-        if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Value1, "VQUGroupPendingSearchesTableCell");
+        if (!cell)
+            cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Value1,
+                                                             "VQUGroupPendingSearchesTableCell");
         cell->textLabel()->setText("Pending Searches (" + std::to_string(searchSource_->numberOfPendingSearches()) + ")");
         cell->textLabel()->setTextColor(platform::Color::whiteColor());
     } else {
@@ -524,7 +529,8 @@ std::optional<double> ProfileViewControllerNew::heightForRowAtIndexPath(platform
     if (&table == bookmarksTableView_.get())
         return bookmarkCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
     if (isGroupedPendingRow(table, indexPath)) return VQUPUSCoreDataSearchHistoryCellProvider::kPendingRowHeight;
-    return searchHistoryCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
+    return searchHistoryCellProvider_->cellHeightForObject(
+        asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
 }
 
 platform::ViewPtr ProfileViewControllerNew::viewForHeaderInSection(platform::TableView& table, long section) {
@@ -569,7 +575,8 @@ void ProfileViewControllerNew::didSelectRowAtIndexPath(platform::TableView& tabl
 
 std::optional<std::string> ProfileViewControllerNew::searchTextFromItemList(const std::shared_ptr<PeravoItemList>& given) {
     auto list = given;
-    if (list && list->contentType() == 9 && list->count() > 0) list = std::dynamic_pointer_cast<PeravoItemList>(list->objectAtIndex(0));
+    if (list && list->contentType() == 9 && list->count() > 0)
+        list = std::dynamic_pointer_cast<PeravoItemList>(list->objectAtIndex(0));
     if (!list || list->count() == 0) return std::nullopt;
     auto first = list->objectAtIndex(0);
     if (auto track = std::dynamic_pointer_cast<PeravoTrack>(first)) return track->title();
@@ -665,8 +672,8 @@ ProfileViewControllerNew::playlistFromIndexPath(const std::optional<platform::In
         for (long r = s == indexPath->section ? indexPath->row : 0; r < rows && tracks.size() < kMaxPlaylistTracks; ++r) {
             auto object = source->dataObjectForRowAtIndexPath({s, r});
             std::shared_ptr<PeravoItem> item;
-            if (auto* query = std::get_if<std::shared_ptr<PeravoQuery>>(&object); query && *query && (*query)->results() &&
-                                                                                   (*query)->results()->count() > 0)
+            if (auto* query = std::get_if<std::shared_ptr<PeravoQuery>>(&object);
+                query && *query && (*query)->results() && (*query)->results()->count() > 0)
                 item = (*query)->results()->objectAtIndex(0);
             if (auto* bookmark = std::get_if<std::shared_ptr<PeravoBookmark>>(&object); bookmark && *bookmark)
                 item = (*bookmark)->blobItem();
@@ -737,13 +744,15 @@ void ProfileViewControllerNew::accountControllerIsAuthorizedChanged(VQAccountCon
 
 void ProfileViewControllerNew::scrollViewDidScroll(platform::ScrollView& scrollView) {
     const bool signedIn = syncStatus_.isLoggedInAndAuthorized && syncStatus_.isLoggedInAndAuthorized();
-    if (isPullToRefreshEnabled() && signedIn && pullToRefreshHeaderView_) pullToRefreshHeaderView_->scrollViewDidScroll(scrollView);
+    if (isPullToRefreshEnabled() && signedIn && pullToRefreshHeaderView_)
+        pullToRefreshHeaderView_->scrollViewDidScroll(scrollView);
     if (&scrollView == tableView_.get()) handleTabStickinessScroll();
 }
 
 void ProfileViewControllerNew::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
     const bool signedIn = syncStatus_.isLoggedInAndAuthorized && syncStatus_.isLoggedInAndAuthorized();
-    if (isPullToRefreshEnabled() && signedIn && pullToRefreshHeaderView_) pullToRefreshHeaderView_->scrollViewDidEndDragging(scrollView);
+    if (isPullToRefreshEnabled() && signedIn && pullToRefreshHeaderView_)
+        pullToRefreshHeaderView_->scrollViewDidEndDragging(scrollView);
 }
 
 // --- Sticky tab strip

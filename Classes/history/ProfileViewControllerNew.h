@@ -125,7 +125,8 @@ public:
     bool canEditRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::vector<platform::TableViewRowAction> editActionsForRowAtIndexPath(platform::TableView& table,
                                                                            const platform::IndexPath& indexPath) override;
-    void commitEditingStyleForRowAtIndexPath(platform::TableView& table, int style, const platform::IndexPath& indexPath) override;
+    void commitEditingStyleForRowAtIndexPath(platform::TableView& table, int style,
+                                             const platform::IndexPath& indexPath) override;
     void scrollViewDidScroll(platform::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
 

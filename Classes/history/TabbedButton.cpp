@@ -23,6 +23,5 @@ void TabbedButton::setSelected(bool selected) {
 
 void TabbedButton::layoutSubviews() {
     platform::Button::layoutSubviews();
-    if (selectedBar_)
-        selectedBar_->setFrame({0, bounds().height() - kSelectedBarHeight, bounds().width(), kSelectedBarHeight});
+    if (selectedBar_) selectedBar_->setFrame({0, bounds().height() - kSelectedBarHeight, bounds().width(), kSelectedBarHeight});
 }

@@ -123,10 +123,10 @@ void VQDBookmarkEmailMailExporter::doEmailAllBookmarks() {
     } else {
         body = bookmarksHTML({});
     }
-    LOG_GAEvent_UiEvent::logPageName(platform::Value(""), platform::Value("historyEmailFavorites"), platform::Value("tap"),
-                                     platform::Value("none"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                     platform::Value(platform::Dictionary{
-                                         {"numberOfResults", platform::Value(static_cast<std::int64_t>(bookmarks.size()))}}));
+    LOG_GAEvent_UiEvent::logPageName(
+        platform::Value(""), platform::Value("historyEmailFavorites"), platform::Value("tap"), platform::Value("none"), {}, {},
+        {}, {}, {}, {}, {}, {}, {}, {}, {},
+        platform::Value(platform::Dictionary{{"numberOfResults", platform::Value(static_cast<std::int64_t>(bookmarks.size()))}}));
     if (!alertView_) { // cancelled while building
         finish();
         return;
@@ -147,8 +147,8 @@ void VQDBookmarkEmailMailExporter::doEmailAllBookmarks() {
 }
 
 void VQDBookmarkEmailMailExporter::mailComposeControllerDidFinishWithResult(platform::MailComposeViewController&,
-                                                                           platform::MailComposeResult,
-                                                                           const std::optional<platform::Error>&) {
+                                                                            platform::MailComposeResult,
+                                                                            const std::optional<platform::Error>&) {
     if (navController_) navController_->dismissViewControllerAnimated(true);
     finish();
 }

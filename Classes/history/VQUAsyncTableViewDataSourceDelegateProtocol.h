@@ -14,8 +14,7 @@ public:
     virtual ~VQUAsyncTableViewDataSourceDelegateProtocol() = default;
     virtual void asyncTableViewDataSourceWillChangeContent(VQUPUSAsyncCoreDataDataSource&) {}
     virtual void asyncTableViewDataSourceDidChangeSection(VQUPUSAsyncCoreDataDataSource&, long, unsigned) {}
-    virtual void asyncTableViewDataSourceDidChangeObject(VQUPUSAsyncCoreDataDataSource&,
-                                                         std::optional<platform::IndexPath>, unsigned,
-                                                         std::optional<platform::IndexPath>) {}
+    virtual void asyncTableViewDataSourceDidChangeObject(VQUPUSAsyncCoreDataDataSource&, std::optional<platform::IndexPath>,
+                                                         unsigned, std::optional<platform::IndexPath>) {}
     virtual void asyncTableViewDataSourceDidChangeContent(VQUPUSAsyncCoreDataDataSource&) {}
 };

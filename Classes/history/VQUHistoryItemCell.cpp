@@ -15,7 +15,8 @@ namespace {
 std::string historyRowTitle(const PeravoQuery& query) {
     if (query.numResults() < 0) return query.pendingSearchTypeName();
     const auto& results = query.results();
-    if (!results || results->count() == 0) return query.topResults() && !query.topResults()->empty() ? query.topResults()->front() : "";
+    if (!results || results->count() == 0)
+        return query.topResults() && !query.topResults()->empty() ? query.topResults()->front() : "";
     auto first = results->objectAtIndex(0);
     if (auto track = std::dynamic_pointer_cast<PeravoTrack>(first))
         return track->title().value_or("") + " - " + track->artistName().value_or("");

@@ -57,9 +57,10 @@ void VQUPUSAsyncCoreDataDataSource::start() {
     }
     std::weak_ptr<VQUPUSAsyncCoreDataDataSource> weak = weak_from_this();
     auto& center = platform::NotificationCenter::defaultCenter();
-    resetObserver_ = platform::ScopedObserver(center, center.addObserver(kVQDCoreDataStackWillSetDown, stack.get(), [weak](auto&) {
-                                                  if (auto self = weak.lock()) self->coreDataStackWillReset();
-                                              }));
+    resetObserver_ =
+        platform::ScopedObserver(center, center.addObserver(kVQDCoreDataStackWillSetDown, stack.get(), [weak](auto&) {
+            if (auto self = weak.lock()) self->coreDataStackWillReset();
+        }));
 }
 
 VQUPUSAsyncCoreDataDataSource::~VQUPUSAsyncCoreDataDataSource() {
@@ -81,7 +82,8 @@ std::shared_ptr<VQUAsyncTableViewDataSourceDelegateProtocol> VQUPUSAsyncCoreData
 std::shared_ptr<platform::ManagedObjectContext> VQUPUSAsyncCoreDataDataSource::coreDataPrivateContext() {
     std::lock_guard lock(contextMutex_);
     if (!coreDataPrivateContext_ && coreDataStack_ && coreDataStack_->modelPSC()) {
-        coreDataPrivateContext_ = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::PrivateQueue);
+        coreDataPrivateContext_ =
+            platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::PrivateQueue);
         coreDataPrivateContext_->setPersistentStoreCoordinator(coreDataStack_->modelPSC());
     }
     return coreDataPrivateContext_;
@@ -228,13 +230,14 @@ void VQUPUSAsyncCoreDataDataSource::deleteItemAtIndexPath(const platform::IndexP
             if (!query || !*query || !(*query)->syncID()) return;
             (void)VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*(*query)->syncID());
             const auto& results = (*query)->results();
-            auto track = results && results->count() > 0 ? std::dynamic_pointer_cast<PeravoTrack>(results->objectAtIndex(0)) : nullptr;
+            auto track =
+                results && results->count() > 0 ? std::dynamic_pointer_cast<PeravoTrack>(results->objectAtIndex(0)) : nullptr;
             if (!track) return;
             platform::Dictionary info{{VQDSearchHistorySyncRepresentativeOMRAddedKey, platform::Value(false)}};
             // A track without an ID is announced without the key rather than with an empty one.
             if (track->trackId()) info[VQDSearchHistorySyncRepresentativeOMRTrackIdKey] = platform::Value(*track->trackId());
-            platform::NotificationCenter::defaultCenter().post(VQDSearchHistorySyncRepresentativeDidModifyOMRNotification, nullptr,
-                                                               std::move(info));
+            platform::NotificationCenter::defaultCenter().post(VQDSearchHistorySyncRepresentativeDidModifyOMRNotification,
+                                                               nullptr, std::move(info));
         } else {
             auto* bookmark = std::get_if<std::shared_ptr<PeravoBookmark>>(&object);
             if (!bookmark || !*bookmark || !(*bookmark)->itemID()) return;
@@ -250,7 +253,9 @@ std::vector<std::shared_ptr<platform::ManagedObject>> VQUPUSAsyncCoreDataDataSou
     return first.objects;
 }
 
-void VQUPUSAsyncCoreDataDataSource::private_updatePendingSearchesArray() { arrayOfPendingSearches_ = private_arrayOfPendingSearches(); }
+void VQUPUSAsyncCoreDataDataSource::private_updatePendingSearchesArray() {
+    arrayOfPendingSearches_ = private_arrayOfPendingSearches();
+}
 
 void VQUPUSAsyncCoreDataDataSource::refreshPendingSearchesIfStale() {
     {

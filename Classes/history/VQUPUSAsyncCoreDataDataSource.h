@@ -79,7 +79,8 @@ private:
     void refreshPendingSearchesIfStale();
     void MOCChanged(const platform::Notification& notification);
     void coreDataStackWillReset();
-    void notifyDelegate(std::function<void(VQUAsyncTableViewDataSourceDelegateProtocol&, VQUPUSAsyncCoreDataDataSource&)> message);
+    void
+    notifyDelegate(std::function<void(VQUAsyncTableViewDataSourceDelegateProtocol&, VQUPUSAsyncCoreDataDataSource&)> message);
 
     const std::uint64_t dataSourceType_;
     const std::int64_t maxNumberOfItemsToFetch_;

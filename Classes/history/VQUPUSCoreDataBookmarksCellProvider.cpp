@@ -11,7 +11,8 @@ platform::TableViewCellPtr VQUPUSCoreDataBookmarksCellProvider::configuredCellFo
     return cell;
 }
 
-void VQUPUSCoreDataBookmarksCellProvider::configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object, bool) {
+void VQUPUSCoreDataBookmarksCellProvider::configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object,
+                                                        bool) {
     if (auto* row = dynamic_cast<VQUHistoryItemCell*>(&cell)) row->setBookmark(std::static_pointer_cast<PeravoBookmark>(object));
 }
 

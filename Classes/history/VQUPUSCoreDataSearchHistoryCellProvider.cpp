@@ -5,9 +5,7 @@
 
 namespace {
 
-bool isPendingHistoryQuery(const PeravoQuery& query) {
-    return query.format3QueryType() == 8 || query.format3QueryType() == 9;
-}
+bool isPendingHistoryQuery(const PeravoQuery& query) { return query.format3QueryType() == 8 || query.format3QueryType() == 9; }
 
 } // namespace
 

@@ -8,9 +8,9 @@ public:
     static constexpr double kQueryRowHeight = 83;
     static constexpr double kPendingRowHeight = 66;
 
-    using VQUTableViewCellProvider::VQUTableViewCellProvider;
     using VQUTableViewCellProvider::configureCell;
     using VQUTableViewCellProvider::configuredCellForObject;
+    using VQUTableViewCellProvider::VQUTableViewCellProvider;
     platform::TableViewCellPtr configuredCellForObject(const std::shared_ptr<void>& object, bool visible) override;
     void configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object, bool visible) override;
     double cellHeightForObject(const std::shared_ptr<void>& object) override;

@@ -20,12 +20,13 @@ bool VQUPendingSearchResender::resend(const std::shared_ptr<PeravoQuery>& query,
     transaction_ = std::make_shared<VQAudioSearchTransaction>();
     transaction_->setUrlStr(VQPendingSearches::resendURLString(*query, VQServerHosts::searchHost()));
     transaction_->setDelegate(weak_from_this());
-    if (const float timeout = platform::UserDefaults::standardUserDefaults().floatForKey(VQPendingSearches::kSearchTimeoutDefaultsKey);
+    if (const float timeout =
+            platform::UserDefaults::standardUserDefaults().floatForKey(VQPendingSearches::kSearchTimeoutDefaultsKey);
         timeout > 0)
         transaction_->setNetworkTimeout(timeout);
-    searchAlert_ = VQUIAlertView::initWithTitle(VQULocalizedString::localizedStringForKey("historySearchingBusyAlertTitle"), "",
-                                                weak_from_this(),
-                                                VQULocalizedString::localizedStringForKey("generalCancelButtonTitleStringKey"), {});
+    searchAlert_ = VQUIAlertView::initWithTitle(
+        VQULocalizedString::localizedStringForKey("historySearchingBusyAlertTitle"), "", weak_from_this(),
+        VQULocalizedString::localizedStringForKey("generalCancelButtonTitleStringKey"), {});
     searchAlert_->show();
     transaction_->startStreamingWithPrerecordedAudioData(query->readAudioData().value_or(platform::Data{}));
     return true;

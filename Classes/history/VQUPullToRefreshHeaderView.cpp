@@ -1,6 +1,7 @@
 #include "Classes/history/VQUPullToRefreshHeaderView.h"
 
-VQUPullToRefreshHeaderView::VQUPullToRefreshHeaderView(platform::Rect frame, platform::ColorPtr textColor, platform::EdgeInsets insets)
+VQUPullToRefreshHeaderView::VQUPullToRefreshHeaderView(platform::Rect frame, platform::ColorPtr textColor,
+                                                       platform::EdgeInsets insets)
     : platform::View(frame), textColor_(std::move(textColor)), insets_(insets) {}
 
 double VQUPullToRefreshHeaderView::pulledDistance(const platform::ScrollView& scrollView) const {

@@ -8,7 +8,8 @@
 void VQUGlobalUITaskBookmarksAlert::start() {
     markTaskAsExecuting();
     if (auto controller = globalTaskViewController(); controller && controller->taskProgressGroup())
-        progressIdentifier_ = controller->taskProgressGroup()->addTaskProgress(VQFTaskProgress::initWithTaskProgressType(progressType()));
+        progressIdentifier_ =
+            controller->taskProgressGroup()->addTaskProgress(VQFTaskProgress::initWithTaskProgressType(progressType()));
     std::weak_ptr<VQUGlobalUITask> weak = weak_from_this();
     platform::DispatchQueue::main()->after(kShowTime, [weak] {
         if (auto self = std::static_pointer_cast<VQUGlobalUITaskBookmarksAlert>(weak.lock())) self->end();

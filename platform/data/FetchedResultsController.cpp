@@ -158,7 +158,8 @@ void FetchedResultsController::processChanges(const Dictionary& userInfo) {
     for (const auto& [index, type] : sectionChanges)
         delegate->controllerDidChangeSection(*this, type == FetchedResultsChangeType::Delete ? before[index] : sections_[index],
                                              index, type);
-    for (const auto& change : changes) delegate->controllerDidChangeObject(*this, change.object, change.from, change.type, change.to);
+    for (const auto& change : changes)
+        delegate->controllerDidChangeObject(*this, change.object, change.from, change.type, change.to);
     delegate->controllerDidChangeContent(*this);
 }
 

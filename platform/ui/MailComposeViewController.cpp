@@ -122,7 +122,8 @@ Result<std::filesystem::path> MailComposeViewController::send() {
 }
 
 void MailComposeViewController::cancel() {
-    if (auto delegate = delegate_.lock()) delegate->mailComposeControllerDidFinishWithResult(*this, MailComposeResult::Cancelled, std::nullopt);
+    if (auto delegate = delegate_.lock())
+        delegate->mailComposeControllerDidFinishWithResult(*this, MailComposeResult::Cancelled, std::nullopt);
 }
 
 } // namespace platform

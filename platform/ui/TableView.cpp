@@ -311,7 +311,8 @@ void TableView::updateSupplementaryViews(const Rect& shown) {
 std::vector<TableViewRowAction> TableViewDelegate::editActionsForRowAtIndexPath(TableView&, const IndexPath&) { return {}; }
 
 void TableView::setTableHeaderView(ViewPtr view) {
-    if (tableHeaderView_ && tableHeaderView_ != view && tableHeaderView_->superview().get() == this) tableHeaderView_->removeFromSuperview();
+    if (tableHeaderView_ && tableHeaderView_ != view && tableHeaderView_->superview().get() == this)
+        tableHeaderView_->removeFromSuperview();
     tableHeaderView_ = std::move(view);
     if (tableHeaderView_) {
         Rect frame = tableHeaderView_->frame();
@@ -333,7 +334,8 @@ bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t act
     editing_ = true;
     auto actions = del->editActionsForRowAtIndexPath(*this, indexPath);
     if (actions.empty()) {
-        actions.push_back({"Delete", [this, del](const IndexPath& path) { del->commitEditingStyleForRowAtIndexPath(*this, 1, path); }, {}});
+        actions.push_back(
+            {"Delete", [this, del](const IndexPath& path) { del->commitEditingStyleForRowAtIndexPath(*this, 1, path); }, {}});
     }
     editing_ = false;
     if (actionIndex >= actions.size() || !actions[actionIndex].handler) return false;

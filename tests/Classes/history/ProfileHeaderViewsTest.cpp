@@ -37,7 +37,8 @@ TEST(ProfileTableContentTabbedViewTest, TitlesCarryTheirCount) {
     };
     for (const Case& c : {Case{"%1$d Discoveries", 7, "7 Discoveries"}, Case{"%1$D a %1$d b", 3, "3 a %1$d b"},
                           Case{"Favourites", 12, "12 Favourites"}, Case{"Favourites", 0, "Favourites"}})
-        EXPECT_EQ(ProfileTableContentTabbedView::attributedStringWithLocalizedString(c.title, c.count).string(), c.shown) << c.title;
+        EXPECT_EQ(ProfileTableContentTabbedView::attributedStringWithLocalizedString(c.title, c.count).string(), c.shown)
+            << c.title;
 
     auto tabs = ProfileTableContentTabbedView::create({0, 0, 320, 44});
     tabs->setTitle(std::string("%1$d discovery"), 1);

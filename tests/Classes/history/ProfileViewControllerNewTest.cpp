@@ -55,7 +55,10 @@ protected:
                                           listPage->setTitle("search_results");
                                           return listPage;
                                       },
-                                  .openTextSearch = [this](const std::string& term) { opened.push_back({"text " + term, {}}); },
+                                  .openTextSearch =
+                                      [this](const std::string& term) {
+                                          opened.push_back({"text " + term, {}});
+                                      },
                                   .submitOwnAppLink = [this](const std::string& query) { links.push_back(query); }});
         navigation = platform::NavigationController::withRootViewController(page);
         window->setRootViewController(navigation);
@@ -139,8 +142,8 @@ TEST_F(ProfileViewControllerNewTest, RowsShowTheGroupedPendingSearchesAndTheDays
 }
 
 TEST_F(ProfileViewControllerNewTest, CountsFallIntoTheirBucketsAndTheTitleFollowsTheNumber) {
-    for (const auto& [count, bucket] : std::vector<std::pair<std::size_t, std::string>>{
-             {0, "0"}, {1, "1"}, {3, "2-4"}, {7, "5-9"}, {15, "10-19"}, {25, "20+"}})
+    for (const auto& [count, bucket] :
+         std::vector<std::pair<std::size_t, std::string>>{{0, "0"}, {1, "1"}, {3, "2-4"}, {7, "5-9"}, {15, "10-19"}, {25, "20+"}})
         EXPECT_EQ(ProfileViewControllerNew::searchCountBucket(count), bucket) << count;
     seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")});
     show();
@@ -178,13 +181,19 @@ TEST_F(ProfileViewControllerNewTest, RowsOpenWhatTheirSearchFound) {
         {"one track", [&] { seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")}, 1); }, "item T1", "S-1"},
         {"one artist",
          [&] {
-             seedFoundSearch(historySeedDay(0), {PeravoArtist::initWithId("A1", std::string("Singer"), std::nullopt, std::nullopt)}, 2);
+             seedFoundSearch(historySeedDay(0),
+                             {PeravoArtist::initWithId("A1", std::string("Singer"), std::nullopt, std::nullopt)}, 2);
          },
          "item A1", std::nullopt},
         {"two tracks",
-         [&] { seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1); },
+         [&] {
+             seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1);
+         },
          "list of 2", std::nullopt},
-        {"spoken", [&] { seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1, 4); },
+        {"spoken",
+         [&] {
+             seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1, 4);
+         },
          "text One", std::nullopt},
         {"search term", [&] { seedFoundSearch(historySeedDay(0), {term}, 8); }, "text sea shanty", std::nullopt},
     };
@@ -277,7 +286,8 @@ TEST_F(ProfileViewControllerNewTest, SyncFeedbackFollowsTheAccountAndTheChannels
 }
 
 TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsIntoTheHeader) {
-    for (int i = 0; i < 12; ++i) seedFoundSearch(historySeedDay(0, 8 + i * 0.5), {historySeedTrack("T" + std::to_string(i), "S")});
+    for (int i = 0; i < 12; ++i)
+        seedFoundSearch(historySeedDay(0, 8 + i * 0.5), {historySeedTrack("T" + std::to_string(i), "S")});
     show();
     auto searches = page->searchHistoryTableView();
     searches->setContentInset({64, 0, 0, 0});

@@ -83,7 +83,7 @@ TEST_F(VQDBookmarkEmailMailExporterTest, EachKindIsATableOfLinksAndDescriptions)
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(end->finished, 1);
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(written->c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     auto bytes = platform::FileManager::contentsOfFile(*written);

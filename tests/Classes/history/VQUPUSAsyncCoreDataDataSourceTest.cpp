@@ -48,7 +48,9 @@ protected:
                     if ((*query)->numResults() < 0)
                         line += " " + (*query)->pendingSearchTypeName();
                     else
-                        line += " " + std::dynamic_pointer_cast<PeravoTrack>((*query)->results()->objectAtIndex(0))->title().value_or("");
+                        line +=
+                            " " +
+                            std::dynamic_pointer_cast<PeravoTrack>((*query)->results()->objectAtIndex(0))->title().value_or("");
                 } else if (auto* bookmark = std::get_if<std::shared_ptr<PeravoBookmark>>(&object)) {
                     line += " " + (*bookmark)->itemID().value_or("");
                 }
@@ -121,9 +123,8 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, LoadingAnswersEmptyAndALoadedSourceDoe
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"will", "object 1", "did"}));
     bool answered = false;
-    ASSERT_TRUE(source->reloadDataSourceWithCallbackBlock([&](bool success, const auto& error) {
-        answered = success && !error;
-    }));
+    ASSERT_TRUE(
+        source->reloadDataSourceWithCallbackBlock([&](bool success, const auto& error) { answered = success && !error; }));
     EXPECT_FALSE(source->isLoading());
     ASSERT_TRUE(env.drain());
     EXPECT_TRUE(answered);
@@ -138,7 +139,8 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, ASaveOnAnotherCoordinatorIsNotMerged) 
     auto recorder = std::make_shared<AsyncSourceChangeRecorder>();
     source->setDelegate(recorder);
     auto otherCoordinator = std::make_shared<platform::PersistentStoreCoordinator>(VQDSearchHistory::makeModel());
-    ASSERT_TRUE(otherCoordinator->addPersistentStore(platform::PersistentStore::kSQLiteStoreType, env.dataRoot() / "Other.sqlite", {}));
+    ASSERT_TRUE(
+        otherCoordinator->addPersistentStore(platform::PersistentStore::kSQLiteStoreType, env.dataRoot() / "Other.sqlite", {}));
     auto other = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::Confinement);
     other->setPersistentStoreCoordinator(otherCoordinator);
     auto entry = VQDQuery::insertInManagedObjectContext(*other);
@@ -153,10 +155,10 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, ASaveOnAnotherCoordinatorIsNotMerged) 
 TEST_F(VQUPUSAsyncCoreDataDataSourceTest, DeletingGoesThroughTheSyncLayerAndAnnouncesARemovedTrack) {
     auto source = loaded(VQUPUSAsyncCoreDataDataSourceTypeSearchHistory);
     std::vector<platform::Dictionary> announced;
-    platform::ScopedObserver observer(
-        platform::NotificationCenter::defaultCenter(),
-        platform::NotificationCenter::defaultCenter().addObserver(VQDSearchHistorySyncRepresentativeDidModifyOMRNotification, nullptr,
-                                                                  [&](const auto& n) { announced.push_back(n.userInfo); }));
+    platform::ScopedObserver observer(platform::NotificationCenter::defaultCenter(),
+                                      platform::NotificationCenter::defaultCenter().addObserver(
+                                          VQDSearchHistorySyncRepresentativeDidModifyOMRNotification, nullptr,
+                                          [&](const auto& n) { announced.push_back(n.userInfo); }));
     source->deleteItemAtIndexPath({1, 0}); // "Second", track T2
     ASSERT_TRUE(env.drain());
     ASSERT_EQ(announced.size(), 1u);

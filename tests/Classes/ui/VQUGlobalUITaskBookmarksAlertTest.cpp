@@ -1,7 +1,7 @@
+#include "Classes/ui/VQUGlobalUITaskBookmarksAlert.h"
 #include "Classes/ui/VQFTaskProgress.h"
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
-#include "Classes/ui/VQUGlobalUITaskBookmarksAlert.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/ViewController.h"
 

@@ -9,11 +9,11 @@ using namespace platform;
 namespace {
 
 std::shared_ptr<ManagedObjectModel> fetchedShelfModel() {
-    auto item = std::make_shared<EntityDescription>(
-        "Item",
-        std::vector<AttributeDescription>{
-            {"name", AttributeType::String}, {"rank", AttributeType::Integer32}, {"group", AttributeType::String}},
-        std::vector<RelationshipDescription>{});
+    auto item = std::make_shared<EntityDescription>("Item",
+                                                    std::vector<AttributeDescription>{{"name", AttributeType::String},
+                                                                                      {"rank", AttributeType::Integer32},
+                                                                                      {"group", AttributeType::String}},
+                                                    std::vector<RelationshipDescription>{});
     return std::make_shared<ManagedObjectModel>(std::vector<std::shared_ptr<const EntityDescription>>{item});
 }
 
@@ -131,8 +131,8 @@ TEST_F(FetchedResultsControllerTest, OwnAndMergedSavesReachTheDelegateAsChanges)
     // Own save: a new section and a row in it, then an update of a row.
     add(*context, "c1", 1, "c");
     ASSERT_TRUE(context->save());
-    EXPECT_EQ(delegate->log, (std::vector<RecordedFetchChange>{
-                                 {"will"}, {"section c 1", 2}, {"object 1", -1, -1, 2, 0}, {"did"}}));
+    EXPECT_EQ(delegate->log,
+              (std::vector<RecordedFetchChange>{{"will"}, {"section c 1", 2}, {"object 1", -1, -1, 2, 0}, {"did"}}));
     delegate->log.clear();
     a1->setValueForKey(Value(9), "rank");
     ASSERT_TRUE(context->save());
@@ -155,7 +155,7 @@ TEST_F(FetchedResultsControllerTest, OwnAndMergedSavesReachTheDelegateAsChanges)
     EXPECT_TRUE(delegate->log.empty()); // not merged yet
     context->mergeChangesFromContextDidSaveNotification({NSManagedObjectContextDidSaveNotification, other.get(), saved});
     frc->processChanges(saved);
-    EXPECT_EQ(delegate->log, (std::vector<RecordedFetchChange>{
-                                 {"will"}, {"section b 2", 1}, {"object 2", 1, 0, -1, -1}, {"did"}}));
+    EXPECT_EQ(delegate->log,
+              (std::vector<RecordedFetchChange>{{"will"}, {"section b 2", 1}, {"object 2", 1, 0, -1, -1}, {"did"}}));
     EXPECT_EQ(shape(*frc), (std::vector<std::string>{"a: a1", "c: c1"}));
 }
