@@ -22,7 +22,9 @@ class PendingSearchesViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(VQPendingSearches::storeUnsentSearch(historySeedDay(0, 15), platform::Data(600, 7), 1.5f));
-        VQUHistoryHooks::install({.showConnectionErrorAlert = [this] { ++connectionAlerts; }});
+        VQUHistoryHooks hooks;
+        hooks.showConnectionErrorAlert = [this] { ++connectionAlerts; };
+        VQUHistoryHooks::install(std::move(hooks));
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         ASSERT_TRUE(env.runUntil([&] { return screen->searchHistoryAsyncDataSource() != nullptr; }));

@@ -48,7 +48,7 @@ TEST_F(VQDBookmarkEmailMailExporterTest, EachKindIsATableOfLinksAndDescriptions)
     auto scripted = historySeedTrack("T2", "Plain");
     scripted->setItmsUrl(std::string("javascript:alert(1)")); // not a web link: left out
     auto album = PeravoAlbum::initWithId("L1", std::string("Record"), std::string("Singer"), std::nullopt, std::nullopt);
-    auto artist = PeravoArtist::initWithId("A1", std::string("Singer"), std::nullopt, std::nullopt);
+    auto artist = PeravoArtist::initWithId("A1", std::string("Sea & <Sky>"), std::nullopt, std::nullopt);
     for (const auto& item : std::vector<std::shared_ptr<PeravoItem>>{artist, song, album, scripted}) {
         env.advance(1);
         ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(item));
@@ -63,7 +63,7 @@ TEST_F(VQDBookmarkEmailMailExporterTest, EachKindIsATableOfLinksAndDescriptions)
         text(*scripted->HTMLEncodedLocalizedStringRepresentation()) + "</tr>" +
         "<tr><td valign=\"center\" nowrap=\"nowrap\"><a href=\"https://store.example/t1?a=1&amp;b=2\">[iTunes]</a></td>" +
         view(song) + text(escapedXML(*song->HTMLEncodedLocalizedStringRepresentation())) + "</tr></table>" +
-        "<br/>Artists:<br/><table border=\"0\"><tr>" + view(artist) + text("Singer") + "</tr></table>" +
+        "<br/>Artists:<br/><table border=\"0\"><tr>" + view(artist) + text("Sea + &lt;Sky&gt;") + "</tr></table>" +
         "<br/>Albums:<br/><table border=\"0\"><tr><td></td>" + view(album) +
         text(*album->HTMLEncodedLocalizedStringRepresentation()) + "</tr></table>";
 
@@ -74,8 +74,6 @@ TEST_F(VQDBookmarkEmailMailExporterTest, EachKindIsATableOfLinksAndDescriptions)
     EXPECT_TRUE(shown->isHTML());
     EXPECT_EQ(shown->subject(), VQULocalizedString::localizedStringForKey("historyBookmarksMailSubject"));
     EXPECT_EQ(shown->messageBody(), expected);
-    // The item's description makes ampersands plus signs; the rest is escaped here.
-    EXPECT_NE(expected.find("Tide + &lt;Time&gt;"), std::string::npos);
 
     // Sending writes a user-only RFC 5322 message and tells the owner once.
     auto written = shown->send();
