@@ -1,5 +1,9 @@
 #include "HistorySeed.h"
 
+#include "Classes/recognition/StageFeeding.h"
+#include "Classes/recognition/VQDAudioEncoderBase.h"
+#include "support/AudioFixtures.h"
+
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/VQUHistoryHooks.h"
@@ -21,7 +25,11 @@ namespace {
 class PendingSearchesViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(VQPendingSearches::storeUnsentSearch(historySeedDay(0, 15), platform::Data(600, 7), 1.5f));
+        // A recording the service can decode: two seconds of tone in Speex.
+        auto encoder = VQDAudioEncoderBase::encoderOfType("speex");
+        encoder->setEncodingOptions({"speex", 8000, 8});
+        const StageOutput encoded = feedStage(env, encoder, 8000, pcmBytes(testsupport::toneSamples(440, 8000, 2.0)));
+        ASSERT_TRUE(VQPendingSearches::storeUnsentSearch(historySeedDay(0, 15), platform::Data(encoded.bytes), 1.5f));
         VQUHistoryHooks hooks;
         hooks.showConnectionErrorAlert = [this] { ++connectionAlerts; };
         VQUHistoryHooks::install(std::move(hooks));

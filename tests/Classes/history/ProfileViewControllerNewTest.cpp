@@ -302,20 +302,17 @@ TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsInto
     };
     for (const Step& step : {Step{-20, false}, Step{-16, true}, Step{100, true}, Step{29, true}, Step{28, false}}) {
         SCOPED_TRACE(step.offset);
-        searches->setContentOffset({0, step.offset});
-        page->scrollViewDidScroll(*searches);
+        searches->setContentOffset({0, step.offset}); // the table tells the page it scrolled
         EXPECT_EQ(page->headersStuck(), step.stuck);
         EXPECT_EQ(strip->superview() == page->headerViewManager()->view()->containerView(), !step.stuck);
     }
 
     // A short favourites list never pins and shows from its top.
     searches->setContentOffset({0, 100});
-    page->scrollViewDidScroll(*searches);
     ASSERT_TRUE(page->headersStuck());
     page->switchToFavoritesTab();
     EXPECT_FALSE(page->headersStuck());
     EXPECT_EQ(page->tableView()->contentOffset().y, -page->tableView()->contentInset().top);
     page->tableView()->setContentOffset({0, 200});
-    page->scrollViewDidScroll(*page->tableView());
     EXPECT_FALSE(page->headersStuck());
 }

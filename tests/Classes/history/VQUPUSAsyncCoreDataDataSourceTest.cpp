@@ -157,14 +157,13 @@ TEST_F(VQUPUSAsyncCoreDataDataSourceTest, ASaveOnAnotherCoordinatorIsNotMerged) 
 TEST_F(VQUPUSAsyncCoreDataDataSourceTest, DeletingGoesThroughTheSyncLayerAndAnnouncesARemovedTrack) {
     auto source = loaded(VQUPUSAsyncCoreDataDataSourceTypeSearchHistory);
     std::vector<platform::Dictionary> announced;
-    platform::ScopedObserver observer(platform::NotificationCenter::defaultCenter(),
-                                      platform::NotificationCenter::defaultCenter().addObserver(
-                                          VQDSearchHistorySyncRepresentativeDidModifyOMRNotification, nullptr,
-                                          [&](const auto& n) {
-                                                                      // Stored searches announce themselves as added.
-                                                                      if (!n.userInfo.at(VQDSearchHistorySyncRepresentativeOMRAddedKey).boolValue())
-                                                                          announced.push_back(n.userInfo);
-                                                                  }));
+    platform::ScopedObserver observer(
+        platform::NotificationCenter::defaultCenter(),
+        platform::NotificationCenter::defaultCenter().addObserver(
+            VQDSearchHistorySyncRepresentativeDidModifyOMRNotification, nullptr, [&](const auto& n) {
+                // Stored searches announce themselves as added.
+                if (!n.userInfo.at(VQDSearchHistorySyncRepresentativeOMRAddedKey).boolValue()) announced.push_back(n.userInfo);
+            }));
     source->deleteItemAtIndexPath({1, 0}); // "Second", track T2
     ASSERT_TRUE(env.drain());
     ASSERT_EQ(announced.size(), 1u);
