@@ -6,10 +6,13 @@
 #include "Classes/history/VQUPUSCoreDataSearchHistoryCellProvider.h"
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUTableSectionHeaderView.h"
 #include "platform/ui/Color.h"
 
 namespace {
+
+constexpr double kPendingListTopInset = 64;
 
 void logPendingScreenEvent(const char* impression, long pendingCount) {
     LOG_GAEvent_UiEvent::logPageName(
@@ -25,7 +28,11 @@ PendingSearchesViewController::PendingSearchesViewController() { setPageName(std
 void PendingSearchesViewController::viewDidLoad() {
     VQViewController::viewDidLoad();
     setPageName(std::string("historyPending"));
+    view()->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     tableView_ = std::make_shared<platform::TableView>(view()->bounds(), platform::TableViewStyle::Plain);
+    // The list starts below the status and navigation bars it extends under.
+    tableView_->setContentInset({kPendingListTopInset, 0, 0, 0});
+    tableView_->setContentOffset({0, -kPendingListTopInset});
     tableView_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
     auto self = std::static_pointer_cast<PendingSearchesViewController>(shared_from_this());
     tableView_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));

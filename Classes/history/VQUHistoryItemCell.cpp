@@ -5,7 +5,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/history/PeravoBookmark.h"
 #include "Classes/ui/SearchTimeView.h"
-#include "library/VQFoundation/NSDate+VQF.h"
+#include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -38,7 +38,8 @@ void VQUHistoryItemCell::setQuery(const std::shared_ptr<PeravoQuery>& query) {
     bookmark_.reset();
     textLabel()->setText(query ? historyRowTitle(*query) : std::string());
     timeView_->setHidden(!query);
-    if (query) timeView_->setText(vqf_historyCardDateFormat(query->when()));
+    // The day is the section's; the row shows the time alone.
+    if (query) timeView_->setText(vqf_shortTimeFormatterWithLocale()->stringFromDate(query->when()));
     setNeedsLayout();
 }
 
