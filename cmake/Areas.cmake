@@ -20,6 +20,11 @@ varnello_area(recognition Classes/recognition
 varnello_area(migration Classes/migration USES Varnello_net Varnello_ui Varnello_Model)
 # The user's accounts on the maker's server, the links to other services, and consent.
 varnello_area(account Classes/account USES Varnello_net Varnello_ui Varnello_analytics platform_system OpenSSL::Crypto)
+# The history page, its list sources and the pending searches: above recognition and the accounts;
+# what they need of the shell comes through the hook the launch installs.
+varnello_area(history Classes/history
+  USES Varnello_recognition Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system
+       platform_ui)
 varnello_area(app Classes/app
   USES Varnello_account Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition
        Varnello_migration Varnello_logging)
@@ -28,6 +33,8 @@ varnello_area(app Classes/app
 varnello_area(settings Classes/settings
   USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics
        platform_system platform_ui PkgConfig::ICU)
+# The shell routes links to the history page and installs its hook.
+target_link_libraries(Varnello_app PUBLIC Varnello_history)
 # The account screens and the account card, above the shell whose navigation and alerts they use;
 # the program installs them before it launches the application.
 varnello_area(accountui Classes/accountui

@@ -26,6 +26,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUClientStorageSyncObserver.h"
+#include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VQULegacyTextSearchHookup.h"
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
@@ -124,6 +125,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
              buildRootControllers();
              VQUNavigationTabBarHookup::install();
              VQULegacyTextSearchHookup::install();
+             VQUHistoryHookup::install();
          }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };

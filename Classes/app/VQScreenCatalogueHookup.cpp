@@ -1,5 +1,6 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
+#include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/ui/NotificationToastView.h"
@@ -326,4 +327,5 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("toast", openToast);
     catalogue.registerScreen("views", openViews);
     catalogue.registerScreen("widgets", openWidgets);
+    registerHistoryScreens(catalogue);
 }

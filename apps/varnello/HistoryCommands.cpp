@@ -19,6 +19,9 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     removeBookmark->add_option("ITEM_ID", request.bookmarks.id)->required();
     removeBookmark->callback([&request] { request.bookmarks.action = "remove"; });
     bookmarks->add_subcommand("clear", "Remove every bookmark")->callback([&request] { request.bookmarks.action = "clear"; });
+    auto* favorites = app.add_subcommand("favorites", "List the favourites by kind, newest first");
+    favorites->add_flag("--mail", request.mailFavorites, "Mail them as HTML and print the message file written");
+    favorites->callback([&request] { request.command = ProgramRequest::Command::Favorites; });
     auto* pending = app.add_subcommand("pending", "List the searches kept to be sent again");
     pending->add_option("--drop", request.dropPendingID, "Remove the pending search with this ID (as listed)");
     pending->callback([&request] { request.command = ProgramRequest::Command::Pending; });

@@ -88,7 +88,7 @@ std::vector<long> TableView::askCounts() {
 void TableView::loadGeometry(const std::vector<long>& rows) {
     sections_.clear();
     auto del = delegate();
-    double y = 0;
+    double y = tableHeaderView_ ? tableHeaderView_->bounds().height() : 0;
     for (long s = 0; s < long(rows.size()); ++s) {
         SectionGeometry section;
         section.top = y;
@@ -306,6 +306,41 @@ void TableView::updateSupplementaryViews(const Rect& shown) {
     };
     refresh(headers_, true);
     refresh(footers_, false);
+}
+
+std::vector<TableViewRowAction> TableViewDelegate::editActionsForRowAtIndexPath(TableView&, const IndexPath&) { return {}; }
+
+void TableView::setTableHeaderView(ViewPtr view) {
+    if (tableHeaderView_ && tableHeaderView_ != view && tableHeaderView_->superview().get() == this)
+        tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = std::move(view);
+    if (tableHeaderView_) {
+        Rect frame = tableHeaderView_->frame();
+        tableHeaderView_->setFrame({0, 0, bounds().width(), frame.height()});
+        addSubview(tableHeaderView_);
+    }
+    loaded_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setEditing(bool editing, bool) { editing_ = editing; }
+
+bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t actionIndex) {
+    auto del = delegate();
+    if (!del || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section) ||
+        !del->canEditRowAtIndexPath(*this, indexPath))
+        return false;
+    del->willBeginEditingRowAtIndexPath(*this, indexPath);
+    editing_ = true;
+    auto actions = del->editActionsForRowAtIndexPath(*this, indexPath);
+    if (actions.empty()) {
+        actions.push_back(
+            {"Delete", [this, del](const IndexPath& path) { del->commitEditingStyleForRowAtIndexPath(*this, 1, path); }, {}});
+    }
+    editing_ = false;
+    if (actionIndex >= actions.size() || !actions[actionIndex].handler) return false;
+    actions[actionIndex].handler(indexPath);
+    return true;
 }
 
 void TableView::layoutSubviews() {

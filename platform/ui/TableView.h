@@ -53,6 +53,19 @@ public:
     // The row to deselect instead (nothing: keep the selection).
     virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& indexPath) { return indexPath; }
     virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+    // Swipe actions of a row: whether it may be edited, the buttons its swipe shows (none: a
+    // delete button that commits style 1), and the commit of an editing style.
+    virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    virtual void willBeginEditingRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual std::vector<struct TableViewRowAction> editActionsForRowAtIndexPath(TableView&, const IndexPath&);
+    virtual void commitEditingStyleForRowAtIndexPath(TableView&, int /*style*/, const IndexPath&) {}
+};
+
+// A button a swipe shows on a row; its handler runs when the user taps it.
+struct TableViewRowAction {
+    std::string title;
+    std::function<void(const IndexPath&)> handler;
+    ColorPtr backgroundColor; // also a pattern colour
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
@@ -167,6 +180,15 @@ public:
     // delegate agrees, unhighlight, select.
     void selectRowByUser(const IndexPath& indexPath);
 
+    // A view above the first section, as wide as the table; the rows start below it.
+    const ViewPtr& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(ViewPtr view);
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated = false);
+    // The user swipes a row and taps the action at that index (tests and the driver): nothing
+    // when the delegate does not let the row be edited. Answers whether an action ran.
+    bool swipeRowAndTapAction(const IndexPath& indexPath, std::size_t actionIndex);
+
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
     std::string dumpState() const override;
@@ -194,6 +216,8 @@ private:
     Status applyUpdates(std::vector<TableViewUpdate> updates);
 
     TableViewStyle style_;
+    ViewPtr tableHeaderView_;
+    bool editing_ = false;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     double rowHeight_ = 44;

@@ -28,6 +28,12 @@ public:
 
     void setHidden(bool hidden) override;
 
+    // Windows on screen stack by level: a higher level is drawn over a lower one.
+    static constexpr double kWindowLevelNormal = 0;
+    static constexpr double kWindowLevelStatusBar = 1000;
+    double windowLevel() const { return windowLevel_; }
+    void setWindowLevel(double level) { windowLevel_ = level; }
+
     // The view that takes keys (none: keys go nowhere). Setting one resigns the previous; the
     // first to take keys brings up the keyboard, the last to resign sends it away.
     std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
@@ -57,6 +63,7 @@ protected:
     void layoutSubviews() override;
 
 private:
+    double windowLevel_ = kWindowLevelNormal;
     std::shared_ptr<ViewController> rootViewController_;
     std::weak_ptr<View> touchView_;
     EdgeInsets safeAreaInsets_;

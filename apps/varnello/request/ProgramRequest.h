@@ -34,7 +34,8 @@ struct ProgramRequest {
         Ask,
         Bookmarks,
         Sync,
-        Feedback
+        Feedback,
+        Favorites
     };
 
     Command command = Command::Launch;
@@ -51,6 +52,7 @@ struct ProgramRequest {
     };
     Change historyChange; // history remove SYNC_ID | clear
     Change bookmarks;     // bookmarks add TRACK_ID | remove ITEM_ID | clear
+    bool mailFavorites = false; // favorites --mail
     struct Screen {
         std::string name;
         std::vector<std::string> parameters; // KEY=VALUE

@@ -5,6 +5,7 @@
 #include "Classes/app/VQBookmarksCommand.h"
 #include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQDetectCommand.h"
+#include "Classes/app/VQFavoritesCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
@@ -63,6 +64,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         return request->dropPendingID ? VQHistoryCommand::dropPending(*request->dropPendingID, io)
                                       : VQHistoryCommand::run(true, io);
     case Command::Resend: return VQResendCommand::run(io);
+    case Command::Favorites: return VQFavoritesCommand::run(request->mailFavorites, io);
     case Command::DumpModel: {
         const auto& options = request->dumpModel;
         PRVModelDumper dumper(options.file, options.type, options.format);

@@ -1,0 +1,60 @@
+#include "Classes/app/VQUHistoryHookup.h"
+
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/cards/VQUPageManager.h"
+#include "Classes/history/ProfileViewControllerNew.h"
+#include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/ui/VQUIAlertView.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+std::shared_ptr<platform::NavigationController> historyNavigationController() {
+    auto controller = VQSession::sharedInstance()->vqController();
+    return controller ? controller->navigationController() : nullptr;
+}
+
+} // namespace
+
+bool VQUHistoryHookup::pushHistoryPage(bool favorites) {
+    auto navigation = historyNavigationController();
+    if (!navigation) return false;
+    navigation->pushViewController(ProfileViewControllerNew::initShowFavorites(favorites), true);
+    return true;
+}
+
+void VQUHistoryHookup::install() {
+    VQUHistoryHooks hooks;
+    hooks.showConnectionErrorAlert = [] {
+        VQUIAlertView::initWithTitle(VQULocalizedString::localizedStringForKey("accountMsgErrorNoNetworkTitleStringKey"),
+                                     VQULocalizedString::localizedStringForKey("networkErrorStartConnectionStringKey"), {},
+                                     VQULocalizedString::localizedStringForKey("generalOKButtonTitleStringKey"), {})
+            ->show();
+    };
+    hooks.viewControllerForItem = [](const std::shared_ptr<PeravoItem>& item,
+                                     const std::optional<std::string>&) -> platform::ViewControllerPtr {
+        const auto& pages = VQUCardPageHooks::current().viewControllerForPeravoItem;
+        return pages ? pages(item) : nullptr;
+    };
+    hooks.openTextSearch = [](const std::string& term) {
+        auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
+            "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(urlFullEncode(term))}});
+        if (auto navigation = historyNavigationController(); page && navigation) navigation->pushViewController(page, true);
+    };
+    hooks.submitOwnAppLink = [](const std::string& query) {
+        if (auto request = VQDExternalLinkRequestManager::requestForURLStr("varnello://www.varnello.net/" + query))
+            VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    VQUHistoryHooks::install(std::move(hooks));
+    for (const auto& [name, favorites] : {std::pair<const char*, bool>{"profile_page", false}, {"favorites_page", true}})
+        VQDExternalLinkRoutes::setRoute(name, [favorites](VQDExternalLinkRequest&) -> std::optional<std::string> {
+            if (!pushHistoryPage(favorites)) return std::nullopt;
+            return std::string(favorites ? "opened the favourites" : "opened the history");
+        });
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
+#include "Classes/history/VQUAsyncTableViewDataSourceProtocol.h"
+#include "platform/data/FetchedResultsController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SequenceChecker.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class VQDCoreDataStack;
+namespace platform {
+class DispatchQueue;
+}
+
+enum VQUPUSAsyncCoreDataDataSourceType : std::uint64_t {
+    VQUPUSAsyncCoreDataDataSourceTypeSearchHistory = 0,
+    VQUPUSAsyncCoreDataDataSourceTypeSearchHistoryGroupingPending = 1,
+    VQUPUSAsyncCoreDataDataSourceTypePendingSearches = 2,
+    VQUPUSAsyncCoreDataDataSourceTypeBookmarks = 3,
+};
+
+// The searches or bookmarks of a local store as a table's list: it loads on a queue of its own
+// into a private context, answers the table's questions synchronously (empty while loading),
+// follows the saves of other contexts on the same store, and deletes through the sync layer.
+// Pending searches (query types 8 and 9) form the first section of the history. Callers use it
+// on the main thread; it is made there too, which is where it takes its store.
+class VQUPUSAsyncCoreDataDataSource : public VQUAsyncTableViewDataSourceProtocol,
+                                      public platform::FetchedResultsControllerDelegate,
+                                      public std::enable_shared_from_this<VQUPUSAsyncCoreDataDataSource> {
+public:
+    static std::shared_ptr<VQUPUSAsyncCoreDataDataSource> initWithDataSourceType(std::uint64_t type,
+                                                                                 std::int64_t maxNumberOfItemsToFetch = -1);
+    ~VQUPUSAsyncCoreDataDataSource() override;
+
+    std::uint64_t dataSourceType() const { return dataSourceType_; }
+    std::int64_t maxNumberOfItemsToFetch() const { return maxNumberOfItemsToFetch_; }
+    bool isDataSourceRelatedToSearchHistory() const { return dataSourceType_ < 3; }
+    void setDelegate(std::weak_ptr<VQUAsyncTableViewDataSourceDelegateProtocol> delegate);
+    std::shared_ptr<VQUAsyncTableViewDataSourceDelegateProtocol> delegate() const;
+
+    long numberOfSections() override;
+    long numberOfRowsInSection(long section) override;
+    std::optional<std::string> titleForHeaderInSection(long section) override;
+    VQUAsyncDataObject dataObjectForRowAtIndexPath(const platform::IndexPath& indexPath) override;
+    void deleteItemAtIndexPath(const platform::IndexPath& indexPath) override;
+    bool reloadDataSourceWithCallbackBlock(ReloadCallback callback) override;
+    bool isLoading() const override { return isLoading_.load(); }
+    bool shouldReload() const override { return !hasBeenLoadedOnce_.load(); }
+    bool hasBeenLoadedOnce() const { return hasBeenLoadedOnce_.load(); }
+
+    long numberOfPendingSearches();
+    bool isSectionWithIndexAPendingSearchesSection(long section);
+    void setForceReload() { hasBeenLoadedOnce_.store(false); }
+
+    // Fetched-results changes, in the private context: forwarded to the delegate on the main queue.
+    void controllerWillChangeContent(platform::FetchedResultsController&) override;
+    void controllerDidChangeSection(platform::FetchedResultsController&, const platform::FetchedResultsSectionInfo&, std::size_t,
+                                    platform::FetchedResultsChangeType) override;
+    void controllerDidChangeObject(platform::FetchedResultsController&, const std::shared_ptr<platform::ManagedObject>&,
+                                   std::optional<platform::FetchedResultsIndexPath>, platform::FetchedResultsChangeType,
+                                   std::optional<platform::FetchedResultsIndexPath>) override;
+    void controllerDidChangeContent(platform::FetchedResultsController&) override;
+
+    VQUPUSAsyncCoreDataDataSource(std::uint64_t type, std::int64_t maxNumberOfItemsToFetch);
+
+private:
+    void start();
+    // Runs the block in the private context (directly when already there); false without one.
+    bool inContext(const std::function<void()>& block);
+    std::shared_ptr<platform::ManagedObjectContext> coreDataPrivateContext();
+    std::unique_ptr<platform::FetchedResultsController> makeFetchedResultsController();
+    std::vector<std::shared_ptr<platform::ManagedObject>> private_arrayOfPendingSearches();
+    void private_updatePendingSearchesArray();
+    void refreshPendingSearchesIfStale();
+    void MOCChanged(const platform::Notification& notification);
+    void coreDataStackWillReset();
+    void
+    notifyDelegate(std::function<void(VQUAsyncTableViewDataSourceDelegateProtocol&, VQUPUSAsyncCoreDataDataSource&)> message);
+
+    const std::uint64_t dataSourceType_;
+    const std::int64_t maxNumberOfItemsToFetch_;
+    std::atomic<bool> hasBeenLoadedOnce_{false};
+    std::atomic<bool> isLoading_{false};
+    std::recursive_mutex arrayOfPendingSearchesUpdateStatusLock_;
+    bool pendingSearchesArrayNeedsUpdate_ = true;
+    std::shared_ptr<platform::DispatchQueue> executionQueue_;
+    mutable std::mutex delegateMutex_;
+    std::weak_ptr<VQUAsyncTableViewDataSourceDelegateProtocol> delegate_;
+    // Guards the stack and the context pointer (made on first use, dropped on a store reset).
+    mutable std::mutex contextMutex_;
+    // Taken on the main thread when the source is made; dropped when the store is set down.
+    std::shared_ptr<VQDCoreDataStack> coreDataStack_;
+    std::shared_ptr<platform::ManagedObjectContext> coreDataPrivateContext_;
+    // Below: used only inside the private context.
+    std::unique_ptr<platform::FetchedResultsController> frc_;
+    std::vector<std::shared_ptr<platform::ManagedObject>> arrayOfPendingSearches_;
+    platform::ScopedObserver saveObserver_;
+    bool observingSaves_ = false;
+    platform::ScopedObserver resetObserver_;
+    platform::SequenceChecker mainSequence_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Classes/cards/VQUTableViewCellProvider.h"
+
+// The rows of a favourites list; its objects are PeravoBookmark.
+class VQUPUSCoreDataBookmarksCellProvider : public VQUTableViewCellProvider {
+public:
+    static constexpr double kBookmarkRowHeight = 66;
+
+    using VQUTableViewCellProvider::configureCell;
+    using VQUTableViewCellProvider::configuredCellForObject;
+    using VQUTableViewCellProvider::VQUTableViewCellProvider;
+    platform::TableViewCellPtr configuredCellForObject(const std::shared_ptr<void>& object, bool visible) override;
+    void configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object, bool visible) override;
+    double cellHeightForObject(const std::shared_ptr<void>& object) override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Classes/cards/VQUTableViewCellProvider.h"
+
+// The rows of a search-history list; its objects are PeravoQuery.
+class VQUPUSCoreDataSearchHistoryCellProvider : public VQUTableViewCellProvider {
+public:
+    static constexpr double kQueryRowHeight = 83;
+    static constexpr double kPendingRowHeight = 66;
+
+    using VQUTableViewCellProvider::configureCell;
+    using VQUTableViewCellProvider::configuredCellForObject;
+    using VQUTableViewCellProvider::VQUTableViewCellProvider;
+    platform::TableViewCellPtr configuredCellForObject(const std::shared_ptr<void>& object, bool visible) override;
+    void configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object, bool visible) override;
+    double cellHeightForObject(const std::shared_ptr<void>& object) override;
+};

@@ -1,0 +1,318 @@
+#include "HistorySeed.h"
+
+#include "Classes/Model/PeravoSearchTerm.h"
+#include "Classes/history/PendingSearchesViewController.h"
+#include "Classes/history/ProfileHeaderView.h"
+#include "Classes/history/ProfileHeaderViewManager.h"
+#include "Classes/history/ProfileTableContentTabbedView.h"
+#include "Classes/history/ProfileViewControllerNew.h"
+#include "Classes/history/TabbedButton.h"
+#include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
+#include "Classes/net/VQLApplicationNotifications.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/TimeZone.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using platform::IndexPath;
+
+namespace {
+
+struct OpenedHistoryPage {
+    std::string what;
+    std::optional<std::string> searchID;
+};
+
+class ProfileViewControllerNewTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::TimeZone::setLocal("UTC"); }
+    // The page on a navigation controller in a window, its sources recorded, its sync status
+    // faked; with `appear`, on screen and loaded in full.
+    void show(bool favorites = false, bool appear = true, bool banner = true) {
+        page = std::make_shared<ProfileViewControllerNew>(favorites, banner);
+        page->setSourceFactory([this](std::uint64_t type, std::int64_t limit) {
+            requested.push_back(std::to_string(type) + ":" + std::to_string(limit));
+            return VQUPUSAsyncCoreDataDataSource::initWithDataSourceType(type, limit);
+        });
+        page->setSyncStatus({[this] { return signedIn; }, [this] { return syncCount; }, [this] { return centreState; },
+                             [this] { return historyState; }, [this] { return bookmarksState; },
+                             [this](bool now) { requests.push_back(std::string("history ") + (now ? "now" : "later")); },
+                             [this](bool now) { requests.push_back(std::string("bookmarks ") + (now ? "now" : "later")); },
+                             [](bool) {}});
+        VQUHistoryHooks::install({.showConnectionErrorAlert = {},
+                                  .viewControllerForItem =
+                                      [this](const std::shared_ptr<PeravoItem>& item, const std::optional<std::string>& id) {
+                                          opened.push_back({"item " + item->itemId().value_or("?"), id});
+                                          return std::make_shared<platform::ViewController>();
+                                      },
+                                  .listControllerForResults =
+                                      [this](const std::shared_ptr<PeravoItemList>& list) {
+                                          opened.push_back({"list of " + std::to_string(list->count()), std::nullopt});
+                                          auto listPage = std::make_shared<platform::ViewController>();
+                                          listPage->setTitle("search_results");
+                                          return listPage;
+                                      },
+                                  .openTextSearch =
+                                      [this](const std::string& term) {
+                                          opened.push_back({"text " + term, {}});
+                                      },
+                                  .submitOwnAppLink = [this](const std::string& query) { links.push_back(query); }});
+        navigation = platform::NavigationController::withRootViewController(page);
+        window->setRootViewController(navigation);
+        if (!appear) return;
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(env.drain());
+    }
+    long rows(const std::shared_ptr<platform::TableView>& table, long section) {
+        return page->numberOfRowsInSection(*table, section);
+    }
+
+    platform::TestEnvironment env;
+    HistoryStoresForTest stores;
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    std::shared_ptr<platform::NavigationController> navigation;
+    std::shared_ptr<ProfileViewControllerNew> page;
+    std::vector<std::string> requested, requests, links;
+    std::vector<OpenedHistoryPage> opened;
+    bool signedIn = false;
+    unsigned long syncCount = 1;
+    int centreState = 0, historyState = 0, bookmarksState = 0;
+};
+
+} // namespace
+
+TEST_F(ProfileViewControllerNewTest, TheVisibleTabFillsFirstAndTheFullListsFollowASecondLater) {
+    seedHistoryAndBookmarks(env);
+    for (bool favorites : {false, true}) {
+        SCOPED_TRACE(favorites ? "favourites first" : "searches first");
+        requested.clear();
+        show(favorites);
+        // The first appearance loads both in full, searches first, whichever tab shows.
+        EXPECT_EQ(requested, (std::vector<std::string>{"1:-1", "3:-1"}));
+        EXPECT_EQ(page->currentTableCategory(), favorites ? 2 : 1);
+        EXPECT_EQ(page->tableView(), favorites ? page->bookmarksTableView() : page->searchHistoryTableView());
+
+        requested.clear();
+        page->privateReloadTableViewsShouldForce(true);
+        ASSERT_TRUE(env.drain());
+        const std::vector<std::string> tops =
+            favorites ? std::vector<std::string>{"3:20", "1:20"} : std::vector<std::string>{"1:20", "3:20"};
+        EXPECT_EQ(requested, tops);
+        env.advance(ProfileViewControllerNew::kFullLoadDelay);
+        ASSERT_TRUE(env.drain());
+        std::vector<std::string> all = tops;
+        for (const char* full : favorites ? std::vector<const char*>{"3:-1", "1:-1"} : std::vector<const char*>{"1:-1", "3:-1"})
+            all.push_back(full);
+        EXPECT_EQ(requested, all);
+
+        // Loaded sources are not loaded again when the application comes back.
+        requested.clear();
+        platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification);
+        ASSERT_TRUE(env.drain());
+        EXPECT_TRUE(requested.empty());
+        window->setRootViewController(nullptr);
+        ASSERT_TRUE(env.drain());
+    }
+}
+
+TEST_F(ProfileViewControllerNewTest, RowsShowTheGroupedPendingSearchesAndTheDaysWithTheirCounts) {
+    seedHistoryAndBookmarks(env);
+    show();
+    auto searches = page->searchHistoryTableView();
+    ASSERT_EQ(page->numberOfSectionsInTableView(*searches), 4);
+    EXPECT_EQ(rows(searches, 0), 1);
+    EXPECT_EQ(page->heightForHeaderInSection(*searches, 0), 0.0);
+    EXPECT_EQ(page->cellForRowAtIndexPath(*searches, {0, 0})->textLabel()->text(), "Pending Searches (3)");
+    EXPECT_EQ(rows(searches, 9), 0);
+    EXPECT_FALSE(page->canEditRowAtIndexPath(*searches, {0, 0}));
+    EXPECT_TRUE(page->canEditRowAtIndexPath(*searches, {1, 0}));
+    // Seven searches: the custom dimension and the tab strip say so.
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("localytics_custom_dimension_1"), "5-9");
+    EXPECT_NE(page->tabControlView()->searchesButton()->attributedTitleForState(0)->string().find("7"), std::string::npos);
+    // The location prompt once per installation.
+    EXPECT_EQ(links, (std::vector<std::string>{"?permissionRequest=location"}));
+
+    // A tap on the grouped row opens the pending searches.
+    searches->selectRowByUser({0, 0});
+    ASSERT_TRUE(env.drain());
+    EXPECT_TRUE(std::dynamic_pointer_cast<PendingSearchesViewController>(navigation->topViewController()));
+}
+
+TEST_F(ProfileViewControllerNewTest, CountsFallIntoTheirBucketsAndTheTitleFollowsTheNumber) {
+    for (const auto& [count, bucket] :
+         std::vector<std::pair<std::size_t, std::string>>{{0, "0"}, {1, "1"}, {3, "2-4"}, {7, "5-9"}, {15, "10-19"}, {25, "20+"}})
+        EXPECT_EQ(ProfileViewControllerNew::searchCountBucket(count), bucket) << count;
+    seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")});
+    show();
+    EXPECT_EQ(page->tabControlView()->searchesButton()->attributedTitleForState(0)->string(), "1 DISCOVERY");
+}
+
+TEST_F(ProfileViewControllerNewTest, AnEmptyTabShowsTheSyncingOrTheEmptyPlaceholder) {
+    signedIn = true;
+    syncCount = 0;
+    show();
+    EXPECT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderSyncing);
+    ASSERT_TRUE(page->placeholderView());
+    EXPECT_TRUE(page->isSyncIndicatorShown());
+    syncCount = 1;
+    page->syncStateChanged();
+    EXPECT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderEmpty);
+    EXPECT_FALSE(page->isSyncIndicatorShown());
+
+    seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")});
+    ASSERT_TRUE(env.drain());
+    page->managePlaceholderWithAnimation(false);
+    EXPECT_EQ(page->historyPlaceholderState(), ProfileViewControllerNew::PlaceholderNone);
+    EXPECT_FALSE(page->placeholderView());
+}
+
+TEST_F(ProfileViewControllerNewTest, RowsOpenWhatTheirSearchFound) {
+    auto term = PeravoSearchTerm::initWithText(std::string("sea shanty"), {});
+    struct Case {
+        const char* name;
+        std::function<void()> seed;
+        std::string opened;
+        std::optional<std::string> searchID;
+    };
+    const Case cases[] = {
+        {"one track", [&] { seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One")}, 1); }, "item T1", "S-1"},
+        {"one artist",
+         [&] {
+             seedFoundSearch(historySeedDay(0),
+                             {PeravoArtist::initWithId("A1", std::string("Singer"), std::nullopt, std::nullopt)}, 2);
+         },
+         "item A1", std::nullopt},
+        {"two tracks",
+         [&] {
+             seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1);
+         },
+         "list of 2", std::nullopt},
+        {"spoken",
+         [&] {
+             seedFoundSearch(historySeedDay(0), {historySeedTrack("T1", "One"), historySeedTrack("T2", "Two")}, 1, 4);
+         },
+         "text One", std::nullopt},
+        {"search term", [&] { seedFoundSearch(historySeedDay(0), {term}, 8); }, "text sea shanty", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(VQDSearchHistorySyncRepresentative().removeAllSearches());
+        c.seed();
+        opened.clear();
+        show();
+        page->didSelectRowAtIndexPath(*page->searchHistoryTableView(), {0, 0});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].what, c.opened);
+        EXPECT_EQ(opened[0].searchID, c.searchID);
+        window->setRootViewController(nullptr);
+        ASSERT_TRUE(env.drain());
+    }
+}
+
+TEST_F(ProfileViewControllerNewTest, APlayButtonPlaysFromItsRowOnAtMostTwentyTracks) {
+    for (int day = 0; day < 4; ++day)
+        for (int hour = 0; hour < 8; ++hour) {
+            const std::string id = "T" + std::to_string(day) + std::to_string(hour);
+            seedFoundSearch(historySeedDay(day, 20 - hour), {historySeedTrack(id, id)});
+        }
+    show();
+    auto tracks = page->playlistFromIndexPath(IndexPath{2, 1});
+    ASSERT_EQ(tracks.size(), 15u); // 7 left of the third day, all 8 of the fourth
+    EXPECT_EQ(tracks.front()->trackId(), "T21");
+    EXPECT_EQ(tracks.back()->trackId(), "T37");
+    EXPECT_EQ(page->playlistFromIndexPath(IndexPath{0, 0}).size(), ProfileViewControllerNew::kMaxPlaylistTracks);
+    EXPECT_TRUE(page->playlistFromIndexPath(std::nullopt).empty());
+}
+
+TEST_F(ProfileViewControllerNewTest, ASwipeDeletesTheRowThroughItsSource) {
+    seedHistoryAndBookmarks(env);
+    show();
+    auto searches = page->searchHistoryTableView();
+    const long before = rows(searches, 1);
+    ASSERT_TRUE(searches->swipeRowAndTapAction({1, 0}, 0));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(rows(searches, 1), before - 1);
+    EXPECT_FALSE(searches->swipeRowAndTapAction({0, 0}, 0)); // the grouped row
+}
+
+TEST_F(ProfileViewControllerNewTest, SyncFeedbackFollowsTheAccountAndTheChannels) {
+    struct Case {
+        const char* name;
+        bool banner, signedIn;
+        int historyState;
+        unsigned long syncCount;
+        bool pull, indicator;
+    };
+    const Case cases[] = {
+        {"signed out", true, false, 1, 0, false, false},
+        {"paid build, first sync", false, true, 1, 0, false, true},
+        {"free build, waiting channel", true, true, 1, 3, true, false},
+        {"free build, idle channel", true, true, 0, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signedIn = c.signedIn;
+        historyState = c.historyState;
+        syncCount = c.syncCount;
+        show(false, true, c.banner);
+        page->updateHeaderView();
+        page->showOrHideSyncingIndicatorBasedOnRegistrationAndSyncingStatus();
+        EXPECT_EQ(page->isPullToRefreshEnabled() && c.signedIn, c.pull);
+        EXPECT_EQ(page->pullToRefreshHeaderView()->superview() != nullptr, c.pull);
+        EXPECT_EQ(page->isSyncIndicatorShown(), c.indicator);
+        window->setRootViewController(nullptr);
+        ASSERT_TRUE(env.drain());
+    }
+
+    // A pull on the favourites syncs the bookmarks now and the history later; the indicator runs
+    // fast until the centre is seen syncing.
+    signedIn = true;
+    syncCount = 3;
+    bookmarksState = 1;
+    show(true);
+    requests.clear();
+    page->pullToRefreshHeaderViewDidTriggerRefresh(*page->pullToRefreshHeaderView());
+    EXPECT_EQ(requests, (std::vector<std::string>{"bookmarks now", "history later"}));
+    EXPECT_EQ(page->syncIndicatorSpeed(), 2);
+    centreState = 2;
+    page->syncStateChanged();
+    EXPECT_FALSE(page->didUserRequestSync());
+    centreState = 1;
+    page->syncStateChanged();
+    EXPECT_FALSE(page->isSyncIndicatorShown());
+}
+
+TEST_F(ProfileViewControllerNewTest, TheTabStripPinsAboveTheTablesAndReturnsIntoTheHeader) {
+    for (int i = 0; i < 12; ++i)
+        seedFoundSearch(historySeedDay(0, 8 + i * 0.5), {historySeedTrack("T" + std::to_string(i), "S")});
+    show();
+    auto searches = page->searchHistoryTableView();
+    searches->setContentInset({64, 0, 0, 0});
+    searches->layoutIfNeeded();
+    ASSERT_EQ(page->headerHeight(), 92);
+    page->headerViewManager()->view()->layoutIfNeeded();
+    auto strip = page->tabControlView();
+    // Header 92, strip 44, inset 64: pinned from -16, unpinned at 28 (the strip's 44 added).
+    struct Step {
+        double offset;
+        bool stuck;
+    };
+    for (const Step& step : {Step{-20, false}, Step{-16, true}, Step{100, true}, Step{29, true}, Step{28, false}}) {
+        SCOPED_TRACE(step.offset);
+        searches->setContentOffset({0, step.offset}); // the table tells the page it scrolled
+        EXPECT_EQ(page->headersStuck(), step.stuck);
+        EXPECT_EQ(strip->superview() == page->headerViewManager()->view()->containerView(), !step.stuck);
+    }
+
+    // A short favourites list never pins and shows from its top.
+    searches->setContentOffset({0, 100});
+    ASSERT_TRUE(page->headersStuck());
+    page->switchToFavoritesTab();
+    EXPECT_FALSE(page->headersStuck());
+    EXPECT_EQ(page->tableView()->contentOffset().y, -page->tableView()->contentInset().top);
+    page->tableView()->setContentOffset({0, 200});
+    EXPECT_FALSE(page->headersStuck());
+}
