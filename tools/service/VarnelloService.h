@@ -6,6 +6,7 @@
 #include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
+#include "tools/service/ShareHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/SyncHandler.h"
 
@@ -77,6 +78,7 @@ public:
     AccountHandler& accounts() { return *accounts_; }
     SyncHandler& sync() { return *sync_; }
     StreamingLinkHandler& streaming() { return *streaming_; }
+    ShareHandler& sharing() { return *sharing_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -129,6 +131,7 @@ private:
     std::shared_ptr<AccountHandler> accounts_;
     std::shared_ptr<SyncHandler> sync_;
     std::shared_ptr<StreamingLinkHandler> streaming_;
+    std::shared_ptr<ShareHandler> sharing_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

@@ -11,6 +11,8 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/social/VQShareCommand.h"
+#include "Classes/social/VQSocialHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -31,6 +33,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
+    VQSocialHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -77,6 +80,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask: return VQAskCommand::run(request->ask, io);
+    case Command::Share: return VQShareCommand::run(request->share, io);
     }
     return 1;
 }
