@@ -6,6 +6,7 @@
 #include "Classes/recognition/FreshSearchHistory.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/ShareService.h"
 #include "support/SocialFakes.h"
 #include "support/TextBytes.h"
 #include "tools/service/VarnelloService.h"
@@ -19,11 +20,7 @@ namespace {
 class AutoshareAfterRecognitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service_ = std::make_unique<service::VarnelloService>();
-        auto port = service_->start(0);
-        ASSERT_TRUE(port);
-        platform::UserDefaults::standardUserDefaults().setObject(
-            platform::Value("http://127.0.0.1:" + std::to_string(*port) + "/v2/"), "secure_api_base_url");
+        service_ = testsupport::startShareService();
         VQSocialHookup::install();
         auto targets = VQSocialNetworkManager::targets();
         targets.secondNetwork = [this] { return second_; };

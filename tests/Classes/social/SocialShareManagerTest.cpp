@@ -9,6 +9,7 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/ShareService.h"
 #include "support/SocialFakes.h"
 #include "tools/service/VarnelloService.h"
 
@@ -25,11 +26,7 @@ using Manager = VQSocialShareManager;
 class SocialShareManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service_ = std::make_unique<service::VarnelloService>();
-        auto port = service_->start(0);
-        ASSERT_TRUE(port);
-        platform::UserDefaults::standardUserDefaults().setObject(
-            platform::Value("http://127.0.0.1:" + std::to_string(*port) + "/v2/"), "secure_api_base_url");
+        service_ = testsupport::startShareService();
         second_ = std::make_shared<FakeSocialNetwork>(2);
         second_->setAutoshareEnabled(true);
         VQSocialNetworkManager::installTargets({[this] { return second_; }, {}, {}, {}, {}});
