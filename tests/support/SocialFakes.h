@@ -57,4 +57,9 @@ private:
 
 inline platform::Error socialError(long code) { return VQSocialNetworkError::errorWithCode(code); }
 
+// What a completion taking an error or none was called with, as the tests record it.
+using SocialAnswer = std::optional<std::optional<platform::Error>>;
+inline const SocialAnswer kNoSocialError{std::in_place};
+inline SocialAnswer socialFailure(platform::Error error) { return SocialAnswer{std::in_place, std::move(error)}; }
+
 } // namespace testsupport

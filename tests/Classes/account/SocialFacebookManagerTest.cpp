@@ -40,12 +40,12 @@ protected:
 
 TEST_F(SocialFacebookManagerTest, LoginOutcomes) {
     respondToLogin({std::nullopt, true, std::nullopt});
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), std::optional(std::optional(socialError(1))));
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), testsupport::socialFailure(socialError(1)));
     EXPECT_FALSE(facebook()->isAuthorizing());
 
     // A token without "email" is no sign-up: error 3, and the kit forgets it.
     respondToLogin({std::nullopt, false, facebookToken("partial", {"public_profile"})});
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), std::optional(std::optional(socialError(3))));
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), testsupport::socialFailure(socialError(3)));
     EXPECT_FALSE(Kit::shared().currentAccessToken());
 
     const platform::Error kitError("com.facebook.sdk.login", 301, "login failed");
@@ -60,7 +60,7 @@ TEST_F(SocialFacebookManagerTest, AnExistingTokenWithoutEmailRunsTheLoginAgain) 
         ++logins;
         return Kit::LoginResult{std::nullopt, true, std::nullopt};
     });
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), std::optional(std::optional(socialError(1))));
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), testsupport::socialFailure(socialError(1)));
     EXPECT_EQ(logins, 1);
     EXPECT_FALSE(facebook()->isAuthorizedForRegistration());
 }
@@ -68,7 +68,7 @@ TEST_F(SocialFacebookManagerTest, AnExistingTokenWithoutEmailRunsTheLoginAgain) 
 TEST_F(SocialFacebookManagerTest, ASignInLinksTheAccountAndKeepsTheTokenOutOfTheDefaults) {
     ASSERT_TRUE(signIn());
     respondToLogin({std::nullopt, false, facebookToken("good-token", {"public_profile", "email"})});
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), std::optional(std::optional<platform::Error>()));
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeForRegistration(c); }), testsupport::kNoSocialError);
     auto calls = service_->sharing().serviceCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second.at("access_token"), "good-token");
@@ -113,12 +113,12 @@ TEST_F(SocialFacebookManagerTest, TheServersTokenIsAdoptedOnlyWhenTheNetworkAcce
     record->accessTokenExpiryDate = env_.clock().now().addingTimeInterval(3600);
     record->accessToken = service::ShareHandler::kRejectedToken;
     EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              std::optional(std::optional(socialError(3))));
+              testsupport::socialFailure(socialError(3)));
     EXPECT_FALSE(Kit::shared().currentAccessToken());
 
     record->accessToken = "server-token";
     EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              std::optional(std::optional<platform::Error>()));
+              testsupport::kNoSocialError);
     ASSERT_TRUE(Kit::shared().currentAccessToken());
     EXPECT_EQ(Kit::shared().currentAccessToken()->tokenString, "server-token");
 
@@ -126,7 +126,7 @@ TEST_F(SocialFacebookManagerTest, TheServersTokenIsAdoptedOnlyWhenTheNetworkAcce
     record->accessToken = "another-token";
     record->accessTokenExpiryDate = env_.clock().now().addingTimeInterval(-1);
     EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              std::optional(std::optional<platform::Error>()));
+              testsupport::kNoSocialError);
     EXPECT_EQ(Kit::shared().currentAccessToken()->tokenString, "server-token");
 }
 
@@ -150,11 +150,11 @@ TEST_F(SocialFacebookManagerTest, APostReportsTheDialogsOutcome) {
         return false;
     });
     EXPECT_EQ(run([&](auto c) { facebook()->postShareObject(object, std::nullopt, c); }),
-              std::optional(std::optional(socialError(1))));
+              testsupport::socialFailure(socialError(1)));
     EXPECT_EQ(shown, "https://share.example/t/1");
     Kit::shared().setShareResponder([](const std::optional<std::string>&) { return true; });
     EXPECT_EQ(run([&](auto c) { facebook()->postShareObject(object, std::nullopt, c); }),
-              std::optional(std::optional<platform::Error>()));
+              testsupport::kNoSocialError);
 }
 
 } // namespace

@@ -81,15 +81,17 @@ TEST_F(ShareSheetTest, TheSystemSheetsChoiceRaisesOnlyCountedRows) {
     hooks.presentSystemSheet = [&chosen](const VQSocialShareManager::SharePtr&,
                                          std::function<void(std::optional<std::string>)> done) { done(chosen); };
     VQSocialShareManager::setHooks(hooks);
-    // The texts are at hand: the sheet needs no request.
-    VQSocialShareManager::instance()->shareItem(track_, VQSocialShareManager::localShareObjectForText("T"), false, {});
     auto sheet = CustomShareSheetViewController::initWithShareObject(std::nullopt, track_, std::nullopt, std::nullopt);
+    auto pick = [&](const char* activity) {
+        // The texts are at hand (the system sheet drops them when it closes): no request.
+        VQSocialShareManager::instance()->shareItem(track_, VQSocialShareManager::localShareObjectForText("T"), false, {});
+        chosen = activity;
+        sheet->runAction(*ShareItem::itemForRow(ShareItem::ShareSheetRow::moreApps));
+    };
     auto& defaults = platform::UserDefaults::standardUserDefaults();
-    chosen = "com.facebook.Messenger.ShareExtension";
-    sheet->runAction(*ShareItem::itemForRow(ShareItem::ShareSheetRow::moreApps));
+    pick("com.facebook.Messenger.ShareExtension");
     EXPECT_EQ(defaults.integerForKey("fbMessengerShareCounterKey"), 0);
-    chosen = "jp.naver.line.Share";
-    sheet->runAction(*ShareItem::itemForRow(ShareItem::ShareSheetRow::moreApps));
+    pick("jp.naver.line.Share");
     EXPECT_EQ(defaults.integerForKey("lineShareCounterKey"), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/MailComposer.h"
 #include "platform/ui/MessageComposer.h"
 #include "platform/ui/Pasteboard.h"
+#include "support/SocialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
 TEST_F(ShareTargetsTest, CopyLinkPutsTheLinkOnThePasteboard) {
     auto copy = VQSocialCopyURLManager::instance();
     EXPECT_EQ(post(*copy, targetShareObject({{"copy_link", {{"url", platform::Value("https://c")}}}})),
-              std::optional(std::optional<platform::Error>()));
+              testsupport::kNoSocialError);
     EXPECT_EQ(platform::Pasteboard::generalPasteboard().string(), "https://c");
     EXPECT_FALSE(*post(*copy, targetShareObject({{"global", {{"url", platform::Value("https://g")}}}})));
     EXPECT_EQ(platform::Pasteboard::generalPasteboard().string(), "https://g");

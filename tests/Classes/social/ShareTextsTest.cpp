@@ -40,7 +40,7 @@ TEST_F(ShareTextsTest, TheRequestNamesTheItemEncodedAndTheWholeHoursFromUTC) {
         const char* query;
     };
     const Case cases[] = {
-        {shareTrack("2 00/1"), std::nullopt, "America/Los_Angeles", "&track_id=2%2000%2F1&position=-7.0"},
+        {shareTrack("2 00/1"), std::nullopt, "America/Phoenix", "&track_id=2%2000%2F1&position=-7.0"},
         {PeravoArtist::initWithId("a1", std::nullopt, std::nullopt, std::nullopt), std::nullopt, "Asia/Kolkata",
          "&artist_id=a1&position=5.0"},
         {PeravoAlbum::initWithId("b&1", std::nullopt, std::nullopt, std::nullopt, std::nullopt), std::nullopt, "America/St_Johns",
