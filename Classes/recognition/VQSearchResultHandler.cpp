@@ -9,8 +9,8 @@
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
-#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 
 std::shared_ptr<VQSearchResultHandler>

@@ -112,21 +112,18 @@ TEST_F(SocialFacebookManagerTest, TheServersTokenIsAdoptedOnlyWhenTheNetworkAcce
     auto record = std::make_shared<VQUserFacebookConnectedServiceRecord>();
     record->accessTokenExpiryDate = env_.clock().now().addingTimeInterval(3600);
     record->accessToken = service::ShareHandler::kRejectedToken;
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              testsupport::socialFailure(socialError(3)));
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }), testsupport::socialFailure(socialError(3)));
     EXPECT_FALSE(Kit::shared().currentAccessToken());
 
     record->accessToken = "server-token";
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              testsupport::kNoSocialError);
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }), testsupport::kNoSocialError);
     ASSERT_TRUE(Kit::shared().currentAccessToken());
     EXPECT_EQ(Kit::shared().currentAccessToken()->tokenString, "server-token");
 
     // An expired record leaves a good local sign-in alone.
     record->accessToken = "another-token";
     record->accessTokenExpiryDate = env_.clock().now().addingTimeInterval(-1);
-    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }),
-              testsupport::kNoSocialError);
+    EXPECT_EQ(run([&](auto c) { facebook()->authorizeWithCredentials(record, c); }), testsupport::kNoSocialError);
     EXPECT_EQ(Kit::shared().currentAccessToken()->tokenString, "server-token");
 }
 
@@ -153,8 +150,7 @@ TEST_F(SocialFacebookManagerTest, APostReportsTheDialogsOutcome) {
               testsupport::socialFailure(socialError(1)));
     EXPECT_EQ(shown, "https://share.example/t/1");
     Kit::shared().setShareResponder([](const std::optional<std::string>&) { return true; });
-    EXPECT_EQ(run([&](auto c) { facebook()->postShareObject(object, std::nullopt, c); }),
-              testsupport::kNoSocialError);
+    EXPECT_EQ(run([&](auto c) { facebook()->postShareObject(object, std::nullopt, c); }), testsupport::kNoSocialError);
 }
 
 } // namespace
