@@ -39,5 +39,9 @@ target_link_libraries(Varnello_app PUBLIC Varnello_history)
 # the program installs them before it launches the application.
 varnello_area(accountui Classes/accountui
   USES Varnello_app Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
+# Sharing: the share manager, its targets above the accounts and the share sheet, above the shell
+# whose navigation, toasts and task progress they use; the program installs them before launch.
+varnello_area(social Classes/social
+  USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).

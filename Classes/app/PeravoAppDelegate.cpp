@@ -4,6 +4,8 @@
 
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQSocialFacebookManager.h"
+#include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/net/VQServerHosts.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/net/HTTPCookieStorage.h"
@@ -102,6 +104,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
              VQUClientStorageSyncObserver::install();
          }},
         {S::RegisterDefaults, [this] { registerAndMigrateDefaults(); }},
+        {S::SocialNetworks, [] { setUpSocialNetworks(); }},
         {S::CentralControllerDelegate, [this] { VQSession::sharedInstance()->vqController()->setDelegate(weak_from_this()); }},
         {S::UserAgentInfo, [] { setApplicationUserAgentInfo(); }},
         {S::Window, [this] { makeWindow(); }},
@@ -161,6 +164,29 @@ bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost&
         completedSteps_.push_back(step);
     }
     return true;
+}
+
+// The social networks' one-time migration, their registry, and the launch forwarded to each.
+void PeravoAppDelegate::setUpSocialNetworks() {
+    if (!appDefaults().boolForKey(kSocialDidMigrateKey)) {
+        appDefaults().setBool(true, kSocialDidMigrateKey);
+        VQSocialFacebookManager::migrate();
+        if (auto& migrate = VQSocialNetworkManager::targets().migrateSecondNetwork) migrate();
+    }
+    auto registry = VQSocialNetworkManager::instance();
+    registry->setup();
+    for (const auto& network : registry->socialNetworks()) network->applicationDidFinishLaunchingWithOptions({});
+}
+
+// The first target that takes the URL wins; the first network's sign-in says so.
+bool PeravoAppDelegate::offerURLToSocialNetworks(const std::string& url) {
+    for (const auto& network : VQSocialNetworkManager::instance()->socialNetworks()) {
+        if (!network->applicationWillOpenURL(url, "", {})) continue;
+        if (network->type() == VQSocialNetworkTypeFacebook)
+            platform::NotificationCenter::defaultCenter().post(kVQFacebookAccountHandleOpenURLNotificationCompleted);
+        return true;
+    }
+    return false;
 }
 
 // Signed-in cookies last across launches, in a file only the user may read.
@@ -289,6 +315,7 @@ void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
         client->unpauseApiConnectionGroup();
     }
     VQDAnalyticsHookup::didBecomeActive();
+    for (const auto& network : VQSocialNetworkManager::instance()->socialNetworks()) network->applicationDidBecomeActive();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
 }
 
@@ -306,6 +333,7 @@ void PeravoAppDelegate::willEnterForeground(platform::ApplicationHost&) {
     applicationState_ = platform::ApplicationState::Inactive;
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationWillEnterForegroundNotification, this);
     VQDAnalyticsHookup::willEnterForeground();
+    VQSocialNetworkManager::instance()->refreshCredentials(nullptr);
     bool timedOut = sessionTimedOut(platform::Clock::current()->now());
     backgroundSince_.reset();
     if (!timedOut) return;
@@ -332,6 +360,7 @@ void PeravoAppDelegate::willTerminate(platform::ApplicationHost&) {
 bool PeravoAppDelegate::openURL(platform::ApplicationHost&, const std::string& url) {
     // The streaming service's sign-in comes back as the redirect it was sent with.
     if (VQSession::sharedInstance()->spotifyAccountManager()->handleOpenURL(url)) return true;
+    if (offerURLToSocialNetworks(url)) return true;
     return VQSession::sharedInstance()->vqController()->handleUrlStr(url);
 }
 

@@ -30,6 +30,9 @@ public:
     // The version the previous launch ran, to tell an update from a fresh install.
     static constexpr const char* kLastRunVersionKey = "last_run_app_version";
     static constexpr const char* kBackgroundTimeoutKey = "background_timeout";
+    static constexpr const char* kSocialDidMigrateKey = "Social.didMigrate";
+    static constexpr const char* kVQFacebookAccountHandleOpenURLNotificationCompleted =
+        "kVQFacebookAccountHandleOpenURLNotificationCompleted";
     // A background time-out of this many minutes or more never ends the session.
     static constexpr double kNeverTimeOutMinutes = 999999;
 
@@ -71,6 +74,8 @@ private:
     std::vector<Step> launchSteps();
 
     static void openCookieJar();
+    static void setUpSocialNetworks();
+    static bool offerURLToSocialNetworks(const std::string& url);
     static void setAccountsBaseURL();
     void openUserLog();
     void registerAndMigrateDefaults();

@@ -10,6 +10,7 @@
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 
 std::shared_ptr<VQSearchResultHandler>
@@ -77,6 +78,20 @@ void VQSearchResultHandler::run() {
     });
 }
 
+namespace {
+
+VQSearchResultHandler::RecognisedTrackHook& recognisedTrackHook() {
+    static VQSearchResultHandler::RecognisedTrackHook hook;
+    return hook;
+}
+
+[[maybe_unused]] const bool kRecognisedTrackHookResetRegistered =
+    platform::ResetRegistry::add([] { recognisedTrackHook() = nullptr; });
+
+} // namespace
+
+void VQSearchResultHandler::setRecognisedTrackHook(RecognisedTrackHook hook) { recognisedTrackHook() = std::move(hook); }
+
 void VQSearchResultHandler::finish(Parsed parsed) {
     mainSequence_.checkCalledOnValidSequence();
     auto delegate = this->delegate();
@@ -113,6 +128,8 @@ void VQSearchResultHandler::finish(Parsed parsed) {
     }
     auto self = shared_from_this(); // the delegate may let go of this handler
     if (delegate) delegate->searchResultHandlerDidFinish(*this);
+    if (countOfFoundTracks_ == 1 && recognisedTrackHook())
+        if (auto track = firstTrack(*itemList_)) recognisedTrackHook()(track);
     if (storeNow) storeInHistory();
 }
 

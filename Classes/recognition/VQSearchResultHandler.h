@@ -6,10 +6,12 @@
 #include "platform/foundation/Value.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class PeravoItem;
 class PeravoItemList;
 class PeravoQuery;
 class VQAudioSearchTransaction;
@@ -49,6 +51,10 @@ public:
     void setHistoryDelay(double seconds) { historyDelay_ = seconds; }
 
     void run();
+
+    // Hears each result that names exactly one track (auto-share); the launch installs it.
+    using RecognisedTrackHook = std::function<void(const std::shared_ptr<PeravoItem>& track)>;
+    static void setRecognisedTrackHook(RecognisedTrackHook hook);
 
     // After the delegate heard of the end: what the answer held.
     std::size_t countOfFoundTracks() const { return countOfFoundTracks_; }

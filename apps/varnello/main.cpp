@@ -13,6 +13,7 @@
 #include "apps/varnello/RecognizeCommand.h"
 #include "apps/varnello/ScreenCommand.h"
 #include "apps/varnello/ServiceOption.h"
+#include "apps/varnello/ShareCommand.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/request/VersionText.h"
 #include "platform/media/SoundDevices.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     addPlayCommand(app, request);
     addAskCommand(app, request);
     addFeedbackCommand(app, request);
+    addShareCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,5 +1,6 @@
 #include "platform/system/URLHandlers.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ std::set<std::string, std::less<>>& schemes() {
 std::vector<std::string>& opened() {
     static std::vector<std::string> o;
     return o;
+}
+
+std::vector<std::string>& requested() {
+    static std::vector<std::string> r;
+    return r;
 }
 
 std::string lowered(std::string_view text) {
@@ -86,10 +92,28 @@ std::vector<std::string> URLHandlers::openedURLs() {
     return opened();
 }
 
+void URLHandlers::openURL(std::string urlText, std::function<void(bool)> completion) {
+    {
+        std::lock_guard lock(schemesMutex());
+        if (requested().size() == 64) requested().erase(requested().begin());
+        requested().push_back(urlText);
+    }
+    const bool success = openURL(std::string_view(urlText));
+    DispatchQueue::main()->async([success, completion = std::move(completion)] {
+        if (completion) completion(success);
+    });
+}
+
+std::vector<std::string> URLHandlers::requestedURLs() {
+    std::lock_guard lock(schemesMutex());
+    return requested();
+}
+
 void URLHandlers::resetForTesting() {
     std::lock_guard lock(schemesMutex());
     schemes() = defaultSchemes();
     opened().clear();
+    requested().clear();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     // no other program: it keeps the URLs it handed over, oldest first.
     static bool openURL(std::string_view urlText);
     static std::vector<std::string> openedURLs();
+    // Hands the URL over as openURL does and tells the outcome on the main queue. Every URL
+    // asked for is kept (requestedURLs), opened or not: what a share tried to open.
+    static void openURL(std::string urlText, std::function<void(bool success)> completion);
+    static std::vector<std::string> requestedURLs();
     static void resetForTesting();
 };
 

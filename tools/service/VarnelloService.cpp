@@ -81,6 +81,8 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(streaming_);
+    sharing_ = std::make_shared<ShareHandler>(ResultFixtures(config_.resources), accounts_);
+    router_.add(sharing_);
     router_.add(accounts_);
     router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
 }

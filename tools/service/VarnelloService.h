@@ -7,6 +7,7 @@
 #include "tools/service/QuilloVoiceHandler.h"
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
+#include "tools/service/ShareHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/SyncHandler.h"
 
@@ -80,6 +81,7 @@ public:
     SyncHandler& sync() { return *sync_; }
     StreamingLinkHandler& streaming() { return *streaming_; }
     FeedbackHandler& feedback() { return *feedback_; }
+    ShareHandler& sharing() { return *sharing_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -133,6 +135,7 @@ private:
     std::shared_ptr<SyncHandler> sync_;
     std::shared_ptr<StreamingLinkHandler> streaming_;
     std::shared_ptr<FeedbackHandler> feedback_;
+    std::shared_ptr<ShareHandler> sharing_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

@@ -8,6 +8,7 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
 #include "Classes/settings/VQFeedbackCommand.h"
+#include "Classes/social/VQShareCommand.h"
 
 #include <optional>
 #include <string>
@@ -35,7 +36,8 @@ struct ProgramRequest {
         Bookmarks,
         Sync,
         Feedback,
-        Favorites
+        Favorites,
+        Share
     };
 
     Command command = Command::Launch;
@@ -67,6 +69,7 @@ struct ProgramRequest {
     VQPlayCommand::Options play;
     VQAskCommand::Options ask;
     VQFeedbackCommand::Options feedback;
+    VQShareCommand::Options share;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

@@ -14,6 +14,8 @@
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/settings/VQUSettingsHookup.h"
+#include "Classes/social/VQShareCommand.h"
+#include "Classes/social/VQSocialHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -35,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
     VQUSettingsHookup::install();
+    VQSocialHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -85,6 +88,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask: return VQAskCommand::run(request->ask, io);
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
+    case Command::Share: return VQShareCommand::run(request->share, io);
     }
     return 1;
 }

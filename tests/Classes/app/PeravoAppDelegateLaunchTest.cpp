@@ -58,6 +58,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::RunType,
                                S::CookieStorage,
                                S::RegisterDefaults,
+                               S::SocialNetworks,
                                S::CentralControllerDelegate,
                                S::UserAgentInfo,
                                S::Window,

@@ -1,0 +1,3 @@
+#include "Classes/account/VQSocialNetworkError.h"
+
+platform::Error VQSocialNetworkError::errorWithCode(long code) { return platform::Error(kDomain, code, "", {}); }

@@ -1,0 +1,164 @@
+#include "Classes/social/VQShareCommand.h"
+
+#include "Classes/Model/PeravoAlbum.h"
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
+#include "Classes/account/VQSocialFacebookManager.h"
+#include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/social/ShareItem.h"
+#include "Classes/social/VQSocialEmailManager.h"
+#include "Classes/social/VQSocialShareManager.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/JSONSerialization.h"
+#include "platform/system/FacebookKit.h"
+#include "platform/system/SnapchatKit.h"
+#include "platform/system/URLHandlers.h"
+#include "platform/ui/MailComposer.h"
+#include "platform/ui/MessageComposer.h"
+#include "platform/ui/Pasteboard.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+std::shared_ptr<PeravoItem> shareCommandItem(const VQShareCommand::Options& options) {
+    if (options.kind == "track")
+        return PeravoTrack::initWithTrackId(options.id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            std::nullopt);
+    if (options.kind == "artist") return PeravoArtist::initWithId(options.id, std::nullopt, std::nullopt, std::nullopt);
+    if (options.kind == "album")
+        return PeravoAlbum::initWithId(options.id, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    if (options.kind == "station") return PeravoWebSite::initWithStationID(options.id);
+    return nullptr;
+}
+
+// The targets by the names the command takes.
+std::shared_ptr<VQSocialNetwork> shareCommandTarget(const std::string& name) {
+    static const std::map<std::string, ShareItem::ShareSheetRow> kRows = {
+        {"sms", ShareItem::ShareSheetRow::messages},          {"email", ShareItem::ShareSheetRow::email},
+        {"facebook", ShareItem::ShareSheetRow::facebook},     {"twitter", ShareItem::ShareSheetRow::twitter},
+        {"messenger", ShareItem::ShareSheetRow::fbMessenger}, {"snapchat", ShareItem::ShareSheetRow::snapchat},
+        {"whatsapp", ShareItem::ShareSheetRow::whatsApp},     {"line", ShareItem::ShareSheetRow::line},
+        {"copylink", ShareItem::ShareSheetRow::copyLink},
+    };
+    auto found = kRows.find(name);
+    return found == kRows.end() ? nullptr : ShareItem::itemForRow(found->second)->networkInstance;
+}
+
+// The messaging apps and services this desktop stands in for: their schemes open, and the
+// program answers for the user.
+void standInForTheUser() {
+    for (const char* scheme : {"whatsapp", "line", "fb-messenger", "fb-messenger-api", "snapchat"})
+        platform::URLHandlers::registerScheme(scheme);
+    platform::FacebookKit::shared().setShareResponder([](const std::optional<std::string>&) { return true; });
+    platform::SnapchatKit::shared().setResponder(
+        [](const platform::SnapchatKit::Content&) { return platform::SnapchatKit::Answer::Sent; });
+}
+
+void sendComposersOnScreen() {
+    for (const auto& composer : platform::MessageComposer::presented()) composer->finish(platform::MessageComposer::Sent);
+    for (const auto& composer : platform::MailComposer::presented()) composer->finish(platform::MailComposer::Sent);
+}
+
+} // namespace
+
+int VQShareCommand::run(const Options& options, VQCommandIO& io) {
+    static const char* kKinds[] = {"track", "artist", "album", "station", "site", "text"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), options.kind) == std::end(kKinds)) {
+        io.err << "varnello: share: KIND must be track, artist, album, station, site or text\n";
+        return 2;
+    }
+    std::shared_ptr<VQSocialNetwork> target;
+    if (options.target && !(target = shareCommandTarget(*options.target))) {
+        io.err << "varnello: share: unknown target " << *options.target
+               << " (sms, email, facebook, twitter, messenger, snapchat, whatsapp, line, copylink)\n";
+        return 2;
+    }
+    VQHeadlessApplication application;
+    if (auto launched = application.launch(); !launched) {
+        io.err << "varnello: " << launched.error().localizedDescription() << '\n';
+        return 2;
+    }
+    standInForTheUser();
+    auto manager = VQSocialShareManager::instance();
+    auto share = std::make_shared<VQSocialShareManager::Share>();
+    share->item = shareCommandItem(options);
+    if (options.kind == "site") share->siteID = options.id;
+    if (options.kind == "text") share->shareObject = VQSocialShareManager::localShareObjectForText(options.id);
+
+    platform::Dictionary report;
+    if (!target) {
+        platform::Array rows;
+        for (const auto& row : ShareItem::rowsToDisplay(share->item)) rows.emplace_back(ShareItem::rawValue(row->shareSheetRow));
+        if (options.json) {
+            auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(platform::Dictionary{{"rows", rows}}));
+            if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+        } else {
+            for (const auto& row : rows) io.out << row.string() << '\n';
+        }
+        application.terminate();
+        return 0;
+    }
+
+    // The texts, as the share manager fetches them for a target.
+    std::optional<platform::Error> fetchError;
+    bool fetched = false;
+    manager->shareObjectForNetworks(share, {VQSocialEmailManager::instance()},
+                                    [&](std::optional<platform::Error> error, std::optional<VQShareObject> object) {
+                                        fetchError = error;
+                                        share->shareObject = std::move(object);
+                                        fetched = true;
+                                    });
+    if (!io.wait([&] { return fetched; }, kMaximumWait) || fetchError) {
+        io.err << "varnello: the share texts could not be fetched"
+               << (fetchError ? ": " + fetchError->localizedDescription() : std::string()) << '\n';
+        application.terminate();
+        return 2;
+    }
+    std::optional<VQSocialShareManager::ErrorsByType> outcome;
+    manager->postShareObject(share, std::nullopt, {target}, [&](VQSocialShareManager::ErrorsByType errors) { outcome = errors; });
+    // The composers show first; the user sends them.
+    platform::Dictionary composer;
+    const bool done = io.wait(
+        [&] {
+            for (const auto& sms : platform::MessageComposer::presented()) composer = {{"sms_body", platform::Value(sms->body)}};
+            for (const auto& mail : platform::MailComposer::presented()) {
+                composer = {{"mail_subject", platform::Value(mail->subject.value_or(""))},
+                            {"mail_body", platform::Value(mail->htmlBody.value_or(""))}};
+            }
+            sendComposersOnScreen();
+            return outcome.has_value();
+        },
+        kMaximumWait);
+    for (const auto& [key, value] : composer) report[key] = value;
+    if (auto opened = platform::URLHandlers::requestedURLs(); !opened.empty())
+        report["url_opened"] = platform::Value(opened.back());
+    if (target->type() == VQSocialNetworkTypeCopyURL)
+        if (const auto& text = platform::Pasteboard::generalPasteboard().string()) report["pasteboard"] = platform::Value(*text);
+    if (target->type() == VQSocialNetworkTypeFacebook)
+        if (const auto& links = platform::FacebookKit::shared().sharedLinks(); !links.empty())
+            report["facebook_link"] = platform::Value(links.back().value_or(""));
+    if (const auto& contents = platform::SnapchatKit::shared().contents();
+        target->type() == VQSocialNetworkTypeSnapchat && !contents.empty()) {
+        const auto file = platform::FileLocations::temporaryDirectory() / "snapchat-photo.png";
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(contents.back().photoPNG.data()),
+                  static_cast<std::streamsize>(contents.back().photoPNG.size()));
+        if (out) report["picture_file"] = platform::Value(file.string());
+        if (contents.back().attachmentURL) report["attachment_url"] = platform::Value(*contents.back().attachmentURL);
+    }
+    const bool failed = !done || !outcome->empty();
+    report["status"] = platform::Value(!done ? "no answer" : failed ? "failed" : "shared");
+    if (done && failed) report["error_code"] = platform::Value(static_cast<long long>(outcome->begin()->second.code));
+    if (options.json) {
+        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(report));
+        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+    } else {
+        for (const auto& [key, value] : report)
+            io.out << key << ": " << (value.isString() ? value.string() : std::to_string(value.integerValue())) << '\n';
+    }
+    application.terminate();
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Classes/app/VQCommandIO.h"
+
+#include <optional>
+#include <string>
+
+// `varnello share KIND ID [--target NAME] [--json]`: fetches the server's texts for a track,
+// artist, album, station, site or a plain text, and posts them to one target, printing what it
+// did (the URL opened, the pasteboard text, the composer's fields, the picture's file, the
+// statuses); without a target, the share sheet's rows in order. The program stands in for the
+// user: composers are sent and dialogs posted as soon as they show. Exit 0 shared, 1 the target
+// failed, 2 the texts could not be fetched or the arguments were wrong.
+class VQShareCommand {
+public:
+    struct Options {
+        std::string kind; // track artist album station site text
+        std::string id;   // the item's ID, or the text
+        std::optional<std::string> target;
+        bool json = false;
+    };
+    static constexpr double kMaximumWait = 30;
+
+    static int run(const Options& options, VQCommandIO& io);
+};

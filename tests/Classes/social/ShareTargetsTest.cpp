@@ -1,0 +1,115 @@
+#include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/social/FacebookMessengerManager.h"
+#include "Classes/social/SocialLineManager.h"
+#include "Classes/social/SocialWhatsAppManager.h"
+#include "Classes/social/VQSocialCopyURLManager.h"
+#include "Classes/social/VQSocialEmailManager.h"
+#include "Classes/social/VQSocialMessageManager.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/system/URLHandlers.h"
+#include "platform/ui/MailComposer.h"
+#include "platform/ui/MessageComposer.h"
+#include "platform/ui/Pasteboard.h"
+#include "support/SocialFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VQShareObject targetShareObject(std::map<std::string, platform::Dictionary, std::less<>> sections) {
+    VQShareObject object;
+    object.sections = std::move(sections);
+    return object;
+}
+
+class ShareTargetsTest : public ::testing::Test {
+protected:
+    // Posts and runs the main loop until the target answered.
+    std::optional<std::optional<platform::Error>> post(VQSocialNetwork& target, const VQShareObject& object,
+                                                       const std::function<void()>& user = {}) {
+        std::optional<std::optional<platform::Error>> result;
+        target.postShareObject(object, std::nullopt, [&](std::optional<platform::Error> error) { result = error; });
+        if (user) user();
+        env_.runUntil([&] { return result.has_value(); });
+        return result;
+    }
+    platform::TestEnvironment env_;
+};
+
+TEST_F(ShareTargetsTest, SMSBodies) {
+    const std::pair<VQShareObject, const char*> cases[] = {
+        {targetShareObject({{"sms", {{"message", platform::Value("Hi")}}}}), "Hi "},
+        {targetShareObject({{"global", {{"url", platform::Value("https://g")}}}}), "https://g"},
+        {targetShareObject({{"sms", {{"message", platform::Value("Hi")}, {"url", platform::Value("https://s")}}}}),
+         "Hi https://s"},
+    };
+    for (const auto& [object, body] : cases) EXPECT_EQ(VQSocialMessageManager::messageBody(object), body);
+
+    auto sms = VQSocialMessageManager::instance();
+    const std::pair<platform::MessageComposer::Result, std::optional<long>> outcomes[] = {
+        {platform::MessageComposer::Sent, std::nullopt},
+        {platform::MessageComposer::Cancelled, 1},
+        {platform::MessageComposer::Failed, 4}};
+    for (const auto& [answer, code] : outcomes) {
+        auto result = post(*sms, cases[2].first, [answer] {
+            auto shown = platform::MessageComposer::presented();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0]->body, "Hi https://s");
+            shown[0]->finish(answer);
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->has_value() ? std::optional((*result)->code) : std::nullopt, code);
+    }
+    platform::MessageComposer::setCanSendText(false);
+    EXPECT_FALSE(sms->isSupported());
+    EXPECT_FALSE(sms->isAuthorizedForShare());
+}
+
+TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
+    auto mail = VQSocialEmailManager::instance();
+    auto result = post(*mail, targetShareObject({{"global", {{"subject", platform::Value("G")}}}}), [] {
+        auto shown = platform::MailComposer::presented();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(shown[0]->subject);
+        EXPECT_FALSE(shown[0]->htmlBody);
+        shown[0]->finish(platform::MailComposer::Saved);
+    });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    result = post(*mail, targetShareObject({}),
+                  [] { platform::MailComposer::presented()[0]->finish(platform::MailComposer::Failed); });
+    EXPECT_EQ((*result)->code, 4);
+}
+
+TEST_F(ShareTargetsTest, CopyLinkPutsTheLinkOnThePasteboard) {
+    auto copy = VQSocialCopyURLManager::instance();
+    EXPECT_EQ(post(*copy, targetShareObject({{"copy_link", {{"url", platform::Value("https://c")}}}})),
+              testsupport::kNoSocialError);
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard().string(), "https://c");
+    EXPECT_FALSE(*post(*copy, targetShareObject({{"global", {{"url", platform::Value("https://g")}}}})));
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard().string(), "https://g");
+    EXPECT_EQ((*post(*copy, targetShareObject({})))->code, 2);
+}
+
+TEST_F(ShareTargetsTest, MessagingAppsOpenTheirSchemeWithEveryByteEncoded) {
+    auto whatsapp = SocialWhatsAppManager::sharedInstance();
+    // Not installed: neither offered nor able to open.
+    EXPECT_FALSE(whatsapp->isSupported());
+    EXPECT_FALSE(whatsapp->isAuthorizedForShare());
+    const auto object = targetShareObject({{"whatsapp", {{"message", platform::Value("Hi")}, {"url", platform::Value("x")}}}});
+    EXPECT_EQ((*post(*whatsapp, object))->code, 4);
+    EXPECT_EQ(platform::URLHandlers::requestedURLs().back(), "whatsapp://send?text=%48%69%20%78");
+
+    for (const char* scheme : {"whatsapp", "line", "fb-messenger-api", "fb-messenger"})
+        platform::URLHandlers::registerScheme(scheme);
+    EXPECT_TRUE(whatsapp->isSupported());
+    EXPECT_FALSE(*post(*whatsapp, object));
+    EXPECT_FALSE(*post(*SocialLineManager::sharedInstance(), targetShareObject({{"global", {{"url", platform::Value("y")}}}})));
+    EXPECT_EQ(platform::URLHandlers::openedURLs().back(), "line://msg/text/?%79");
+    // A link with a space still forms a URL: it is encoded.
+    EXPECT_FALSE(*post(*FacebookMessengerManager::sharedInstance(),
+                       targetShareObject({{"fb_messenger", {{"url", platform::Value("https://m/a b")}}}})));
+    EXPECT_EQ(platform::URLHandlers::openedURLs().back(), "fb-messenger://share?link=https%3A%2F%2Fm%2Fa%20b");
+}
+
+} // namespace

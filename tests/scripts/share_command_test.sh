@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# `varnello share` end to end against the local service: a track goes to WhatsApp (the URL it
+# opened), to the clipboard (the service's copy link) and to SMS (the composer's body); without a
+# target the sheet's rows are listed; the share sheet screen is drawn; a wrong kind exits 2.
+# share_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+trap 'rm -rf "$VARNELLO_HOME"' EXIT
+source "$(dirname "$0")/checks.sh"
+with_service() { "$source/scripts/with-service" "$service" -- "$varnello" "$@"; }
+
+out=$(with_service share track 200001 --target whatsapp 2>&1); code=$?
+check "whatsapp: exit code" 0 "$code"
+contains "whatsapp: the URL opened" "url_opened: whatsapp://send?text=%4C%69%73%74%65%6E" "$out"
+
+out=$(with_service share track 200001 --target copylink --json 2>/dev/null); code=$?
+check "copy link: exit code" 0 "$code"
+contains "copy link: the pasteboard" '"pasteboard":"https://share.varnello.example/track/200001?via=copy"' "$out"
+
+out=$(with_service share album 300001 --target sms 2>/dev/null); code=$?
+check "sms: exit code" 0 "$code"
+contains "sms: the body" "sms_body: Listen to this on Varnello https://share.varnello.example/album/300001" "$out"
+
+out=$(with_service share track 200001 2>/dev/null); code=$?
+check "rows: exit code" 0 "$code"
+check "rows: default order" "SMS Facebook WhatsApp Email Twitter Messenger LINE Snapchat copyLink moreApps" "$(echo $out)"
+
+with_service share chart 1 >/dev/null 2>&1; code=$?
+check "unknown kind: exit code" 2 "$code"
+
+png=$VARNELLO_HOME/sheet.png
+"$varnello" screen shareSheet --png "$png" >/dev/null 2>&1; code=$?
+check "sheet: exit code" 0 "$code"
+check "sheet: PNG size" 750x1334 "$(png_size "$png")"
+
+exit $((failures > 0))

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tools/service/AccountHandler.h"
+#include "tools/service/ResultFixtures.h"
+#include "tools/service/ServiceHandler.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// Sharing's side of the servers: "getShareMessages" answers the texts of "share-messages.xml"
+// for the item asked for and keeps each query; "connectService" (POST) and "disconnectService"
+// keep what they were sent and change the signed-in user's connected services; the social
+// network's graph ("/graph/me") answers the profile of "graph-me.json" to a known token.
+class ShareHandler : public ServiceHandler {
+public:
+    using Parameters = std::map<std::string, std::string>;
+    static constexpr std::size_t kMaxBody = 16 * 1024;
+    // The graph accepts every token but this one.
+    static constexpr const char* kRejectedToken = "rejected-token";
+
+    ShareHandler(ResultFixtures fixtures, std::weak_ptr<AccountHandler> accounts)
+        : fixtures_(std::move(fixtures)), accounts_(std::move(accounts)) {}
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+    std::vector<Parameters> shareMessageQueries() const;
+    // Each call's method with its query ("method" left out) or body attributes.
+    std::vector<std::pair<std::string, Parameters>> serviceCalls() const;
+
+private:
+    void answerShareMessages(ServiceExchange& exchange);
+    void answerServiceCall(ServiceExchange& exchange, const std::string& method);
+    void answerGraph(ServiceExchange& exchange);
+
+    ResultFixtures fixtures_;
+    std::weak_ptr<AccountHandler> accounts_;
+    mutable std::mutex mutex_;
+    std::vector<Parameters> queries_;
+    std::vector<std::pair<std::string, Parameters>> calls_;
+};
+
+} // namespace service
