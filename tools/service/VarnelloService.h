@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/service/AccountHandler.h"
+#include "tools/service/AdsHandler.h"
 #include "tools/service/ClientStorageHandler.h"
 #include "tools/service/LogUploadHandler.h"
 #include "tools/service/QuilloVoiceHandler.h"
@@ -33,6 +34,7 @@ struct ServiceConfig {
     ClientStorageOptions clientStorage;
     VoiceOptions voice;
     SyncOptions sync;
+    AdsOptions ads;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
     // A body's time spent waiting for the client, in total, and the rate the client must keep
@@ -77,6 +79,7 @@ public:
     AccountHandler& accounts() { return *accounts_; }
     SyncHandler& sync() { return *sync_; }
     StreamingLinkHandler& streaming() { return *streaming_; }
+    AdsHandler& ads() { return *ads_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -129,6 +132,7 @@ private:
     std::shared_ptr<AccountHandler> accounts_;
     std::shared_ptr<SyncHandler> sync_;
     std::shared_ptr<StreamingLinkHandler> streaming_;
+    std::shared_ptr<AdsHandler> ads_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

@@ -18,6 +18,7 @@
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/PasswordInput.h"
 #include "apps/varnello/run/ProgramIO.h"
+#include "apps/varnello/run/ShowAds.h"
 #include "apps/varnello/run/ShowScreen.h"
 #include "platform/net/NetServiceBackend.h"
 
@@ -77,6 +78,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask: return VQAskCommand::run(request->ask, io);
+    case Command::Ads: return runShowAds(request->ads, io);
     }
     return 1;
 }
