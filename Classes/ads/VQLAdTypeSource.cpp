@@ -158,10 +158,11 @@ void VQLAdTypeSource::addCloseButton() {
         ControlEventTouchUpInside);
     closeButton_->setHidden(!internalAdView_);
     const double h = std::floor((imageSize.height + 10) / 2);
+    // The content keeps its height: the ad moves down by h, the container grows by h.
+    Rect content = contentView_->frame();
     Rect frame = adContainerView_->frame();
     frame.size.height += h;
     adContainerView_->setFrame(frame);
-    Rect content = contentView_->frame();
     content.origin.y += h;
     contentView_->setFrame(content);
     adContainerView_->setContentOffset({adContainerView_->contentOffset().x, h});
@@ -173,10 +174,10 @@ void VQLAdTypeSource::removeCloseButton() {
     closeButton_->removeFromSuperview();
     closeButton_.reset();
     const double h = adContainerView_->contentOffset().y;
+    Rect content = contentView_->frame();
     Rect frame = adContainerView_->frame();
     frame.size.height -= h;
     adContainerView_->setFrame(frame);
-    Rect content = contentView_->frame();
     content.origin.y -= h;
     contentView_->setFrame(content);
     adContainerView_->setContentOffset({adContainerView_->contentOffset().x, 0});

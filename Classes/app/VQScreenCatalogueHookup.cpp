@@ -303,6 +303,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWebAd(const VQUScreenCatalogue
                         "</body></html>");
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!navigation) return std::nullopt;
+    navigation->setNavigationBarHidden(true, false); // the page has a header of its own
     navigation->pushViewController(page, false);
     return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
 }

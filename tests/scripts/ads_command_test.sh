@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `varnello ads ZONE` end to end against the local service: the session document switches
 # "no_results" off (exit 1); "map" fetches once, shows its house banner (one "get" logged, which
-# the service records) and draws it; a zone without ads exits 1; without a service, exit 2.
+# the service records) and draws it; the page "ad_cards" shows its banner and tile cards; a zone
+# without ads exits 1; without a service, exit 2.
 # ads_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -23,6 +24,11 @@ check "map: one attempt, served" 1 "$(grep -c 'attempt: agent=VQLAdSourceAgentHo
 contains "map: the ad placed" 'message: did change ad (banner)' "$out"
 check "map: PNG size" 750x1334 "$(png_size "$png")"
 check "map: the service recorded one get" 1 "$(grep -c '^log .*action=get' "$record")"
+
+out=$("$with_service" "$service" -- "$varnello" page ad_cards --png "$png" 2>&1); code=$?
+check "ad cards: exit code" 0 "$code"
+contains "ad cards: the banner card" 'ad_card "banner_ad": shown, 1 rows, on screen' "$out"
+contains "ad cards: the tile card" 'ad_card "tile_ad": shown, 1 rows, on screen' "$out"
 
 out=$("$with_service" "$service" -- "$varnello" ads nowhere 2>&1); code=$?
 check "empty zone: exit code" 1 "$code"

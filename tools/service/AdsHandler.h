@@ -26,7 +26,7 @@ public:
     bool handles(const ServiceRequest& request) const override;
     void handle(ServiceExchange& exchange) override;
 
-    // "log QUERY" per ad log and "pixel NAME" per pixel, in arrival order.
+    // "log QUERY" (the whole query) per ad log and "pixel NAME" per pixel, in arrival order.
     std::vector<std::string> records() const;
     // A zone or page name that may name a fixture file: letters, digits, "_" and "-".
     static bool isFixtureName(const std::string& name);

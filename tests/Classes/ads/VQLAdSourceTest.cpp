@@ -82,14 +82,17 @@ TEST(VQLAdSourceTest, AHandedPackageMakesNoRequest) {
     EXPECT_TRUE(rig.source->typeSources()[0]->adListExhausted());
 }
 
-TEST(VQLAdSourceTest, AFailedFetchEndsTheShownTypesWaterfallWithOneError) {
+TEST(VQLAdSourceTest, AFetchPastItsTimeLimitEndsTheShownTypesWaterfallWithOneError) {
     AdSourceRig rig;
     rig.server.respond("/v2/", 500, "no");
     rig.source->adViewForType(2, {300, 250});
+    ASSERT_TRUE(rig.server.waitForRequests(1));
+    // The failed answer sends the fetch on to the other address form; the time limit ends it.
+    rig.env.advance(VQLAdSource::kFetchTimeout);
     ASSERT_TRUE(rig.env.runUntil([&] { return !rig.recorder->events.empty(); }));
     rig.env.drain();
     EXPECT_EQ(rig.recorder->events, std::vector<std::string>{"error 2"});
-    for (const auto& source : rig.source->typeSources()) EXPECT_TRUE(source->adListExhausted());
+    EXPECT_TRUE(rig.source->typeSources()[2]->adListExhausted());
 }
 
 TEST(VQLAdSourceTest, LogValuesAreQueryEncoded) {

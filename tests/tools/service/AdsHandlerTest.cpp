@@ -42,11 +42,11 @@ TEST(AdsHandlerTest, ZonesLogsPixelsAndHousePages) {
 
     ASSERT_TRUE(client.Get("/v2/?method=logAdvertisement&action=get&zone=map"));
     ASSERT_TRUE(client.Get("/pixel/imp1"));
-    const std::vector<std::string> expected = {"log action=get&zone=map", "pixel imp1"};
+    const std::vector<std::string> expected = {"log method=logAdvertisement&action=get&zone=map", "pixel imp1"};
     EXPECT_EQ(server.ads().records(), expected);
     std::ifstream in(record);
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "log action=get&zone=map\npixel imp1\n");
+    EXPECT_EQ(text.str(), "log method=logAdvertisement&action=get&zone=map\npixel imp1\n");
     std::filesystem::remove(record);
 }
