@@ -1,11 +1,8 @@
 #include "Classes/ads/VQAdTrackingManager.h"
 
+#include "Classes/ads/VQAdPixelOperation.h"
 #include "Classes/cards/VQFAdTracking.h"
-#include "Classes/net/VQDGrabberOperation.h"
 #include "platform/foundation/OperationQueue.h"
-
-#include <algorithm>
-#include <cctype>
 
 std::shared_ptr<platform::OperationQueue> VQAdTrackingManager::trackingQueue() {
     static const std::shared_ptr<platform::OperationQueue> queue = [] {
@@ -16,15 +13,11 @@ std::shared_ptr<platform::OperationQueue> VQAdTrackingManager::trackingQueue() {
     return queue;
 }
 
-bool VQAdTrackingManager::isTrackableURL(const std::string& url) {
-    std::string scheme = url.substr(0, url.find(':'));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return url.find("://") == scheme.size() && (scheme == "http" || scheme == "https") && url.size() > scheme.size() + 3;
-}
+bool VQAdTrackingManager::isTrackableURL(const std::string& url) { return VQAdPixelOperation::webHost(url).has_value(); }
 
 void VQAdTrackingManager::request(const std::string& url) {
     if (!isTrackableURL(url)) return;
-    trackingQueue()->addOperation(VQDGrabberOperation::initWithURL(url));
+    trackingQueue()->addOperation(std::make_shared<VQAdPixelOperation>(url));
 }
 
 void VQAdTrackingManager::trackAdForDisplay(const std::shared_ptr<VQFAdTracking>& ad) {

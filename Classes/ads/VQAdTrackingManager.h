@@ -14,7 +14,8 @@ class OperationQueue;
 
 // Fires the tracking pixels of ad records: each record's impression URLs the first time the
 // record is shown through this manager, its click URLs on every tap. Requests run on one queue
-// shared by every manager, three at a time; only http and https URLs are requested.
+// shared by every manager, three at a time; only http and https URLs are requested, and only the
+// maker's own hosts get the application's User-Agent.
 class VQAdTrackingManager : public VQUAdTracker {
 public:
     static constexpr int kMaxConcurrentRequests = 3;

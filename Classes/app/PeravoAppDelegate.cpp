@@ -25,6 +25,7 @@
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDAnalyticsHookup.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
+#include "Classes/app/VQLAdHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUClientStorageSyncObserver.h"
@@ -134,7 +135,11 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
-    steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
+    steps.push_back({S::SessionDocument, [] {
+                         // The ad switches are read back before the session document can change them.
+                         VQLAdHookup::install();
+                         PRVAppSession::sharedPRVAppSession()->requestNewSession("launch");
+                     }});
     steps.push_back({S::SyncCenter, [] { VQDSyncCenter::sharedVQDSyncCenter()->readTunings(); }});
     steps.push_back({S::StoreFormat, [] {
                          VQDFormat3Model::ensureModel3Exists();

@@ -1,5 +1,6 @@
 #include "Classes/app/PeravoNavigationController.h"
 
+#include "Classes/ui/VQBaseVC.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/View.h"
 
@@ -17,7 +18,10 @@ PeravoNavigationController::DidShowHook& didShowHook() {
 
 void sendSetDown(const std::vector<ViewControllerPtr>& popped) {
     for (const auto& controller : popped)
-        if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller)) member->setDown();
+        if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller))
+            member->setDown();
+        else if (auto screen = std::dynamic_pointer_cast<VQBaseVC>(controller))
+            (void)screen->setDown();
 }
 
 } // namespace
@@ -30,7 +34,10 @@ PeravoNavigationController::initWithRootViewController(const ViewControllerPtr& 
 }
 
 void PeravoNavigationController::pushViewController(const ViewControllerPtr& controller, bool animated) {
-    if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller)) member->setUp();
+    if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller))
+        member->setUp();
+    else if (auto screen = std::dynamic_pointer_cast<VQBaseVC>(controller))
+        (void)screen->setUp();
     NavigationController::pushViewController(controller, animated);
     didShow();
 }

@@ -1,6 +1,7 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
 #include "Classes/app/VQUHistoryHookup.h"
+#include "Classes/ads/VQUWebAdVC.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/ui/NotificationToastView.h"
@@ -292,6 +293,22 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openViews(const VQUScreenCatalogue
     return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
 }
 
+// The web ad page over an ad's HTML (or the page of "url="), its done button titled.
+std::optional<VQUScreenCatalogue::ReadyCheck> openWebAd(const VQUScreenCatalogue::Parameters& parameters) {
+    auto page = std::make_shared<VQUWebAdVC>();
+    page->setPageTitle("Advertisement");
+    page->setDoneButtonTitle("Done");
+    if (parameters.count("url")) page->setURL(parameters.at("url"));
+    page->setHTMLString("<html><body style=\"background-color: #f4f1ea\"><h1>Concerts this weekend</h1>"
+                        "<p>Tickets for the shows near you.</p><p><a href=\"https://ads.example/tickets\">Get tickets</a></p>"
+                        "</body></html>");
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    if (!navigation) return std::nullopt;
+    navigation->setNavigationBarHidden(true, false); // the page has a header of its own
+    navigation->pushViewController(page, false);
+    return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
+}
+
 // Notification banners slid down over a screen: a question with two answers, and below it a
 // centred confirmation with its icon.
 std::optional<VQUScreenCatalogue::ReadyCheck> openBanner(const VQUScreenCatalogue::Parameters&) {
@@ -328,4 +345,5 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("views", openViews);
     catalogue.registerScreen("widgets", openWidgets);
     registerHistoryScreens(catalogue);
+    catalogue.registerScreen("web-ad", openWebAd);
 }

@@ -1,5 +1,6 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 
+#include "Classes/ads/VQFAdViewCardContentDataSource.h"
 #include "Classes/cards/VQFAlbumCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
@@ -22,6 +23,7 @@ std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& mak
         {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
         {VQFTextCardContentDataSource::kClassName, [] { return std::make_shared<VQFTextCardContentDataSource>(); }},
         {VQFWebViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFWebViewCardContentDataSource>(); }},
+        {VQFAdViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFAdViewCardContentDataSource>(); }},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "Classes/cards/VQUCardPagesInstaller.h"
 
+#include "Classes/ads/VQUAdViewCardController.h"
 #include "Classes/cards/VQUAlbumReviewCardController.h"
 #include "Classes/cards/VQUArtistBioCardController.h"
 #include "Classes/cards/VQUCardKindsWiring.h"
@@ -21,6 +22,7 @@ void VQUCardPagesInstaller::install() {
     VQUArtistBioCardController::install();
     VQUAlbumReviewCardController::install();
     VQUWebViewCardController::install();
+    VQUAdViewCardController::install();
     VQUVersefallCardRow::install();
     VQUItemCardsInstaller::install();
     VQUFeedCardsInstaller::install();

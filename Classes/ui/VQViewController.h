@@ -29,7 +29,7 @@ public:
     const platform::ViewPtr& toastView() const { return toastView_; }
 
     // Overridable policy.
-    std::string adZone() const override { return pageName_.value_or(""); }
+    std::optional<std::string> adZone() const override { return pageName_.value_or(""); }
     virtual bool hidesNavigationBar() const { return false; }
     // Points kept free at the bottom of the content view; -1: the mini player stays where it is.
     virtual double contentViewReservedSpaceFromBottom() const { return 0; }

@@ -2,6 +2,7 @@
 // sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
 #include "apps/varnello/AccountCommand.h"
+#include "apps/varnello/AdsCommand.h"
 #include "apps/varnello/ApplicationLibrary.h"
 #include "apps/varnello/AskCommand.h"
 #include "apps/varnello/DetectCommand.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     addAskCommand(app, request);
     addFeedbackCommand(app, request);
     addShareCommand(app, request);
+    addAdsCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

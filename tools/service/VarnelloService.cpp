@@ -85,6 +85,8 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(sharing_);
     router_.add(accounts_);
     router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
+    ads_ = std::make_shared<AdsHandler>(ResultFixtures(config_.resources), config_.ads);
+    router_.add(ads_);
 }
 
 VarnelloService::~VarnelloService() { stop(); }

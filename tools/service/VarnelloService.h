@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/service/AccountHandler.h"
+#include "tools/service/AdsHandler.h"
 #include "tools/service/ClientStorageHandler.h"
 #include "tools/service/FeedbackHandler.h"
 #include "tools/service/LogUploadHandler.h"
@@ -36,6 +37,7 @@ struct ServiceConfig {
     VoiceOptions voice;
     SyncOptions sync;
     FeedbackOptions feedback;
+    AdsOptions ads;
     std::uint64_t maxRequestBody = 32 * 1024 * 1024;
     int idleTimeoutSeconds = 30; // a client silent this long inside a body loses its connection
     // A body's time spent waiting for the client, in total, and the rate the client must keep
@@ -82,6 +84,7 @@ public:
     StreamingLinkHandler& streaming() { return *streaming_; }
     FeedbackHandler& feedback() { return *feedback_; }
     ShareHandler& sharing() { return *sharing_; }
+    AdsHandler& ads() { return *ads_; }
 
     // What the service holds now, for tests and the abuse check.
     std::size_t openConnections() const { return open_.load(); }
@@ -136,6 +139,7 @@ private:
     std::shared_ptr<StreamingLinkHandler> streaming_;
     std::shared_ptr<FeedbackHandler> feedback_;
     std::shared_ptr<ShareHandler> sharing_;
+    std::shared_ptr<AdsHandler> ads_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;

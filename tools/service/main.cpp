@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     app.add_option("--record-logs", recordLogs, "Append each analytics batch received to this file, one JSON line each");
     app.add_option("--log-answer", logAnswer, "Answer analytics batches with ok, error, 500 or a stall")
         ->check(CLI::IsMember({"ok", "error", "500", "stall"}));
+    std::string recordAds;
+    app.add_option("--record-ads", recordAds, "Append each ad log and tracking pixel received to this file, one line each");
     std::string recordClientStorage;
     app.add_option("--record-client-storage", recordClientStorage,
                    "Append each client-storage upload received to this file, one JSON line each");
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
         {"empty", service::FeedbackAnswer::Empty},       {"stall", service::FeedbackAnswer::Stall}};
     config.feedback.answer = feedbackAnswers.at(feedbackAnswer);
     if (!recordClientStorage.empty()) config.clientStorage.recordFile = recordClientStorage;
+    if (!recordAds.empty()) config.ads.recordFile = recordAds;
     const std::map<std::string, service::LogAnswer> answers = {{"ok", service::LogAnswer::Ok},
                                                                {"error", service::LogAnswer::Error},
                                                                {"500", service::LogAnswer::ServerError},

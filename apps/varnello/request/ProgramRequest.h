@@ -37,7 +37,8 @@ struct ProgramRequest {
         Sync,
         Feedback,
         Favorites,
-        Share
+        Share,
+        Ads
     };
 
     Command command = Command::Launch;
@@ -62,6 +63,12 @@ struct ProgramRequest {
         bool text = false;                   // the view tree (also when no PNG is asked for)
         double scale = 2;
     } screen;
+    struct Ads {
+        std::string zone;
+        std::string type = "banner";         // "banner" or "tile"
+        std::vector<std::string> parameters; // targets as KEY=VALUE
+        std::string png;                     // written when not empty
+    } ads;
     VQDetectCommand::Options detect;
     VQAnalyticsCommand::Options analytics;
     VQAccountCommand::Options account;

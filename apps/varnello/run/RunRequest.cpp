@@ -23,6 +23,7 @@
 #include "apps/varnello/run/OpenLink.h"
 #include "apps/varnello/run/PasswordInput.h"
 #include "apps/varnello/run/ProgramIO.h"
+#include "apps/varnello/run/ShowAds.h"
 #include "apps/varnello/run/ShowScreen.h"
 #include "platform/net/NetServiceBackend.h"
 
@@ -89,6 +90,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Ask: return VQAskCommand::run(request->ask, io);
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     case Command::Share: return VQShareCommand::run(request->share, io);
+    case Command::Ads: return runShowAds(request->ads, io);
     }
     return 1;
 }

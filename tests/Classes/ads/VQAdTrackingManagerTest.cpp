@@ -1,6 +1,8 @@
 #include "Classes/ads/VQAdTrackingManager.h"
+#include "Classes/ads/VQAdPixelOperation.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/net/PeravoGrabber.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/TextBytes.h"
@@ -55,4 +57,23 @@ TEST(VQAdTrackingManagerTest, ImpressionsOncePerRecordClicksOnEveryTapAndOnlyWeb
                 {"http://", false},
                 {"", false}};
     for (const auto& u : urls) EXPECT_EQ(VQAdTrackingManager::isTrackableURL(u.url), u.trackable) << u.url;
+}
+
+TEST(VQAdTrackingManagerTest, OnlyTheMakersDomainsGetTheApplicationsUserAgent) {
+    platform::TestEnvironment env;
+    const struct {
+        const char* url;
+        bool appAgent;
+    } cases[] = {{"https://api.varnello.net/pixel?a=1", true}, {"http://varnello.com/p", true},
+                 {"http://IMAGES.Varnello.COM:8080/p", true},  {"http://user@varnello.com@evil.example/p", false},
+                 {"http://evilvarnello.com/p", false},         {"http://varnello.com.evil.example/p", false},
+                 {"http://peravo-ads.example/p", false},       {"ftp://varnello.com/p", false}};
+    for (const auto& c : cases) EXPECT_EQ(VQAdPixelOperation::userAgentForURL(c.url).has_value(), c.appAgent) << c.url;
+
+    testsupport::LoopbackServer server;
+    server.respond("/i", 200);
+    VQAdPixelOperation(server.url("/i")).main();
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto agent = server.requests()[0].headers.find("user-agent");
+    EXPECT_TRUE(agent == server.requests()[0].headers.end() || agent->second != PeravoGrabber::defaultUserAgent());
 }

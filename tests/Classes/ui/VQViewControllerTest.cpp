@@ -77,7 +77,6 @@ TEST(VQViewControllerTest, ZoneReservedSpaceAndContentView) {
     EXPECT_EQ(page->adZone(), "");
     page->setPageName("charts");
     EXPECT_EQ(page->adZone(), "charts");
-    EXPECT_EQ(page->adZoneAtCreation(), "");
     EXPECT_EQ(page->navigationViewReservedSpaceFromBottom(), 16 + VQUNavigationTabBar::tabBarHeight());
     page->reserved = -1;
     EXPECT_EQ(page->navigationViewReservedSpaceFromBottom(), -1);
