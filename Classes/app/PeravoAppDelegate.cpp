@@ -30,6 +30,9 @@
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/map/VQDMapFilters.h"
+#include "Classes/map/VQDMapHooks.h"
+#include "Classes/map/VQDMapPlaces.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDDataElementBlocks.h"
@@ -130,6 +133,11 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
     steps.push_back({S::SessionDocument, [] { PRVAppSession::sharedPRVAppSession()->requestNewSession("launch"); }});
+    steps.push_back({S::MapFiltersAndPlaces, [] {
+                         VQDMapHooks::install({[] { return VQSession::sharedInstance()->imageCache(); }});
+                         VQDMapFilters::sharedVQDMapFilters();
+                         VQDMapPlaces::sharedVQDMapPlaces();
+                     }});
     steps.push_back({S::SyncCenter, [] { VQDSyncCenter::sharedVQDSyncCenter()->readTunings(); }});
     steps.push_back({S::StoreFormat, [] {
                          VQDFormat3Model::ensureModel3Exists();
