@@ -91,7 +91,9 @@ void VQUMapLiveMarkers::regionDidChangeAnimated(platform::MapView& map, bool) {
     const platform::Point c = map.convertCoordinateToPoint(centre);
     const platform::Point f = map.convertCoordinateToPoint(lastCenterLocation_);
     const double x = map.region().span.longitudeDelta;
-    if (std::fabs(c.x - f.x) > kMovementPoints || std::fabs(c.y - f.y) > kMovementPoints || std::fabs(x - lastSpan_) > 1e-10 ||
+    // Points to a millionth: the map's arithmetic leaves noise far below a screen point.
+    auto moved = [](double a, double b) { return std::round(std::fabs(a - b) * 1e6) / 1e6 > kMovementPoints; };
+    if (moved(c.x, f.x) || moved(c.y, f.y) || std::fabs(x - lastSpan_) > 1e-10 ||
         mapLookupState_ == VQUMapLookupStateCancelled) {
         cancelScheduledLoad();
         std::weak_ptr<VQUMapLiveMarkers> weak = weak_from_this();

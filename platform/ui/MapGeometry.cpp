@@ -49,11 +49,15 @@ bool mapRectContainsPoint(const MapRect& r, MapPoint p) {
 bool mapRectSpans180thMeridian(const MapRect& r) { return r.maxX() > kMapSizeWorld || r.minX() < 0; }
 
 MapRect mapRectForCoordinateRegion(const CoordinateRegion& region) {
+    // Centred on the centre's map point, as the map shows a region: Mercator stretches the
+    // north half of a span more than the south half, so the centre is not the corners' middle.
     const auto& c = region.center;
     const auto& s = region.span;
-    const MapPoint nw = mapPointForCoordinate({c.latitude + s.latitudeDelta / 2, c.longitude - s.longitudeDelta / 2});
-    const MapPoint se = mapPointForCoordinate({c.latitude - s.latitudeDelta / 2, c.longitude + s.longitudeDelta / 2});
-    return {nw, {se.x - nw.x, se.y - nw.y}};
+    const MapPoint centre = mapPointForCoordinate(c);
+    const double top = mapPointForCoordinate({c.latitude + s.latitudeDelta / 2, c.longitude}).y;
+    const double bottom = mapPointForCoordinate({c.latitude - s.latitudeDelta / 2, c.longitude}).y;
+    const MapSize size{s.longitudeDelta / 360 * kMapSizeWorld, bottom - top};
+    return {{centre.x - size.width / 2, centre.y - size.height / 2}, size};
 }
 
 CoordinateRegion coordinateRegionForMapRect(const MapRect& r) {
