@@ -148,10 +148,13 @@ void VQUMapLiveMarkers::grabberFinished(const std::shared_ptr<PeravoGrabber>& gr
     sequence_.checkCalledOnValidSequence();
     auto host = host_.lock();
     if (!grabber || grabber != grabber_ || !host || host->mapType() != 0) return;
-    if (grabber->result() && !grabber->result()->empty())
+    lastAnswerFailed_ = false;
+    if (grabber->result() && !grabber->result()->empty()) {
         updateMapWithNewMapMarkers(VQDPeravoData::peravoListFromXmlData(grabber->result()));
-    else if (grabber->error())
+    } else if (grabber->error()) {
+        lastAnswerFailed_ = true;
         showDefaultNetworkErrorAlert();
+    }
     grabber_.reset();
     mapLookupState_ = VQUMapLookupStateIdle;
 }

@@ -48,6 +48,8 @@ public:
     void setMapLookupState(std::uint64_t state) { mapLookupState_ = state; }
     const std::shared_ptr<PeravoItemList>& mapItemList() const { return mapItemList_; }
     const std::shared_ptr<PeravoGrabber>& grabber() const { return grabber_; }
+    // The last answer was a network failure (the alert was shown).
+    bool lastAnswerFailed() const { return lastAnswerFailed_; }
     platform::CoordinateSpan previousSpan() const { return previousSpan_; }
     double defaultSpan() const { return defaultSpan_; }
     void setDefaultSpan(double metres) { defaultSpan_ = metres; }
@@ -99,5 +101,6 @@ private:
     platform::CoordinateSpan previousSpan_;
     double defaultSpan_ = kDefaultSpanMetres;
     std::shared_ptr<platform::Timer> scheduledLoad_;
+    bool lastAnswerFailed_ = false;
     platform::SequenceChecker sequence_;
 };

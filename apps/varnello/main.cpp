@@ -8,6 +8,7 @@
 #include "apps/varnello/HistoryCommands.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
+#include "apps/varnello/MapCommand.h"
 #include "apps/varnello/PlayCommand.h"
 #include "apps/varnello/RecognizeCommand.h"
 #include "apps/varnello/ScreenCommand.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     addAccountCommand(app, request);
     addPlayCommand(app, request);
     addAskCommand(app, request);
+    addMapCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -7,6 +7,7 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
+#include "Classes/mapscreens/VQMapCommand.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +33,8 @@ struct ProgramRequest {
         Play,
         Ask,
         Bookmarks,
-        Sync
+        Sync,
+        Map
     };
 
     Command command = Command::Launch;
@@ -62,6 +64,7 @@ struct ProgramRequest {
     bool passwordStdin = false; // account: passwords from standard input, one a line
     VQPlayCommand::Options play;
     VQAskCommand::Options ask;
+    VQMapCommand::Options map;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

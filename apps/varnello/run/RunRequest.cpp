@@ -9,6 +9,7 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
+#include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
@@ -77,6 +78,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask: return VQAskCommand::run(request->ask, io);
+    case Command::Map: return VQMapCommand::run(request->map, io);
     }
     return 1;
 }
