@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 namespace {
 
@@ -93,8 +94,7 @@ void VQUMapLiveMarkers::regionDidChangeAnimated(platform::MapView& map, bool) {
     const double x = map.region().span.longitudeDelta;
     // Points to a millionth: the map's arithmetic leaves noise far below a screen point.
     auto moved = [](double a, double b) { return std::round(std::fabs(a - b) * 1e6) / 1e6 > kMovementPoints; };
-    if (moved(c.x, f.x) || moved(c.y, f.y) || std::fabs(x - lastSpan_) > 1e-10 ||
-        mapLookupState_ == VQUMapLookupStateCancelled) {
+    if (moved(c.x, f.x) || moved(c.y, f.y) || std::fabs(x - lastSpan_) > 1e-10 || mapLookupState_ == VQUMapLookupStateCancelled) {
         cancelScheduledLoad();
         std::weak_ptr<VQUMapLiveMarkers> weak = weak_from_this();
         scheduledLoad_ = platform::RunLoop::main().schedule(kLoadDelay, [weak] {
@@ -169,20 +169,25 @@ void VQUMapLiveMarkers::updateMapWithNewMapMarkers(const std::shared_ptr<PeravoI
         host->setRegion(map_->region());
     }
     std::vector<std::shared_ptr<PeravoMapMarker>> existing;
+    // The item ids shown, looked up once per marker of the answer (absent ids compare equal).
+    std::unordered_set<std::string> shownIds;
+    bool shownWithoutId = false;
     for (const auto& annotation : map_->annotations())
-        if (auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(annotation)) existing.push_back(marker);
+        if (auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(annotation)) {
+            existing.push_back(marker);
+            if (auto id = marker->itemId())
+                shownIds.insert(*id);
+            else
+                shownWithoutId = true;
+        }
     if (list) {
         for (std::size_t i = 0; i < list->count(); ++i) {
             auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(list->objectAtIndex(i));
             // A place that is not a place on Earth never reaches the map.
             if (!marker || !platform::coordinateIsValid(marker->coordinate())) continue;
-            bool shown = false;
-            for (const auto& e : existing)
-                if (e->itemId() == marker->markerId()) {
-                    shown = true;
-                    break;
-                }
-            if (!shown) map_->addAnnotation(marker);
+            const auto& id = marker->markerId();
+            if (id ? shownIds.count(*id) != 0 : shownWithoutId) continue;
+            map_->addAnnotation(marker);
         }
     }
     const platform::MapRect visible = map_->visibleMapRect();

@@ -85,7 +85,7 @@ TEST_F(MapCommandTest, MineClustersTheUsersLocatedSearches) {
         entry->setQueryTypeValue(1);
         entry->setQueryLocationLatValue(lat);
         entry->setQueryLocationLongValue(lon);
-        entry->setQueryPerformedDate(platform::Date::now());
+        entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
         entry->setSyncID("S" + std::to_string(++n));
         auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
         ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false));
@@ -94,8 +94,10 @@ TEST_F(MapCommandTest, MineClustersTheUsersLocatedSearches) {
     auto mine = run({"mine", {}, {"time=week"}, {}});
     EXPECT_EQ(mine.code, VQMapCommand::Shown) << mine.err;
     EXPECT_NE(mine.out.find("markers 3\n"), std::string::npos) << mine.out;
-    EXPECT_NE(mine.out.find("clusters 2 (radius 36 degrees)\n  cluster of 2 at 40.415000, -3.705000\n  cluster of 1 at 35.500000, 139.500000"),
-              std::string::npos)
+    EXPECT_NE(
+        mine.out.find(
+            "clusters 2 (radius 36 degrees)\n  cluster of 2 at 40.415000, -3.705000\n  cluster of 1 at 35.500000, 139.500000"),
+        std::string::npos)
         << mine.out;
     EXPECT_EQ(run({"mine", {}, {"lat=-50", "lon=0", "lat_span=1", "lon_span=1"}, {}}).code, VQMapCommand::NothingFound);
     EXPECT_EQ(run({"mine", {}, {"time=yesterday"}, {}}).code, VQMapCommand::Failure);
