@@ -10,6 +10,7 @@
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/mapscreens/VQMapCommand.h"
+#include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "apps/varnello/request/ProgramRequest.h"
@@ -32,6 +33,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
+    VQULocationCardController::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
