@@ -49,22 +49,20 @@ bool mapRectContainsPoint(const MapRect& r, MapPoint p) {
 bool mapRectSpans180thMeridian(const MapRect& r) { return r.maxX() > kMapSizeWorld || r.minX() < 0; }
 
 MapRect mapRectForCoordinateRegion(const CoordinateRegion& region) {
-    // Centred on the centre's map point, as the map shows a region: Mercator stretches the
-    // north half of a span more than the south half, so the centre is not the corners' middle.
+    // Centred on the centre's map point, as the map shows a region, and as high as twice the
+    // centre's distance to the top edge, so that a region and its rectangle convert back and forth.
     const auto& c = region.center;
     const auto& s = region.span;
     const MapPoint centre = mapPointForCoordinate(c);
     const double top = mapPointForCoordinate({c.latitude + s.latitudeDelta / 2, c.longitude}).y;
-    const double bottom = mapPointForCoordinate({c.latitude - s.latitudeDelta / 2, c.longitude}).y;
-    const MapSize size{s.longitudeDelta / 360 * kMapSizeWorld, bottom - top};
+    const MapSize size{s.longitudeDelta / 360 * kMapSizeWorld, 2 * (centre.y - top)};
     return {{centre.x - size.width / 2, centre.y - size.height / 2}, size};
 }
 
 CoordinateRegion coordinateRegionForMapRect(const MapRect& r) {
-    const LocationCoordinate2D nw = coordinateForMapPoint(r.origin);
-    const LocationCoordinate2D se = coordinateForMapPoint({r.maxX(), r.maxY()});
     const LocationCoordinate2D centre = coordinateForMapPoint({r.midX(), r.midY()});
-    return {centre, {nw.latitude - se.latitude, se.longitude - nw.longitude}};
+    const LocationCoordinate2D nw = coordinateForMapPoint(r.origin);
+    return {centre, {2 * (nw.latitude - centre.latitude), r.size.width / kMapSizeWorld * 360}};
 }
 
 CoordinateRegion coordinateRegionMakeWithDistance(LocationCoordinate2D center, double latitudinalMeters,

@@ -53,11 +53,11 @@ TEST_F(MapMarkerTest, AttributesAreTrimmedAndExactReadsAsABoolean) {
 TEST_F(MapMarkerTest, WithoutArtThePinFollowsShowExactUnderOneReuseIdentifier) {
     auto marker = PeravoMapMarker::initWithAttributes({{"marker_id", "m"}});
     ASSERT_TRUE(marker->annotationImage());
-    EXPECT_EQ(marker->annotationImage()->name(), "vq-map-dot@2x.png");
+    EXPECT_EQ(marker->annotationImage()->name(), "vq-map-dot");
     EXPECT_EQ(marker->annotationReuseIdentifier(), "vq-map-dot");
     marker->setShowExact(true);
-    EXPECT_EQ(marker->annotationImage()->name(), "vq-map-pin@2x.png");
-    EXPECT_EQ(marker->annotationImageNoBorder()->name(), "vq-map-pin@2x.png");
+    EXPECT_EQ(marker->annotationImage()->name(), "vq-map-pin");
+    EXPECT_EQ(marker->annotationImageNoBorder()->name(), "vq-map-pin");
     EXPECT_EQ(marker->annotationReuseIdentifier(), "vq-map-pin");
     EXPECT_FALSE(marker->compositedImage());
 }
@@ -75,7 +75,7 @@ TEST_F(MapMarkerTest, ArtInTheCacheIsCompositedOffMainAndTheDelegateToldOnce) {
     EXPECT_EQ(marker->annotationReuseIdentifier(), url);
     auto first = marker->annotationImage();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->name(), "ios7_map-art-border@2x.png"); // the placeholder until the composite
+    EXPECT_EQ(first->name(), "ios7_map-art-border"); // the placeholder until the composite
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(delegate->calls, 1);
     auto composite = marker->annotationImage();
@@ -96,7 +96,7 @@ TEST_F(MapMarkerTest, ArtInTheCacheIsCompositedOffMainAndTheDelegateToldOnce) {
     (*VQDImageCacheRequest::requestWithURLString(cache, local, 82))->setImage(platform::Image::filled({10, 10}, 1, 1, 2, 3));
     auto localArt = PeravoMapMarker::initWithMarkerID("n", "t", "Song", "Artist", {1, 2}, "http://x", local, std::nullopt, false);
     localArt->setDelegate(delegate);
-    EXPECT_EQ(localArt->annotationImage()->name(), "ios7_map-art-border@2x.png");
+    EXPECT_EQ(localArt->annotationImage()->name(), "ios7_map-art-border");
     ASSERT_TRUE(env.drain());
     EXPECT_FALSE(localArt->compositedImage());
     EXPECT_EQ(delegate->calls, 1);

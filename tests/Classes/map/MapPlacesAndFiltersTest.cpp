@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/LoopbackServer.h"
+#include "support/TestClockWaiter.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(MapPlacesAndFiltersTest, RefreshFetchesOnceAtATimeAndAFailureKeepsTheList
     center.post(kVQLApplicationWillEnterForegroundNotification);
     env.advance(1.5);
     EXPECT_TRUE(filters->isFetching()); // the second trigger found the first fetch running
-    ASSERT_TRUE(env.runUntil([&] { return !filters->isFetching(); }));
+    ASSERT_TRUE(testsupport::testClockWaiter(env)([&] { return !filters->isFetching(); }, 40));
     ASSERT_TRUE(env.drain());
     EXPECT_EQ(server.requestCount("/v2/"), 1u);
     EXPECT_EQ(server.requests()[0].query, "method=getMapFilters");
