@@ -1,6 +1,7 @@
 #include "Classes/mapscreens/VQMapCommand.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/VQAMapMarkerClusteringAlgorithm.h"
@@ -98,6 +99,10 @@ void printMapMarker(std::ostream& out, const PeravoMapMarker& m) {
 }
 
 int runWorldMap(const VQMapCommand::Options& options, const MapCommandPlace& place, VQCommandIO& io) {
+    // A drawn map shows the pins' art, which the launched application's image downloads bring.
+    VQHeadlessApplication application;
+    if (!options.png.empty())
+        if (auto launched = application.launch(); !launched) io.err << "varnello: map: " << launched.error().description << '\n';
     auto host = std::make_shared<MapCommandHost>();
     host->liveId = options.type;
     std::stringstream names(place.filter);
@@ -141,7 +146,8 @@ int runWorldMap(const VQMapCommand::Options& options, const MapCommandPlace& pla
         io.wait(
             [&] {
                 for (const auto& m : shown)
-                    if (m->imageUrlStr() && !m->compositedImage()) return false;
+                    if (auto view = map->viewForAnnotation(m); m->imageUrlStr() && view && view->image() == m->placeholderImage())
+                        return false;
                 return true;
             },
             10);
