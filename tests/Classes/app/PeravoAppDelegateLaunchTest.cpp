@@ -53,29 +53,14 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
     NotificationRecorder recorder;
     launch();
 
-    std::vector<S> expected = {S::UserLog,
-                               S::TouchSession,
-                               S::RunType,
-                               S::CookieStorage,
-                               S::RegisterDefaults,
-                               S::CentralControllerDelegate,
-                               S::UserAgentInfo,
-                               S::Window,
-                               S::AccountManagerBaseURL,
-                               S::PurgePageMap,
-                               S::RestoreLocation,
-                               S::LoggerSession,
-                               S::CardPages,
-                               S::HomePage,
-                               S::MigrationScreen,
-                               S::ServerClient,
-                               S::SessionDocument,
-                               S::SyncCenter,
-                               S::StoreFormat,
-                               S::AudioSession,
-                               S::LaunchEvent,
-                               S::ConsentStatus,
-                               S::DidLaunchNotification};
+    std::vector<S> expected = {S::UserLog,       S::TouchSession,     S::RunType,
+                               S::CookieStorage, S::RegisterDefaults, S::CentralControllerDelegate,
+                               S::UserAgentInfo, S::Window,           S::AccountManagerBaseURL,
+                               S::PurgePageMap,  S::RestoreLocation,  S::LoggerSession,
+                               S::CardPages,     S::HomePage,         S::MigrationScreen,
+                               S::ServerClient,  S::SessionDocument,  S::MapFiltersAndPlaces,
+                               S::SyncCenter,    S::StoreFormat,      S::AudioSession,
+                               S::LaunchEvent,   S::ConsentStatus,    S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.
     const auto& steps = delegate->completedLaunchSteps();
