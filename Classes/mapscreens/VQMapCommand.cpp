@@ -139,8 +139,8 @@ int runWorldMap(const VQMapCommand::Options& options, const MapCommandPlace& pla
     io.out << "markers added " << shown.size() << ", kept 0, removed 0\n";
     for (const auto& marker : shown) printMapMarker(io.out, *marker);
     const platform::CoordinateRegion r = map->region();
-    io.out << "region " << mapCommandCoordinate(r.center) << " span " << mapCommandCoordinate({r.span.latitudeDelta, r.span.longitudeDelta})
-           << '\n';
+    io.out << "region " << mapCommandCoordinate(r.center) << " span "
+           << mapCommandCoordinate({r.span.latitudeDelta, r.span.longitudeDelta}) << '\n';
     if (!options.png.empty()) {
         // The pins' art arrives in the background; the map is drawn once it is in (or 10 s passed).
         io.wait(
@@ -171,16 +171,18 @@ int runUserMap(const MapCommandPlace& place, VQCommandIO& io) {
     const platform::Date now = platform::Date::now();
     if (place.time == "today") request[Source::kStartDateKey] = platform::Calendar().startOfDay(now);
     if (place.time == "week") request[Source::kStartDateKey] = platform::Date(now.timeIntervalSinceReferenceDate() - 7 * 86400.0);
-    if (place.time == "month") request[Source::kStartDateKey] = platform::Date(now.timeIntervalSinceReferenceDate() - 30 * 86400.0);
+    if (place.time == "month")
+        request[Source::kStartDateKey] = platform::Date(now.timeIntervalSinceReferenceDate() - 30 * 86400.0);
     if (place.time != "all") request[Source::kEndDateKey] = now;
 
     auto source = std::make_shared<Source>();
     bool done = false;
     std::optional<platform::Error> failure;
-    if (!source->requestMapDataWithRequestObject(request, [&](bool, std::optional<platform::Error> error) {
-            failure = error;
-            done = true;
-        }) ||
+    if (!source->requestMapDataWithRequestObject(request,
+                                                 [&](bool, std::optional<platform::Error> error) {
+                                                     failure = error;
+                                                     done = true;
+                                                 }) ||
         !io.wait([&] { return done; }, VQMapCommand::kAnswerWait) || failure) {
         io.err << "varnello: map: the user's map could not be read\n";
         return VQMapCommand::Failure;
@@ -189,11 +191,12 @@ int runUserMap(const MapCommandPlace& place, VQCommandIO& io) {
     io.out << "markers " << markers.size() << '\n';
     for (const auto& marker : markers) printMapMarker(io.out, *marker);
     const double radius = 0.2 * std::min(region.span.latitudeDelta, region.span.longitudeDelta);
-    const auto clusters =
-        VQAMapMarkerClusteringAlgorithm::clusterAnnotations(VQAMapMarkerClusteringAlgorithm::Annotations(markers.begin(), markers.end()), radius);
+    const auto clusters = VQAMapMarkerClusteringAlgorithm::clusterAnnotations(
+        VQAMapMarkerClusteringAlgorithm::Annotations(markers.begin(), markers.end()), radius);
     io.out << "clusters " << clusters.size() << " (radius " << radius << " degrees)\n";
     for (const auto& cluster : clusters)
-        io.out << "  cluster of " << cluster->mapAnnotations().size() << " at " << mapCommandCoordinate(cluster->centroid()) << '\n';
+        io.out << "  cluster of " << cluster->mapAnnotations().size() << " at " << mapCommandCoordinate(cluster->centroid())
+               << '\n';
     return markers.empty() ? VQMapCommand::NothingFound : VQMapCommand::Shown;
 }
 
@@ -213,7 +216,8 @@ int VQMapCommand::run(const Options& options, VQCommandIO& io) {
             for (const auto& p : places->mapPlaces())
                 io.out << "  " << p->key() << ": " << p->localizedName() << ", " << p->localizedCountry() << " ("
                        << VQDMapPlace::stringFromType(p->type()) << ") centre " << mapCommandCoordinate(p->region().center)
-                       << " span " << mapCommandCoordinate({p->region().span.latitudeDelta, p->region().span.longitudeDelta}) << '\n';
+                       << " span " << mapCommandCoordinate({p->region().span.latitudeDelta, p->region().span.longitudeDelta})
+                       << '\n';
         };
         print();
         places->refreshPlaces();
@@ -227,8 +231,8 @@ int VQMapCommand::run(const Options& options, VQCommandIO& io) {
         io.out << "built in\n";
         auto print = [&] {
             for (const auto& f : filters->mapFilters())
-                io.out << "  " << f->name() << ": " << f->localizedName() << (f->imageURLString() ? " " + *f->imageURLString() : "")
-                       << '\n';
+                io.out << "  " << f->name() << ": " << f->localizedName()
+                       << (f->imageURLString() ? " " + *f->imageURLString() : "") << '\n';
         };
         print();
         filters->refreshFilters();

@@ -20,10 +20,10 @@ public:
     static constexpr double kAnswerWait = 40; // seconds: the request's own time-out and some
 
     struct Options {
-        std::string kind = "world";   // world, mine, places or filters
-        std::string type = "recent";  // the live map id of the world map
+        std::string kind = "world";          // world, mine, places or filters
+        std::string type = "recent";         // the live map id of the world map
         std::vector<std::string> parameters; // KEY=VALUE: lat, lon, lat_span, lon_span, filter, time
-        std::filesystem::path png;    // the map drawn, when set
+        std::filesystem::path png;           // the map drawn, when set
     };
 
     static int run(const Options& options, VQCommandIO& io);

@@ -87,15 +87,7 @@ void MapView::panBy(double dx, double dy, double seconds) {
     visible_.origin.x += dx * sx;
     visible_.origin.y = std::clamp(visible_.origin.y + dy * sy, 0.0, kMapSizeWorld - visible_.size.height);
     layoutSubviews();
-    if (movementEnd_) movementEnd_->cancel();
-    if (seconds <= 0) {
-        didChange(true);
-        return;
-    }
-    std::weak_ptr<View> weak = weak_from_this();
-    movementEnd_ = RunLoop::main().schedule(seconds, [weak] {
-        if (auto self = std::static_pointer_cast<MapView>(weak.lock())) self->didChange(true);
-    });
+    endMovementAfter(seconds);
 }
 
 void MapView::zoomBy(double factor, double seconds) {
@@ -108,6 +100,10 @@ void MapView::zoomBy(double factor, double seconds) {
     const MapRect rect = mapRectForCoordinateRegion(zoomed);
     visible_ = {{centre.x - rect.size.width / 2, centre.y - rect.size.height / 2}, rect.size};
     layoutSubviews();
+    endMovementAfter(seconds);
+}
+
+void MapView::endMovementAfter(double seconds) {
     if (movementEnd_) movementEnd_->cancel();
     if (seconds <= 0) {
         didChange(true);

@@ -88,6 +88,8 @@ public:
 private:
     void willChange(bool animated);
     void didChange(bool animated);
+    // A driven movement ends (the delegate hears it) after the seconds given.
+    void endMovementAfter(double seconds);
     void placeView(MapAnnotationView& view) const;
 
     std::weak_ptr<MapViewDelegate> delegate_;

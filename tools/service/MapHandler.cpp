@@ -66,7 +66,9 @@ std::string MapHandler::markersDocument(const std::string& fixture, const Servic
 void MapHandler::handle(ServiceExchange& exchange) {
     const ServiceRequest& request = exchange.request();
     const std::string method = *request.parameter("method");
-    const std::string file = method == "getMapMarkers" ? "map/markers.xml" : method == "getMapPlaces" ? "map/places.xml" : "map/filters.xml";
+    const std::string file = method == "getMapMarkers"  ? "map/markers.xml"
+                             : method == "getMapPlaces" ? "map/places.xml"
+                                                        : "map/filters.xml";
     auto fixture = fixtures_.file(file);
     if (!fixture) {
         exchange.respond(404, kXmlContentType, asBytes(errorDocument("No map data")));

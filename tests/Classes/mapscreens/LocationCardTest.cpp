@@ -24,7 +24,8 @@ protected:
     // The card on a track page that shares the track and, when given, the search that found it.
     std::shared_ptr<VQULocationCardController> card(std::shared_ptr<PeravoQuery> query) {
         VQULocationCardController::install();
-        auto page = VQFPageContentDataSource::initWithXMLData(testsupport::bytes("<page><card type=\"location\" name=\"l\"/></page>"));
+        auto page =
+            VQFPageContentDataSource::initWithXMLData(testsupport::bytes("<page><card type=\"location\" name=\"l\"/></page>"));
         std::promise<bool> done;
         page->parsePageWithCompletionHandler([&](bool ok, const std::optional<platform::Error>&) { done.set_value(ok); },
                                              platform::DispatchQueue::create("test.location"));

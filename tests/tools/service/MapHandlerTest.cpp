@@ -42,7 +42,8 @@ TEST(MapHandlerTest, MarkersOfTheRegionAndTheFilters) {
              {"&type=recent&lat=nan&lon=-3.7&lat_span=1&lon_span=1&filter=country", {"M006"}},
              {"&type=recent&filter=", {}},
          }) {
-        const std::string document = service::MapHandler::markersDocument(fixture, mapRequest("/v2/?method=getMapMarkers" + c.query));
+        const std::string document =
+            service::MapHandler::markersDocument(fixture, mapRequest("/v2/?method=getMapMarkers" + c.query));
         EXPECT_EQ(markerIds(document), c.ids) << c.query;
         EXPECT_EQ(document.find("{service}"), std::string::npos);
     }
