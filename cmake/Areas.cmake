@@ -43,5 +43,8 @@ varnello_area(accountui Classes/accountui
 # whose navigation, toasts and task progress they use; the program installs them before launch.
 varnello_area(social Classes/social
   USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
+# The map screens' parts: above the shell whose session, links and window controller they use.
+varnello_area(mapscreens Classes/mapscreens
+  USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui PkgConfig::ICU)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).

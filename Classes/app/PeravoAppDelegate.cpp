@@ -34,6 +34,9 @@
 #include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/map/VQDMapFilters.h"
+#include "Classes/map/VQDMapHooks.h"
+#include "Classes/map/VQDMapPlaces.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
 #include "Classes/net/PeravoAppServerClient.h"
 #include "Classes/net/VQDDataElementBlocks.h"
@@ -139,6 +142,11 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          // The ad switches are read back before the session document can change them.
                          VQLAdHookup::install();
                          PRVAppSession::sharedPRVAppSession()->requestNewSession("launch");
+                     }});
+    steps.push_back({S::MapFiltersAndPlaces, [] {
+                         VQDMapHooks::install({[] { return VQSession::sharedInstance()->imageCache(); }});
+                         VQDMapFilters::sharedVQDMapFilters();
+                         VQDMapPlaces::sharedVQDMapPlaces();
                      }});
     steps.push_back({S::SyncCenter, [] { VQDSyncCenter::sharedVQDSyncCenter()->readTunings(); }});
     steps.push_back({S::StoreFormat, [] {

@@ -8,6 +8,7 @@
 #include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/FeedbackCommand.h"
 #include "apps/varnello/HistoryCommands.h"
+#include "apps/varnello/MapCommand.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
 #include "apps/varnello/PlayCommand.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     addFeedbackCommand(app, request);
     addShareCommand(app, request);
     addAdsCommand(app, request);
+    addMapCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

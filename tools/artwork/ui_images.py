@@ -161,6 +161,7 @@ def images():
     yield from placeholder_images()
     yield from popover_images()
     yield from lyrics_images()
+    yield from map_images()
 
 
 def toolbar_images():
@@ -222,6 +223,21 @@ def lyrics_images():
     yield "staticLyricsTag", ((64, 16), [(outline, grey), (segment(20, 5.5, 44, 5.5, 1.4), grey),
                                          (segment(20, 8, 44, 8, 1.4), grey), (segment(20, 10.5, 36, 10.5, 1.4), grey)])
     yield "dotPattern", ((4, 1), [(disc(1, 0.5, 0.5), grey)])
+
+
+def map_images():
+    """The music map's pins: a dot and a pin without art, two art frames whose window is the art's
+    rectangle (12, 12, 40, 40), the cluster counter's stretchable pill and the drill-down chevron."""
+    orange, dark, grey = (248, 159, 30, 255), (40, 40, 44, 255), (225, 225, 228, 255)
+    yield "vq-map-dot", (14, [(disc(7, 7, 6.5), WHITE), (disc(7, 7, 4.5), orange)])
+    yield "vq-map-pin", ((24, 36), [(polygon([(5, 17), (12, 36), (19, 17)]), dark), (disc(12, 12, 11), dark),
+                                    (disc(12, 12, 6), orange)])
+    frame = lambda colour: [(rounded(8, 8, 56, 56, 5), colour), (polygon([(26, 55), (32, 64), (38, 55)]), colour)]
+    yield "map-pin-art-border", (64, frame(dark))
+    yield "ios7_map-art-border", (64, frame(grey))
+    yield "ios7_map-cluster-counter-border", ((30, 22), [(rounded(0.5, 0.5, 29.5, 21.5, 10.5), (229, 57, 53, 255))])
+    yield "ic_btn_drill_down", (22, [(ring(11, 11, 9.5, 1.5), orange), (segment(9, 6.5, 13.5, 11, 1.8), orange),
+                                     (segment(13.5, 11, 9, 15.5, 1.8), orange)])
 
 
 def main():

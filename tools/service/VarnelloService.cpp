@@ -2,6 +2,7 @@
 
 #include "tools/service/AccountHandler.h"
 #include "tools/service/ListHandler.h"
+#include "tools/service/MapHandler.h"
 #include "tools/service/PageHandler.h"
 #include "tools/service/PlayerMethodsHandler.h"
 #include "tools/service/PreviewHandler.h"
@@ -59,6 +60,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(clientStorage_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<MapHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);

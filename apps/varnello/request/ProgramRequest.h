@@ -9,6 +9,7 @@
 #include "Classes/cards/VQFPageReport.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/social/VQShareCommand.h"
+#include "Classes/mapscreens/VQMapCommand.h"
 
 #include <optional>
 #include <string>
@@ -38,7 +39,8 @@ struct ProgramRequest {
         Feedback,
         Favorites,
         Share,
-        Ads
+        Ads,
+        Map
     };
 
     Command command = Command::Launch;
@@ -77,6 +79,7 @@ struct ProgramRequest {
     VQAskCommand::Options ask;
     VQFeedbackCommand::Options feedback;
     VQShareCommand::Options share;
+    VQMapCommand::Options map;
     struct DumpModel {
         std::string file;
         unsigned type = 1;   // 1 search history, 2 bookmarks

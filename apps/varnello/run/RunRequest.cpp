@@ -10,6 +10,8 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
+#include "Classes/mapscreens/VQMapCommand.h"
+#include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/settings/VQFeedbackCommand.h"
@@ -39,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUAccountUIHookup::installAccountHooks();
     VQUSettingsHookup::install();
     VQSocialHookup::install();
+    VQULocationCardController::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -91,6 +94,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     case Command::Share: return VQShareCommand::run(request->share, io);
     case Command::Ads: return runShowAds(request->ads, io);
+    case Command::Map: return VQMapCommand::run(request->map, io);
     }
     return 1;
 }

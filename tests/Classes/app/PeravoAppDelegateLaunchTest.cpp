@@ -71,6 +71,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::MigrationScreen,
                                S::ServerClient,
                                S::SessionDocument,
+                               S::MapFiltersAndPlaces,
                                S::SyncCenter,
                                S::StoreFormat,
                                S::AudioSession,

@@ -1,0 +1,164 @@
+#include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
+
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/map/PeravoMapMarker.h"
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <cmath>
+
+namespace {
+
+std::optional<double> localMapNumber(const platform::Value& value, const char* key) {
+    const platform::Value& entry = value[key];
+    if (!(entry.isInteger() || entry.isReal())) return std::nullopt;
+    const double number = entry.doubleValue();
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+// A date, none when absent; false when present and not a date.
+bool localMapDate(const platform::Dictionary& request, const char* key, std::optional<platform::Date>& out) {
+    auto it = request.find(key);
+    out.reset();
+    if (it == request.end() || it->second.isNull()) return true;
+    if (!it->second.isDate()) return false;
+    out = it->second.dateValue();
+    return true;
+}
+
+platform::Error localMapError(long code) { return platform::Error(VQDAsyncUserLocalMapDataSource::kErrorDomain, code, ""); }
+
+} // namespace
+
+VQDAsyncUserLocalMapDataSource::VQDAsyncUserLocalMapDataSource()
+    : loadingQueue_(platform::DispatchQueue::create("com.varnello.varnello.localMapData.loading")),
+      reporterQueue_(platform::DispatchQueue::create("com.varnello.varnello.localMapData.reporter")) {}
+
+VQDAsyncUserLocalMapDataSource::~VQDAsyncUserLocalMapDataSource() = default;
+
+platform::Value VQDAsyncUserLocalMapDataSource::valueWithCoordinate(platform::LocationCoordinate2D c) {
+    return platform::Dictionary{{"latitude", c.latitude}, {"longitude", c.longitude}};
+}
+
+platform::Value VQDAsyncUserLocalMapDataSource::valueWithSpan(platform::CoordinateSpan s) {
+    return platform::Dictionary{{"latitudeDelta", s.latitudeDelta}, {"longitudeDelta", s.longitudeDelta}};
+}
+
+std::optional<std::vector<std::shared_ptr<PeravoMapMarker>>> VQDAsyncUserLocalMapDataSource::mapData() const {
+    if (loading_.load()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    return fetchedMapData_;
+}
+
+bool VQDAsyncUserLocalMapDataSource::requestMapDataWithRequestObject(const std::optional<platform::Dictionary>& request,
+                                                                     Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    if (loading_.load()) {
+        // The reporter queue is busy with the running load: this answer follows its completion.
+        reporterQueue_->async([completion] {
+            platform::DispatchQueue::main()->sync([&] {
+                if (completion) completion(false, localMapError(kErrorBusy));
+            });
+        });
+        return false;
+    }
+    auto invalid = [&] {
+        if (completion) completion(false, localMapError(kErrorInvalidRequest));
+        return false;
+    };
+    if (!request) return invalid();
+    auto centre = request->find(kCenterKey), span = request->find(kSpanKey);
+    if (centre == request->end() || span == request->end()) return invalid();
+    auto lat = localMapNumber(centre->second, "latitude"), lon = localMapNumber(centre->second, "longitude");
+    auto dLat = localMapNumber(span->second, "latitudeDelta"), dLon = localMapNumber(span->second, "longitudeDelta");
+    // A span must be finite and not negative, or the store filter selects nothing sensible.
+    if (!lat || !lon || !dLat || !dLon || *dLat < 0 || *dLon < 0) return invalid();
+    Load load;
+    load.region = {{*lat, *lon}, {*dLat, *dLon}};
+    if (!localMapDate(*request, kStartDateKey, load.startDate) || !localMapDate(*request, kEndDateKey, load.endDate))
+        return invalid();
+
+    // The stack is taken here, on the main thread, so the load never waits for main while main
+    // may wait for the load; its set-down notice only raises a flag the load reads.
+    load.stack = VQDSearchHistory::standardStack();
+    load.stackSetDown = std::make_shared<std::atomic<bool>>(false);
+    if (!load.stack || !load.stack->setUpModel()) load.stackSetDown->store(true);
+    loading_.store(true);
+    std::weak_ptr<VQDAsyncUserLocalMapDataSource> weak = weak_from_this();
+    reporterQueue_->async([weak, load, completion] {
+        if (auto self = weak.lock()) self->load(load, completion);
+    });
+    return true;
+}
+
+void VQDAsyncUserLocalMapDataSource::load(const Load& load, const Completion& completion) {
+    bool found = false;
+    loadingQueue_->sync([&] {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        auto flag = load.stackSetDown;
+        auto token = center.addObserver(kVQDCoreDataStackWillSetDown, load.stack.get(),
+                                        [flag](const platform::Notification&) { flag->store(true); });
+        auto [any, markers] = fetch(load);
+        center.removeObserver(token);
+        found = any;
+        std::lock_guard lock(mutex_);
+        fetchedMapData_ = std::move(markers);
+    });
+    loading_.store(false);
+    platform::DispatchQueue::main()->sync([&] {
+        if (completion) completion(found, std::nullopt);
+    });
+}
+
+std::pair<bool, std::vector<std::shared_ptr<PeravoMapMarker>>> VQDAsyncUserLocalMapDataSource::fetch(const Load& load) {
+    std::vector<std::shared_ptr<PeravoMapMarker>> markers;
+    if (load.stackSetDown->load() || !load.stack) return {false, markers};
+    auto coordinator = load.stack->modelPSC();
+    if (!coordinator) return {false, markers};
+    auto context = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::PrivateQueue);
+    context->performAndWait([&] { context->setPersistentStoreCoordinator(coordinator); });
+
+    const auto& c = load.region.center;
+    const auto& s = load.region.span;
+    std::string format = "(queryType == 1 OR queryType == 2) AND queryLocationLat BETWEEN %@ AND queryLocationLong BETWEEN %@";
+    platform::Array arguments{platform::Array{c.latitude - s.latitudeDelta * 0.5, c.latitude + s.latitudeDelta * 0.5},
+                              platform::Array{c.longitude - s.longitudeDelta * 0.5, c.longitude + s.longitudeDelta * 0.5}};
+    if (load.startDate) {
+        format += " AND queryPerformedDate >= %@";
+        arguments.push_back(*load.startDate);
+    }
+    if (load.endDate) {
+        format += " AND queryPerformedDate <= %@";
+        arguments.push_back(*load.endDate);
+    }
+    bool found = false;
+    context->performAndWait([&] {
+        auto fetched = fetchObjectsForEntityNameAndSortDescriptor(*context, "QueryEntity", {{"queryPerformedDate", false}},
+                                                                  VQFPredicateArgument(format, arguments));
+        if (!fetched || load.stackSetDown->load()) return;
+        found = !fetched->empty();
+        for (const auto& object : *fetched) {
+            auto query = std::dynamic_pointer_cast<VQDQuery>(object);
+            if (!query) continue;
+            std::shared_ptr<PeravoTrack> first;
+            const VQDQueryBlob blob = query->blobItem();
+            if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob); list && *list && (*list)->count())
+                first = std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0));
+            std::optional<std::string> trackId = first ? first->trackId() : std::nullopt;
+            std::optional<std::string> art = first ? first->albumImageUrl() : std::nullopt;
+            if (first && !art) art = first->artistImageUrl();
+            // The track id is encoded: it goes into the application's own link.
+            markers.push_back(PeravoMapMarker::initWithMarkerID(
+                query->syncID(), trackId, first ? first->title() : std::nullopt, first ? first->artistName() : std::nullopt,
+                {query->queryLocationLatValue(), query->queryLocationLongValue()},
+                "varnello://?t=" + urlFullEncode(trackId.value_or("")), art, first ? first->previewUrl() : std::nullopt, false));
+            context->refreshObject(object, false);
+        }
+    });
+    return {found, markers};
+}

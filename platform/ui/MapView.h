@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/MapAnnotation.h"
+#include "platform/ui/MapAnnotationView.h"
+#include "platform/ui/MapGeometry.h"
+#include "platform/ui/View.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class MapView;
+
+class MapViewDelegate {
+public:
+    virtual ~MapViewDelegate() = default;
+    virtual void regionWillChangeAnimated(MapView&, bool animated) {}
+    virtual void regionDidChangeAnimated(MapView&, bool animated) {}
+    // None: the map makes a plain view without image.
+    virtual std::shared_ptr<MapAnnotationView> viewForAnnotation(MapView&, const std::shared_ptr<MapAnnotation>&) {
+        return nullptr;
+    }
+    virtual void didSelectAnnotationView(MapView&, const std::shared_ptr<MapAnnotationView>&) {}
+    virtual void didDeselectAnnotationView(MapView&, const std::shared_ptr<MapAnnotationView>&) {}
+    virtual void annotationViewCalloutAccessoryControlTapped(MapView&, const std::shared_ptr<MapAnnotationView>&,
+                                                             const ViewPtr& control) {}
+};
+
+// A headless map: a Mercator field showing a region fitted to the view's aspect, the
+// annotations' views at their points (made by the delegate, reused by identifier), selection
+// with callouts, and movements that tell the delegate when they start and end. It draws a
+// plain field with a graticule beneath the views. Main thread.
+class MapView : public View {
+public:
+    explicit MapView(Rect frame = {});
+    std::string className() const override { return "MKMapView"; }
+
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // The region on screen (the visible rectangle's region).
+    CoordinateRegion region() const { return coordinateRegionForMapRect(visible_); }
+    // Ignores a region that is not finite or whose centre is not a valid coordinate.
+    void setRegion(const CoordinateRegion& region, bool animated);
+    void setCenterCoordinate(LocationCoordinate2D centre, bool animated);
+    // The region grown to the view's aspect, its spans kept within the closest zoom and the world.
+    CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    LocationCoordinate2D centerCoordinate() const;
+    const MapRect& visibleMapRect() const { return visible_; }
+    Point convertCoordinateToPoint(LocationCoordinate2D coordinate) const;
+    LocationCoordinate2D convertPointToCoordinate(Point point) const;
+
+    // Movement drivers: the delegate hears the start now and the end after the seconds given
+    // (on the main run loop's clock; 0 ends at once).
+    void panBy(double dx, double dy, double seconds = 0);
+    void zoomBy(double factor, double seconds = 0);
+
+    const std::vector<std::shared_ptr<MapAnnotation>>& annotations() const { return annotations_; }
+    void addAnnotation(const std::shared_ptr<MapAnnotation>& annotation);
+    void addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations);
+    void removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation);
+    void removeAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations);
+    std::shared_ptr<MapAnnotationView> viewForAnnotation(const std::shared_ptr<MapAnnotation>& annotation) const;
+    std::shared_ptr<MapAnnotationView> dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+
+    void selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
+    void deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated);
+    std::vector<std::shared_ptr<MapAnnotation>> selectedAnnotations() const;
+
+    // What a tap at a point of the map lands on: a control of the selected callout, else the
+    // topmost annotation view.
+    struct Hit {
+        std::shared_ptr<MapAnnotationView> view;
+        ViewPtr calloutControl;
+    };
+    Hit hitTestAnnotation(Point point) const;
+    // A control: the delegate's callout call; a view: selects it; nothing: deselects.
+    void tapAt(Point point);
+
+    void layoutSubviews() override;
+    void drawRect(cairo_t* cr, const Rect& rect) override;
+    std::string dumpState() const override;
+
+private:
+    void willChange(bool animated);
+    void didChange(bool animated);
+    // A driven movement ends (the delegate hears it) after the seconds given.
+    void endMovementAfter(double seconds);
+    void placeView(MapAnnotationView& view) const;
+
+    std::weak_ptr<MapViewDelegate> delegate_;
+    MapRect visible_;
+    std::vector<std::shared_ptr<MapAnnotation>> annotations_;
+    std::map<const MapAnnotation*, std::shared_ptr<MapAnnotationView>> views_;
+    std::map<std::string, std::vector<std::shared_ptr<MapAnnotationView>>> reusable_;
+    std::shared_ptr<MapAnnotation> selected_;
+    std::shared_ptr<Timer> movementEnd_;
+};
+
+} // namespace platform
