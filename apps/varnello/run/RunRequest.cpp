@@ -11,6 +11,7 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/player/VQDPlayerServicesHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -31,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     }
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
+    VQDPlayerServicesHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
