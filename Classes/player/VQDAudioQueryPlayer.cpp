@@ -17,6 +17,12 @@ std::shared_ptr<PeravoQuery> queryPlayerQueryOf(const std::optional<VQDPlayerIte
     return query ? *query : nullptr;
 }
 
+// A recording no decoder accepts would "play" silence: it is not playable.
+bool queryPlayerHasDecodableAudio(const std::shared_ptr<PeravoQuery>& query) {
+    auto data = query ? query->readAudioData() : std::nullopt;
+    return data && VQDAudioDecoderBase::decoderForAudioData(*data);
+}
+
 std::shared_ptr<VQDAudioIO> queryPlayerAudioIO() {
     auto manager = VQSession::sharedInstance()->audioManager();
     return manager ? manager->audioIO() : nullptr;
@@ -40,15 +46,13 @@ std::int64_t VQDAudioQueryPlayer::state() const {
 }
 
 std::optional<VQDPlayerItem> VQDAudioQueryPlayer::playableItemForItem(const VQDPlayerItem& item) const {
-    auto query = queryPlayerQueryOf(item);
-    if (!query || !query->readAudioData()) return std::nullopt;
+    if (!queryPlayerHasDecodableAudio(queryPlayerQueryOf(item))) return std::nullopt;
     return item;
 }
 
 void VQDAudioQueryPlayer::loadItem(const VQDPlayerItem& item, LoadCompletion completion) {
     sequence_.checkCalledOnValidSequence();
-    auto query = queryPlayerQueryOf(item);
-    const bool loaded = query && query->readAudioData();
+    const bool loaded = queryPlayerHasDecodableAudio(queryPlayerQueryOf(item));
     setItem(loaded ? std::optional<VQDPlayerItem>(item) : std::nullopt);
     if (completion) completion(loaded);
 }

@@ -26,7 +26,7 @@ public:
     // Pause and stop both end the playback; there is no resuming.
     void pause(Completion completion) override;
     void stop(Completion completion) override;
-    // A stored search whose recording can be read.
+    // A stored search whose recording can be read and decoded.
     std::optional<VQDPlayerItem> playableItemForItem(const VQDPlayerItem& item) const override;
 
 private:

@@ -73,6 +73,13 @@ TEST_F(VQDAudioQueryPlayerTest, LoadsOnlyASearchWithItsRecording) {
     auto silent = PeravoQuery::initWithDate(platform::Date(2000));
     EXPECT_FALSE(load(silent));
     EXPECT_FALSE(player_->canPlayItem(silent));
+
+    // A recording no decoder accepts would play nothing: it does not load.
+    auto garbled = PeravoQuery::initWithDate(platform::Date(3000));
+    garbled->writeAudioData(platform::Data(4000, 0x5a));
+    EXPECT_FALSE(load(garbled));
+    EXPECT_FALSE(player_->canPlayItem(garbled));
+    EXPECT_EQ(player_->state(), VQDAudioPlayerStateIdle);
 }
 
 TEST_F(VQDAudioQueryPlayerTest, PlaysTheRecordingAfterItsPrebufferThenReadsStopped) {
