@@ -1,12 +1,16 @@
 #include "Classes/player/VQDAudioQueryPlayer.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "Classes/player/VQDQueryPlayerService.h"
 #include "Classes/recognition/VQDAudioIO.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDStreamPlayerService.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioPlaybackSink.h"
@@ -130,4 +134,15 @@ TEST_F(VQDAudioQueryPlayerTest, TheCoordinatorHandsOutTheRecordedSearchService) 
     EXPECT_TRUE(service->menuItemConfig().showMenuItemOnlyWhenPlayable);
     EXPECT_EQ(service->menuItemConfig().menuItemString, "");
     EXPECT_EQ(service->controlsViewForItemAtIndex(0), nullptr);
+}
+
+// The launch installs the preview and library back ends; the program adds this area's before it.
+TEST(VQDPlayerServicesLaunchTest, EachInstalledTypeGetsItsBackEnd) {
+    platform::TestEnvironment env;
+    VQDPlayerServicesHookup::install();
+    VQDPlayerCoordinatorHookup::install();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDStreamPlayerService>(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)));
+    EXPECT_EQ(coordinator->playerServiceOfType(VQDPlayerServiceTypeLibrary), VQDMusicAssetPlayerService::sharedInstance());
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDQueryPlayerService>(coordinator->playerServiceOfType(VQDPlayerServiceTypeQuery)));
 }
