@@ -220,7 +220,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);
-    if (!everPlayed) return NothingPlayed;
+    if (!everPlayed) {
+        io.err << "varnello: nothing could play\n";
+        return NothingPlayed;
+    }
     io.err << "varnello: ended\n";
     return Played;
 }

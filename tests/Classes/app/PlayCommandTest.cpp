@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -115,4 +116,18 @@ TEST_F(PlayCommandTest, PlaysTheSearchsRecordingOnTheAudioUnit) {
 
     Run outside = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.index = 1, .query = true}, io); });
     EXPECT_EQ(outside.code, VQPlayCommand::Failure);
+}
+
+// Until the system music player is installed, the library's stand-in plays nothing.
+TEST_F(PlayCommandTest, ALibraryPlaylistIsQueuedAndAnUnknownOneIsAnError) {
+    const auto music = env_.dataRoot() / "Music";
+    testsupport::writeSongWav(music / "one.wav", {"One", "The Lanterns", "Harbour", 1}, 0.5);
+    std::ofstream(music / "Evening.m3u") << "one.wav\n";
+    Run run = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.playlist = "Evening", .outputFile = wav_}, io); });
+    EXPECT_EQ(run.code, VQPlayCommand::NothingPlayed) << run.err;
+    EXPECT_NE(run.err.find("varnello: nothing could play"), std::string::npos) << run.err;
+
+    Run unknown = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.playlist = "Morning"}, io); });
+    EXPECT_EQ(unknown.code, VQPlayCommand::Failure);
+    EXPECT_NE(unknown.err.find("no playlist Morning"), std::string::npos) << unknown.err;
 }
