@@ -21,6 +21,7 @@ std::optional<std::string> VQDMusicAssetPlayerPlaylist::name() const {
 }
 
 std::shared_ptr<const platform::Image> VQDMusicAssetPlayerPlaylist::artworkImage() const {
+    sequence_.checkCalledOnValidSequence();
     if (artworkImage_) return *artworkImage_;
     std::shared_ptr<const platform::Image> drawn;
     // Only the first song counts: later songs' artwork would not stand for the playlist.
@@ -39,6 +40,7 @@ std::shared_ptr<const platform::Image> VQDMusicAssetPlayerPlaylist::artworkImage
 }
 
 std::int64_t VQDMusicAssetPlayerPlaylist::itemCount() const {
+    sequence_.checkCalledOnValidSequence();
     if (!itemCount_) {
         itemCount_ =
             mediaPlaylist_

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDPlayerPlaylist.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/media/MediaPlaylist.h"
 
 #include <memory>
@@ -33,4 +34,5 @@ private:
     std::shared_ptr<const platform::MediaPlaylist> mediaPlaylist_;
     mutable std::optional<std::shared_ptr<const platform::Image>> artworkImage_;
     mutable std::optional<std::int64_t> itemCount_;
+    platform::SequenceChecker sequence_;
 };

@@ -76,6 +76,7 @@ std::shared_ptr<platform::MediaLibrary> VQDMusicAssetPlayerService::library() co
 }
 
 void VQDMusicAssetPlayerService::loadPlaylists(std::int64_t limit, PlaylistsCompletion completion) {
+    sequence_.checkCalledOnValidSequence();
     using Status = platform::MediaLibrary::AuthorizationStatus;
     switch (platform::MediaLibrary::authorizationStatus()) {
     case Status::Denied:
@@ -119,6 +120,7 @@ VQDPlaylist::Items VQDMusicAssetPlayerService::playlistItemsOf(const platform::M
 }
 
 void VQDMusicAssetPlayerService::loadPlaylistItems(const VQDPlayerPlaylist& playlist, VQDPlaylist::LoadCompletion completion) {
+    sequence_.checkCalledOnValidSequence();
     const auto* library = dynamic_cast<const VQDMusicAssetPlayerPlaylist*>(&playlist);
     VQDPlaylist::Items items;
     if (library && library->mediaPlaylist()) items = playlistItemsOf(*library->mediaPlaylist());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDPlayerService.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 #include <vector>
@@ -46,4 +47,5 @@ private:
     std::shared_ptr<platform::MediaLibrary> library() const;
 
     VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    platform::SequenceChecker sequence_;
 };
