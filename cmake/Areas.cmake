@@ -48,3 +48,7 @@ varnello_area(mapscreens Classes/mapscreens
   USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui PkgConfig::ICU)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).
+# The players' back ends: the recorded search on the audio manager's chain, the device library,
+# the video site; the program installs their services before it launches the application.
+varnello_area(players Classes/player
+  USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui)

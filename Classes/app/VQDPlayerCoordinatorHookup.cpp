@@ -1,13 +1,16 @@
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestDelegate.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDStreamPlayerService.h"
 #include "platform/ui/NavigationController.h"
@@ -50,6 +53,13 @@ void VQDPlayerCoordinatorHookup::install() {
     // The back ends built so far; the others stay stubs until theirs land.
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypePreview,
                                                 [] { return std::make_shared<VQDStreamPlayerService>(); });
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeLibrary,
+                                                [] { return VQDMusicAssetPlayerService::sharedInstance(); });
+    VQDMusicAssetPlayerService::setLocalLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
+        return VQDPeravoLyricsAligner::create<VQDPeravoLocalLyricsAligner>(
+            container, container->secureAPIHost(), VQSession::sharedInstance()->audioManager(),
+            [] { return VQDPlayerCoordinator::sharedInstance()->currentPlaybackTime(); });
+    });
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     VQDPlayerCoordinator::Hooks hooks = coordinator->hooks();
     hooks.changeAudioSessionMixWithOthersOverrideIfNeeded = [](std::function<void(bool)> completion) {

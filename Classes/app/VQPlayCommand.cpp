@@ -5,11 +5,15 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/recognition/VQDAudioIO.h"
+#include "Classes/recognition/VQDAudioManager.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/AudioPlaybackSink.h"
 #include "platform/media/StreamPlayer.h"
 
 #include <algorithm>
@@ -34,11 +38,29 @@ platform::StreamOutput outputFor(const VQPlayCommand::Options& options) {
     return {platform::StreamOutput::Kind::Device, options.outputDevice};
 }
 
-// The search to play: the one with the sync ID, else the newest with a result.
-std::shared_ptr<PeravoQuery> chosenSearch(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id) {
-    auto found = std::find_if(queries.begin(), queries.end(),
-                              [&](const auto& query) { return id.empty() ? query->numResults() > 0 : query->syncID() == id; });
+// The search to play: the one with the sync ID, else the newest with a result (with a recording
+// when its recording is asked for).
+std::shared_ptr<PeravoQuery> chosenSearch(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id,
+                                          bool recording) {
+    auto found = std::find_if(queries.begin(), queries.end(), [&](const auto& query) {
+        if (!id.empty()) return query->syncID() == id;
+        return recording ? query->readAudioData().has_value() : query->numResults() > 0;
+    });
     return found == queries.end() ? nullptr : *found;
+}
+
+// The recording plays on the audio manager's unit rather than on a stream.
+platform::Status useRecordingOutput(const VQPlayCommand::Options& options) {
+    auto io = VQSession::sharedInstance()->audioManager()->audioIO();
+    if (!options.outputFile.empty()) {
+        io->setPlaybackSink(platform::AudioPlaybackSink::fileSink(options.outputFile));
+        return {};
+    }
+    const bool system = options.outputDevice.empty() || options.outputDevice == "default";
+    auto sink = platform::AudioPlaybackSink::deviceSink(system ? std::nullopt : std::optional(options.outputDevice));
+    if (!sink) return sink.error();
+    io->setPlaybackSink(std::move(sink).value());
+    return {};
 }
 
 std::vector<std::shared_ptr<PeravoItem>> tracksOf(PeravoQuery& query) {
@@ -48,6 +70,72 @@ std::vector<std::shared_ptr<PeravoItem>> tracksOf(PeravoQuery& query) {
     for (const auto& item : results->array())
         if (std::dynamic_pointer_cast<PeravoTrack>(item)) tracks.push_back(item);
     return tracks;
+}
+
+std::string nowPlayingText(const std::optional<VQDNowPlayingDictionary>& info) {
+    auto text = [&](const char* key) {
+        auto found = info ? info->find(key) : VQDNowPlayingDictionary::const_iterator{};
+        const auto* value = info && found != info->end() ? std::get_if<std::string>(&found->second) : nullptr;
+        return value ? *value : std::string();
+    };
+    return text(VQDNowPlayingPropertyTitle) + " - " + text(VQDNowPlayingPropertyArtist);
+}
+
+struct PlaySelection {
+    VQDPlaylist::Items entries;
+    std::optional<std::string> name;
+    std::string description; // for messages: "the search", "the playlist Evening"
+};
+
+// The device library's playlist of that name, as queue entries.
+std::optional<PlaySelection> playlistEntries(const std::string& name, VQCommandIO& io) {
+    auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(VQDPlayerServiceTypeLibrary);
+    std::optional<VQDPlayerService::Playlists> playlists;
+    bool listed = false;
+    service->loadPlaylists(0, [&](auto, auto found, auto) {
+        playlists = std::move(found);
+        listed = true;
+    });
+    io.wait([&] { return listed; }, VQPlayCommand::kMaximumTrackWait);
+    if (!playlists) {
+        io.err << "varnello: the music library's playlists cannot be read\n";
+        return std::nullopt;
+    }
+    for (const auto& playlist : *playlists) {
+        if (playlist->name() != name) continue;
+        PlaySelection selection{{}, name, "the playlist " + name};
+        playlist->loadItems([&](const VQDPlaylist::Items& items, auto) { selection.entries = items; });
+        return selection;
+    }
+    io.err << "varnello: no playlist " << name << " with songs in the music library\n";
+    return std::nullopt;
+}
+
+std::optional<PlaySelection> entriesToPlay(const VQPlayCommand::Options& options, VQCommandIO& io) {
+    if (!options.playlist.empty()) return playlistEntries(options.playlist, io);
+    auto queries = VQDSearchHistoryRecords::allQueries();
+    if (!queries) {
+        io.err << "varnello: the search history cannot be read: " << queries.error().localizedDescription() << '\n';
+        return std::nullopt;
+    }
+    auto search = chosenSearch(*queries, options.search, options.query);
+    if (!search) {
+        io.err << (!options.search.empty() ? "varnello: no search " + options.search + "\n"
+                   : options.query         ? std::string("varnello: no search with a recording\n")
+                                           : std::string("varnello: no search with a result\n"));
+        return std::nullopt;
+    }
+    PlaySelection selection{{}, search->syncID(), "search " + search->syncID().value_or("")};
+    if (!options.query) {
+        for (const auto& track : tracksOf(*search)) selection.entries.push_back(VQDPlaylistItem::initWithItem(track));
+        return selection;
+    }
+    if (auto output = useRecordingOutput(options); !output) {
+        io.err << "varnello: " << output.error().description << '\n';
+        return std::nullopt;
+    }
+    selection.entries.push_back(VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeQuery, search));
+    return selection;
 }
 
 } // namespace
@@ -62,20 +150,12 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
         io.err << "varnello: the data migration did not finish\n";
         return Failure;
     }
-    auto queries = VQDSearchHistoryRecords::allQueries();
-    if (!queries) {
-        io.err << "varnello: the search history cannot be read: " << queries.error().localizedDescription() << '\n';
-        return Failure;
-    }
-    auto search = chosenSearch(*queries, options.search);
-    if (!search) {
-        io.err << (options.search.empty() ? "varnello: no search with a result\n"
-                                          : "varnello: no search " + options.search + "\n");
-        return Failure;
-    }
-    const auto tracks = tracksOf(*search);
-    if (options.index < 0 || options.index >= static_cast<std::int64_t>(tracks.size())) {
-        io.err << "varnello: the search has " << tracks.size() << " tracks; --index " << options.index << " is outside them\n";
+    auto selection = entriesToPlay(options, io);
+    if (!selection) return Failure;
+    const auto& entries = selection->entries;
+    if (options.index < 0 || options.index >= static_cast<std::int64_t>(entries.size())) {
+        io.err << "varnello: " << selection->description << " has " << entries.size() << " entries; --index " << options.index
+               << " is outside them\n";
         return Failure;
     }
     platform::StreamOutput::setCurrent(outputFor(options));
@@ -108,6 +188,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             if (track)
                 io.out << track->title().value_or("") << " - " << track->artistName().value_or("") << " (" << service << ")"
                        << std::endl;
+            else if (options.query)
+                io.out << "Recording of " << selection->description << " (" << service << ")" << std::endl;
+            else if (const auto* described = item ? VQDPlayerItemNowPlayingInfo(item->item()) : nullptr)
+                io.out << nowPlayingText(described->nowPlayingInfo(nullptr)) << " (" << service << ")" << std::endl;
         }));
     platform::ScopedObserver stateObserver(
         center, center.addObserver(kVQDPlayerStateChangedNotification, nullptr, [&](const platform::Notification&) {
@@ -116,8 +200,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             lastState = state;
             everPlayed = everPlayed || state == VQDAudioPlayerStatePlaying;
             io.err << "varnello: " << stateName(state) << '\n';
-            // The last track's end stops the queue: nothing follows it.
-            if (state == VQDAudioPlayerStateStopped && lastIndex + 1 == static_cast<std::int64_t>(tracks.size())) ended = true;
+            // The last track's end stops the queue: nothing follows it. A loaded recording reads
+            // stopped before it plays.
+            const bool last = lastIndex + 1 == static_cast<std::int64_t>(entries.size());
+            if (state == VQDAudioPlayerStateStopped && last && (everPlayed || !options.query)) ended = true;
         }));
 
     // A stream that played to its end played, however briefly its playing state lasted.
@@ -126,15 +212,18 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
                                                             [&](const platform::Notification&) { everPlayed = true; }));
 
     std::optional<bool> started;
-    coordinator->loadPlaylist(VQDGenericPlaylist::initWithItems(tracks, search->syncID()), false, false,
+    coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,
                               [&] { coordinator->playItemAtIndex(options.index, [&](bool played) { started = played; }); });
-    const double wait = kMaximumTrackWait * static_cast<double>(tracks.size() - static_cast<std::size_t>(options.index));
+    const double wait = kMaximumTrackWait * static_cast<double>(entries.size() - static_cast<std::size_t>(options.index));
     // A track that loads and then fails moves the queue on without completing the start.
     io.wait([&] { return ended || started == false; }, wait);
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);
-    if (!everPlayed) return NothingPlayed;
+    if (!everPlayed) {
+        io.err << "varnello: nothing could play\n";
+        return NothingPlayed;
+    }
     io.err << "varnello: ended\n";
     return Played;
 }

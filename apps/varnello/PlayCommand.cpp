@@ -6,6 +6,9 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
     auto* command = app.add_subcommand("play", "Play a stored search's tracks (default: the newest search with a result)");
     command->add_option("SEARCH", options.search, "The search's ID, as `varnello history` lists it");
     command->add_option("--index", options.index, "The first track to play, from 0")->check(CLI::NonNegativeNumber);
+    auto* query =
+        command->add_flag("--query", options.query, "Play the search's recording (default: the newest search with one)");
+    command->add_option("--playlist", options.playlist, "Play this playlist of the music library")->excludes(query);
     command->callback([&request, outputFile] {
         request.command = ProgramRequest::Command::Play;
         request.play.outputDevice = request.outputDevice;

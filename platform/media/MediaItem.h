@@ -12,8 +12,18 @@ namespace platform {
 // The persistent ID stays the same for the same file across scans and runs; 0 is never used.
 struct MediaItem {
     using PersistentID = std::uint64_t;
+    // What a file holds, as bits: a library's audio is one of the first four.
+    enum MediaType : std::int64_t {
+        MediaTypeMusic = 1,
+        MediaTypePodcast = 2,
+        MediaTypeAudioBook = 4,
+        MediaTypeAudioITunesU = 8,
+        MediaTypeAnyAudio = 0xff,
+        MediaTypeMusicVideo = 2048,
+    };
 
     PersistentID persistentID = 0;
+    std::int64_t mediaType = MediaTypeMusic;
     std::optional<std::string> title;
     std::optional<std::string> artist;
     std::optional<std::string> albumArtist;

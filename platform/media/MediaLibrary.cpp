@@ -1,5 +1,6 @@
 #include "platform/media/MediaLibrary.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace platform {
@@ -34,8 +36,29 @@ namespace {
 
 [[maybe_unused]] const bool registered = ResetRegistry::add(&MediaLibrary::resetForTesting);
 
-const std::set<std::string> kAudioExtensions = {".wav", ".flac", ".ogg",  ".oga", ".opus",
-                                                ".mp3", ".aif",  ".aiff", ".m4a", ".caf"};
+const std::set<std::string> kAudioExtensions = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3",
+                                                ".aif", ".aiff", ".m4a", ".m4b", ".caf"};
+const std::set<std::string> kVideoExtensions = {".mp4", ".m4v", ".mov", ".mkv", ".webm"};
+const std::set<std::string> kPlaylistExtensions = {".m3u", ".m3u8"};
+
+std::string lowerExtension(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+// The user's answer to the library prompt; a desktop has none, so access is granted.
+struct MediaLibraryAuthorizationState {
+    std::mutex mutex;
+    MediaLibrary::AuthorizationStatus status = MediaLibrary::AuthorizationStatus::Authorized;
+    bool answer = true;
+    int requests = 0;
+};
+
+MediaLibraryAuthorizationState& mediaLibraryAuthorization() {
+    static auto* state = new MediaLibraryAuthorizationState;
+    return *state;
+}
 
 std::optional<std::string> text(const TagLib::String& value) {
     if (value.isEmpty()) return std::nullopt;
@@ -108,7 +131,52 @@ std::shared_ptr<MediaLibrary> MediaLibrary::defaultMediaLibrary() {
     });
 }
 
-void MediaLibrary::resetForTesting() { SharedInstance<MediaLibrary>::reset(); }
+void MediaLibrary::resetForTesting() {
+    SharedInstance<MediaLibrary>::reset();
+    auto& state = mediaLibraryAuthorization();
+    std::lock_guard lock(state.mutex);
+    state.status = AuthorizationStatus::Authorized;
+    state.answer = true;
+    state.requests = 0;
+}
+
+MediaLibrary::AuthorizationStatus MediaLibrary::authorizationStatus() {
+    auto& state = mediaLibraryAuthorization();
+    std::lock_guard lock(state.mutex);
+    return state.status;
+}
+
+void MediaLibrary::requestAuthorization(std::function<void(AuthorizationStatus)> handler) {
+    auto& state = mediaLibraryAuthorization();
+    AuthorizationStatus status;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.status == AuthorizationStatus::NotDetermined) {
+            ++state.requests;
+            state.status = state.answer ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+        }
+        status = state.status;
+    }
+    if (handler) DispatchQueue::global()->async([handler = std::move(handler), status] { handler(status); });
+}
+
+void MediaLibrary::setAuthorizationStatus(AuthorizationStatus status) {
+    auto& state = mediaLibraryAuthorization();
+    std::lock_guard lock(state.mutex);
+    state.status = status;
+}
+
+void MediaLibrary::setAuthorizationRequestAnswer(bool grant) {
+    auto& state = mediaLibraryAuthorization();
+    std::lock_guard lock(state.mutex);
+    state.answer = grant;
+}
+
+int MediaLibrary::authorizationRequestCount() {
+    auto& state = mediaLibraryAuthorization();
+    std::lock_guard lock(state.mutex);
+    return state.requests;
+}
 
 MediaLibrary::MediaLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -169,6 +237,10 @@ std::shared_ptr<const MediaItem> MediaLibrary::readItem(const std::filesystem::p
         return nullptr;
     if (!item->title) item->title = file.stem().string();
     if (!item->artwork) item->artwork = folderArtwork(file.parent_path());
+    if (lowerExtension(file) == ".m4b")
+        item->mediaType = MediaItem::MediaTypeAudioBook;
+    else if (item->genre && foldedText(*item->genre) == "podcast")
+        item->mediaType = MediaItem::MediaTypePodcast;
     item->persistentID = persistentIDForRelativePath(std::filesystem::relative(file, root).generic_string());
     item->assetURL = "file://" + std::filesystem::absolute(file).string();
     return item;
@@ -180,9 +252,7 @@ const MediaLibrary::Items& MediaLibrary::scannedLocked() {
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file()) continue;
-        std::string extension = it->path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (kAudioExtensions.count(extension)) files.push_back(it->path());
+        if (kAudioExtensions.count(lowerExtension(it->path()))) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     Items items;
@@ -221,6 +291,57 @@ std::shared_ptr<const MediaItem> MediaLibrary::itemWithPersistentID(MediaItem::P
     scannedLocked();
     auto found = byID_.find(persistentID);
     return found == byID_.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<const MediaPlaylist>> MediaLibrary::playlists() {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && kPlaylistExtensions.count(lowerExtension(it->path()))) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::lock_guard lock(mutex_);
+    scannedLocked();
+    std::vector<std::shared_ptr<const MediaPlaylist>> playlists;
+    for (const auto& file : files)
+        if (auto playlist = readPlaylistLocked(file)) playlists.push_back(std::move(playlist));
+    return playlists;
+}
+
+// Entries are paths relative to the playlist, absolute paths or file URLs; a playlist names only
+// files inside the library's folder.
+std::shared_ptr<const MediaPlaylist> MediaLibrary::readPlaylistLocked(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return nullptr;
+    auto playlist = std::make_shared<MediaPlaylist>();
+    playlist->name = file.stem().string();
+    playlist->persistentID = persistentIDForRelativePath(std::filesystem::relative(file, folder_).generic_string());
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(folder_, error);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.rfind("file://", 0) == 0) line.erase(0, 7);
+        std::filesystem::path entry(line);
+        if (entry.is_relative()) entry = file.parent_path() / entry;
+        entry = std::filesystem::weakly_canonical(entry, error);
+        if (error) continue;
+        const auto inside = std::filesystem::relative(entry, root, error);
+        if (error || inside.empty() || *inside.begin() == "..") continue;
+        const auto extension = lowerExtension(entry);
+        if (kAudioExtensions.count(extension)) {
+            auto found = byID_.find(persistentIDForRelativePath(inside.generic_string()));
+            if (found != byID_.end()) playlist->items.push_back(found->second);
+        } else if (kVideoExtensions.count(extension) && std::filesystem::is_regular_file(entry, error)) {
+            auto video = std::make_shared<MediaItem>();
+            video->persistentID = persistentIDForRelativePath(inside.generic_string());
+            video->title = entry.stem().string();
+            video->mediaType = MediaItem::MediaTypeMusicVideo;
+            video->assetURL = "file://" + entry.string();
+            playlist->items.push_back(std::move(video));
+        }
+    }
+    return playlist;
 }
 
 void MediaLibrary::invalidate() {

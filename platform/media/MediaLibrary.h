@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlaylist.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,14 +21,17 @@ inline constexpr const char* MediaLibraryDidChangeNotification = "MediaLibraryDi
 
 // The device music library: the audio files under one folder, read with their tags and durations
 // (TagLib, else libsndfile). Songs are read on first use and again after a change. A song's
-// persistent ID comes from its path inside the folder, so it stays the same across runs.
-// Safe to use from any thread.
+// persistent ID comes from its path inside the folder, so it stays the same across runs. Its
+// playlists are the .m3u/.m3u8 files there (name: the file's stem); an entry may name a video,
+// which is no song of the library. Access needs the user's authorisation, which a desktop grants
+// unless a test or the command line says otherwise. Safe to use from any thread.
 class MediaLibrary : public std::enable_shared_from_this<MediaLibrary> {
 public:
     using Items = std::vector<std::shared_ptr<const MediaItem>>;
     // Where the default library lives; else <data root>/Music.
     static constexpr const char* kFolderEnvironmentKey = "VARNELLO_MUSIC";
 
+    enum class AuthorizationStatus { NotDetermined, Denied, Restricted, Authorized };
     enum class Property { Title, Artist, AlbumArtist, AlbumTitle, Genre, Composer };
     // "The property's text contains the value", ignoring case.
     struct ContainsPredicate {
@@ -36,6 +41,15 @@ public:
 
     static std::shared_ptr<MediaLibrary> defaultMediaLibrary();
     static void resetForTesting();
+
+    static AuthorizationStatus authorizationStatus();
+    // Asks the user when undetermined (they give the answer set below); the handler runs on
+    // another thread with the status after the answer.
+    static void requestAuthorization(std::function<void(AuthorizationStatus)> handler);
+    // The user's side, for tests and the command line.
+    static void setAuthorizationStatus(AuthorizationStatus status);
+    static void setAuthorizationRequestAnswer(bool grant);
+    static int authorizationRequestCount();
 
     explicit MediaLibrary(std::filesystem::path folder);
     ~MediaLibrary();
@@ -49,6 +63,9 @@ public:
     // The songs for which every predicate holds; all songs for none.
     Items itemsMatching(const std::vector<ContainsPredicate>& predicates);
     std::shared_ptr<const MediaItem> itemWithPersistentID(MediaItem::PersistentID persistentID);
+    // Every playlist, ordered by path; entries that name no readable file inside the folder are
+    // left out.
+    std::vector<std::shared_ptr<const MediaPlaylist>> playlists();
     // The next read scans the folder again.
     void invalidate();
 
@@ -65,6 +82,7 @@ public:
 
 private:
     const Items& scannedLocked();
+    std::shared_ptr<const MediaPlaylist> readPlaylistLocked(const std::filesystem::path& file);
     void watch();
     void addWatch(const std::filesystem::path& folder);
     void stopWatching();

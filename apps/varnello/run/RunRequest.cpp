@@ -18,6 +18,7 @@
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialHookup.h"
+#include "Classes/player/VQDPlayerServicesHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -42,6 +43,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUSettingsHookup::install();
     VQSocialHookup::install();
     VQULocationCardController::install();
+    VQDPlayerServicesHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();

@@ -4,6 +4,7 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/player/VQDPlayerServicesHookup.h"
 #include "platform/media/StreamPlayer.h"
 #include "support/AudioFixtures.h"
 #include "support/PlayerFakes.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -92,4 +94,40 @@ TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErr
     Run unknown = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.search = "no-such-search"}, io); });
     EXPECT_EQ(unknown.code, VQPlayCommand::Failure);
     EXPECT_NE(unknown.err.find("no search no-such-search"), std::string::npos);
+}
+
+TEST_F(PlayCommandTest, PlaysTheSearchsRecordingOnTheAudioUnit) {
+    VQDPlayerServicesHookup::install();
+    startService("no-result");
+    Run recognized =
+        runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_, .saveUnmatched = true}, io); });
+    EXPECT_EQ(recognized.code, VQRecognizeCommand::NoResult) << recognized.err;
+    Run run = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.query = true, .outputFile = wav_}, io); });
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out.rfind("Recording of search ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" (Query)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("varnello: playing"), std::string::npos) << run.err;
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav_.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    EXPECT_GT(info.frames, info.samplerate / 2);
+
+    Run outside = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.index = 1, .query = true}, io); });
+    EXPECT_EQ(outside.code, VQPlayCommand::Failure);
+}
+
+// Until the system music player is installed, the library's stand-in plays nothing.
+TEST_F(PlayCommandTest, ALibraryPlaylistIsQueuedAndAnUnknownOneIsAnError) {
+    const auto music = env_.dataRoot() / "Music";
+    testsupport::writeSongWav(music / "one.wav", {"One", "The Lanterns", "Harbour", 1}, 0.5);
+    std::ofstream(music / "Evening.m3u") << "one.wav\n";
+    Run run = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.playlist = "Evening", .outputFile = wav_}, io); });
+    EXPECT_EQ(run.code, VQPlayCommand::NothingPlayed) << run.err;
+    EXPECT_NE(run.err.find("varnello: nothing could play"), std::string::npos) << run.err;
+
+    Run unknown = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.playlist = "Morning"}, io); });
+    EXPECT_EQ(unknown.code, VQPlayCommand::Failure);
+    EXPECT_NE(unknown.err.find("no playlist Morning"), std::string::npos) << unknown.err;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+// Installs the back ends of this area in the player coordinator's registry: the recorded search
+// (type 4). Main thread, before the coordinator first asks for a service.
+class VQDPlayerServicesHookup {
+public:
+    static void install();
+};
