@@ -1,7 +1,7 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
-#include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/ads/VQUWebAdVC.h"
+#include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/ui/NotificationToastView.h"

@@ -19,7 +19,7 @@ MailComposerState& mailComposerState() {
     return state;
 }
 
-[[maybe_unused]] const bool kMailComposerResetRegistered = ResetRegistry::add(&MailComposer::resetForTesting);
+[[maybe_unused]] const bool kPlainMailComposerResetRegistered = ResetRegistry::add(&MailComposer::resetForTesting);
 
 } // namespace
 

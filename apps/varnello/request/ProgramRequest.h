@@ -7,9 +7,9 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/cards/VQFPageReport.h"
+#include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/social/VQShareCommand.h"
-#include "Classes/mapscreens/VQMapCommand.h"
 
 #include <optional>
 #include <string>
@@ -55,8 +55,8 @@ struct ProgramRequest {
         std::string action; // "", "add", "remove" or "clear"
         std::string id;
     };
-    Change historyChange; // history remove SYNC_ID | clear
-    Change bookmarks;     // bookmarks add TRACK_ID | remove ITEM_ID | clear
+    Change historyChange;       // history remove SYNC_ID | clear
+    Change bookmarks;           // bookmarks add TRACK_ID | remove ITEM_ID | clear
     bool mailFavorites = false; // favorites --mail
     struct Screen {
         std::string name;
