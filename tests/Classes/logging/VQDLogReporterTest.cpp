@@ -69,6 +69,8 @@ TEST_F(VQDLogReporterTest, TheCountRuleSendsOnTheEventThatReachesIt) {
     EXPECT_EQ(server.requestCount(), 0u);
     logEvents(1);
     ASSERT_TRUE(server.waitForRequests(1));
+    // The sent events go once the answer is read, after the request reached the server.
+    ASSERT_TRUE(env.runUntil([&] { return !center->logReporter()->isReportingUnderway(); }));
     settle();
     auto docs = documents();
     ASSERT_EQ(docs.size(), 1u);
