@@ -289,7 +289,10 @@ VQUMapLiveMarkers::viewForAnnotation(platform::MapView& map, const std::shared_p
                                                         std::nullopt, std::nullopt);
             preview->setPreviewUrl(marker->audioPreviewUrlStr());
             play->setItem(preview, std::nullopt, std::nullopt);
-            playView->setAttachedObject(kPlayButtonKey, play);
+            // The picture keeps the button's controller; the button, which the controller owns,
+            // only carries a mark (owning its controller would keep both alive for ever).
+            art->setAttachedObject("VQUMapLiveMarkers.playButtonController", play);
+            playView->setAttachedObject(kPlayButtonKey, std::make_shared<bool>(true));
             art->addSubview(playView);
         }
         view->setLeftCalloutAccessoryView(art);

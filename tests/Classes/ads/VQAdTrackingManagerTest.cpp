@@ -73,7 +73,8 @@ TEST(VQAdTrackingManagerTest, OnlyTheMakersDomainsGetTheApplicationsUserAgent) {
     testsupport::LoopbackServer server;
     server.respond("/i", 200);
     VQAdPixelOperation(server.url("/i")).main();
-    ASSERT_EQ(server.requests().size(), 1u);
-    const auto agent = server.requests()[0].headers.find("user-agent");
-    EXPECT_TRUE(agent == server.requests()[0].headers.end() || agent->second != PeravoGrabber::defaultUserAgent());
+    const auto requests = server.requests(); // a copy: each call answers a new one
+    ASSERT_EQ(requests.size(), 1u);
+    const auto agent = requests[0].headers.find("user-agent");
+    EXPECT_TRUE(agent == requests[0].headers.end() || agent->second != PeravoGrabber::defaultUserAgent());
 }
