@@ -5,6 +5,7 @@
 #include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQGZipCompressor.h"
+#include "VQQuillo/VQHTTPSocketFileStreamer.h"
 #include "VQQuillo/VQResponseParser.h"
 #include "platform/foundation/BinaryPropertyListReader.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -52,6 +53,7 @@ void VQSDKOMRManager::startSearchWithCompletionHandler(CompletionHandler complet
             });
         });
         self->SDK_ = SDK;
+        self->cancelled_ = false;
         self->completionHandler_ = nullptr;
         if (self->streamingAudioManager_) {
             self->streamingAudioManager_->setDelegate({});
@@ -84,6 +86,7 @@ void VQSDKOMRManager::stopSearch() {
 void VQSDKOMRManager::cancelSearch() {
     queue_->async([self = shared_from_this()] {
         if (self->streamingAudioManager_) self->streamingAudioManager_->cancelStreaming();
+        self->cancelled_ = true;
         self->setState(QuilloMusicSearchStateNone);
     });
 }
@@ -127,6 +130,8 @@ void VQSDKOMRManager::streamingAudioManagerDidCompleteWithError(VQStreamingAudio
         platform::DispatchQueue::main()->async([self, run] { self->withdrawAutomaticStop(run); });
         if (error)
             self->handleError(*error);
+        else if (self->cancelled_)
+            self->handleError(VQHTTPSocketFileStreamer::socketFileStreamerErrorWithCode(6));
         else
             self->handleResponse(std::exchange(self->responseData_, {}));
     });

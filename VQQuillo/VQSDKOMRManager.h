@@ -78,6 +78,9 @@ private:
     std::shared_ptr<VQStreamingAudioManager> streamingAudioManager_;
     platform::Data responseData_;
     std::uint64_t run_ = 0;
+    // The current run was cancelled: an answer that beat the cancel to the stream (a capture
+    // that stops on the same event closes the upload) still ends as the cancellation.
+    bool cancelled_ = false;
 
     // Main queue only: the automatic stop of the run it belongs to.
     std::shared_ptr<platform::Timer> automaticStop_;

@@ -159,13 +159,15 @@ void VQStreamingAudioManager::stop() {
 
 void VQStreamingAudioManager::cancelStreaming() {
     queue_->async([self = shared_from_this()] {
-        self->stop();
         std::shared_ptr<VQFileStreamer> streamer;
         {
             std::lock_guard lock(self->mutex_);
             streamer = self->fileStreamer_;
         }
+        // Cancelled before the encoder is removed: its finish closes the upload, and a quick
+        // server would otherwise answer that close before the cancel reached the stream.
         if (streamer) streamer->cancel();
+        self->stop();
     });
 }
 
