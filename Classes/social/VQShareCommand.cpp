@@ -14,7 +14,7 @@
 #include "platform/system/FacebookKit.h"
 #include "platform/system/SnapchatKit.h"
 #include "platform/system/URLHandlers.h"
-#include "platform/ui/MailComposer.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
 #include "platform/ui/Pasteboard.h"
 
@@ -59,7 +59,7 @@ void standInForTheUser() {
 
 void sendComposersOnScreen() {
     for (const auto& composer : platform::MessageComposer::presented()) composer->finish(platform::MessageComposer::Sent);
-    for (const auto& composer : platform::MailComposer::presented()) composer->finish(platform::MailComposer::Sent);
+    if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) (void)mail->send();
 }
 
 } // namespace
@@ -124,9 +124,9 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
     const bool done = io.wait(
         [&] {
             for (const auto& sms : platform::MessageComposer::presented()) composer = {{"sms_body", platform::Value(sms->body)}};
-            for (const auto& mail : platform::MailComposer::presented()) {
-                composer = {{"mail_subject", platform::Value(mail->subject.value_or(""))},
-                            {"mail_body", platform::Value(mail->htmlBody.value_or(""))}};
+            if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) {
+                composer = {{"mail_subject", platform::Value(mail->subject())},
+                            {"mail_body", platform::Value(mail->messageBody())}};
             }
             sendComposersOnScreen();
             return outcome.has_value();

@@ -2,7 +2,7 @@
 
 #include "Classes/account/VQSocialNetworkError.h"
 #include "platform/foundation/SharedInstance.h"
-#include "platform/ui/MailComposer.h"
+#include "platform/ui/Window.h"
 
 std::shared_ptr<VQSocialEmailManager> VQSocialEmailManager::instance() {
     return platform::SharedInstance<VQSocialEmailManager>::get();
@@ -10,22 +10,41 @@ std::shared_ptr<VQSocialEmailManager> VQSocialEmailManager::instance() {
 
 void VQSocialEmailManager::resetForTesting() { platform::SharedInstance<VQSocialEmailManager>::reset(); }
 
-bool VQSocialEmailManager::isSupported() const { return platform::MailComposer::canSendMail(); }
+bool VQSocialEmailManager::isSupported() const { return platform::MailComposeViewController::canSendMail(); }
 
 void VQSocialEmailManager::postShareObject(const VQShareObject& shareObject, const std::optional<std::string>&,
                                            Completion completion) {
-    auto composer = std::make_shared<platform::MailComposer>();
-    composer->subject = shareObject.ownValueForKey("subject", "email_html");
-    composer->htmlBody = shareObject.ownValueForKey("body", "email_html");
+    auto composer = std::make_shared<platform::MailComposeViewController>();
+    composer->setMailComposeDelegate(instance());
+    if (auto subject = shareObject.ownValueForKey("subject", "email_html")) composer->setSubject(*subject);
+    if (auto body = shareObject.ownValueForKey("body", "email_html")) composer->setMessageBody(*body, true);
     postCompletionHandler_ = std::move(completion);
-    composer->present(
-        [weak = std::weak_ptr(instance())](platform::MailComposer::Result result, std::optional<platform::Error> error) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!error && result == platform::MailComposer::Cancelled)
-                error = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
-            if (!error && result == platform::MailComposer::Failed)
-                error = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-            if (auto completion = std::exchange(self->postCompletionHandler_, nullptr)) completion(error);
-        });
+    // Over whatever the root already shows (the share sheet): a controller presents one at a time.
+    auto window = platform::Window::keyWindow();
+    auto presenter = window ? window->rootViewController() : nullptr;
+    while (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
+    if (!presenter || !presenter->presentViewController(composer, true))
+        complete(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed));
+}
+
+void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::MailComposeViewController& controller,
+                                                                    platform::MailComposeResult result,
+                                                                    const std::optional<platform::Error>& error) {
+    std::optional<platform::Error> answer = error;
+    if (!answer && result == platform::MailComposeResult::Cancelled)
+        answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
+    if (!answer && result == platform::MailComposeResult::Failed)
+        answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
+    auto presenting = controller.presentingViewController();
+    if (!presenting) {
+        complete(answer);
+        return;
+    }
+    presenting->dismissViewControllerAnimated(true, [weak = std::weak_ptr(instance()), answer] {
+        if (auto self = weak.lock()) self->complete(answer);
+    });
+}
+
+void VQSocialEmailManager::complete(std::optional<platform::Error> error) {
+    if (auto completion = std::exchange(postCompletionHandler_, nullptr)) completion(std::move(error));
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UUID.h"
+#include "platform/ui/Window.h"
 
 #include <atomic>
 #include <cctype>
@@ -85,6 +86,15 @@ bool MailComposeViewController::canSendMail() {
 void MailComposeViewController::setMailDisabledForTesting(bool disabled) { gMailDisabled = disabled; }
 
 std::filesystem::path MailComposeViewController::outboxDirectory() { return FileLocations::dataRoot() / "Outbox"; }
+std::filesystem::path MailComposeViewController::draftsDirectory() { return FileLocations::dataRoot() / "Drafts"; }
+
+std::shared_ptr<MailComposeViewController> MailComposeViewController::shownInKeyWindow() {
+    auto window = Window::keyWindow();
+    for (auto controller = window ? window->rootViewController() : nullptr; controller;
+         controller = controller->presentedViewController())
+        if (auto mail = std::dynamic_pointer_cast<MailComposeViewController>(controller)) return mail;
+    return nullptr;
+}
 
 std::string MailComposeViewController::messageText() const {
     const std::time_t now = static_cast<std::time_t>(Date::now().timeIntervalSince1970());
@@ -106,18 +116,25 @@ std::string MailComposeViewController::messageText() const {
     return text;
 }
 
-Result<std::filesystem::path> MailComposeViewController::send() {
-    const auto path = outboxDirectory() / (UUID().UUIDString() + ".eml");
+Result<std::filesystem::path> MailComposeViewController::send() { return write(outboxDirectory(), MailComposeResult::Sent); }
+
+Result<std::filesystem::path> MailComposeViewController::saveDraft() {
+    return write(draftsDirectory(), MailComposeResult::Saved);
+}
+
+Result<std::filesystem::path> MailComposeViewController::write(const std::filesystem::path& directory, MailComposeResult done) {
+    const auto path = directory / (UUID().UUIDString() + ".eml");
     const std::string text = messageText();
-    Status written = canSendMail() ? FileManager::writeAtomically(path, Data(text.begin(), text.end()), 0600)
+    Status written = canSendMail() ? FileManager::createDirectory(directory)
                                    : Status(Error("MFMailComposeErrorDomain", 1, "Mail cannot be sent"));
+    if (written) written = FileManager::writeAtomically(path, Data(text.begin(), text.end()), 0600);
     auto delegate = delegate_.lock();
     if (!written) {
         if (delegate) delegate->mailComposeControllerDidFinishWithResult(*this, MailComposeResult::Failed, written.error());
         return written.error();
     }
     written_ = path;
-    if (delegate) delegate->mailComposeControllerDidFinishWithResult(*this, MailComposeResult::Sent, std::nullopt);
+    if (delegate) delegate->mailComposeControllerDidFinishWithResult(*this, done, std::nullopt);
     return path;
 }
 

@@ -32,6 +32,9 @@ public:
     static bool canSendMail();
     static void setMailDisabledForTesting(bool disabled);
     static std::filesystem::path outboxDirectory();
+    static std::filesystem::path draftsDirectory();
+    // The composer on screen in the key window's chain of presented controllers, if any.
+    static std::shared_ptr<MailComposeViewController> shownInKeyWindow();
 
     std::string className() const override { return "MFMailComposeViewController"; }
     void setMailComposeDelegate(std::weak_ptr<MailComposeViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -47,6 +50,8 @@ public:
 
     // The user sends: writes the message and tells the delegate (Sent, or Failed with the error).
     Result<std::filesystem::path> send();
+    // The user keeps the message as a draft ("Drafts" beside the outbox) and the delegate hears Saved.
+    Result<std::filesystem::path> saveDraft();
     // The user closes the composer without sending.
     void cancel();
     // The message as the file holds it.
@@ -54,6 +59,8 @@ public:
     const std::optional<std::filesystem::path>& writtenMessage() const { return written_; }
 
 private:
+    Result<std::filesystem::path> write(const std::filesystem::path& directory, MailComposeResult done);
+
     std::weak_ptr<MailComposeViewControllerDelegate> delegate_;
     std::string subject_, body_;
     bool isHTML_ = false;

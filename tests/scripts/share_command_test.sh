@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `varnello share` end to end against the local service: a track goes to WhatsApp (the URL it
-# opened), to the clipboard (the service's copy link) and to SMS (the composer's body); without a
+# opened), to the clipboard (the service's copy link) and to SMS (the composer's body), to e-mail (the message in the outbox); without a
 # target the sheet's rows are listed; the share sheet screen is drawn; a wrong kind exits 2.
 # share_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -21,6 +21,11 @@ contains "copy link: the pasteboard" '"pasteboard":"https://share.varnello.examp
 out=$(with_service share album 300001 --target sms 2>/dev/null); code=$?
 check "sms: exit code" 0 "$code"
 contains "sms: the body" "sms_body: Listen to this on Varnello https://share.varnello.example/album/300001" "$out"
+
+out=$(with_service share track 200001 --target email 2>/dev/null); code=$?
+check "email: exit code" 0 "$code"
+contains "email: the subject" "mail_subject: " "$out"
+check "email: one message in the outbox" 1 "$(ls "$VARNELLO_HOME"/Outbox/*.eml 2>/dev/null | wc -l)"
 
 out=$(with_service share track 200001 2>/dev/null); code=$?
 check "rows: exit code" 0 "$code"

@@ -6,7 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/MailComposer.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST_F(ShareSheetTest, UnavailableChannelsAndAlbumsLoseTheirRows) {
     for (const char* scheme : {"whatsapp", "line", "fb-messenger-api", "snapchat"})
         platform::URLHandlers::unregisterScheme(scheme);
     platform::MessageComposer::setCanSendText(false);
-    platform::MailComposer::setCanSendMail(false);
+    platform::MailComposeViewController::setMailDisabledForTesting(true);
     // The two networks stay whatever their targets say.
     EXPECT_EQ(rawValues(ShareItem::rowsToDisplay(track_)),
               (std::vector<std::string>{"Facebook", "Twitter", "copyLink", "moreApps"}));
@@ -66,7 +66,7 @@ TEST_F(ShareSheetTest, HeightCountsAtMostSevenRowsAndTheHintShowsOnlyOnOverflow)
     for (const char* scheme : {"whatsapp", "line", "fb-messenger-api", "snapchat"})
         platform::URLHandlers::unregisterScheme(scheme);
     platform::MessageComposer::setCanSendText(false);
-    platform::MailComposer::setCanSendMail(false);
+    platform::MailComposeViewController::setMailDisabledForTesting(true);
     auto small = CustomShareSheetViewController::initWithShareObject(std::nullopt, track_, std::nullopt, std::nullopt);
     EXPECT_EQ(small->preferredHeight(), 370);
     small->view()->setFrame({{0, 0}, {375, *small->preferredHeight()}});

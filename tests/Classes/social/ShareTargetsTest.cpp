@@ -7,9 +7,10 @@
 #include "Classes/social/VQSocialMessageManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/URLHandlers.h"
-#include "platform/ui/MailComposer.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Window.h"
 #include "support/SocialFakes.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +68,52 @@ TEST_F(ShareTargetsTest, SMSBodies) {
 
 TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
     auto mail = VQSocialEmailManager::instance();
-    auto result = post(*mail, targetShareObject({{"global", {{"subject", platform::Value("G")}}}}), [] {
-        auto shown = platform::MailComposer::presented();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_FALSE(shown[0]->subject);
-        EXPECT_FALSE(shown[0]->htmlBody);
-        shown[0]->finish(platform::MailComposer::Saved);
+    // Without a window there is nothing to present in.
+    EXPECT_EQ((*post(*mail, targetShareObject({})))->code, 4);
+
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    auto root = std::make_shared<platform::ViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    // Over a sheet the root already shows.
+    ASSERT_TRUE(root->presentViewController(std::make_shared<platform::ViewController>(), false));
+    std::filesystem::path draft;
+    auto result = post(*mail, targetShareObject({{"global", {{"subject", platform::Value("G")}}}}), [&] {
+        auto shown = platform::MailComposeViewController::shownInKeyWindow();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->subject(), "");
+        EXPECT_EQ(shown->messageBody(), "");
+        draft = shown->saveDraft().valueOr(draft);
     });
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);
-    result = post(*mail, targetShareObject({}),
-                  [] { platform::MailComposer::presented()[0]->finish(platform::MailComposer::Failed); });
-    EXPECT_EQ((*result)->code, 4);
+    EXPECT_EQ(draft.parent_path(), platform::MailComposeViewController::draftsDirectory());
+    EXPECT_FALSE(platform::MailComposeViewController::shownInKeyWindow());
+
+    // A composer's own error is passed on as it is.
+    const std::pair<std::function<void(platform::MailComposeViewController&)>, std::optional<std::string>> outcomes[] = {
+        {[](platform::MailComposeViewController& shown) { (void)shown.send(); }, std::nullopt},
+        {[](platform::MailComposeViewController& shown) { shown.cancel(); }, VQSocialNetworkError::kDomain + std::string(" 1")},
+        {[](platform::MailComposeViewController& shown) {
+             platform::MailComposeViewController::setMailDisabledForTesting(true);
+             (void)shown.send();
+         },
+         "MFMailComposeErrorDomain 1"},
+    };
+    const auto object =
+        targetShareObject({{"email_html", {{"subject", platform::Value("S")}, {"body", platform::Value("<b>B</b>")}}}});
+    for (const auto& [user, code] : outcomes) {
+        result = post(*mail, object, [&] {
+            auto shown = platform::MailComposeViewController::shownInKeyWindow();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->subject(), "S");
+            EXPECT_TRUE(shown->isHTML());
+            user(*shown);
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->has_value() ? std::optional((*result)->domain + " " + std::to_string((*result)->code)) : std::nullopt,
+                  code);
+    }
 }
 
 TEST_F(ShareTargetsTest, CopyLinkPutsTheLinkOnThePasteboard) {
