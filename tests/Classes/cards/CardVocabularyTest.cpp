@@ -2,6 +2,7 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQUPageManager.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +168,9 @@ TEST(CardVocabularyTest, AnInstalledContentClassIsMadeAndOthersMakeTheBase) {
     EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(1)->make()->className(),
               "VQFTextCardContentDataSource");
     EXPECT_EQ(VQFPageContentDataSource::cardContentDataSourceWithCardType(19)->make()->className(), "VQFCardContentDataSource");
+    // The real maker back: later tests in this process parse text cards.
     VQFCardContentDataSourceRegistry::registerClass("VQFTextCardContentDataSource",
-                                                    [] { return std::make_shared<VQFCardContentDataSource>(); });
+                                                    [] { return std::make_shared<VQFTextCardContentDataSource>(); });
 }
 
 TEST(CardVocabularyTest, VariantAndPageWordsGiveTheirNumbers) {
