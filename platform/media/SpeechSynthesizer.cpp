@@ -59,8 +59,8 @@ std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const st
     return samples;
 }
 
-std::vector<std::int16_t> espeakSynthesis(const std::string& text, unsigned& sampleRate) {
-    return espeakVoiceSynthesis(text, {}, 0, sampleRate);
+std::vector<std::int16_t> espeakSynthesis(const std::string& text, const std::string& language, unsigned& sampleRate) {
+    return espeakVoiceSynthesis(text, language, 0, sampleRate);
 }
 
 } // namespace
@@ -119,8 +119,8 @@ void SpeechSynthesizer::startNextLocked() {
     current_ = next.text;
     speaking_ = true;
     unsigned rate = 22050;
-    std::vector<std::int16_t> samples =
-        usesEngine_ ? espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate) : synthesis_(current_, rate);
+    std::vector<std::int16_t> samples = usesEngine_ ? espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate)
+                                                    : synthesis_(current_, next.language, rate);
     if (rate == 0) {
         rate = 22050;
     }

@@ -28,8 +28,9 @@ public:
 // so under a test clock it ends when the test moves time past it.
 class SpeechSynthesizer : public std::enable_shared_from_this<SpeechSynthesizer> {
 public:
-    // Turns a text into 16-bit mono samples and their rate.
-    using Synthesis = std::function<std::vector<std::int16_t>(const std::string& text, unsigned& sampleRate)>;
+    // Turns a text in a language (as given to speak) into 16-bit mono samples and their rate.
+    using Synthesis =
+        std::function<std::vector<std::int16_t>(const std::string& text, const std::string& language, unsigned& sampleRate)>;
 
     static std::shared_ptr<SpeechSynthesizer> create();
     // Replaces espeak-ng for every synthesizer made afterwards (null: espeak-ng again).

@@ -360,7 +360,7 @@ TEST(AudioManager, AStopDuringSpeechEndsAfterTheSpeechInBothModes) {
     for (bool raw : {false, true}) {
         SCOPED_TRACE(raw ? "raw mode" : "microphone mode");
         TestEnvironment env;
-        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, unsigned& rate) {
+        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, const std::string&, unsigned& rate) {
             rate = 1000;
             return std::vector<std::int16_t>(text.size() * 1000, 1);
         });

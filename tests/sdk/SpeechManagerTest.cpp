@@ -15,7 +15,7 @@ struct SpeechFixture {
 
     SpeechFixture() {
         // 0.1 s of speech per character, so utterances end as the test clock moves.
-        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, unsigned& rate) {
+        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, const std::string&, unsigned& rate) {
             rate = 1000;
             return std::vector<std::int16_t>(text.size() * 100, 1);
         });

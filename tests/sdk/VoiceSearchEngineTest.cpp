@@ -5,12 +5,14 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioIOUnit.h"
+#include "platform/media/AudioSession.h"
 #include "platform/media/SpeechSynthesizer.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using platform::TestEnvironment;
 
@@ -22,14 +24,19 @@ struct MicrophoneRun {
     std::atomic<int> listeningStarts{0};
     std::vector<platform::ObserverToken> observers;
     std::vector<std::vector<std::string>> reports;
+    std::mutex languagesMutex; // the synthesizer runs on the speech queue
+    std::vector<std::string> languages;
 
     MicrophoneRun() {
         platform::AudioIOUnit::setHardwareInputFile(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav",
                                                     platform::AudioCaptureUnit::Pacing::RealTime);
-        platform::SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, unsigned& sampleRate) {
-            sampleRate = 1000;
-            return std::vector<std::int16_t>(text.size() * 100, 1);
-        });
+        platform::SpeechSynthesizer::setSynthesisForTesting(
+            [this](const std::string& text, const std::string& language, unsigned& sampleRate) {
+                std::lock_guard lock(languagesMutex);
+                languages.push_back(language);
+                sampleRate = 1000;
+                return std::vector<std::int16_t>(text.size() * 100, 1);
+            });
         observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
             VQAudioManagerDidStartNotification, nullptr, [this](const platform::Notification&) { ++listeningStarts; }));
         Quillo::setClientID("varnello-local");
@@ -153,6 +160,45 @@ TEST(VoiceSearchEngine, NothingToSpeakStaysReadyAnnouncingNothingAndCompletesOnc
     EXPECT_EQ(completions.load(), 2);
     EXPECT_EQ(MicrophoneRun::state(), QuilloVoiceSearchStateReady);
     EXPECT_TRUE(states.empty()); // Ready to Ready is no change
+}
+
+TEST(VoiceSearchEngine, ADictionarysSpokenResponseIsSpokenInEnglishThenReady) {
+    MicrophoneRun run;
+    run.speak("Hi.");
+    {
+        std::lock_guard lock(run.languagesMutex);
+        EXPECT_EQ(run.languages, std::vector<std::string>{"en"});
+    }
+    run.env.advance(1);
+    EXPECT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateReady; }));
+}
+
+TEST(VoiceSearchEngine, AnInsufficientPriorityStartIsRetriedOnceOnly) {
+    const platform::Error priority(platform::AudioIOUnit::kOSStatusErrorDomain, VQCoreVoiceSearchManager::kInsufficientPriority);
+    for (const int failures : {1, 2}) {
+        SCOPED_TRACE(failures);
+        MicrophoneRun run;
+        bool stopped = false;
+        QuilloVoiceSearch::instance()->stopListeningWithCompletionHandler(
+            [&](const std::optional<platform::Error>&) { stopped = true; });
+        ASSERT_TRUE(run.env.runUntil([&] { return stopped; }));
+        // A third try would succeed: an error after two failures shows there was none.
+        platform::AudioSession::sharedInstance().setActivationFailure(priority, failures);
+        std::optional<std::optional<platform::Error>> answer;
+        QuilloVoiceSearch::instance()->startListeningWithCompletionHandler(
+            [&](const std::optional<platform::Error>& error) { answer = error; });
+        ASSERT_TRUE(run.env.runUntil([&] { return answer.has_value(); }));
+        run.env.drain();
+        if (failures == 1) {
+            EXPECT_FALSE(*answer);
+            EXPECT_EQ(MicrophoneRun::state(), QuilloVoiceSearchStateReady);
+        } else {
+            ASSERT_TRUE(*answer);
+            EXPECT_EQ((*answer)->code, VQCoreVoiceSearchManager::kInsufficientPriority);
+            EXPECT_EQ(MicrophoneRun::state(), QuilloVoiceSearchStateNone);
+        }
+        platform::AudioSession::sharedInstance().setActivationFailure(std::nullopt);
+    }
 }
 
 TEST(VoiceSearchEngine, TwoStopsInARowPlayTheStopCueOnce) {

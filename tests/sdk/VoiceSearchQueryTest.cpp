@@ -119,6 +119,62 @@ TEST(VoiceSearchQuery, EachAnswerEndsTheRunWithExactlyOneFinalReport) {
         ASSERT_TRUE(run.error);
         EXPECT_EQ(run.error->domain, c.domain);
         EXPECT_EQ(run.error->code, c.code);
-        if (c.domain == voice) EXPECT_EQ(run.error->description, c.description);
+        if (c.domain == voice) {
+            EXPECT_EQ(run.error->description, c.description);
+        }
     }
+}
+
+namespace {
+
+// Records the manager's view of the run into the shared order.
+class OrderRecordingQueryDelegate : public QuilloVoiceSearchQueryDelegate {
+public:
+    explicit OrderRecordingQueryDelegate(std::vector<std::string>& order) : order_(order) {}
+    void quilloVoiceSearchQueryDidEndRecording(QuilloVoiceSearchQuery*) override {}
+    platform::Error replaceQuilloVoiceSearchQueryError(const platform::Error& error) override { return error; }
+    void quilloVoiceSearchQueryDidComplete(QuilloVoiceSearchQuery*, const std::shared_ptr<QuilloDataCommandResult>&,
+                                           const std::optional<platform::Error>&) override {
+        order_.push_back("delegate");
+    }
+
+private:
+    std::vector<std::string>& order_;
+};
+
+} // namespace
+
+TEST(VoiceSearchQuery, CancellingAnActiveRunReportsHandlerThenDelegateThenTheCancelOnTheMainQueue) {
+    TestEnvironment env;
+    std::atomic<bool> heard{false};
+    LoopbackServer server([&](Peer& peer) {
+        (void)peer.readUntil("\r\n\r\n");
+        heard = true;
+        (void)peer.waitForClientClose(); // never answers
+    });
+    auto audio = VQAudioManager::instance();
+    audio->configureWithPreferredInputSampleRate(16000, 16000, false, true, true, true);
+    std::vector<std::string> order; // main queue only
+    std::optional<platform::Error> reported;
+    auto delegate = std::make_shared<OrderRecordingQueryDelegate>(order);
+    auto query = QuilloVoiceSearchQuery::init();
+    query->setDelegate(delegate);
+    const std::string info = R"({"RequestID":"r2"})";
+    query->startWithEndPointURL(server.url("/v1/audio"), {}, "r2", "u1", "client", kScriptedKey, "1700000000",
+                                platform::Data(info.begin(), info.end()), nullptr, nullptr,
+                                [&](const std::optional<platform::Error>& error, const platform::Data&,
+                                    const QuilloVoiceSearchResult&, const std::optional<platform::Value>&,
+                                    const std::shared_ptr<const VQReportingSearchMetrics>&, bool final) {
+                                    if (!final) return;
+                                    order.push_back("handler");
+                                    reported = error;
+                                });
+    ASSERT_TRUE(env.runUntil([&] { return heard.load(); }));
+    query->cancelVoiceSearchWithReason(std::nullopt, [&] { order.push_back("cancel"); });
+    ASSERT_TRUE(env.runUntil([&] { return order.size() == 3; }));
+    env.drain();
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "delegate", "cancel"}));
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->domain, QuilloVoiceSearchErrorDomain);
+    EXPECT_EQ(reported->code, 1);
 }

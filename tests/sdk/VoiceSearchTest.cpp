@@ -46,7 +46,11 @@ struct VoiceSearchRun {
     std::vector<Report> reports;
     std::vector<unsigned long> states;
     std::mutex spokenMutex; // the synthesizer runs on the speech queue
-    std::vector<std::string> spoken;
+    std::vector<std::string> spoken, spokenLanguages;
+    std::vector<std::string> languagesSoFar() {
+        std::lock_guard lock(spokenMutex);
+        return spokenLanguages;
+    }
     std::vector<std::string> spokenSoFar() {
         std::lock_guard lock(spokenMutex);
         return spoken;
@@ -57,12 +61,14 @@ struct VoiceSearchRun {
     explicit VoiceSearchRun(std::string answer = "json", bool gzip = false) : service(config(std::move(answer), gzip)) {
         port = *service.start(0);
         // 0.1 s of speech per character, so an answer ends as the test clock moves.
-        platform::SpeechSynthesizer::setSynthesisForTesting([this](const std::string& text, unsigned& sampleRate) {
-            std::lock_guard lock(spokenMutex);
-            spoken.push_back(text);
-            sampleRate = 1000;
-            return std::vector<std::int16_t>(text.size() * 100, 1);
-        });
+        platform::SpeechSynthesizer::setSynthesisForTesting(
+            [this](const std::string& text, const std::string& language, unsigned& sampleRate) {
+                std::lock_guard lock(spokenMutex);
+                spoken.push_back(text);
+                spokenLanguages.push_back(language);
+                sampleRate = 1000;
+                return std::vector<std::int16_t>(text.size() * 100, 1);
+            });
         platform::NotificationCenter::defaultCenter().addObserver(
             QuilloVoiceSearchStateChangeNotification, nullptr, [this](const platform::Notification& note) {
                 states.push_back(static_cast<unsigned long>(platform::Value(note.userInfo)["state"].integerValue()));
@@ -157,6 +163,7 @@ TEST(VoiceSearch, ASpokenQueryEndsByTheServersMarkAndItsAnswerIsSpokenThenReady)
         // The engine speaks the answer, then returns to Ready.
         EXPECT_EQ(QuilloVoiceSearch::instance()->state(), QuilloVoiceSearchStateSpeaking);
         EXPECT_EQ(run.spokenSoFar(), std::vector<std::string>{"It is sunny in Lisbon."});
+        EXPECT_EQ(run.languagesSoFar(), std::vector<std::string>{"en"}); // nothing sets another language
         run.env.advance(3);
         run.env.drain();
         EXPECT_EQ(QuilloVoiceSearch::instance()->state(), QuilloVoiceSearchStateReady);

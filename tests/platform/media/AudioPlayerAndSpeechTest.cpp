@@ -88,7 +88,7 @@ TEST(SpeechSynthesizer, SpeaksWithEspeakIntoTheSinkAndFinishesOnTheClock) {
 
 TEST(SpeechSynthesizer, UtterancesQueueAndStopEndsAllAtOnce) {
     TestEnvironment env;
-    SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, unsigned& rate) {
+    SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, const std::string&, unsigned& rate) {
         rate = 1000;
         return std::vector<std::int16_t>(text.size() * 100, 1); // 0.1 s per character
     });
