@@ -3,6 +3,7 @@
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQULegacyTextSearchViewControllerAnimator.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -99,9 +100,27 @@ VQULegacyTextSearchViewController::presentLegacyTextSearch(std::optional<std::st
     logo->setImage(platform::Image::imageNamed("ic_VQ_Logotype"));
     screen->navigationItem().titleView = logo;
     auto wrapper = hooks().wrap ? hooks().wrap(screen) : platform::NavigationController::withRootViewController(screen);
-    // Shown at once: the screen's own fade and slide are not modelled.
-    if (!navigation->presentViewController(wrapper, false)) return nullptr;
+    // Its own fade and slide: the custom style is what lets the wrapper's delegate animate.
+    wrapper->setTransitioningDelegate(screen);
+    wrapper->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    if (!navigation->presentViewController(wrapper, true)) return nullptr;
     return screen;
+}
+
+std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+VQULegacyTextSearchViewController::animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                                                             platform::ViewController&) {
+    return std::make_shared<VQULegacyTextSearchViewControllerAnimator>();
+}
+
+std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+VQULegacyTextSearchViewController::animationControllerForDismissedController(platform::ViewController&) {
+    return std::make_shared<VQULegacyTextSearchViewControllerAnimator>();
+}
+
+void VQULegacyTextSearchViewController::setTextFieldSuperViewTopConstraint(double top) {
+    textFieldSuperViewTop_ = top;
+    if (isViewLoaded()) view()->setNeedsLayout();
 }
 
 VQULegacyTextSearchViewController::VQULegacyTextSearchViewController(std::optional<std::string> term)
@@ -233,7 +252,12 @@ void VQULegacyTextSearchViewController::viewDidLoad() {
                             }));
 }
 
-void VQULegacyTextSearchViewController::viewWillAppear(bool) {
+void VQULegacyTextSearchViewController::viewWillAppear(bool animated) {
+    // The present animation brings the field in and then the rows.
+    if (animated) {
+        setTextFieldSuperViewTopConstraint(VQULegacyTextSearchViewControllerAnimator::kHiddenTextFieldTop);
+        return;
+    }
     presentationAnimationCompleted_ = true;
     tableView_->reloadData();
     textView_->setText(resultSearchTerm_.value_or(""));

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioning.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ class VQULegacyTextSearchViewController : public platform::ViewController,
                                           public platform::TableViewDataSource,
                                           public platform::TableViewDelegate,
                                           public platform::TextViewDelegate,
-                                          public VQUAutoResizingTextViewDelegate {
+                                          public VQUAutoResizingTextViewDelegate,
+                                          public platform::ViewControllerTransitioningDelegate {
 public:
     static constexpr double kDebounce = 0.4;
     static constexpr std::size_t kMaxTermLength = 2048; // UTF-16 units
@@ -83,6 +85,13 @@ public:
     const platform::ViewPtr& textFieldContainer() const { return textFieldContainer_; }
     const std::shared_ptr<platform::Button>& clearTextFieldButton() const { return clearButton_; }
     double tableViewBottomConstraint() const { return tableViewBottom_; }
+    // The steps of the screen's own present and dismiss animations.
+    bool presentationAnimationCompleted() const { return presentationAnimationCompleted_; }
+    void setPresentationAnimationCompleted(bool completed) { presentationAnimationCompleted_ = completed; }
+    double textFieldSuperViewTopConstraint() const { return textFieldSuperViewTop_; }
+    void setTextFieldSuperViewTopConstraint(double top);
+    // The server lets the voice assistant be offered (the voice row on an empty field).
+    bool voiceEnabled() const;
     // The card-cell position of a row's background: 0 top, 1 middle, 2 bottom, 3 single.
     static unsigned long cellPosition(long row, std::size_t suggestions);
     unsigned long backgroundPositionOfRow(long row) const { return cellPosition(row, textSearchResult_.size()); }
@@ -113,12 +122,17 @@ public:
     bool textViewShouldChangeTextInRange(platform::TextView&, platform::TextRange range, const std::string& text) override;
     void autoResizingTextViewHeightChanged() override;
 
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                              platform::ViewController&) override;
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(platform::ViewController&) override;
+
 private:
     void restartTimer(const std::string& text);
     void fetchSuggestions(const std::optional<std::string>& term);
     void cancelFetch();
     void setRowBackground(platform::TableViewCell& cell, long row, const char* hex);
-    bool voiceEnabled() const;
     // Trimmed of white space and line breaks and cut to its first 2048 units on a cluster boundary.
     static std::string searchableTerm(const std::string& term);
 

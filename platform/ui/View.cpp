@@ -329,6 +329,12 @@ bool View::resignFirstResponder() {
     return w->setFirstResponder(nullptr);
 }
 
+bool View::endEditing(bool) {
+    Window* w = window();
+    auto responder = w ? w->firstResponder() : nullptr;
+    return responder && responder->isDescendantOfView(this) && responder->resignFirstResponder();
+}
+
 bool View::isFirstResponder() const {
     Window* w = window();
     return w && w->firstResponder().get() == this;

@@ -176,6 +176,9 @@ public:
     // False when it was not the first responder.
     bool resignFirstResponder();
     bool isFirstResponder() const;
+    // The window's first responder gives up the keys when it is this view or inside it; answers
+    // whether one did.
+    bool endEditing(bool force);
     virtual void keyDown(const KeyEvent& event) {}
     // Shown above the keyboard while this view is the first responder.
     virtual ViewPtr inputAccessoryView() const { return nullptr; }

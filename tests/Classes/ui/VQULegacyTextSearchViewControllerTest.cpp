@@ -239,4 +239,47 @@ TEST(VQULegacyTextSearchViewControllerTest, TheVoiceRowShowsOnAnEmptyFieldWhenTh
     EXPECT_EQ(f.rows(), 1);
 }
 
+TEST(VQULegacyTextSearchViewControllerTest, ThePresentationFadesSlidesThenDropsTheVoiceRowAndTheDismissalRunsItBackwards) {
+    SearchFixture f;
+    UserDefaults::standardUserDefaults().setBool(true, VC::kVoiceEnabledKey);
+    View::setAnimationsRunOnClock(true);
+    f.open();
+    auto wrapper = f.screen->navigationController();
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper->view()->alpha(), 1); // the model value; the fade runs 0.4 s
+    EXPECT_EQ(f.screen->textFieldSuperViewTopConstraint(), -100);
+    EXPECT_EQ(f.rows(), 0) << "no rows until the field is in place";
+    f.env.advance(0.4);
+    f.env.drain();
+    EXPECT_EQ(f.screen->textFieldSuperViewTopConstraint(), 0);
+    EXPECT_FALSE(f.screen->presentationAnimationCompleted());
+    f.env.advance(0.2);
+    f.env.drain();
+    EXPECT_TRUE(f.screen->presentationAnimationCompleted());
+    EXPECT_EQ(f.rows(), 1);
+    EXPECT_EQ(f.screen->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(f.navigation->presentedViewController(), wrapper);
+
+    f.env.advance(1); // the row's drop ends the transition
+    f.env.drain();
+
+    f.screen->close();
+    f.env.drain();
+    EXPECT_FALSE(f.screen->presentationAnimationCompleted());
+    EXPECT_EQ(f.screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(f.screen->textFieldSuperViewTopConstraint(), 0) << "the field leaves after the rows";
+    f.env.advance(0.3); // the rows go up
+    f.env.drain();
+    EXPECT_EQ(f.screen->textFieldSuperViewTopConstraint(), -100);
+    f.env.advance(0.2);
+    f.env.drain();
+    EXPECT_EQ(wrapper->view()->alpha(), 0);
+    EXPECT_EQ(f.navigation->presentedViewController(), wrapper) << "still fading out";
+    f.env.advance(0.4);
+    f.env.drain();
+    EXPECT_FALSE(f.navigation->presentedViewController());
+    EXPECT_FALSE(wrapper->view()->window());
+    EXPECT_TRUE(f.navigation->view()->window()) << "the page underneath stays";
+}
+
 } // namespace
