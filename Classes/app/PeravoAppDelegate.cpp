@@ -160,6 +160,9 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
     steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
+    steps.push_back({S::RegistrationUIConfiguration, [] {
+                         if (const auto& fetch = registrationUIConfigurationFetcher()) fetch();
+                     }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -288,6 +291,15 @@ std::function<void()>& PeravoAppDelegate::permissionPreScreenPresenter() {
 
 void PeravoAppDelegate::setPermissionPreScreenPresenter(std::function<void()> presenter) {
     permissionPreScreenPresenter() = std::move(presenter);
+}
+
+std::function<void()>& PeravoAppDelegate::registrationUIConfigurationFetcher() {
+    static std::function<void()> fetcher;
+    return fetcher;
+}
+
+void PeravoAppDelegate::setRegistrationUIConfigurationFetcher(std::function<void()> fetcher) {
+    registrationUIConfigurationFetcher() = std::move(fetcher);
 }
 
 // The audio manager asks whether the application is active before it takes the audio session.

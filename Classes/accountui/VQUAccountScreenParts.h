@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class ViewController;
+}
+
+// The account screens' shared pieces, built in code: labels, buttons whose action runs on the
+// screen while it lives, the close bar button and the analytics line every tap logs.
+namespace account_screen {
+
+std::shared_ptr<platform::Label> makeLabel(double fontSize, bool bold = false);
+// The action holds the screen weakly.
+template <typename Screen, typename Button>
+void onTap(Button& button, const std::shared_ptr<Screen>& screen, void (Screen::*action)()) {
+    button.addTarget(
+        screen.get(),
+        [weak = std::weak_ptr<Screen>(screen), action](platform::Control&) {
+            if (auto self = weak.lock()) (self.get()->*action)();
+        },
+        platform::ControlEventTouchUpInside);
+}
+// The close button "icon-navigationbar-x" in the left slot, when the screen is its navigation
+// controller's only one.
+void addCloseButtonWhenRoot(platform::ViewController& screen, std::function<void()> action);
+// A UI event with the page name, element and impression and nothing else.
+void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
+// Trimmed of leading and trailing white space.
+std::string trimmed(const std::string& text);
+
+} // namespace account_screen
