@@ -166,7 +166,7 @@ void VQUAccountCreationViewController::viewWillLayoutSubviews() {
     raise(btnEmailCheckboxHeightConstraint_, *lblEmailConsent_, W2);
 
     backgroundImageView_->setFrame(bounds);
-    scrollView_->setFrame(bounds);
+    scrollView_->setFrame({0, contentTop(), bounds.width(), bounds.height() - contentTop()});
     btnFbAccountCreate_->setFrame({side, 24, W, 48});
     lblOrEmailDivider_->setFrame({side, 84, W, 24});
     double y = 120;
@@ -201,6 +201,11 @@ void VQUAccountCreationViewController::viewWillLayoutSubviews() {
     scrollView_->setContentSize({bounds.width(), contentHeight});
 }
 
+void VQUAccountCreationViewController::viewDidLayoutSubviews() {
+    VQUAccountViewControllerHelperFunctions::viewDidLayoutSubviews();
+    if (btnFbAccountCreate_) account_screen::centreSocialTitle(*btnFbAccountCreate_);
+}
+
 bool VQUAccountCreationViewController::isTextValidWithValidatingTextField(VQUValidatingTextField& field) {
     const auto text = account_screen::trimmed(field.textField()->text());
     if (&field == emailValidatingTextField_.get()) return isValidEmail(text);
@@ -229,10 +234,7 @@ void VQUAccountCreationViewController::emailCheckboxTapped() {
 }
 
 void VQUAccountCreationViewController::btnPasswordRevealTapped() {
-    const auto& field = passwordValidatingTextField_->textField();
-    field->setSecureTextEntry(!field->isSecureTextEntry());
-    btnPasswordReveal_->setImage(platform::Image::imageNamed(field->isSecureTextEntry() ? "icPasswordReveal" : "icPasswordHide"),
-                                 platform::ControlStateNormal);
+    account_screen::flipPasswordReveal(*passwordValidatingTextField_->textField(), *btnPasswordReveal_);
 }
 
 void VQUAccountCreationViewController::btnSignUpTapped() {

@@ -49,6 +49,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
 
     void btnSignUpTapped();
     void facebookButtonTapped();

@@ -77,7 +77,7 @@ void VQUAccountForgotPasswordViewController::viewWillLayoutSubviews() {
     const double side = 26, inner = bounds.width() - 2 * side;
     backgroundImageView_->setFrame(bounds);
     const double descriptionHeight = lblDescriptionText_->sizeThatFits({inner, 1000}).height;
-    lblDescriptionText_->setFrame({side, 32, inner, descriptionHeight});
+    lblDescriptionText_->setFrame({side, contentTop() + 32, inner, descriptionHeight});
     emailValidatingTextField_->setFrame(
         {side, lblDescriptionText_->frame().maxY() + 24, inner, emailValidatingTextField_->intrinsicHeight()});
     btnReset_->setFrame({side, emailValidatingTextField_->frame().maxY() + 24, inner, 48});

@@ -1,10 +1,14 @@
 #include "Classes/accountui/VQUAccountScreenParts.h"
 
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
+#include "Classes/ui/VQFDrawing.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace account_screen {
 
@@ -23,6 +27,25 @@ void addCloseButtonWhenRoot(platform::ViewController& screen, std::function<void
                                                           [action = std::move(action)](platform::BarButtonItem&) { action(); });
     item->setImage(platform::Image::imageNamed("icon-navigationbar-x"));
     screen.navigationItem().leftBarButtonItem = item;
+}
+
+void centreSocialTitle(platform::Button& button) {
+    const auto title = button.titleForState(platform::ControlStateNormal).value_or("");
+    const double titleWidth = VQFDrawing::calculateSizeWithFont(title, button.titleLabel()->font()).width;
+    const double width = button.frame().width();
+    const double left = std::round((width - titleWidth) * 0.5 - 10);
+    // Our buttons centre their title in the inset rectangle: the right inset keeps it where a
+    // left-aligned title with this left inset would be.
+    button.setTitleEdgeInsets({0, left, 0, std::max(0.0, width - left - titleWidth)});
+    // The icon likewise, 16 points from the left edge.
+    if (auto image = button.imageForState(platform::ControlStateNormal))
+        button.setImageEdgeInsets({0, 16, 0, std::max(0.0, width - 16 - image->size().width)});
+}
+
+void flipPasswordReveal(platform::TextField& field, platform::Button& button) {
+    field.setSecureTextEntry(!field.isSecureTextEntry());
+    button.setImage(platform::Image::imageNamed(field.isSecureTextEntry() ? "icPasswordReveal" : "icPasswordHide"),
+                    platform::ControlStateNormal);
 }
 
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ void onTap(Button& button, const std::shared_ptr<Screen>& screen, void (Screen::
 // The close button "icon-navigationbar-x" in the left slot, when the screen is its navigation
 // controller's only one.
 void addCloseButtonWhenRoot(platform::ViewController& screen, std::function<void()> action);
+// The social button's title in the middle while its icon stays at the left: left inset half the
+// spare width less 10.
+void centreSocialTitle(platform::Button& button);
+// Shows or hides the password; the button shows what a tap will do next.
+void flipPasswordReveal(platform::TextField& field, platform::Button& button);
 // A UI event with the page name, element and impression and nothing else.
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
 // Trimmed of leading and trailing white space.

@@ -9,7 +9,6 @@
 #include "Classes/net/VQDReachabilityTracker.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
-#include "Classes/ui/VQFDrawing.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 using account_screen::logUiEvent;
@@ -120,7 +120,7 @@ void VQUAccountSignInViewController::viewWillLayoutSubviews() {
     const auto bounds = view()->bounds();
     const double W = bounds.width(), side = 26, inner = W - 2 * side;
     backgroundImageView_->setFrame(bounds);
-    scrollView_->setFrame(bounds);
+    scrollView_->setFrame({0, contentTop(), bounds.width(), bounds.height() - contentTop()});
     btnFbAccountSignIn_->setFrame({side, 32, inner, 48});
     lblOrEmailDivider_->setFrame({side, 92, inner, 24});
     emailValidatingTextField_->setFrame({side, 128, inner, emailValidatingTextField_->intrinsicHeight()});
@@ -142,11 +142,7 @@ void VQUAccountSignInViewController::viewWillLayoutSubviews() {
 void VQUAccountSignInViewController::viewDidLayoutSubviews() {
     VQUAccountViewControllerHelperFunctions::viewDidLayoutSubviews();
     if (!btnFbAccountSignIn_) return;
-    // The title centred in the button while the icon stays at the left.
-    const auto title = btnFbAccountSignIn_->titleForState(platform::ControlStateNormal).value_or("");
-    const double titleWidth = VQFDrawing::calculateSizeWithFont(title, btnFbAccountSignIn_->titleLabel()->font()).width;
-    const double left = std::round((btnFbAccountSignIn_->frame().width() - titleWidth) * 0.5 - 10);
-    btnFbAccountSignIn_->setTitleEdgeInsets({0, left, 0, 0});
+    account_screen::centreSocialTitle(*btnFbAccountSignIn_);
 }
 
 void VQUAccountSignInViewController::viewWillDisappear(bool animated) {
@@ -253,10 +249,7 @@ void VQUAccountSignInViewController::btnForgotPasswordTapped() {
 }
 
 void VQUAccountSignInViewController::btnPasswordRevealTapped() {
-    const auto& field = passwordValidatingTextField_->textField();
-    field->setSecureTextEntry(!field->isSecureTextEntry());
-    btnPasswordReveal_->setImage(platform::Image::imageNamed(field->isSecureTextEntry() ? "icPasswordReveal" : "icPasswordHide"),
-                                 platform::ControlStateNormal);
+    account_screen::flipPasswordReveal(*passwordValidatingTextField_->textField(), *btnPasswordReveal_);
 }
 
 void VQUAccountSignInViewController::dismissBarButtonTapped() {

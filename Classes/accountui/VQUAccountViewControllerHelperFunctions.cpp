@@ -8,6 +8,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -78,4 +82,12 @@ void VQUAccountViewControllerHelperFunctions::applyBackgroundConfig(VQUTransitio
     auto found =
         VQUAccountCreationSignInManager::sharedInstance()->uiElementConfigValue("page_background_img", uiElementConfigPageName_);
     backgroundImageView->setImageURL(found.value, static_cast<long>(std::trunc(view()->bounds().width())));
+}
+
+double VQUAccountViewControllerHelperFunctions::contentTop() {
+    auto navigation = navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !view()->superview()) return 0;
+    const auto bar = navigation->navigationBar();
+    const auto barBottom = bar->superview() ? bar->superview()->convertRectToView(bar->frame(), view().get()).maxY() : 0;
+    return std::max(0.0, barBottom);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ViewController.h"
@@ -43,6 +44,8 @@ protected:
     void applyButtonConfig(platform::Button& button, const std::string& textKey,
                            const std::optional<std::string>& colorKey) const;
     void applyLabelConfig(platform::Label& label, const std::string& key) const;
+    // Where content starts: below the navigation bar while it shows over the root view.
+    double contentTop();
     // Background colour and image (at the root view's whole-point width; none passes no URL).
     void applyBackgroundConfig(VQUTransitionImageView* backgroundImageView);
 

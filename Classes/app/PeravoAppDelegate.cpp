@@ -57,6 +57,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/ui/NavigationController.h"
@@ -297,6 +298,12 @@ std::function<void()>& PeravoAppDelegate::registrationUIConfigurationFetcher() {
     static std::function<void()> fetcher;
     return fetcher;
 }
+
+namespace {
+// Installed per launch: a test's fetch must not reach the next test's launch.
+[[maybe_unused]] const bool kRegistrationFetcherResetRegistered =
+    platform::ResetRegistry::add([] { PeravoAppDelegate::setRegistrationUIConfigurationFetcher(nullptr); });
+} // namespace
 
 void PeravoAppDelegate::setRegistrationUIConfigurationFetcher(std::function<void()> fetcher) {
     registrationUIConfigurationFetcher() = std::move(fetcher);

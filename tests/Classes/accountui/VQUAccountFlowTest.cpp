@@ -217,6 +217,13 @@ TEST_F(AccountFlowTest, SignInChecksItsFieldsAndTheNetworkBeforeSending) {
     screen->btnSignIn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_TRUE(screen->passwordValidatingTextField()->isShowingError());
     EXPECT_FALSE(screen->customActivityIndicatorView());
+
+    // Reveal shows the password; a second tap hides it again.
+    const auto& password = screen->passwordValidatingTextField()->textField();
+    for (bool secure : {false, true}) {
+        screen->btnPasswordReveal()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        EXPECT_EQ(password->isSecureTextEntry(), secure);
+    }
 }
 
 TEST_F(AccountFlowTest, SignInLaysOutForTheScreenAndCentresTheSocialTitle) {
