@@ -29,15 +29,6 @@ namespace {
 
 std::string creationText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
-// Translators mark words bold; the screen shows them lighter and of medium weight.
-std::string creationLighterBold(std::string text) {
-    for (auto [from, to] : {std::pair<std::string, std::string>{"<b>", "<font color=\"#cccccc\" weight=\"medium\">"},
-                            std::pair<std::string, std::string>{"</b>", "</font>"}})
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    return text;
-}
-
 std::shared_ptr<VQUValidatingTextField> creationField(const char* placeholder, const char* error, const char* icon) {
     auto field = VQUValidatingTextField::create();
     field->setTextFieldPlaceholderText(creationText(placeholder));
@@ -89,8 +80,8 @@ void VQUAccountCreationViewController::viewDidLoad() {
     btnGDPRTermsAndConditions_->titleLabel()->setFont(small);
     btnGDPRTermsAndConditions_->titleLabel()->setNumberOfLines(0);
     btnGDPRTermsAndConditions_->setAttributedTitle(
-        vq_attributedStringFromSimpleHTMLWithBaseFont(creationLighterBold(creationText("gdprAccountRegisterTermsAndConditions")),
-                                                      small),
+        vq_attributedStringFromSimpleHTMLWithBaseFont(
+            account_screen::lighterBold(creationText("gdprAccountRegisterTermsAndConditions")), small),
         platform::ControlStateNormal);
     lblGDPRConsent_ = account_screen::makeLabel(13);
     lblGDPRConsent_->setText(VQULocalizedString::gdprConsentCheckboxLabel());
@@ -107,7 +98,8 @@ void VQUAccountCreationViewController::viewDidLoad() {
     lblTermsAndConditions_ = account_screen::makeLabel(13);
     lblTermsAndConditions_->setTextAlignment(platform::TextAlignment::Center);
     lblTermsAndConditions_->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(
-        creationLighterBold(creationText("accountRegistrationTermsAndConditionsStringKey")), lblTermsAndConditions_->font()));
+        account_screen::lighterBold(creationText("accountRegistrationTermsAndConditionsStringKey")),
+        lblTermsAndConditions_->font()));
 
     btnSignUp_ = std::make_shared<VQUCapsuleStyleButton>();
     btnSignUp_->titleLabel()->setFont(platform::Font::boldSystemFontOfSize(17));

@@ -52,6 +52,14 @@ void logUiEvent(const std::string& page, const std::string& element, const std::
     LOG_GAEvent_UiEvent2::logPageName(platform::Value(page), platform::Value(element), platform::Value(impression));
 }
 
+std::string lighterBold(std::string text) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"<b>", "<font color=\"#cccccc\" weight=\"medium\">"},
+                            std::pair<std::string, std::string>{"</b>", "</font>"}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string trimmed(const std::string& text) {
     const char* space = " \t\n\r\f\v";
     const auto first = text.find_first_not_of(space);

@@ -37,6 +37,8 @@ void centreSocialTitle(platform::Button& button);
 void flipPasswordReveal(platform::TextField& field, platform::Button& button);
 // A UI event with the page name, element and impression and nothing else.
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
+// Translators mark words bold; the account screens show them lighter and of medium weight.
+std::string lighterBold(std::string text);
 // Trimmed of leading and trailing white space.
 std::string trimmed(const std::string& text);
 
