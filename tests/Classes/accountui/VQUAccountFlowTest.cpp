@@ -1,5 +1,6 @@
 #include "Classes/app/AppShellTestFixture.h"
 
+#include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountCreationViewController.h"
@@ -11,12 +12,20 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/history/ProfileViewControllerNew.h"
+#include "Classes/net/VQDNetworkCenter.h"
+#include "Classes/net/VQDReachabilityTracker.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQFDrawing.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
+#include "Classes/ui/VQUCustomActivityIndicatorView.h"
 #include "Classes/ui/VQUToast.h"
 #include "support/LoggedEvents.h"
+#include "support/RunUntilAdvancing.h"
+#include "tools/service/VarnelloService.h"
+
+#include "platform/net/NetworkReachability.h"
+#include "platform/net/ReachabilityFlags.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -325,5 +334,51 @@ TEST_F(AccountFlowTest, TheBannerSlidesInAndLeavesAfterAboutTwoAndAHalfSeconds) 
         env_.advance(0.15);
         env_.drain();
         EXPECT_FALSE(banner->superview());
+    }
+}
+
+TEST_F(AccountFlowTest, ASignInTellsTheFlowOneAndAHalfSecondsAfterTheServerSaidYes) {
+    service::VarnelloService accounts;
+    auto port = accounts.start(0);
+    ASSERT_TRUE(port);
+    VQAccountsManager::sharedManager()->setBaseURL("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/?");
+    auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
+    platform::NetworkReachability::setFlagsForTesting("api.test", platform::kReachabilityFlagsReachable);
+    network.setDefaultTrackingHostName("api.test");
+    network.startNetwork();
+    ASSERT_TRUE(env_.runUntil([&] { return network.defaultHostReachabilityStatus() != VQDReachabilityStatusUnknown; }));
+    platform::View::setAnimationsRunOnClock(true); // the banner stays for its 2.6 s
+    std::vector<bool> told;
+    auto screen = open<VQUAccountSignInViewController>(false, false, [&](bool r) { told.push_back(r); });
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* password;
+        bool succeeds;
+    };
+    for (const Case& c : {Case{"wrong-password", false}, Case{"listen-closely", true}}) {
+        screen->emailValidatingTextField()->textField()->setText("alice@example.com");
+        screen->passwordValidatingTextField()->textField()->setText(c.password);
+        screen->btnSignIn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        ASSERT_TRUE(screen->customActivityIndicatorView());
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env_,
+            [&] {
+                return !screen->customActivityIndicatorView()->superview() || screen->customActivityIndicatorView()->style() == 2;
+            },
+            0.01));
+        if (!c.succeeds) {
+            EXPECT_FALSE(screen->customActivityIndicatorView()->superview());
+            auto banner = std::dynamic_pointer_cast<platform::Label>(screen->view()->subviews().back());
+            ASSERT_TRUE(banner);
+            EXPECT_EQ(banner->text(), "The e-mail address or password is not right");
+            continue;
+        }
+        env_.advance(1.4);
+        env_.drain();
+        EXPECT_TRUE(told.empty());
+        env_.advance(0.2);
+        env_.drain();
+        EXPECT_EQ(told, std::vector<bool>{true});
+        EXPECT_TRUE(std::dynamic_pointer_cast<ProfileViewControllerNew>(main()->topViewController()));
     }
 }
