@@ -38,7 +38,7 @@ target_link_libraries(Varnello_app PUBLIC Varnello_history)
 # The account screens and the account card, above the shell whose navigation and alerts they use;
 # the program installs them before it launches the application.
 varnello_area(accountui Classes/accountui
-  USES Varnello_app Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
+  USES Varnello_app Varnello_history Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # Sharing: the share manager, its targets above the accounts and the share sheet, above the shell
 # whose navigation, toasts and task progress they use; the program installs them before launch.
 varnello_area(social Classes/social

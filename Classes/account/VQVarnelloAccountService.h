@@ -62,6 +62,8 @@ public:
     static void resetCookies();
     // The web credential saved for an e-mail address, if any.
     static std::optional<std::string> webCredentialKey(const std::string& email);
+    // Keeps the password as the web credential of the address (none or empty: nothing).
+    static void saveWebCredential(const std::optional<std::string>& email, const std::string& password);
 
 protected:
     void setupAccount() override;
@@ -80,7 +82,6 @@ private:
                       bool logError, const std::function<void(const class VQServerResponse&)>& onSuccess);
     void updateAccountFromRecord(const struct VQUserServerRecord& record);
     void postLogged(const char* notification, const std::optional<platform::Error>& error, bool logError);
-    static void saveWebCredential(const std::optional<std::string>& email, const std::string& password);
 
     std::string username_;
     std::string password_;

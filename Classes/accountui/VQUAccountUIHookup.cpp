@@ -3,7 +3,10 @@
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountCardController.h"
+#include "Classes/accountui/VQUAccountCreationSignInManager.h"
+#include "Classes/accountui/VQUAccountFlowHookup.h"
 #include "Classes/accountui/VQUGDPRConsentViewController.h"
+#include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
@@ -94,4 +97,7 @@ void VQUAccountUIHookup::install() {
         [](PeravoNavigationController&, const platform::ViewControllerPtr& shown) { presentConsentIfNeeded(shown); });
     VQUScreenCatalogue::sharedInstance().registerScreen("gdprConsent", openConsent);
     VQUAccountCardController::install();
+    VQUAccountFlowHookup::install();
+    PeravoAppDelegate::setRegistrationUIConfigurationFetcher(
+        [] { VQUAccountCreationSignInManager::sharedInstance()->retrieveUIElementsConfiguration(); });
 }

@@ -1,6 +1,7 @@
 #include "Classes/accountui/VQUGDPRConsentViewController.h"
 
 #include "Classes/account/VQUGDPRFeatures.h"
+#include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
 #include "Classes/ui/UIAlertView+VQU.h"
@@ -29,15 +30,6 @@ constexpr double kTextHeightFloor = 40;
 constexpr double kLayoutHeight = 1000;
 
 platform::ColorPtr hex(const std::string& text) { return appearanceColorCache()->colorWithRGBAHex(text); }
-
-// Translators mark words bold; the dialog shows them in a lighter grey, medium weight.
-std::string lighterBold(std::string text) {
-    for (auto [from, to] : {std::pair<std::string, std::string>{"<b>", "<font color=\"#cccccc\" weight=\"medium\">"},
-                            std::pair<std::string, std::string>{"</b>", "</font>"}})
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    return text;
-}
 
 std::string withoutBold(std::string text) {
     for (const std::string tag : {"<b>", "</b>"})
@@ -103,7 +95,7 @@ void VQUGDPRConsentViewController::viewDidLoad() {
 
     subtitleLabel_ = makeLabel(tagFont, grey);
     subtitleLabel_->setAttributedText(vq_attributedStringFromSimpleHTMLWithBaseFont(
-        lighterBold(VQULocalizedString::gdprConsentViewControllerSubtitle()), tagFont));
+        account_screen::lighterBold(VQULocalizedString::gdprConsentViewControllerSubtitle()), tagFont));
     subtitleButton_ = makeButton(this, on(&VQUGDPRConsentViewController::subtitleButtonTapped));
 
     gdprCheckboxImageView_ = std::make_shared<platform::ImageView>();
@@ -141,9 +133,10 @@ void VQUGDPRConsentViewController::viewDidLoad() {
         signOutButton_->titleLabel()->setNumberOfLines(0);
         signOutButton_->titleLabel()->setFont(tagFont);
         signOutButton_->setTitleColor(grey, platform::ControlStateNormal);
-        signOutButton_->setAttributedTitle(vq_attributedStringFromSimpleHTMLWithBaseFont(
-                                               lighterBold(VQULocalizedString::gdprConsentSignOutButtonText()), tagFont),
-                                           platform::ControlStateNormal);
+        signOutButton_->setAttributedTitle(
+            vq_attributedStringFromSimpleHTMLWithBaseFont(
+                account_screen::lighterBold(VQULocalizedString::gdprConsentSignOutButtonText()), tagFont),
+            platform::ControlStateNormal);
         views.push_back(separatorLine_);
         views.push_back(signOutButton_);
     }

@@ -57,6 +57,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/ui/NavigationController.h"
@@ -160,6 +161,9 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
     steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
+    steps.push_back({S::RegistrationUIConfiguration, [] {
+                         if (const auto& fetch = registrationUIConfigurationFetcher()) fetch();
+                     }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -288,6 +292,21 @@ std::function<void()>& PeravoAppDelegate::permissionPreScreenPresenter() {
 
 void PeravoAppDelegate::setPermissionPreScreenPresenter(std::function<void()> presenter) {
     permissionPreScreenPresenter() = std::move(presenter);
+}
+
+std::function<void()>& PeravoAppDelegate::registrationUIConfigurationFetcher() {
+    static std::function<void()> fetcher;
+    return fetcher;
+}
+
+namespace {
+// Installed per launch: a test's fetch must not reach the next test's launch.
+[[maybe_unused]] const bool kRegistrationFetcherResetRegistered =
+    platform::ResetRegistry::add([] { PeravoAppDelegate::setRegistrationUIConfigurationFetcher(nullptr); });
+} // namespace
+
+void PeravoAppDelegate::setRegistrationUIConfigurationFetcher(std::function<void()> fetcher) {
+    registrationUIConfigurationFetcher() = std::move(fetcher);
 }
 
 // The audio manager asks whether the application is active before it takes the audio session.

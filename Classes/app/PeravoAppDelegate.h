@@ -58,6 +58,8 @@ public:
     // The first-launch permission page, which the settings area installs: the audio step runs it
     // after setting up audio. None: nothing is shown.
     static void setPermissionPreScreenPresenter(std::function<void()> presenter);
+    // The account screens' configuration fetch, which their area installs; none: nothing is fetched.
+    static void setRegistrationUIConfigurationFetcher(std::function<void()> fetcher);
     // The permission page is done: the home screen may run its deferred intro.
     void dismissLaunchScreen() { launchScreenDismissed_ = true; }
     bool isLaunchScreenDismissed() const { return launchScreenDismissed_; }
@@ -85,6 +87,7 @@ private:
     static void configureServerClient(PeravoAppServerClient& client);
     void setUpAudio();
     static std::function<void()>& permissionPreScreenPresenter();
+    static std::function<void()>& registrationUIConfigurationFetcher();
     void postDidLaunch();
     bool sessionTimedOut(platform::Date now) const;
 

@@ -34,6 +34,7 @@ std::string_view launchStepName(PeravoLaunchStep step) {
     case PeravoLaunchStep::StartMeasurement: return "start measurement";
     case PeravoLaunchStep::LaunchEvent: return "launch event";
     case PeravoLaunchStep::ConsentStatus: return "consent status";
+    case PeravoLaunchStep::RegistrationUIConfiguration: return "registration UI configuration";
     case PeravoLaunchStep::DidLaunchNotification: return "did-launch notification";
     }
     return "unknown";

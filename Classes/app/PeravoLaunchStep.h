@@ -37,6 +37,8 @@ enum class PeravoLaunchStep {
     StartMeasurement,
     LaunchEvent,
     ConsentStatus, // the signed-in user's privacy consent, when unknown
+    // The account screens' texts and colours from the server.
+    RegistrationUIConfiguration,
     DidLaunchNotification,
 };
 

@@ -18,7 +18,7 @@ bool isPlainName(const std::string& name) {
 bool PageHandler::handles(const ServiceRequest& request) const {
     if (request.method != "GET" || (request.path != "/v2/" && request.path != "/v2")) return false;
     const auto method = request.parameter("method");
-    return method == "getPage" || method == "getVideos";
+    return method == "getPage" || method == "getVideos" || method == "getUiConfigurationPage";
 }
 
 void PageHandler::handle(ServiceExchange& exchange) {
@@ -31,6 +31,14 @@ void PageHandler::handle(ServiceExchange& exchange) {
             return;
         }
         fileName = "pages/videos.xml";
+    } else if (request.parameter("method") == "getUiConfigurationPage") {
+        const std::string page = request.parameter("page_id").value_or("");
+        if (!isPlainName(page)) {
+            const std::string body = errorDocument("getUiConfigurationPage needs a page_id");
+            exchange.respond(400, kXmlContentType, asBytes(body));
+            return;
+        }
+        fileName = "pages/ui-configuration-" + page + ".xml";
     } else {
         const std::string page = request.parameter("page").value_or("");
         if (!isPlainName(page)) {

@@ -6,7 +6,8 @@
 namespace service {
 
 // The page methods: "/v2/?method=getPage&page=NAME" answers pages/NAME.xml, and
-// "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml. An unknown page
+// "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml, and
+// "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml. An unknown page
 // gets a 404, a request without its parameter a 400, each with an error document.
 class PageHandler : public ServiceHandler {
 public:

@@ -77,6 +77,7 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::AudioSession,
                                S::LaunchEvent,
                                S::ConsentStatus,
+                               S::RegistrationUIConfiguration,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class ViewController;
+}
+
+// The account screens' shared pieces, built in code: labels, buttons whose action runs on the
+// screen while it lives, the close bar button and the analytics line every tap logs.
+namespace account_screen {
+
+std::shared_ptr<platform::Label> makeLabel(double fontSize, bool bold = false);
+// The action holds the screen weakly.
+template <typename Screen, typename Button>
+void onTap(Button& button, const std::shared_ptr<Screen>& screen, void (Screen::*action)()) {
+    button.addTarget(
+        screen.get(),
+        [weak = std::weak_ptr<Screen>(screen), action](platform::Control&) {
+            if (auto self = weak.lock()) (self.get()->*action)();
+        },
+        platform::ControlEventTouchUpInside);
+}
+// The close button "icon-navigationbar-x" in the left slot, when the screen is its navigation
+// controller's only one.
+void addCloseButtonWhenRoot(platform::ViewController& screen, std::function<void()> action);
+// The social button's title in the middle while its icon stays at the left: left inset half the
+// spare width less 10.
+void centreSocialTitle(platform::Button& button);
+// Shows or hides the password; the button shows what a tap will do next.
+void flipPasswordReveal(platform::TextField& field, platform::Button& button);
+// A UI event with the page name, element and impression and nothing else.
+void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
+// Translators mark words bold; the account screens show them lighter and of medium weight.
+std::string lighterBold(std::string text);
+// Trimmed of leading and trailing white space.
+std::string trimmed(const std::string& text);
+
+} // namespace account_screen

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Classes/accountui/VQUAccountViewControllerDelegate.h"
+
+class VQUChooseAccountCreationSignInViewControllerDelegate : public virtual VQUAccountViewControllerDelegate {};
