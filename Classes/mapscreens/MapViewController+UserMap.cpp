@@ -74,6 +74,7 @@ void MapViewController::populateMarkersForUserLocalHistory() {
             screen->removeAllAnnotations();
         }
         if (screen->liveMarkers_) screen->liveMarkers_->setMapLookupState(VQUMapLookupStateIdle);
+        screen->userMapAnswered_ = true;
     });
 }
 

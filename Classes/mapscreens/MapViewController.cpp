@@ -230,6 +230,10 @@ void MapViewController::setInitialRegion() {
     } else if (auto last = PRVLocationManager::sharedPRVLocationManager()->lastKnownLocation()) {
         map_->setRegion(platform::coordinateRegionMakeWithDistance({last->latitude, last->longitude}, defaultSpan_, defaultSpan_),
                         false);
+    } else {
+        // The default region reports no movement: the first load asks without a place and
+        // zooms to its answer.
+        startApiHit();
     }
 }
 
@@ -293,6 +297,12 @@ void MapViewController::setSearchAndFilterButtonsEnabled(bool enabled) {
 
 void MapViewController::startApiHit() {
     if (liveMarkers_) liveMarkers_->startApiHit();
+}
+
+bool MapViewController::markersAnswered() const {
+    if (!liveMapId_) return true;
+    if (selectedMapType_ == VQUMapTypeUser) return userMapAnswered_;
+    return liveMarkers_ && (liveMarkers_->mapItemList() || liveMarkers_->lastAnswerFailed());
 }
 
 std::vector<std::shared_ptr<platform::MapAnnotation>> MapViewController::ourAnnotations() const {

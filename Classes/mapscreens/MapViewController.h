@@ -124,6 +124,8 @@ public:
 
     // Loads the markers of the shown type.
     void startApiHit();
+    // The shown type's first answer came (at once for a screen of one place).
+    bool markersAnswered() const;
     void prepareViewControllerForMapType(std::uint64_t type);
     void setSearchAndFilterButtonsEnabled(bool enabled);
 
@@ -265,5 +267,6 @@ private:
     std::shared_ptr<VQDClusteredMapAnnotation> currentSelectedGroupAnnotation_;
     // Each answer's clusters and art carry its number: art of an older answer is dropped.
     std::uint64_t clusterGeneration_ = 0;
+    bool userMapAnswered_ = false;
     platform::SequenceChecker sequence_;
 };

@@ -69,8 +69,8 @@ MapScreenParameters mapScreenLinkParameters(VQDExternalLinkRequest& request) {
     return request.url() ? request.url()->query : MapScreenParameters{};
 }
 
-// The catalogue's screen: "type=world|mine", "live=ID" (world map), the place, "time=0..3",
-// "filter=A,B" and "sheet=kind".
+// The catalogue's screen: "type=world|mine", "live=ID" (world map), the place,
+// "time=today|week|month|all", "filter=A,B" and "sheet=kind".
 std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParameters& parameters) {
     const auto type = parameters.count("type") ? parameters.at("type") : std::string("world");
     if (type != "world" && type != "mine") return nullptr;
@@ -82,6 +82,15 @@ std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParamete
         screen->setLiveMapId(parameters.count("live") ? parameters.at("live") : std::string("recent"));
     }
     mapScreenApplyPlace(*screen, parameters);
+    if (auto time = parameters.find("time"); time != parameters.end()) {
+        static const std::map<std::string, std::uint64_t> kMapScreenTimes{{"today", VQUMapTimeFilterToday},
+                                                                          {"week", VQUMapTimeFilterThisWeek},
+                                                                          {"month", VQUMapTimeFilterThisMonth},
+                                                                          {"all", VQUMapTimeFilterAllTime}};
+        auto known = kMapScreenTimes.find(time->second);
+        if (known == kMapScreenTimes.end()) return nullptr;
+        screen->setSelectedTimeFilter(known->second);
+    }
     if (auto filter = parameters.find("filter"); filter != parameters.end()) {
         std::set<std::string> names;
         std::istringstream list(filter->second);
@@ -123,7 +132,7 @@ void VQUMapScreensHookup::install() {
                     if (!*pushed) return false;
                     if (kindSheet && screen->isViewLoaded()) screen->handleMapKindChooserButton();
                 }
-                return screen->isViewLoaded() && screen->view()->window() != nullptr;
+                return screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
             };
         });
 }
