@@ -1,8 +1,14 @@
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
+#include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
@@ -13,6 +19,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/Calendar.h"
 #include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -347,6 +354,75 @@ TEST_F(MapScreenTest, LocateMeListensAgainWhenNoFixComes) {
     EXPECT_TRUE(screen->locateMeButtonTapIgnored());
     settle();
     EXPECT_FALSE(screen->locateMeButtonTapIgnored());
+}
+
+TEST_F(MapScreenTest, OwnMapClustersNearbySearchesAndShowsALoneOneAsAPin) {
+    auto stack = VQDSearchHistory::standardStack();
+    ASSERT_TRUE(stack->setUpModel());
+    auto context = stack->modelMOC();
+    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+    int n = 0;
+    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}}) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setQueryTypeValue(1);
+        entry->setQueryLocationLatValue(lat);
+        entry->setQueryLocationLongValue(lon);
+        entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
+        entry->setSyncID("S" + std::to_string(++n));
+        auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
+        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false));
+    }
+    ASSERT_TRUE(context->save());
+
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
+    show(screen);
+    env.advance(VQUMapLiveMarkers::kLoadDelay);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return screen->markersAnswered();
+    }));
+    // Radius 0.2 of the smaller span: the two close searches gather, the third stays alone.
+    long clusters = 0, pins = 0;
+    for (const auto& annotation : screen->map()->annotations()) {
+        if (auto cluster = std::dynamic_pointer_cast<VQDClusteredMapAnnotation>(annotation)) {
+            ++clusters;
+            EXPECT_EQ(cluster->mapAnnotations().size(), 2u);
+        }
+        pins += std::dynamic_pointer_cast<PeravoMapMarker>(annotation) != nullptr;
+    }
+    EXPECT_EQ(clusters, 1);
+    EXPECT_EQ(pins, 1);
+
+    // A tap on the cluster deselects it at once, so a second tap selects it again.
+    auto cluster = screen->mapClusteredAnnotationsArray().front()->mapAnnotations().size() == 2
+                       ? screen->mapClusteredAnnotationsArray().front()
+                       : screen->mapClusteredAnnotationsArray().back();
+    for (int tap = 0; tap < 2; ++tap) {
+        screen->map()->selectAnnotation(cluster, false);
+        EXPECT_TRUE(screen->map()->selectedAnnotations().empty());
+        EXPECT_EQ(screen->currentSelectedGroupAnnotation(), cluster);
+    }
+    EXPECT_EQ(elements().back(), "mapMyMusic:mapShowList");
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, TimeWindowsRunFromMidnightOrDaysBackToNow) {
+    const platform::Calendar calendar;
+    const platform::Date now = calendar.date({2026, 3, 15, 14, 30, 20}).addingTimeInterval(0.25);
+    auto today = MapViewController::timeWindow(VQUMapTimeFilterToday, now);
+    ASSERT_TRUE(today);
+    EXPECT_DOUBLE_EQ(today->first.timeIntervalSinceReferenceDate(),
+                     calendar.date({2026, 3, 15, 0, 0, 0}).timeIntervalSinceReferenceDate() + 0.25);
+    EXPECT_EQ(today->second, now);
+    auto week = MapViewController::timeWindow(VQUMapTimeFilterThisWeek, now);
+    ASSERT_TRUE(week);
+    const auto weekStart = calendar.components(week->first);
+    EXPECT_EQ(weekStart.day, 8);
+    EXPECT_EQ(weekStart.hour, 14);
+    EXPECT_EQ(calendar.components(MapViewController::timeWindow(VQUMapTimeFilterThisMonth, now)->first).month, 2);
+    EXPECT_FALSE(MapViewController::timeWindow(VQUMapTimeFilterAllTime, now));
 }
 
 } // namespace
