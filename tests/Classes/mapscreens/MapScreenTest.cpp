@@ -6,13 +6,16 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
+#include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
+#include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -423,6 +426,45 @@ TEST_F(MapScreenTest, TimeWindowsRunFromMidnightOrDaysBackToNow) {
     EXPECT_EQ(weekStart.hour, 14);
     EXPECT_EQ(calendar.components(MapViewController::timeWindow(VQUMapTimeFilterThisMonth, now)->first).month, 2);
     EXPECT_FALSE(MapViewController::timeWindow(VQUMapTimeFilterAllTime, now));
+}
+
+TEST_F(MapScreenTest, MapLinksOpenTheWorldMapOfTheirIdOrTheUsersMap) {
+    VQUMapScreensHookup::install();
+    auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    VarnelloController::sharedInstance()->setNavigationController(home);
+    auto top = [&] {
+        settle();
+        return std::dynamic_pointer_cast<MapViewController>(home->topViewController());
+    };
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr(
+        "varnello://?page=map_page&type=top10&lat=40.4&lon=-3.7&lat_span=0.2&lon_span=0.3&map_title=Top"));
+    auto world = top();
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->liveMapId(), "top10");
+    EXPECT_EQ(world->title(), "Top");
+    EXPECT_DOUBLE_EQ(world->region().span.longitudeDelta, 0.3);
+
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=map_page&type=recent&lat=1&lon=2"));
+    auto placed = top();
+    ASSERT_TRUE(placed && placed != world);
+    EXPECT_EQ(placed->selectedMapType(), VQUMapTypeWorld);
+    ASSERT_TRUE(placed->location());
+    EXPECT_DOUBLE_EQ(placed->location()->longitude, 2);
+
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=mymap_page"));
+    auto mine = top();
+    ASSERT_TRUE(mine && mine != placed);
+    EXPECT_EQ(mine->selectedMapType(), VQUMapTypeUser);
+    EXPECT_EQ(mine->liveMapId(), "mymap");
+
+    // A world link without a map id opens nothing.
+    (void)VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=map_page");
+    EXPECT_EQ(top(), mine);
+    VarnelloController::resetForTesting();
+    for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
+    VQULocationCardController::setHooks({});
 }
 
 } // namespace
