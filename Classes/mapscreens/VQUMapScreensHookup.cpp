@@ -5,6 +5,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapRequestRegistrationBlockScreenView.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "platform/ui/NavigationController.h"
 
@@ -101,6 +102,16 @@ std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParamete
     return screen;
 }
 
+// The sign-in panel on a page of its own, as the user's map shows it over its map.
+class MapSignInPromptPage : public platform::ViewController {
+public:
+    void viewDidLoad() override {
+        auto panel = VQUMapRequestRegistrationBlockScreenView::make(view()->bounds());
+        panel->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+        view()->addSubview(panel);
+    }
+};
+
 } // namespace
 
 void VQUMapScreensHookup::install() {
@@ -133,6 +144,20 @@ void VQUMapScreensHookup::install() {
                     if (kindSheet && screen->isViewLoaded()) screen->handleMapKindChooserButton();
                 }
                 return screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
+            };
+        });
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "map-sign-in-prompt", [](const VQUScreenCatalogue::Parameters&) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            auto page = std::make_shared<MapSignInPromptPage>();
+            auto pushed = std::make_shared<bool>(false);
+            return [page, pushed] {
+                if (!*pushed) {
+                    auto navigation = VarnelloController::sharedInstance()->navigationController();
+                    if (!navigation || navigation->presentedViewController()) return false;
+                    navigation->pushViewController(page, false);
+                    *pushed = true;
+                }
+                return page->isViewLoaded() && page->view()->window() != nullptr;
             };
         });
 }
