@@ -109,7 +109,11 @@ void VQUMapLiveMarkers::regionDidChangeAnimated(platform::MapView& map, bool) {
 void VQUMapLiveMarkers::startApiHit() {
     scheduledLoad_.reset();
     auto host = host_.lock();
-    if (host && host->mapType() == 0) requestMarkersForSelectedFilters();
+    if (!host) return;
+    if (host->mapType() == 0)
+        requestMarkersForSelectedFilters();
+    else if (host->mapType() == 1)
+        host->populateMarkersForUserLocalHistory();
 }
 
 std::string VQUMapLiveMarkers::markersRequestURL() {

@@ -54,7 +54,7 @@ public:
     double defaultSpan() const { return defaultSpan_; }
     void setDefaultSpan(double metres) { defaultSpan_ = metres; }
 
-    // Loads now on the world map.
+    // Loads now: the world map asks the server, the user's map asks its screen.
     void startApiHit();
     // Cancels the running request and starts a new one.
     void requestMarkersForSelectedFilters();

@@ -27,4 +27,6 @@ public:
     // True the first time the screen sees the pair.
     virtual bool shouldLogEventDisplay(const std::string& event, const std::optional<std::string>& itemID) = 0;
     virtual std::string logGAEventPageIdentity() const { return "mapWorld"; }
+    // A load on the user's map: the screen's own searches.
+    virtual void populateMarkersForUserLocalHistory() {}
 };

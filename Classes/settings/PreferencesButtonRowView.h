@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Classes/settings/PreferencesRowView.h"
-
-namespace platform {
-class Button;
-}
+#include "platform/ui/Button.h"
 
 // A settings row with a value button flush right; the title shows " ▾" after it while the
 // action triangle is on.

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Classes/settings/PreferencesRowView.h"
-
-namespace platform {
-class TextField;
-}
+#include "platform/ui/TextField.h"
 
 // A settings row with a text field after its label; the row's text is the field's.
 class PreferencesTextRowView : public PreferencesRowView {

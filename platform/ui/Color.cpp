@@ -35,6 +35,7 @@ ColorPtr Color::grayColor() { return colorWithWhite(0.5, 1); }
 ColorPtr Color::lightGrayColor() { return colorWithWhite(2.0 / 3, 1); }
 ColorPtr Color::whiteColor() { return colorWithWhite(1, 1); }
 ColorPtr Color::clearColor() { return colorWithWhite(0, 0); }
+ColorPtr Color::lightTextColor() { return colorWithWhite(1, 0.6); }
 ColorPtr Color::redColor() { return colorWithRed(1, 0, 0, 1); }
 ColorPtr Color::greenColor() { return colorWithRed(0, 1, 0, 1); }
 ColorPtr Color::blueColor() { return colorWithRed(0, 0, 1, 1); }

@@ -32,6 +32,8 @@ public:
     static ColorPtr lightGrayColor();
     static ColorPtr whiteColor();
     static ColorPtr clearColor();
+    // Text on dark backgrounds: white at alpha 0.6.
+    static ColorPtr lightTextColor();
     static ColorPtr redColor();
     static ColorPtr greenColor();
     static ColorPtr blueColor();

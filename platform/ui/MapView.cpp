@@ -25,6 +25,33 @@ MapView::MapView(Rect frame) : View(frame) {
     visible_ = mapRectForCoordinateRegion(regionThatFits({{0, 0}, {170, 360}}));
 }
 
+// Hears the location service for the map, which it holds weakly.
+class MapView::UserLocator : public LocationManagerDelegate {
+public:
+    explicit UserLocator(MapView* map) : map_(map) {}
+    void detach() { map_ = nullptr; }
+    void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override {
+        if (map_ && !locations.empty()) map_->userLocated(locations.back());
+    }
+    void locationManagerDidFailWithError(LocationManager&, LocationErrorCode) override {
+        if (map_) map_->userLocationFailed();
+    }
+    void locationManagerDidChangeAuthorization(LocationManager& manager, LocationAuthorizationStatus status) override {
+        if (!map_) return;
+        if (status == LocationAuthorizationStatus::AuthorizedAlways || status == LocationAuthorizationStatus::AuthorizedWhenInUse)
+            manager.requestLocation();
+        else if (status != LocationAuthorizationStatus::NotDetermined)
+            map_->userLocationFailed();
+    }
+
+private:
+    MapView* map_;
+};
+
+MapView::~MapView() {
+    if (userLocator_) userLocator_->detach();
+}
+
 CoordinateRegion MapView::regionThatFits(const CoordinateRegion& region) const {
     const Size view = bounds().size.width > 0 && bounds().size.height > 0 ? bounds().size : Size{1, 1};
     MapRect rect = mapRectForCoordinateRegion(
@@ -259,6 +286,41 @@ void MapView::drawRect(cairo_t* cr, const Rect&) {
         cairo_line_to(cr, bounds().width(), y);
     }
     cairo_stroke(cr);
+}
+
+void MapView::setShowsUserLocation(bool shows) {
+    if (shows == showsUserLocation_) return;
+    showsUserLocation_ = shows;
+    if (!shows) {
+        if (userLocator_) userLocator_->detach();
+        userLocator_.reset();
+        locationManager_.reset();
+        removeAnnotation(userLocation_);
+        userLocation_->location.reset();
+        return;
+    }
+    userLocator_ = std::make_shared<UserLocator>(this);
+    locationManager_ = std::make_shared<LocationManager>();
+    locationManager_->setDelegate(userLocator_);
+    if (LocationManager::authorizationStatus() == LocationAuthorizationStatus::NotDetermined)
+        locationManager_->requestWhenInUseAuthorization();
+    else
+        locationManager_->requestLocation();
+}
+
+void MapView::userLocated(const Location& location) {
+    if (!showsUserLocation_) return;
+    userLocation_->location = location;
+    if (!views_.count(userLocation_.get()))
+        addAnnotation(userLocation_);
+    else if (auto view = viewForAnnotation(userLocation_))
+        placeView(*view);
+    if (auto delegate = delegate_.lock()) delegate->didUpdateUserLocation(*this, *userLocation_);
+}
+
+void MapView::userLocationFailed() {
+    if (!showsUserLocation_) return;
+    if (auto delegate = delegate_.lock()) delegate->didFailToLocateUser(*this);
 }
 
 std::string MapView::dumpState() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/system/LocationManager.h"
 #include "platform/ui/MapAnnotation.h"
 #include "platform/ui/MapAnnotationView.h"
 #include "platform/ui/MapGeometry.h"
@@ -16,6 +17,15 @@ namespace platform {
 
 class MapView;
 
+// The user's place on a map: an annotation without a location until the first fix.
+class MapUserLocation : public MapAnnotation {
+public:
+    LocationCoordinate2D coordinate() const override {
+        return location ? LocationCoordinate2D{location->latitude, location->longitude} : LocationCoordinate2D{};
+    }
+    std::optional<Location> location;
+};
+
 class MapViewDelegate {
 public:
     virtual ~MapViewDelegate() = default;
@@ -29,6 +39,8 @@ public:
     virtual void didDeselectAnnotationView(MapView&, const std::shared_ptr<MapAnnotationView>&) {}
     virtual void annotationViewCalloutAccessoryControlTapped(MapView&, const std::shared_ptr<MapAnnotationView>&,
                                                              const ViewPtr& control) {}
+    virtual void didUpdateUserLocation(MapView&, const MapUserLocation&) {}
+    virtual void didFailToLocateUser(MapView&) {}
 };
 
 // A headless map: a Mercator field showing a region fitted to the view's aspect, the
@@ -38,6 +50,7 @@ public:
 class MapView : public View {
 public:
     explicit MapView(Rect frame = {});
+    ~MapView() override;
     std::string className() const override { return "MKMapView"; }
 
     void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -81,11 +94,23 @@ public:
     // A control: the delegate's callout call; a view: selects it; nothing: deselects.
     void tapAt(Point point);
 
+    // Showing the user: the location service is asked for a fix, which places the user's
+    // annotation (among the annotations) and is told to the delegate; a failure is told too.
+    bool showsUserLocation() const { return showsUserLocation_; }
+    void setShowsUserLocation(bool shows);
+    const std::shared_ptr<MapUserLocation>& userLocation() const { return userLocation_; }
+    // Shown and located.
+    bool isUserLocationVisible() const { return showsUserLocation_ && userLocation_->location.has_value(); }
+
     void layoutSubviews() override;
     void drawRect(cairo_t* cr, const Rect& rect) override;
     std::string dumpState() const override;
 
 private:
+    class UserLocator;
+    void userLocated(const Location& location);
+    void userLocationFailed();
+
     void willChange(bool animated);
     void didChange(bool animated);
     // A driven movement ends (the delegate hears it) after the seconds given.
@@ -99,6 +124,10 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<MapAnnotationView>>> reusable_;
     std::shared_ptr<MapAnnotation> selected_;
     std::shared_ptr<Timer> movementEnd_;
+    bool showsUserLocation_ = false;
+    std::shared_ptr<MapUserLocation> userLocation_ = std::make_shared<MapUserLocation>();
+    std::shared_ptr<LocationManager> locationManager_;
+    std::shared_ptr<UserLocator> userLocator_;
 };
 
 } // namespace platform

@@ -19,11 +19,13 @@ protected:
 } // namespace
 
 TEST_F(VQULocalizedStringTest, EachKeyIsLookedUpOncePerProcess) {
+    // Tests that ran before in this process may have read the key already.
     auto before = lookups();
     EXPECT_EQ(VQULocalizedString::generalOKButtonTitleStringKey(), "OK");
-    EXPECT_EQ(lookups(), before + 1);
+    const auto afterFirst = lookups();
+    EXPECT_LE(afterFirst, before + 1);
     EXPECT_EQ(VQULocalizedString::generalOKButtonTitleStringKey(), "OK");
-    EXPECT_EQ(lookups(), before + 1);
+    EXPECT_EQ(lookups(), afterFirst);
 }
 
 TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames) {

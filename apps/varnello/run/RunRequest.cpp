@@ -12,6 +12,7 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
@@ -43,6 +44,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUSettingsHookup::install();
     VQSocialHookup::install();
     VQULocationCardController::install();
+    VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.

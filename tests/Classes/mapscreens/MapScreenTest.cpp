@@ -1,0 +1,470 @@
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/app/PeravoAppDelegate.h"
+#include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/map/PeravoMapMarker.h"
+#include "Classes/map/SimpleMapAnnotation.h"
+#include "Classes/map/VQDClusteredMapAnnotation.h"
+#include "Classes/mapscreens/MapViewController.h"
+#include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
+#include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapKindChooserButton.h"
+#include "Classes/mapscreens/VQUMapLiveMarkers.h"
+#include "Classes/mapscreens/VQUMapScreensHookup.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/VQUIAssistant.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/Calendar.h"
+#include "platform/system/LocationManager.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+#include "support/LoggedEvents.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shows overlays at once and keeps them.
+class MapScreenWindowPresenter : public VQUWindowAlertPresenter {
+public:
+    void presentAlertViewController(const platform::ViewControllerPtr&, platform::Size,
+                                    std::weak_ptr<VQUAlertViewControllerDelegate>, bool, Completion, bool) override {}
+    void presentAlertViewControllerInRect(const platform::ViewControllerPtr&, platform::Rect, const platform::ViewPtr&,
+                                          std::weak_ptr<VQUAlertViewControllerDelegate>, bool, Completion, bool, bool) override {}
+    bool isAlertViewControllerPresent(const platform::ViewControllerPtr&) const override { return false; }
+    void dismissAlertViewController(const platform::ViewControllerPtr&, bool, Completion) override {}
+    void resizeAlertViewController(const platform::ViewControllerPtr&, platform::Size, bool, bool, Completion) override {}
+    platform::ViewPtr windowView() const override { return view; }
+    void presentOverlay(const platform::ViewControllerPtr& overlay, bool, const std::optional<std::string>& key,
+                        Completion) override {
+        overlays.push_back(overlay);
+        keys.push_back(key.value_or("-"));
+    }
+    void dismissOverlay(const platform::ViewControllerPtr& overlay, bool, Completion completion) override {
+        std::erase(overlays, overlay);
+        if (completion) completion();
+    }
+    platform::ViewPtr view = std::make_shared<platform::View>(platform::Rect{0, 0, 375, 667});
+    std::vector<platform::ViewControllerPtr> overlays;
+    std::vector<std::string> keys;
+};
+
+class MapScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MapViewController::resetForTesting();
+        platform::LocationManager::resetForTesting();
+        platform::AlertView::resetForTesting();
+        server.handle("/v2/", [](const testsupport::LoopbackServer::Request&) {
+            return testsupport::LoopbackServer::Response{200, "<corvane><map_markers/></corvane>", "text/xml"};
+        });
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(server.port())));
+        VQUIAssistant::assistant()->setAppWideWindowViewController(presenter);
+        // The bubble would stand over every screen of these tests; its own test clears this.
+        platform::UserDefaults::standardUserDefaults().setInteger(1, MapViewController::kTutorialCountKey);
+    }
+    void TearDown() override {
+        platform::LocationManager::resetForTesting();
+        platform::AlertView::resetForTesting();
+        VQDExternalLinkRoutes::setRoute("permission_location", {});
+        (void)VQServerHosts::setServiceOverride(std::nullopt);
+        VQUIAssistant::resetForTesting();
+        MapViewController::resetForTesting();
+    }
+    void show(const std::shared_ptr<MapViewController>& screen) {
+        navigation = PeravoNavigationController::initWithRootViewController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        settle();
+    }
+    void settle() {
+        env.drain();
+        window->layoutIfNeeded();
+    }
+    // The banner asks the same path for its ads: only marker requests count.
+    std::size_t markerRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.query.find("method=getMapMarkers") != std::string::npos;
+        return count;
+    }
+    std::vector<std::string> elements(const std::string& impression = "tap") const {
+        std::vector<std::string> found;
+        for (const auto& event : events.all())
+            if (event["impression"] == impression) found.push_back(event["pageName"] + ":" + event["uiElement"]);
+        return found;
+    }
+
+    platform::TestEnvironment env;
+    testsupport::LoggedEvents events;
+    testsupport::LoopbackServer server;
+    std::shared_ptr<MapScreenWindowPresenter> presenter = std::make_shared<MapScreenWindowPresenter>();
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
+    std::shared_ptr<platform::ViewController> navigation;
+};
+
+TEST_F(MapScreenTest, PlainScreensOpenOnTheLastTypeAndTheShownTypeChangesNothing) {
+    EXPECT_EQ(std::make_shared<MapViewController>()->selectedMapType(), VQUMapTypeWorld); // after launch
+
+    auto first = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    show(first);
+    first->selectMapKindChooserIndex(1);
+    EXPECT_EQ(first->selectedMapType(), VQUMapTypeUser);
+    EXPECT_EQ(elements(), std::vector<std::string>{"mapWorld:navMapMyMusic"});
+    auto second = std::make_shared<MapViewController>();
+    EXPECT_EQ(second->selectedMapType(), VQUMapTypeUser);
+    EXPECT_EQ(second->liveMapId(), "mymap");
+
+    const auto before = events.all().size();
+    const auto requests = markerRequests();
+    first->selectMapKindChooserIndex(1);
+    settle();
+    EXPECT_EQ(events.all().size(), before);
+    EXPECT_EQ(markerRequests(), requests);
+
+    first->selectMapKindChooserIndex(0);
+    EXPECT_EQ(first->selectedMapType(), VQUMapTypeWorld);
+    EXPECT_EQ(MapViewController::lastMapType(), VQUMapTypeWorld);
+    EXPECT_EQ(elements().back(), "mapMyMusic:navWorldMap");
+    EXPECT_EQ(first->mapKindChooserButton()->textButton()->currentTitle(),
+              MapViewController::mapKindChooserButtonTitleForMapType(VQUMapTypeWorld));
+}
+
+TEST_F(MapScreenTest, RestorationKeepsTypeTimeAndTheDecodedMapId) {
+    auto decode = [](const std::function<void(platform::KeyedArchiver&)>& write) {
+        platform::KeyedArchiver archiver;
+        write(archiver);
+        platform::KeyedUnarchiver coder(archiver.encodedData(), {});
+        return MapViewController::initWithCoder(coder);
+    };
+    auto plain = decode([](platform::KeyedArchiver&) {});
+    EXPECT_EQ(plain->selectedMapType(), VQUMapTypeWorld);
+    EXPECT_EQ(plain->selectedTimeFilter(), VQUMapTimeFilterAllTime);
+
+    auto mine = decode([](platform::KeyedArchiver& coder) {
+        coder.encodeInt32(1, "selectedMapType");
+        coder.encodeInt32(0, "selectedTimeFilter");
+    });
+    EXPECT_EQ(mine->selectedMapType(), VQUMapTypeUser);
+    EXPECT_EQ(mine->selectedTimeFilter(), VQUMapTimeFilterToday);
+    EXPECT_EQ(mine->liveMapId(), std::nullopt);
+
+    auto original = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    original->setLiveMapId(std::string("recent"));
+    original->setLocation(platform::LocationCoordinate2D{52.5, 13.4});
+    original->setExact(true);
+    auto copy = decode([&](platform::KeyedArchiver& coder) { original->encodeWithCoder(coder); });
+    EXPECT_EQ(copy->liveMapId(), "recent");
+    ASSERT_TRUE(copy->location());
+    EXPECT_DOUBLE_EQ(copy->location()->longitude, 13.4);
+    EXPECT_TRUE(copy->exact());
+}
+
+TEST_F(MapScreenTest, NavigationButtonsSplitTheBar) {
+    struct Case {
+        double width, gap;
+        platform::Rect search, filter;
+    };
+    for (const Case& c : {Case{74, 0, {0, 0, 37, 40}, {37, 0, 37, 40}}, Case{98, 5, {0, 0, 46, 40}, {48, 0, 46, 40}}}) {
+        auto items = MapViewControllerNavigationBarItemsView::make({0, 0, c.width, 40}, c.gap);
+        EXPECT_EQ(items->searchButton()->frame(), c.search) << c.width;
+        EXPECT_EQ(items->filterButton()->frame(), c.filter) << c.width;
+    }
+}
+
+TEST_F(MapScreenTest, OnePlaceWithoutMapIdShowsOnePinAndLoadsNothing) {
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    screen->setLocation(platform::LocationCoordinate2D{48.85, 2.35});
+    show(screen);
+    auto& map = *screen->map();
+    ASSERT_EQ(map.annotations().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SimpleMapAnnotation>(map.annotations()[0]));
+    EXPECT_NEAR(map.region().center.latitude, 48.85, 1e-6);
+    EXPECT_NEAR(std::min(map.region().span.latitudeDelta, map.region().span.longitudeDelta), 0.03, 1e-3);
+    map.panBy(200, 0);
+    env.advance(2);
+    settle();
+    EXPECT_EQ(markerRequests(), 0u);
+
+    // Housekeeping keeps the plain pin and takes the markers.
+    auto marker = PeravoMapMarker::initWithAttributes({{"marker_id", "7"}, {"lat", "48.8"}, {"lon", "2.3"}});
+    ASSERT_TRUE(marker);
+    map.addAnnotation(marker);
+    EXPECT_EQ(screen->ourAnnotations().size(), 1u);
+    screen->removeAllAnnotations();
+    ASSERT_EQ(map.annotations().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SimpleMapAnnotation>(map.annotations()[0]));
+}
+
+TEST_F(MapScreenTest, TutorialShowsOncePerInstallationOnTheWorldMapOnly) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(MapViewController::kTutorialCountKey);
+    auto mine = std::make_shared<MapViewController>(VQUMapTypeUser);
+    show(mine);
+    EXPECT_TRUE(presenter->overlays.empty());
+    EXPECT_EQ(defaults.integerForKey(MapViewController::kTutorialCountKey), 0);
+
+    auto world = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    world->setLiveMapId(std::string("recent"));
+    show(world);
+    ASSERT_EQ(presenter->overlays.size(), 1u);
+    EXPECT_EQ(presenter->keys[0], MapViewController::kTutorialCountKey);
+    EXPECT_EQ(defaults.integerForKey(MapViewController::kTutorialCountKey), 1);
+    EXPECT_EQ(elements("display"), std::vector<std::string>{"mapWorld:mapTutorial"});
+
+    world->viewWillDisappear(false); // leaving takes the bubble away
+    EXPECT_TRUE(presenter->overlays.empty());
+    EXPECT_FALSE(world->mapKindChooserTutorialOverlay());
+    world->viewDidAppear(false);
+    EXPECT_TRUE(presenter->overlays.empty());
+}
+
+TEST_F(MapScreenTest, KindSheetClosesAQuarterSecondAfterAChoice) {
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    screen->setLiveMapId(std::string("recent"));
+    show(screen);
+    screen->handleMapKindChooserButton();
+    auto sheet = screen->mapKindChooserSheet();
+    ASSERT_TRUE(sheet && sheet->isShowing());
+    EXPECT_TRUE(screen->mapKindChooserButton()->isSelected());
+    auto list = std::dynamic_pointer_cast<VQUMapKindChooserListView>(sheet->contentView());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->selectedIndex(), 0u);
+    list->tableView()->selectRowByUser({0, 1});
+    EXPECT_EQ(screen->selectedMapType(), VQUMapTypeUser);
+    env.advance(0.2);
+    EXPECT_TRUE(sheet->isShowing());
+    env.advance(0.1);
+    settle();
+    EXPECT_FALSE(sheet->isShowing());
+    EXPECT_FALSE(screen->mapKindChooserSheet());
+    EXPECT_FALSE(screen->mapKindChooserButton()->isSelected());
+}
+
+std::shared_ptr<MapViewController> worldScreen() {
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeWorld);
+    screen->setLiveMapId(std::string("recent"));
+    return screen;
+}
+
+TEST_F(MapScreenTest, FirstVisitAsksForLocationOnceAndNeverAfterAnUpdate) {
+    int asked = 0;
+    VQDExternalLinkRoutes::setRoute("permission_location", [&](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        ++asked;
+        return "asked";
+    });
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    for (const char* key : {MapViewController::kVisitedOnceKey, MapViewController::kPermissionAskedOnceKey})
+        defaults.removeObjectForKey(key);
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::NotDetermined);
+
+    defaults.setInteger(1, PeravoAppDelegate::kCurrentRunTypeKey); // the first run after an update
+    show(worldScreen());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(defaults.boolForKey(MapViewController::kVisitedOnceKey));
+
+    defaults.removeObjectForKey(MapViewController::kVisitedOnceKey);
+    defaults.setInteger(0, PeravoAppDelegate::kCurrentRunTypeKey);
+    show(worldScreen());
+    EXPECT_EQ(asked, 1);
+    show(worldScreen());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MapScreenTest, DeniedLocationRemindsOncePerRunUntilTheUserStopsIt) {
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::Denied);
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(MapViewController::kStopRemindingKey);
+    auto screen = worldScreen();
+    show(screen);
+    auto reminders = [] {
+        long found = 0;
+        for (const auto& alert : platform::AlertView::visibleAlerts())
+            found += alert->tag() == MapViewController::kLocationReminderAlertTag;
+        return found;
+    };
+    screen->selectMapKindChooserIndex(1);
+    ASSERT_EQ(reminders(), 1);
+    platform::AlertView::visibleAlerts()[0]->tapButton(0); // OK
+    screen->selectMapKindChooserIndex(0);
+    screen->selectMapKindChooserIndex(1);
+    EXPECT_EQ(reminders(), 0);
+    EXPECT_FALSE(defaults.boolForKey(MapViewController::kStopRemindingKey));
+
+    MapViewController::resetForTesting(); // the next launch
+    screen->selectMapKindChooserIndex(0);
+    screen->selectMapKindChooserIndex(1);
+    ASSERT_EQ(reminders(), 1);
+    platform::AlertView::visibleAlerts()[0]->tapButton(1); // stop asking
+    EXPECT_TRUE(defaults.boolForKey(MapViewController::kStopRemindingKey));
+    MapViewController::resetForTesting();
+    screen->selectMapKindChooserIndex(0);
+    screen->selectMapKindChooserIndex(1);
+    EXPECT_EQ(reminders(), 0);
+}
+
+TEST_F(MapScreenTest, LocateMeZoomsASecondAfterTheFirstFixAndADragEndsFollowing) {
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
+    platform::LocationManager::setFixedLocation(
+        platform::Location{.latitude = 41.39, .longitude = 2.17, .horizontalAccuracy = 10});
+    auto screen = worldScreen();
+    screen->setRegion({{40, 0}, {20, 20}}); // far wider than 50 km
+    show(screen);
+    auto& map = *screen->map();
+    screen->handleLocateMeButton();
+    EXPECT_TRUE(screen->locateMeButtonTapIgnored());
+    EXPECT_EQ(screen->locateMeButton()->tag(), MapViewController::kLocateMeLocating);
+    settle(); // the fix arrives
+    EXPECT_FALSE(screen->locateMeButtonTapIgnored());
+    EXPECT_TRUE(map.isUserLocationVisible());
+    EXPECT_NEAR(map.region().center.latitude, 40, 1e-6);
+    env.advance(1.0);
+    settle();
+    EXPECT_NEAR(map.region().center.latitude, 41.39, 1e-4);
+    EXPECT_LT(map.region().span.latitudeDelta, 1.0);
+    EXPECT_EQ(screen->locateMeButton()->tag(), MapViewController::kLocateMeFollowing);
+    map.panBy(40, 0);
+    EXPECT_EQ(screen->locateMeButton()->tag(), MapViewController::kLocateMeOff);
+
+    // Closer than the default span: only the centre moves.
+    auto close = worldScreen();
+    close->setRegion({{41.0, 2.0}, {0.05, 0.05}});
+    show(close);
+    const double span = close->map()->region().span.latitudeDelta;
+    close->handleLocateMeButton();
+    settle();
+    env.advance(1.0);
+    settle();
+    EXPECT_NEAR(close->map()->region().center.latitude, 41.39, 1e-4);
+    EXPECT_NEAR(close->map()->region().span.latitudeDelta, span, 1e-9);
+}
+
+TEST_F(MapScreenTest, LocateMeListensAgainWhenNoFixComes) {
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
+    platform::LocationManager::setFailure(platform::LocationErrorCode::LocationUnknown);
+    auto screen = worldScreen();
+    show(screen);
+    screen->handleLocateMeButton();
+    EXPECT_TRUE(screen->locateMeButtonTapIgnored());
+    settle();
+    EXPECT_FALSE(screen->locateMeButtonTapIgnored());
+}
+
+TEST_F(MapScreenTest, OwnMapClustersNearbySearchesAndShowsALoneOneAsAPin) {
+    auto stack = VQDSearchHistory::standardStack();
+    ASSERT_TRUE(stack->setUpModel());
+    auto context = stack->modelMOC();
+    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+    int n = 0;
+    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}}) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setQueryTypeValue(1);
+        entry->setQueryLocationLatValue(lat);
+        entry->setQueryLocationLongValue(lon);
+        entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
+        entry->setSyncID("S" + std::to_string(++n));
+        auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
+        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false));
+    }
+    ASSERT_TRUE(context->save());
+
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
+    show(screen);
+    env.advance(VQUMapLiveMarkers::kLoadDelay);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return screen->markersAnswered();
+    }));
+    // Radius 0.2 of the smaller span: the two close searches gather, the third stays alone.
+    long clusters = 0, pins = 0;
+    for (const auto& annotation : screen->map()->annotations()) {
+        if (auto cluster = std::dynamic_pointer_cast<VQDClusteredMapAnnotation>(annotation)) {
+            ++clusters;
+            EXPECT_EQ(cluster->mapAnnotations().size(), 2u);
+        }
+        pins += std::dynamic_pointer_cast<PeravoMapMarker>(annotation) != nullptr;
+    }
+    EXPECT_EQ(clusters, 1);
+    EXPECT_EQ(pins, 1);
+
+    // A tap on the cluster deselects it at once, so a second tap selects it again.
+    auto cluster = screen->mapClusteredAnnotationsArray().front()->mapAnnotations().size() == 2
+                       ? screen->mapClusteredAnnotationsArray().front()
+                       : screen->mapClusteredAnnotationsArray().back();
+    for (int tap = 0; tap < 2; ++tap) {
+        screen->map()->selectAnnotation(cluster, false);
+        EXPECT_TRUE(screen->map()->selectedAnnotations().empty());
+        EXPECT_EQ(screen->currentSelectedGroupAnnotation(), cluster);
+    }
+    EXPECT_EQ(elements().back(), "mapMyMusic:mapShowList");
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, TimeWindowsRunFromMidnightOrDaysBackToNow) {
+    const platform::Calendar calendar;
+    const platform::Date now = calendar.date({2026, 3, 15, 14, 30, 20}).addingTimeInterval(0.25);
+    auto today = MapViewController::timeWindow(VQUMapTimeFilterToday, now);
+    ASSERT_TRUE(today);
+    EXPECT_DOUBLE_EQ(today->first.timeIntervalSinceReferenceDate(),
+                     calendar.date({2026, 3, 15, 0, 0, 0}).timeIntervalSinceReferenceDate() + 0.25);
+    EXPECT_EQ(today->second, now);
+    auto week = MapViewController::timeWindow(VQUMapTimeFilterThisWeek, now);
+    ASSERT_TRUE(week);
+    const auto weekStart = calendar.components(week->first);
+    EXPECT_EQ(weekStart.day, 8);
+    EXPECT_EQ(weekStart.hour, 14);
+    EXPECT_EQ(calendar.components(MapViewController::timeWindow(VQUMapTimeFilterThisMonth, now)->first).month, 2);
+    EXPECT_FALSE(MapViewController::timeWindow(VQUMapTimeFilterAllTime, now));
+}
+
+TEST_F(MapScreenTest, MapLinksOpenTheWorldMapOfTheirIdOrTheUsersMap) {
+    VQUMapScreensHookup::install();
+    auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    VarnelloController::sharedInstance()->setNavigationController(home);
+    auto top = [&] {
+        settle();
+        return std::dynamic_pointer_cast<MapViewController>(home->topViewController());
+    };
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr(
+        "varnello://?page=map_page&type=top10&lat=40.4&lon=-3.7&lat_span=0.2&lon_span=0.3&map_title=Top"));
+    auto world = top();
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->liveMapId(), "top10");
+    EXPECT_EQ(world->title(), "Top");
+    EXPECT_DOUBLE_EQ(world->region().span.longitudeDelta, 0.3);
+
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=map_page&type=recent&lat=1&lon=2"));
+    auto placed = top();
+    ASSERT_TRUE(placed && placed != world);
+    EXPECT_EQ(placed->selectedMapType(), VQUMapTypeWorld);
+    ASSERT_TRUE(placed->location());
+    EXPECT_DOUBLE_EQ(placed->location()->longitude, 2);
+
+    ASSERT_TRUE(VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=mymap_page"));
+    auto mine = top();
+    ASSERT_TRUE(mine && mine != placed);
+    EXPECT_EQ(mine->selectedMapType(), VQUMapTypeUser);
+    EXPECT_EQ(mine->liveMapId(), "mymap");
+
+    // A world link without a map id opens nothing.
+    (void)VarnelloController::sharedInstance()->handleUrlStr("varnello://?page=map_page");
+    EXPECT_EQ(top(), mine);
+    VarnelloController::resetForTesting();
+    for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
+    VQULocationCardController::setHooks({});
+}
+
+} // namespace
