@@ -1,5 +1,6 @@
 #include "platform/media/MusicPlayerController.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/media/AudioSession.h"
 
@@ -66,6 +67,7 @@ void MusicPlayerController::setQueueWithItems(std::vector<std::shared_ptr<const 
     index_ = 0;
     pendingTime_ = 0;
     // A new queue waits for play; it reports nothing, as no song ended.
+    ++generation_;
     state_ = PlaybackState::Stopped;
 }
 
@@ -77,6 +79,7 @@ void MusicPlayerController::setQueueWithStoreIDs(std::vector<std::string> storeI
     index_ = 0;
     pendingTime_ = 0;
     // A new queue waits for play; it reports nothing, as no song ended.
+    ++generation_;
     state_ = PlaybackState::Stopped;
 }
 
@@ -213,12 +216,17 @@ void MusicPlayerController::interruption(const Notification& notification) {
 }
 
 void MusicPlayerController::setState(PlaybackState state, bool always) {
-    if (state_ == state && !always) return;
-    state_ = state;
-    // The system reports on a later turn of the main loop; listeners read the state then.
-    if (generating_)
-        NotificationCenter::defaultCenter().postOnMainQueue(
-            Notification{MusicPlayerControllerPlaybackStateDidChangeNotification, this, {}});
+    // As the system does, the new state shows on a later turn of the main loop, with its report;
+    // a change meant for an earlier queue is dropped.
+    std::weak_ptr<MusicPlayerController> weak = weak_from_this();
+    const auto generation = generation_;
+    DispatchQueue::main()->async([weak, state, always, generation] {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation || (self->state_ == state && !always)) return;
+        self->state_ = state;
+        if (self->generating_)
+            NotificationCenter::defaultCenter().post(MusicPlayerControllerPlaybackStateDidChangeNotification, self.get());
+    });
 }
 
 } // namespace platform

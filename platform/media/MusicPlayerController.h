@@ -5,6 +5,7 @@
 #include "platform/media/MediaItem.h"
 #include "platform/media/StreamPlayer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,8 +14,8 @@
 
 namespace platform {
 
-// Posted on the main queue (object: the controller) after every state change, once
-// notifications were asked for.
+// Posted (object: the controller) with every state change, which shows on a later turn of the
+// main loop than the command that caused it, once notifications were asked for.
 inline constexpr const char* MusicPlayerControllerPlaybackStateDidChangeNotification =
     "MPMusicPlayerControllerPlaybackStateDidChangeNotification";
 
@@ -90,6 +91,7 @@ private:
     bool stopReportedAsPause_ = false;
     double pendingTime_ = 0;
     bool lastEndedAfterPlaying_ = false;
+    std::uint64_t generation_ = 0;
     std::shared_ptr<StreamPlayer> stream_;
     std::unique_ptr<StreamObservation> timeObservation_;
     std::vector<ScopedObserver> streamObservers_;

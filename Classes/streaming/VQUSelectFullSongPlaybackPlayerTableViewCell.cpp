@@ -1,0 +1,24 @@
+#include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
+
+#include "platform/ui/Image.h"
+
+using namespace platform;
+
+VQUSelectFullSongPlaybackPlayerTableViewCell::VQUSelectFullSongPlaybackPlayerTableViewCell(std::string reuseIdentifier)
+    : TableViewCell(TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    setFrame({0, 0, 288, kRowHeight});
+    setSelectionStyle(TableViewCellSelectionStyle::None);
+    const auto& content = contentView();
+    icon_ = std::make_shared<ImageView>(Rect(20, 20, 40, 40));
+    title_ = std::make_shared<Label>(Rect(72, 18, 160, 22));
+    title_->setFont(Font::boldSystemFontOfSize(16));
+    subtitle_ = std::make_shared<Label>(Rect(72, 40, 160, 24));
+    subtitle_->setFont(Font::systemFontOfSize(12));
+    subtitle_->setTextColor(Color::grayColor());
+    subtitle_->setNumberOfLines(2);
+    selection_ = std::make_shared<Button>(Rect(244, 28, 24, 24));
+    selection_->setImage(Image::imageNamed("ic_btn_connect_uncheck_small"), ControlStateNormal);
+    selection_->setImage(Image::imageNamed("ic_btn_connect_check_small"), ControlStateSelected);
+    selection_->setUserInteractionEnabled(false);
+    for (ViewPtr view : {ViewPtr(icon_), ViewPtr(title_), ViewPtr(subtitle_), ViewPtr(selection_)}) content->addSubview(view);
+}
