@@ -6,6 +6,7 @@
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/system/CloudServiceController.h"
 
 #include <memory>
 #include <optional>
@@ -70,8 +71,15 @@ int VQStreamingCommand::run(const Options& options, VQCommandIO& io) {
             io.err << "varnello: streaming: no service named " << options.argument << " (spotify, applemusic)\n";
             return 2;
         }
+        // The program stands in for the user: the connect prompt's and the system's first buttons.
+        platform::CloudServiceController::setAuthorizationRequestAnswer(true);
+        const platform::Dictionary connectOptions{
+            {VQUStreamingService::skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}};
         status = awaitStreamingResult(
-            io, [service](VQUStreamingService::Completion done) { service->connectWithOptions({}, std::move(done)); },
+            io,
+            [service, connectOptions](VQUStreamingService::Completion done) {
+                service->connectWithOptions(connectOptions, std::move(done));
+            },
             "connecting " + options.argument);
     } else if (action == "disconnect") {
         status = awaitStreamingResult(

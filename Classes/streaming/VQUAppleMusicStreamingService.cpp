@@ -1,7 +1,15 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
 
+#include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/analytics/VQInAppAnalytics.h"
+#include "Classes/net/VQDGrabberOperation.h"
+#include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/CloudServiceController.h"
 
 namespace {
 std::shared_ptr<VQUAppleMusicStreamingService>& appleMusicStreamingServiceSlot() {
@@ -28,4 +36,122 @@ std::string VQUAppleMusicStreamingService::typeString() const {
 
 void VQUAppleMusicStreamingService::disconnectWithCompletionHandler(Completion completion) {
     if (completion) completion(true);
+}
+
+namespace {
+
+using CloudService = platform::CloudServiceController;
+
+// Options whose values are not all flags count as none.
+platform::Dictionary appleMusicConnectOptions(const platform::Dictionary& options) {
+    for (const auto& [key, value] : options)
+        if (!value.isBool()) return {};
+    return options;
+}
+
+} // namespace
+
+bool VQUAppleMusicStreamingService::option(const char* key) const {
+    auto it = connectOptions_.find(key);
+    return it != connectOptions_.end() && it->second.boolValue();
+}
+
+void VQUAppleMusicStreamingService::connectWithOptions(const platform::Dictionary& options, Completion completion) {
+    connectOptions_ = appleMusicConnectOptions(options);
+    const auto callOptions = connectOptions_;
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    connectCompletionHandler_ = [weak, callOptions, completion](bool success) {
+        auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+        if (!success || !self) {
+            if (completion) completion(false);
+            return;
+        }
+        self->successSteps(callOptions, completion);
+    };
+    // The connect prompt is not here: without its skip option the connection cannot be asked for.
+    if (!option(skipAddToPlaylistScreenConnectOptionKey)) {
+        finishConnection(false);
+        return;
+    }
+    requestAuthorizationThen([weak](bool granted) {
+        if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock())) self->accountStep(granted);
+    });
+}
+
+void VQUAppleMusicStreamingService::requestAuthorizationThen(Completion next) {
+    if (CloudService::authorizationStatus() != CloudService::AuthorizationStatus::NotDetermined) {
+        requestCloudServiceAccess(std::move(next));
+        return;
+    }
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    CloudService::requestAuthorization([weak, next](CloudService::AuthorizationStatus) {
+        if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()))
+            self->requestCloudServiceAccess(next);
+        else if (next)
+            next(false);
+    });
+}
+
+void VQUAppleMusicStreamingService::requestCloudServiceAccess(Completion next) {
+    // Denied, restricted or still undecided: the requirements screen is not here, so the flow ends.
+    if (CloudService::authorizationStatus() != CloudService::AuthorizationStatus::Authorized) {
+        next(false);
+        return;
+    }
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    auto controller = std::make_shared<CloudService>();
+    controller->requestCapabilitiesWithCompletionHandler(
+        [weak, next, controller](std::uint64_t bits, std::optional<platform::Error>) {
+            auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+            if (!self) {
+                next(false);
+                return;
+            }
+            // Each check tells what the account can do now.
+            self->isPaidUser_ = (bits & CloudService::CapabilityMusicCatalogPlayback) != 0;
+            self->canShowSignupFlowInApp_ =
+                !self->isPaidUser_ && (bits & CloudService::CapabilityMusicCatalogSubscriptionEligible) != 0;
+            platform::UserDefaults::standardUserDefaults().setObject(platform::Value(self->isPaidUser_ ? "Yes" : "No"),
+                                                                     kMemberDefaultsKey);
+            // No subscription offer and no cloud-library screen here: both end the flow.
+            next(self->isPaidUser_ && (bits & CloudService::CapabilityAddToCloudMusicLibrary) != 0);
+        });
+}
+
+// The link-account prompt is not here: without the own account the flow ends.
+void VQUAppleMusicStreamingService::accountStep(bool granted) {
+    if (!granted || !VQVarnelloAccountController().isLoggedIn()) {
+        finishConnection(false);
+        return;
+    }
+    postConnectStep();
+}
+
+void VQUAppleMusicStreamingService::postConnectStep() {
+    VQUStreamingServiceManager::sharedInstance()->setActiveServiceTypeDisconnectingCurrentWithActiveServiceType(
+        VQUStreamingServiceType::appleMusic, nullptr);
+    // The post-connect prompt succeeds however it is closed.
+    finishConnection(true);
+}
+
+void VQUAppleMusicStreamingService::finishConnection(bool success) {
+    if (auto handler = std::exchange(connectCompletionHandler_, nullptr)) handler(success);
+}
+
+void VQUAppleMusicStreamingService::successSteps(platform::Dictionary options, Completion completion) {
+    VQInAppAnalytics::setValueForProfileAttribute(platform::Value("Yes"), "Apple Music Connected");
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value("Apple Music"), "localytics_custom_dimension_3");
+    auto autoAdd = options.find(autoAddToPlaylistAfterSuccessfulConnectionOptionKey);
+    VQUStreamingServiceManager::sharedInstance()->setAutoAddToPlaylist(autoAdd == options.end() || autoAdd->second.boolValue());
+    auto operation = VQDGrabberOperation::initWithURL(
+        VQDPlayerCoordinator::apiMethodURLString("setStreamingService&interface=" + urlFullEncode(typeString())));
+    // The reply is not read: whatever it says, the connection stands.
+    auto kept = std::make_shared<std::shared_ptr<VQDGrabberOperation>>(operation);
+    operation->setCompletionBlock([kept, completion] {
+        kept->reset();
+        VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(VQDPlayerServiceTypeAppleMusic, true, nullptr);
+        platform::NotificationCenter::defaultCenter().post(VQUStreamingServiceManager::activeServiceChanged, nullptr);
+        if (completion) completion(true);
+    });
+    VQDGrabberOperation::operationQueue()->addOperation(operation);
 }

@@ -6,6 +6,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
@@ -15,6 +16,7 @@
 #include "PlayerSDK/VQDAudioMusicAssetPlayer.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -60,6 +62,12 @@ void installSystemMusicPlayers() {
     VQDAudioMusicAssetPlayer::setHooks(std::move(hooks));
     VQDMusicAssetPlayerService::setPlayerMaker(
         [](bool newer) { return VQDAudioMusicAssetPlayer::sharedPlayer(VQDPlayerServiceTypeLibrary, newer); });
+    // Catalogue songs come from the local service's catalogue when the program runs against it.
+    platform::MusicPlayerController::setStoreResolver([](const std::string& storeID) -> std::optional<std::string> {
+        auto local = VQServerHosts::serviceOverride();
+        if (!local || storeID.empty()) return std::nullopt;
+        return "http://" + *local + "/catalogue/" + urlFullEncode(storeID) + ".wav";
+    });
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
 }
