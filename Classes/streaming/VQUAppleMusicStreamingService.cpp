@@ -1,6 +1,7 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
 
 #include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CloudServiceController.h"
+#include "platform/system/URLHandlers.h"
 
 namespace {
 std::shared_ptr<VQUAppleMusicStreamingService>& appleMusicStreamingServiceSlot() {
@@ -113,9 +115,36 @@ void VQUAppleMusicStreamingService::requestCloudServiceAccess(Completion next) {
                 !self->isPaidUser_ && (bits & CloudService::CapabilityMusicCatalogSubscriptionEligible) != 0;
             platform::UserDefaults::standardUserDefaults().setObject(platform::Value(self->isPaidUser_ ? "Yes" : "No"),
                                                                      kMemberDefaultsKey);
-            // No subscription offer and no cloud-library screen here: both end the flow.
-            next(self->isPaidUser_ && (bits & CloudService::CapabilityAddToCloudMusicLibrary) != 0);
+            if (!self->isPaidUser_) {
+                self->showAppleMusicSignupFlow(next);
+                return;
+            }
+            // The cloud-library screen is not here: without the library the flow ends.
+            next((bits & CloudService::CapabilityAddToCloudMusicLibrary) != 0);
         });
+}
+
+std::string VQUAppleMusicStreamingService::subscribePageURL() {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    auto token = [&defaults](const char* key) { return stringByURLEncoding(defaults.stringForKey(key).value_or("")); };
+    std::string url = std::string(kSubscribePage) + "?app=music&at=" + token(kAffiliateTokenDefaultsKey);
+    if (defaults.stringForKey(kFigaroTokenDefaultsKey))
+        url += std::string("&") + vqFigaroToken + "=" + token(kFigaroTokenDefaultsKey);
+    return url + "&ct=" + token(kCampaignTokenDefaultsKey);
+}
+
+// The offer to subscribe. The in-app sheet is not here: only the store's page is opened.
+void VQUAppleMusicStreamingService::showAppleMusicSignupFlow(Completion next) {
+    if (option(dontShowSignupConnectOptionKey) || canShowSignupFlowInApp_) {
+        next(false);
+        return;
+    }
+    platform::URLHandlers::openURL(subscribePageURL(), nullptr);
+    const platform::Dictionary extra{{"streamingService", platform::Value("applemusic")}};
+    LOG_GAEvent_UiEvent::logPageName(platform::Value("appleMusicTrialPopup"), platform::Value("popup"),
+                                     platform::Value("display"), platform::Value("none"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                     {}, &extra);
+    next(false);
 }
 
 // The link-account prompt is not here: without the own account the flow ends.

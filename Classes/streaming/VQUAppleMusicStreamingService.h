@@ -11,6 +11,13 @@ public:
     static constexpr const char* userDefaultAppleMusicEnabledKey = "AppleMusicEnabled";
     static constexpr const char* dontShowSignupConnectOptionKey = "dontShowSignupConnectOptionKey";
     static constexpr const char* kMemberDefaultsKey = "Apple Music Member";
+    static constexpr const char* kAffiliateTokenDefaultsKey = "appleMusicAffiliateTokenUserDefaultsKey";
+    static constexpr const char* kFigaroTokenDefaultsKey = "appleMusicFigaroTokenUserDefaultsKey";
+    static constexpr const char* kCampaignTokenDefaultsKey = "appleMusicCampaignTokenUserDefaultsKey";
+    static constexpr const char* vqFigaroToken = "wiqyb";
+    static constexpr const char* kSubscribePage = "https://store.example.com/subscribe";
+    // The store's subscribe page with the tokens, each form-encoded.
+    static std::string subscribePageURL();
 
     static std::shared_ptr<VQUAppleMusicStreamingService> sharedInstance();
     static void resetForTesting();
@@ -31,6 +38,7 @@ private:
     bool option(const char* key) const;
     void requestAuthorizationThen(Completion next);
     void requestCloudServiceAccess(Completion next);
+    void showAppleMusicSignupFlow(Completion next);
     void accountStep(bool granted);
     void postConnectStep();
     void finishConnection(bool success);

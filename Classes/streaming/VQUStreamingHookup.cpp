@@ -66,7 +66,7 @@ void installSystemMusicPlayers() {
     platform::MusicPlayerController::setStoreResolver([](const std::string& storeID) -> std::optional<std::string> {
         auto local = VQServerHosts::serviceOverride();
         if (!local || storeID.empty()) return std::nullopt;
-        return "http://" + *local + "/catalogue/" + urlFullEncode(storeID) + ".wav";
+        return "http://" + *local + "/catalogue/" + stringByURLEncoding(storeID) + ".wav";
     });
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });

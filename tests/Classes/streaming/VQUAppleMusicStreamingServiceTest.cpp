@@ -4,6 +4,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CloudServiceController.h"
+#include "platform/system/URLHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,26 @@ TEST_F(AppleMusicConnectTest, EachCheckSetsWhetherTheUserPays) {
     EXPECT_FALSE(Service::sharedInstance()->isPaidUser());
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(Service::kMemberDefaultsKey),
               std::optional<std::string>("No"));
+}
+
+// Neither paying nor eligible: the store's page opens, its tokens encoded, and the connection fails.
+TEST_F(AppleMusicConnectTest, TheSubscribePageCarriesTheTokensEncoded) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(platform::Value("a b&c"), Service::kAffiliateTokenDefaultsKey);
+    defaults.setObject(platform::Value("f=1"), Service::kFigaroTokenDefaultsKey);
+    defaults.setObject(platform::Value("camp"), Service::kCampaignTokenDefaultsKey);
+    CloudService::setAuthorizationStatus(CloudService::AuthorizationStatus::Authorized);
+    EXPECT_EQ(connect(skipBoth()), std::optional<bool>(false));
+    ASSERT_EQ(platform::URLHandlers::requestedURLs().size(), 1u);
+    EXPECT_EQ(platform::URLHandlers::requestedURLs()[0],
+              std::string(Service::kSubscribePage) + "?app=music&at=a+b%26c&wiqyb=f%3D1&ct=camp");
+    // Without the figaro token its entry is missing; asked not to offer, nothing opens.
+    defaults.removeObjectForKey(Service::kFigaroTokenDefaultsKey);
+    EXPECT_EQ(Service::subscribePageURL(), std::string(Service::kSubscribePage) + "?app=music&at=a+b%26c&ct=camp");
+    auto options = skipBoth();
+    options[Service::dontShowSignupConnectOptionKey] = platform::Value(true);
+    EXPECT_EQ(connect(options), std::optional<bool>(false));
+    EXPECT_EQ(platform::URLHandlers::requestedURLs().size(), 1u);
 }
 
 } // namespace
