@@ -52,3 +52,8 @@ varnello_area(mapscreens Classes/mapscreens
 # the video site; the program installs their services before it launches the application.
 varnello_area(players Classes/player
   USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui)
+# The streaming services, their manager and screens: above the shell and the settings whose hooks
+# they fill; the program installs them before it launches the application.
+varnello_area(streaming Classes/streaming
+  USES Varnello_settings Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui
+       Varnello_analytics platform_system platform_ui platform_media)

@@ -30,7 +30,27 @@ VQDExternalLinkRoutes::Route VQDExternalLinkRoutes::route(const std::string& nam
     return it == routes().end() ? Route() : it->second;
 }
 
+std::map<std::string, VQDExternalLinkRoutes::WaitingRoute>& VQDExternalLinkRoutes::waitingRoutes() {
+    static auto* r = new std::map<std::string, WaitingRoute>;
+    return *r;
+}
+
+void VQDExternalLinkRoutes::setWaitingRoute(const std::string& name, WaitingRoute route) {
+    std::lock_guard lock(mutex());
+    if (route)
+        waitingRoutes()[name] = std::move(route);
+    else
+        waitingRoutes().erase(name);
+}
+
+VQDExternalLinkRoutes::WaitingRoute VQDExternalLinkRoutes::waitingRoute(const std::string& name) {
+    std::lock_guard lock(mutex());
+    auto it = waitingRoutes().find(name);
+    return it == waitingRoutes().end() ? WaitingRoute() : it->second;
+}
+
 void VQDExternalLinkRoutes::resetForTesting() {
     std::lock_guard lock(mutex());
     routes().clear();
+    waitingRoutes().clear();
 }

@@ -14,13 +14,19 @@ class VQDExternalLinkRequest;
 class VQDExternalLinkRoutes {
 public:
     using Route = std::function<std::optional<std::string>(VQDExternalLinkRequest& request)>;
+    // A screen the link waits on (a chooser): answers whether it opened; the request finishes
+    // when the screen calls `finish`.
+    using WaitingRoute = std::function<bool(VQDExternalLinkRequest& request, std::function<void(std::string outcome)> finish)>;
 
     // An empty route removes the name.
     static void setRoute(const std::string& name, Route route);
     static Route route(const std::string& name);
+    static void setWaitingRoute(const std::string& name, WaitingRoute route);
+    static WaitingRoute waitingRoute(const std::string& name);
     static void resetForTesting();
 
 private:
     static std::mutex& mutex();
     static std::map<std::string, Route>& routes();
+    static std::map<std::string, WaitingRoute>& waitingRoutes();
 };

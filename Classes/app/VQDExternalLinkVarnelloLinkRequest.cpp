@@ -39,6 +39,11 @@ std::string VQDExternalLinkVarnelloLinkRequest::pageQueryString() const {
 
 void VQDExternalLinkVarnelloLinkRequest::doRequest() {
     const std::string name = routeName();
+    if (auto waiting = VQDExternalLinkRoutes::waitingRoute(name)) {
+        // The request lives until its screen finishes it.
+        auto self = std::static_pointer_cast<VQDExternalLinkVarnelloLinkRequest>(shared_from_this());
+        if (waiting(*this, [self](std::string outcome) { self->finish(std::move(outcome)); })) return;
+    }
     if (auto route = VQDExternalLinkRoutes::route(name))
         if (auto opened = route(*this)) return finish(*opened);
     // The home page is the root of the navigation: going home is a new search.

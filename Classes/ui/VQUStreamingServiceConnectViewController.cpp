@@ -1,34 +1,44 @@
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 
+#include "platform/system/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 using namespace platform;
 
+VQUStreamingServiceConnectViewController::Metrics VQUStreamingServiceConnectViewController::metricsForCurrentDevice() {
+    if (Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad) return {30, 21, 233};
+    return {18, 12, 145};
+}
+
 void VQUStreamingServiceConnectViewController::viewDidLoad() {
     ViewPtr root = view();
     root->setBackgroundColor(Color::whiteColor());
     const double width = root->bounds().width();
-    auto field = std::make_shared<View>(Rect(0, 0, width, 120));
+    const auto metrics = metricsForCurrentDevice();
+    const double band = metrics.bandHeight;
+    auto field = std::make_shared<View>(Rect(0, 0, width, band));
     field->setBackgroundColor(configuration_.logoBackgroundColor ? configuration_.logoBackgroundColor : Color::whiteColor());
     field->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(field);
     auto logo = std::make_shared<ImageView>(configuration_.logo);
     logo->setTintColor(configuration_.logoTintColor);
-    logo->setCenter({width / 2, 60});
+    logo->setCenter({width / 2, band / 2});
     field->addSubview(logo);
-    auto title = std::make_shared<Label>(Rect(16, 132, width - 32, 24));
+    auto title = std::make_shared<Label>(Rect(16, band + 12, width - 32, metrics.titleSize + 8));
     title->setText(configuration_.title);
-    title->setFont(Font::boldSystemFontOfSize(17));
+    title->setFont(Font::boldSystemFontOfSize(metrics.titleSize));
     title->setTextAlignment(TextAlignment::Center);
     root->addSubview(title);
-    auto subtitle = std::make_shared<Label>(Rect(16, 160, width - 32, 40));
+    auto subtitle = std::make_shared<Label>(Rect(16, title->frame().maxY() + 4, width - 32, 2 * (metrics.subtitleSize + 6)));
     subtitle->setText(configuration_.subtitle);
+    subtitle->setFont(Font::systemFontOfSize(metrics.subtitleSize));
     subtitle->setNumberOfLines(2);
     subtitle->setTextAlignment(TextAlignment::Center);
     root->addSubview(subtitle);
     if (configuration_.buttonAreaView) {
-        configuration_.buttonAreaView->setFrame({16, 208, width - 32, configuration_.buttonAreaView->frame().height()});
+        configuration_.buttonAreaView->setFrame(
+            {16, subtitle->frame().maxY() + 8, width - 32, configuration_.buttonAreaView->frame().height()});
         root->addSubview(configuration_.buttonAreaView);
     }
 }

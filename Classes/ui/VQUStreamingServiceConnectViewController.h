@@ -41,6 +41,14 @@ public:
         if (configuration_.dismissButtonTapped) configuration_.dismissButtonTapped();
     }
 
+    // Band height and title and subtitle sizes: a tablet's, else a phone's.
+    struct Metrics {
+        double titleSize;
+        double subtitleSize;
+        double bandHeight;
+    };
+    static Metrics metricsForCurrentDevice();
+
     void viewDidLoad() override;
 
 private:

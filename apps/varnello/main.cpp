@@ -16,6 +16,7 @@
 #include "apps/varnello/ScreenCommand.h"
 #include "apps/varnello/ServiceOption.h"
 #include "apps/varnello/ShareCommand.h"
+#include "apps/varnello/StreamingCommand.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/request/VersionText.h"
 #include "platform/media/SoundDevices.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     addShareCommand(app, request);
     addAdsCommand(app, request);
     addMapCommand(app, request);
+    addStreamingCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -13,6 +13,7 @@ namespace {
 void postPlatformNotification(const char* name) { NotificationCenter::defaultCenter().post(name); }
 
 std::atomic<ApplicationState> sharedState{ApplicationState::Active};
+std::atomic<bool> idleTimerDisabled{false};
 
 } // namespace
 
@@ -20,7 +21,14 @@ ApplicationHost::ApplicationHost(std::shared_ptr<ApplicationDelegate> delegate) 
 
 ApplicationState ApplicationHost::sharedApplicationState() { return sharedState.load(); }
 
-void ApplicationHost::resetForTesting() { sharedState = ApplicationState::Active; }
+void ApplicationHost::resetForTesting() {
+    sharedState = ApplicationState::Active;
+    idleTimerDisabled = false;
+}
+
+void ApplicationHost::setIdleTimerDisabled(bool disabled) { idleTimerDisabled = disabled; }
+
+bool ApplicationHost::isIdleTimerDisabled() { return idleTimerDisabled.load(); }
 
 void ApplicationHost::setState(ApplicationState state) {
     state_ = state;

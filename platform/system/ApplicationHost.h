@@ -37,6 +37,9 @@ public:
     // the application); Active while none has launched. Main thread.
     static ApplicationState sharedApplicationState();
     static void resetForTesting();
+    // Whether the screen is kept on (the system's idle timer off), as a player playing wants.
+    static void setIdleTimerDisabled(bool disabled);
+    static bool isIdleTimerDisabled();
 
     // Runs whatever is due on the main run loop until nothing is left; returns how many ran.
     static std::size_t runPendingMainLoopWork();

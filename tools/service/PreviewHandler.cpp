@@ -12,6 +12,7 @@ namespace service {
 namespace {
 
 constexpr const char* kPreviewPrefix = "/preview/";
+constexpr const char* kCataloguePrefix = "/catalogue/";
 
 // libsndfile's virtual I/O over a growing byte vector.
 struct ClipBuffer {
@@ -98,15 +99,17 @@ std::optional<ByteRange> parseByteRange(const std::string& header, std::uint64_t
 }
 
 PreviewHandler::PreviewHandler(ResultFixtures fixtures) : fixtures_(std::move(fixtures)) {
-    if (auto list = fixtures_.file("previews.txt")) {
+    for (auto [file, ids] : {std::pair{"previews.txt", &tracks_}, std::pair{"catalogue.txt", &catalogue_}}) {
+        auto list = fixtures_.file(file);
+        if (!list) continue;
         std::istringstream lines(*list);
         for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line.front() != '#') tracks_.insert(line);
+            if (!line.empty() && line.front() != '#') ids->insert(line);
     }
 }
 
 bool PreviewHandler::handles(const ServiceRequest& request) const {
-    return request.path.starts_with(kPreviewPrefix) && request.method == "GET";
+    return (request.path.starts_with(kPreviewPrefix) || request.path.starts_with(kCataloguePrefix)) && request.method == "GET";
 }
 
 const std::vector<std::uint8_t>& PreviewHandler::clip(bool mp3) {
@@ -129,11 +132,12 @@ const std::vector<std::uint8_t>& PreviewHandler::clip(bool mp3) {
 
 void PreviewHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
-    const std::string name = request.path.substr(std::strlen(kPreviewPrefix));
+    const bool catalogue = request.path.starts_with(kCataloguePrefix);
+    const std::string name = request.path.substr(std::strlen(catalogue ? kCataloguePrefix : kPreviewPrefix));
     const auto dot = name.rfind('.');
     const std::string track = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot);
     const bool mp3 = extension == ".mp3";
-    if ((!mp3 && extension != ".wav") || !tracks_.contains(track) || clip(mp3).empty()) {
+    if ((!mp3 && extension != ".wav") || !(catalogue ? catalogue_ : tracks_).contains(track) || clip(mp3).empty()) {
         exchange.respond(404, "text/plain", asBytes("No preview\n"));
         return;
     }

@@ -22,7 +22,9 @@ struct ByteRange {
 std::optional<ByteRange> parseByteRange(const std::string& header, std::uint64_t size);
 
 // "/preview/<track_id>.mp3" and ".wav" (GET): a two-second clip of the bundled melody for each
-// track listed in "previews.txt", with its length and byte ranges; 404 for any other track.
+// track listed in "previews.txt", with its length and byte ranges; 404 for any other track. The
+// subscription catalogue's songs, "/catalogue/<store_id>.wav", are the same clip for each store
+// id listed in "catalogue.txt".
 class PreviewHandler : public ServiceHandler {
 public:
     static constexpr double kClipSeconds = 2;
@@ -38,6 +40,7 @@ public:
 private:
     ResultFixtures fixtures_;
     std::set<std::string> tracks_;
+    std::set<std::string> catalogue_;
     std::once_flag encoded_;
     std::vector<std::uint8_t> mp3_;
     std::vector<std::uint8_t> wav_;

@@ -10,6 +10,7 @@
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/social/VQShareCommand.h"
+#include "Classes/streaming/VQStreamingCommand.h"
 
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ struct ProgramRequest {
         Favorites,
         Share,
         Ads,
-        Map
+        Map,
+        Streaming
     };
 
     Command command = Command::Launch;
@@ -79,6 +81,7 @@ struct ProgramRequest {
     VQAskCommand::Options ask;
     VQFeedbackCommand::Options feedback;
     VQShareCommand::Options share;
+    VQStreamingCommand::Options streaming;
     VQMapCommand::Options map;
     struct DumpModel {
         std::string file;

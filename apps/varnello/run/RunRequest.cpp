@@ -20,6 +20,8 @@
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialHookup.h"
+#include "Classes/streaming/VQStreamingCommand.h"
+#include "Classes/streaming/VQUStreamingHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/DrawPage.h"
@@ -46,6 +48,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQULocationCardController::install();
     VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
+    VQUStreamingHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -99,6 +102,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Share: return VQShareCommand::run(request->share, io);
     case Command::Ads: return runShowAds(request->ads, io);
     case Command::Map: return VQMapCommand::run(request->map, io);
+    case Command::Streaming: return VQStreamingCommand::run(request->streaming, io);
     }
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFPageAttributes.h"
+#include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "platform/foundation/TestEnvironment.h"
 

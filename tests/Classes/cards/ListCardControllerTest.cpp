@@ -17,6 +17,7 @@
 #include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "tools/service/VarnelloService.h"
 

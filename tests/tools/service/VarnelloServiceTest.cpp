@@ -341,6 +341,11 @@ TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTr
     EXPECT_NE(mp3.find("Content-Type: audio/mpeg"), std::string::npos);
     for (const char* missing : {"/preview/999.mp3", "/preview/200001.ogg", "/preview/200001", "/preview/../previews.txt"})
         EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
+
+    // The subscription catalogue's songs by store id: the same clip, for listed ids only.
+    EXPECT_EQ(body(get("/catalogue/9001.wav")), wav);
+    for (const char* missing : {"/catalogue/200001.wav", "/catalogue/9001", "/catalogue/../catalogue.txt"})
+        EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
 }
 
 TEST(PreviewByteRangeTest, ReadsOneRangeWithinTheBody) {

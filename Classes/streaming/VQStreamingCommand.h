@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Classes/app/VQCommandIO.h"
+
+#include <string>
+
+// `varnello streaming status|connect NAME|disconnect|auto-add on|off`: shows the connected
+// service, the offered ones and the auto-add setting; connects a service by its name
+// ("spotify", "applemusic"), disconnects the connected one (telling the server), or changes the
+// auto-add setting. Exit 0 done, 1 the service or server refused, 2 wrong arguments or no launch.
+class VQStreamingCommand {
+public:
+    struct Options {
+        std::string action; // status connect disconnect auto-add
+        std::string argument;
+    };
+    static constexpr double kMaximumWait = 30;
+    static constexpr double kSessionWait = 10;
+
+    static int run(const Options& options, VQCommandIO& io);
+};

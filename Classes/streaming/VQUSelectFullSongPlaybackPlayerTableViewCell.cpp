@@ -1,0 +1,28 @@
+#include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
+
+#include "platform/ui/Image.h"
+
+using namespace platform;
+
+VQUSelectFullSongPlaybackPlayerTableViewCell::VQUSelectFullSongPlaybackPlayerTableViewCell(std::string reuseIdentifier)
+    : TableViewCell(TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    setFrame({0, 0, 288, kRowHeight});
+    setSelectionStyle(TableViewCellSelectionStyle::None);
+    const auto& content = contentView();
+    icon_ = std::make_shared<ImageView>(Rect(20, 20, 40, 40));
+    title_ = std::make_shared<Label>(Rect(72, 18, 160, 22));
+    title_->setFont(Font::boldSystemFontOfSize(16));
+    subtitle_ = std::make_shared<Label>(Rect(72, 40, 164, 30));
+    subtitle_->setFont(Font::systemFontOfSize(11));
+    subtitle_->setTextColor(Color::grayColor());
+    subtitle_->setNumberOfLines(2);
+    selection_ = std::make_shared<Button>(Rect(244, 28, 24, 24));
+    selection_->setImage(Image::imageNamed("ic_btn_connect_uncheck_small"), ControlStateNormal);
+    selection_->setImage(Image::imageNamed("ic_btn_connect_check_small"), ControlStateSelected);
+    // Without the mark's pictures the mark is drawn as text.
+    selection_->setTitle("\u25CB", ControlStateNormal);
+    selection_->setTitle("\u25CF", ControlStateSelected);
+    selection_->setTitleColor(Color::colorWithRed(0.0, 0.47, 1.0, 1.0), ControlStateNormal);
+    selection_->setUserInteractionEnabled(false);
+    for (ViewPtr view : {ViewPtr(icon_), ViewPtr(title_), ViewPtr(subtitle_), ViewPtr(selection_)}) content->addSubview(view);
+}

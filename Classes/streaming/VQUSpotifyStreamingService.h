@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Classes/streaming/VQUStreamingService.h"
+
+// The own-account streaming service as far as the manager needs it: offered by the session
+// document, named "spotify" towards the server, and disconnected by signing its account out.
+// Its connect flow is not here yet: a connect completes with false. Main thread.
+class VQUSpotifyStreamingService : public VQUStreamingService {
+public:
+    static constexpr const char* kEnabledDefaultsKey = "spotify_integration_enabled";
+
+    static std::shared_ptr<VQUSpotifyStreamingService> sharedInstance();
+    static void resetForTesting();
+
+    bool isAvailable() const override;
+    VQUStreamingServiceType serviceType() const override { return VQUStreamingServiceType::spotify; }
+    std::string typeString() const override;
+    std::string displayName() const override { return "Spotify"; }
+    void disconnectWithCompletionHandler(Completion completion) override;
+};

@@ -1,0 +1,187 @@
+#include "Classes/streaming/VQUStreamingHookup.h"
+
+#include "Classes/Model/VQDMediaCache.h"
+#include "Classes/account/VQAccountHooks.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VQUWindowViewController.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
+#include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/VQUScreenCatalogue.h"
+#include "PlayerSDK/VQDAppleMusicPlayerService.h"
+#include "PlayerSDK/VQDAudioMusicAssetPlayer.h"
+#include "PlayerSDK/VQDMusicAssetPlayerService.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/MusicPlayerController.h"
+#include "platform/system/ApplicationHost.h"
+
+#include <optional>
+
+namespace {
+
+[[maybe_unused]] const bool registeredVQUStreamingHookup = platform::ResetRegistry::add(&VQUStreamingHookup::resetForTesting);
+
+std::optional<platform::ObserverToken>& streamingAvailabilityObserver() {
+    static std::optional<platform::ObserverToken> token;
+    return token;
+}
+
+VQUStreamingServiceType streamingTypeFromHook(int type) {
+    return type == 1 || type == 2 ? static_cast<VQUStreamingServiceType>(type) : VQUStreamingServiceType::none;
+}
+
+std::shared_ptr<VQUStreamingServiceManager> streamingManager() { return VQUStreamingServiceManager::sharedInstance(); }
+
+// The server switched the connected service off: it is disconnected, and the server told.
+void disconnectSwitchedOffService() {
+    auto active = streamingManager()->activeService();
+    if (active && !active->isAvailable()) streamingManager()->disconnectActiveServiceWithReportToServer(true, nullptr);
+}
+
+// The system music player's players and the catalogue's player service.
+void installSystemMusicPlayers() {
+    platform::MusicPlayerController::applicationMusicPlayer()->setStopReportedAsPause(
+        VQDAudioMusicAssetPlayer::systemVersionAtLeast11_3());
+    VQDAudioMusicAssetPlayer::Hooks hooks;
+    hooks.mediaCache = [] { return VQSession::sharedInstance()->mediaCache(); };
+    hooks.isApplicationActive = [] {
+        return platform::ApplicationHost::sharedApplicationState() == platform::ApplicationState::Active;
+    };
+    hooks.setIdleTimerDisabled = [](bool disabled) { platform::ApplicationHost::setIdleTimerDisabled(disabled); };
+    hooks.reestablishAudioPipeline = [] {
+        if (auto audio = VQSession::sharedInstance()->audioManager()) audio->reestablishAudioPipelineWithCompletionBlock(nullptr);
+    };
+    VQDAudioMusicAssetPlayer::setHooks(std::move(hooks));
+    VQDMusicAssetPlayerService::setPlayerMaker(
+        [](bool newer) { return VQDAudioMusicAssetPlayer::sharedPlayer(VQDPlayerServiceTypeLibrary, newer); });
+    // Catalogue songs come from the local service's catalogue when the program runs against it.
+    platform::MusicPlayerController::setStoreResolver([](const std::string& storeID) -> std::optional<std::string> {
+        auto local = VQServerHosts::serviceOverride();
+        if (!local || storeID.empty()) return std::nullopt;
+        return "http://" + *local + "/catalogue/" + stringByURLEncoding(storeID) + ".wav";
+    });
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
+                                                [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
+}
+
+// Finishes the chooser's link when the chooser goes: a choice sets the default player once
+// more; a tap outside only finishes. Keeps itself until then.
+class FullSongChooserLinkFinish : public VQUWindowViewControllerAlertDelegate,
+                                  public std::enable_shared_from_this<FullSongChooserLinkFinish> {
+public:
+    explicit FullSongChooserLinkFinish(std::function<void(std::string)> finish) : finish_(std::move(finish)) {}
+    void keepUntilDismissed() { self_ = shared_from_this(); }
+    void alertViewControllerWillDismissByCancellationPolicy(const platform::ViewControllerPtr&, int) override {
+        cancelled_ = true;
+    }
+    void didDismissAlertViewController(const platform::ViewControllerPtr& alert) override {
+        auto keep = std::move(self_);
+        auto chooser = std::dynamic_pointer_cast<VQUSelectFullSongPlaybackPlayerViewController>(alert);
+        std::string outcome = "closed the full-song chooser";
+        if (chooser && !cancelled_) {
+            VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(chooser->selectedPlayer());
+            outcome = "chose player " + std::to_string(chooser->selectedPlayer()) + " for full songs";
+        }
+        if (auto finish = std::exchange(finish_, nullptr)) finish(std::move(outcome));
+    }
+
+private:
+    std::function<void(std::string)> finish_;
+    std::shared_ptr<FullSongChooserLinkFinish> self_;
+    bool cancelled_ = false;
+};
+
+std::shared_ptr<VQUSelectFullSongPlaybackPlayerViewController> presentFullSongChooser(std::function<void(std::string)> finish) {
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (!window) return nullptr;
+    auto chooser = std::make_shared<VQUSelectFullSongPlaybackPlayerViewController>();
+    auto manager = streamingManager();
+    int offered = 0;
+    for (auto type : {VQUStreamingServiceType::spotify, VQUStreamingServiceType::appleMusic})
+        offered += manager->streamingServiceWithServiceType(type)->isAvailable() ? 1 : 0;
+    auto delegate = std::make_shared<FullSongChooserLinkFinish>(std::move(finish));
+    delegate->keepUntilDismissed();
+    window->presentAlertViewController(
+        chooser,
+        {VQUSelectFullSongPlaybackPlayerViewController::kWidth,
+         VQUSelectFullSongPlaybackPlayerViewController::heightForOfferedStreamingServices(offered)},
+        delegate, true, nullptr, VQUWindowViewController::CancellationPolicyTapOutside);
+    platform::UserDefaults::standardUserDefaults().setBool(true, "listen_full_song_selection_shown_once");
+    return chooser;
+}
+
+void installFullSongChooser() {
+    VQDExternalLinkRoutes::setWaitingRoute("listen_to_full_song_page",
+                                           [](VQDExternalLinkRequest&, std::function<void(std::string)> finish) {
+                                               return presentFullSongChooser(std::move(finish)) != nullptr;
+                                           });
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "full-song-chooser", [](const VQUScreenCatalogue::Parameters&) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            auto shown = std::make_shared<std::shared_ptr<VQUSelectFullSongPlaybackPlayerViewController>>();
+            return VQUScreenCatalogue::ReadyCheck([shown] {
+                auto window = VQUWindowViewController::appWideWindowViewController();
+                if (!window || !window->view()->window()) return false;
+                if (!*shown) *shown = presentFullSongChooser([](std::string) {});
+                return *shown && (*shown)->isViewLoaded() && (*shown)->view()->window() != nullptr;
+            });
+        });
+}
+
+} // namespace
+
+void VQUStreamingHookup::install() {
+    installSystemMusicPlayers();
+    installFullSongChooser();
+
+    auto& settings = PreferencesSettingsHooks::current();
+    settings.isStreamingServiceAvailable = [](int type) {
+        return streamingTypeFromHook(type) != VQUStreamingServiceType::none &&
+               streamingManager()->streamingServiceWithServiceType(streamingTypeFromHook(type))->isAvailable();
+    };
+    settings.activeStreamingServiceType = [] { return static_cast<int>(streamingManager()->activeServiceType()); };
+    settings.autoAddToPlaylist = [] { return streamingManager()->autoAddToPlaylist(); };
+    settings.setAutoAddToPlaylist = [](bool on) { streamingManager()->setAutoAddToPlaylist(on); };
+    settings.connectStreamingService = [](int type, PreferencesSettingsHooks::Done done) {
+        streamingManager()->streamingServiceWithServiceType(streamingTypeFromHook(type))->connectWithOptions({}, std::move(done));
+    };
+    settings.disconnectActiveStreamingService = [](PreferencesSettingsHooks::Done done) {
+        streamingManager()->disconnectActiveServiceWithReportToServer(true, std::move(done));
+    };
+    settings.streamingNotificationNames = {VQUStreamingServiceManager::activeServiceChanged,
+                                           VQUStreamingServiceManager::serviceAvailabilityChanged};
+
+    auto& accounts = VQAccountHooks::current();
+    accounts.disconnectActiveStreamingService = [] {
+        streamingManager()->disconnectActiveServiceWithReportToServer(false, nullptr);
+    };
+    accounts.connectStreamingService = [](int type, const platform::Dictionary& options, std::function<void(bool)> completion) {
+        streamingManager()
+            ->streamingServiceWithServiceType(streamingTypeFromHook(type))
+            ->connectWithOptions(options, std::move(completion));
+    };
+
+    auto cards = VQUItemCardHooks::current();
+    cards.activeServiceType = [] { return static_cast<std::int64_t>(streamingManager()->activeServiceType()); };
+    VQUItemCardHooks::install(std::move(cards));
+
+    auto& observer = streamingAvailabilityObserver();
+    if (!observer)
+        observer = platform::NotificationCenter::defaultCenter().addObserver(
+            VQUStreamingServiceManager::serviceAvailabilityChanged, nullptr,
+            [](const platform::Notification&) { disconnectSwitchedOffService(); });
+}
+
+void VQUStreamingHookup::resetForTesting() {
+    if (auto& observer = streamingAvailabilityObserver()) {
+        platform::NotificationCenter::defaultCenter().removeObserver(*observer);
+        observer.reset();
+    }
+}
