@@ -2,9 +2,7 @@
 
 #include "Classes/settings/PreferencesRowView.h"
 
-namespace platform {
-class Button;
-}
+#include "platform/ui/Button.h"
 
 // A settings row with a value button flush right; the title shows " ▾" after it while the
 // action triangle is on.

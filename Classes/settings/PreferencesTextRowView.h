@@ -2,9 +2,7 @@
 
 #include "Classes/settings/PreferencesRowView.h"
 
-namespace platform {
-class TextField;
-}
+#include "platform/ui/TextField.h"
 
 // A settings row with a text field after its label; the row's text is the field's.
 class PreferencesTextRowView : public PreferencesRowView {
