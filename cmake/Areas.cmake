@@ -52,3 +52,7 @@ varnello_area(mapscreens Classes/mapscreens
 # the video site; the program installs their services before it launches the application.
 varnello_area(players Classes/player
   USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui)
+# The in-app browser, web pages, full-screen viewers and galleries: above the shell, whose
+# routes, navigation and link requests they use; the program installs their routes and screens.
+varnello_area(itempages Classes/itempages
+  USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
