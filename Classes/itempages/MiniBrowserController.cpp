@@ -20,8 +20,11 @@
 #include "platform/net/URLError.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -172,6 +175,13 @@ void MiniBrowserController::placeProgressView() {
 void MiniBrowserController::viewWillLayoutSubviews() {
     VQViewController::viewWillLayoutSubviews();
     placeProgressView();
+    // The page runs under the navigation bar: the web page starts below it.
+    auto navigation = navigationController();
+    const double top =
+        navigation && !navigation->isNavigationBarHidden() ? Screen::statusBarHeight() + NavigationBar::kHeight : 0;
+    const auto bounds = (contentView() ? contentView() : view())->bounds();
+    if (webView_) webView_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
+    if (failureView_) failureView_->setFrame(webView_ ? webView_->frame() : bounds);
 }
 
 void MiniBrowserController::issueLoad() {

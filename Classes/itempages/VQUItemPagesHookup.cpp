@@ -8,6 +8,7 @@
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
@@ -78,13 +79,14 @@ void VQUItemPagesHookup::install() {
                     auto track = PeravoTrack::initWithTrackId(trackId, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                               std::nullopt, std::nullopt);
                     auto container = VQDMediaContainer::initWithItem(track);
+                    container->setSecureAPIHost(VQServerHosts::apiHost());
                     *page = FullScreenLyricsController::init();
                     (*page)->setContainer(container);
                     container->run();
                     navigation->presentViewController(VQULandscapeNC::initWithRootViewController(*page), false);
                 }
                 auto& shown = **page;
-                if (!shown.isViewLoaded() || !shown.view()->window() || !shown.container() || shown.container()->isRunning())
+                if (!shown.isViewLoaded() || !shown.view()->window() || !shown.container() || shown.container()->isUpdating())
                     return false;
                 shown.updateTrackInfoText();
                 shown.lyricsScroller()->setContainer(shown.container());
