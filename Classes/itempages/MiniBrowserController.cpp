@@ -106,7 +106,7 @@ MiniBrowserController::~MiniBrowserController() {
     }
     for (const auto& request : requests_) {
         request->setDelegate({});
-        VQDExternalLinkRequestManager::sharedInstance()->cancelRequest(request);
+        browserLinkRequestManager()->cancelRequest(request);
     }
 }
 
@@ -225,8 +225,8 @@ bool MiniBrowserController::webViewShouldStartLoadWithRequest(WebView& view, con
     if (urlStr_ && address == *urlStr_) return true;
     if (VQDExternalLinkTwitterAPIHitLinkRequest::handlingPriorityForURLStr(address) > VQDExternalLinkRequest::DoesNotHandle) {
         auto hit = std::make_shared<VQDExternalLinkTwitterAPIHitLinkRequest>(address);
-        // The page that asks is the main document, not a frame inside it.
-        hit->setOriginURLStr(view.currentURL());
+        // The page that asks is the main document, not a frame inside it; markup stands at its base.
+        hit->setOriginURLStr(view.currentURL() ? view.currentURL() : std::optional<std::string>(kMakerHomePage));
         hit->setDelegate(std::dynamic_pointer_cast<VQDExternalLinkRequestDelegate>(shared_from_this()));
         submit(hit);
         return false;
