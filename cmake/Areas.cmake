@@ -57,3 +57,7 @@ varnello_area(players Classes/player
 varnello_area(streaming Classes/streaming
   USES Varnello_settings Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui
        Varnello_analytics platform_system platform_ui platform_media)
+# The in-app browser, web pages, full-screen viewers and galleries: above the shell, whose
+# routes, navigation and link requests they use; the program installs their routes and screens.
+varnello_area(itempages Classes/itempages
+  USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)

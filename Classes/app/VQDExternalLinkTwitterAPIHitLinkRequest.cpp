@@ -3,6 +3,7 @@
 #include "Classes/app/VQDTwitterAPIClient.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <cctype>
 
@@ -10,6 +11,11 @@ int VQDExternalLinkTwitterAPIHitLinkRequest::handlingPriorityForURLStr(const std
     auto url = VQDExternalLinkURL::parse(urlStr);
     bool relay = url && url->isWeb() && url->isMakerWebHost() && url->path.rfind("/twitterapi", 0) == 0;
     return relay ? FirstChoice : DoesNotHandle;
+}
+
+std::string VQDExternalLinkTwitterAPIHitLinkRequest::socialAPIHost() {
+    auto host = platform::UserDefaults::standardUserDefaults().stringForKey(kSocialAPIHostKey);
+    return host && !host->empty() ? *host : std::string(kDefaultSocialAPIHost);
 }
 
 bool VQDExternalLinkTwitterAPIHitLinkRequest::isPlainIdentifier(std::string_view name) {
@@ -35,6 +41,10 @@ void VQDExternalLinkTwitterAPIHitLinkRequest::doRequest() {
     const auto& query = url() ? url()->query : std::map<std::string, std::string>{};
     auto callback = query.find("callback");
     if (callback == query.end() || !isPlainIdentifier(callback->second)) return refuse("the callback is not a plain identifier");
+    // The signed call goes only to the social network's API over https, never where a page points it.
+    const auto apiAddress = query.count("url") ? VQDExternalLinkURL::parse(query.at("url")) : std::nullopt;
+    if (!apiAddress || apiAddress->scheme != "https" || apiAddress->host != socialAPIHost())
+        return refuse("the address is not the social network's API");
     auto client = VQDTwitterAPIClient::current();
     if (!client) return refuse("no connected account");
 

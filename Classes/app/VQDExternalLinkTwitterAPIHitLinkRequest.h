@@ -20,6 +20,10 @@ public:
     const std::optional<std::string>& originURLStr() const { return originURLStr_; }
     void setOriginURLStr(std::optional<std::string> origin) { originURLStr_ = std::move(origin); }
     static bool isPlainIdentifier(std::string_view name);
+    // The host the calls may go to (https only): the setting, else the default.
+    static constexpr const char* kSocialAPIHostKey = "social_api_host";
+    static constexpr const char* kDefaultSocialAPIHost = "api.social.example";
+    static std::string socialAPIHost();
 
     // Set before the delegate hears didFinish. Status 0 and "" when the call failed or was refused;
     // params hold the decoded query with "callback", empty when refused.

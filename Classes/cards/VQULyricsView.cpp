@@ -6,6 +6,13 @@
 std::shared_ptr<VQULyricsView> VQULyricsView::create(platform::Rect frame) {
     auto view = std::make_shared<VQULyricsView>(Private{}, frame);
     view->addSubview(view->linesLabel_);
+    view->tapRecognizer_ = std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Tap, view);
+    std::weak_ptr<VQULyricsView> weak = view;
+    view->tapRecognizer_->setAction([weak](platform::GestureRecognizer& tap) {
+        auto self = weak.lock();
+        if (!self || tap.state() != platform::GestureState::Ended) return;
+        if (auto d = self->delegate_.lock()) d->didTap(*self);
+    });
     return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQULyricLineConfiguration.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -14,6 +15,8 @@ class VQULyricsViewDelegate {
 public:
     virtual ~VQULyricsViewDelegate() = default;
     virtual void lyricsTypeChanged(VQULyricsView& view) = 0;
+    // A tap on the lyrics.
+    virtual void didTap(VQULyricsView&) {}
 };
 
 // The lyrics of a media container's track as lines: its full lyrics as static lines (type 1),
@@ -43,6 +46,7 @@ public:
     void setDelegate(std::weak_ptr<VQULyricsViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<platform::Label>& linesLabel() const { return linesLabel_; }
+    const std::shared_ptr<platform::GestureRecognizer>& tapRecognizer() const { return tapRecognizer_; }
     void layoutSubviews() override;
 
 private:
@@ -55,5 +59,6 @@ private:
     bool showsVerticalScrollIndicator_ = true;
     std::weak_ptr<VQULyricsViewDelegate> delegate_;
     std::shared_ptr<platform::Label> linesLabel_;
+    std::shared_ptr<platform::GestureRecognizer> tapRecognizer_;
     platform::SequenceChecker sequence_;
 };

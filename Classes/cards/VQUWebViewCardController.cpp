@@ -5,9 +5,9 @@
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUWebViewCardRow.h"
+#include "Classes/ui/NSString+VQScript.h"
 
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -15,33 +15,6 @@ namespace {
 std::string nextWebRowReuseId() {
     static std::atomic<unsigned long> counter{0};
     return std::string(VQUWebViewCardRow::kClassName) + "_" + std::to_string(++counter);
-}
-
-// A JSON string that a script can carry safely: quotes, backslashes, controls, the two line
-// separators and "</" escaped.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-            out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '/') {
-            out += "<\\/";
-            ++i;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
 }
 
 } // namespace
@@ -58,7 +31,7 @@ void VQUWebViewCardController::install() {
 }
 
 std::string VQUWebViewCardController::replyScript(const std::string& callback, long status, const std::string& results) {
-    return callback + "(" + std::to_string(status) + "," + jsonString(results) + ");";
+    return callback + "(" + std::to_string(status) + "," + vq_scriptStringLiteral(results) + ");";
 }
 
 std::shared_ptr<VQFWebViewCardContentDataSource> VQUWebViewCardController::webContent() const {

@@ -1,12 +1,19 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLError.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/WebDocumentReader.h"
 
 #include <cairo.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace platform {
@@ -116,7 +123,48 @@ std::string collapsed(const std::string& text) {
 
 } // namespace
 
+struct WebView::Load {
+    std::string url;
+    bool main = false;
+    bool markup = false;
+    bool ended = false;
+    bool stopping = false;
+    std::shared_ptr<URLConnection> connection;
+};
+
+namespace {
+
+bool webViewHasScheme(const std::string& url, const char* scheme) {
+    const std::size_t n = std::strlen(scheme);
+    return url.size() > n && url[n] == ':' &&
+           xmlStrncasecmp(reinterpret_cast<const xmlChar*>(url.c_str()), reinterpret_cast<const xmlChar*>(scheme), int(n)) == 0;
+}
+
+// The file a "file:" address names, percent escapes decoded; none for another host.
+std::optional<std::string> webViewFilePath(const std::string& url) {
+    std::string rest = url.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        const auto slash = rest.find('/', 2);
+        const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        rest = slash == std::string::npos ? "/" : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    char* decoded = xmlURIUnescapeString(rest.c_str(), int(rest.size()), nullptr);
+    if (!decoded) return std::nullopt;
+    std::string path(decoded);
+    xmlFree(decoded);
+    return path;
+}
+
+} // namespace
+
 WebView::WebView(const Rect& frame) : View(frame) {}
+
+WebView::~WebView() {
+    for (auto& load : loads_)
+        if (load->connection) load->connection->cancel();
+}
 
 bool WebView::mayStart(const std::optional<std::string>& url, WebViewNavigationType type) {
     auto d = delegate();
@@ -124,23 +172,225 @@ bool WebView::mayStart(const std::optional<std::string>& url, WebViewNavigationT
 }
 
 void WebView::loadRequest(const std::string& url) {
+    sequence_.checkCalledOnValidSequence();
     if (!mayStart(url, WebViewNavigationType::Other)) return;
+    navigate(url, true);
+}
+
+void WebView::navigate(const std::string& url, bool remember) {
+    cancelLoads();
+    ++generation_;
     currentURL_ = url;
-    // No network of its own: the address is where the view is; its HTML stays until new HTML comes.
-    loading_ = false;
+    baseURL_ = url;
+    html_.clear();
+    title_.clear();
+    frames_.clear();
+    reader_ = std::make_unique<WebDocumentReader>(url);
+    if (remember && !(backIndex_ < backList_.size() && backList_[backIndex_] == url)) {
+        if (!backList_.empty()) backList_.resize(backIndex_ + 1);
+        backList_.push_back(url);
+        backIndex_ = backList_.size() - 1;
+    }
+    startLoad(url, true);
     setNeedsDisplay();
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::optional<std::string>& baseURL) {
+    sequence_.checkCalledOnValidSequence();
+    cancelLoads();
+    ++generation_;
     html_ = html.substr(0, kMaxHTMLBytes);
     baseURL_ = baseURL;
-    loading_ = false;
+    title_.clear();
+    frames_.clear();
+    reader_ = std::make_unique<WebDocumentReader>(baseURL);
+    startMarkup(generation_);
     setNeedsDisplay();
+}
+
+// The view's own loads begin on the next pass of the main queue, as the caller expects callbacks
+// after its call returns; frames begin at once, inside the page's load.
+void WebView::startLoad(const std::string& url, bool main) {
+    auto load = std::make_shared<Load>();
+    load->url = url;
+    load->main = main;
+    loads_.push_back(load);
+    std::weak_ptr<View> weak = weak_from_this();
+    auto begin = [weak, load] {
+        auto view = std::static_pointer_cast<WebView>(weak.lock());
+        if (!view || load->ended) return;
+        if (auto d = view->delegate()) d->webViewDidStartLoad(*view);
+        if (load->ended) return;
+        const std::string& address = load->url;
+        if (address.empty() || address == "about:blank") return view->finishLoad(load);
+        if (webViewHasScheme(address, "file")) {
+            auto path = webViewFilePath(address);
+            std::ifstream in(path.value_or(""), std::ios::binary);
+            if (!path || !in) return view->failLoad(load, URLError::make(-1100, address));
+            std::string bytes(kMaxHTMLBytes, '\0');
+            in.read(bytes.data(), std::streamsize(bytes.size()));
+            bytes.resize(std::size_t(in.gcount()));
+            view->receive(load, bytes);
+            return view->finishLoad(load);
+        }
+        if (!webViewHasScheme(address, "http") && !webViewHasScheme(address, "https"))
+            return view->failLoad(load, URLError::make(URLError::UnsupportedURL, address));
+        URLRequest request(address);
+        request.setTimeoutInterval(kLoadTimeout);
+        URLConnection::Handlers handlers;
+        handlers.didReceiveData = [weak, load](URLConnection&, const Data& data) {
+            if (auto v = std::static_pointer_cast<WebView>(weak.lock()))
+                v->receive(load, std::string(reinterpret_cast<const char*>(data.data()), data.size()));
+        };
+        handlers.didFinishLoading = [weak, load](URLConnection&) {
+            if (auto v = std::static_pointer_cast<WebView>(weak.lock())) v->finishLoad(load);
+        };
+        handlers.didFailWithError = [weak, load](URLConnection&, const Error& error) {
+            if (auto v = std::static_pointer_cast<WebView>(weak.lock())) v->failLoad(load, error);
+        };
+        load->connection = URLConnection::start(std::move(request), std::move(handlers));
+        if (!load->connection) view->failLoad(load, URLError::make(URLError::BadURL, address));
+    };
+    if (main)
+        DispatchQueue::main()->async(begin);
+    else
+        begin();
+}
+
+void WebView::startMarkup(std::uint64_t generation) {
+    auto load = std::make_shared<Load>();
+    load->url = baseURL_.value_or("about:blank");
+    load->main = load->markup = true;
+    loads_.push_back(load);
+    std::weak_ptr<View> weak = weak_from_this();
+    DispatchQueue::main()->async([weak, load, generation] {
+        auto view = std::static_pointer_cast<WebView>(weak.lock());
+        if (!view || load->ended || view->generation_ != generation) return;
+        if (auto d = view->delegate()) d->webViewDidStartLoad(*view);
+        if (load->ended) return;
+        if (view->reader_) view->reader_->feed(view->html_);
+        view->readFrames();
+        view->finishLoad(load);
+    });
+}
+
+void WebView::receive(const std::shared_ptr<Load>& load, const std::string& bytes) {
+    if (load->ended || !load->main) return;
+    const std::size_t room = kMaxHTMLBytes - std::min(kMaxHTMLBytes, html_.size());
+    const std::string kept = bytes.substr(0, room);
+    html_ += kept;
+    if (reader_) reader_->feed(kept);
+    readFrames();
+    setNeedsDisplay();
+    // A page beyond the limit ends where the limit cuts it.
+    if (kept.size() < bytes.size() && !load->ended) finishLoad(load);
+}
+
+void WebView::readFrames() {
+    if (!reader_) return;
+    for (const auto& frame : reader_->takeFrames()) {
+        frames_.push_back(frame);
+        if (mayStart(frame, WebViewNavigationType::Other)) startLoad(frame, false);
+    }
+}
+
+void WebView::finishLoad(const std::shared_ptr<Load>& load) {
+    if (load->ended) return;
+    if (load->main && reader_) {
+        reader_->finish();
+        readFrames();
+        title_ = reader_->title();
+    }
+    load->ended = true;
+    if (load->connection) load->connection->cancel();
+    std::erase(loads_, load);
+    if (load->main) scheduleRefresh();
+    setNeedsDisplay();
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::failLoad(const std::shared_ptr<Load>& load, const Error& error) {
+    if (load->ended) return;
+    load->ended = true;
+    if (load->connection) load->connection->cancel();
+    std::erase(loads_, load);
+    if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::stopLoading() {
+    sequence_.checkCalledOnValidSequence();
+    std::weak_ptr<View> weak = weak_from_this();
+    for (const auto& load : loads_) {
+        if (load->stopping) continue;
+        load->stopping = true;
+        if (load->connection) load->connection->cancel();
+        DispatchQueue::main()->async([weak, load] {
+            if (auto view = std::static_pointer_cast<WebView>(weak.lock()))
+                view->failLoad(load, URLError::make(URLError::Cancelled, load->url));
+        });
+    }
+}
+
+bool WebView::isLoading() const {
+    return std::any_of(loads_.begin(), loads_.end(), [](const auto& load) { return !load->stopping; });
+}
+
+// A new page replaces the loads of the old one without a word about them.
+void WebView::cancelLoads() {
+    for (const auto& load : loads_) {
+        load->ended = true;
+        if (load->connection) load->connection->cancel();
+    }
+    loads_.clear();
+}
+
+void WebView::scheduleRefresh() {
+    if (!reader_ || !reader_->refresh() || reader_->refresh()->url.empty()) return;
+    constexpr double kLongestRefreshDelay = 3600;
+    const auto refresh = *reader_->refresh();
+    std::weak_ptr<View> weak = weak_from_this();
+    const auto generation = generation_;
+    DispatchQueue::main()->after(std::min(refresh.delay, kLongestRefreshDelay), [weak, generation, refresh] {
+        auto view = std::static_pointer_cast<WebView>(weak.lock());
+        if (!view || view->generation_ != generation) return;
+        if (!view->mayStart(refresh.url, WebViewNavigationType::Other)) return;
+        view->navigate(refresh.url, refresh.url != view->currentURL_);
+    });
+}
+
+void WebView::reload() {
+    sequence_.checkCalledOnValidSequence();
+    if (currentURL_) {
+        if (mayStart(currentURL_, WebViewNavigationType::Reload)) navigate(*currentURL_, false);
+    } else if (!html_.empty()) {
+        loadHTMLString(std::string(html_), baseURL_);
+    }
+}
+
+void WebView::goBack() {
+    sequence_.checkCalledOnValidSequence();
+    if (!canGoBack()) return;
+    const std::string url = backList_[backIndex_ - 1];
+    if (!mayStart(url, WebViewNavigationType::BackForward)) return;
+    --backIndex_;
+    navigate(url, false);
+}
+
+void WebView::goForward() {
+    sequence_.checkCalledOnValidSequence();
+    if (!canGoForward()) return;
+    const std::string url = backList_[backIndex_ + 1];
+    if (!mayStart(url, WebViewNavigationType::BackForward)) return;
+    ++backIndex_;
+    navigate(url, false);
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
     scripts_.push_back(script);
-    return {};
+    std::string trimmed = script;
+    while (!trimmed.empty() && (trimmed.back() == ';' || trimmed.back() == ' ')) trimmed.pop_back();
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+    return trimmed == "document.title" ? title_ : std::string();
 }
 
 std::vector<std::string> WebView::linkURLs() const {
@@ -161,10 +411,14 @@ std::vector<std::string> WebView::textBlocks() const {
 }
 
 bool WebView::followLink(const std::string& url, WebViewNavigationType type) {
+    sequence_.checkCalledOnValidSequence();
     if (!mayStart(url, type)) return false;
-    currentURL_ = url;
-    setNeedsDisplay();
+    navigate(url, true);
     return true;
+}
+
+bool WebView::clickLink(const std::string& href) {
+    return followLink(WebDocumentReader::resolve(href, baseURL_ ? baseURL_ : currentURL_));
 }
 
 void WebView::drawRect(cairo_t* cr, const Rect&) {
@@ -177,6 +431,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         cairo_fill(cr);
     }
     std::vector<Block> blocks;
+    if (!title_.empty()) blocks.push_back({title_, true});
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
     const double inset = 8;
     double y = inset;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@ enum class WebViewNavigationType {
 };
 
 class WebView;
+class WebDocumentReader;
 
 class WebViewDelegate {
 public:
@@ -27,17 +31,27 @@ public:
     virtual bool webViewShouldStartLoadWithRequest(WebView&, const std::optional<std::string>& url, WebViewNavigationType) {
         return true;
     }
+    // Once per frame: the page's own document and each of its frames.
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    virtual void webViewDidFailLoadWithError(WebView&, const Error&) {}
 };
 
-// A web view without a network or script engine of its own: it takes a URL or an HTML string,
-// asks its delegate before every navigation (its own loads as "other", taps on links and forms as
-// such), keeps the scripts it is asked to evaluate, and draws the text of its HTML as blocks,
-// read with libxml2's HTML parser. Main thread only.
+// A web view without a script engine: it loads a URL (http(s) through the URL loading, file,
+// about:blank) or an HTML string, reading the document as its bytes arrive with libxml2's HTML
+// push parser. Its frames are loaded too, each told to the delegate as a start and a finish;
+// all of them start before the page's own document ends. The delegate decides every navigation:
+// its own loads, frames and refreshes as "other", taps on links as such. Scripts are recorded;
+// only "document.title" answers. Draws its title and the text of its HTML as blocks.
+// Main thread only; every callback comes on the main queue.
 class WebView : public View {
 public:
     static constexpr std::size_t kMaxHTMLBytes = 1 << 20;
+    // Seconds without progress before a load fails.
+    static constexpr double kLoadTimeout = 30;
 
     explicit WebView(const Rect& frame);
+    ~WebView() override;
     std::string className() const override { return "UIWebView"; }
 
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
@@ -47,39 +61,83 @@ public:
     void loadRequest(const std::string& url);
     // Shows the HTML (cut at kMaxHTMLBytes); base URL as given.
     void loadHTMLString(const std::string& html, const std::optional<std::string>& baseURL);
-    void stopLoading() { loading_ = false; }
-    bool isLoading() const { return loading_; }
-    // Recorded, not run: no result.
+    // Ends every load under way; each ends as a failure with the cancellation error.
+    void stopLoading();
+    // False from the stop on.
+    bool isLoading() const;
+    void reload();
+    bool canGoBack() const { return backIndex_ > 0; }
+    bool canGoForward() const { return backIndex_ + 1 < backList_.size(); }
+    void goBack();
+    void goForward();
+    // The addresses visited, oldest first, and where the view stands in them.
+    const std::vector<std::string>& backList() const { return backList_; }
+    std::size_t backListIndex() const { return backIndex_; }
+
+    // Recorded; "document.title" answers the title, anything else "".
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
 
     const std::optional<std::string>& currentURL() const { return currentURL_; }
     const std::string& html() const { return html_; }
+    const std::string& title() const { return title_; }
+    // The frames of the page, as they were found.
+    const std::vector<std::string>& frameURLs() const { return frames_; }
     // The link addresses of the HTML, in order.
     std::vector<std::string> linkURLs() const;
     // The visible text blocks of the HTML, in order.
     std::vector<std::string> textBlocks() const;
-    // A tap on a link or a form's submission: the delegate decides; true when the view loaded it.
+    // A tap on a link or a form's submission: the delegate decides; true when the view loads it.
     bool followLink(const std::string& url, WebViewNavigationType type = WebViewNavigationType::LinkClicked);
+    // A tap on a link of the page: the address is resolved against the page's.
+    bool clickLink(const std::string& href);
 
     bool scrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool allowsInlineMediaPlayback() const { return allowsInlineMediaPlayback_; }
     void setAllowsInlineMediaPlayback(bool allows) { allowsInlineMediaPlayback_ = allows; }
+    bool mediaPlaybackRequiresUserAction() const { return mediaPlaybackRequiresUserAction_; }
+    void setMediaPlaybackRequiresUserAction(bool value) { mediaPlaybackRequiresUserAction_ = value; }
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+    // Numbers and addresses in the page turned into links (none when 0).
+    std::uint32_t dataDetectorTypes() const { return dataDetectorTypes_; }
+    void setDataDetectorTypes(std::uint32_t types) { dataDetectorTypes_ = types; }
 
     void drawRect(cairo_t* cr, const Rect& rect) override;
 
+    struct Load;
+
 private:
     bool mayStart(const std::optional<std::string>& url, WebViewNavigationType type);
+    void navigate(const std::string& url, bool remember);
+    void startLoad(const std::string& url, bool main);
+    void startMarkup(std::uint64_t generation);
+    void receive(const std::shared_ptr<Load>& load, const std::string& bytes);
+    void readFrames();
+    void finishLoad(const std::shared_ptr<Load>& load);
+    void failLoad(const std::shared_ptr<Load>& load, const Error& error);
+    void cancelLoads();
+    void scheduleRefresh();
 
+    SequenceChecker sequence_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::optional<std::string> currentURL_;
     std::optional<std::string> baseURL_;
     std::string html_;
+    std::string title_;
+    std::vector<std::string> frames_;
     std::vector<std::string> scripts_;
-    bool loading_ = false;
+    std::vector<std::string> backList_;
+    std::size_t backIndex_ = 0;
+    std::vector<std::shared_ptr<Load>> loads_;
+    std::unique_ptr<WebDocumentReader> reader_;
+    std::uint64_t generation_ = 0;
     bool scrollEnabled_ = true;
     bool allowsInlineMediaPlayback_ = false;
+    bool mediaPlaybackRequiresUserAction_ = true;
+    bool scalesPageToFit_ = false;
+    std::uint32_t dataDetectorTypes_ = 1;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "tools/service/SessionDocumentHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/TextSearchSuggestionsHandler.h"
+#include "tools/service/WebTestPagesHandler.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -87,6 +88,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(sharing_);
     router_.add(accounts_);
     router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<WebTestPagesHandler>(ResultFixtures(config_.resources)));
     ads_ = std::make_shared<AdsHandler>(ResultFixtures(config_.resources), config_.ads);
     router_.add(ads_);
 }

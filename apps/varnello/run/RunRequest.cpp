@@ -10,6 +10,7 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
+#include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
@@ -44,6 +45,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
     VQUSettingsHookup::install();
+    VQUItemPagesHookup::install();
     VQSocialHookup::install();
     VQULocationCardController::install();
     VQUMapScreensHookup::install();

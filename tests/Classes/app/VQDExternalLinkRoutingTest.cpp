@@ -219,6 +219,27 @@ TEST_F(LinkRoutingTest, TheSocialRelayAnswersOnlyTheMakersPagesWithAPlainCallbac
     }
 }
 
+// A page of the maker's may not steer the signed call elsewhere than the social network's API.
+TEST_F(LinkRoutingTest, TheSocialRelayCallsOnlyTheAPIHostOverHTTPS) {
+    auto client = std::make_shared<FakeTwitterClient>();
+    VQDTwitterAPIClient::setCurrent(client);
+    for (const char* api : {"http%3A%2F%2Fapi.social.example%2Fx", "https%3A%2F%2Fevil.example%2Fx",
+                            "https%3A%2F%2Fapi.social.example.evil.example%2Fx", ""}) {
+        SCOPED_TRACE(api);
+        client->calls.clear();
+        auto request =
+            std::dynamic_pointer_cast<VQDExternalLinkTwitterAPIHitLinkRequest>(VQDExternalLinkRequestManager::requestForURLStr(
+                std::string("https://www.varnello.net/twitterapi?url=") + api + "&method=GET&callback=cb"));
+        ASSERT_TRUE(request);
+        request->setOriginURLStr(std::string("https://www.varnello.net/charts"));
+        auto delegate = std::make_shared<RecordingLinkDelegate>();
+        request->setDelegate(delegate);
+        run(request);
+        EXPECT_TRUE(client->calls.empty());
+        EXPECT_EQ(delegate->status, 0);
+    }
+}
+
 // Through the application: a link handed to it goes home; links of others are declined.
 TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralController) {
     platform::ApplicationHost& host = launch();

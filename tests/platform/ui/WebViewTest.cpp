@@ -1,0 +1,195 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/net/URLError.h"
+#include "platform/ui/WebDocumentReader.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace platform;
+using testsupport::LoopbackServer;
+
+namespace {
+
+struct RecordingWebDelegate : WebViewDelegate {
+    std::vector<std::string> events;
+    std::set<std::string> refused;
+    int starts = 0, finishes = 0, failures = 0;
+    std::optional<Error> error;
+
+    bool webViewShouldStartLoadWithRequest(WebView&, const std::optional<std::string>& url, WebViewNavigationType type) override {
+        events.push_back("ask " + std::to_string(int(type)) + " " + url.value_or("nil"));
+        return !refused.count(url.value_or(""));
+    }
+    void webViewDidStartLoad(WebView&) override {
+        ++starts;
+        events.push_back("start");
+    }
+    void webViewDidFinishLoad(WebView&) override {
+        ++finishes;
+        events.push_back("finish");
+    }
+    void webViewDidFailLoadWithError(WebView&, const Error& e) override {
+        ++failures;
+        error = e;
+        events.push_back("fail " + std::to_string(e.code));
+    }
+};
+
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = std::make_shared<WebView>(Rect{0, 0, 320, 480});
+        view->setDelegate(delegate);
+    }
+    bool settled() {
+        return env.runUntil([&] { return !view->isLoading() && delegate->starts > 0; });
+    }
+
+    TestEnvironment env;
+    LoopbackServer server;
+    std::shared_ptr<RecordingWebDelegate> delegate = std::make_shared<RecordingWebDelegate>();
+    std::shared_ptr<WebView> view;
+};
+
+} // namespace
+
+TEST_F(WebViewTest, PageWithTwoFramesStartsBothBeforeThePageEndsAndReadsTheTitle) {
+    server.respond("/page", 200,
+                   "<html><head><title> Two\n frames </title></head><body><p>Text</p>"
+                   "<iframe src='/a'></iframe><iframe src='b'></iframe><a href='/next'>n</a></body></html>",
+                   "text/html");
+    server.respond("/a", 200, "<p>a</p>", "text/html");
+    server.respond("/b", 200, "<p>b</p>", "text/html");
+    view->loadRequest(server.url("/page"));
+    EXPECT_EQ(delegate->starts, 0) << "callbacks come after the call returns";
+    ASSERT_TRUE(settled());
+
+    const std::vector<std::string> opening{"ask 5 " + server.url("/page"), "start", "ask 5 " + server.url("/a"), "start",
+                                           "ask 5 " + server.url("/b"),    "start"};
+    ASSERT_GE(delegate->events.size(), opening.size());
+    EXPECT_EQ(std::vector<std::string>(delegate->events.begin(), delegate->events.begin() + 6), opening);
+    EXPECT_EQ(delegate->finishes, 3);
+    EXPECT_EQ(delegate->failures, 0);
+    EXPECT_EQ(view->title(), "Two frames");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "Two frames");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("window.close()"), "");
+    EXPECT_EQ(view->evaluatedScripts().size(), 2u);
+    EXPECT_EQ(view->textBlocks(), (std::vector<std::string>{"Text", "n"}));
+    EXPECT_EQ(server.requestCount("/a"), 1u);
+    EXPECT_EQ(server.requestCount("/b"), 1u);
+}
+
+TEST_F(WebViewTest, RefusedFrameIsNotLoadedAndClickedLinksWalkTheBackList) {
+    server.respond("/page", 200, "<iframe src='/ad'></iframe><a href='next'>n</a>", "text/html");
+    server.respond("/next", 200, "<title>Next</title>", "text/html");
+    delegate->refused.insert(server.url("/ad"));
+    view->loadRequest(server.url("/page"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(delegate->starts, 1);
+    EXPECT_EQ(server.requestCount("/ad"), 0u);
+    EXPECT_FALSE(view->canGoBack());
+
+    delegate->events.clear();
+    ASSERT_TRUE(view->clickLink("next"));
+    ASSERT_TRUE(env.runUntil([&] { return view->title() == "Next"; }));
+    EXPECT_EQ(delegate->events.front(), "ask 0 " + server.url("/next"));
+    ASSERT_TRUE(view->canGoBack());
+
+    delegate->events.clear();
+    view->goBack();
+    ASSERT_TRUE(env.runUntil([&] { return !view->isLoading() && view->title().empty() && delegate->finishes >= 3; }));
+    EXPECT_EQ(delegate->events.front(), "ask 2 " + server.url("/page"));
+    EXPECT_EQ(view->currentURL(), server.url("/page"));
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_TRUE(view->canGoForward());
+}
+
+TEST_F(WebViewTest, StopEndsEachLoadOnceAsCancelled) {
+    server.hold("/slow");
+    server.respond("/slow", 200, "late", "text/html");
+    view->stopLoading(); // idle: nothing to tell
+    view->loadRequest(server.url("/slow"));
+    ASSERT_TRUE(env.runUntil([&] { return delegate->starts == 1; }));
+    view->stopLoading();
+    view->stopLoading();
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(delegate->failures, 1);
+    EXPECT_EQ(delegate->error->code, URLError::Cancelled);
+    EXPECT_FALSE(view->isLoading());
+    server.release();
+}
+
+TEST_F(WebViewTest, FailureAndOwnLoadsOfMarkupFilesAndBlankPages) {
+    view->loadRequest("gopher://nowhere/");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(delegate->events.back(), "fail " + std::to_string(URLError::UnsupportedURL));
+
+    const auto file = env.dataRoot() / "page.html";
+    std::ofstream(file) << "<title>From a file</title><iframe src='about:blank'></iframe>";
+    *delegate = RecordingWebDelegate{};
+    view->loadRequest("file://" + file.string());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view->title(), "From a file");
+    EXPECT_EQ(delegate->finishes, 2);
+
+    *delegate = RecordingWebDelegate{};
+    view->loadHTMLString("<title>Markup</title><iframe src='f.html'></iframe>", "file:///nowhere/");
+    EXPECT_EQ(view->html().size(), 51u) << "the markup is there at once";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view->title(), "Markup");
+    EXPECT_EQ(view->frameURLs(), (std::vector<std::string>{"file:///nowhere/f.html"}));
+    EXPECT_EQ(delegate->finishes, 1);
+    EXPECT_EQ(delegate->failures, 1) << "the missing frame fails alone";
+}
+
+TEST_F(WebViewTest, MetaRefreshNavigatesAsOtherAfterItsDelay) {
+    server.respond("/old", 200, "<meta http-equiv='Refresh' content='2; url=/new'>", "text/html");
+    server.respond("/new", 200, "<title>New</title>", "text/html");
+    view->loadRequest(server.url("/old"));
+    ASSERT_TRUE(settled());
+    env.advance(1);
+    EXPECT_EQ(server.requestCount("/new"), 0u);
+    env.advance(1);
+    ASSERT_TRUE(env.runUntil([&] { return view->title() == "New"; }));
+    EXPECT_NE(std::find(delegate->events.begin(), delegate->events.end(), "ask 5 " + server.url("/new")), delegate->events.end());
+}
+
+TEST(WebDocumentReaderTest, ReadsFramesAndTitleAsBytesArrive) {
+    WebDocumentReader reader(std::string("http://host/dir/page"));
+    const std::string html = "<html><head><title>T</title></head><body><iframe src='x'></iframe><p>" + std::string(5000, 'y');
+    for (std::size_t at = 0; at < html.size(); at += 64) reader.feed(std::string_view(html).substr(at, 64));
+    EXPECT_EQ(reader.takeFrames(), (std::vector<std::string>{"http://host/dir/x"})) << "before the end";
+    EXPECT_EQ(reader.title(), "T");
+    reader.finish();
+    EXPECT_TRUE(reader.takeFrames().empty());
+}
+
+TEST(WebDocumentReaderTest, MetaRefreshForms) {
+    struct Case {
+        std::string content;
+        std::optional<double> delay;
+        std::string url;
+    };
+    const std::vector<Case> cases{{"0; url=/n", 0, "http://h/n"},
+                                  {"5;URL='a.html'", 5, "http://h/a.html"},
+                                  {"3", 3, "http://h/p"},
+                                  {"soon; url=/x", std::nullopt, ""},
+                                  {"-1; url=/x", std::nullopt, ""}};
+    for (const auto& c : cases) {
+        WebDocumentReader reader(std::string("http://h/p"));
+        reader.feed("<meta http-equiv=refresh content=\"" + c.content + "\">");
+        reader.finish();
+        ASSERT_EQ(reader.refresh().has_value(), c.delay.has_value()) << c.content;
+        if (!c.delay) continue;
+        EXPECT_EQ(reader.refresh()->delay, *c.delay) << c.content;
+        EXPECT_EQ(reader.refresh()->url, c.url) << c.content;
+    }
+}
