@@ -47,11 +47,7 @@ void VarnelloQuillonet::writeRawAudioData(VQAudioData data) {
 void VarnelloQuillonet::searchWithQuery(const std::string& query, const std::optional<platform::Dictionary>& requestInfo,
                                         const std::string& endPointURL, TextSearchCompletionHandler completion) {
     auto prepared = QuilloCommon::prepareRequestInfo(requestInfo, false);
-    platform::Dictionary headers;
-    for (const auto& [name, value] : prepared.headers) headers[name] = value;
-    // The WebSocket exchange carries the request information in its headers.
-    if (endPointURL.rfind("wss:", 0) == 0)
-        for (const auto& [name, value] : prepared.requestInfo) headers[name] = value;
+    const platform::Dictionary headers = typedQueryHeaders(prepared, endPointURL);
     auto common = QuilloCommon::instance();
     const std::string requestID = platform::Value(prepared.requestInfo)["RequestID"].stringValue().value_or("");
     VQCoreTextSearchManager::instance()->startTextSearch(
@@ -67,6 +63,16 @@ void VarnelloQuillonet::searchWithQuery(const std::string& query, const std::opt
                 if (completion) completion(error, query, data, JSON, requestInfo);
             });
         });
+}
+
+platform::Dictionary VarnelloQuillonet::typedQueryHeaders(const QuilloCommon::PreparedRequest& prepared,
+                                                          const std::string& endPointURL) {
+    platform::Dictionary headers;
+    for (const auto& [name, value] : prepared.headers) headers[name] = value;
+    // The WebSocket exchange carries the request information in its headers.
+    if (endPointURL.rfind("wss:", 0) == 0)
+        for (const auto& [name, value] : prepared.requestInfo) headers[name] = value;
+    return headers;
 }
 
 void VarnelloQuillonet::cancelTextSearch() { QuilloTextSearch::instance()->cancelSearch(); }

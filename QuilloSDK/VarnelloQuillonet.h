@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuilloSDK/QuilloCommon.h"
+
 #include "VQQuillo/VQAudioDestination.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
@@ -39,4 +41,7 @@ public:
                          const std::string& endPointURL, TextSearchCompletionHandler completion);
     void cancelTextSearch();
     bool textSearchActive() const;
+
+    // A typed query's headers: the language headers, and over "wss" every request-info entry too.
+    static platform::Dictionary typedQueryHeaders(const QuilloCommon::PreparedRequest& prepared, const std::string& endPointURL);
 };

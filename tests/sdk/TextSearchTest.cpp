@@ -263,3 +263,20 @@ TEST(TextSearchTest, PublicAndFacadeSearchesAnswerOnTheMainQueueWithTheConversat
         });
     ASSERT_TRUE(env.runUntil([&] { return called; }));
 }
+
+TEST(TextSearch, OnlyAnExactWssEndpointCarriesTheRequestInformationInItsHeaders) {
+    platform::TestEnvironment env;
+    const auto prepared = QuilloCommon::prepareRequestInfo(
+        platform::Dictionary{{"Topic", platform::Value("rain")}, {"InputLanguageIETFTag", platform::Value("en-GB")}}, false);
+    ASSERT_FALSE(prepared.headers.empty());
+    for (const char* url :
+         {"wss://127.0.0.1/v1/text", "https://127.0.0.1/v1/text", "WSS://127.0.0.1/v1/text", "ws://h/v1/text"}) {
+        SCOPED_TRACE(url);
+        const bool wss = std::string(url).starts_with("wss:");
+        const auto headers = VarnelloQuillonet::typedQueryHeaders(prepared, url);
+        EXPECT_EQ(headers.size(), prepared.headers.size() + (wss ? prepared.requestInfo.size() : 0));
+        for (const auto& [name, value] : prepared.headers) EXPECT_EQ(headers.at(name).stringValue(), value);
+        EXPECT_EQ(headers.count("RequestID"), wss ? 1u : 0u);
+        EXPECT_EQ(headers.count("Topic"), wss ? 1u : 0u);
+    }
+}
