@@ -165,10 +165,13 @@ TEST(VoiceSearchEngine, NothingToSpeakStaysReadyAnnouncingNothingAndCompletesOnc
 TEST(VoiceSearchEngine, ADictionarysSpokenResponseIsSpokenInEnglishThenReady) {
     MicrophoneRun run;
     run.speak("Hi.");
-    {
+    auto languages = [&] {
         std::lock_guard lock(run.languagesMutex);
-        EXPECT_EQ(run.languages, std::vector<std::string>{"en"});
-    }
+        return run.languages;
+    };
+    // Speaking is announced when the speech is queued; the synthesizer takes it on its own queue.
+    ASSERT_TRUE(run.env.runUntil([&] { return !languages().empty(); }));
+    EXPECT_EQ(languages(), std::vector<std::string>{"en"});
     run.env.advance(1);
     EXPECT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateReady; }));
 }
