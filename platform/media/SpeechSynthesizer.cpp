@@ -59,10 +59,6 @@ std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const st
     return samples;
 }
 
-std::vector<std::int16_t> espeakSynthesis(const std::string& text, const std::string& language, unsigned& sampleRate) {
-    return espeakVoiceSynthesis(text, language, 0, sampleRate);
-}
-
 } // namespace
 
 std::shared_ptr<SpeechSynthesizer> SpeechSynthesizer::create() {
@@ -70,10 +66,6 @@ std::shared_ptr<SpeechSynthesizer> SpeechSynthesizer::create() {
     {
         std::lock_guard lock(synthesisMutex());
         synthesizer->synthesis_ = testSynthesis();
-    }
-    if (!synthesizer->synthesis_) {
-        synthesizer->synthesis_ = espeakSynthesis;
-        synthesizer->usesEngine_ = true;
     }
     synthesizer->sink_ = AudioPlaybackSink::nullSink();
     return synthesizer;
@@ -119,8 +111,8 @@ void SpeechSynthesizer::startNextLocked() {
     current_ = next.text;
     speaking_ = true;
     unsigned rate = 22050;
-    std::vector<std::int16_t> samples = usesEngine_ ? espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate)
-                                                    : synthesis_(current_, next.language, rate);
+    std::vector<std::int16_t> samples = synthesis_ ? synthesis_(current_, next.language, rate)
+                                                   : espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate);
     if (rate == 0) {
         rate = 22050;
     }

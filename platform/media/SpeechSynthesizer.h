@@ -55,7 +55,7 @@ private:
     void startNextLocked();
     void finished(std::uint64_t generation);
 
-    Synthesis synthesis_;
+    Synthesis synthesis_; // the test hook taken at creation; none: espeak-ng
     mutable std::mutex mutex_;
     std::weak_ptr<SpeechSynthesizerDelegate> delegate_;
     std::shared_ptr<AudioPlaybackSink> sink_;
@@ -65,7 +65,6 @@ private:
         int wordsPerMinute = 0;
     };
     std::deque<Utterance> pending_;
-    bool usesEngine_ = false;
     bool speaking_ = false;
     std::string current_;
     std::uint64_t generation_ = 0;
