@@ -111,16 +111,18 @@ void PeravoGrabber::start() {
     result_ = Data{};
     connections_.clear();
     addConnection(false);
-    if (remainingRetries_ > 0) {
-        stopRetryTimer();
-        std::weak_ptr<PeravoGrabber> weak = weak_from_this();
-        retryTimer_ = loop_->schedule(
-            retryInterval_,
-            [weak] {
-                if (auto self = weak.lock()) self->addConnection(true);
-            },
-            retryInterval_);
-    }
+    if (remainingRetries_ > 0) startRetryTimer();
+}
+
+void PeravoGrabber::startRetryTimer() {
+    stopRetryTimer();
+    std::weak_ptr<PeravoGrabber> weak = weak_from_this();
+    retryTimer_ = loop_->schedule(
+        retryInterval_,
+        [weak] {
+            if (auto self = weak.lock()) self->addConnection(true);
+        },
+        retryInterval_);
 }
 
 // A grabber made with N retries starts at most N + 2 connections: the first, N counted
@@ -227,6 +229,9 @@ void PeravoGrabber::handleErroredConnection(URLConnection& connection, const pla
         return;
     }
     removeConnection(connection, false);
+    // An error answer stopped the retry timer; with nothing else running the retries left would
+    // never start and the caller would never hear back.
+    if (connections_.empty() && !retryTimer_) startRetryTimer();
 }
 
 void PeravoGrabber::cancel() {

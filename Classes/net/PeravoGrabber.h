@@ -96,6 +96,7 @@ private:
     void start();
     void addConnection(bool fromTimer);
     bool startConnection(const platform::URLRequest& request);
+    void startRetryTimer();
     void stopRetryTimer();
     void endConnection(const Running& running, bool cancelIt);
     void removeConnection(platform::URLConnection& connection, bool cancelIt);

@@ -147,6 +147,28 @@ TEST_F(PeravoGrabberTest, ParallelRetriesStartEveryIntervalAndTheFirstAnswerWins
     EXPECT_EQ(caller->body(), "finally");
 }
 
+TEST_F(PeravoGrabberTest, AnErrorAnswerUsesTheRetriesLeftAndThenReportsTheFailure) {
+    server.respond("/broken", 500, "down");
+    auto caller = std::make_shared<RecordingDelegate>();
+    auto grabber = PeravoGrabber::initWithUrlRetryInterval(server.url("/broken"), caller, 5, 2);
+    ASSERT_TRUE(grabber);
+    // Each answer is taken in (its connection ended) before the clock reaches the next retry.
+    for (std::size_t n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(server.waitForRequests(n, "/broken")) << n;
+        ASSERT_TRUE(env.runUntil([] { return VQFNetworkActivityIndicator::activityCount() == 0; })) << n;
+        EXPECT_EQ(caller->reports, 0);
+        env.advance(5);
+    }
+    ASSERT_TRUE(server.waitForRequests(3, "/broken"));
+    ASSERT_TRUE(failed(*caller));
+    EXPECT_FALSE(caller->result);
+    ASSERT_TRUE(caller->error);
+    EXPECT_EQ(caller->error->code, URLError::BadServerResponse);
+    env.advance(20);
+    EXPECT_EQ(caller->reports, 1);
+    EXPECT_EQ(server.requestCount("/broken"), 3u); // the first request and the two retries
+}
+
 TEST_F(PeravoGrabberTest, ZeroRetriesBehavesLikeAPlainGet) {
     server.hold("/busy");
     server.respond("/busy", 200, "ok");
