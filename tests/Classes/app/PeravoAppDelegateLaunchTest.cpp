@@ -140,6 +140,9 @@ TEST_F(AppShellTest, LaunchWithADamagedPreferencesFileStartsFromTheRegisteredVal
         std::filesystem::create_directories(folder);
         const auto file = folder / (std::string(platform::UserDefaults::kStandardDomain) + ".plist");
         std::ofstream(file, std::ios::binary) << damaged.bytes;
+        // No home page fetch: its answer comes on a loop of its own and reads the defaults, so it
+        // could land in the next case, after that case's fresh start and before its damaged file.
+        defaults().setObject(platform::Value("no-host"), VQServerHosts::kSecureAPIBaseURLKey);
 
         launch();
         EXPECT_EQ(defaults().stringForKey("background_timeout"), "15");
