@@ -8,7 +8,9 @@
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 
 namespace {
 
@@ -25,6 +27,68 @@ std::shared_ptr<PeravoTrack> switcherScreenNowPlayingTrack() {
     coordinator->setNowPlayingIndex(0);
     coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
     return track;
+}
+
+// The full-screen player's queue as its rows show it, until the full-screen player lists them.
+class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
+public:
+    static constexpr const char* kRowIdentifier = "tableViewCellID";
+
+    void loadView() override {
+        auto table = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
+        table->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
+        table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+        table->setRowHeight(70);
+        table->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(shared_from_this()));
+        setView(table);
+    }
+    long numberOfRowsInSection(platform::TableView&, long) override {
+        const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+        return queue ? static_cast<long>(queue->size()) : 0;
+    }
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override {
+        auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
+            table.dequeueReusableCellWithIdentifier(kRowIdentifier));
+        if (!cell)
+            cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kRowIdentifier);
+        cell->setShowSeparator(indexPath.row != numberOfRowsInSection(table, indexPath.section) - 1);
+        cell->setParentViewController(shared_from_this());
+        cell->setPlaylistItem((*VQDPlayerCoordinator::sharedInstance()->queue())[static_cast<std::size_t>(indexPath.row)]);
+        cell->configure();
+        return cell;
+    }
+};
+
+// Three queue entries with their titles, the first one the preview player holds.
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerQueueRows(const VQUScreenCatalogue::Parameters&) {
+    auto screen = std::make_shared<std::shared_ptr<VQUPlayerQueueRowsScreen>>();
+    return VQUScreenCatalogue::ReadyCheck([screen] {
+        if (!*screen) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            switcherScreenNowPlayingTrack();
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            auto queue = *coordinator->queue();
+            const std::vector<std::pair<std::string, std::string>> shown = {
+                {"Golden Hour", "The Lanterns"}, {"Northern Lights", "Harbour Bells"}, {"Paper Boats", "Mira Sol"}};
+            for (std::size_t index = 0; index < shown.size(); ++index) {
+                const auto& [title, artist] = shown[index];
+                if (index >= queue.size()) {
+                    auto track = PeravoTrack::initWithTrackId(std::nullopt, title, artist, std::nullopt, std::nullopt,
+                                                              std::nullopt, std::nullopt);
+                    queue.push_back(VQDPlaylistItem::initWithItemType(
+                        VQDPlayerServiceTypePreview, VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track))));
+                }
+                queue[index]->setNowPlayingInfo(
+                    VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, title}, {VQDNowPlayingPropertyArtist, artist}});
+            }
+            coordinator->setQueue(queue);
+            *screen = std::make_shared<VQUPlayerQueueRowsScreen>();
+            navigation->presentViewController(*screen, false);
+        }
+        auto& shown = **screen;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+    });
 }
 
 // The switcher beside the home screen's top right, its menu open over the app-wide window.
@@ -52,4 +116,5 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUSc
 
 void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
+    VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
 }
