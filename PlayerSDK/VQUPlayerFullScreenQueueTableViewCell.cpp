@@ -13,7 +13,8 @@
 #include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+
+#include <algorithm>
 
 namespace {
 
