@@ -13,9 +13,9 @@ public:
     std::string displayName() const override { return "Apple Music"; }
     // What is written is kept but not consulted: the connection decides.
     bool serviceEnabled() const override;
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menuItemConfig_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
 
 private:
-    VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
 };

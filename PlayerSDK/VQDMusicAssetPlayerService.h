@@ -30,7 +30,7 @@ public:
     std::int64_t playerType() const override;
     std::string playerTypeString() const override { return "library"; }
     std::string displayName() const override { return {}; }
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menuItemConfig_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
     std::shared_ptr<VQDPeravoLyricsAligner>
     lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) const override;
@@ -46,6 +46,6 @@ public:
 private:
     std::shared_ptr<platform::MediaLibrary> library() const;
 
-    VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
     platform::SequenceChecker sequence_;
 };

@@ -42,7 +42,7 @@ VQDPlayerService::VQDPlayerService() : progressColor_(vqf_colorFromString("ch,fb
 
 std::int64_t VQDPlayerService::playerType() const { abortService("Subclasses should override this property."); }
 
-const VQDAudioPlayerPopupMenuItemConfig& VQDPlayerService::menuItemConfig() const {
+const VQDAudioPlayerPopupMenuItemConfigPtr& VQDPlayerService::menuItemConfig() const {
     abortService("Subclass should override this method.");
 }
 

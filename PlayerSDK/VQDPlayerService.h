@@ -47,7 +47,7 @@ public:
     virtual std::string displayName() const { return {}; }
     virtual bool serviceEnabled() const { return serviceEnabled_; }
     virtual void setServiceEnabled(bool enabled) { serviceEnabled_ = enabled; }
-    virtual const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const;
+    virtual const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const;
     virtual platform::ColorPtr progressColor() const { return progressColor_; }
     virtual void setProgressColor(platform::ColorPtr color) { progressColor_ = std::move(color); }
     virtual std::shared_ptr<VQDPeravoLyricsAligner>

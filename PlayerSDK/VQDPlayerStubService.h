@@ -12,7 +12,7 @@ public:
     std::int64_t playerType() const override { return type_; }
     std::string playerTypeString() const override;
     std::string displayName() const override;
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menuItemConfig_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override { return player_; }
 
 private:
@@ -26,6 +26,6 @@ private:
     };
 
     std::int64_t type_;
-    VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
     std::shared_ptr<VQDAudioPlayer> player_;
 };

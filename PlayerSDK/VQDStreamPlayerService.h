@@ -10,9 +10,9 @@ public:
     std::int64_t playerType() const override;
     std::string playerTypeString() const override { return "preview"; }
     std::string displayName() const override { return "Preview"; }
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menuItemConfig_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
 
 private:
-    VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
 };

@@ -10,10 +10,10 @@ public:
     std::int64_t playerType() const override;
     std::string playerTypeString() const override { return "Query"; }
     std::string displayName() const override { return "Query"; }
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menuItemConfig_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
     std::shared_ptr<VQDPlayerUIControlsView> controlsViewForItemAtIndex(std::int64_t) const override { return nullptr; }
 
 private:
-    VQDAudioPlayerPopupMenuItemConfig menuItemConfig_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
 };

@@ -40,6 +40,9 @@ public:
     void setContentInset(EdgeInsets inset) { contentInset_ = inset; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool value) { scrollEnabled_ = value; }
+    // Headless: kept, never drawn.
+    bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
+    void setShowsVerticalScrollIndicator(bool value) { showsVerticalScrollIndicator_ = value; }
     // The smallest and largest offsets that still show content, insets included.
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
@@ -87,6 +90,7 @@ private:
     Size contentSize_;
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
+    bool showsVerticalScrollIndicator_ = true;
     bool canCancelContentTouches_ = true;
     bool dragging_ = false;
     bool decelerating_ = false;

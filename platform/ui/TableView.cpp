@@ -396,7 +396,14 @@ void TableView::selectRowByUser(const IndexPath& indexPath) {
     if (!highlight) return; // the platform neither highlights nor selects such a row
     cell->setHighlighted(true, false);
     if (del) del->didHighlightRowAtIndexPath(*this, indexPath);
-    if (selected_ && *selected_ != indexPath) {
+    std::optional<IndexPath> chosen = del ? del->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
+    TableViewCellPtr chosenCell = chosen ? cellForRowAtIndexPath(*chosen) : nullptr;
+    if (!chosenCell) {
+        cell->setHighlighted(false, false);
+        if (del) del->didUnhighlightRowAtIndexPath(*this, indexPath);
+        return;
+    }
+    if (selected_ && *selected_ != *chosen) {
         std::optional<IndexPath> previous = del ? del->willDeselectRowAtIndexPath(*this, *selected_) : selected_;
         if (previous) {
             deselectRowAtIndexPath(*previous, false);
@@ -405,9 +412,9 @@ void TableView::selectRowByUser(const IndexPath& indexPath) {
     }
     cell->setHighlighted(false, false);
     if (del) del->didUnhighlightRowAtIndexPath(*this, indexPath);
-    selected_ = indexPath;
-    cell->setSelected(true, false);
-    if (del) del->didSelectRowAtIndexPath(*this, indexPath);
+    selected_ = *chosen;
+    chosenCell->setSelected(true, false);
+    if (del) del->didSelectRowAtIndexPath(*this, *chosen);
 }
 
 void TableView::beginUpdates() { ++updateDepth_; }

@@ -49,6 +49,8 @@ public:
     virtual bool shouldHighlightRowAtIndexPath(TableView&, const IndexPath&) { return true; }
     virtual void didHighlightRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void didUnhighlightRowAtIndexPath(TableView&, const IndexPath&) {}
+    // The row to select instead (nothing: the row is not selected).
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) { return indexPath; }
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     // The row to deselect instead (nothing: keep the selection).
     virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView&, const IndexPath& indexPath) { return indexPath; }

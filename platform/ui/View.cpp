@@ -58,9 +58,10 @@ void View::removeAllAnimations() {
 }
 
 Rect View::frame() const {
-    Rect local(center_.x - bounds_.width() / 2, center_.y - bounds_.height() / 2, bounds_.width(), bounds_.height());
+    const double w = bounds_.width(), h = bounds_.height();
+    Rect local(center_.x - anchorPoint_.x * w, center_.y - anchorPoint_.y * h, w, h);
     if (transform_.isIdentity()) return local;
-    // The transform turns about the centre.
+    // The transform turns about the anchor point.
     AffineTransform about = AffineTransform::translation(-center_.x, -center_.y)
                                 .concat(transform_)
                                 .concat(AffineTransform::translation(center_.x, center_.y));
@@ -69,8 +70,15 @@ Rect View::frame() const {
 
 void View::setFrame(const Rect& frame) {
     sequence_.checkCalledOnValidSequence();
-    center_ = {frame.midX(), frame.midY()};
+    center_ = {frame.x() + anchorPoint_.x * frame.width(), frame.y() + anchorPoint_.y * frame.height()};
     if (frame.size != bounds_.size) setBounds({bounds_.origin, frame.size});
+}
+
+AffineTransform View::placementTransform() const {
+    const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
+    return AffineTransform::translation(-anchor.x, -anchor.y)
+        .concat(transform_)
+        .concat(AffineTransform::translation(center_.x, center_.y));
 }
 
 void View::setBounds(const Rect& bounds) {
@@ -269,16 +277,20 @@ void View::sizeToFit() {
     setFrame({f.origin, fitted});
 }
 
-Point View::toSuperview(Point p) const {
-    Point fromCenter{p.x - bounds_.midX(), p.y - bounds_.midY()};
-    Point turned = transform_.apply(fromCenter);
-    // The transform's translation moves the view as well.
-    return {center_.x + turned.x, center_.y + turned.y};
-}
+Point View::toSuperview(Point p) const { return placementTransform().apply(p); }
 
-Point View::fromSuperview(Point p) const {
-    Point turned = transform_.inverted().apply({p.x - center_.x, p.y - center_.y});
-    return {turned.x + bounds_.midX(), turned.y + bounds_.midY()};
+Point View::fromSuperview(Point p) const { return placementTransform().inverted().apply(p); }
+
+EdgeInsets View::safeAreaInsets() const {
+    Window* win = window();
+    if (!win) return {};
+    const EdgeInsets& window = win->safeAreaInsets();
+    const Rect shown = convertRectToView(bounds_, nullptr);
+    const Size size = win->bounds().size;
+    auto overlap = [](double inset, double distance, double length) { return std::clamp(inset - distance, 0.0, length); };
+    return {overlap(window.top, shown.minY(), shown.height()), overlap(window.left, shown.minX(), shown.width()),
+            overlap(window.bottom, size.height - shown.maxY(), shown.height()),
+            overlap(window.right, size.width - shown.maxX(), shown.width())};
 }
 
 Point View::convertPointToView(Point point, const View* view) const {

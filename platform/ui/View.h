@@ -81,6 +81,13 @@ public:
     void setCenter(Point center) { center_ = center; }
     const AffineTransform& transform() const { return transform_; }
     void setTransform(const AffineTransform& transform) { transform_ = transform; }
+    // The layer's anchor point, in unit coordinates of the bounds: the point that sits at the
+    // centre (the layer's position) and about which the transform turns. Moving it keeps the
+    // centre, so the view moves.
+    Point anchorPoint() const { return anchorPoint_; }
+    void setAnchorPoint(Point anchor) { anchorPoint_ = anchor; }
+    // From this view's bounds coordinates to its superview's: anchor, transform, position.
+    AffineTransform placementTransform() const;
     unsigned autoresizingMask() const { return autoresizingMask_; }
     void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
     bool autoresizesSubviews() const { return autoresizesSubviews_; }
@@ -158,6 +165,10 @@ public:
     virtual Size sizeThatFits(Size size) const { return bounds_.size; }
     void sizeToFit();
     void setNeedsDisplay() { needsDisplay_ = true; }
+
+    // The part of the window's safe-area insets that this view overlaps, edge by edge; zero
+    // outside a window.
+    EdgeInsets safeAreaInsets() const;
 
     // Coordinates.
     Point convertPointToView(Point point, const View* view) const; // nullptr: window
@@ -253,6 +264,7 @@ private:
     SequenceChecker sequence_;
     Rect bounds_;
     Point center_;
+    Point anchorPoint_{0.5, 0.5};
     AffineTransform transform_;
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;

@@ -28,6 +28,19 @@ enum class ModalPresentationStyle {
     Popover = 7,
 };
 
+// The interface orientations a controller supports, as a mask.
+enum InterfaceOrientationMask : unsigned {
+    InterfaceOrientationMaskPortrait = 1u << 1,
+    InterfaceOrientationMaskPortraitUpsideDown = 1u << 2,
+    InterfaceOrientationMaskLandscapeRight = 1u << 3,
+    InterfaceOrientationMaskLandscapeLeft = 1u << 4,
+    InterfaceOrientationMaskLandscape = (1u << 3) | (1u << 4),
+    InterfaceOrientationMaskAllButUpsideDown = (1u << 1) | (1u << 3) | (1u << 4),
+};
+
+// How a modal presentation looks on screen.
+enum class ModalTransitionStyle { CoverVertical = 0, FlipHorizontal = 1, CrossDissolve = 2, PartialCurl = 3 };
+
 // Manages one view and its life cycle. A controller's view is made on first use (loadView, then
 // viewDidLoad). It appears when its view enters a visible window and disappears when it leaves,
 // with will/did calls in the platform's order; child controllers, navigation and presentation
@@ -84,6 +97,11 @@ public:
     void dismissViewControllerAnimated(bool animated, const std::function<void()>& completion = {});
     ViewControllerPtr presentedViewController() const;
     ViewControllerPtr presentingViewController() const;
+    ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
+    // What the screen supports and whether it hides the status bar.
+    virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskAllButUpsideDown; }
+    virtual bool prefersStatusBarHidden() const { return false; }
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
     Size preferredContentSize() const { return preferredContentSize_; }
@@ -137,6 +155,7 @@ private:
     std::size_t presenterIndex_ = 0;
     bool presenterRemoved_ = false;
     ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
+    ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::CoverVertical;
     Size preferredContentSize_;
     std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
     ViewPtr presentationContainer_; // a custom presentation's container view, while presented

@@ -75,10 +75,7 @@ Result<Data> render(View& view, double scale) {
     cairo_translate(cr.get(), -bounds.x(), -bounds.y());
     View* v = &view;
     // Draw the root without its own placement: undo its centre and transform.
-    AffineTransform inverse = AffineTransform::translation(-bounds.midX(), -bounds.midY())
-                                  .concat(v->transform())
-                                  .concat(AffineTransform::translation(v->center().x, v->center().y))
-                                  .inverted();
+    AffineTransform inverse = v->placementTransform().inverted();
     cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
     cairo_transform(cr.get(), &m);
     ViewRenderer::draw(view, cr.get());
@@ -95,9 +92,7 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     cairo_save(cr);
     // From the superview's coordinates into the view's bounds coordinates.
     const Rect& b = view.bounds();
-    AffineTransform placement = AffineTransform::translation(-b.midX(), -b.midY())
-                                    .concat(view.transform())
-                                    .concat(AffineTransform::translation(view.center().x, view.center().y));
+    AffineTransform placement = view.placementTransform();
     cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
     cairo_transform(cr, &m);
     // A mask lets through only what its path fills; a mask without a path hides the view.

@@ -63,5 +63,19 @@ check "coach mark: exit code" 0 "$code"
 contains "coach mark: over the window" "VQUCalloutTutorial frame={{0, 0}, {375, 667}}" "$out"
 contains "coach mark: the bar's callout" "text='Tap to find the song playing around you'" "$out"
 
+# The player switcher's menu for a track the preview player holds: the preview entry, then the
+# video and streaming entries faded (their players are stubs that play nothing).
+out=$("$varnello" screen player-switcher-menu --text 2>/dev/null); code=$?
+check "switcher menu: exit code" 0 "$code"
+contains "switcher menu: the switcher shows the preview" "image='ic_btn_stream_service_preview'" "$out"
+contains "switcher menu: the preview entry" "text='Preview' font=HelveticaNeue-Light 16" "$out"
+contains "switcher menu: the video entry faded" "alpha=0.2 text='YouTube'" "$out"
+
+# The queue rows: each entry's title and artist over the album fallback image.
+out=$("$varnello" screen player-queue-rows --text 2>/dev/null); code=$?
+check "queue rows: exit code" 0 "$code"
+contains "queue rows: the second entry" "text='Northern Lights'" "$out"
+contains "queue rows: the fallback artwork" "image='ic_player_no_img_album'" "$out"
+
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))

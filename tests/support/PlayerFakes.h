@@ -125,14 +125,14 @@ public:
     std::string playerTypeString() const override {
         return VQDPlayerCoordinator::playerTypeStringFromPlayerType(type_).value_or("");
     }
-    const VQDAudioPlayerPopupMenuItemConfig& menuItemConfig() const override { return menu_; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menu_; }
     std::shared_ptr<VQDAudioPlayer> player() const override { return player_; }
     const std::shared_ptr<FakePlayer>& fake() const { return player_; }
 
 private:
     std::int64_t type_;
     std::shared_ptr<FakePlayer> player_;
-    VQDAudioPlayerPopupMenuItemConfig menu_;
+    VQDAudioPlayerPopupMenuItemConfigPtr menu_;
 };
 
 // Installs a fake service for every type; players[t] is the fake player of type t.

@@ -17,6 +17,7 @@
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "Classes/player/VQUPlayerScreensHookup.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
@@ -50,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQULocationCardController::install();
     VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
+    VQUPlayerScreensHookup::install();
     VQUStreamingHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.

@@ -42,9 +42,9 @@ TEST_F(VQDAudioStreamPlayerTest, ServiceAnswersForThePreviewBackEnd) {
     EXPECT_EQ(service.playerTypeString(), "preview");
     EXPECT_EQ(service.displayName(), "Preview");
     EXPECT_EQ(service.player(), player_);
-    EXPECT_EQ(service.menuItemConfig().menuItemImage, "ic_btn_stream_service_drop_down_preview");
-    EXPECT_EQ(service.menuItemConfig().switcherButtonImage, "ic_btn_stream_service_preview");
-    EXPECT_FALSE(service.menuItemConfig().showMenuItemOnlyWhenPlayable);
+    EXPECT_EQ(service.menuItemConfig()->menuItemImage, "ic_btn_stream_service_drop_down_preview");
+    EXPECT_EQ(service.menuItemConfig()->switcherButtonImage, "ic_btn_stream_service_preview");
+    EXPECT_FALSE(service.menuItemConfig()->showMenuItemOnlyWhenPlayable);
     EXPECT_EQ(player_->type(), 1);
 }
 

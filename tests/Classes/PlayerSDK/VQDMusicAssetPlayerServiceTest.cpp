@@ -188,7 +188,7 @@ TEST_F(VQDMusicAssetPlayerServiceTest, AnswersAsTheLibraryServiceWithTheSystemPl
     EXPECT_EQ(service_->playerType(), VQDPlayerServiceTypeLibrary);
     EXPECT_EQ(service_->playerTypeString(), "library");
     EXPECT_EQ(service_->displayName(), "");
-    const auto& menu = service_->menuItemConfig();
+    const auto& menu = *service_->menuItemConfig();
     EXPECT_EQ(menu.playerType, VQDPlayerServiceTypeLibrary);
     EXPECT_EQ(menu.menuItemImage, "ic_btn_stream_service_drop_down_library");
     EXPECT_EQ(menu.switcherButtonImage, "ic_btn_stream_service_library");

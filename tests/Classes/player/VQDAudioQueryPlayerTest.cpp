@@ -131,8 +131,8 @@ TEST_F(VQDAudioQueryPlayerTest, TheCoordinatorHandsOutTheRecordedSearchService) 
     EXPECT_EQ(service->playerTypeString(), "Query");
     EXPECT_EQ(service->displayName(), "Query");
     EXPECT_EQ(service->player(), player_);
-    EXPECT_TRUE(service->menuItemConfig().showMenuItemOnlyWhenPlayable);
-    EXPECT_EQ(service->menuItemConfig().menuItemString, "");
+    EXPECT_TRUE(service->menuItemConfig()->showMenuItemOnlyWhenPlayable);
+    EXPECT_EQ(service->menuItemConfig()->menuItemString, "");
     EXPECT_EQ(service->controlsViewForItemAtIndex(0), nullptr);
 }
 

@@ -182,21 +182,35 @@ TEST(TableViewTest, RegisteredFactoryMakesCellsWhenThePoolIsEmpty) {
     EXPECT_EQ(made, 1);
 }
 
-TEST(TableViewTest, SelectionHonoursTheHighlightAnswer) {
+// A row that may not highlight is not selected; one the delegate refuses at will-select is
+// neither selected nor reported and leaves the previous selection; a redirect selects the other.
+TEST(TableViewTest, SelectionHonoursTheHighlightAndWillSelectAnswers) {
     struct Picky : Rows {
         std::vector<IndexPath> selected;
         bool shouldHighlightRowAtIndexPath(TableView&, const IndexPath& ip) override { return ip.row != 1; }
+        std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& ip) override {
+            if (ip.row == 2) return std::nullopt;
+            if (ip.row == 3) return IndexPath{0, 4};
+            return ip;
+        }
         void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
     };
     auto picky = std::make_shared<Picky>();
-    picky->sections = {numbered(3)};
-    TableView table(Rect(0, 0, 100, 100));
+    picky->sections = {numbered(5)};
+    TableView table(Rect(0, 0, 100, 300));
     table.setDataSource(picky);
     table.setDelegate(picky);
     table.layoutIfNeeded();
     table.selectRowByUser({0, 0});
     table.selectRowByUser({0, 1});
     EXPECT_EQ(picky->selected, (std::vector<IndexPath>{{0, 0}}));
+    table.selectRowByUser({0, 2});
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 0}));
+    EXPECT_FALSE(table.cellForRowAtIndexPath({0, 2})->isHighlighted());
+    table.selectRowByUser({0, 3});
+    EXPECT_EQ(picky->selected, (std::vector<IndexPath>{{0, 0}, {0, 4}}));
+    EXPECT_FALSE(table.cellForRowAtIndexPath({0, 0})->isSelected());
+    EXPECT_TRUE(table.cellForRowAtIndexPath({0, 4})->isSelected());
 }
 
 namespace {

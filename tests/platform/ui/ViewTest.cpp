@@ -24,6 +24,39 @@ TEST(ViewTest, FrameBoundsCenterAndTransform) {
     EXPECT_EQ(view->convertPointFromView({200, 150}, parent.get()), (Point{100, 50}));
 }
 
+// A menu that grows out of its top-right corner: moving the anchor keeps the centre, so the
+// frame is set again; the transform then scales about that corner.
+TEST(ViewTest, AnchorPointMovesTheViewAndIsTheTurningPoint) {
+    auto parent = std::make_shared<View>(Rect(0, 0, 400, 400));
+    auto view = std::make_shared<View>(Rect(100, 40, 80, 60));
+    parent->addSubview(view);
+    view->setAnchorPoint({1, 0});
+    EXPECT_EQ(view->frame(), Rect(60, 70, 80, 60));
+    view->setFrame({100, 40, 80, 60});
+    EXPECT_EQ(view->center(), (Point{180, 40}));
+    EXPECT_EQ(view->frame(), Rect(100, 40, 80, 60));
+    view->setTransform(AffineTransform::scale(0.5, 0.5));
+    EXPECT_EQ(view->frame(), Rect(140, 40, 40, 30));
+    EXPECT_EQ(view->convertPointToView({80, 0}, parent.get()), (Point{180, 40}));
+    EXPECT_EQ(view->convertPointToView({0, 60}, parent.get()), (Point{140, 70}));
+    EXPECT_EQ(view->convertPointFromView({140, 70}, parent.get()), (Point{0, 60}));
+}
+
+// A landscape screen with the notch on the left: a full-size view takes the window's insets, a
+// view clear of an edge takes none there, and one reaching partly in takes the overlap.
+TEST(ViewTest, SafeAreaInsetsAreTheWindowsWhereTheViewOverlapsThem) {
+    auto window = std::make_shared<Window>(Rect(0, 0, 812, 375));
+    window->setSafeAreaInsets({0, 44, 21, 44});
+    auto full = std::make_shared<View>(Rect(0, 0, 812, 375));
+    auto inner = std::make_shared<View>(Rect(20, 10, 100, 100));
+    window->addSubview(full);
+    full->addSubview(inner);
+    EXPECT_EQ(full->safeAreaInsets(), (EdgeInsets{0, 44, 21, 44}));
+    EXPECT_EQ(inner->safeAreaInsets(), (EdgeInsets{0, 24, 0, 0}));
+    inner->removeFromSuperview();
+    EXPECT_EQ(inner->safeAreaInsets(), (EdgeInsets{}));
+}
+
 TEST(ViewTest, AutoresizingFollowsTheMask) {
     struct Case {
         unsigned mask;

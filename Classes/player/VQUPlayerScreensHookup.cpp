@@ -1,0 +1,120 @@
+#include "Classes/player/VQUPlayerScreensHookup.h"
+
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/app/VQUWindowViewController.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/ui/VQUScreenCatalogue.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerSwitcherButton.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+// A catalogue track with a preview, now playing in the preview player, without sound: the
+// coordinator's queue, index and active player as a play leaves them.
+std::shared_ptr<PeravoTrack> switcherScreenNowPlayingTrack() {
+    auto track = PeravoTrack::initWithTrackId("100", std::string("Golden Hour"), std::string("The Lanterns"),
+                                              std::string("Evening"), std::nullopt, std::nullopt, std::nullopt);
+    track->setPreviewUrl(std::string("http://127.0.0.1/preview/100.m4a"));
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto entry = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview,
+                                                   VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
+    coordinator->setQueue(VQDPlayerCoordinator::Items{entry});
+    coordinator->setNowPlayingIndex(0);
+    coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
+    return track;
+}
+
+// The full-screen player's queue as its rows show it, until the full-screen player lists them.
+class VQUPlayerQueueRowsScreen : public platform::ViewController, public platform::TableViewDataSource {
+public:
+    static constexpr const char* kRowIdentifier = "tableViewCellID";
+
+    void loadView() override {
+        auto table = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
+        table->setBackgroundColor(platform::Color::colorWithWhite(0.1, 1));
+        table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+        table->setRowHeight(70);
+        table->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(shared_from_this()));
+        setView(table);
+    }
+    long numberOfRowsInSection(platform::TableView&, long) override {
+        const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+        return queue ? static_cast<long>(queue->size()) : 0;
+    }
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override {
+        auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
+            table.dequeueReusableCellWithIdentifier(kRowIdentifier));
+        if (!cell)
+            cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kRowIdentifier);
+        cell->setShowSeparator(indexPath.row != numberOfRowsInSection(table, indexPath.section) - 1);
+        cell->setParentViewController(shared_from_this());
+        cell->setPlaylistItem((*VQDPlayerCoordinator::sharedInstance()->queue())[static_cast<std::size_t>(indexPath.row)]);
+        cell->configure();
+        return cell;
+    }
+};
+
+// Three queue entries with their titles, the first one the preview player holds.
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerQueueRows(const VQUScreenCatalogue::Parameters&) {
+    auto screen = std::make_shared<std::shared_ptr<VQUPlayerQueueRowsScreen>>();
+    return VQUScreenCatalogue::ReadyCheck([screen] {
+        if (!*screen) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            switcherScreenNowPlayingTrack();
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            auto queue = *coordinator->queue();
+            const std::vector<std::pair<std::string, std::string>> shown = {
+                {"Golden Hour", "The Lanterns"}, {"Northern Lights", "Harbour Bells"}, {"Paper Boats", "Mira Sol"}};
+            for (std::size_t index = 0; index < shown.size(); ++index) {
+                const auto& [title, artist] = shown[index];
+                if (index >= queue.size()) {
+                    auto track = PeravoTrack::initWithTrackId(std::nullopt, title, artist, std::nullopt, std::nullopt,
+                                                              std::nullopt, std::nullopt);
+                    queue.push_back(VQDPlaylistItem::initWithItemType(
+                        VQDPlayerServiceTypePreview, VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track))));
+                }
+                queue[index]->setNowPlayingInfo(
+                    VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, title}, {VQDNowPlayingPropertyArtist, artist}});
+            }
+            coordinator->setQueue(queue);
+            *screen = std::make_shared<VQUPlayerQueueRowsScreen>();
+            navigation->presentViewController(*screen, false);
+        }
+        auto& shown = **screen;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+    });
+}
+
+// The switcher beside the home screen's top right, its menu open over the app-wide window.
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUScreenCatalogue::Parameters&) {
+    auto button = std::make_shared<std::shared_ptr<VQDPlayerSwitcherButton>>();
+    return VQUScreenCatalogue::ReadyCheck([button] {
+        if (!*button) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            auto window = VQUWindowViewController::appWideWindowViewController();
+            if (!navigation || navigation->presentedViewController() || !window || !navigation->view()->window()) return false;
+            auto track = switcherScreenNowPlayingTrack();
+            auto host = navigation->view();
+            *button = VQDPlayerSwitcherButton::initWithFrame({host->bounds().width() - 56, 120, 44, 44});
+            host->addSubview(*button);
+            (*button)->setRootViewController(window);
+            (*button)->setItem(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
+            (*button)->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        }
+        auto menu = (*button)->menuPopupVC();
+        return menu && menu->isViewLoaded() && menu->view()->window() != nullptr;
+    });
+}
+
+} // namespace
+
+void VQUPlayerScreensHookup::install() {
+    VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
+    VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
+}
