@@ -1,12 +1,16 @@
 #include "Classes/pages/InfoViewController.h"
 
 #include "Classes/map/CLLocation+VQF.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "library/VQFoundation/VQFSubclassResponsibility.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MapAnnotationView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 using namespace platform;
 
@@ -57,6 +61,7 @@ void InfoViewController::didReceiveMemoryWarning() { rememberTableState(); }
 
 void InfoViewController::viewDidLoad() {
     VQViewController::viewDidLoad();
+    contentView()->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     auto table = groupedFlatTable();
     table->setFrame(contentView()->bounds());
     contentView()->addSubview(table);
@@ -66,6 +71,22 @@ void InfoViewController::viewDidLoad() {
 void InfoViewController::viewWillAppear(bool animated) {
     performSoon(&InfoViewController::clearSelection);
     VQViewController::viewWillAppear(animated);
+    insetTableBelowNavigationBar();
+}
+
+// The table runs under a shown navigation bar and starts below it, as automatic scroll-view
+// insets place it; the scroll position keeps its place in the rows.
+void InfoViewController::insetTableBelowNavigationBar() {
+    auto navigation = navigationController();
+    const bool underBar = navigation && !navigation->isNavigationBarHidden();
+    const double top = underBar ? Screen::statusBarHeight() + NavigationBar::kHeight : 0;
+    auto table = groupedFlatTable();
+    EdgeInsets inset = table->contentInset();
+    if (inset.top == top) return;
+    const double shift = top - inset.top;
+    inset.top = top;
+    table->setContentInset(inset);
+    table->setContentOffset({table->contentOffset().x, table->contentOffset().y - shift}, false);
 }
 
 void InfoViewController::updateInnerContentWithFrame(const Rect& frame) {

@@ -82,6 +82,7 @@ protected:
     // Runs the member on the next pass of the main run loop, dropped when the page goes away.
     void performSoon(void (InfoViewController::*member)());
     void rememberTableState();
+    void insetTableBelowNavigationBar();
 
 private:
     std::optional<platform::IndexPath> oldSelectedRow_;
