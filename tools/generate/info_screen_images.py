@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the info screens' artwork into resources/ as @2x PNGs: the dark artwork placeholder, the
-disclosure arrow, the company footer's logo and icon row, and the store button. Run it after
-changing a shape; the images are checked in."""
+disclosure arrow, the company footer's logo and icon row, the store button and the results page's
+magnifying glass. Run it after changing a shape; the images are checked in."""
 import math
 import pathlib
 import sys
@@ -50,6 +50,11 @@ def store(x, y):  # 100 x 50: an outlined, rounded button with a bag
     return (*WHITE, 1.0 if edge or bag else 0.0)
 
 
+def magnifier(x, y):  # 44 x 44: a lens and its handle
+    hit = ring(x, y, 19, 19, 8, 2.5) or segment(x, y, 25, 25, 31, 31, 3)
+    return (*WHITE, 1.0 if hit else 0.0)
+
+
 def main():
     out = pathlib.Path(__file__).resolve().parents[2] / "resources"
     png(out / "no_album_art_dark@2x.png", 100, 100, placeholder)
@@ -57,6 +62,7 @@ def main():
     png(out / "welcome-logo-vq@2x.png", 150, 40, logo)
     png(out / "ios7_footer-icons@2x.png", 76, 14, icons)
     png(out / "ToolbarActionButtonITunesBuy@2x.png", 100, 50, store)
+    png(out / "ic_play_nav_magnifying_glass@2x.png", 44, 44, magnifier)
 
 
 if __name__ == "__main__":
