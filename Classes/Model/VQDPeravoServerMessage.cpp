@@ -159,4 +159,6 @@ void VQDPeravoServerMessage::initWithCoder(platform::KeyedUnarchiver& coder) {
     isUrlExternal_ = coder.decodeBool("messageUrlIsExternal");
     inlineTop_ = coder.decodeObjectOfClass<VQDPeravoServerInlineMessage>("messageInlineTop");
     inlineBottom_ = coder.decodeObjectOfClass<VQDPeravoServerInlineMessage>("messageInlineBottom");
+    // The parts' archive has no place for it: the top part is the one kept as the top.
+    if (inlineTop_) inlineTop_->setIsTop(true);
 }

@@ -6,6 +6,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/ui/VQUIAlertView.h"
@@ -45,6 +46,7 @@ void VQUHistoryHookup::install() {
     hooks.openTextSearch = [](const std::string& term) {
         auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
             "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(urlFullEncode(term))}});
+        if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page)) cards->setPageData(term, "textSearchTermKey");
         if (auto navigation = historyNavigationController(); page && navigation) navigation->pushViewController(page, true);
     };
     hooks.submitOwnAppLink = [](const std::string& query) {

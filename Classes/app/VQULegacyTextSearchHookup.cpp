@@ -8,6 +8,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
@@ -62,6 +63,8 @@ void VQULegacyTextSearchHookup::install() {
         auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
             "text_search_results_page", platform::Dictionary{{"search_term", platform::Value(encodedTerm)}});
         if (page) page->setAttachedValue(kTextSearchTermKey, platform::Value(term));
+        // The results page titles itself with the term of its page data.
+        if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page)) cards->setPageData(term, kTextSearchTermKey);
         return page;
     };
     hooks.onlineVideoState = []() -> std::optional<long> {

@@ -8,6 +8,7 @@
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
+#include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -23,6 +24,7 @@ std::shared_ptr<MiniBrowserController> VQUItemPagesHookup::pushBrowser(const std
 }
 
 void VQUItemPagesHookup::install() {
+    VQUInfoScreensHookup::install();
     VQDExternalLinkRoutes::setRoute("browser", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         if (!pushBrowser(request.urlStr(), true)) return std::nullopt;
         return "opened in the in-app browser";

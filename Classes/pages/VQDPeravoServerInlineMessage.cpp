@@ -13,54 +13,66 @@ const bool kVQDPeravoServerInlineMessageRegistered =
 std::string show(const std::optional<std::string>& s) { return s ? *s : "(null)"; }
 } // namespace
 
+VQDPeravoServerInlineMessage::ButtonsFormat
+VQDPeravoServerInlineMessage::formatForString(const std::optional<std::string>& text) {
+    return text == "SaveAndListenAgain"       ? SaveAndListenAgain
+           : text == "PreSavedAndListenAgain" ? PreSavedAndListenAgain
+           : text == "ListenAgain"            ? ListenAgain
+                                              : NoButtons;
+}
+
+VQDPeravoServerInlineMessage::URLBrowserType
+VQDPeravoServerInlineMessage::urlTypeForString(const std::optional<std::string>& text) {
+    return text == "external" ? External : text == "external_itunes" ? ExternalItunes : Internal;
+}
+
 std::shared_ptr<VQDPeravoServerInlineMessage>
 VQDPeravoServerInlineMessage::initWithAttributeDict(const platform::Dictionary& attributes, bool isTop) {
     const std::string suffix = isTop ? "_top" : "_bottom";
     auto read = [&](const char* name) { return attributeText(attributes, std::string("message_inline_") + name + suffix); };
     auto part = std::make_shared<VQDPeravoServerInlineMessage>();
-    part->submessageTitle_ = read("title");
-    part->submessageText_ = read("text");
-    part->submessageActionUrlStr_ = read("action_url");
-    part->submessageActionUrlTitle_ = read("url_title");
-    auto browser = read("url_browser");
-    part->submessageUrlBrowserType_ = browser == "external" ? External : browser == "external_itunes" ? ExternalItunes : Internal;
-    part->submessageImageUrlStr_ = read("image_url");
+    part->title_ = read("title");
+    part->text_ = read("text");
+    part->actionUrlStr_ = read("action_url");
+    part->actionUrlTitle_ = read("url_title");
+    part->actionUrlType_ = urlTypeForString(read("url_browser"));
+    part->imageUrlStr_ = read("image_url");
     auto autoShow = read("text_auto_show");
-    part->submessageAutoShow_ = autoShow && platform::stringBoolValue(*autoShow);
-    auto buttons = read("buttons");
-    part->submessageButtonsFormat_ = buttons == "SaveAndListenAgain"       ? SaveAndListenAgain
-                                     : buttons == "PreSavedAndListenAgain" ? PreSavedAndListenAgain
-                                     : buttons == "ListenAgain"            ? ListenAgain
-                                                                           : NoButtons;
-    part->submessageAnchor_ = read("more_tips_anchor");
+    part->autoShow_ = autoShow && platform::stringBoolValue(*autoShow);
+    part->buttonFormat_ = formatForString(read("buttons"));
+    part->anchor_ = read("more_tips_anchor");
+    part->isTop_ = isTop;
     return part;
 }
 
 std::string VQDPeravoServerInlineMessage::description() const {
-    return "<VQDPeravoServerInlineMessage> title: " + show(submessageTitle_) + ", text: " + show(submessageText_) +
-           ", action: " + show(submessageActionUrlStr_) + ", anchor: " + show(submessageAnchor_);
+    return "<VQDPeravoServerInlineMessage> title: " + show(title_) + ", text: " + show(text_) +
+           ", action: " + show(actionUrlStr_) + ", anchor: " + show(anchor_);
 }
 
 void VQDPeravoServerInlineMessage::encodeWithCoder(platform::KeyedArchiver& coder) const {
-    coder.encodeString(submessageTitle_, "submessageTitle");
-    coder.encodeString(submessageText_, "submessageText");
-    coder.encodeString(submessageActionUrlStr_, "submessageActionUrlStr");
-    coder.encodeString(submessageActionUrlTitle_, "submessageActionUrlTitle");
-    coder.encodeInt32(submessageUrlBrowserType_, "submessageUrlBrowserType");
-    coder.encodeString(submessageImageUrlStr_, "submessageImageUrlStr");
-    coder.encodeBool(submessageAutoShow_, "submessageAutoShow");
-    coder.encodeInt32(submessageButtonsFormat_, "submessageButtonsFormat");
-    coder.encodeString(submessageAnchor_, "submessageAnchor");
+    coder.encodeString(title_, "submessageTitle");
+    coder.encodeString(text_, "submessageText");
+    coder.encodeString(actionUrlStr_, "submessageActionUrlStr");
+    coder.encodeString(actionUrlTitle_, "submessageActionUrlTitle");
+    coder.encodeInt32(actionUrlType_, "submessageUrlBrowserType");
+    coder.encodeString(imageUrlStr_, "submessageImageUrlStr");
+    coder.encodeBool(autoShow_, "submessageAutoShow");
+    coder.encodeInt32(buttonFormat_, "submessageButtonsFormat");
+    coder.encodeString(anchor_, "submessageAnchor");
 }
 
 void VQDPeravoServerInlineMessage::initWithCoder(platform::KeyedUnarchiver& coder) {
-    submessageTitle_ = coder.decodeString("submessageTitle");
-    submessageText_ = coder.decodeString("submessageText");
-    submessageActionUrlStr_ = coder.decodeString("submessageActionUrlStr");
-    submessageActionUrlTitle_ = coder.decodeString("submessageActionUrlTitle");
-    submessageUrlBrowserType_ = static_cast<URLBrowserType>(coder.decodeInt32("submessageUrlBrowserType"));
-    submessageImageUrlStr_ = coder.decodeString("submessageImageUrlStr");
-    submessageAutoShow_ = coder.decodeBool("submessageAutoShow");
-    submessageButtonsFormat_ = static_cast<ButtonsFormat>(coder.decodeInt32("submessageButtonsFormat"));
-    submessageAnchor_ = coder.decodeString("submessageAnchor");
+    title_ = coder.decodeString("submessageTitle");
+    text_ = coder.decodeString("submessageText");
+    actionUrlStr_ = coder.decodeString("submessageActionUrlStr");
+    actionUrlTitle_ = coder.decodeString("submessageActionUrlTitle");
+    // A stored number outside the known values reads as the default rather than as no value.
+    const auto urlType = coder.decodeInt32("submessageUrlBrowserType");
+    actionUrlType_ = urlType >= Internal && urlType <= ExternalItunes ? static_cast<URLBrowserType>(urlType) : Internal;
+    imageUrlStr_ = coder.decodeString("submessageImageUrlStr");
+    autoShow_ = coder.decodeBool("submessageAutoShow");
+    const auto format = coder.decodeInt32("submessageButtonsFormat");
+    buttonFormat_ = format >= NoButtons && format <= ListenAgain ? static_cast<ButtonsFormat>(format) : NoButtons;
+    anchor_ = coder.decodeString("submessageAnchor");
 }

@@ -19,15 +19,22 @@ public:
     static std::shared_ptr<VQDPeravoServerInlineMessage> initWithAttributeDict(const platform::Dictionary& attributes,
                                                                                bool isTop);
 
-    const std::optional<std::string>& submessageTitle() const { return submessageTitle_; }
-    const std::optional<std::string>& submessageText() const { return submessageText_; }
-    const std::optional<std::string>& submessageActionUrlStr() const { return submessageActionUrlStr_; }
-    const std::optional<std::string>& submessageActionUrlTitle() const { return submessageActionUrlTitle_; }
-    URLBrowserType submessageUrlBrowserType() const { return submessageUrlBrowserType_; }
-    const std::optional<std::string>& submessageImageUrlStr() const { return submessageImageUrlStr_; }
-    bool submessageAutoShow() const { return submessageAutoShow_; }
-    ButtonsFormat submessageButtonsFormat() const { return submessageButtonsFormat_; }
-    const std::optional<std::string>& submessageAnchor() const { return submessageAnchor_; }
+    const std::optional<std::string>& title() const { return title_; }
+    const std::optional<std::string>& text() const { return text_; }
+    const std::optional<std::string>& actionUrlStr() const { return actionUrlStr_; }
+    const std::optional<std::string>& actionUrlTitle() const { return actionUrlTitle_; }
+    URLBrowserType actionUrlType() const { return actionUrlType_; }
+    const std::optional<std::string>& imageUrlStr() const { return imageUrlStr_; }
+    bool autoShow() const { return autoShow_; }
+    ButtonsFormat buttonFormat() const { return buttonFormat_; }
+    const std::optional<std::string>& anchor() const { return anchor_; }
+    // Above the list; not archived: the server message that holds a restored part sets it.
+    bool isTop() const { return isTop_; }
+    void setIsTop(bool top) { isTop_ = top; }
+
+    // The server's strings; any other reads as 0.
+    static ButtonsFormat formatForString(const std::optional<std::string>& text);
+    static URLBrowserType urlTypeForString(const std::optional<std::string>& text);
 
     std::string description() const;
 
@@ -36,13 +43,14 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
-    std::optional<std::string> submessageTitle_;
-    std::optional<std::string> submessageText_;
-    std::optional<std::string> submessageActionUrlStr_;
-    std::optional<std::string> submessageActionUrlTitle_;
-    URLBrowserType submessageUrlBrowserType_ = Internal;
-    std::optional<std::string> submessageImageUrlStr_;
-    bool submessageAutoShow_ = false;
-    ButtonsFormat submessageButtonsFormat_ = NoButtons;
-    std::optional<std::string> submessageAnchor_;
+    std::optional<std::string> title_;
+    std::optional<std::string> text_;
+    std::optional<std::string> actionUrlStr_;
+    std::optional<std::string> actionUrlTitle_;
+    URLBrowserType actionUrlType_ = Internal;
+    std::optional<std::string> imageUrlStr_;
+    bool autoShow_ = false;
+    ButtonsFormat buttonFormat_ = NoButtons;
+    std::optional<std::string> anchor_;
+    bool isTop_ = false;
 };

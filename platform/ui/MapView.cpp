@@ -108,6 +108,7 @@ LocationCoordinate2D MapView::convertPointToCoordinate(Point point) const {
 }
 
 void MapView::panBy(double dx, double dy, double seconds) {
+    if (!scrollEnabled_) return;
     willChange(true);
     const double sx = visible_.size.width / std::max(bounds().width(), 1.0);
     const double sy = visible_.size.height / std::max(bounds().height(), 1.0);
@@ -118,7 +119,7 @@ void MapView::panBy(double dx, double dy, double seconds) {
 }
 
 void MapView::zoomBy(double factor, double seconds) {
-    if (!(factor > 0) || !std::isfinite(factor)) return;
+    if (!zoomEnabled_ || !(factor > 0) || !std::isfinite(factor)) return;
     willChange(true);
     const MapPoint centre{visible_.midX(), visible_.midY()};
     const CoordinateRegion zoomed = regionThatFits(
@@ -148,6 +149,22 @@ void MapView::willChange(bool animated) {
 
 void MapView::didChange(bool animated) {
     if (auto delegate = delegate_.lock()) delegate->regionDidChangeAnimated(*this, animated);
+}
+
+void MapView::setDelegate(std::weak_ptr<MapViewDelegate> delegate) {
+    delegate_ = std::move(delegate);
+    auto current = delegate_.lock();
+    if (!current) return;
+    for (const auto& annotation : annotations_) {
+        auto view = current->viewForAnnotation(*this, annotation);
+        if (!view) continue;
+        auto& shown = views_[annotation.get()];
+        if (shown == view) continue;
+        if (shown) shown->removeFromSuperview();
+        shown = view;
+        placeView(*view);
+        addSubview(view);
+    }
 }
 
 void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {

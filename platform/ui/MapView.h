@@ -53,7 +53,9 @@ public:
     ~MapView() override;
     std::string className() const override { return "MKMapView"; }
 
-    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // A delegate set after annotations were added is asked for their views (as the platform asks
+    // when they come on screen).
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate);
 
     // The region on screen (the visible rectangle's region).
     CoordinateRegion region() const { return coordinateRegionForMapRect(visible_); }
@@ -69,8 +71,13 @@ public:
 
     // Movement drivers: the delegate hears the start now and the end after the seconds given
     // (on the main run loop's clock; 0 ends at once).
+    // The user's gestures; ignored while scrolling or zooming is switched off.
     void panBy(double dx, double dy, double seconds = 0);
     void zoomBy(double factor, double seconds = 0);
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool value) { scrollEnabled_ = value; }
+    bool isZoomEnabled() const { return zoomEnabled_; }
+    void setZoomEnabled(bool value) { zoomEnabled_ = value; }
 
     const std::vector<std::shared_ptr<MapAnnotation>>& annotations() const { return annotations_; }
     void addAnnotation(const std::shared_ptr<MapAnnotation>& annotation);
@@ -125,6 +132,8 @@ private:
     std::shared_ptr<MapAnnotation> selected_;
     std::shared_ptr<Timer> movementEnd_;
     bool showsUserLocation_ = false;
+    bool scrollEnabled_ = true;
+    bool zoomEnabled_ = true;
     std::shared_ptr<MapUserLocation> userLocation_ = std::make_shared<MapUserLocation>();
     std::shared_ptr<LocationManager> locationManager_;
     std::shared_ptr<UserLocator> userLocator_;

@@ -107,6 +107,9 @@ void TableView::loadGeometry(const std::vector<long>& rows) {
         y += section.footerHeight;
         sections_.push_back(std::move(section));
     }
+    laidOutFooterHeight_ = tableFooterView_ ? tableFooterView_->bounds().height() : 0;
+    if (tableFooterView_) tableFooterView_->setFrame({0, y, bounds().width(), laidOutFooterHeight_});
+    y += laidOutFooterHeight_;
     loaded_ = true;
     setContentSize({bounds().width(), y});
 }
@@ -323,6 +326,15 @@ void TableView::setTableHeaderView(ViewPtr view) {
     setNeedsLayout();
 }
 
+void TableView::setTableFooterView(ViewPtr view) {
+    if (tableFooterView_ && tableFooterView_ != view && tableFooterView_->superview().get() == this)
+        tableFooterView_->removeFromSuperview();
+    tableFooterView_ = std::move(view);
+    if (tableFooterView_) addSubview(tableFooterView_);
+    loaded_ = false;
+    setNeedsLayout();
+}
+
 void TableView::setEditing(bool editing, bool) { editing_ = editing; }
 
 bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t actionIndex) {
@@ -344,6 +356,8 @@ bool TableView::swipeRowAndTapAction(const IndexPath& indexPath, std::size_t act
 }
 
 void TableView::layoutSubviews() {
+    // A footer that grew or shrank moves the end of the content.
+    if (tableFooterView_ && tableFooterView_->bounds().height() != laidOutFooterHeight_) loaded_ = false;
     const bool first = !loaded_;
     ensureLoaded();
     if (!first) setContentSize({bounds().width(), contentSize().height});

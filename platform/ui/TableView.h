@@ -185,6 +185,9 @@ public:
     // A view above the first section, as wide as the table; the rows start below it.
     const ViewPtr& tableHeaderView() const { return tableHeaderView_; }
     void setTableHeaderView(ViewPtr view);
+    // A view below the last section, as wide as the table; the content grows with its height.
+    const ViewPtr& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(ViewPtr view);
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated = false);
     // The user swipes a row and taps the action at that index (tests and the driver): nothing
@@ -219,6 +222,8 @@ private:
 
     TableViewStyle style_;
     ViewPtr tableHeaderView_;
+    ViewPtr tableFooterView_;
+    double laidOutFooterHeight_ = 0;
     bool editing_ = false;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;

@@ -8,6 +8,7 @@
 #include "tools/service/PreviewHandler.h"
 #include "tools/service/ServiceError.h"
 #include "tools/service/SessionDocumentHandler.h"
+#include "tools/service/StationHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/TextSearchSuggestionsHandler.h"
 #include "tools/service/WebTestPagesHandler.h"
@@ -64,6 +65,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(std::make_shared<MapHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<StationHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);
     router_.add(std::make_shared<TextSearchSuggestionsHandler>(ResultFixtures(config_.resources)));
     // Each signed-in user syncs a set of their own; clients without an account cookie share one.

@@ -54,9 +54,9 @@ TEST(VQDPeravoServerMessageTest, MessagesFromDocuments) {
     ASSERT_TRUE(inlined);
     EXPECT_EQ(inlined->type(), 6u);
     ASSERT_TRUE(inlined->inlineTop() && inlined->inlineBottom());
-    EXPECT_EQ(inlined->inlineTop()->submessageTitle(), "Top");
-    EXPECT_EQ(inlined->inlineTop()->submessageUrlBrowserType(), VQDPeravoServerInlineMessage::External);
-    EXPECT_EQ(inlined->inlineBottom()->submessageButtonsFormat(), VQDPeravoServerInlineMessage::ListenAgain);
+    EXPECT_EQ(inlined->inlineTop()->title(), "Top");
+    EXPECT_EQ(inlined->inlineTop()->actionUrlType(), VQDPeravoServerInlineMessage::External);
+    EXPECT_EQ(inlined->inlineBottom()->buttonFormat(), VQDPeravoServerInlineMessage::ListenAgain);
     auto inlineElement = VQDPeravoServerMessage::messageFromData(bytes("<corvane><message type='inline'/></corvane>"));
     ASSERT_TRUE(inlineElement);
     EXPECT_FALSE(inlineElement->inlineTop());
@@ -85,9 +85,9 @@ TEST(VQDPeravoServerMessageTest, OlderInlineArchiveOfAList) {
     ASSERT_TRUE(message);
     EXPECT_EQ(message->type(), 6u);
     EXPECT_EQ(message->persistence(), 2u);
-    EXPECT_FALSE(message->inlineTop()->submessageTitle());
-    EXPECT_EQ(message->inlineBottom()->submessageTitle(), "Bottom");
-    EXPECT_EQ(message->inlineBottom()->submessageText(), "text");
+    EXPECT_FALSE(message->inlineTop()->title());
+    EXPECT_EQ(message->inlineBottom()->title(), "Bottom");
+    EXPECT_EQ(message->inlineBottom()->text(), "text");
 
     platform::KeyedArchiver empty;
     empty.encodeInt32(1, "contentType");
@@ -121,4 +121,47 @@ TEST(VQDItemPresentationTest, ReadingAndCombining) {
     EXPECT_EQ(lines(0, 5), 0u);
     EXPECT_EQ(lines(kNotSet, 4), 4u);
     EXPECT_EQ(lines(3, kNotSet), kNotSet);
+}
+
+namespace {
+
+// Writes an inline part's archive with stored numbers no release wrote.
+struct StrayInlinePart : platform::Archivable {
+    std::string className() const override { return VQDPeravoServerInlineMessage::kClassName; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+        coder.encodeString(std::string("Stray"), "submessageTitle");
+        coder.encodeInt32(7, "submessageUrlBrowserType");
+        coder.encodeInt32(-2, "submessageButtonsFormat");
+    }
+    void initWithCoder(platform::KeyedUnarchiver&) override {}
+};
+
+} // namespace
+
+TEST(VQDPeravoServerMessageTest, InlinePartsKnowTheirPlaceAndReadStrayNumbersAsDefaults) {
+    auto inlined = VQDPeravoServerMessage::messageFromData(
+        bytes("<corvane message_type='inline' message_inline_title_top='Top' message_inline_url_browser_bottom='sideways'"
+              " message_inline_buttons_top='PreSavedAndListenAgain'/>"));
+    ASSERT_TRUE(inlined);
+    EXPECT_TRUE(inlined->inlineTop()->isTop());
+    EXPECT_FALSE(inlined->inlineBottom()->isTop());
+    EXPECT_EQ(inlined->inlineTop()->buttonFormat(), VQDPeravoServerInlineMessage::PreSavedAndListenAgain);
+    EXPECT_EQ(inlined->inlineBottom()->actionUrlType(), VQDPeravoServerInlineMessage::Internal) << "unknown: internal";
+
+    const auto archived = platform::KeyedArchiver::archivedData(platform::ArchiveNode(inlined));
+    auto restored = platform::KeyedUnarchiver::unarchiveObject(archived, PeravoItemList::archivableClasses());
+    ASSERT_TRUE(restored);
+    auto message = std::dynamic_pointer_cast<VQDPeravoServerMessage>(*restored);
+    ASSERT_TRUE(message && message->inlineTop());
+    EXPECT_TRUE(message->inlineTop()->isTop()) << "a restored top part regains its place";
+    EXPECT_FALSE(message->inlineBottom()->isTop());
+
+    auto strayArchive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::make_shared<StrayInlinePart>()));
+    auto stray = platform::KeyedUnarchiver::unarchiveObject(strayArchive, {VQDPeravoServerInlineMessage::kClassName});
+    ASSERT_TRUE(stray);
+    auto part = std::dynamic_pointer_cast<VQDPeravoServerInlineMessage>(*stray);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->title(), "Stray");
+    EXPECT_EQ(part->actionUrlType(), VQDPeravoServerInlineMessage::Internal);
+    EXPECT_EQ(part->buttonFormat(), VQDPeravoServerInlineMessage::NoButtons);
 }

@@ -346,3 +346,23 @@ TEST(TableViewTest, AnimatedBatchHoldsTheTransactionForTheViewAnimationsDuration
         EXPECT_TRUE(done);
     }
 }
+
+TEST(TableViewTest, TheFooterEndsTheContentAndFollowsItsHeight) {
+    TestEnvironment env;
+    auto rows = std::make_shared<Rows>();
+    rows->sections = {numbered(3)};
+    auto table = std::make_shared<TableView>(Rect{0, 0, 320, 480});
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    auto footer = std::make_shared<View>(Rect{0, 0, 100, 40});
+    table->setTableFooterView(footer);
+    table->layoutIfNeeded();
+    EXPECT_EQ(footer->frame(), (Rect{0, 132, 320, 40}));
+    EXPECT_EQ(table->contentSize().height, 172);
+    footer->setFrame({0, 132, 320, 230});
+    table->setNeedsLayout();
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentSize().height, 362) << "a footer that grew moves the end";
+    table->setTableFooterView(nullptr);
+    EXPECT_FALSE(footer->superview());
+}

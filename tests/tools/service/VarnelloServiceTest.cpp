@@ -365,3 +365,22 @@ TEST(PreviewByteRangeTest, ReadsOneRangeWithinTheBody) {
         if (range) EXPECT_EQ(std::pair(range->first, range->last), *c.range) << c.header;
     }
 }
+
+TEST_F(VarnelloServiceTest, StationPlaylistsComeInTurnAndIdsNameNoPath) {
+    auto get = [&](const std::string& path) {
+        RawClient client(port);
+        EXPECT_TRUE(client.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+        const std::string answer = client.answer();
+        return answer.substr(answer.find("\r\n\r\n") + 4);
+    };
+    EXPECT_NE(get("/v2/?method=getStationInformation&station_id=radio-harbour&from=").find("title=\"Harbour FM\""),
+              std::string::npos);
+    const std::string first = get("/v2/?method=getStationPlaylist&station_id=radio-harbour&from=");
+    const std::string second = get("/v2/?method=getStationPlaylist&station_id=radio-harbour&from=");
+    EXPECT_NE(first.find("track_id=\"500004\""), std::string::npos);
+    EXPECT_EQ(second.find("track_id=\"500004\""), std::string::npos) << "the refresh dropped a song";
+    EXPECT_NE(second.find("track_id=\"500005\""), std::string::npos) << "and added one";
+    for (const char* id : {"..%2Fpages%2Fhome", "radio-harbour%2F..", "", "nope"})
+        EXPECT_EQ(get(std::string("/v2/?method=getStationInformation&station_id=") + id).find("<station "), std::string::npos)
+            << id;
+}
