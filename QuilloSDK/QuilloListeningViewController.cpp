@@ -16,7 +16,9 @@ std::optional<QuilloListeningViewController::VoiceSearch>& listeningVoiceSearchO
     return voiceSearch;
 }
 
-std::shared_ptr<QuillonetStyle> defaultListeningStyle() {
+} // namespace
+
+std::shared_ptr<QuillonetStyle> QuilloListeningViewController::defaultStyle() {
     auto style = std::make_shared<QuillonetStyle>();
     style->setBackgroundColor(platform::Color::colorWithRed(33 / 255.0, 150 / 255.0, 243 / 255.0, 1));
     style->setBackgroundOverlayColor(platform::Color::colorWithWhite(0, 0.1));
@@ -25,8 +27,6 @@ std::shared_ptr<QuillonetStyle> defaultListeningStyle() {
     style->setTitleText("Speak now");
     return style;
 }
-
-} // namespace
 
 void QuilloListeningViewController::setVoiceSearchForTesting(std::optional<VoiceSearch> voiceSearch) {
     listeningVoiceSearchOverride() = std::move(voiceSearch);
@@ -51,7 +51,7 @@ QuilloListeningViewController::VoiceSearch QuilloListeningViewController::voiceS
 QuilloListeningViewController::QuilloListeningViewController(std::optional<platform::Dictionary> requestInfo,
                                                              std::string endPointURL, std::shared_ptr<QuillonetStyle> style,
                                                              ResponseHandler responseHandler)
-    : style_(style ? std::move(style) : defaultListeningStyle()),
+    : style_(style ? std::move(style) : defaultStyle()),
       requestInfo_(std::move(requestInfo)),
       endPointURL_(std::move(endPointURL)),
       responseHandler_(std::move(responseHandler)) {}

@@ -37,7 +37,9 @@ public:
     };
     static void setVoiceSearchForTesting(std::optional<VoiceSearch> voiceSearch);
 
-    // No style: the default look (blue panel, "Speak now", white text and ring).
+    // The look of a screen given no style: blue panel, "Speak now", white text and ring.
+    static std::shared_ptr<QuillonetStyle> defaultStyle();
+    // No style: the default look.
     QuilloListeningViewController(std::optional<platform::Dictionary> requestInfo, std::string endPointURL,
                                   std::shared_ptr<QuillonetStyle> style, ResponseHandler responseHandler);
     std::string className() const override { return "QuilloListeningViewController"; }

@@ -31,9 +31,12 @@ double QuilloSolidRingLayer::currentRadius() const { return presentationBounds()
 void QuilloSolidRingLayer::animateToRadius(double radius, double duration, bool useEasing, double alpha,
                                            CompletionHandler completion) {
     if (auto pending = std::exchange(completionHandler_, nullptr)) pending(velocity_);
+    // Where the screen shows the disc now, read before its animations go.
+    const platform::Rect start = presentationBounds();
+    auto startPath = presentationPath();
+    const double startOpacity = presentationOpacity();
     removeAllAnimations();
     completionHandler_ = std::move(completion);
-    const platform::Rect start = presentationBounds();
     // An animation of no length (a decay that starts at its end) moves at no speed.
     velocity_ = duration > 0 ? (2 * radius - start.width()) / duration : 0;
     const platform::Rect end{0, 0, 2 * radius, 2 * radius};
@@ -55,10 +58,10 @@ void QuilloSolidRingLayer::animateToRadius(double radius, double duration, bool 
         if (auto layer = weak.lock()) layer->animationDidStop(finished);
     };
     platform::BasicAnimation path = make("path");
-    path.fromPath = presentationPath();
+    path.fromPath = startPath;
     path.toPath = bezierPathForRadius(radius);
     platform::BasicAnimation opacity = make("opacity");
-    opacity.fromValue = presentationOpacity();
+    opacity.fromValue = startOpacity;
     opacity.toValue = alpha;
 
     setBounds(end);

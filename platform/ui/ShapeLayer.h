@@ -31,7 +31,7 @@ public:
     enum class FillRule { NonZero, EvenOdd };
 
     ShapeLayer() = default;
-    ~ShapeLayer();
+    virtual ~ShapeLayer();
     ShapeLayer(const ShapeLayer&) = delete;
     ShapeLayer& operator=(const ShapeLayer&) = delete;
 

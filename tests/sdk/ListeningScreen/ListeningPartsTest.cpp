@@ -8,6 +8,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/Device.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"

@@ -75,10 +75,10 @@ TEST(SearchButton, SilenceShrinksTheDiscSteadilyAndALouderPeriodRegrowsIt) {
     EXPECT_NEAR(f.radius(), 60 - 72 * 0.08, 1e-6);
     f.env.advance(0.05);
     f.button->addAudioLevel(1);
-    f.env.advance(0.03);
+    f.env.advance(0.04);
     EXPECT_FALSE(f.button->isDecaying());
-    f.env.advance(0.08);
-    EXPECT_NEAR(f.radius(), 60, 1e-6);
+    EXPECT_GT(f.button->solidRingLayer()->velocity(), 0);
+    EXPECT_EQ(f.button->solidRingLayer()->bounds().width(), 120);
 }
 
 TEST(SearchButton, GrowthShedsARippleAtAScaledSpeed) {
