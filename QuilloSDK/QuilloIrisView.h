@@ -26,8 +26,7 @@ public:
     void openWithDuration(double duration, Handler completion);
     // Ignored (handler too) while hidden or already closing.
     void closeWithDuration(double duration, Handler completion);
-    void animateToMaskPath(const platform::BezierPath& path, const std::string& name, bool usePresentationLayer,
-                           double duration);
+    void animateToMaskPath(const platform::BezierPath& path, const std::string& name, bool usePresentationLayer, double duration);
     void animationDidStop(const std::string& name, bool finished);
 
     // 1.05 times the distance from the centre point to the farthest corner of the screen.

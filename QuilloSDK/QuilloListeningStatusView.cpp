@@ -43,8 +43,7 @@ std::shared_ptr<QuilloListeningStatusView> QuilloListeningStatusView::create(dou
 }
 
 QuilloListeningStatusView::QuilloListeningStatusView(double width, std::shared_ptr<QuillonetStyle> style)
-    : platform::View({0, 0, width, kHeight + VQRootSafeArea::rootSafeArea().bottom}),
-      style_(std::move(style)),
+    : platform::View({0, 0, width, kHeight + VQRootSafeArea::rootSafeArea().bottom}), style_(std::move(style)),
       bottomInset_(VQRootSafeArea::rootSafeArea().bottom) {}
 
 QuilloListeningStatusView::~QuilloListeningStatusView() {
@@ -97,9 +96,9 @@ void QuilloListeningStatusView::setUp() {
     subtitleLabel_->setText(style_->subtitleText().value_or(""));
     addSubview(subtitleLabel_);
 
-    auto badge = platform::Image::imageNamed(style_->useWhiteAttribution()
-                                                 ? "ic_search_listening_quillonet_attribution_white_transparent"
-                                                 : "ic_search_listening_quillonet_attribution_black");
+    auto badge =
+        platform::Image::imageNamed(style_->useWhiteAttribution() ? "ic_search_listening_quillonet_attribution_white_transparent"
+                                                                  : "ic_search_listening_quillonet_attribution_black");
     attributionImageView_ = std::make_shared<platform::ImageView>(badge);
     addSubview(attributionImageView_);
 
@@ -293,7 +292,8 @@ void QuilloListeningStatusView::animateTranscriptionWithType(int type, double du
     } else if (type == 1) {
         if (frame.height() <= transcriptionFrame_.height()) return;
         platform::View::animateWithDuration(duration, 0, 0, [this, frame] {
-            transcriptionLabel_->setFrame({frame.x(), transcriptionFrame_.maxY() - frame.height(), frame.width(), frame.height()});
+            transcriptionLabel_->setFrame(
+                {frame.x(), transcriptionFrame_.maxY() - frame.height(), frame.width(), frame.height()});
         });
     } else if (type == 2) {
         const double lift = titleLabel_->frame().height();

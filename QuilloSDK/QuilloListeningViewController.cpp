@@ -51,10 +51,8 @@ QuilloListeningViewController::VoiceSearch QuilloListeningViewController::voiceS
 QuilloListeningViewController::QuilloListeningViewController(std::optional<platform::Dictionary> requestInfo,
                                                              std::string endPointURL, std::shared_ptr<QuillonetStyle> style,
                                                              ResponseHandler responseHandler)
-    : style_(style ? std::move(style) : defaultStyle()),
-      requestInfo_(std::move(requestInfo)),
-      endPointURL_(std::move(endPointURL)),
-      responseHandler_(std::move(responseHandler)) {}
+    : style_(style ? std::move(style) : defaultStyle()), requestInfo_(std::move(requestInfo)),
+      endPointURL_(std::move(endPointURL)), responseHandler_(std::move(responseHandler)) {}
 
 void QuilloListeningViewController::startSearch() {
     auto search = voiceSearch();
@@ -69,8 +67,7 @@ void QuilloListeningViewController::startSearch() {
                 handler(error, QuilloVoiceSearchResponseTypeNone, {}, std::nullopt, std::nullopt);
         });
     };
-    if (style_->disableAutomaticStartListening())
-        return fail(platform::Error(QuilloVoiceSearchErrorDomain, 2));
+    if (style_->disableAutomaticStartListening()) return fail(platform::Error(QuilloVoiceSearchErrorDomain, 2));
     search.startListening([weak, fail](const std::optional<platform::Error>& error) {
         if (error) return fail(*error);
         if (auto self = weak.lock()) self->search();
@@ -131,8 +128,8 @@ void QuilloListeningViewController::viewDidLoad() {
     contentView_->addSubview(statusView_);
 
     searchButton_ = QuilloSearchButton::create(style_->ringColor());
-    searchButton_->setDelegate(std::weak_ptr<QuilloSearchButtonDelegate>(
-        std::static_pointer_cast<QuilloListeningViewController>(shared_from_this())));
+    searchButton_->setDelegate(
+        std::weak_ptr<QuilloSearchButtonDelegate>(std::static_pointer_cast<QuilloListeningViewController>(shared_from_this())));
     statusView_->addSubview(searchButton_);
 
     irisView_ = std::make_shared<QuilloIrisView>(contentView_);

@@ -141,7 +141,9 @@ void QuilloSearchButton::addAudioLevel(double level) {
 void QuilloSearchButton::setAnimationPeriod(double period) {
     animationPeriod_ = period;
     if (!animationTimer_) return;
-    stopAnimating();
+    // A new timer at the new period, with no collapse in between.
+    animationTimer_->cancel();
+    animationTimer_.reset();
     startAnimating();
 }
 
@@ -309,8 +311,8 @@ void QuilloSearchButton::addCrossFadeWithBackgroundAlpha(double, bool blocking, 
         addNonBlockingAnimation(step);
 }
 
-void QuilloSearchButton::addTransformAnimationToLayer(const std::shared_ptr<platform::View>& layer, double scale,
-                                                      double duration, double fromValue, const std::string& timingFunction) {
+void QuilloSearchButton::addTransformAnimationToLayer(const std::shared_ptr<platform::View>& layer, double scale, double duration,
+                                                      double fromValue, const std::string& timingFunction) {
     std::weak_ptr<QuilloSearchButton> weak = std::static_pointer_cast<QuilloSearchButton>(shared_from_this());
     addAnimation([weak, layer, scale, duration, fromValue, timingFunction] {
         auto self = weak.lock();

@@ -4,17 +4,24 @@
 
 #include <utility>
 
-namespace {
-
-const std::set<std::string>& quilloRingNullActions() {
+const std::set<std::string>& QuilloSolidRingLayer::ringNullActions() {
     static const std::set<std::string> keys{"center", "bounds", "contentsScale", "path", "fillColor", "strokeColor", "lineWidth"};
     return keys;
 }
 
-} // namespace
+platform::BasicAnimation QuilloSolidRingLayer::ringAnimation(const char* keyPath, double duration,
+                                                             platform::TimingFunction timing) {
+    platform::BasicAnimation animation;
+    animation.keyPath = keyPath;
+    animation.duration = duration;
+    animation.fillForwards = true;
+    animation.removedOnCompletion = false;
+    animation.timing = timing;
+    return animation;
+}
 
 QuilloSolidRingLayer::QuilloSolidRingLayer(double initialRadius) {
-    setNullActions(quilloRingNullActions());
+    setNullActions(ringNullActions());
     setContentsScale(platform::Screen::scale());
     setPath(bezierPathForRadius(initialRadius));
     setFrame({0, 0, 2 * initialRadius, 2 * initialRadius});
@@ -41,15 +48,7 @@ void QuilloSolidRingLayer::animateToRadius(double radius, double duration, bool 
     velocity_ = duration > 0 ? (2 * radius - start.width()) / duration : 0;
     const platform::Rect end{0, 0, 2 * radius, 2 * radius};
     const auto timing = useEasing ? platform::TimingFunction::EaseInEaseOut : platform::TimingFunction::Linear;
-    auto make = [&](const char* keyPath) {
-        platform::BasicAnimation animation;
-        animation.keyPath = keyPath;
-        animation.duration = duration;
-        animation.fillForwards = true;
-        animation.removedOnCompletion = false;
-        animation.timing = timing;
-        return animation;
-    };
+    auto make = [&](const char* keyPath) { return ringAnimation(keyPath, duration, timing); };
     platform::BasicAnimation bounds = make("bounds");
     bounds.fromRect = start;
     bounds.toRect = end;

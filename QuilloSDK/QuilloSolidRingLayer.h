@@ -14,6 +14,10 @@ public:
     explicit QuilloSolidRingLayer(double initialRadius);
     // The oval inscribed in (0, 0, 2r, 2r).
     static platform::BezierPath bezierPathForRadius(double radius);
+    // What both ring layers share: keys that never animate implicitly, and an animation of a
+    // key path that stays at its end.
+    static const std::set<std::string>& ringNullActions();
+    static platform::BasicAnimation ringAnimation(const char* keyPath, double duration, platform::TimingFunction timing);
     // Half the width of the bounds shown now.
     double currentRadius() const;
     // A pending handler first hears the velocity of the animation this one replaces.

@@ -4,7 +4,7 @@
 #include "platform/ui/Screen.h"
 
 QuilloStrokedRingLayer::QuilloStrokedRingLayer(double initialRadius) {
-    setNullActions({"center", "bounds", "contentsScale", "path", "fillColor", "strokeColor", "lineWidth"});
+    setNullActions(QuilloSolidRingLayer::ringNullActions());
     setContentsScale(platform::Screen::scale());
     setPath(QuilloSolidRingLayer::bezierPathForRadius(initialRadius));
     setFrame({0, 0, 2 * initialRadius, 2 * initialRadius});
@@ -14,15 +14,7 @@ QuilloStrokedRingLayer::QuilloStrokedRingLayer(double initialRadius) {
 void QuilloStrokedRingLayer::animateWithVelocity(double velocity, double duration, bool useEasing) {
     const double end = currentRadius() + velocity * duration;
     const auto timing = useEasing ? platform::TimingFunction::EaseOut : platform::TimingFunction::Linear;
-    auto make = [&](const char* keyPath) {
-        platform::BasicAnimation animation;
-        animation.keyPath = keyPath;
-        animation.duration = duration;
-        animation.fillForwards = true;
-        animation.removedOnCompletion = false;
-        animation.timing = timing;
-        return animation;
-    };
+    auto make = [&](const char* keyPath) { return QuilloSolidRingLayer::ringAnimation(keyPath, duration, timing); };
     platform::BasicAnimation bounds = make("bounds");
     bounds.fromRect = this->bounds();
     bounds.toRect = platform::Rect{0, 0, 2 * end, 2 * end};

@@ -32,6 +32,7 @@ void Quillonet::presentListeningViewControllerInViewController(const std::shared
                                                                std::shared_ptr<QuillonetStyle> style,
                                                                std::optional<platform::Dictionary> requestInfo,
                                                                const std::string& endPointURL, ResponseHandler responseHandler) {
+    sequence_.checkCalledOnValidSequence();
     if (listeningViewController_) {
         if (responseHandler) responseHandler(QuilloVoiceSearchError(10, "already open"), {}, std::nullopt, requestInfo);
         return;
@@ -64,6 +65,7 @@ void Quillonet::presentListeningViewControllerInViewController(const std::shared
 void Quillonet::invokeResponseHandler(const ResponseHandler& handler, const std::optional<platform::Error>& error,
                                       const QuilloVoiceSearchResponse& response, const std::optional<platform::Value>& dictionary,
                                       const std::optional<platform::Dictionary>& requestInfo) {
+    sequence_.checkCalledOnValidSequence();
     if (!presented_) {
         responseDuringPresentation_ = HeldResponse{error, response, dictionary, requestInfo};
         return;
@@ -72,6 +74,7 @@ void Quillonet::invokeResponseHandler(const ResponseHandler& handler, const std:
 }
 
 void Quillonet::dismissListeningViewControllerAnimated(bool animated, Completion completion) {
+    sequence_.checkCalledOnValidSequence();
     auto screen = listeningViewController_;
     if (!screen) {
         // The host waits on this completion to go on; it comes even when there was nothing to remove.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuilloSDK/QuilloVoiceSearch.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Geometry.h"
 
 #include <functional>
@@ -21,20 +22,21 @@ class QuilloListeningViewController;
 class VQ_EXPORT Quillonet {
 public:
     // Error (then no response or dictionary), the answer, its dictionary, the prepared request info.
-    using ResponseHandler =
-        std::function<void(const std::optional<platform::Error>& error, const QuilloVoiceSearchResponse& response,
-                           const std::optional<platform::Value>& dictionary,
-                           const std::optional<platform::Dictionary>& requestInfo)>;
+    using ResponseHandler = std::function<void(
+        const std::optional<platform::Error>& error, const QuilloVoiceSearchResponse& response,
+        const std::optional<platform::Value>& dictionary, const std::optional<platform::Dictionary>& requestInfo)>;
     using Completion = std::function<void()>;
 
     static std::shared_ptr<Quillonet> instance();
     static void resetForTesting();
     Quillonet();
 
-    void presentListeningViewControllerInViewControllerFromView(
-        const std::shared_ptr<platform::ViewController>& viewController, const std::shared_ptr<platform::View>& fromView,
-        std::shared_ptr<QuillonetStyle> style, std::optional<platform::Dictionary> requestInfo,
-        const std::string& endPointURL = QuilloVoiceSearchDefaultEndpoint, ResponseHandler responseHandler = {});
+    void presentListeningViewControllerInViewControllerFromView(const std::shared_ptr<platform::ViewController>& viewController,
+                                                                const std::shared_ptr<platform::View>& fromView,
+                                                                std::shared_ptr<QuillonetStyle> style,
+                                                                std::optional<platform::Dictionary> requestInfo,
+                                                                const std::string& endPointURL = QuilloVoiceSearchDefaultEndpoint,
+                                                                ResponseHandler responseHandler = {});
     void presentListeningViewControllerInViewControllerFromPoint(
         const std::shared_ptr<platform::ViewController>& viewController, platform::Point fromPoint,
         std::shared_ptr<QuillonetStyle> style, std::optional<platform::Dictionary> requestInfo,
@@ -65,6 +67,7 @@ private:
         std::optional<platform::Dictionary> requestInfo;
     };
 
+    platform::SequenceChecker sequence_;
     bool presented_ = false;
     std::shared_ptr<QuilloListeningViewController> listeningViewController_;
     std::optional<HeldResponse> responseDuringPresentation_;

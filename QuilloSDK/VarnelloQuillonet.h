@@ -39,10 +39,12 @@ public:
 
     // The listening screen over the host's controller; it never starts the microphone itself
     // (the style, when given, is switched so on the host's own object).
-    void presentListeningViewControllerInViewControllerFromView(
-        const std::shared_ptr<platform::ViewController>& viewController, const std::shared_ptr<platform::View>& fromView,
-        const std::shared_ptr<QuillonetStyle>& style, std::optional<platform::Dictionary> requestInfo,
-        const std::string& endPointURL, Quillonet::ResponseHandler responseHandler);
+    void presentListeningViewControllerInViewControllerFromView(const std::shared_ptr<platform::ViewController>& viewController,
+                                                                const std::shared_ptr<platform::View>& fromView,
+                                                                const std::shared_ptr<QuillonetStyle>& style,
+                                                                std::optional<platform::Dictionary> requestInfo,
+                                                                const std::string& endPointURL,
+                                                                Quillonet::ResponseHandler responseHandler);
     void presentListeningViewControllerInViewControllerFromPoint(const std::shared_ptr<platform::ViewController>& viewController,
                                                                  platform::Point fromPoint,
                                                                  const std::shared_ptr<QuillonetStyle>& style,

@@ -123,8 +123,8 @@ void VQSpeechManager::speakWhenActive(const std::string& text, const std::string
     int wordsPerMinute = 0;
     if (std::strtod(platform::Device::systemVersion().c_str(), nullptr) < 9) {
         using Synth = platform::SpeechSynthesizer;
-        wordsPerMinute = Synth::wordsPerMinuteForRate(
-            Synth::kMinimumSpeechRate + 0.15f * (Synth::kMaximumSpeechRate - Synth::kMinimumSpeechRate));
+        wordsPerMinute = Synth::wordsPerMinuteForRate(Synth::kMinimumSpeechRate +
+                                                      0.15f * (Synth::kMaximumSpeechRate - Synth::kMinimumSpeechRate));
     }
     std::string voice;
     if (!language.empty())

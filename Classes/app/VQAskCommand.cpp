@@ -166,20 +166,21 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
         VarnelloQuillonet::instance()->presentListeningViewControllerInViewControllerFromPoint(
             root, {bounds.midX(), bounds.maxY()}, nullptr, requestInfo, endpoint,
             [&](const std::optional<platform::Error>& error, const QuilloVoiceSearchResponse& response,
-                const std::optional<platform::Value>&, const std::optional<platform::Dictionary>&) { take(answer, error, response); });
+                const std::optional<platform::Value>&,
+                const std::optional<platform::Dictionary>&) { take(answer, error, response); });
     } else {
-        search->startSearchWithRequestInfo(requestInfo, endpoint,
-                                           [&](const std::optional<platform::Error>& error, QuilloVoiceSearchResponseType type,
-                                               const QuilloVoiceSearchResponse& response, const std::optional<platform::Value>&,
-                                               const std::optional<platform::Dictionary>&) {
-                                               if (type == QuilloVoiceSearchResponseTypePartialTranscription && !error) {
-                                                   if (auto partial = std::dynamic_pointer_cast<QuilloDataPartialTranscript>(
-                                                           response.object))
-                                                       io.err << "partial: " << partial->partialTranscript().value_or("") << '\n';
-                                                   return;
-                                               }
-                                               take(answer, error, response);
-                                           });
+        search->startSearchWithRequestInfo(
+            requestInfo, endpoint,
+            [&](const std::optional<platform::Error>& error, QuilloVoiceSearchResponseType type,
+                const QuilloVoiceSearchResponse& response, const std::optional<platform::Value>&,
+                const std::optional<platform::Dictionary>&) {
+                if (type == QuilloVoiceSearchResponseTypePartialTranscription && !error) {
+                    if (auto partial = std::dynamic_pointer_cast<QuilloDataPartialTranscript>(response.object))
+                        io.err << "partial: " << partial->partialTranscript().value_or("") << '\n';
+                    return;
+                }
+                take(answer, error, response);
+            });
     }
     const auto wait = [&](const std::function<bool()>& done, double seconds) {
         return io.wait([&] { return moments.watch(answer.ended) || done(); }, seconds);

@@ -79,13 +79,16 @@ std::optional<VQUScreenCatalogue::ReadyCheck> VQListeningScreenOpener::open(cons
         auto screen = Quillonet::instance()->listeningViewController();
         if (!screen || !screen->buttonPresented()) return false;
         if (!progress->statePosted) {
-            center.post(QuilloVoiceSearchStateChangeNotification, nullptr, {{"state", platform::Value(static_cast<long long>(state))}});
+            center.post(QuilloVoiceSearchStateChangeNotification, nullptr,
+                        {{"state", platform::Value(static_cast<long long>(state))}});
             progress->statePosted = true;
         }
         auto button = screen->searchButton();
-        if (level) center.post(QuilloVoiceSearchAudioLevelNotification, nullptr, {{VQNotificationObjectKey, platform::Value(*level)}});
+        if (level)
+            center.post(QuilloVoiceSearchAudioLevelNotification, nullptr, {{VQNotificationObjectKey, platform::Value(*level)}});
         if (level && state == QuilloVoiceSearchStateRecording &&
-            button->solidRingLayer()->currentRadius() < QuilloSearchButton::kBaseRadius + *level * (button->maximumRadius() - QuilloSearchButton::kBaseRadius) - 0.5)
+            button->solidRingLayer()->currentRadius() <
+                QuilloSearchButton::kBaseRadius + *level * (button->maximumRadius() - QuilloSearchButton::kBaseRadius) - 0.5)
             return false;
         if (button->isAnimating() || button->queuedAnimationCount() > 0) return false;
         auto shown = button->ringImageView()->image();

@@ -18,8 +18,8 @@ namespace {
 double lerpShapeValue(double from, double to, double t) { return from + (to - from) * t; }
 
 Rect lerpShapeRect(const Rect& from, const Rect& to, double t) {
-    return {lerpShapeValue(from.x(), to.x(), t), lerpShapeValue(from.y(), to.y(), t),
-            lerpShapeValue(from.width(), to.width(), t), lerpShapeValue(from.height(), to.height(), t)};
+    return {lerpShapeValue(from.x(), to.x(), t), lerpShapeValue(from.y(), to.y(), t), lerpShapeValue(from.width(), to.width(), t),
+            lerpShapeValue(from.height(), to.height(), t)};
 }
 
 // Paths of the same shape (an oval to an oval) move point by point; others jump at the end.
@@ -76,6 +76,7 @@ void ShapeLayer::setSpeed(double speed) {
 }
 
 void ShapeLayer::addAnimation(const BasicAnimation& animation, const std::string& key) {
+    sequence_.checkCalledOnValidSequence();
     stopAnimation(key, false);
     BasicAnimation added = animation;
     added.beginTime = Clock::current()->uptime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/Color.h"
@@ -94,6 +95,7 @@ private:
     const BasicAnimation* animationForKeyPath(const std::string& keyPath) const;
     void stopAnimation(const std::string& key, bool finished);
 
+    SequenceChecker sequence_;
     Rect bounds_;
     Point position_;
     double opacity_ = 1;

@@ -73,8 +73,8 @@ namespace {
 struct VoiceFixture : SpeechFixture {
     std::shared_ptr<std::vector<std::string>> asked = std::make_shared<std::vector<std::string>>();
     VoiceFixture() {
-        platform::SpeechSynthesizer::setVoicesForTesting(std::vector<platform::SpeechVoice>{
-            {"en-US", "us"}, {"en-GB", "gb"}, {"fr-FR", "fr"}, {"he-IL", "he"}});
+        platform::SpeechSynthesizer::setVoicesForTesting(
+            std::vector<platform::SpeechVoice>{{"en-US", "us"}, {"en-GB", "gb"}, {"fr-FR", "fr"}, {"he-IL", "he"}});
         platform::SpeechSynthesizer::setSynthesisForTesting(
             [asked = asked](const std::string& text, const std::string& language, unsigned& rate) {
                 asked->push_back(language);

@@ -155,6 +155,7 @@ TEST(LayerPresentationTest, WindowsListInTheOrderMade) {
     EXPECT_LT(at(first), at(second));
     EXPECT_LT(at(second), static_cast<long>(listed.size()));
     const Window* gone = first.get();
+    listed.clear();
     first.reset();
     for (const auto& window : Window::windows()) EXPECT_NE(window.get(), gone);
 }

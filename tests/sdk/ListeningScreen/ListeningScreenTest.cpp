@@ -271,8 +271,7 @@ TEST(ListeningScreen, ThePresenterHoldsBackAnAnswerDuringTheOpening) {
                                                                        QuilloVoiceSearchDefaultEndpoint, handler);
     f.voice.fail(5);
     f.env.drain();
-    presenter->invokeResponseHandler(handler, std::nullopt, {nullptr, platform::Data{'<', '/', '>'}}, std::nullopt,
-                                     std::nullopt);
+    presenter->invokeResponseHandler(handler, std::nullopt, {nullptr, platform::Data{'<', '/', '>'}}, std::nullopt, std::nullopt);
     f.env.advance(0.5);
     EXPECT_EQ(delivered, std::vector<std::string>{"</>"});
     delivered.clear();
