@@ -12,7 +12,7 @@ namespace platform {
 class ViewController;
 }
 
-// `varnello [--service H:P] ask FILE | --listen | --text WORDS | --music FILE [--ws] [--xml]
+// `varnello [--service H:P] ask FILE | --listen | --text WORDS | --music FILE [--ws] [--screen DIR] [--xml]
 // [--json] [--speech-wav F] [--client-id I --client-key K]`: speaks a sound file (or the
 // microphone, with --listen) to the voice platform through the SDK's
 // public classes (host-fed audio at the file's rate, in real time) and prints the transcript,
