@@ -2,9 +2,32 @@
 
 #include "QuilloSDK/QuilloCommon.h"
 #include "QuilloSDK/QuilloTextSearch.h"
+#include "QuilloSDK/QuillonetStyle.h"
 #include "VQQuillo/VQCoreTextSearchManager.h"
 #include "VQQuillo/VQCoreVoiceSearchManager.h"
 #include "platform/foundation/SharedInstance.h"
+
+void VarnelloQuillonet::presentListeningViewControllerInViewControllerFromView(
+    const std::shared_ptr<platform::ViewController>& viewController, const std::shared_ptr<platform::View>& fromView,
+    const std::shared_ptr<QuillonetStyle>& style, std::optional<platform::Dictionary> requestInfo, const std::string& endPointURL,
+    Quillonet::ResponseHandler responseHandler) {
+    if (style) style->setDisableAutomaticStartListening(true);
+    Quillonet::instance()->presentListeningViewControllerInViewControllerFromView(
+        viewController, fromView, style, std::move(requestInfo), endPointURL, std::move(responseHandler));
+}
+
+void VarnelloQuillonet::presentListeningViewControllerInViewControllerFromPoint(
+    const std::shared_ptr<platform::ViewController>& viewController, platform::Point fromPoint,
+    const std::shared_ptr<QuillonetStyle>& style, std::optional<platform::Dictionary> requestInfo, const std::string& endPointURL,
+    Quillonet::ResponseHandler responseHandler) {
+    if (style) style->setDisableAutomaticStartListening(true);
+    Quillonet::instance()->presentListeningViewControllerInViewControllerFromPoint(
+        viewController, fromPoint, style, std::move(requestInfo), endPointURL, std::move(responseHandler));
+}
+
+void VarnelloQuillonet::dismissListeningViewControllerAnimated(bool animated, Quillonet::Completion completion) {
+    Quillonet::instance()->dismissListeningViewControllerAnimated(animated, std::move(completion));
+}
 
 std::shared_ptr<VarnelloQuillonet> VarnelloQuillonet::instance() { return platform::SharedInstance<VarnelloQuillonet>::get(); }
 

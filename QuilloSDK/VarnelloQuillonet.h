@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuilloSDK/QuilloCommon.h"
+#include "QuilloSDK/Quillonet.h"
 
 #include "VQQuillo/VQAudioDestination.h"
 #include "platform/foundation/Error.h"
@@ -35,6 +36,22 @@ public:
     // Stops listening, then listens again in raw mode at the rate (wake phrase back on).
     void setupWithInputSampleRate(double sampleRate, CompletionHandler completion);
     void writeRawAudioData(VQAudioData data);
+
+    // The listening screen over the host's controller; it never starts the microphone itself
+    // (the style, when given, is switched so on the host's own object).
+    void presentListeningViewControllerInViewControllerFromView(const std::shared_ptr<platform::ViewController>& viewController,
+                                                                const std::shared_ptr<platform::View>& fromView,
+                                                                const std::shared_ptr<QuillonetStyle>& style,
+                                                                std::optional<platform::Dictionary> requestInfo,
+                                                                const std::string& endPointURL,
+                                                                Quillonet::ResponseHandler responseHandler);
+    void presentListeningViewControllerInViewControllerFromPoint(const std::shared_ptr<platform::ViewController>& viewController,
+                                                                 platform::Point fromPoint,
+                                                                 const std::shared_ptr<QuillonetStyle>& style,
+                                                                 std::optional<platform::Dictionary> requestInfo,
+                                                                 const std::string& endPointURL,
+                                                                 Quillonet::ResponseHandler responseHandler);
+    void dismissListeningViewControllerAnimated(bool animated, Quillonet::Completion completion);
 
     // A typed query; its answer comes on the main queue, the conversation state already taken.
     void searchWithQuery(const std::string& query, const std::optional<platform::Dictionary>& requestInfo,

@@ -1,5 +1,6 @@
 #include "Classes/app/VQAskCommand.h"
 
+#include "Classes/app/VQAskScreenMoments.h"
 #include "Classes/net/VQServerHosts.h"
 #include "QuilloCommandParser/QuilloDataCommandResult.h"
 #include "QuilloCommandParser/QuilloDataCommandResultArray.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/media/AudioCaptureUnit.h"
 #include "platform/media/AudioPlaybackSink.h"
+#include "platform/ui/ViewController.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -84,7 +86,7 @@ int print(const VQAskCommand::Options& options, const Answer& answer, bool statu
 
 } // namespace
 
-int VQAskCommand::run(const Options& options, VQCommandIO& io) {
+int VQAskCommand::run(const Options& options, VQCommandIO& io, const Screen* screen) {
     const int sources = !options.file.empty() + options.listen + options.text.has_value() + options.music.has_value();
     if (sources != 1) {
         io.err << "varnello: ask needs one of FILE, --listen, --text WORDS or --music FILE\n";
@@ -99,10 +101,14 @@ int VQAskCommand::run(const Options& options, VQCommandIO& io) {
     Quillo::setClientKey(options.clientKey ? *options.clientKey : fromEnvironment("QUILLO_CLIENT_KEY").value_or(""));
     if (options.text) return runText(options, *service, io);
     if (options.music) return runMusic(options, *service, io);
-    return runVoice(options, *service, io);
+    if (options.screen && !screen) {
+        io.err << "varnello: ask --screen needs the application\n";
+        return Failure;
+    }
+    return runVoice(options, *service, io, options.screen ? screen : nullptr);
 }
 
-int VQAskCommand::runVoice(const Options& options, const std::string& service, VQCommandIO& io) {
+int VQAskCommand::runVoice(const Options& options, const std::string& service, VQCommandIO& io, const Screen* screen) {
     std::shared_ptr<platform::AudioCaptureUnit> capture;
     if (!options.listen) {
         auto unit = platform::AudioCaptureUnit::fromFile(options.file, platform::AudioCaptureUnit::Pacing::RealTime);
@@ -136,7 +142,7 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
     // microphone through the SDK.
     if (options.listen)
         search->startListeningWithCompletionHandler(started);
-    else if (options.xml)
+    else if (options.xml || screen)
         VarnelloQuillonet::instance()->setupWithInputSampleRate(capture->sampleRate(), started);
     else
         search->setupRawModeWithInputSampleRate(capture->sampleRate(), started);
@@ -147,24 +153,44 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
     }
 
     Answer answer;
-    search->startSearchWithRequestInfo(platform::Dictionary{{"InputLanguageIETFTag", platform::Value("en-US")}}, endpoint,
-                                       [&](const std::optional<platform::Error>& error, QuilloVoiceSearchResponseType type,
-                                           const QuilloVoiceSearchResponse& response, const std::optional<platform::Value>&,
-                                           const std::optional<platform::Dictionary>&) {
-                                           if (type == QuilloVoiceSearchResponseTypePartialTranscription && !error) {
-                                               if (auto partial =
-                                                       std::dynamic_pointer_cast<QuilloDataPartialTranscript>(response.object))
-                                                   io.err << "partial: " << partial->partialTranscript().value_or("") << '\n';
-                                               return;
-                                           }
-                                           take(answer, error, response);
-                                       });
-    io.wait([&] { return answer.ended || search->state() == QuilloVoiceSearchStateRecording; }, kMaximumWait);
+    const platform::Dictionary requestInfo{{"InputLanguageIETFTag", platform::Value("en-US")}};
+    // With the listening screen: its moments are drawn as the main loop waits.
+    VQAskScreenMoments moments(screen);
+    if (screen) {
+        auto root = screen->rootViewController();
+        if (!root) {
+            io.err << "varnello: the application has no screen to show the listening screen over\n";
+            return Failure;
+        }
+        const platform::Rect bounds = root->view()->bounds();
+        VarnelloQuillonet::instance()->presentListeningViewControllerInViewControllerFromPoint(
+            root, {bounds.midX(), bounds.maxY()}, nullptr, requestInfo, endpoint,
+            [&](const std::optional<platform::Error>& error, const QuilloVoiceSearchResponse& response,
+                const std::optional<platform::Value>&,
+                const std::optional<platform::Dictionary>&) { take(answer, error, response); });
+    } else {
+        search->startSearchWithRequestInfo(
+            requestInfo, endpoint,
+            [&](const std::optional<platform::Error>& error, QuilloVoiceSearchResponseType type,
+                const QuilloVoiceSearchResponse& response, const std::optional<platform::Value>&,
+                const std::optional<platform::Dictionary>&) {
+                if (type == QuilloVoiceSearchResponseTypePartialTranscription && !error) {
+                    if (auto partial = std::dynamic_pointer_cast<QuilloDataPartialTranscript>(response.object))
+                        io.err << "partial: " << partial->partialTranscript().value_or("") << '\n';
+                    return;
+                }
+                take(answer, error, response);
+            });
+    }
+    const auto wait = [&](const std::function<bool()>& done, double seconds) {
+        return io.wait([&] { return moments.watch(answer.ended) || done(); }, seconds);
+    };
+    wait([&] { return answer.ended || search->state() == QuilloVoiceSearchStateRecording; }, kMaximumWait);
 
     auto fileEnded = std::make_shared<std::atomic<bool>>(false);
     if (!answer.ended && !capture) {
         // The microphone: the SDK's end-of-speech detection or the service's mark ends it.
-        io.wait([&] { return answer.ended || search->state() != QuilloVoiceSearchStateRecording; }, kMaximumWait);
+        wait([&] { return answer.ended || search->state() != QuilloVoiceSearchStateRecording; }, kMaximumWait);
         if (!answer.ended && search->state() == QuilloVoiceSearchStateRecording) search->stopSearch();
     } else if (!answer.ended) {
         auto status = capture->start(
@@ -174,16 +200,23 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
             io.err << "varnello: " << options.file.string() << ": " << status.error().localizedDescription() << '\n';
             search->cancelSearch();
         }
-        io.wait([&] { return answer.ended || fileEnded->load() || search->state() != QuilloVoiceSearchStateRecording; },
-                capture->duration() + kMaximumWait);
+        wait([&] { return answer.ended || fileEnded->load() || search->state() != QuilloVoiceSearchStateRecording; },
+             capture->duration() + kMaximumWait);
         capture->stop();
         // The file is over and nobody ended the recording: the user submits.
         if (!answer.ended && search->state() == QuilloVoiceSearchStateRecording) search->stopSearch();
     }
-    if (!io.wait([&] { return answer.ended; }, kMaximumWait)) {
+    if (!wait([&] { return answer.ended; }, kMaximumWait)) {
         io.err << "varnello: no answer from " << endpoint << '\n';
         search->cancelSearch();
         return Failure;
+    }
+    if (screen) {
+        // The answer's moment is drawn, then the screen goes.
+        wait([&] { return moments.drawnAnswer(); }, kMaximumWait);
+        bool dismissed = false;
+        VarnelloQuillonet::instance()->dismissListeningViewControllerAnimated(true, [&] { dismissed = true; });
+        io.wait([&] { return dismissed; }, kMaximumWait);
     }
     // The SDK speaks the answer; wait until it is done. The answer may reach us before the engine
     // has moved on from Searching, so wait for it to leave both.

@@ -3,10 +3,16 @@
 #include "Classes/app/VQCommandIO.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-// `varnello [--service H:P] ask FILE | --listen | --text WORDS | --music FILE [--ws] [--xml]
+namespace platform {
+class ViewController;
+}
+
+// `varnello [--service H:P] ask FILE | --listen | --text WORDS | --music FILE [--ws] [--screen DIR] [--xml]
 // [--json] [--speech-wav F] [--client-id I --client-key K]`: speaks a sound file (or the
 // microphone, with --listen) to the voice platform through the SDK's
 // public classes (host-fed audio at the file's rate, in real time) and prints the transcript,
@@ -16,6 +22,9 @@
 // the XML answer; --json prints texts, error and the search's record as one object. --text asks
 // a typed query and prints the same three lines; --music streams a sound file as music heard
 // nearby and prints "title - artist" of the match.
+// --screen DIR (with --ws) asks through the facade with the SDK's listening screen over the
+// application's root controller and draws it at each moment (opening, each partial transcript,
+// searching, the answer) into DIR as numbered PNGs.
 // Credentials default to QUILLO_CLIENT_ID and QUILLO_CLIENT_KEY and are never printed.
 // Exit codes: 0 an answer, 1 a status error or no matching track, 2 any other failure.
 class VQAskCommand {
@@ -33,15 +42,22 @@ public:
         std::optional<std::filesystem::path> speechWav;
         std::optional<std::string> clientID;
         std::optional<std::string> clientKey;
+        std::optional<std::filesystem::path> screen;
+    };
+    // What --screen needs of the program: the controller the screen goes over (the application
+    // launched headless) and a drawing of the window at a named moment.
+    struct Screen {
+        std::function<std::shared_ptr<platform::ViewController>()> rootViewController;
+        std::function<void(const std::string& moment)> draw;
     };
 
     // The longest a run waits for listening, the answer and its speech, each.
     static constexpr double kMaximumWait = 60;
 
-    static int run(const Options& options, VQCommandIO& io);
+    static int run(const Options& options, VQCommandIO& io, const Screen* screen = nullptr);
 
 private:
-    static int runVoice(const Options& options, const std::string& service, VQCommandIO& io);
+    static int runVoice(const Options& options, const std::string& service, VQCommandIO& io, const Screen* screen);
     static int runText(const Options& options, const std::string& service, VQCommandIO& io);
     static int runMusic(const Options& options, const std::string& service, VQCommandIO& io);
 };

@@ -1,6 +1,7 @@
 #include "Classes/app/VQScreenCatalogueHookup.h"
 
 #include "Classes/ads/VQUWebAdVC.h"
+#include "Classes/app/VQListeningScreenOpener.h"
 #include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
@@ -337,6 +338,7 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("coach-mark", openCoachMark);
     catalogue.registerScreen("banner", openBanner);
     catalogue.registerScreen("home", openHome);
+    catalogue.registerScreen("listening", &VQListeningScreenOpener::open);
     catalogue.registerScreen("message", openMessage);
     catalogue.registerScreen("picker", openPicker);
     catalogue.registerScreen("search", openSearch);

@@ -10,6 +10,10 @@ void addAskCommand(CLI::App& app, ProgramRequest& request) {
     command->add_option("--music", options.music, "Find the music playing in this sound file")->check(CLI::ExistingFile);
     command->add_flag("--ws", options.webSocket, "Stream over a WebSocket instead of chunked HTTP");
     command->add_flag("--xml", options.xml, "Ask through the application's facade and print the XML answer")->needs("--ws");
+    command
+        ->add_option("--screen", options.screen,
+                     "Show the SDK's listening screen over the application and draw it into this folder")
+        ->needs("--ws");
     command->add_flag("--json", options.json, "Print the texts, the error and the search's record as one JSON object");
     command->add_option("--speech-wav", options.speechWav,
                         "Write the spoken answer to this WAV file instead of the sound device");

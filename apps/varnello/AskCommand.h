@@ -4,5 +4,5 @@
 
 #include <CLI/CLI.hpp>
 
-// `varnello ask FILE [--ws] [--xml] [--json] [--speech-wav F] [--client-id I --client-key K]`.
+// `varnello ask FILE [--ws] [--screen DIR] [--xml] [--json] [--speech-wav F] [--client-id I --client-key K]`.
 void addAskCommand(CLI::App& app, ProgramRequest& request);

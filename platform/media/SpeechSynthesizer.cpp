@@ -30,10 +30,8 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
-// espeak-ng keeps one global engine: synthesis is serialised and the engine made once.
-std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const std::string& language, int wordsPerMinute,
-                                               unsigned& sampleRate) {
-    std::lock_guard lock(synthesisMutex());
+// espeak-ng keeps one global engine, made once; callers hold synthesisMutex().
+int espeakEngineRate() {
     static const int rate = [] {
         int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
         if (r > 0) {
@@ -41,6 +39,28 @@ std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const st
         }
         return r;
     }();
+    return rate;
+}
+
+std::optional<std::vector<SpeechVoice>>& testVoices() {
+    static std::optional<std::vector<SpeechVoice>> voices;
+    return voices;
+}
+
+// "en-gb" -> "en-GB": a two-letter region is written in capitals.
+std::string speechLanguageTag(std::string language) {
+    auto dash = language.find('-');
+    if (dash != std::string::npos && language.size() - dash - 1 == 2)
+        for (std::size_t i = dash + 1; i < language.size(); ++i)
+            language[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(language[i])));
+    return language;
+}
+
+// Synthesis is serialised.
+std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const std::string& language, int wordsPerMinute,
+                                               unsigned& sampleRate) {
+    std::lock_guard lock(synthesisMutex());
+    const int rate = espeakEngineRate();
     std::vector<std::int16_t> samples;
     if (rate <= 0) {
         return samples;
@@ -76,7 +96,54 @@ void SpeechSynthesizer::setSynthesisForTesting(Synthesis synthesis) {
     testSynthesis() = std::move(synthesis);
 }
 
-void SpeechSynthesizer::resetForTesting() { setSynthesisForTesting(nullptr); }
+void SpeechSynthesizer::resetForTesting() {
+    setSynthesisForTesting(nullptr);
+    setVoicesForTesting(std::nullopt);
+}
+
+std::vector<SpeechVoice> SpeechSynthesizer::speechVoices() {
+    std::lock_guard lock(synthesisMutex());
+    if (testVoices()) {
+        return *testVoices();
+    }
+    std::vector<SpeechVoice> voices;
+    if (espeakEngineRate() <= 0) {
+        return voices;
+    }
+    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    for (std::size_t i = 0; list && list[i]; ++i) {
+        // The languages field: a priority byte, then the language, repeated; the first is the voice's own.
+        const char* languages = list[i]->languages;
+        if (!languages || !languages[0] || !languages[1]) {
+            continue;
+        }
+        voices.push_back({speechLanguageTag(languages + 1), list[i]->name ? list[i]->name : ""});
+    }
+    return voices;
+}
+
+std::optional<SpeechVoice> SpeechSynthesizer::voiceWithLanguage(const std::string& language) {
+    for (SpeechVoice& voice : speechVoices()) {
+        if (voice.language == language) {
+            return std::move(voice);
+        }
+    }
+    return std::nullopt;
+}
+
+void SpeechSynthesizer::setVoicesForTesting(std::optional<std::vector<SpeechVoice>> voices) {
+    std::lock_guard lock(synthesisMutex());
+    testVoices() = std::move(voices);
+}
+
+int SpeechSynthesizer::wordsPerMinuteForRate(float rate) {
+    // The default rate is the engine's usual 175 words a minute; the bounds are its 80 and 450.
+    const float r = std::clamp(rate, kMinimumSpeechRate, kMaximumSpeechRate);
+    if (r <= kDefaultSpeechRate) {
+        return static_cast<int>(80 + (175 - 80) * (r - kMinimumSpeechRate) / (kDefaultSpeechRate - kMinimumSpeechRate));
+    }
+    return static_cast<int>(175 + (450 - 175) * (r - kDefaultSpeechRate) / (kMaximumSpeechRate - kDefaultSpeechRate));
+}
 
 SpeechSynthesizer::~SpeechSynthesizer() {
     if (timer_) {
@@ -94,12 +161,14 @@ void SpeechSynthesizer::setOutputSink(std::shared_ptr<AudioPlaybackSink> sink) {
     sink_ = sink ? std::move(sink) : AudioPlaybackSink::nullSink();
 }
 
-void SpeechSynthesizer::speak(const std::string& text, const std::string& language, int wordsPerMinute) {
+std::uint64_t SpeechSynthesizer::speak(const std::string& text, const std::string& language, int wordsPerMinute) {
     std::lock_guard lock(mutex_);
-    pending_.push_back({text, language, wordsPerMinute});
+    const std::uint64_t identity = ++nextIdentity_;
+    pending_.push_back({text, language, wordsPerMinute, identity});
     if (!speaking_) {
         startNextLocked();
     }
+    return identity;
 }
 
 void SpeechSynthesizer::startNextLocked() {
@@ -109,6 +178,7 @@ void SpeechSynthesizer::startNextLocked() {
     Utterance next = std::move(pending_.front());
     pending_.pop_front();
     current_ = next.text;
+    currentIdentity_ = next.identity;
     speaking_ = true;
     unsigned rate = 22050;
     std::vector<std::int16_t> samples = synthesis_ ? synthesis_(current_, next.language, rate)
@@ -130,6 +200,7 @@ void SpeechSynthesizer::startNextLocked() {
 
 void SpeechSynthesizer::finished(std::uint64_t generation) {
     std::string text;
+    std::uint64_t identity = 0;
     std::shared_ptr<SpeechSynthesizerDelegate> delegate;
     {
         std::lock_guard lock(mutex_);
@@ -138,16 +209,18 @@ void SpeechSynthesizer::finished(std::uint64_t generation) {
         }
         speaking_ = false;
         text = current_;
+        identity = currentIdentity_;
         delegate = delegate_.lock();
         startNextLocked();
     }
     if (delegate) {
-        delegate->speechSynthesizerDidFinishSpeaking(*this, text);
+        delegate->speechSynthesizerDidFinishUtterance(*this, identity, text);
     }
 }
 
 void SpeechSynthesizer::stopSpeakingImmediately() {
     std::string text;
+    std::uint64_t identity = 0;
     std::shared_ptr<SpeechSynthesizerDelegate> delegate;
     {
         std::lock_guard lock(mutex_);
@@ -163,11 +236,13 @@ void SpeechSynthesizer::stopSpeakingImmediately() {
         }
         sink_->stop();
         text = current_;
+        identity = currentIdentity_;
         delegate = delegate_.lock();
     }
     if (delegate) {
         auto self = shared_from_this();
-        DispatchQueue::main()->async([self, delegate, text] { delegate->speechSynthesizerDidCancelSpeaking(*self, text); });
+        DispatchQueue::main()->async(
+            [self, delegate, identity, text] { delegate->speechSynthesizerDidCancelUtterance(*self, identity, text); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ public:
     virtual ~SpeechSynthesizerDelegate() = default;
     virtual void speechSynthesizerDidFinishSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
     virtual void speechSynthesizerDidCancelSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
+    // The same reports with the utterance's identity (what speak answered); by default the above.
+    virtual void speechSynthesizerDidFinishUtterance(SpeechSynthesizer& synthesizer, std::uint64_t utterance,
+                                                     const std::string& text) {
+        speechSynthesizerDidFinishSpeaking(synthesizer, text);
+    }
+    virtual void speechSynthesizerDidCancelUtterance(SpeechSynthesizer& synthesizer, std::uint64_t utterance,
+                                                     const std::string& text) {
+        speechSynthesizerDidCancelSpeaking(synthesizer, text);
+    }
+};
+
+// An installed voice: its language as a tag ("en-GB") and its name.
+struct SpeechVoice {
+    std::string language;
+    std::string name;
+    bool operator==(const SpeechVoice&) const = default;
 };
 
 // Speaks texts one after another with espeak-ng into its output sink (the null sink unless
@@ -37,6 +54,18 @@ public:
     static void setSynthesisForTesting(Synthesis synthesis);
     static void resetForTesting();
 
+    // The installed voices in the engine's order (espeak-ng's list, "en-gb" read as "en-GB").
+    static std::vector<SpeechVoice> speechVoices();
+    // The voice of exactly this language tag, if one is installed.
+    static std::optional<SpeechVoice> voiceWithLanguage(const std::string& language);
+    // Replaces the engine's list (none: the engine's again).
+    static void setVoicesForTesting(std::optional<std::vector<SpeechVoice>> voices);
+    // Speech rates as the platform counts them, and the words per minute each gives.
+    static constexpr float kMinimumSpeechRate = 0.0f;
+    static constexpr float kMaximumSpeechRate = 1.0f;
+    static constexpr float kDefaultSpeechRate = 0.5f;
+    static int wordsPerMinuteForRate(float rate);
+
     ~SpeechSynthesizer();
 
     void setDelegate(std::weak_ptr<SpeechSynthesizerDelegate> delegate);
@@ -45,7 +74,8 @@ public:
     // Queued behind the utterances not yet spoken. The language is a tag such as "en" or
     // "pt-PT" (empty: the engine's default voice; an unknown one keeps the previous voice);
     // the rate is in words per minute (0: the engine's default).
-    void speak(const std::string& text, const std::string& language = {}, int wordsPerMinute = 0);
+    // Answers the utterance's identity, which its end report carries.
+    std::uint64_t speak(const std::string& text, const std::string& language = {}, int wordsPerMinute = 0);
     // Ends the current utterance at once and drops the queued ones; the current one is reported cancelled.
     void stopSpeakingImmediately();
     bool isSpeaking() const;
@@ -63,10 +93,13 @@ private:
         std::string text;
         std::string language;
         int wordsPerMinute = 0;
+        std::uint64_t identity = 0;
     };
     std::deque<Utterance> pending_;
     bool speaking_ = false;
     std::string current_;
+    std::uint64_t currentIdentity_ = 0;
+    std::uint64_t nextIdentity_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<Timer> timer_;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/Geometry.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,7 @@ struct BasicAnimation {
     double repeatCount = 0;
     bool removedOnCompletion = true;
     bool fillForwards = false;
-    // "path" animations carry paths, "position" and "frame" ones rectangles.
+    // "path" animations carry paths, "position", "frame" and "bounds" ones rectangles.
     std::optional<BezierPath> fromPath;
     std::optional<BezierPath> toPath;
     std::optional<Rect> fromRect;
@@ -27,6 +28,11 @@ struct BasicAnimation {
     // Number-valued key paths such as "strokeEnd".
     std::optional<double> fromValue;
     std::optional<double> toValue;
+    // Told once when the animation ends (finished) or is removed or replaced first (not
+    // finished); see ShapeLayer::addAnimation.
+    std::function<void(bool finished)> didStop;
+    // The clock's uptime when the layer took it (set by the layer).
+    double beginTime = 0;
 };
 
 } // namespace platform

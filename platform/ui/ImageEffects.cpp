@@ -131,6 +131,19 @@ std::shared_ptr<const Image> ImageEffects::applyBlur(const Image& image, double 
     return std::make_shared<Image>(width, height, image.scale(), straight(result), image.name());
 }
 
+std::shared_ptr<const Image> ImageEffects::templateImage(const Image& image, const Color& tintColor) {
+    double r = 0, g = 0, b = 0, a = 1;
+    tintColor.getRed(&r, &g, &b, &a);
+    std::vector<std::uint8_t> rgba = image.rgba();
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(std::lround(r * 255));
+        rgba[i + 1] = static_cast<std::uint8_t>(std::lround(g * 255));
+        rgba[i + 2] = static_cast<std::uint8_t>(std::lround(b * 255));
+        rgba[i + 3] = static_cast<std::uint8_t>(std::lround(rgba[i + 3] * a));
+    }
+    return std::make_shared<const Image>(image.pixelWidth(), image.pixelHeight(), image.scale(), std::move(rgba), image.name());
+}
+
 std::shared_ptr<const Image> ImageEffects::applyDarkEffect(const Image& image) {
     return applyBlur(image, 20, Color::colorWithWhite(0.11, 0.73), 1.8);
 }

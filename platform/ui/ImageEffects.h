@@ -17,6 +17,10 @@ public:
     static std::shared_ptr<const Image> applyBlur(const Image& image, double radius, const ColorPtr& tintColor,
                                                   double saturationDeltaFactor, const Image* maskImage = nullptr);
 
+    // The image drawn as a template: the colour wherever the image has alpha, at that alpha
+    // times the colour's (the platform's always-template rendering under a tint).
+    static std::shared_ptr<const Image> templateImage(const Image& image, const Color& tintColor);
+
     // The dark effect: a blur of radius 20 with saturation 1.8 under white 0.11 at alpha 0.73,
     // for light text over a picture. None for an empty image. Safe on any thread.
     static std::shared_ptr<const Image> applyDarkEffect(const Image& image);

@@ -34,6 +34,12 @@ struct LayerAnimation {
     std::string calculationMode = "linear";
     std::string timingFunction = "default";
     std::string rotationMode;
+    // Where each of `values` falls in a pass (0 to 1; empty: evenly spread), and whether each
+    // repeat starts where the last one ended.
+    std::vector<double> keyTimes;
+    bool cumulative = false;
+    // The clock's uptime when the view took it (set by the view).
+    double beginTime = 0;
     // A group's member animations, all running for the group's duration.
     std::vector<LayerAnimation> group;
     std::shared_ptr<LayerAnimationDelegate> delegate;

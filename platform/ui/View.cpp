@@ -1,9 +1,12 @@
 #include "platform/ui/View.h"
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/ShapeLayer.h"
+#include "platform/ui/TimingCurve.h"
 
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -23,11 +26,13 @@ View::View(Rect frame) {
 
 View::~View() {
     for (auto& [key, end] : layerAnimationEnds_) end->cancel();
+    for (const auto& layer : sublayers_) layer->host_ = nullptr;
 }
 
 void View::addAnimation(const LayerAnimation& animation, const std::string& key) {
     removeAnimationForKey(key);
     layerAnimations_[key] = animation;
+    layerAnimations_[key].beginTime = Clock::current()->uptime();
     const double length = animation.totalDuration();
     if (!animationsRunOnClock() || !std::isfinite(length)) return;
     // The timer is cancelled when the animation goes or the view does, so `this` is alive when it fires.
@@ -55,6 +60,85 @@ void View::removeAnimationForKey(const std::string& key) {
 
 void View::removeAllAnimations() {
     while (!layerAnimations_.empty()) removeAnimationForKey(layerAnimations_.begin()->first);
+}
+
+namespace {
+
+double modelLayerValue(const View& view, const std::string& keyPath) {
+    const AffineTransform& t = view.transform();
+    if (keyPath == "transform.scale" || keyPath == "transform.scale.x") return std::hypot(t.a, t.b);
+    if (keyPath == "transform.scale.y") return std::hypot(t.c, t.d);
+    if (keyPath == "transform.rotation.z" || keyPath == "transform.rotation") return std::atan2(t.b, t.a);
+    if (keyPath == "opacity") return view.alpha();
+    return 0;
+}
+
+// The value of one pass at progress p through values placed at their key times.
+double keyframeLayerValue(const std::vector<double>& values, const std::vector<double>& keyTimes, double p) {
+    const std::size_t n = values.size();
+    if (n == 1) return values[0];
+    auto at = [&](std::size_t i) {
+        return keyTimes.size() == n ? keyTimes[i] : static_cast<double>(i) / static_cast<double>(n - 1);
+    };
+    if (p <= at(0)) return values[0];
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double t0 = at(i), t1 = at(i + 1);
+        if (p > t1) continue;
+        const double local = t1 > t0 ? (p - t0) / (t1 - t0) : 1;
+        return values[i] + (values[i + 1] - values[i]) * local;
+    }
+    return values[n - 1];
+}
+
+} // namespace
+
+double View::presentationValue(const std::string& keyPath) const {
+    const double model = modelLayerValue(*this, keyPath);
+    const LayerAnimation* animation = nullptr;
+    for (const auto& [key, candidate] : layerAnimations_)
+        if (candidate.keyPath == keyPath) animation = &candidate;
+    if (!animation || animation->values.empty()) return model;
+    std::vector<double> values = animation->values;
+    if (values.size() == 1) values.insert(values.begin(), model);
+    const double step = animation->cumulative ? values.back() - values.front() : 0;
+    const double repeats = std::max(1.0, animation->repeatCount);
+    const bool kept = (animation->fillMode == "forwards" || animation->fillMode == "both") && !animation->removedOnCompletion;
+    const double elapsed = Clock::current()->uptime() - animation->beginTime;
+    if (!animationsRunOnClock() || animation->duration <= 0 || elapsed >= animation->totalDuration())
+        return kept && std::isfinite(repeats) ? values.back() + (repeats - 1) * step : model;
+    const double pass = std::floor(std::max(0.0, elapsed) / animation->duration);
+    const double fraction = (std::max(0.0, elapsed) - pass * animation->duration) / animation->duration;
+    return keyframeLayerValue(values, animation->keyTimes, timingCurveProgress(animation->timingFunction, fraction)) +
+           pass * step;
+}
+
+void View::addSublayer(const std::shared_ptr<ShapeLayer>& layer) { insertSublayerAbove(layer, nullptr); }
+
+void View::insertSublayerBelow(const std::shared_ptr<ShapeLayer>& layer, const ShapeLayer* sibling) {
+    layer->removeFromSuperlayer();
+    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == sibling; });
+    sublayers_.insert(it == sublayers_.end() ? sublayers_.begin() : it, layer);
+    layer->host_ = this;
+}
+
+void View::insertSublayerAbove(const std::shared_ptr<ShapeLayer>& layer, const ShapeLayer* sibling) {
+    layer->removeFromSuperlayer();
+    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == sibling; });
+    sublayers_.insert(it == sublayers_.end() ? sublayers_.end() : it + 1, layer);
+    layer->host_ = this;
+}
+
+void View::removeSublayer(const ShapeLayer* layer) {
+    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == layer; });
+    if (it == sublayers_.end()) return;
+    std::shared_ptr<ShapeLayer> kept = *it; // alive until it is unhooked
+    sublayers_.erase(it);
+    kept->host_ = nullptr;
+}
+
+void View::transitionWithView(const ViewPtr&, double duration, unsigned options, const std::function<void()>& animations,
+                              const std::function<void(bool)>& completion) {
+    animateWithDuration(duration, 0, options, animations, completion);
 }
 
 Rect View::frame() const {

@@ -236,6 +236,22 @@ public:
         return it == layerAnimations_.end() ? nullptr : &it->second;
     }
     std::size_t animationCount() const { return layerAnimations_.size(); }
+    // What a number-valued key path ("transform.scale", "transform.rotation.z", "opacity") of
+    // the layer shows now: the model value unless an animation on it runs (on the clock) or
+    // was kept filled forwards at its end.
+    double presentationValue(const std::string& keyPath) const;
+
+    // Shape layers drawn over the view's own content and under its subviews, back to front.
+    const std::vector<std::shared_ptr<ShapeLayer>>& sublayers() const { return sublayers_; }
+    void addSublayer(const std::shared_ptr<ShapeLayer>& layer);
+    // A sibling that is not a sublayer here: at the back (below) or the front (above).
+    void insertSublayerBelow(const std::shared_ptr<ShapeLayer>& layer, const ShapeLayer* sibling);
+    void insertSublayerAbove(const std::shared_ptr<ShapeLayer>& layer, const ShapeLayer* sibling);
+    void removeSublayer(const ShapeLayer* layer);
+    // A view transition (a cross-dissolve): the changes at once, the completion as with
+    // animateWithDuration.
+    static void transitionWithView(const ViewPtr& view, double duration, unsigned options,
+                                   const std::function<void()>& animations, const std::function<void(bool)>& completion = {});
 
     // The controller whose view this is (set by the controller).
     std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
@@ -294,6 +310,7 @@ private:
     // The end of each animation running on the clock, by key.
     std::map<std::string, std::shared_ptr<Timer>> layerAnimationEnds_;
     ViewPtr maskView_;
+    std::vector<std::shared_ptr<ShapeLayer>> sublayers_;
 };
 
 } // namespace platform

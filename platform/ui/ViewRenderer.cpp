@@ -130,6 +130,7 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     cairo_save(cr);
     view.drawRect(cr, b);
     cairo_restore(cr);
+    for (const auto& layer : view.sublayers()) layer->draw(cr);
     for (const ViewPtr& subview : view.subviews()) draw(*subview, cr);
     if (clips) cairo_restore(cr);
 

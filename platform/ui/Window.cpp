@@ -13,9 +13,26 @@ std::weak_ptr<Window>& keyWindowSlot() {
     static std::weak_ptr<Window> key;
     return key;
 }
+std::vector<Window*>& liveWindowList() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
 } // namespace
 
-Window::Window(Rect frame) : View(frame) { View::setHidden(true); }
+Window::Window(Rect frame) : View(frame) {
+    View::setHidden(true);
+    liveWindowList().push_back(this);
+}
+
+Window::~Window() { std::erase(liveWindowList(), this); }
+
+std::vector<std::shared_ptr<Window>> Window::windows() {
+    std::vector<std::shared_ptr<Window>> windows;
+    for (Window* window : liveWindowList())
+        if (auto shared = std::static_pointer_cast<Window>(window->weak_from_this().lock())) windows.push_back(shared);
+    return windows;
+}
 
 Window::Window() : Window(Screen::bounds()) {}
 

@@ -15,6 +15,7 @@ class Window : public View {
 public:
     explicit Window(Rect frame);
     Window();
+    ~Window() override;
     std::string className() const override { return "UIWindow"; }
 
     std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
@@ -25,6 +26,8 @@ public:
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();
     static void resetForTesting(); // forgets the key window
+    // The application's windows in the order they were made (those alive and shared).
+    static std::vector<std::shared_ptr<Window>> windows();
 
     void setHidden(bool hidden) override;
 

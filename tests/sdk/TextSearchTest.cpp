@@ -6,6 +6,7 @@
 #include "VQQuillo/VQCoreTextSearchManager.h"
 #include "VQQuillo/VQErrors.h"
 #include "VQQuillo/VQGZipCompressor.h"
+#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/URLError.h"
 #include "support/LoopbackServer.h"
@@ -26,7 +27,7 @@ const std::string kAnswer =
     R"("AllResults":[{"CommandKind":"InformationCommand","SpokenResponse":"It rains.","WrittenResponse":"Rain"}]})";
 
 // What the engine reported, from the URL session's queue.
-struct Report {
+struct TextSearchReport {
     std::mutex mutex;
     int calls = 0;
     std::optional<platform::Error> error;
@@ -57,7 +58,7 @@ struct Report {
     }
 };
 
-void start(const std::string& query, const std::string& endpoint, Report& report, const std::string& key = kKey,
+void start(const std::string& query, const std::string& endpoint, TextSearchReport& report, const std::string& key = kKey,
            std::optional<VQCoreTextSearchSearchOptions> options = std::nullopt, const platform::Dictionary& headers = {}) {
     const std::string info = R"({"RequestID":"r-1"})";
     VQCoreTextSearchManager::instance()->startTextSearch(query, endpoint, headers, "r-1", "u-1", kClient, key, "1700000000",
@@ -72,7 +73,7 @@ TEST(TextSearchTest, TheRequestCarriesTheEncodedQuerySignatureAndRequestInformat
     LoopbackServer server;
     server.respond("/v1/text", 200, kAnswer, "application/json");
     {
-        Report report;
+        TextSearchReport report;
         start("a /é", server.url("/v1/text"), report, kKey, std::nullopt,
               {{"Quillo-Output", platform::Value("x")},
                {"Skipped-Number", platform::Value(7)},
@@ -84,7 +85,7 @@ TEST(TextSearchTest, TheRequestCarriesTheEncodedQuerySignatureAndRequestInformat
     }
     {
         // An endpoint with a query of its own; the request information in a header.
-        Report report;
+        TextSearchReport report;
         VQCoreTextSearchSearchOptions options;
         options.sendRequestInfoInHeaders = true;
         start("rain", server.url("/v1/text") + "?v=2", report, kKey, options);
@@ -142,7 +143,7 @@ TEST(TextSearchTest, AnswersBecomeResponsesOrTheirErrors) {
         answer.contentType = "application/json";
         if (c.gzip) answer.headers.emplace_back("Quillo-Response-Content-Encoding", "gzip");
         server.handle("/v1/text", [answer](const LoopbackServer::Request&) { return answer; });
-        Report report;
+        TextSearchReport report;
         start("rain", server.url("/v1/text"), report);
         ASSERT_TRUE(env.runUntil([&] { return report.count() == 1; }));
         std::lock_guard lock(report.mutex);
@@ -174,7 +175,7 @@ TEST(TextSearchTest, AnswersBecomeResponsesOrTheirErrors) {
 TEST(TextSearchTest, NoCredentialsEndTheSearchInsideTheCall) {
     TestEnvironment env;
     LoopbackServer server;
-    Report report;
+    TextSearchReport report;
     start("rain", server.url("/v1/text"), report, "");
     EXPECT_EQ(report.count(), 1); // before the start returned
     EXPECT_FALSE(VQCoreTextSearchManager::instance()->textSearchActive());
@@ -191,7 +192,7 @@ TEST(TextSearchTest, ANewSearchCancelsTheRunningOneWhoseLateReportLeavesTheNewOn
     server.hold("/first");
     server.hold("/second");
     auto engine = VQCoreTextSearchManager::instance();
-    Report first, second;
+    TextSearchReport first, second;
     start("one", server.url("/first"), first);
     ASSERT_TRUE(server.waitForRequests(1, "/first"));
     start("two", server.url("/second"), second);

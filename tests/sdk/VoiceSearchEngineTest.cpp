@@ -9,6 +9,8 @@
 #include "platform/media/SpeechSynthesizer.h"
 #include "support/LoopbackServer.h"
 
+#include "platform/system/Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -164,6 +166,7 @@ TEST(VoiceSearchEngine, NothingToSpeakStaysReadyAnnouncingNothingAndCompletesOnc
 
 TEST(VoiceSearchEngine, ADictionarysSpokenResponseIsSpokenInEnglishThenReady) {
     MicrophoneRun run;
+    platform::Locale::setCurrent("en_US");
     run.speak("Hi.");
     auto languages = [&] {
         std::lock_guard lock(run.languagesMutex);
@@ -171,7 +174,7 @@ TEST(VoiceSearchEngine, ADictionarysSpokenResponseIsSpokenInEnglishThenReady) {
     };
     // Speaking is announced when the speech is queued; the synthesizer takes it on its own queue.
     ASSERT_TRUE(run.env.runUntil([&] { return !languages().empty(); }));
-    EXPECT_EQ(languages(), std::vector<std::string>{"en"});
+    EXPECT_EQ(languages(), std::vector<std::string>{"en-US"}); // the voice of "en" in the US
     run.env.advance(1);
     EXPECT_TRUE(run.env.runUntil([&] { return MicrophoneRun::state() == QuilloVoiceSearchStateReady; }));
 }

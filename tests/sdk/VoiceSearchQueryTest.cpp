@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using platform::TestEnvironment;
-using streamwire::test::LoopbackServer;
 using streamwire::test::Peer;
 
 namespace {
@@ -31,7 +30,7 @@ struct QueryRun {
 QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response) {
     QueryRun run;
     std::mutex mutex;
-    LoopbackServer server([&](Peer& peer) {
+    streamwire::test::LoopbackServer server([&](Peer& peer) {
         auto head = peer.readUntil("\r\n\r\n");
         {
             std::lock_guard lock(mutex);
@@ -147,7 +146,7 @@ private:
 TEST(VoiceSearchQuery, CancellingAnActiveRunReportsHandlerThenDelegateThenTheCancelOnTheMainQueue) {
     TestEnvironment env;
     std::atomic<bool> heard{false};
-    LoopbackServer server([&](Peer& peer) {
+    streamwire::test::LoopbackServer server([&](Peer& peer) {
         (void)peer.readUntil("\r\n\r\n");
         heard = true;
         (void)peer.waitForClientClose(); // never answers

@@ -20,6 +20,8 @@
 #include "support/AudioFixtures.h"
 #include "tools/service/VarnelloService.h"
 
+#include "platform/system/Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -130,6 +132,7 @@ TEST(VoiceSearch, ASpokenQueryEndsByTheServersMarkAndItsAnswerIsSpokenThenReady)
     for (const bool gzip : {false, true}) {
         SCOPED_TRACE(gzip ? "gzip" : "plain");
         VoiceSearchRun run("json", gzip);
+        platform::Locale::setCurrent("en_US");
         Quillo::setClientID(kTestClient);
         Quillo::setClientKey(kTestClientKey);
         run.listen();
@@ -163,7 +166,8 @@ TEST(VoiceSearch, ASpokenQueryEndsByTheServersMarkAndItsAnswerIsSpokenThenReady)
         // The engine speaks the answer, then returns to Ready.
         EXPECT_EQ(QuilloVoiceSearch::instance()->state(), QuilloVoiceSearchStateSpeaking);
         EXPECT_EQ(run.spokenSoFar(), std::vector<std::string>{"It is sunny in Lisbon."});
-        EXPECT_EQ(run.languagesSoFar(), std::vector<std::string>{"en"}); // nothing sets another language
+        // Nothing sets another language: the voice of "en" in the US.
+        EXPECT_EQ(run.languagesSoFar(), std::vector<std::string>{"en-US"});
         run.env.advance(3);
         run.env.drain();
         EXPECT_EQ(QuilloVoiceSearch::instance()->state(), QuilloVoiceSearchStateReady);

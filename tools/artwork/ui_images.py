@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the application's small bundle images (spinners, task icons) as @2x PNGs.
 
-Run from the repository root: python3 tools/artwork/ui_images.py resources
+Run from the repository root: python3 tools/artwork/ui_images.py resources [NAME ...]
+(names: draw only those).
 The shapes are simple on purpose: a ring with a gap for spinners, marks and letters for icons.
 """
 import math
@@ -162,6 +163,7 @@ def images():
     yield from popover_images()
     yield from lyrics_images()
     yield from map_images()
+    yield from listening_images()
 
 
 def toolbar_images():
@@ -240,9 +242,31 @@ def map_images():
                                      (segment(13.5, 11, 9, 15.5, 1.8), orange)])
 
 
+def listening_images():
+    """The voice listening screen: the microphone button (a white disc with a blue microphone;
+    greyer when pressed), its loader (a ring with a gap), the help and cancel marks, and the two
+    attribution badges (white on clear, black) with a sound-wave mark and bars for the name."""
+    blue, grey = (33, 150, 243, 255), (225, 228, 232, 255)
+    mic = [(rounded(32, 14, 48, 46, 8), blue), (ring(40, 38, 15, 3.5, 180, 360), blue),
+           (segment(40, 53, 40, 62, 3.5), blue), (segment(32, 63, 48, 63, 3.5), blue)]
+    yield "btn_search_listening", (80, [(disc(40, 40, 38), WHITE)] + mic)
+    yield "btn_search_listening_pressed", (80, [(disc(40, 40, 38), grey)] + mic)
+    yield "btn_search_loader", (80, [(disc(40, 40, 38), WHITE), (ring(40, 40, 24, 5, 300, 360), blue)])
+    yield "ic_search_listening_help", (24, [(ring(12, 12, 10, 1.6), WHITE), (ring(12, 9.5, 3.5, 1.8, 90, 200), WHITE),
+                                            (segment(12, 13, 12, 14.5, 1.8), WHITE), (disc(12, 17.5, 1.2), WHITE)])
+    yield "ic_search_cancel", (24, [(segment(6, 6, 18, 18, 2), WHITE), (segment(18, 6, 6, 18, 2), WHITE)])
+    for suffix, colour in (("white_transparent", WHITE), ("black", (0, 0, 0, 255))):
+        waves = [segment(4 + 3 * i, 8 - h, 4 + 3 * i, 8 + h, 1.6) for i, h in enumerate((2, 4, 6, 4, 2))]
+        name = [rounded(22, 5, 22 + w, 11, 1) for w in (30,)] + [rounded(56, 5, 80, 11, 1), rounded(84, 5, 116, 11, 1)]
+        yield f"ic_search_listening_quillonet_attribution_{suffix}", ((120, 16), [(part, colour) for part in waves + name])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "resources"
+    only = set(sys.argv[2:])
     for name, (size, layers) in images():
+        if only and name not in only:
+            continue
         nw, nh, pixels = render(size, layers)
         png(f"{out}/{name}@2x.png", nw, nh, pixels)
 

@@ -26,6 +26,7 @@
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
+#include "apps/varnello/run/AskOnScreen.h"
 #include "apps/varnello/run/DrawPage.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
@@ -101,7 +102,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
-    case Command::Ask: return VQAskCommand::run(request->ask, io);
+    case Command::Ask: return request->ask.screen ? runAskOnScreen(request->ask, io) : VQAskCommand::run(request->ask, io);
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     case Command::Share: return VQShareCommand::run(request->share, io);
     case Command::Ads: return runShowAds(request->ads, io);

@@ -1,0 +1,40 @@
+#include "apps/varnello/run/AskOnScreen.h"
+
+#include "apps/varnello/run/HeadlessDrawing.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+#include <sstream>
+
+int runAskOnScreen(const VQAskCommand::Options& options, VQCommandIO& io) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.screen, error);
+    if (error) {
+        io.err << "varnello: " << options.screen->string() << ": " << error.message() << '\n';
+        return VQAskCommand::Failure;
+    }
+    HeadlessDrawing drawing;
+    if (auto launched = drawing.launch(); !launched) {
+        io.err << "varnello: " << launched.error().description << '\n';
+        return VQAskCommand::Failure;
+    }
+    VQAskCommand::Screen screen;
+    screen.rootViewController = [&drawing]() -> std::shared_ptr<platform::ViewController> {
+        auto window = drawing.window();
+        return window ? window->rootViewController() : nullptr;
+    };
+    screen.draw = [&](const std::string& moment) {
+        HeadlessDrawing::Output output;
+        output.png = *options.screen / (moment + ".png");
+        output.text = false;
+        std::ostringstream ignored;
+        if (auto drawn = drawing.draw(output, ignored); !drawn)
+            io.err << "varnello: " << drawn.error().description << '\n';
+        else
+            io.err << "screen: " << output.png->string() << '\n';
+    };
+    const int code = VQAskCommand::run(options, io, &screen);
+    drawing.terminate();
+    return code;
+}
