@@ -162,6 +162,7 @@ def images():
     yield from popover_images()
     yield from lyrics_images()
     yield from map_images()
+    yield from strip_images()
 
 
 def toolbar_images():
@@ -238,6 +239,13 @@ def map_images():
     yield "ios7_map-cluster-counter-border", ((30, 22), [(rounded(0.5, 0.5, 29.5, 21.5, 10.5), (229, 57, 53, 255))])
     yield "ic_btn_drill_down", (22, [(ring(11, 11, 9.5, 1.5), orange), (segment(9, 6.5, 13.5, 11, 1.8), orange),
                                      (segment(13.5, 11, 9, 15.5, 1.8), orange)])
+
+
+def strip_images():
+    """The side-scrolling strip's right-edge shadow, 22 x 5, tiled down the strip: clear at its left
+    edge, darkening towards the right, where more tiles wait."""
+    band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
+    yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
 
 
 def main():
