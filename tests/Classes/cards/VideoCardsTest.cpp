@@ -123,6 +123,20 @@ TEST_F(VideoCard, ListTapsAreLoggedAtTheirPositionInTheCard) {
     EXPECT_EQ(events_, (std::vector<std::string>{"tap videoItem 2", "tap videoItem 1", "tap videoItem 1"}));
 }
 
+TEST_F(VideoCard, VideoTapsAndViewAllAreNotSponsorClicks) {
+    auto parsed = parsedCardContents(R"(<page><card type="videos" name="v">
+      <data_objects>
+        <data_object name="sponsor"><external_link title="By Loudhouse" url="https://loudhouse.example.net/"/></data_object>
+        <data_object name="videos"><video_list total_count="1"><videos><video video_id="S1"/></videos></video_list></data_object>
+      </data_objects></card></page>)");
+    auto video = std::make_shared<VQUVideoCardController>(parsed.cards.at("v"));
+    ASSERT_TRUE(video->contentDataSource()->sponsor());
+    auto row = std::make_shared<platform::View>();
+    video->videoListCardRowDidSelectVideo(*row, videoNamed("S1"), 0);
+    video->videoListCardRowDidSelectViewAll(*row);
+    EXPECT_EQ(events_, (std::vector<std::string>{"tap videoItem 1", "tap viewAll -1"}));
+}
+
 TEST_F(VideoCard, ViewAllIsOfferedWhenTheListHoldsMoreThanItShows) {
     struct Case {
         int count;
