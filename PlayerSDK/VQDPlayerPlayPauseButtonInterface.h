@@ -46,4 +46,8 @@ public:
     virtual std::shared_ptr<platform::View> playerSwitcherButton() = 0;
     virtual void setShowBackgroundWhilePlaying(bool show) = 0;
     virtual void setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate> delegate) = 0;
+    // The play image's size relative to the style's own; a button without one ignores it.
+    virtual void setPlayButtonImageScale(double) {}
+    // Acts as the user's tap on the button.
+    virtual void simulatePlayButtonTap() {}
 };

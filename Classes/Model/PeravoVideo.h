@@ -28,6 +28,7 @@ public:
     const std::optional<std::string>& desc() const { return desc_; }
     const std::optional<std::string>& provider() const { return provider_; }
     const std::vector<std::string>& thumbnails() const { return thumbnails_; }
+    void setThumbnails(std::vector<std::string> urls) { thumbnails_ = std::move(urls); }
     const std::optional<std::string>& created() const { return created_; }
     // The day of created; none when it is absent or not a date. Kept once found.
     std::optional<platform::Date> createdDate() const;

@@ -5,6 +5,9 @@
 #include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
+#include "Classes/cards/VQUGenericSideScrollingCollectionViewCell.h"
+#include "Classes/cards/VQUYouTubePlayerView.h"
+#include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQGradientButton.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
@@ -294,6 +297,29 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openViews(const VQUScreenCatalogue
     return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
 }
 
+// The card tiles: a side-scrolling strip's tile (picture, title, subtitle) plain and
+// selected, and a video tile showing its thumbnail under its play button.
+std::optional<VQUScreenCatalogue::ReadyCheck> openCardTiles(const VQUScreenCatalogue::Parameters&) {
+    auto page = std::make_shared<platform::ViewController>();
+    page->view()->setBackgroundColor(platform::Color::colorWithWhite(0.9, 1));
+    const auto picture = platform::Image::filled({122, 122}, 2, 60, 120, 190);
+    for (int i = 0; i < 2; ++i) {
+        auto tile = std::make_shared<VQUGenericSideScrollingCollectionViewCell>(platform::Rect{16.0 + i * 132, 80, 124, 181});
+        tile->itemImageView()->setImage(picture);
+        tile->titleLabel()->setText(i == 0 ? "Harbour Lights, the long version" : "Night Ferry");
+        tile->subtitleLabel()->setText("The Lanterns");
+        tile->setSelected(i == 1);
+        page->view()->addSubview(tile);
+    }
+    auto video = VQUYouTubePlayerView::create({16, 280, 264, 148});
+    video->thumbnailImageView()->setImage(platform::Image::filled({264, 148}, 2, 190, 90, 60));
+    page->view()->addSubview(video);
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    if (!navigation) return std::nullopt;
+    navigation->pushViewController(page, false);
+    return VQUScreenCatalogue::ReadyCheck([page] { return page->isViewLoaded() && page->view()->window(); });
+}
+
 // The web ad page over an ad's HTML (or the page of "url="), its done button titled.
 std::optional<VQUScreenCatalogue::ReadyCheck> openWebAd(const VQUScreenCatalogue::Parameters& parameters) {
     auto page = std::make_shared<VQUWebAdVC>();
@@ -337,6 +363,7 @@ void VQScreenCatalogueHookup::install() {
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("coach-mark", openCoachMark);
     catalogue.registerScreen("banner", openBanner);
+    catalogue.registerScreen("card-tiles", openCardTiles);
     catalogue.registerScreen("home", openHome);
     catalogue.registerScreen("listening", &VQListeningScreenOpener::open);
     catalogue.registerScreen("message", openMessage);

@@ -15,6 +15,9 @@ public:
     const std::shared_ptr<PeravoWebSite>& station() const { return station_; }
 
     std::string className() const override { return kClassName; }
+    void updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
     std::shared_ptr<PeravoWebSite> station_;

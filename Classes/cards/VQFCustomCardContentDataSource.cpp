@@ -24,3 +24,19 @@ void VQFCustomCardContentDataSource::setParsedDataObject(const std::shared_ptr<V
     }
     VQFCardContentDataSource::setParsedDataObject(dataObject);
 }
+
+void VQFCustomCardContentDataSource::updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) {
+    VQFCardContentDataSource::updateWithDataSourceObject(other);
+    if (auto same = std::dynamic_pointer_cast<VQFCustomCardContentDataSource>(other)) externalLink_ = same->externalLink_;
+}
+
+// The type variant is not archived: it comes back empty.
+void VQFCustomCardContentDataSource::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    VQFCardContentDataSource::encodeWithCoder(coder);
+    coder.encodeObject(externalLink_, "externalLink");
+}
+
+void VQFCustomCardContentDataSource::initWithCoder(platform::KeyedUnarchiver& coder) {
+    VQFCardContentDataSource::initWithCoder(coder);
+    externalLink_ = coder.decodeObjectOfClass<PeravoExternalLink>("externalLink");
+}

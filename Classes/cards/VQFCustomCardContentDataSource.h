@@ -20,6 +20,9 @@ public:
     const std::shared_ptr<PeravoExternalLink>& externalLink() const { return externalLink_; }
 
     std::string className() const override { return kClassName; }
+    void updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
     std::string typeVariant_;

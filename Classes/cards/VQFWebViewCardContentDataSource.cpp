@@ -23,3 +23,23 @@ void VQFWebViewCardContentDataSource::setParsedDataObject(const std::shared_ptr<
         }
     VQFCardContentDataSource::setParsedDataObject(dataObject);
 }
+
+void VQFWebViewCardContentDataSource::updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) {
+    VQFCardContentDataSource::updateWithDataSourceObject(other);
+    if (auto same = std::dynamic_pointer_cast<VQFWebViewCardContentDataSource>(other)) {
+        content_ = same->content_;
+        height_ = same->height_;
+    }
+}
+
+void VQFWebViewCardContentDataSource::encodeWithCoder(platform::KeyedArchiver& coder) const {
+    VQFCardContentDataSource::encodeWithCoder(coder);
+    coder.encodeObject(content_, "content");
+    coder.encodeInt64(height_, "height");
+}
+
+void VQFWebViewCardContentDataSource::initWithCoder(platform::KeyedUnarchiver& coder) {
+    VQFCardContentDataSource::initWithCoder(coder);
+    content_ = coder.decodeObjectOfClass<PeravoBrowserContent>("content");
+    height_ = coder.decodeInt64("height");
+}

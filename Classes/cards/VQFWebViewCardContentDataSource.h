@@ -15,6 +15,9 @@ public:
     void initWithXMLAttributes(const platform::Dictionary& attributes) override;
     void setParsedDataObject(const std::shared_ptr<VQFDataObject>& dataObject) override;
     std::string className() const override { return kClassName; }
+    void updateWithDataSourceObject(const std::shared_ptr<VQFCardContentDataSource>& other) override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     std::int64_t height() const { return height_; }
     const std::shared_ptr<PeravoBrowserContent>& content() const { return content_; }

@@ -11,6 +11,7 @@
 #include "Classes/cards/VQUItemCardsInstaller.h"
 #include "Classes/cards/VQUListCardController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUSideScrollingCardsInstaller.h"
 #include "Classes/cards/VQUVersefallCardRow.h"
 #include "Classes/cards/VQUWebViewCardController.h"
 
@@ -26,5 +27,6 @@ void VQUCardPagesInstaller::install() {
     VQUVersefallCardRow::install();
     VQUItemCardsInstaller::install();
     VQUFeedCardsInstaller::install();
+    VQUSideScrollingCardsInstaller::install();
     VQUCardKindsWiring::install();
 }

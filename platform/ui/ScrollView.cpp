@@ -84,7 +84,7 @@ void ScrollView::dragBy(Point delta, Point velocity, int steps) {
         moveContent({from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction});
     }
     setPanState(GestureState::Ended);
-    Point target = to;
+    Point target = targetContentOffsetForDragEnd(to, velocity);
     if (auto delegate = scrollDelegate()) delegate->scrollViewWillEndDragging(*this, velocity, target);
     target = clamped(target);
     dragging_ = false;

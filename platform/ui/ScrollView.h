@@ -50,6 +50,12 @@ public:
     void setScrollDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { scrollDelegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return scrollDelegate_.lock(); }
 
+    // How fast a thrown scroll slows down: the share of speed kept per millisecond.
+    static constexpr double kDecelerationRateNormal = 0.998;
+    static constexpr double kDecelerationRateFast = 0.99;
+    double decelerationRate() const { return decelerationRate_; }
+    void setDecelerationRate(double rate) { decelerationRate_ = rate; }
+
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
 
@@ -81,6 +87,8 @@ public:
 protected:
     // After the content moved and the delegate heard of it: a subclass shows what came into view.
     virtual void didMoveContent() {}
+    // Where a drag released with this velocity stops, before the delegate may move it.
+    virtual Point targetContentOffsetForDragEnd(Point proposed, Point) { return proposed; }
 
 private:
     void moveContent(Point offset);
@@ -91,6 +99,7 @@ private:
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
     bool showsVerticalScrollIndicator_ = true;
+    double decelerationRate_ = kDecelerationRateNormal;
     bool canCancelContentTouches_ = true;
     bool dragging_ = false;
     bool decelerating_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
@@ -16,12 +17,6 @@
 namespace platform {
 
 class TableView;
-
-struct IndexPath {
-    long section = 0;
-    long row = 0;
-    auto operator<=>(const IndexPath&) const = default;
-};
 
 // Answers what the table shows. The table asks for the number of sections before the rows.
 class TableViewDataSource {

@@ -164,6 +164,7 @@ def images():
     yield from lyrics_images()
     yield from map_images()
     yield from listening_images()
+    yield from strip_images()
 
 
 def toolbar_images():
@@ -259,6 +260,11 @@ def listening_images():
         waves = [segment(4 + 3 * i, 8 - h, 4 + 3 * i, 8 + h, 1.6) for i, h in enumerate((2, 4, 6, 4, 2))]
         name = [rounded(22, 5, 22 + w, 11, 1) for w in (30,)] + [rounded(56, 5, 80, 11, 1), rounded(84, 5, 116, 11, 1)]
         yield f"ic_search_listening_quillonet_attribution_{suffix}", ((120, 16), [(part, colour) for part in waves + name])
+def strip_images():
+    """The side-scrolling strip's right-edge shadow, 22 x 5, tiled down the strip: clear at its left
+    edge, darkening towards the right, where more tiles wait."""
+    band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
+    yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
 
 
 def main():

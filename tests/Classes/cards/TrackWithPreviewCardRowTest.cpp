@@ -10,45 +10,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
+#include "support/FakePlayButton.h"
 
 #include <gtest/gtest.h>
 
 namespace track_row_test {
 
-// A play/pause button whose state a test sets and reports.
-class FakePlayButton : public VQDPlayerPlayPauseButtonInterface {
-public:
-    explicit FakePlayButton(long style) : style_(style) {}
-    std::shared_ptr<platform::View> view() override { return view_; }
-    long style() const override { return style_; }
-    void setItem(const std::shared_ptr<PeravoItem>& item, const std::optional<Items>&,
-                 const std::optional<std::string>&) override {
-        item_ = item;
-    }
-    void setCardName(const std::optional<std::string>& name) override { cardName = name; }
-    std::int64_t state() const override { return state_; }
-    std::shared_ptr<platform::View> playerSwitcherButton() override { return switcher_; }
-    void setShowBackgroundWhilePlaying(bool show) override { background = show; }
-    void setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate> delegate) override { delegate_ = std::move(delegate); }
-
-    void report(std::int64_t state) {
-        const std::int64_t old = state_;
-        state_ = state;
-        if (auto d = delegate_.lock()) d->didChangeAudioPlayerState(*this, old);
-    }
-    void setState(std::int64_t state) { state_ = state; }
-
-    std::optional<std::string> cardName;
-    bool background = false;
-    std::shared_ptr<PeravoItem> item_;
-
-private:
-    long style_;
-    std::int64_t state_ = VQDAudioPlayerStateIdle;
-    std::shared_ptr<platform::View> view_ = std::make_shared<platform::View>();
-    std::shared_ptr<platform::View> switcher_ = std::make_shared<platform::View>(platform::Rect(0, 0, 40, 40));
-    std::weak_ptr<VQDPlayerPlayPauseButtonDelegate> delegate_;
-};
+using testsupport::FakePlayButton;
 
 std::shared_ptr<PeravoTrack> track(const std::string& title, const std::string& artist = "The Lanterns") {
     auto t = PeravoTrack::initWithTrackId("T1", title, artist, std::nullopt, std::nullopt, std::nullopt, std::nullopt);

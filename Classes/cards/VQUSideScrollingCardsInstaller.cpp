@@ -1,0 +1,23 @@
+#include "Classes/cards/VQUSideScrollingCardsInstaller.h"
+
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
+#include "Classes/cards/VQFPeravoItemsSideScrollingCardContentDataSource.h"
+#include "Classes/cards/VQFVideoCardContentDataSource.h"
+#include "Classes/cards/VQUOfferCardController.h"
+#include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
+#include "Classes/cards/VQUVideoCardController.h"
+
+namespace {
+template <typename T>
+void registerSideScrollingContent() {
+    VQFCardContentDataSourceRegistry::registerClass(T::kClassName, [] { return std::make_shared<T>(); });
+}
+} // namespace
+
+void VQUSideScrollingCardsInstaller::install() {
+    registerSideScrollingContent<VQFPeravoItemsSideScrollingCardContentDataSource>();
+    registerSideScrollingContent<VQFVideoCardContentDataSource>();
+    VQUPeravoItemsSideScrollingCardController::install();
+    VQUVideoCardController::install();
+    VQUOfferCardController::install();
+}
