@@ -152,9 +152,11 @@ TEST_F(PeravoGrabberTest, AnErrorAnswerUsesTheRetriesLeftAndThenReportsTheFailur
     auto caller = std::make_shared<RecordingDelegate>();
     auto grabber = PeravoGrabber::initWithUrlRetryInterval(server.url("/broken"), caller, 5, 2);
     ASSERT_TRUE(grabber);
-    // Each answer is taken in (its connection ended) before the clock reaches the next retry.
+    // Each answer is taken in (its connection ended) before the clock reaches the next retry. The
+    // count rises on the main queue: drained first, it is above 0 until the connection ends.
     for (std::size_t n = 1; n <= 2; ++n) {
         ASSERT_TRUE(server.waitForRequests(n, "/broken")) << n;
+        env.drain();
         ASSERT_TRUE(env.runUntil([] { return VQFNetworkActivityIndicator::activityCount() == 0; })) << n;
         EXPECT_EQ(caller->reports, 0);
         env.advance(5);
