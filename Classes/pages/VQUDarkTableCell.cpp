@@ -142,6 +142,10 @@ void VQUDarkTableCell::requestImage() {
     imageBookkeeper_->submitRequest(request);
 }
 
+void VQUDarkTableCell::cancelImageRequests() {
+    if (imageBookkeeper_) imageBookkeeper_->cancelAll();
+}
+
 void VQUDarkTableCell::imageCacheRequestDidComplete(VQDImageCacheRequest& request) {
     stopImageProgress();
     if (auto image = request.image())

@@ -49,11 +49,12 @@ public:
     void setIsDisclosureImageHidden(bool hidden);
     virtual void setEditing(bool editing, bool animated);
 
-    void setCellImage(std::shared_ptr<const platform::Image> image);
+    virtual void setCellImage(std::shared_ptr<const platform::Image> image);
     void setCellImageToDefault();
     std::shared_ptr<ScalableImage> cellImage() const;
 
     void requestImage();
+    void cancelImageRequests();
     void imageCacheRequestDidComplete(VQDImageCacheRequest& request) override;
     std::size_t outstandingImageRequests() const { return imageBookkeeper_ ? imageBookkeeper_->numRequests() : 0; }
 
