@@ -44,7 +44,7 @@ void listAddSeparator(TableViewCell& cell) {
     if (content->viewWithTag(kListSeparatorTag)) return;
     auto line = std::make_shared<View>(Rect{9, 0, std::max(0.0, content->bounds().width() - 18), 0.5});
     line->setTag(kListSeparatorTag);
-    line->setBackgroundColor(Color::colorWithRed(64.0 / 255, 64.0 / 255, 64.0 / 255, 1));
+    line->setBackgroundColor(VQUDarkTableCell::grey(64));
     line->setAutoresizingMask(AutoresizingFlexibleWidth);
     content->addSubview(line);
 }

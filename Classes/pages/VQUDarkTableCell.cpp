@@ -17,10 +17,6 @@ using namespace platform;
 
 namespace {
 
-ColorPtr darkCellGrey(double level, double alpha = 1) {
-    return Color::colorWithRed(level / 255, level / 255, level / 255, alpha);
-}
-
 std::shared_ptr<VQDImageCache> darkCellImageCache() {
     const auto& provider = VQUInfoScreenHooks::current().imageCache;
     return provider ? provider() : nullptr;
@@ -40,9 +36,13 @@ std::shared_ptr<VQUDarkTableCell> darkCellTextRow(const char* identifier, const 
 
 } // namespace
 
+ColorPtr VQUDarkTableCell::grey(double level, double alpha) {
+    return Color::colorWithRed(level / 255, level / 255, level / 255, alpha);
+}
+
 VQUDarkTableCell::VQUDarkTableCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier)) {
-    setBackgroundColor(darkCellGrey(34));
+    setBackgroundColor(VQUDarkTableCell::grey(34));
     if (auto cache = darkCellImageCache()) imageBookkeeper_ = std::make_unique<VQDRequestBookkeeper>(cache);
 }
 
@@ -198,12 +198,12 @@ TableViewCellPtr VQUDarkTableCell::reusableTableCellWithIdentifier(const std::st
 
 std::shared_ptr<VQUDarkTableCell> VQUDarkTableCell::showMoreTableCell() {
     auto row = create<VQUDarkTableCell>(TableViewCellStyle::Default, kShowMoreCellIdentifier);
-    row->setBackgroundColor(darkCellGrey(38, 0.8));
+    row->setBackgroundColor(VQUDarkTableCell::grey(38, 0.8));
     auto label = std::make_shared<Label>();
     const std::string text = VQULocalizedString::cardItemsViewAll();
     label->setText(text);
     label->setAccessibilityLabel(text);
-    label->setTextColor(darkCellGrey(204));
+    label->setTextColor(VQUDarkTableCell::grey(204));
     label->setFont(Font::fontWithName("HelveticaNeue-Light", 17));
     label->setBackgroundColor(Color::clearColor());
     const Size fitted = label->sizeThatFits({1000, 100});
@@ -219,11 +219,11 @@ std::shared_ptr<VQUDarkTableCell> VQUDarkTableCell::showMoreTableCell() {
     path.addLineTo({1000, 0});
     line->setPath(path);
     line->setLineWidth(1);
-    line->setStrokeColor(darkCellGrey(64));
+    line->setStrokeColor(VQUDarkTableCell::grey(64));
     separatorContainer->addSublayer(line);
     row->contentView()->addSubview(separatorContainer);
     auto selected = std::make_shared<View>(row->bounds());
-    selected->setBackgroundColor(darkCellGrey(64));
+    selected->setBackgroundColor(VQUDarkTableCell::grey(64));
     row->setSelectedBackgroundView(selected);
     return row;
 }

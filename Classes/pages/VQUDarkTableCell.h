@@ -36,6 +36,9 @@ public:
         return row;
     }
 
+    // A grey of equal red, green and blue levels (0-255), the family's colours.
+    static platform::ColorPtr grey(double level, double alpha = 1);
+
     virtual double preferredHeight() const { return 61; }
     virtual unsigned imageWidth() const { return 54; }
     virtual std::shared_ptr<ScalableImage> defaultImage() const;

@@ -48,7 +48,7 @@ VQUPeravoTableCell::VQUPeravoTableCell(std::weak_ptr<PeravoItemListHost> host, s
                                        TableViewCellStyle style)
     : VQUDarkTableCell(style, std::move(reuseIdentifier)), host_(std::move(host)) {
     auto selected = std::make_shared<View>(bounds());
-    selected->setBackgroundColor(Color::colorWithRed(64.0 / 255, 64.0 / 255, 64.0 / 255, 1));
+    selected->setBackgroundColor(grey(64));
     setSelectedBackgroundView(selected);
 }
 

@@ -30,8 +30,6 @@ constexpr double kTrackRowMaxTitleHeight = 300;
 
 bool trackRowOnPad() { return Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
 
-ColorPtr trackRowGrey(double level) { return Color::colorWithRed(level / 255, level / 255, level / 255, 1); }
-
 // The search times of all track rows, formatted once each.
 std::string trackRowSearchTimeText(Date date) {
     static auto* texts = new std::map<double, std::string>;
@@ -78,13 +76,13 @@ void VQUTrackTableCell::setupSubviews() {
     mainImageView()->setClipsToBounds(true);
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setFont(Font::fontWithName("HelveticaNeue-Light", 16));
-    titleLabel_->setTextColor(trackRowGrey(204));
+    titleLabel_->setTextColor(grey(204));
     titleLabel_->setNumberOfLines(2);
     titleLabel_->setBackgroundColor(Color::clearColor());
     contentView()->addSubview(titleLabel_);
     artistLabel_ = std::make_shared<Label>();
     artistLabel_->setFont(Font::fontWithName("HelveticaNeue-Light", 12));
-    artistLabel_->setTextColor(trackRowGrey(153));
+    artistLabel_->setTextColor(grey(153));
     artistLabel_->setBackgroundColor(Color::clearColor());
     contentView()->addSubview(artistLabel_);
     // The player controls install the button maker; until then the row has no play button.
