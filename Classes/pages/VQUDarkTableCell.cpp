@@ -125,7 +125,9 @@ void VQUDarkTableCell::requestImage() {
     sequenceChecker_.checkCalledOnValidSequence();
     const auto url = imageRequestURLString();
     auto cache = darkCellImageCache();
-    if (!url || !cache || !imageBookkeeper_) return setCellImageToDefault();
+    // Row images come from the servers' addresses only, never from files or other schemes.
+    const bool web = url && (url->rfind("http://", 0) == 0 || url->rfind("https://", 0) == 0);
+    if (!web || !cache || !imageBookkeeper_) return setCellImageToDefault();
     auto made = VQDImageCacheRequest::requestWithURLString(cache, url, imageWidth());
     if (!made) return setCellImageToDefault();
     auto request = *made;

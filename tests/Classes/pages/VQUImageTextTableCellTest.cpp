@@ -2,7 +2,10 @@
 #include "Classes/Model/PeravoUser.h"
 #include "Classes/pages/UserInfoTableCell.h"
 
+#include "Classes/net/VQDImageCache.h"
+#include "Classes/pages/VQUInfoScreenHooks.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,23 @@ TEST(VQUImageTextTableCellTest, TheSameAddressIsRequestedOnceAndNoImageTintsTheR
     row->layoutIfNeeded();
     EXPECT_EQ(row->mainImageView()->frame(), (Rect{4, 4, 53, 53}));
     EXPECT_EQ(row->label()->frame().x(), 67);
+}
+
+TEST(VQUImageTextTableCellTest, OnlyWebAddressesAreRequested) {
+    TestEnvironment env;
+    auto cache = std::make_shared<VQDImageCache>();
+    VQUInfoScreenHooks hooks;
+    hooks.imageCache = [cache] { return cache; };
+    VQUInfoScreenHooks::install(hooks);
+    testsupport::LoopbackServer server;
+    server.hold("/a.png");
+    auto row = VQUDarkTableCell::create<CountingImageTextRow>(std::weak_ptr<PeravoItemListHost>{});
+    row->setText("Local", std::optional<std::string>("file:///etc/passwd"));
+    EXPECT_EQ(row->outstandingImageRequests(), 0u) << "a file address is not requested";
+    EXPECT_FALSE(row->imageViewProgress()->isAnimating());
+    row->setText("Web", std::optional<std::string>(server.url("/a.png")));
+    EXPECT_EQ(row->outstandingImageRequests(), 1u);
+    server.release();
 }
 
 TEST(UserInfoTableCellTest, GrowsToFitNameAndHomeTown) {
