@@ -1,6 +1,7 @@
 #include "Classes/app/VQDExternalLinkURL.h"
 
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQServerHosts.h"
 #include "library/VQFoundation/VQFURLBuilder.h"
 
 #include <algorithm>
@@ -45,4 +46,7 @@ bool VQDExternalLinkURL::isMakerWebHost() const {
     return host == kMakerDomain || endsWith(host, "." + std::string(kMakerDomain));
 }
 
-bool VQDExternalLinkURL::isMakerAPIHost() const { return host == PeravoGrabber::kServiceDomain; }
+// A chosen local service stands in for the API host too.
+bool VQDExternalLinkURL::isMakerAPIHost() const {
+    return host == PeravoGrabber::kServiceDomain || (VQServerHosts::serviceOverride() && host == VQServerHosts::apiHostName());
+}

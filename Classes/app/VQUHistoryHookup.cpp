@@ -9,6 +9,7 @@
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/pages/PeravoListController.h"
 #include "Classes/ui/VQUIAlertView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
@@ -42,6 +43,11 @@ void VQUHistoryHookup::install() {
                                      const std::optional<std::string>&) -> platform::ViewControllerPtr {
         const auto& pages = VQUCardPageHooks::current().viewControllerForPeravoItem;
         return pages ? pages(item) : nullptr;
+    };
+    hooks.listControllerForResults = [](const std::shared_ptr<PeravoItemList>& list) -> platform::ViewControllerPtr {
+        auto screen = PeravoListController::initWithItemList(list, false, false);
+        screen->setPageName("search_results");
+        return screen;
     };
     hooks.openTextSearch = [](const std::string& term) {
         auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(

@@ -1,20 +1,32 @@
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/app/PRVAppSession.h"
+#include "Classes/app/VQDExternalLinkBrowserLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/ItemInfoViewController.h"
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/net/PeravoGrabber.h"
+#include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
+#include "Classes/pages/VQUSocialTableCell.h"
+#include "Classes/pages/VQUTrackTableCell.h"
+#include "Classes/pages/VQUVideoTableCell.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
+#include "Classes/Model/VQDPeravoData.h"
+
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/NavigationController.h"
 
 using namespace platform;
@@ -62,6 +74,33 @@ bool infoScreenPushed(const std::shared_ptr<ViewController>& page) {
     return true;
 }
 
+// Fetches an API link's list into the list screen that waits for it, deferred until then.
+class InfoScreenListFetch : public PeravoGrabberDelegate, public std::enable_shared_from_this<InfoScreenListFetch> {
+public:
+    explicit InfoScreenListFetch(std::weak_ptr<PeravoListController> screen) : screen_(std::move(screen)) {}
+    void start(const std::string& url) {
+        url_ = url;
+        keepAlive_ = shared_from_this();
+        grabber_ = PeravoGrabber::initWithUrl(url, keepAlive_);
+        if (!grabber_) keepAlive_.reset();
+    }
+    void grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) override {
+        auto keep = std::move(keepAlive_);
+        auto list = grabber && grabber->result() ? VQDPeravoData::peravoListFromXmlData(*grabber->result()) : nullptr;
+        // Further pages are asked of the address the first one came from.
+        if (list && !list->baseUrl()) list->setBaseUrl(url_);
+        if (auto screen = screen_.lock())
+            screen->reloadWithItemList(list ? list : PeravoItemList::initWithArrayContentType({}, PeravoDataTypeNone));
+        grabber_.reset();
+    }
+
+private:
+    std::weak_ptr<PeravoListController> screen_;
+    std::string url_;
+    std::shared_ptr<PeravoGrabber> grabber_;
+    std::shared_ptr<InfoScreenListFetch> keepAlive_;
+};
+
 bool infoScreenArtReady(ItemInfoViewController& page) {
     if (!page.imageRequestURLStr()) return true;
     return page.infoView() && !page.infoView()->artView()->images().empty();
@@ -79,7 +118,31 @@ void VQUInfoScreensHookup::install() {
         if (auto help = PRVAppSession::sharedPRVAppSession()->helpDocumentURLString())
             VQUItemPagesHookup::pushBrowser(*help, true);
     };
+    hooks.openLink = [](const std::string& url, const std::optional<std::string>& title, const std::string& pageName) {
+        auto request = VQDExternalLinkRequestManager::requestForURLStr(url);
+        if (!request) return;
+        if (auto browser = std::dynamic_pointer_cast<VQDExternalLinkBrowserLinkRequest>(request)) {
+            browser->setTitle(title.value_or(""));
+            browser->setPageName(pageName);
+        }
+        VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    hooks.canOpenURLString = [](const std::string& url) {
+        return VQSession::sharedInstance()->linkRequestManager()->canUIAppOpenURLString(url);
+    };
+    hooks.imageCache = [] { return VQSession::sharedInstance()->imageCache(); };
+    hooks.mediaCache = [] { return VQSession::sharedInstance()->mediaCache(); };
     VQUInfoScreenHooks::install(std::move(hooks));
+    VQUTrackTableCell::registerRowKind();
+    VQUVideoTableCell::registerRowKind();
+    VQUSocialTableCell::registerRowKind();
+    VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
+        auto screen = PeravoListController::initWithItemList(nullptr, false, true);
+        screen->setPageName("link_results");
+        if (!infoScreenPushed(screen)) return std::nullopt;
+        std::make_shared<InfoScreenListFetch>(screen)->start(request.urlStr());
+        return std::string("opened link_results");
+    });
     VQUPageManager::registerPageBuilder(VQUSearchTextPageViewController::kClassName, &VQUSearchTextPageViewController::build);
 
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
@@ -100,6 +163,26 @@ void VQUInfoScreensHookup::install() {
                 if (!shown.isViewLoaded() || !shown.view()->window() || shown.isRequestingInfo() || !shown.playlist())
                     return false;
                 return infoScreenArtReady(shown);
+            };
+        });
+    // A legacy list file (such as the service's result fixtures) in the item list screen.
+    catalogue.registerScreen(
+        "list", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            const auto file = infoScreenParameter(parameters, "file");
+            if (!file) return std::nullopt;
+            auto bytes = FileManager::contentsOfFile(*file);
+            auto list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
+            if (!list) return std::nullopt;
+            auto page = std::make_shared<std::shared_ptr<PeravoListController>>();
+            return [page, list] {
+                if (!*page) {
+                    auto made = PeravoListController::initWithItemList(list, false, false);
+                    made->setPageName("link_results");
+                    if (!infoScreenPushed(made)) return false;
+                    *page = made;
+                }
+                auto& shown = **page;
+                return shown.isViewLoaded() && shown.view()->window() != nullptr;
             };
         });
     catalogue.registerScreen(

@@ -169,7 +169,7 @@ void InfoViewController::listenForLocationNotification() {
 }
 
 std::optional<IndexPath> InfoViewController::indexOfCell(const TableViewCell& cell) {
-    return groupedFlatTable()->indexPathForCell(cell);
+    return groupedFlatTable()->gftIndexPathForCell(cell);
 }
 
 long InfoViewController::numberOfRowsInSection(TableView&, long) { raiseSubclassResponsibility(*this, __func__); }

@@ -2,6 +2,7 @@
 
 #include "Classes/pages/DefaultFooterView.h"
 #include "Classes/pages/GroupedFlatTable.h"
+#include "Classes/pages/PeravoItemListHost.h"
 #include "Classes/ui/VQViewController.h"
 
 #include "platform/foundation/KeyedArchiver.h"
@@ -24,7 +25,8 @@ inline constexpr const char* kPeravoQueryLocationLookupDidFinishNotification = "
 class InfoViewController : public VQViewController,
                            public platform::TableViewDataSource,
                            public platform::TableViewDelegate,
-                           public platform::MapViewDelegate {
+                           public platform::MapViewDelegate,
+                           public PeravoItemListHost {
 public:
     InfoViewController() = default;
     ~InfoViewController() override;
@@ -58,8 +60,8 @@ public:
                                                                    const std::shared_ptr<platform::MapAnnotation>&) override;
 
     void clearSelectionAnimated(bool animated);
-    void clearSelection() { clearSelectionAnimated(true); }
-    void setSelection(const std::optional<platform::IndexPath>& indexPath);
+    void clearSelection() override { clearSelectionAnimated(true); }
+    void setSelection(const std::optional<platform::IndexPath>& indexPath) override;
     void reinstateOldSelection();
     const std::optional<platform::IndexPath>& oldSelectedRow() const { return oldSelectedRow_; }
     platform::Point oldOffset() const { return oldOffset_; }
@@ -70,9 +72,9 @@ public:
     bool isListeningForLocationNotification() const { return locationObserver_ != nullptr; }
 
     // What list cells ask their host.
-    std::optional<platform::IndexPath> indexOfCell(const platform::TableViewCell& cell);
-    virtual bool showTrending() const { return false; }
-    InfoViewController* controller() { return this; }
+    std::optional<platform::IndexPath> indexOfCell(const platform::TableViewCell& cell) override;
+    bool showTrending() const override { return false; }
+    InfoViewController* controller() override { return this; }
 
     long numberOfRowsInSection(platform::TableView& tableView, long section) override;
     platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& tableView,

@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class PeravoExternalLink;
+class VQDImageCache;
+class VQDMediaCache;
 
 // What the info screens reach of the application shell above them; the launch installs it.
 // Until then footer links and help open nothing.
@@ -12,6 +16,16 @@ struct VQUInfoScreenHooks {
     std::function<void(const std::shared_ptr<PeravoExternalLink>&)> submitExternalLink;
     // Pushes the in-app browser with the session's help document, animated.
     std::function<void()> pushHelpBrowser;
+    // The session's image cache, for the rows' images (none: rows show their default image).
+    std::function<std::shared_ptr<VQDImageCache>()> imageCache;
+    // Opens a server's link through the link manager; a page it opens in the in-app browser gets
+    // the title and page name.
+    std::function<void(const std::string& url, const std::optional<std::string>& title, const std::string& pageName)> openLink;
+    // Whether an installed application opens the address (the link manager's remembered answer);
+    // unset: every address opens.
+    std::function<bool(const std::string& url)> canOpenURLString;
+    // The session's media cache, for the track rows' library and preview lookups.
+    std::function<std::shared_ptr<VQDMediaCache>()> mediaCache;
 
     static const VQUInfoScreenHooks& current();
     static void install(VQUInfoScreenHooks hooks);

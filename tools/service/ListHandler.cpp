@@ -77,9 +77,20 @@ void ListHandler::handle(ServiceExchange& exchange) {
         exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such list")));
         return;
     }
-    const long position = number(request.parameter("position"), 0);
-    const long length = number(request.parameter("length"), 10);
-    exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(slice(*document, position, length), request)));
+    exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(answer(*document, request), request)));
+}
+
+std::string ListHandler::answer(const std::string& document, const ServiceRequest& request) {
+    if (request.parameter("pageNumber")) {
+        const long page = std::max(1L, number(request.parameter("pageNumber"), 1));
+        const long records = std::max(1L, number(request.parameter("recordsPerPage"), 4));
+        std::string out = slice(document, (page - 1) * records, records);
+        const std::string first = "current_page=\"1\"";
+        if (auto at = out.find(first); at != std::string::npos)
+            out.replace(at, first.size(), "current_page=\"" + std::to_string(page) + "\"");
+        return out;
+    }
+    return slice(document, number(request.parameter("position"), 0), number(request.parameter("length"), 10));
 }
 
 std::string withServiceAddress(std::string document, const ServiceRequest& request) {

@@ -14,7 +14,8 @@ namespace service {
 class ListHandler : public ServiceHandler {
 public:
     static constexpr const char* kMethods[] = {"getAlbumList",         "getAlbumAppearances",     "getVideoList",
-                                               "getSimilarArtistList", "getRecommendedTrackList", "getTopTrackList"};
+                                               "getSimilarArtistList", "getRecommendedTrackList", "getTopTrackList",
+                                               "getTrackListPages"};
 
     explicit ListHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
 
@@ -23,6 +24,9 @@ public:
 
     // The document with only the item lines [position, position + length) of its list.
     static std::string slice(const std::string& document, long position, long length);
+    // The answer to the request: the page "pageNumber" of "recordsPerPage" items (its
+    // current_page set) when asked by page, else the slice of "position" and "length".
+    static std::string answer(const std::string& document, const ServiceRequest& request);
 
 private:
     ResultFixtures fixtures_;

@@ -8,6 +8,7 @@
 #include "Classes/app/VQDExternalLinkTwitterAPIHitLinkRequest.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQDTwitterAPIClient.h"
+#include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/NavigationController.h"
@@ -67,6 +68,13 @@ protected:
         EXPECT_TRUE(env_.runUntil([&] { return request->isFinished(); }));
     }
 };
+
+TEST_F(LinkRoutingTest, AChosenLocalServiceIsTheAPIHost) {
+    EXPECT_EQ(handlerFor("http://127.0.0.1:9/v2/?method=getTrackListPages"), "VQDExternalLinkBrowserLinkRequest");
+    ASSERT_TRUE(VQServerHosts::setServiceOverride(std::string("127.0.0.1:9")));
+    EXPECT_EQ(handlerFor("http://127.0.0.1:9/v2/?method=getTrackListPages"), "VQDExternalLinkPeravoAPILinkRequest");
+    EXPECT_EQ(handlerFor("http://127.0.0.1:9/web/page.html"), "VQDExternalLinkBrowserLinkRequest") << "no API method";
+}
 
 TEST_F(LinkRoutingTest, EachLinkGoesToTheFirstClassThatWantsIt) {
     EXPECT_EQ(VQDExternalLinkRequestManager::handlerClassNames(),

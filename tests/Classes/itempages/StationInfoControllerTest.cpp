@@ -110,8 +110,8 @@ TEST(StationInfoControllerTest, RefreshesEveryMinuteOnScreenWithOneTimer) {
     page->view();
     auto table = page->groupedFlatTable();
     table->layoutIfNeeded();
-    EXPECT_TRUE(std::dynamic_pointer_cast<DownloadingTableCell>(table->cellForRowAtIndexPath({3, 0}))) << "loading row";
-    EXPECT_TRUE(std::dynamic_pointer_cast<VQHeaderInfoCell>(table->cellForRowAtIndexPath({1, 0})));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DownloadingTableCell>(table->gftCellForRowAtIndexPath({3, 0}))) << "loading row";
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQHeaderInfoCell>(table->gftCellForRowAtIndexPath({1, 0})));
 
     page->viewWillAppear(false);
     EXPECT_EQ(page->infoView()->headingView()->label()->text(), "Harbour FM");
@@ -135,7 +135,7 @@ TEST(StationInfoControllerTest, RefreshesEveryMinuteOnScreenWithOneTimer) {
     ASSERT_TRUE(page->playlist());
     EXPECT_EQ(page->playlist()->count(), 0u);
     table->layoutIfNeeded();
-    EXPECT_TRUE(std::dynamic_pointer_cast<SimpleTableCell>(table->cellForRowAtIndexPath({3, 0}))) << "no-playlist row";
+    EXPECT_TRUE(std::dynamic_pointer_cast<SimpleTableCell>(table->gftCellForRowAtIndexPath({3, 0}))) << "no-playlist row";
 
     page->viewWillDisappear(false);
     EXPECT_FALSE(page->hasRefreshTimer());
