@@ -4,6 +4,7 @@
 #include "Classes/ui/VQUAudioPlaybackProgressView.h"
 #include "PlayerSDK/VQDPlayerItem.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
+#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
 #include "PlayerSDK/VQDPlayerSwitcherButtonDelegate.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -13,6 +13,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -54,7 +55,8 @@ void VQDPlayerUIGenericControlsView::resetForTesting() { genericControlsViewHook
 
 VQDPlayerUIFloatyPlayerUIConfigurationPtr VQDPlayerUIGenericControlsView::currentUIConfig() {
     const auto& hooks = genericControlsViewHooks();
-    auto config = hooks.uiConfig ? hooks.uiConfig() : nullptr;
+    // The floating player's, made on first use, unless a host supplies its own.
+    auto config = hooks.uiConfig ? hooks.uiConfig() : VQDPlayerUI::sharedInstance()->floatyPlayer()->uiConfig();
     return config ? config : std::make_shared<VQDPlayerUIFloatyPlayerUIConfiguration>();
 }
 

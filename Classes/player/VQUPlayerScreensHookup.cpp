@@ -10,6 +10,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
@@ -191,6 +192,26 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerControlsViews(const VQUS
     });
 }
 
+// The floating player over the home screen, its first entry of the fixture queue now playing in
+// the preview player (without sound), once its controls view has its waves.
+std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started] {
+        const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+        if (!*started) {
+            if (!floaty->superview() || !floaty->superview()->window()) return false;
+            playerControlsFixtureQueue();
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            coordinator->setNowPlayingIndex(0);
+            coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
+            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+            *started = true;
+        }
+        auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty->currentControlsView());
+        return generic && generic->visualizerWrapper();
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
@@ -199,4 +220,5 @@ void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
     VQUScreenCatalogue::sharedInstance().registerScreen("scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-controls", openPlayerControlsViews);
+    VQUScreenCatalogue::sharedInstance().registerScreen("mini-player", openMiniPlayer);
 }

@@ -91,6 +91,9 @@ out=$("$varnello" screen player-controls --text 2>/dev/null); code=$?
 check "controls views: exit code" 0 "$code"
 contains "controls views: the second entry" "text='Northern Lights'" "$out"
 contains "controls views: the waves" "VQPlayerWaveViewWrapperView" "$out"
+out=$("$varnello" screen mini-player --text 2>/dev/null); code=$?
+check "mini player: exit code" 0 "$code"
+contains "mini player: the playing entry" "text='Golden Hour'" "$out"
 
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))
