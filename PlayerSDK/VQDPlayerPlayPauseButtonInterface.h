@@ -14,11 +14,15 @@ namespace platform {
 class View;
 }
 
-// Told of each actual change of a play/pause button's state, after it happened.
+// Told of each actual change of a play/pause button's state, after it happened, and of the
+// user's choice of a service in its switcher's menu.
 class VQDPlayerPlayPauseButtonDelegate {
 public:
     virtual ~VQDPlayerPlayPauseButtonDelegate() = default;
+    // Before the change: the button still shows the old state.
+    virtual void willChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface&) {}
     virtual void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) = 0;
+    virtual void playerSwitched() {}
 };
 
 // What rows ask of the play/pause button of one item: what a tap plays, the state shown for the

@@ -1,6 +1,7 @@
 #include "Classes/app/PeravoNavigationController.h"
 
 #include "Classes/ui/VQBaseVC.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/View.h"
 
@@ -16,6 +17,14 @@ PeravoNavigationController::DidShowHook& didShowHook() {
 [[maybe_unused]] const bool kDidShowHookResetRegistered =
     platform::ResetRegistry::add([] { PeravoNavigationController::setDidShowViewControllerHook(nullptr); });
 
+bool& floatyPlayerInstalledOnce() {
+    static bool installed = false;
+    return installed;
+}
+
+[[maybe_unused]] const bool kFloatyInstalledResetRegistered =
+    platform::ResetRegistry::add([] { floatyPlayerInstalledOnce() = false; });
+
 void sendSetDown(const std::vector<ViewControllerPtr>& popped) {
     for (const auto& controller : popped)
         if (auto member = std::dynamic_pointer_cast<PeravoNavigationSetUp>(controller))
@@ -25,6 +34,23 @@ void sendSetDown(const std::vector<ViewControllerPtr>& popped) {
 }
 
 } // namespace
+
+void PeravoNavigationController::viewDidAppear(bool animated) {
+    platform::NavigationController::viewDidAppear(animated);
+    if (floatyPlayerInstalledOnce()) return;
+    floatyPlayerInstalledOnce() = true;
+    const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+    floaty->setFrame(VQDPlayerUIFloatyPlayer::defaultFrame(*this));
+    auto self = std::static_pointer_cast<PeravoNavigationController>(shared_from_this());
+    floaty->setVcForFullScreenPlayerVCPresentation(self);
+    floaty->setFloatyPlayerConfigurationDelegate(self);
+    floaty->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin | platform::AutoresizingFlexibleTopMargin);
+    view()->addSubview(floaty);
+}
+
+VQDPlayerUIFloatyPlayerUIConfigurationPtr PeravoNavigationController::uiConfiguration(VQDPlayerUIFloatyPlayer&) {
+    return VQDPlayerUI::makeFloatyPlayerUIConfiguration();
+}
 
 std::shared_ptr<PeravoNavigationController>
 PeravoNavigationController::initWithRootViewController(const ViewControllerPtr& root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "platform/ui/NavigationController.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ public:
 
 // The root navigation controller (it also wraps modal pages): tells pushed and popped
 // controllers, and can block the whole screen while the application works. Main thread.
-class PeravoNavigationController : public platform::NavigationController {
+class PeravoNavigationController : public platform::NavigationController, public VQDPlayerUIFloatyPlayerConfigurationDelegate {
 public:
     static std::shared_ptr<PeravoNavigationController> initWithRootViewController(const platform::ViewControllerPtr& root);
 
@@ -42,6 +43,11 @@ public:
     bool isBlockingUI() const { return blockingView_ != nullptr; }
 
     platform::ViewControllerPtr vq_topViewController() const { return topViewController(); }
+
+    // The first appearance in the process installs the floating player in this view.
+    void viewDidAppear(bool animated) override;
+    VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfiguration(VQDPlayerUIFloatyPlayer&) override;
+    bool shouldShowCalloutTutorial() override { return true; }
     platform::ViewControllerPtr vq_visibleViewController() const { return visibleViewController(); }
 
 private:

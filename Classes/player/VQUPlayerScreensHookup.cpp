@@ -3,14 +3,24 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/player/VQUPlayButtonsScreen.h"
+#include "Classes/player/VQUPlayerControlsViewScreen.h"
+#include "Classes/player/VQUScrubBarScreen.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
+#include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+
+#include <array>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -112,9 +122,103 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUSc
     });
 }
 
+// A screen of the player controls presented over the home screen once it shows, after prepare;
+// ready also waits for what the screen fills in later.
+template <class Screen>
+VQUScreenCatalogue::ReadyCheck presentPlayerScreen(std::function<void()> prepare = {}, std::function<bool(Screen&)> ready = {}) {
+    auto screen = std::make_shared<std::shared_ptr<Screen>>();
+    return VQUScreenCatalogue::ReadyCheck([screen, prepare, ready] {
+        if (!*screen) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            if (prepare) prepare();
+            *screen = std::make_shared<Screen>();
+            navigation->presentViewController(*screen, false);
+        }
+        auto& shown = **screen;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr && (!ready || ready(shown));
+    });
+}
+
+template <class Screen>
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerControlsScreen(const VQUScreenCatalogue::Parameters&) {
+    return presentPlayerScreen<Screen>();
+}
+
+// Artwork of three horizontal bands, the first the widest, so the waves take their colours.
+std::shared_ptr<const platform::Image> playerControlsBandedArtwork(const std::vector<std::array<std::uint8_t, 3>>& bands) {
+    constexpr int kSide = 60;
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        const auto& band = bands[y < kSide / 2 ? 0 : (y < kSide * 5 / 6 ? 1 : 2)];
+        for (int x = 0; x < kSide; ++x) pixels.insert(pixels.end(), {band[0], band[1], band[2], 255});
+    }
+    return std::make_shared<const platform::Image>(kSide, kSide, 2.0, std::move(pixels));
+}
+
+// Three catalogue tracks with previews and their now-playing texts and artwork, queued and not playing.
+void playerControlsFixtureQueue() {
+    using Bands = std::vector<std::array<std::uint8_t, 3>>;
+    const std::vector<std::tuple<std::string, std::string, Bands>> shown = {
+        {"Golden Hour", "The Lanterns", Bands{{{230, 140, 40}}, {{200, 60, 50}}, {{250, 210, 90}}}},
+        {"Northern Lights", "Harbour Bells", Bands{{{40, 170, 150}}, {{60, 90, 200}}, {{150, 220, 120}}}},
+        {"Paper Boats", "Mira Sol", Bands{{{120, 80, 200}}, {{220, 90, 160}}, {{90, 160, 230}}}}};
+    VQDPlayerCoordinator::Items queue;
+    int id = 200;
+    for (const auto& [title, artist, bands] : shown) {
+        auto track = PeravoTrack::initWithTrackId(std::to_string(id), title, artist, std::nullopt, std::nullopt, std::nullopt,
+                                                  std::nullopt);
+        track->setPreviewUrl("http://127.0.0.1/preview/" + std::to_string(id++) + ".m4a");
+        auto entry = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview,
+                                                       VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
+        entry->setNowPlayingInfo(VQDNowPlayingDictionary{
+            {VQDNowPlayingPropertyTitle, title},
+            {VQDNowPlayingPropertyArtist, artist},
+            {VQDNowPlayingPropertyArtwork, std::make_shared<const VQDNowPlayingArtwork>(playerControlsBandedArtwork(bands))}});
+        queue.push_back(entry);
+    }
+    VQDPlayerCoordinator::sharedInstance()->setQueue(queue);
+}
+
+// The controls views of the fixture queue, shown once each has its waves.
+std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerControlsViews(const VQUScreenCatalogue::Parameters&) {
+    return presentPlayerScreen<VQUPlayerControlsViewScreen>(playerControlsFixtureQueue, [](VQUPlayerControlsViewScreen& shown) {
+        for (const auto& controls : shown.controlsViews()) {
+            auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(controls);
+            if (generic && !generic->visualizerWrapper()) return false;
+        }
+        return true;
+    });
+}
+
+// The floating player over the home screen, its first entry of the fixture queue now playing in
+// the preview player (without sound), once its controls view has its waves.
+std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started] {
+        const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+        if (!*started) {
+            if (!floaty->superview() || !floaty->superview()->window()) return false;
+            playerControlsFixtureQueue();
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            coordinator->setNowPlayingIndex(0);
+            coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
+            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+            *started = true;
+        }
+        auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty->currentControlsView());
+        return generic && generic->visualizerWrapper();
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
+    VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
+    VQUScreenCatalogue::sharedInstance().registerScreen("scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
+    VQUScreenCatalogue::sharedInstance().registerScreen("player-controls", openPlayerControlsViews);
+    VQUScreenCatalogue::sharedInstance().registerScreen("mini-player", openMiniPlayer);
 }

@@ -165,6 +165,7 @@ def images():
     yield from map_images()
     yield from listening_images()
     yield from strip_images()
+    yield from player_control_images()
 
 
 def toolbar_images():
@@ -265,6 +266,51 @@ def strip_images():
     edge, darkening towards the right, where more tiles wait."""
     band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
     yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
+
+
+def player_control_images():
+    """The play/pause buttons: a triangle, two bars or a square, in a thin ring for the audio and
+    header styles and on a dark disc for the videos; the cannot-play marks are a struck-out ring."""
+    grey = (150, 150, 150, 255)
+    shade = (0, 0, 0, 110)
+
+    def play(c, s):
+        return polygon([(c - s * 0.35, c - s * 0.5), (c + s * 0.55, c), (c - s * 0.35, c + s * 0.5)])
+
+    def bars(c, s):
+        return lambda x, y: rounded(c - s * 0.45, c - s * 0.5, c - s * 0.12, c + s * 0.5, s * 0.05)(x, y) or \
+            rounded(c + s * 0.12, c - s * 0.5, c + s * 0.45, c + s * 0.5, s * 0.05)(x, y)
+
+    def square(c, s):
+        return rounded(c - s * 0.4, c - s * 0.4, c + s * 0.4, c + s * 0.4, s * 0.06)
+
+    def ringed(size, mark, colour=WHITE):
+        c = size / 2
+        return size, [(ring(c, c, c - 1.5, 1.5), colour), (mark(c, size * 0.36), colour)]
+
+    def struck(size):
+        c = size / 2
+        return size, [(ring(c, c, c - 1.5, 1.5), grey), (segment(c - c * 0.6, c + c * 0.6, c + c * 0.6, c - c * 0.6, 1.5), grey)]
+
+    def video(size, mark):
+        c = size / 2
+        return size, [(disc(c, c, c - 1), shade), (ring(c, c, c - 2, 2), WHITE), (mark(c, size * 0.34), WHITE)]
+
+    for name, size in (("small", 30), ("medium", 44)):
+        yield f"ic_audio_play_{name}", ringed(size, play)
+        yield f"ic_audio_pause_no_color_{name}", ringed(size, bars)
+        yield f"ic_audio_no_preview_{name}", struck(size)
+    yield "button-preview-play", ringed(30, play)
+    yield "ic_btn_pause_no_color_small", ringed(30, bars)
+    yield "ic_btn_no_preview_small", struck(30)
+    yield "ic_audio_stop_medium", ringed(44, square)
+    yield "ic_video_play_large", video(56, play)
+    yield "ic_video_pause_large", video(35, bars)
+    yield "ic_video_play_medium", video(44, play)
+    yield "ic_video_pause_medium", video(44, bars)
+    yield "pausedButtonHeaderToolBar", ringed(50, bars)
+    yield "disabledPlayButtonWithProgressRing", ringed(50, play, grey)
+    yield "ic_scrub_bar_knob", (14, [(disc(7, 7, 6), WHITE)])
 
 
 def main():

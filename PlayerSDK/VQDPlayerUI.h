@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
+
+#include <memory>
+
+// The player interface's entry point: owns the application's one floating player and makes
+// the objects the host asks for. Main thread only.
+class VQDPlayerUI {
+public:
+    static std::shared_ptr<VQDPlayerUI> sharedInstance();
+    static void resetForTesting();
+
+    // Made on first read at (0, 0) with the default size.
+    const std::shared_ptr<VQDPlayerUIFloatyPlayer>& floatyPlayer();
+    void setFloatyPlayer(std::shared_ptr<VQDPlayerUIFloatyPlayer> player) { floatyPlayer_ = std::move(player); }
+
+    // The class hooks, as factories.
+    static std::shared_ptr<VQDPlayerUIFloatyPlayer> makeFloatyPlayer(platform::Rect frame) {
+        return VQDPlayerUIFloatyPlayer::initWithFrame(frame);
+    }
+    static VQDPlayerUIFloatyPlayerUIConfigurationPtr makeFloatyPlayerUIConfiguration() {
+        return std::make_shared<VQDPlayerUIFloatyPlayerUIConfiguration>();
+    }
+
+private:
+    std::shared_ptr<VQDPlayerUIFloatyPlayer> floatyPlayer_;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "PlayerSDK/VQDPlayerUIControlsView.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioning.h"
+
+#include <functional>
+#include <memory>
+
+class VQDPlayerUIFloatyPlayer;
+
+// Supplies the floating player's looks; a missing answer gives the defaults.
+class VQDPlayerUIFloatyPlayerConfigurationDelegate {
+public:
+    virtual ~VQDPlayerUIFloatyPlayerConfigurationDelegate() = default;
+    virtual VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfiguration(VQDPlayerUIFloatyPlayer& player) = 0;
+    virtual bool shouldShowCalloutTutorial() = 0;
+};
+
+// The floating 16:9 mini player: shows the controls view that the now-playing entry's service
+// makes, is hidden while nothing plays, and presents the full-screen player lending the controls
+// view's animator. Follows the coordinator's now-playing index, posted on the main thread. Main
+// thread only.
+class VQDPlayerUIFloatyPlayer : public platform::View, public platform::ViewControllerTransitioningDelegate {
+public:
+    static constexpr const char* floatyPlayerDismissedNotification = "floatyPlayerDismissedNotification";
+    static constexpr double kFullScreenDelay = 1.0;
+    using FullScreenMaker = std::function<platform::ViewControllerPtr()>;
+
+    // 220 on a pad, else 0.55 of the main screen's shorter side; the height is 16:9 of it.
+    static double defaultWidth();
+    static double defaultHeight();
+    // The resting place in the root navigation's view: the lower right corner above what its top
+    // page keeps free at the bottom; the zero rectangle when the top is no page of the application.
+    static platform::Rect defaultFrame(platform::NavigationController& navigation);
+    // Keeps the frame's origin; the size is the default one.
+    static std::shared_ptr<VQDPlayerUIFloatyPlayer> initWithFrame(platform::Rect frame);
+    explicit VQDPlayerUIFloatyPlayer(platform::Rect frame);
+    std::string className() const override { return "VQDPlayerUIFloatyPlayer"; }
+
+    // Makes the full-screen player that presentFullScreenPlayer shows; none: nothing to present.
+    const FullScreenMaker& fullscreenPlayerViewControllerClass() const { return fullscreenPlayerViewControllerClass_; }
+    void setFullscreenPlayerViewControllerClass(FullScreenMaker maker) {
+        fullscreenPlayerViewControllerClass_ = std::move(maker);
+    }
+    std::shared_ptr<VQDPlayerUIFloatyPlayerConfigurationDelegate> floatyPlayerConfigurationDelegate() const {
+        return configurationDelegate_.lock();
+    }
+    void setFloatyPlayerConfigurationDelegate(std::weak_ptr<VQDPlayerUIFloatyPlayerConfigurationDelegate> delegate) {
+        configurationDelegate_ = std::move(delegate);
+    }
+    bool playerShouldGoFullScreen() const { return playerShouldGoFullScreen_; }
+    void setPlayerShouldGoFullScreen(bool value) { playerShouldGoFullScreen_ = value; }
+    // Held weakly: the presenter is the navigation controller whose view holds this player.
+    platform::ViewControllerPtr vcForFullScreenPlayerVCPresentation() const { return presenter_.lock(); }
+    void setVcForFullScreenPlayerVCPresentation(std::weak_ptr<platform::ViewController> presenter) {
+        presenter_ = std::move(presenter);
+    }
+    const VQDPlayerUIFloatyPlayerUIConfigurationPtr& uiConfig() const { return uiConfig_; }
+    const std::shared_ptr<VQDPlayerUIControlsView>& currentControlsView() const { return currentControlsView_; }
+
+    // The refresh for the coordinator's now-playing index.
+    void nowPlayingIndexChanged();
+    void applyBorderStyle();
+    // Presenting without a presenter is the host's programming error.
+    void presentFullScreenPlayer();
+
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                              platform::ViewController&) override;
+    std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(platform::ViewController&) override;
+
+private:
+    void setUp();
+
+    FullScreenMaker fullscreenPlayerViewControllerClass_;
+    std::weak_ptr<VQDPlayerUIFloatyPlayerConfigurationDelegate> configurationDelegate_;
+    VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfig_;
+    bool playerShouldGoFullScreen_ = false;
+    std::weak_ptr<platform::ViewController> presenter_;
+    std::shared_ptr<VQDPlayerUIControlsView> currentControlsView_;
+    platform::ScopedObserver indexObserver_;
+    platform::SequenceChecker mainSequence_;
+};

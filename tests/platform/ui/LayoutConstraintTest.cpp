@@ -1,0 +1,52 @@
+#include "platform/ui/LayoutConstraint.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+#include <gtest/gtest.h>
+
+using platform::LayoutConstraint;
+
+TEST(LayoutConstraintTest, AChainBetweenTheEdgesGivesTheUnsizedItemTheRest) {
+    auto host = std::make_shared<platform::View>(platform::Rect{0, 0, 300, 40});
+    auto left = std::make_shared<platform::View>(platform::Rect{0, 0, 30, 10});
+    auto middle = std::make_shared<platform::Slider>();
+    auto right = std::make_shared<platform::View>(platform::Rect{0, 0, 30, 10});
+    for (auto& v : std::vector<platform::ViewPtr>{left, middle, right}) host->addSubview(v);
+    const LayoutConstraint::Views views{{"a", left}, {"b", middle}, {"c", right}};
+    auto horizontal =
+        LayoutConstraint::constraintsWithVisualFormat("|-6-[a(==30)]-gap-[b]-6-[c(==w)]-6-|", views, {{"gap", 10}, {"w", 40}});
+    ASSERT_EQ(horizontal.size(), 6u);
+    LayoutConstraint::List vertical{LayoutConstraint::constraintWithItem(middle, LayoutConstraint::Attribute::CenterY, host,
+                                                                         LayoutConstraint::Attribute::CenterY, 1, 0)};
+    platform::addConstraints(*host, horizontal);
+    platform::addConstraints(*host, vertical);
+    platform::layoutWithConstraints(*host);
+    EXPECT_EQ(left->frame(), (platform::Rect{6, 0, 30, 10}));
+    EXPECT_EQ(right->frame(), (platform::Rect{254, 0, 40, 10}));
+    EXPECT_EQ(middle->frame(), (platform::Rect{46, 4.5, 202, 31}));
+
+    platform::removeConstraints(*host, horizontal);
+    EXPECT_EQ(platform::constraints(*host), vertical);
+}
+
+TEST(LayoutConstraintTest, VerticalFormatsPinToEitherEdgeAndUnreadableFormatsGiveNothing) {
+    auto host = std::make_shared<platform::View>(platform::Rect{0, 0, 200, 60});
+    auto top = std::make_shared<platform::Slider>();
+    auto bottom = std::make_shared<platform::Label>();
+    bottom->setText("0:00");
+    host->addSubview(top);
+    host->addSubview(bottom);
+    const LayoutConstraint::Views views{{"top", top}, {"bottom", bottom}};
+    platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat("V:|[top]", views));
+    platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat("V:[bottom]|", views));
+    platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat("|[top]|", views));
+    platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat("[bottom]-6-|", views));
+    platform::layoutWithConstraints(*host);
+    EXPECT_EQ(top->frame(), (platform::Rect{0, 0, 200, 31}));
+    const auto size = bottom->sizeThatFits({100000, 100000});
+    EXPECT_EQ(bottom->frame(), (platform::Rect{194 - size.width, 60 - size.height, size.width, size.height}));
+
+    for (const char* bad : {"|-6-[missing]", "|-x-[top]", "[top", ""})
+        EXPECT_TRUE(LayoutConstraint::constraintsWithVisualFormat(bad, views).empty()) << bad;
+}
