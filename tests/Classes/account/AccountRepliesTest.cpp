@@ -128,7 +128,9 @@ TEST_F(AccountRepliesTest, ErrorsMapFromReplyToServiceToControllerAndCreator) {
         EXPECT_EQ(service.code, c.service) << c.reply;
         const auto controller = VQAccountControllerError::errorWithUnderlyingAccountServiceError(service);
         EXPECT_EQ(controller.code, c.controller) << c.reply;
-        if (c.controller) EXPECT_EQ(controller.localizedDescription(), c.controllerKey) << c.reply;
+        if (c.controller) {
+            EXPECT_EQ(controller.localizedDescription(), c.controllerKey) << c.reply;
+        }
         EXPECT_EQ(VQVarnelloAccountCreatorError::errorWithUnderlyingServiceResponseError(reply).code, c.creator) << c.reply;
     }
     // The service's own codes: user IDs that differ, a network failure, a cancel.

@@ -117,7 +117,9 @@ TEST_F(AccountFlowTest, EndingsCallTheClosureOnceAfterTheDismissalThenTheFollowU
         EXPECT_FALSE(flow()->navController());
         EXPECT_FALSE(main()->presentedViewController());
         EXPECT_EQ(results.size(), c.withClosure ? 1u : 0u);
-        if (!results.empty()) EXPECT_EQ(results[0], std::make_pair(c.result, false));
+        if (!results.empty()) {
+            EXPECT_EQ(results[0], std::make_pair(c.result, false));
+        }
         EXPECT_EQ(bool(std::dynamic_pointer_cast<ProfileViewControllerNew>(main()->topViewController())), c.historyPushed);
         EXPECT_EQ(chooserOffers, c.offers);
         if (c.alertShown) VQUWindowViewController::appWideWindowViewController()->dismissAlertViewController(alert, false, {});
@@ -297,7 +299,7 @@ TEST_F(AccountFlowTest, AConsentLineThatNeedsMoreThan40PointsRaisesItsBox) {
     auto screen = open<VQUAccountCreationViewController>(false, true);
     ASSERT_TRUE(screen);
     const double width = screen->view()->bounds().width() - 78;
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("Short"), std::string(40, 'x') + " " + std::string(40, 'y') + " " + std::string(40, 'z')}) {
         screen->lblGDPRConsent()->setText(text);
         screen->view()->setNeedsLayout();
