@@ -169,6 +169,7 @@ void VQUCardPageController::holdAfterBatches() {
 void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPtr> newContainers) {
     if (!cardTableView_) {
         containers_ = std::move(newContainers);
+        cardControllersInOrder_.clear();
         createCardTableView();
         if (auto d = delegate()) d->cardPageControllerDidUpdatePage(*this);
         return;
@@ -185,9 +186,11 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
             auto& inner = *table->tableView();
             if (k == 0) {
                 self->containers_.clear();
+                self->cardControllersInOrder_.clear();
                 (void)inner.deleteSections(sectionRange(0, oldCount), platform::TableViewRowAnimation::None);
             } else {
                 self->containers_.assign(newContainers.begin(), newContainers.begin() + long(k));
+                self->cardControllersInOrder_.clear();
                 (void)inner.deleteSections(sectionRange(0, oldCount), platform::TableViewRowAnimation::Fade);
                 (void)inner.insertSections(sectionRange(0, long(k)), platform::TableViewRowAnimation::None);
             }
@@ -198,6 +201,7 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
                 -1, nullptr,
                 [self, table, k, newContainers] {
                     self->containers_ = newContainers;
+                    self->cardControllersInOrder_.clear();
                     if (k < newContainers.size())
                         (void)table->tableView()->insertSections(sectionRange(long(k), long(newContainers.size())),
                                                                  platform::TableViewRowAnimation::Fade);
@@ -239,6 +243,7 @@ void VQUCardPageController::insertCardsWithConfigurations(std::vector<VQUInsertC
     if (configurations.empty()) return;
     if (!cardTableView_) {
         containers_.clear();
+        cardControllersInOrder_.clear();
         createCardTableView();
     }
     std::stable_sort(
@@ -277,6 +282,7 @@ bool VQUCardPageController::insertCard(const std::string& cardTypeString,
     auto container = makeContainer(card, type, long(index));
     if (!container) return false;
     containers_.insert(containers_.begin() + long(index), container);
+    cardControllersInOrder_.clear();
     // Every card keeps its place: the last one alone is last, also after an insertion at the end.
     const long last = long(containers_.size()) - 1;
     for (long i = 0; i <= last; ++i) containers_[std::size_t(i)]->cardController->setCardPosition(cardPositionAt(i, last));
@@ -443,10 +449,21 @@ std::shared_ptr<platform::NavigationController> VQUCardPageController::navigatio
 }
 
 std::vector<std::shared_ptr<VQUCardController>> VQUCardPageController::cardControllers() const {
-    std::vector<std::shared_ptr<VQUCardController>> out;
-    out.reserve(containers_.size());
-    for (const auto& container : containers_) out.push_back(container->cardController);
-    return out;
+    return currentCardControllers();
+}
+
+const std::vector<std::shared_ptr<VQUCardController>>& VQUCardPageController::currentCardControllers() const {
+    const bool same =
+        std::equal(containers_.begin(), containers_.end(), cardControllersInOrder_.begin(), cardControllersInOrder_.end(),
+                   [](const VQUCardControllerContainerPtr& container, const std::shared_ptr<VQUCardController>& controller) {
+                       return container->cardController == controller;
+                   });
+    if (!same) {
+        cardControllersInOrder_.clear();
+        cardControllersInOrder_.reserve(containers_.size());
+        for (const auto& container : containers_) cardControllersInOrder_.push_back(container->cardController);
+    }
+    return cardControllersInOrder_;
 }
 
 // The card table.
@@ -540,7 +557,8 @@ std::optional<double> VQUCardPageController::cardTableViewGapAboveCard(VQUCardTa
     auto d = delegate();
     auto container = containerAt(identifier);
     if (!d || !container) return std::nullopt;
-    auto gap = d->cardPageControllerGapAboveCard(*this, *container->cardController, identifier->cardIndex(), cardControllers());
+    auto gap =
+        d->cardPageControllerGapAboveCard(*this, *container->cardController, identifier->cardIndex(), currentCardControllers());
     if (!gap || *gap < 0) return -1.0;
     return gap;
 }

@@ -140,6 +140,9 @@ private:
     std::shared_ptr<VQFPageOptions> pageOptions_;
     VQUCardAppearanceDescriptorPtr defaultAppearanceDescriptor_;
     std::vector<VQUCardControllerContainerPtr> containers_;
+    // The controllers of containers_, remade when they differ: every card's gap asks for them.
+    mutable std::vector<std::shared_ptr<VQUCardController>> cardControllersInOrder_;
+    const std::vector<std::shared_ptr<VQUCardController>>& currentCardControllers() const;
     std::shared_ptr<VQUCardTableView> cardTableView_;
     std::shared_ptr<VQFPageContentDataSource> pageContentDataSource_;
     int pendingParses_ = 0;

@@ -71,6 +71,9 @@ long VQUCardTableView::numberOfSectionsInTableView(TableView&) {
         cards.push_back(std::move(card));
     }
     arrayOfCardContainers_ = std::move(cards);
+    cardIdentifiers_.clear();
+    cardIdentifiers_.reserve(arrayOfCardContainers_.size());
+    for (const auto& card : arrayOfCardContainers_) cardIdentifiers_.push_back(card->cardIdentifier);
     for (const auto& card : arrayOfCardContainers_)
         if (auto descriptor = source->cardTableViewAppearanceDescriptorForCardWithIdentifier(*this, card->cardIdentifier))
             card->appearanceDescriptor = std::move(descriptor);
@@ -216,10 +219,7 @@ std::optional<double> VQUCardTableView::heightForHeaderInSection(TableView&, lon
         if (source->cardTableViewNumberOfSectionsInCardWithIdentifier(*this, card->cardIdentifier) == 0) return 0.0;
     auto del = delegate();
     if (!del) return interCardGap_;
-    std::vector<VQFCardIdentifierPtr> all;
-    all.reserve(arrayOfCardContainers_.size());
-    for (const auto& each : arrayOfCardContainers_) all.push_back(each->cardIdentifier);
-    std::optional<double> gap = del->cardTableViewGapAboveCard(*this, card->cardIdentifier, all);
+    std::optional<double> gap = del->cardTableViewGapAboveCard(*this, card->cardIdentifier, cardIdentifiers_);
     if (!gap || *gap == -1) return interCardGap_;
     return *gap;
 }

@@ -177,6 +177,8 @@ private:
     double interCardGap_ = 8.0;
     double bottomGap_ = 40.0;
     std::vector<VQUCardTableViewInternalCardPtr> arrayOfCardContainers_;
+    // The cards' identifiers in order, made with the containers: every header asks for them.
+    std::vector<VQFCardIdentifierPtr> cardIdentifiers_;
     VQFQueue<VQUCardTableViewInternalUpdateRequestPtr> updateRequestsQueue_;
     VQUCardTableViewInternalUpdateRequestPtr currentUpdateRequestBeingPerformed_;
     std::shared_ptr<VQUCardTableViewDataSource> strongCardTableViewDataSourceForAnimatedBatchUpdates_;

@@ -177,11 +177,16 @@ std::shared_ptr<VQUListCardPresenter> VQUListCardController::cardPresenterForCar
         if (const auto* value = std::any_cast<platform::Value>(&showBuy)) shared = value->boolValue();
         presenter->setShowBuyButton(shared || (content && content->showBuyButton()));
     }
-    VQUListCardPresenter::Items playlist;
-    for (const auto& item : items())
-        if (std::dynamic_pointer_cast<PeravoTrack>(item) || std::dynamic_pointer_cast<PeravoVideo>(item))
-            playlist.push_back(item);
-    presenter->setCompletePlaylist(std::move(playlist));
+    const Items& current = items();
+    auto& source = playlistSources_[type];
+    if (source != current) {
+        VQUListCardPresenter::Items playlist;
+        for (const auto& item : current)
+            if (std::dynamic_pointer_cast<PeravoTrack>(item) || std::dynamic_pointer_cast<PeravoVideo>(item))
+                playlist.push_back(item);
+        presenter->setCompletePlaylist(std::move(playlist));
+        source = current;
+    }
     return presenter;
 }
 
@@ -198,9 +203,10 @@ std::vector<std::shared_ptr<VQDPlaylistItem>> VQUListCardController::playlistIte
 
 // Items.
 
-VQUListCardController::Items VQUListCardController::items() {
+const VQUListCardController::Items& VQUListCardController::items() {
+    static const Items kNoItems;
     auto content = listContent();
-    if (!content) return {};
+    if (!content) return kNoItems;
     if (content->items()) return *content->items();
     // The list came with the page that opened this one.
     const auto carried = content->sharedObjectForKey("detail_list");
@@ -272,7 +278,7 @@ bool VQUListCardController::isContentTitleSubtitleRow(long row) {
 
 std::shared_ptr<PeravoItem> VQUListCardController::itemAtRow(long row) {
     const long index = row - (hasMiniMastheadRow() ? 1 : 0);
-    const auto list = items();
+    const auto& list = items();
     return index >= 0 && index < long(list.size()) ? list[std::size_t(index)] : nullptr;
 }
 

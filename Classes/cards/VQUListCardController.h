@@ -43,8 +43,9 @@ public:
     std::optional<std::string> retrieveMoreItemsBaseURLForPeravoItem(const std::shared_ptr<PeravoItem>& item) const;
     std::vector<std::shared_ptr<VQDPlaylistItem>> playlistItems() override;
 
-    // The list, taken from the page that opened this one when the card brought none.
-    Items items();
+    // The list, taken from the page that opened this one when the card brought none. Valid until
+    // the card's content changes.
+    const Items& items();
     std::uint64_t totalItemCount();
 
     // Row model.
@@ -105,6 +106,8 @@ private:
     bool isLoadingItems_ = false;
     std::optional<std::string> itemRowName_;
     std::map<VQFCardType, std::shared_ptr<VQUListCardPresenter>> cardTypeToPresenterMap_;
+    // The items each presenter's playlist was last made from: rows ask for the presenter often.
+    std::map<VQFCardType, Items> playlistSources_;
     std::set<std::string> approvedURLs_;
     std::uint64_t requestNumber_ = 0;
     std::shared_ptr<platform::Button> shareButton_;

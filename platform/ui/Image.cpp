@@ -1,11 +1,14 @@
 #include "platform/ui/Image.h"
 
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/system/Bundle.h"
 
 #include "platform/ui/ImageDecoders.h"
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -42,16 +45,47 @@ std::shared_ptr<const Image> Image::imageWithContentsOfFile(const std::filesyste
     return std::make_shared<Image>(image.width_, image.height_, image.scale_, image.rgba_, path.filename().string());
 }
 
+namespace {
+
+// Named images are resources that rows ask for on every preparation: decoded once per bundle
+// path and name. Images are immutable, so one object serves every caller.
+struct NamedImageCache {
+    std::mutex mutex;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const Image>> images;
+
+    static NamedImageCache& shared() {
+        static NamedImageCache cache;
+        return cache;
+    }
+    static void resetForTesting() {
+        NamedImageCache& cache = shared();
+        std::lock_guard lock(cache.mutex);
+        cache.images.clear();
+    }
+};
+
+[[maybe_unused]] const bool kNamedImageCacheResetRegistered = ResetRegistry::add(&NamedImageCache::resetForTesting);
+
+} // namespace
+
 std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     const std::filesystem::path root = Bundle::mainBundle()->resourcePath();
+    NamedImageCache& cache = NamedImageCache::shared();
+    auto key = std::make_pair(root.string(), name);
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto found = cache.images.find(key); found != cache.images.end()) return found->second;
+    }
     std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
     for (const std::string& candidate : {stem + "@2x.png", stem + ".png", name}) {
         std::filesystem::path path = root / candidate;
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;
         if (auto image = imageWithContentsOfFile(path)) {
-            return std::make_shared<Image>(image->width_, image->height_, image->scale_, image->rgba_, name);
+            auto named = std::make_shared<const Image>(image->width_, image->height_, image->scale_, image->rgba_, name);
+            std::lock_guard lock(cache.mutex);
+            return cache.images.try_emplace(std::move(key), std::move(named)).first->second;
         }
     }
     return nullptr;
