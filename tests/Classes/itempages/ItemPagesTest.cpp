@@ -338,8 +338,8 @@ TEST(TrackPageFlyTest, TheFlyLastsTwoSecondsAndAHalfInTheTabledKeyframes) {
 
 TEST(ItemPageMakerTest, TracksArtistsAndAlbumsGetTheirPagesOtherKindsNone) {
     TestEnvironment env;
-    auto track = PeravoTrack::initWithTrackId(std::string("T1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                              std::nullopt);
+    auto track = PeravoTrack::initWithTrackId(std::string("T1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt);
     auto trackPage = std::dynamic_pointer_cast<VQUTrackPageViewController>(VQUItemPagesHookup::itemPageForItem(track));
     ASSERT_TRUE(trackPage);
     EXPECT_EQ(trackPage->mediaContainer()->track(), track);
