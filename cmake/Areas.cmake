@@ -60,4 +60,4 @@ varnello_area(streaming Classes/streaming
 # The in-app browser, web pages, full-screen viewers and galleries: above the shell, whose
 # routes, navigation and link requests they use; the program installs their routes and screens.
 varnello_area(itempages Classes/itempages
-  USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
+  USES Varnello_app Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)

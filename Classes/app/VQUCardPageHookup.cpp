@@ -39,13 +39,23 @@ bool openLink(const std::shared_ptr<PeravoExternalLink>& link, const std::map<st
     return true;
 }
 
+VQUCardPageHookup::ItemPageMaker& itemPageMaker() {
+    static VQUCardPageHookup::ItemPageMaker maker;
+    return maker;
+}
+
 } // namespace
+
+void VQUCardPageHookup::setItemPageMaker(ItemPageMaker maker) { itemPageMaker() = std::move(maker); }
 
 void VQUCardPageHookup::install() {
     VQUCardPagesInstaller::install();
     VQUCardPageHooks hooks;
     hooks.rootNavigationController = &rootNavigation;
     hooks.openExternalLink = &openLink;
+    hooks.viewControllerForPeravoItem = [](const std::shared_ptr<PeravoItem>& item) -> std::shared_ptr<platform::ViewController> {
+        return itemPageMaker() ? itemPageMaker()(item) : nullptr;
+    };
     VQUCardPageHooks::install(std::move(hooks));
     VQUWebLinkRoutingHookup::install();
 }

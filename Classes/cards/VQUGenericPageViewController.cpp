@@ -4,6 +4,8 @@
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUImageCardController.h"
+#include "Classes/cards/VQUListCardController.h"
 #include "Classes/cards/VQUPageRequest.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -92,4 +94,23 @@ void VQUGenericPageViewController::changeTableViewBackgroundColorToCardBackgroun
     const auto& table = pageController()->cardTableView();
     if (containers.empty() || !table) return;
     table->tableView()->setBackgroundColor(containers.back()->appearanceDescriptor->backgroundColor());
+}
+
+std::optional<double>
+VQUGenericPageViewController::listPageGapAboveCard(VQFPageType pageType,
+                                                   const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    if (pageType != VQFPageTypeList && pageType != VQFPageTypeCustomList) return std::nullopt;
+    auto isList = [](const std::shared_ptr<VQUCardController>& c) {
+        return std::dynamic_pointer_cast<VQUListCardController>(c) != nullptr;
+    };
+    if (all.size() == 1 && isList(all[0])) return 0.0;
+    if (all.size() == 2 && std::dynamic_pointer_cast<VQUImageCardController>(all[0]) && isList(all[1])) return 0.0;
+    return std::nullopt;
+}
+
+double VQUGenericPageViewController::gapAboveCard(const VQUCardController& card, long cardIndex,
+                                                  const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    const auto attributes = pageController()->pageAttributes();
+    if (auto gap = listPageGapAboveCard(attributes ? attributes->pageType() : 0, all)) return *gap;
+    return VQUPageViewController::gapAboveCard(card, cardIndex, all);
 }

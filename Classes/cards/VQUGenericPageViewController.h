@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQUPageViewController.h"
 
 #include <optional>
@@ -35,6 +36,12 @@ public:
     void showDefaultNetworkErrorAlert();
     // The table takes the background colour of the last card.
     void changeTableViewBackgroundColorToCardBackgroundColor();
+    // List pages set a lone list card, or an image card over a list card, flush to the top.
+    double gapAboveCard(const VQUCardController& card, long cardIndex,
+                        const std::vector<std::shared_ptr<VQUCardController>>& all) override;
+    // The gap those list pages give, or none where the base decides; by page type.
+    static std::optional<double> listPageGapAboveCard(VQFPageType pageType,
+                                                      const std::vector<std::shared_ptr<VQUCardController>>& all);
 
 protected:
     void fetchPage();

@@ -1,14 +1,23 @@
 #include "Classes/itempages/VQUItemPagesHookup.h"
 
+#include "Classes/Model/PeravoAlbum.h"
+#include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUCardTableViewInternalTableView.h"
+#include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
+#include "Classes/itempages/VQUAlbumPageViewController.h"
+#include "Classes/itempages/VQUArtistPageViewController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -23,12 +32,72 @@ std::shared_ptr<MiniBrowserController> VQUItemPagesHookup::pushBrowser(const std
     return browser;
 }
 
+std::shared_ptr<platform::ViewController> VQUItemPagesHookup::itemPageForItem(const std::shared_ptr<PeravoItem>& item) {
+    if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) {
+        auto container = VQDMediaContainer::initWithItem(track);
+        container->setSecureAPIHost(VQServerHosts::apiHost());
+        container->runWithLookup(false);
+        return VQUTrackPageViewController::initWithMediaContainer(container);
+    }
+    if (auto artist = std::dynamic_pointer_cast<PeravoArtist>(item)) return std::make_shared<VQUArtistPageViewController>(artist);
+    if (auto album = std::dynamic_pointer_cast<PeravoAlbum>(item)) return std::make_shared<VQUAlbumPageViewController>(album);
+    return nullptr;
+}
+
 void VQUItemPagesHookup::install() {
     VQUInfoScreensHookup::install();
+    VQUPageManager::registerPageBuilder(VQUTrackPageViewController::kClassName, &VQUTrackPageViewController::build);
+    VQUPageManager::registerPageBuilder(VQUArtistPageViewController::kClassName, &VQUArtistPageViewController::build);
+    VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
+    VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // A link naming a track, an artist or an album opens its page from the page map.
+    for (const char* name : {"track_page", "artist_page", "album_page"})
+        VQDExternalLinkRoutes::setRoute(
+            name, [name = std::string(name)](VQDExternalLinkRequest& request) -> std::optional<std::string> {
+                auto navigation = VarnelloController::sharedInstance()->navigationController();
+                const auto& url = request.url();
+                if (!navigation || !url) return std::nullopt;
+                platform::Dictionary parameters;
+                for (const auto& [key, value] : url->query)
+                    if (key != "page") parameters[key] = platform::Value(value);
+                auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(name, parameters);
+                if (!page) return std::nullopt;
+                navigation->pushViewController(page, true);
+                return "opened the " + name.substr(0, name.find('_')) + " page";
+            });
     VQDExternalLinkRoutes::setRoute("browser", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         if (!pushBrowser(request.urlStr(), true)) return std::nullopt;
         return "opened in the in-app browser";
     });
+    // A track page of the page map at a moment of its scrolling: "rest", "scrolled" (the cards
+    // under an opaque bar) or "takeover" (the header picture over the whole page).
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "item-page", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            const auto id = parameters.find("track_id");
+            if (id == parameters.end() || id->second.empty()) return std::nullopt;
+            const std::string moment = parameters.count("moment") ? parameters.at("moment") : std::string("rest");
+            if (moment != "rest" && moment != "scrolled" && moment != "takeover") return std::nullopt;
+            auto page = std::make_shared<std::shared_ptr<VQUTrackPageViewController>>();
+            const std::string trackId = id->second;
+            return [page, trackId, moment] {
+                if (!*page) {
+                    auto navigation = VarnelloController::sharedInstance()->navigationController();
+                    if (!navigation || navigation->presentedViewController()) return false;
+                    *page = std::dynamic_pointer_cast<VQUTrackPageViewController>(
+                        VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
+                            "track_page", platform::Dictionary{{"track_id", platform::Value(trackId)}}));
+                    if (!*page) return false;
+                    navigation->pushViewController(*page, false);
+                }
+                auto& shown = **page;
+                if (!shown.isViewLoaded() || shown.isBusy() || shown.pageUpdateState() < 2 || !shown.cardTableView())
+                    return false;
+                auto table = shown.cardTableView()->tableView();
+                if (moment == "scrolled" && table->contentOffset().y < 0) table->setContentOffset({0, 120});
+                if (moment == "takeover" && shown.transitionState() == 0) shown.showImageGallery();
+                return moment != "takeover" || shown.transitionState() == 2;
+            };
+        });
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "browser", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto url = parameters.find("url");

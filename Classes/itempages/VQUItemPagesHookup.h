@@ -4,8 +4,12 @@
 #include <string>
 
 class MiniBrowserController;
+class PeravoItem;
+namespace platform {
+class ViewController;
+}
 
-// Installs the "browser" route (web links no other screen takes open in the in-app browser) and
+// Installs the item pages' builders, routes and maker, the "browser" route (web links no other screen takes open in the in-app browser) and
 // the screens of the browser, the full-screen video and the landscape lyrics in the screen
 // catalogue. Main thread.
 class VQUItemPagesHookup {
@@ -13,4 +17,6 @@ public:
     static void install();
     // Pushes a browser for the address on the root navigation stack; null without one.
     static std::shared_ptr<MiniBrowserController> pushBrowser(const std::string& url, bool animated);
+    // The page of a track, artist or album; none for other kinds.
+    static std::shared_ptr<platform::ViewController> itemPageForItem(const std::shared_ptr<PeravoItem>& item);
 };

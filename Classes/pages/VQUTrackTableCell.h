@@ -34,7 +34,7 @@ public:
     // A missing item changes nothing.
     void setItem(const std::shared_ptr<PeravoItem>& item) override;
     void setSearchTimeDate(std::optional<platform::Date> date);
-    void updateDisplay();
+    virtual void updateDisplay();
     void frameLabels();
     void handleCellWasPressed(VQUPeravoTableCell& cell) override;
     std::optional<std::string> representedTrackID() const;

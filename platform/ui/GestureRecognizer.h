@@ -15,6 +15,10 @@ enum class GestureKind { Tap, LongPress, Pan, Swipe };
 
 enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
 
+// The direction a swipe recognizer waits for, and the screen edges a screen-edge pan starts at.
+enum SwipeDirection : unsigned { SwipeDirectionRight = 1, SwipeDirectionLeft = 2, SwipeDirectionUp = 4, SwipeDirectionDown = 8 };
+enum RectEdge : unsigned { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8 };
+
 // Settles whether a recognizer may begin and which of two recognizers that want the same
 // touches may run; every answer is optional: begin defaults to yes, the others to no.
 class GestureRecognizerDelegate {
@@ -53,6 +57,19 @@ public:
     Point locationInView() const { return location_; }
     void setLocation(Point location) { location_ = location; }
     bool isInProgress() const { return state_ == GestureState::Began || state_ == GestureState::Changed; }
+    // A pan's movement since it began and its speed in points per second, in the view's
+    // coordinates; whoever drives the touches sets them before each state change.
+    Point translationInView() const { return translation_; }
+    void setTranslation(Point translation) { translation_ = translation; }
+    Point velocityInView() const { return velocity_; }
+    void setVelocity(Point velocity) { velocity_ = velocity; }
+    // A swipe's direction (right by default) and a screen-edge pan's edges (none: a plain pan).
+    unsigned direction() const { return direction_; }
+    void setDirection(unsigned direction) { direction_ = direction; }
+    unsigned edges() const { return edges_; }
+    void setEdges(unsigned edges) { edges_ = edges; }
+    unsigned numberOfTouchesRequired() const { return touches_; }
+    void setNumberOfTouchesRequired(unsigned touches) { touches_ = touches; }
 
     // The delegate's answers (no without one).
     bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& other);
@@ -67,6 +84,11 @@ private:
     Action action_;
     bool enabled_ = true;
     Point location_;
+    Point translation_;
+    Point velocity_;
+    unsigned direction_ = SwipeDirectionRight;
+    unsigned edges_ = RectEdgeNone;
+    unsigned touches_ = 1;
     GestureState state_ = GestureState::Possible;
     SequenceChecker sequence_;
 };

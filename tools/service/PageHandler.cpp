@@ -18,13 +18,24 @@ bool isPlainName(const std::string& name) {
 bool PageHandler::handles(const ServiceRequest& request) const {
     if (request.method != "GET" || (request.path != "/v2/" && request.path != "/v2")) return false;
     const auto method = request.parameter("method");
-    return method == "getPage" || method == "getVideos" || method == "getUiConfigurationPage";
+    return method == "getPage" || method == "getVideos" || method == "getUiConfigurationPage" || method == "getTrackPage" ||
+           method == "getArtistPage" || method == "getAlbumPage";
 }
 
 void PageHandler::handle(ServiceExchange& exchange) {
     const ServiceRequest& request = exchange.request();
     std::string fileName;
-    if (request.parameter("method") == "getVideos") {
+    const auto method = request.parameter("method").value_or("");
+    if (method == "getTrackPage" || method == "getArtistPage" || method == "getAlbumPage") {
+        // One page of each kind answers every item; the item's ID must be there.
+        const std::string kind = method == "getTrackPage" ? "track" : method == "getArtistPage" ? "artist" : "album";
+        if (!request.parameter(kind + "_id")) {
+            const std::string body = errorDocument(method + " needs a " + kind + "_id");
+            exchange.respond(400, kXmlContentType, asBytes(body));
+            return;
+        }
+        fileName = "pages/" + kind + "_page.xml";
+    } else if (request.parameter("method") == "getVideos") {
         if (!request.parameter("track_id") && !request.parameter("artist_id")) {
             const std::string body = errorDocument("getVideos needs a track_id or an artist_id");
             exchange.respond(400, kXmlContentType, asBytes(body));

@@ -7,7 +7,9 @@ namespace service {
 
 // The page methods: "/v2/?method=getPage&page=NAME" answers pages/NAME.xml, and
 // "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml, and
-// "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml. An unknown page
+// "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml, and the item
+// pages "getTrackPage", "getArtistPage" and "getAlbumPage" with their item's ID pages/track_page.xml,
+// pages/artist_page.xml and pages/album_page.xml. An unknown page
 // gets a 404, a request without its parameter a 400, each with an error document.
 class PageHandler : public ServiceHandler {
 public:

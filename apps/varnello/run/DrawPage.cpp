@@ -9,6 +9,7 @@
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/net/VQFImageManager.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "platform/ui/NavigationController.h"
@@ -118,7 +119,8 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         code = VQFPageReport::Failed;
     }
     auto generic = std::dynamic_pointer_cast<VQUGenericPageViewController>(page);
-    if (generic && generic->didShowNetworkError()) {
+    auto itemPage = std::dynamic_pointer_cast<VQUItemPageViewController>(page);
+    if ((generic && generic->didShowNetworkError()) || (itemPage && itemPage->didShowNetworkError())) {
         err << "varnello page: the page could not be fetched\n";
         code = VQFPageReport::Failed;
     }

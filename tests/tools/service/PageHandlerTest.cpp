@@ -56,6 +56,12 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         {"/v2/?method=getPage&page=nowhere", 404},
         {"/v2/?method=getPage&page=..%2Frecognition-one-track", 400},
         {"/v2/?method=getPage", 400},
+        {"/v2/?method=getTrackPage&track_id=T900&station_id=S1&search_id=Q1", 200},
+        {"/v2/?method=getTrackPage", 400},
+        {"/v2/?method=getArtistPage&artist_id=A1&fb_access_token=tok", 200},
+        {"/v2/?method=getArtistPage&track_id=T900", 400},
+        {"/v2/?method=getAlbumPage&album_id=", 200},
+        {"/v2/?method=getAlbumPage", 400},
     };
     for (const Case& c : cases) {
         auto answer = client.Get(c.target);

@@ -1,0 +1,353 @@
+#include "Classes/Model/PeravoAlbum.h"
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
+#include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPagesInstaller.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUCardTableViewInternalTableView.h"
+#include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUUiEventRecorder.h"
+#include "Classes/itempages/VQUAlbumPageViewController.h"
+#include "Classes/itempages/VQUArtistPageViewController.h"
+#include "Classes/itempages/VQUItemPageViewControllerLoadActivityView.h"
+#include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/itempages/VQUNavigationBarTransitionView.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/ui/NSString+VQImageURL.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "tools/service/VarnelloService.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/KeyframeAnimation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Presents at once and keeps when the alert came and went.
+class ItemPageAlertWindow : public VQUWindowAlertPresenter {
+public:
+    void presentAlertViewController(const ViewControllerPtr& c, Size, std::weak_ptr<VQUAlertViewControllerDelegate>, bool,
+                                    Completion completion, bool) override {
+        presented = c;
+        presentedAt = Clock::current()->uptime();
+        if (completion) completion();
+    }
+    void presentAlertViewControllerInRect(const ViewControllerPtr&, Rect, const ViewPtr&,
+                                          std::weak_ptr<VQUAlertViewControllerDelegate>, bool, Completion, bool, bool) override {}
+    bool isAlertViewControllerPresent(const ViewControllerPtr& c) const override { return presented == c; }
+    void dismissAlertViewController(const ViewControllerPtr& c, bool, Completion) override {
+        if (presented == c) presented.reset();
+        dismissedAt = Clock::current()->uptime();
+    }
+    void resizeAlertViewController(const ViewControllerPtr&, Size, bool, bool, Completion) override {}
+    ViewPtr windowView() const override { return view; }
+    void presentOverlay(const ViewControllerPtr&, bool, const std::optional<std::string>&, Completion) override {}
+    void dismissOverlay(const ViewControllerPtr&, bool, Completion) override {}
+
+    ViewPtr view;
+    ViewControllerPtr presented;
+    double presentedAt = -1, dismissedAt = -1;
+};
+
+// An item page of the local service in a navigation controller in a 320 x 568 window.
+class ItemPagesTest : public ::testing::Test {
+protected:
+    ItemPagesTest() {
+        auto port = service_.start(0);
+        EXPECT_TRUE(port);
+        port_ = port.valueOr(0);
+        // The track's own lookup goes to the service too.
+        EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
+        UserDefaults::standardUserDefaults().setObject(Value("http://127.0.0.1:" + std::to_string(port_) + "/v2/"),
+                                                       VQServerHosts::kSecureAPIBaseURLKey);
+        VQUCardPagesInstaller::install();
+        VQUItemPagesHookup::install();
+        VQUIAssistant::sharedInstance()->setAppWideWindowViewController(alerts_);
+        VQUUiEventRecorder::setSink([this](const VQUUiEvent& e) {
+            events_.push_back(e.impression.value_or("") + " " + e.uiElement.value_or("") + " " + e.destination.value_or("-"));
+        });
+    }
+    ~ItemPagesTest() override { service_.stop(); }
+
+    std::string serviceImage(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/images/" + name;
+    }
+    template <typename Page>
+    std::shared_ptr<Page> open(const std::string& name, const Dictionary& parameters) {
+        auto page = std::dynamic_pointer_cast<Page>(
+            VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(name, parameters));
+        show(page);
+        return page;
+    }
+    void show(const std::shared_ptr<VQUItemPageViewController>& page) {
+        ASSERT_TRUE(page);
+        page_ = page;
+        navigation_ = NavigationController::withRootViewController(std::make_shared<ViewController>());
+        window_ = std::make_shared<Window>(Rect{0, 0, 320, 568});
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        navigation_->pushViewController(page, false);
+        settle();
+    }
+    void settle() {
+        ASSERT_TRUE(env_.runUntil([this] {
+            window_->layoutIfNeeded();
+            return page_->isViewLoaded() && !page_->isBusy();
+        }));
+        env_.drain();
+        window_->layoutIfNeeded();
+    }
+    std::shared_ptr<TableView> table() const { return page_->cardTableView()->tableView(); }
+
+    TestEnvironment env_;
+    service::VarnelloService service_;
+    std::uint16_t port_ = 0;
+    std::shared_ptr<ItemPageAlertWindow> alerts_ = std::make_shared<ItemPageAlertWindow>();
+    std::shared_ptr<VQUItemPageViewController> page_;
+    std::shared_ptr<NavigationController> navigation_;
+    std::shared_ptr<Window> window_;
+    std::vector<std::string> events_;
+};
+
+std::shared_ptr<PeravoTrack> fetchTrack(std::optional<std::string> id, std::optional<std::string> station,
+                                        std::optional<std::string> search) {
+    auto track = PeravoTrack::initWithTrackId(std::move(id), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt);
+    if (station) {
+        auto site = std::make_shared<PeravoWebSite>();
+        site->setSiteId(station);
+        track->setStation(site);
+    }
+    track->setSearchId(std::move(search));
+    return track;
+}
+
+} // namespace
+
+TEST(ItemPageURLsTest, FetchAddressesCarryEncodedNonEmptyValuesInOrder) {
+    const std::string base = "https://api.example/v2/";
+    struct TrackCase {
+        std::optional<std::string> id, station, search;
+        std::optional<std::string> url;
+    };
+    for (const TrackCase& c : {
+             TrackCase{"T1", std::nullopt, std::nullopt, base + "?method=getTrackPage&track_id=T1"},
+             TrackCase{"T1", "S9", "Q7", base + "?method=getTrackPage&track_id=T1&station_id=S9&search_id=Q7"},
+             TrackCase{"T1", "", "", base + "?method=getTrackPage&track_id=T1"},
+             TrackCase{"T1", std::nullopt, "Q7", base + "?method=getTrackPage&track_id=T1&search_id=Q7"},
+             TrackCase{"a&b", "s=1", "q#2", base + "?method=getTrackPage&track_id=a%26b&station_id=s%3D1&search_id=q%232"},
+             TrackCase{"", std::nullopt, std::nullopt, std::nullopt},
+             TrackCase{std::nullopt, "S9", std::nullopt, std::nullopt},
+         })
+        EXPECT_EQ(VQUTrackPageViewController::pageFetchURL(*fetchTrack(c.id, c.station, c.search), base), c.url)
+            << c.id.value_or("(none)");
+
+    auto artist = PeravoArtist::initWithId(std::string("A&1"), std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(VQUArtistPageViewController::pageFetchURL(*artist, std::nullopt, base),
+              base + "?method=getArtistPage&artist_id=A%261");
+    EXPECT_EQ(VQUArtistPageViewController::pageFetchURL(*artist, std::string(""), base),
+              base + "?method=getArtistPage&artist_id=A%261");
+    EXPECT_EQ(VQUArtistPageViewController::pageFetchURL(*artist, std::string("tok&x=1"), base),
+              base + "?method=getArtistPage&artist_id=A%261&fb_access_token=tok%26x%3D1");
+    auto noID = PeravoArtist::initWithId(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(VQUArtistPageViewController::pageFetchURL(*noID, std::nullopt, base), base + "?method=getArtistPage&artist_id=");
+    auto album = PeravoAlbum::initWithId(std::string("AL 2"), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(VQUAlbumPageViewController::pageFetchURL(*album, base), base + "?method=getAlbumPage&album_id=AL+2");
+}
+
+TEST_F(ItemPagesTest, TrackPageShowsItsTemplateThenTheServerPageUnderTheAlbumPicture) {
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pageUpdateState(), 2u);
+    EXPECT_TRUE(page->hasFullCardData());
+    EXPECT_FALSE(page->didShowNetworkError());
+    EXPECT_EQ(page->headerImageURL(), vqf_hiResImageURLFromLowRes(serviceImage("album_sea.png")));
+    EXPECT_FALSE(std::dynamic_pointer_cast<VQUItemPageViewControllerLoadActivityView>(table()->tableFooterView()))
+        << "the spinner went with the fetch";
+    EXPECT_EQ(page->kInternalTableViewContentInset(), 236);
+    EXPECT_EQ(table()->contentInset().top, 236);
+    EXPECT_EQ(table()->contentOffset().y, -236);
+    EXPECT_TRUE(page->buyButton() && page->buyButton()->isAvailable()) << "the server's track has a store link";
+    EXPECT_EQ(quilloTrackIDs(*page), (std::vector<std::string>{"T900"}));
+    EXPECT_EQ(quilloArtistIDs(*page), (std::vector<std::string>{"A1", "A7"}));
+    EXPECT_EQ(logPageItemID(*page), "T900");
+    EXPECT_TRUE(page->pageController()->cardControllerWithCardName("track_header"));
+}
+
+TEST_F(ItemPagesTest, WithoutTheServerPageTheTemplateStaysAndTheAlertGoesAfterAMoment) {
+    // The server answers no page (a 404); the grabber reports its failure a moment later.
+    UserDefaults::standardUserDefaults().setObject(Value("http://127.0.0.1:" + std::to_string(port_) + "/nowhere/"),
+                                                   VQServerHosts::kSecureAPIBaseURLKey);
+    auto page = std::dynamic_pointer_cast<VQUTrackPageViewController>(
+        VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("track_page",
+                                                                                       Dictionary{{"track_id", Value("T900")}}));
+    ASSERT_TRUE(page);
+    page_ = page;
+    navigation_ = NavigationController::withRootViewController(std::make_shared<ViewController>());
+    window_ = std::make_shared<Window>(Rect{0, 0, 320, 568});
+    window_->setRootViewController(navigation_);
+    window_->makeKeyAndVisible();
+    navigation_->pushViewController(page, false);
+    ASSERT_TRUE(env_.runUntil([&] {
+        window_->layoutIfNeeded();
+        if (!page->didShowNetworkError()) env_.advance(0.01);
+        return page->didShowNetworkError() && !page->isBusy();
+    }));
+    env_.drain();
+    EXPECT_EQ(page->pageUpdateState(), 1u) << "the template shows";
+    EXPECT_FALSE(page->hasFullCardData());
+    ASSERT_TRUE(page->cardTableView());
+    EXPECT_FALSE(std::dynamic_pointer_cast<VQUItemPageViewControllerLoadActivityView>(table()->tableFooterView()));
+    ASSERT_TRUE(alerts_->presented);
+    env_.advance(0.7);
+    EXPECT_TRUE(alerts_->presented);
+    env_.advance(0.2);
+    EXPECT_FALSE(alerts_->presented);
+    EXPECT_NEAR(alerts_->dismissedAt - alerts_->presentedAt, 0.8, 1e-6);
+}
+
+TEST_F(ItemPagesTest, ArtistGalleryAndAlbumWithoutPicture) {
+    auto artist = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
+    ASSERT_TRUE(artist);
+    EXPECT_EQ(artist->pageUpdateState(), 2u);
+    EXPECT_EQ(artist->galleryTotalImageCount(), 3);
+    EXPECT_EQ(artist->headerImageURL(), vqf_hiResImageURLFromLowRes(serviceImage("artist_okra.png")));
+    EXPECT_EQ(artist->galleryImageURLs(),
+              (std::vector<std::string>{serviceImage("artist_okra.png"), serviceImage("album_sea.png"),
+                                        serviceImage("album_dusk.png")}));
+    EXPECT_TRUE(artist->canInitiateAlbumArtTakeOver());
+    EXPECT_EQ(quilloArtistIDs(*artist), (std::vector<std::string>{"A1"}));
+
+    auto album = open<VQUAlbumPageViewController>("album_page", Dictionary{{"album_id", Value("AL09")}});
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->pageUpdateState(), 2u);
+    EXPECT_TRUE(album->isShowingPlaceholderHeaderImage());
+    EXPECT_FALSE(album->headerImageURL());
+    EXPECT_FALSE(album->canInitiateAlbumArtTakeOver());
+    // Pulled far down, a page with nothing to show only moves the header's portion.
+    table()->setContentOffset({0, -400});
+    EXPECT_EQ(album->transitionState(), 0);
+    EXPECT_EQ(quilloAlbumIDs(*album), (std::vector<std::string>{"AL09"}));
+}
+
+TEST_F(ItemPagesTest, ScrollingFadesTheBarAndAPullPastTheThresholdHandsOverToTheGallery) {
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    const auto& bar = page->transparentNavigationBar();
+    EXPECT_EQ(page->navigationBarTopViewState(), 3) << "at rest the title area is the gallery button";
+    EXPECT_TRUE(page->itemArtTakeOverTapGestureRecognizerIsAdded());
+
+    table()->setContentOffset({0, -30});
+    EXPECT_EQ(bar->transitionPortion(), 1);
+    EXPECT_EQ(page->navigationBarTopViewState(), 2);
+    EXPECT_EQ(page->pageTitleTopNavigationBarLabel()->text(), page->title());
+    EXPECT_FALSE(page->itemArtTakeOverTapGestureRecognizerIsAdded());
+    table()->setContentOffset({0, -150});
+    EXPECT_EQ(page->navigationBarTopViewState(), 0);
+    EXPECT_DOUBLE_EQ(bar->transitionPortion(), (64 - 150.0) / (236 - 64) + 1);
+    table()->setContentOffset({0, -236});
+    EXPECT_EQ(bar->transitionPortion(), 0);
+    EXPECT_EQ(page->navigationBarTopViewState(), 3);
+
+    const auto identity = logGAEventPageIdentity(*page);
+    View::setAnimationsRunOnClock(true);
+    events_.clear();
+    table()->setContentOffset({0, -297});
+    EXPECT_EQ(page->transitionState(), 1);
+    EXPECT_EQ(events_, (std::vector<std::string>{"display openImageGallery -"}));
+    page->moveBackFromSecondaryContentViewToTableViewIfPossible();
+    EXPECT_EQ(page->transitionState(), 1) << "Done does nothing while the take-over enters";
+    env_.advance(0.3);
+    EXPECT_EQ(page->transitionState(), 1) << "the cards still slide out";
+    env_.advance(0.25);
+    EXPECT_EQ(page->transitionState(), 2);
+    EXPECT_TRUE(page->isGalleryModeEngaged());
+    EXPECT_EQ(logGAEventPageIdentity(*page), "imageGallery");
+    EXPECT_EQ(page->savedPageName(), identity);
+    EXPECT_EQ(events_, (std::vector<std::string>{"display openImageGallery -", "tap image imageGallery", "display imageFull -",
+                                                 "display imageGallery -"}));
+
+    page->moveBackFromSecondaryContentViewToTableViewIfPossible();
+    EXPECT_EQ(page->transitionState(), 3);
+    EXPECT_EQ(logGAEventPageIdentity(*page), identity);
+    env_.advance(0.6);
+    EXPECT_EQ(page->transitionState(), 0);
+    EXPECT_FALSE(page->isGalleryModeEngaged());
+    EXPECT_EQ(page->cardTableView()->alpha(), 1);
+}
+
+TEST_F(ItemPagesTest, TheHeaderTapActsOnlyAtRestAboveTheFirstCard) {
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    auto& tap = page->itemArtTakeOverTapGestureRecognizer();
+    tap.setLocation({100, 250}); // on the first card
+    tap.setState(GestureState::Ended);
+    EXPECT_EQ(tap.state(), GestureState::Failed);
+    EXPECT_EQ(table()->contentOffset().y, -236);
+    tap.setState(GestureState::Possible);
+    tap.setLocation({100, 120}); // on the header, above the first card
+    tap.setState(GestureState::Ended);
+    EXPECT_EQ(table()->contentOffset().y, -297) << "an accepted tap scrolls to the threshold";
+    EXPECT_NE(page->transitionState(), 0);
+}
+
+TEST(TrackPageFlyTest, TheFlyLastsTwoSecondsAndAHalfInTheTabledKeyframes) {
+    TestEnvironment env;
+    auto alerts = std::make_shared<ItemPageAlertWindow>();
+    VQUIAssistant::sharedInstance()->setAppWideWindowViewController(alerts);
+    auto track = PeravoTrack::initWithTrackId(std::string("T900"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt);
+    auto page = VQUTrackPageViewController::initWithMediaContainer(VQDMediaContainer::initWithItem(track));
+
+    page->doAddToHistoryAnimation();
+    EXPECT_FALSE(KeyframeAnimation::lastAnimation()) << "no window view: nothing flies";
+
+    alerts->view = std::make_shared<View>(Rect{0, 0, 320, 568});
+    View::setAnimationsRunOnClock(true);
+    page->doAddToHistoryAnimation();
+    ASSERT_EQ(alerts->view->subviews().size(), 1u) << "the image flies in the window, removed when it lands";
+    const auto& fly = KeyframeAnimation::lastAnimation();
+    ASSERT_TRUE(fly);
+    EXPECT_DOUBLE_EQ(fly->duration, 2.4);
+    const std::vector<double> durations{0.5, 0.5, 0.15, 0.15, 0.15, 0.15, 0.15, 0.5, 0.15};
+    ASSERT_EQ(fly->keyframes.size(), durations.size());
+    double start = 0;
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        EXPECT_NEAR(fly->keyframes[i].relativeStartTime, start / 2.4, 1e-9) << i;
+        EXPECT_NEAR(fly->keyframes[i].relativeDuration, durations[i] / 2.4, 1e-9) << i;
+        start += durations[i];
+    }
+    const auto image = alerts->view->subviews().front();
+    EXPECT_EQ(image->alpha(), 0) << "it ends faded on the tab's edge";
+    env.advance(2.41);
+    EXPECT_TRUE(alerts->view->subviews().empty());
+}
+
+TEST(ItemPageMakerTest, TracksArtistsAndAlbumsGetTheirPagesOtherKindsNone) {
+    TestEnvironment env;
+    auto track = PeravoTrack::initWithTrackId(std::string("T1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt);
+    auto trackPage = std::dynamic_pointer_cast<VQUTrackPageViewController>(VQUItemPagesHookup::itemPageForItem(track));
+    ASSERT_TRUE(trackPage);
+    EXPECT_EQ(trackPage->mediaContainer()->track(), track);
+    EXPECT_EQ(logPageItemID(*trackPage), "T1");
+    auto artist = PeravoArtist::initWithId(std::string("A1"), std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUArtistPageViewController>(VQUItemPagesHookup::itemPageForItem(artist)));
+    auto album = PeravoAlbum::initWithId(std::string("AL1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUAlbumPageViewController>(VQUItemPagesHookup::itemPageForItem(album)));
+    EXPECT_FALSE(VQUItemPagesHookup::itemPageForItem(std::make_shared<PeravoWebSite>()));
+    EXPECT_FALSE(VQUItemPagesHookup::itemPageForItem(nullptr));
+}
