@@ -403,6 +403,7 @@ void VQDPlayerPlayPauseButton::handleTap() {
         if (auto listener = coordinator->delegate()) listener->showUnableToPlaySongToast();
         return;
     }
+    if (auto listener = delegate()) listener->didTapPlayButton(*this);
     switch (state_) {
     case VQDAudioPlayerStateIdle:
     case VQDAudioPlayerStateStopped: {

@@ -23,6 +23,8 @@ public:
     virtual void willChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface&) {}
     virtual void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) = 0;
     virtual void playerSwitched() {}
+    // The user tapped the button (or a tap was simulated), before it acts on the tap.
+    virtual void didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) {}
 };
 
 // What rows ask of the play/pause button of one item: what a tap plays, the state shown for the

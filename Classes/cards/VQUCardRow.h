@@ -16,8 +16,11 @@ struct VQUCardRowClass {
     double estimatedHeight = 40;
     bool rowHeightNeedsToBeDeterminedInDisplayTime = false;
     std::function<std::shared_ptr<VQUCardRow>(const std::string& reuseIdentifier)> make;
+    // For a class whose estimate follows the screen: asked each time instead of estimatedHeight.
+    std::function<double()> currentEstimatedHeight;
 
     const std::string& globalReuseIdentifier() const { return name; }
+    double estimatedHeightNow() const { return currentEstimatedHeight ? currentEstimatedHeight() : estimatedHeight; }
 };
 
 // The content of one row of a card, hosted in a card table cell; card kinds subclass it.
@@ -65,10 +68,12 @@ private:
 // The class record of a row type, made once from its class-level values.
 template <typename Row>
 const VQUCardRowClass& cardRowClass() {
-    static const VQUCardRowClass rowClass{Row::kClassName, Row::estimatedHeight(),
+    static const VQUCardRowClass rowClass{Row::kClassName,
+                                          Row::estimatedHeight(),
                                           Row::rowHeightNeedsToBeDeterminedInDisplayTime(),
                                           [](const std::string& reuseIdentifier) -> std::shared_ptr<VQUCardRow> {
                                               return VQUCardRow::create<Row>(reuseIdentifier);
-                                          }};
+                                          },
+                                          {}};
     return rowClass;
 }

@@ -283,7 +283,7 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
                                   VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor), cardIdentifier)
                               .value_or(44.0);
         } else if (row.rowClass) {
-            content = row.rowClass->estimatedHeight;
+            content = row.rowClass->estimatedHeightNow();
         }
         break;
     case VQUCardTableViewInternalCardRow::Title: {

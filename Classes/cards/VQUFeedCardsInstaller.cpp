@@ -21,7 +21,10 @@
 #include "Classes/cards/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cards/VQUListCardPresenter.h"
 #include "Classes/cards/VQUPremiumRowGroupCardController.h"
+#include "Classes/cards/VQUPrimaryVideoCardRow.h"
 #include "Classes/cards/VQURecommendedSongsCardController.h"
+#include "Classes/cards/VQUVideoListCardRow.h"
+#include "Classes/cards/VQUVideoTipCardRow.h"
 
 namespace {
 template <typename T>
@@ -54,4 +57,13 @@ void VQUFeedCardsInstaller::install() {
                                            &cardRowClass<VQUDefaultDetailArtistCardRow>());
     VQUListCardPresenter::registerRowClass(VQUDefaultDetailVideoCardRow::kClassName,
                                            &cardRowClass<VQUDefaultDetailVideoCardRow>());
+    // The video card's two rows, and the video tip card's row.
+    static const VQUCardRowClass primaryVideoRow = [] {
+        VQUCardRowClass rowClass = cardRowClass<VQUPrimaryVideoCardRow>();
+        rowClass.currentEstimatedHeight = &VQUPrimaryVideoCardRow::estimatedHeight;
+        return rowClass;
+    }();
+    VQUListCardPresenter::registerRowClass(VQUPrimaryVideoCardRow::kClassName, &primaryVideoRow);
+    VQUListCardPresenter::registerRowClass(VQUVideoListCardRow::kClassName, &cardRowClass<VQUVideoListCardRow>());
+    VQUListCardPresenter::registerRowClass(VQUVideoTipCardRow::kClassName, &cardRowClass<VQUVideoTipCardRow>());
 }

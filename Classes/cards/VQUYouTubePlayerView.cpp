@@ -117,3 +117,7 @@ void VQUYouTubePlayerView::didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInt
     platform::NotificationCenter::defaultCenter().post(kPlayerChangedStateNotification, static_cast<const platform::View*>(this),
                                                        std::move(info));
 }
+
+void VQUYouTubePlayerView::didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) {
+    if (auto listener = delegate()) listener->youtubePlayerViewDidTapPlay(*this);
+}

@@ -59,6 +59,7 @@ public:
                                       bool) override;
     void imageManagerDidFailToDownloadImageFromURL(VQFImageManager&, const std::string&, const platform::Error&) override;
     void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) override;
+    void didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) override;
 
     void layoutSubviews() override;
 

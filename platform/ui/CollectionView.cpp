@@ -120,8 +120,12 @@ void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool) {
 
 void CollectionView::selectItemByUser(const IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section)) return;
+    auto delegate = this->delegate();
+    if (delegate &&
+        (!delegate->shouldHighlightItemAtIndexPath(*this, indexPath) || !delegate->shouldSelectItemAtIndexPath(*this, indexPath)))
+        return;
     selectItemAtIndexPath(indexPath, false);
-    if (auto delegate = this->delegate()) delegate->didSelectItemAtIndexPath(*this, indexPath);
+    if (delegate) delegate->didSelectItemAtIndexPath(*this, indexPath);
 }
 
 void CollectionView::setFrame(const Rect& frame) {
@@ -186,6 +190,7 @@ void CollectionView::updateVisibleCells() {
 void CollectionView::retire(const IndexPath& indexPath, const CollectionViewCellPtr& cell) {
     visible_.erase(indexPath);
     if (!cell) return;
+    if (auto delegate = this->delegate()) delegate->didEndDisplayingCell(*this, *cell, indexPath);
     cell->removeFromSuperview();
     if (!cell->reuseIdentifier().empty()) reusePool_[cell->reuseIdentifier()].push_back(cell);
 }

@@ -30,6 +30,11 @@ class CollectionViewDelegate : public ScrollViewDelegate {
 public:
     virtual void didSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
     virtual void didDeselectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+    // Whether a user's touch may highlight, then select, the item.
+    virtual bool shouldHighlightItemAtIndexPath(CollectionView&, const IndexPath&) { return true; }
+    virtual bool shouldSelectItemAtIndexPath(CollectionView&, const IndexPath&) { return true; }
+    // The cell left the screen (scrolled out or reloaded away), before it goes to its pool.
+    virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, const IndexPath&) {}
 };
 
 // The flow layout's questions; nothing means the layout's own value.

@@ -25,6 +25,7 @@ check "lists: PNG size" 750x1334 "$(png_size "$png")"
 contains "lists: albums, 10 items, a more-items row and the title" 'album_list_card "albums": shown, 12 rows, on screen' "$out"
 contains "lists: 5 of 12 tracks, the footer and the title" 'custom_tracks_card "custom_tracks": shown, 7 rows' "$out"
 contains "lists: the mini masthead, 2 items and the title" 'custom_items_card "custom_items": shown, 4 rows' "$out"
+contains "lists: the video card's title and strip" 'videos "video_card": shown, 2 rows' "$out"
 
 out=$("$with_service" "$service" -- "$varnello" page account_page --png "$png" 2>&1); code=$?
 check "account: exit code" 0 "$code"

@@ -263,9 +263,13 @@ def listening_images():
         yield f"ic_search_listening_quillonet_attribution_{suffix}", ((120, 16), [(part, colour) for part in waves + name])
 def strip_images():
     """The side-scrolling strip's right-edge shadow, 22 x 5, tiled down the strip: clear at its left
-    edge, darkening towards the right, where more tiles wait."""
+    edge, darkening towards the right, where more tiles wait; and the video strip's view-all tile."""
     band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
     yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
+    # The video strip's view-all tile: a grey ring around a 3 x 3 grid of small tiles.
+    grey = (170, 170, 170, 255)
+    tiles = [(rounded(11 + 8 * i, 11 + 8 * j, 17 + 8 * i, 17 + 8 * j, 1), grey) for i in range(3) for j in range(3)]
+    yield "button-tile-all", (44, [(ring(22, 22, 20.5, 1.5), grey)] + tiles)
 
 
 def player_control_images():

@@ -20,7 +20,9 @@ struct PlayButtonListener : VQDPlayerPlayPauseButtonDelegate {
         changes.emplace_back(old, button.state());
     }
     void playerSwitched() override { ++switched; }
+    void didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) override { ++taps; }
     std::int64_t before = 0;
+    int taps = 0;
 };
 
 struct PlayButtonListSource : VQDPlayerPlayPauseButtonPlaylistDataSource {
@@ -230,6 +232,8 @@ TEST_F(PlayPauseButtonTest, TapsByStatePauseResumeOrDoNothingAndAutoPlayLogsAuto
     EXPECT_TRUE(fake->calls.empty());
     EXPECT_EQ(button->playPauseButton()->alpha(), 0.5);
     EXPECT_FALSE(listener->changes.empty());
+    // Every tap is reported, whatever it does.
+    EXPECT_EQ(listener->taps, 4);
 }
 
 TEST_F(PlayPauseButtonTest, AFailedPlayEnablesTheControlAgain) {
