@@ -3,11 +3,15 @@
 
 #include "Classes/account/VQVarnelloAccount.h"
 #include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/analytics/LOG_GAEvent_UiEvent.h"
+#include "Classes/analytics/VQDLogHelper.h"
+#include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
@@ -19,16 +23,25 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "PlayerSDK/VQDAudioPlayer.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "QuilloSDK/Quillo.h"
+#include "QuilloSDK/QuilloVoiceSearch.h"
 #include "QuilloSDK/QuilloVoiceSearchConstants.h"
+#include "QuilloSDK/QuillonetStyle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/XMLParser.h"
+#include "platform/media/AudioSession.h"
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/system/ApplicationHost.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/CrashReporter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 
@@ -141,6 +154,12 @@ VQDQuilloManager::VQDQuilloManager() {
 }
 
 void VQDQuilloManager::configure() {
+    std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    hotPhraseObserver_ = platform::ScopedObserver(
+        center, center.addObserver(QuilloVoiceSearchHotPhraseNotification, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->startSearchFromView(nullptr, QuilloActivationType::keyword);
+        }));
     VQDQuilloSDK::current().setEnableHotPhrase(true);
     Quillo::setClientID(quillonetClientID());
     Quillo::setClientKey(quillonetClientKey());
@@ -455,4 +474,164 @@ void VQDQuilloManager::showNetworkErrorAlert() {
             });
         },
         false);
+}
+
+platform::Dictionary VQDQuilloManager::startEventParameters(QuilloActivationType activation) {
+    static constexpr const char* kTriggers[] = {"quillonetKeyword", "quillonetButton", "quillonetDeepLink"};
+    platform::Dictionary parameters{{"quillonetTrigger", platform::Value(kTriggers[static_cast<int>(activation)])}};
+    if (activation == QuilloActivationType::deepLink)
+        parameters["quillonetDeepLinkSource"] = platform::Value(quillonetDeepLinkSourceForLogging());
+    for (auto [key, name] : {std::pair{vadMaxSilenceSeconds, "maxSilenceSeconds"},
+                             std::pair{vadMaxSilenceSecondsAfterPartialQuery, "maxSilenceAfterPartialQuerySeconds"},
+                             std::pair{vadMaxSilenceSecondsAfterFullQuery, "maxSilenceAfterFullQuerySeconds"}})
+        parameters[name] = platform::Value(static_cast<double>(startEventSilence(quilloManagerDefaults().objectForKey(key))));
+    return parameters;
+}
+
+void VQDQuilloManager::startSearchFromView(const std::shared_ptr<platform::View>& view, QuilloActivationType activation) {
+    if (!quilloEnabledByServer()) return;
+    if (activation != QuilloActivationType::deepLink) VQInAppAnalytics::triggerInAppMessage("inAppQuillonetStartTrigger");
+    if (const auto state = VQDQuilloSDK::current().voiceSearchState(); state == 2 || state == 3) return;
+    if (VQDNetworkCenter::sharedVQDNetworkCenter().defaultHostReachabilityStatus() == 0) {
+        showNoConnectionAlert();
+        return;
+    }
+    if (platform::AudioSession::sharedInstance().recordPermission() != platform::RecordPermission::Granted) return;
+
+    std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
+    auto chooseTarget = [weak, view, activation](bool wasPlaying) {
+        auto self = weak.lock();
+        auto root = quilloRootNavigation();
+        if (!self || !root) return;
+        auto presented = root->presentedViewController();
+        if (presented && presented->className() == "VQUPlayerFullScreenViewController")
+            return self->startVoiceRequest(view, activation, presented, false, wasPlaying);
+        if (presented && presented->className() == "VQUQuilloSuggestedContentViewController")
+            return self->startVoiceRequest(view, activation, presented, true, wasPlaying);
+        if (presented) {
+            auto target = presented;
+            if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(presented))
+                target = navigation->visibleViewController();
+            root->dismissViewControllerAnimated(true, [weak, view, activation, target, wasPlaying] {
+                if (auto s = weak.lock()) s->startVoiceRequest(view, activation, target, false, wasPlaying);
+            });
+            return;
+        }
+        self->startVoiceRequest(view, activation, root->visibleViewController(), false, wasPlaying);
+    };
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto player = coordinator ? coordinator->activePlayer() : nullptr;
+    if (!player) return chooseTarget(false);
+    const bool wasPlaying = player->state() == 4;
+    coordinator->pauseWithCompletionBlock([chooseTarget, wasPlaying](auto&&...) { chooseTarget(wasPlaying); });
+}
+
+void VQDQuilloManager::startVoiceRequest(const std::shared_ptr<platform::View>& view, QuilloActivationType activation,
+                                         const std::shared_ptr<platform::ViewController>& target, bool fromSuggestions,
+                                         bool wasPlaying) {
+    const platform::Dictionary parameters = startEventParameters(activation);
+    const std::string pageName = quilloPageName(target.get());
+    std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
+    auto audio = VQSession::sharedInstance()->audioManager();
+    audio->stopPrimaryAudioIfNeededWithCompletionHandler([weak, view, target, fromSuggestions, wasPlaying, parameters,
+                                                          pageName](bool silenced) {
+        auto self = weak.lock();
+        if (!self) return;
+        setShouldResumePrimaryAudioPlaybackAfterSpokenResponse(silenced);
+        auto info = self->requestInformation();
+        const platform::Date now = platform::Clock::current()->now();
+        VQInAppAnalytics::setValueForProfileAttribute(platform::Value(now), "Quillonet Last Used");
+        quilloManagerDefaults().setObject(platform::Value(now), kLastUsedKey);
+        VQInAppAnalytics::incrementValueBy(1, "Quillonet Number of Uses");
+        quilloManagerDefaults().setInteger(quilloManagerDefaults().integerForKey(kNumberOfUsesKey) + 1, kNumberOfUsesKey);
+        LOG_GAEvent_UiEvent::logPageName(platform::Value(pageName), platform::Value("quillonetStart"), platform::Value("tap"),
+                                         platform::Value(target ? logPageItemIDType(*target).value_or("none") : "none"),
+                                         platform::Value(target ? logPageItemID(*target).value_or("") : ""), {}, {}, {}, {}, {},
+                                         {}, {}, {}, {}, {}, platform::Value(parameters));
+        VQDLogHelper::sharedVQDLogHelper()->enterPage(std::string("quillonet_listening_page"));
+        platform::ApplicationHost::setIdleTimerDisabled(true);
+
+        std::shared_ptr<platform::ViewController> presenter = target;
+        const bool onTarget = fromSuggestions || (target && target->className() == "VQUPlayerFullScreenViewController");
+        if (!onTarget)
+            presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController()
+                            ? std::dynamic_pointer_cast<platform::ViewController>(
+                                  VQUIAssistant::sharedInstance()->appWideWindowViewController())
+                            : nullptr;
+        if (!presenter) presenter = target;
+        if (!presenter) return;
+        const platform::Rect bounds = presenter->view()->bounds();
+        platform::Point point{bounds.width() / 2, bounds.height() - 50};
+        if (view && view->superview()) point = view->superview()->convertPointToView(view->center(), presenter->view().get());
+        platform::NotificationCenter::defaultCenter().post(kQuilloListeningScreenShownNotification);
+
+        auto style = std::make_shared<QuillonetStyle>();
+        style->setBackgroundColor(platform::Color::colorWithRed(46 / 255.0, 46 / 255.0, 46 / 255.0, 1));
+        style->setBackgroundOverlayColor(platform::Color::colorWithWhite(0, fromSuggestions ? 0.4 : 0.8));
+        style->setFontName(std::string("HelveticaNeue-Light"));
+        style->setTextColor(platform::Color::colorWithRed(0.8, 0.8, 0.8, 1));
+        style->setButtonTintColor(platform::Color::colorWithRed(0.8, 0.8, 0.8, 1));
+        style->setRingColor(platform::Color::colorWithRed(44 / 255.0, 138 / 255.0, 211 / 255.0, 1));
+        style->setUseWhiteAttribution(true);
+        style->setHelpTarget(self);
+        style->setHelpSelector([weak] {
+            if (auto s = weak.lock()) s->listeningScreenHelpButtonTapped();
+        });
+        style->setTitleText(quilloManagerDefaults().stringForKey("quillo_listening_screen_title"));
+        style->setSubtitleText(quilloManagerDefaults().stringForKey("quillo_listening_screen_subtitle"));
+        if (auto hint = self->nextHint()) {
+            style->setHintTitleText(platform::Value(*hint)["title"].stringValue());
+            style->setHintSubtitleText(platform::Value(*hint)["subtitle"].stringValue());
+        }
+        VQDQuilloSDK::current().presentListeningViewController(
+            presenter, point, style, info, self->endPointURLString_,
+            [weak, pageName, wasPlaying](const std::optional<platform::Error>& error, const QuilloVoiceSearchResponse& response,
+                                         const std::optional<platform::Value>& answer,
+                                         const std::optional<platform::Dictionary>&) {
+                auto s = weak.lock();
+                if (!s) return;
+                std::optional<platform::Value> data;
+                if (response.data) data = platform::Value(*response.data);
+                s->voiceResponse(pageName, wasPlaying, error, answer, data);
+            });
+    });
+}
+
+void VQDQuilloManager::voiceResponse(const std::string& pageName, bool wasPlaying, const std::optional<platform::Error>& error,
+                                     const std::optional<platform::Value>& answer,
+                                     const std::optional<platform::Value>& response) {
+    std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
+    VQDQuilloSDK::current().dismissListeningViewController(true, [weak, pageName, wasPlaying, error, answer, response] {
+        VQDLogHelper::sharedVQDLogHelper()->enterFrontPage();
+        platform::ApplicationHost::setIdleTimerDisabled(false);
+        if (error && !error->userInfo.contains("Reason"))
+            LOG_GAEvent_UiEvent::logPageName(platform::Value("quillonet_listening_page"), platform::Value("dismiss"),
+                                             platform::Value("tap"));
+        auto finish = [weak, pageName, error, answer, response] {
+            if (auto self = weak.lock()) self->handleAnswer(pageName, error, answer, response);
+        };
+        auto resumePlayer = [finish, wasPlaying] {
+            if (!wasPlaying) return finish();
+            VQDPlayerCoordinator::sharedInstance()->resume([finish](auto&&...) { finish(); });
+        };
+        if ((!response || error) && shouldResumePrimaryAudioPlaybackAfterSpokenResponse())
+            return VQSession::sharedInstance()->audioManager()->resumePrimaryAudioWithCompletionHandler(resumePlayer);
+        resumePlayer();
+    });
+}
+
+void VQDQuilloManager::listeningScreenHelpButtonTapped() {
+    VQDQuilloSDK::current().dismissListeningViewController(true, [] {
+        auto page =
+            VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("quillonet_help_results_page", {});
+        if (auto root = quilloRootNavigation(); root && page) root->pushViewController(page, true);
+    });
+}
+
+void VQDQuilloManager::showNoConnectionAlert() {
+    const std::string ok = VQULocalizedString::localizedStringForKey("generalOKButtonTitleStringKey");
+    auto alert = std::make_shared<platform::AlertView>(
+        VQULocalizedString::localizedStringForKey("searchFailureCouldNotConnectAlertTitleStringKey"), std::string(),
+        std::weak_ptr<platform::AlertViewDelegate>(), &ok);
+    alert->show();
 }

@@ -82,6 +82,13 @@ public:
     // The hint for the next listening screen ("title", "subtitle"); each call moves to the next.
     std::optional<platform::Dictionary> nextHint();
 
+    // A voice query from the tapped view (none: from the bottom centre of the presenting screen).
+    void startSearchFromView(const std::shared_ptr<platform::View>& view, QuilloActivationType activation);
+    // The start event's extra parameters for an activation.
+    static platform::Dictionary startEventParameters(QuilloActivationType activation);
+    // Dismisses the listening screen, then opens the help page.
+    void listeningScreenHelpButtonTapped();
+
     // A typed query with the context of the page on screen; none does nothing. `finished` (may be
     // empty) runs after the answer has been handled.
     using TextQueryFinished =
@@ -127,8 +134,13 @@ public:
 
 private:
     void configure();
+    void startVoiceRequest(const std::shared_ptr<platform::View>& view, QuilloActivationType activation,
+                           const std::shared_ptr<platform::ViewController>& target, bool fromSuggestions, bool wasPlaying);
+    void voiceResponse(const std::string& pageName, bool wasPlaying, const std::optional<platform::Error>& error,
+                       const std::optional<platform::Value>& answer, const std::optional<platform::Value>& response);
     void applyServerSwitch(bool enabled);
     void showNetworkErrorAlert();
+    void showNoConnectionAlert();
     void openPage(const std::string& text);
 
     std::string endPointURLString_;

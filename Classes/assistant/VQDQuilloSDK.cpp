@@ -1,5 +1,6 @@
 #include "Classes/assistant/VQDQuilloSDK.h"
 
+#include "QuilloSDK/QuilloVoiceSearch.h"
 #include "platform/foundation/ResetRegistry.h"
 
 namespace {
@@ -26,6 +27,17 @@ VQDQuilloSDK VQDQuilloSDK::facade() {
     sdk.searchWithQuery = [](const std::string& query, const std::optional<platform::Dictionary>& info, const std::string& url,
                              VarnelloQuillonet::TextSearchCompletionHandler completion) {
         VarnelloQuillonet::instance()->searchWithQuery(query, info, url, std::move(completion));
+    };
+    sdk.voiceSearchState = [] { return static_cast<std::int64_t>(QuilloVoiceSearch::instance()->state()); };
+    sdk.presentListeningViewController = [](const std::shared_ptr<platform::ViewController>& presenter, platform::Point point,
+                                            const std::shared_ptr<QuillonetStyle>& style,
+                                            std::optional<platform::Dictionary> info, const std::string& url,
+                                            Quillonet::ResponseHandler handler) {
+        VarnelloQuillonet::instance()->presentListeningViewControllerInViewControllerFromPoint(
+            presenter, point, style, std::move(info), url, std::move(handler));
+    };
+    sdk.dismissListeningViewController = [](bool animated, Quillonet::Completion completion) {
+        VarnelloQuillonet::instance()->dismissListeningViewControllerAnimated(animated, std::move(completion));
     };
     return sdk;
 }

@@ -2,6 +2,8 @@
 
 #include "QuilloSDK/VarnelloQuillonet.h"
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +18,14 @@ struct VQDQuilloSDK {
     std::function<void(const std::string& query, const std::optional<platform::Dictionary>& requestInfo,
                        const std::string& endPointURL, VarnelloQuillonet::TextSearchCompletionHandler completion)>
         searchWithQuery;
+
+    // The voice search's state (2 recording, 3 searching).
+    std::function<std::int64_t()> voiceSearchState;
+    std::function<void(const std::shared_ptr<platform::ViewController>& presenter, platform::Point fromPoint,
+                       const std::shared_ptr<QuillonetStyle>& style, std::optional<platform::Dictionary> requestInfo,
+                       const std::string& endPointURL, Quillonet::ResponseHandler responseHandler)>
+        presentListeningViewController;
+    std::function<void(bool animated, Quillonet::Completion completion)> dismissListeningViewController;
 
     static VQDQuilloSDK& current();
     static void setForTesting(VQDQuilloSDK sdk);

@@ -16,12 +16,16 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
 #include "QuilloSDK/QuilloVoiceSearchConstants.h"
+#include "QuilloSDK/QuillonetStyle.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/system/ApplicationHost.h"
 #include "platform/system/CrashReporter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,30 @@
 using namespace platform;
 
 namespace {
+
+struct RecordedListening {
+    std::shared_ptr<ViewController> presenter;
+    Point point;
+    std::shared_ptr<QuillonetStyle> style;
+    std::optional<Dictionary> requestInfo;
+    Quillonet::ResponseHandler handler;
+};
+
+// Screens the voice start recognises by their class.
+class NamedScreen : public ViewController {
+public:
+    explicit NamedScreen(std::string name) : name_(std::move(name)) {}
+    std::string className() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+double overlayAlpha(const QuillonetStyle& style) {
+    double r = 0, g = 0, b = 0, a = 0;
+    EXPECT_TRUE(style.backgroundOverlayColor()->getRed(&r, &g, &b, &a));
+    return a;
+}
 
 struct RecordedSearch {
     std::string query;
@@ -90,16 +118,31 @@ protected:
                                      VarnelloQuillonet::TextSearchCompletionHandler completion) {
             searches.push_back({query, info, url, std::move(completion)});
         };
+        sdk.voiceSearchState = [this] { return searchState; };
+        sdk.presentListeningViewController = [this](const std::shared_ptr<ViewController>& presenter, Point point,
+                                                    const std::shared_ptr<QuillonetStyle>& style, std::optional<Dictionary> info,
+                                                    const std::string&, Quillonet::ResponseHandler handler) {
+            listenings.push_back({presenter, point, style, std::move(info), std::move(handler)});
+        };
+        sdk.dismissListeningViewController = [this](bool, Quillonet::Completion completion) {
+            ++dismissals;
+            if (completion) completion();
+        };
         VQDQuilloSDK::setForTesting(sdk);
+        defaults().setBool(true, VQDQuilloManager::kEnabledByServerKey);
+        AudioSession::sharedInstance().setRecordPermission(RecordPermission::Granted);
         VQUCardPagesInstaller::install();
         navigation = NavigationController::withRootViewController(std::make_shared<ViewController>());
         VarnelloController::sharedInstance()->setNavigationController(navigation);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
         VQUIAssistant::sharedInstance()->setAppWideWindowViewController(alerts);
     }
 
     UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
 
     TestEnvironment env_;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 568));
     std::shared_ptr<NavigationController> navigation;
     std::shared_ptr<AlertWindow> alerts = std::make_shared<AlertWindow>();
     std::vector<bool> hotPhrase;
@@ -108,6 +151,9 @@ protected:
     std::vector<VarnelloQuillonet::CompletionHandler> setups;
     std::vector<Data> written;
     std::vector<RecordedSearch> searches;
+    std::int64_t searchState = 1;
+    std::vector<RecordedListening> listenings;
+    int dismissals = 0;
 };
 
 TEST_F(QuilloManagerTest, CreationConfiguresTheSDKWithTheRegisteredCredentials) {
@@ -213,6 +259,7 @@ TEST_F(QuilloManagerTest, ServerSwitchIsStoredAndAnnouncedOnlyWhenItChanges) {
     auto& center = NotificationCenter::defaultCenter();
     ScopedObserver observer(center, center.addObserver(VQDQuilloManager::kQuilloEnabledByServerStateChangedNotification, nullptr,
                                                        [&](const Notification&) { ++posted; }));
+    defaults().setBool(false, VQDQuilloManager::kEnabledByServerKey);
     manager->setQuilloEnabledByServer(false); // already false
     env_.drain();
     EXPECT_EQ(posted, 0);
@@ -229,6 +276,7 @@ TEST_F(QuilloManagerTest, ServerSwitchIsStoredAndAnnouncedOnlyWhenItChanges) {
 
 TEST_F(QuilloManagerTest, SessionDocumentSwitchAndHintsReachTheManagerOnceInstalled) {
     VQDQuilloHookup::install();
+    defaults().setBool(false, VQDQuilloManager::kEnabledByServerKey);
     auto session = PRVAppSession::sharedPRVAppSession();
     int posted = 0;
     auto& center = NotificationCenter::defaultCenter();
@@ -424,6 +472,113 @@ TEST_F(QuilloManagerTest, FeederPassesAudioOnlyOnceTheSDKIsSetUp) {
         EXPECT_TRUE(written[1].empty());
     }
     EXPECT_EQ(rates.back(), 16000.0);
+}
+
+TEST_F(QuilloManagerTest, VoiceStartIsRefusedWhileOffBusyOrWithoutTheMicrophone) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"switched off", [this] { defaults().setBool(false, VQDQuilloManager::kEnabledByServerKey); }},
+        {"recording", [this] { searchState = 2; }},
+        {"searching", [this] { searchState = 3; }},
+        {"microphone denied", [] { AudioSession::sharedInstance().setRecordPermission(RecordPermission::Denied); }},
+    };
+    auto manager = VQDQuilloManager::sharedInstance();
+    for (const Case& c : cases) {
+        defaults().setBool(true, VQDQuilloManager::kEnabledByServerKey);
+        AudioSession::sharedInstance().setRecordPermission(RecordPermission::Granted);
+        searchState = 1;
+        c.arrange();
+        manager->startSearchFromView(nullptr, QuilloActivationType::button);
+        env_.drain();
+        EXPECT_TRUE(listenings.empty()) << c.what;
+        EXPECT_FALSE(defaults().objectForKey(VQDQuilloManager::kLastUsedKey).dateValue()) << c.what;
+    }
+}
+
+TEST_F(QuilloManagerTest, VoiceStartPresentsOnTheScreenItBelongsTo) {
+    auto manager = VQDQuilloManager::sharedInstance();
+    manager->setHints(std::vector<std::string>{"t0", "t1", "t2"}, std::vector<std::string>{"s0", "s1"});
+    struct Case {
+        std::shared_ptr<ViewController> presented;
+        double overlay;
+    };
+    const Case cases[] = {
+        {nullptr, 0.8},
+        {std::make_shared<NamedScreen>("VQUQuilloSuggestedContentViewController"), 0.4},
+        {std::make_shared<NamedScreen>("VQUPlayerFullScreenViewController"), 0.8},
+        {nullptr, 0.8},
+    };
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> hints = {
+        {"t0", "s0"}, {"t1", "s1"}, {"t2", std::nullopt}, {"t0", "s0"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated(false);
+        if (cases[i].presented) navigation->presentViewController(cases[i].presented, false);
+        manager->startSearchFromView(nullptr, QuilloActivationType::button);
+        env_.drain();
+        ASSERT_EQ(listenings.size(), i + 1);
+        const auto& shown = listenings.back();
+        EXPECT_EQ(shown.presenter, cases[i].presented ? cases[i].presented : navigation->topViewController());
+        EXPECT_DOUBLE_EQ(overlayAlpha(*shown.style), cases[i].overlay);
+        const Rect bounds = shown.presenter->view()->bounds();
+        EXPECT_EQ(shown.point.x, bounds.width() / 2);
+        EXPECT_EQ(shown.point.y, bounds.height() - 50);
+        EXPECT_EQ(shown.style->hintTitleText(), hints[i].first);
+        EXPECT_EQ(shown.style->hintSubtitleText(), hints[i].second);
+        EXPECT_TRUE(shown.requestInfo->contains("WakeUpPattern"));
+        EXPECT_TRUE(ApplicationHost::isIdleTimerDisabled());
+    }
+    EXPECT_EQ(defaults().integerForKey(VQDQuilloManager::kNumberOfUsesKey), 4);
+}
+
+TEST_F(QuilloManagerTest, StartEventCarriesTheTriggerAndSilences) {
+    defaults().setObject(Value("1.5"), VQDQuilloManager::vadMaxSilenceSeconds);
+    defaults().setObject(Value(2.0), VQDQuilloManager::vadMaxSilenceSecondsAfterFullQuery);
+    VQDQuilloManager::setQuillonetDeepLinkSourceForLogging("widget");
+    const auto button = VQDQuilloManager::startEventParameters(QuilloActivationType::button);
+    EXPECT_EQ(button.size(), 4u);
+    EXPECT_EQ(button.at("quillonetTrigger"), Value("quillonetButton"));
+    EXPECT_DOUBLE_EQ(button.at("maxSilenceSeconds").doubleValue(), 1.5);
+    EXPECT_DOUBLE_EQ(button.at("maxSilenceAfterPartialQuerySeconds").doubleValue(), -1.0);
+    EXPECT_DOUBLE_EQ(button.at("maxSilenceAfterFullQuerySeconds").doubleValue(), -1.0);
+    const auto link = VQDQuilloManager::startEventParameters(QuilloActivationType::deepLink);
+    EXPECT_EQ(link.size(), 5u);
+    EXPECT_EQ(link.at("quillonetDeepLinkSource"), Value("widget"));
+    EXPECT_EQ(VQDQuilloManager::startEventParameters(QuilloActivationType::keyword).at("quillonetTrigger"),
+              Value("quillonetKeyword"));
+}
+
+TEST_F(QuilloManagerTest, VoiceAnswersCloseTheScreenThenOpenTheirPage) {
+    auto manager = VQDQuilloManager::sharedInstance();
+    manager->startSearchFromView(nullptr, QuilloActivationType::keyword);
+    env_.drain();
+    ASSERT_EQ(listenings.size(), 1u);
+    // A network time-out: the screen closes, the screen lock comes back, then the alert.
+    listenings[0].handler(Error("NSPOSIXErrorDomain", 60), {}, std::nullopt, std::nullopt);
+    env_.drain();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(ApplicationHost::isIdleTimerDisabled());
+    EXPECT_EQ(alerts->shown.size(), 1u);
+
+    manager->startSearchFromView(nullptr, QuilloActivationType::keyword);
+    env_.drain();
+    const std::string page = R"(<corvane><page name="item_cards_page"/></corvane>)";
+    QuilloVoiceSearchResponse response;
+    response.data = Data(page.begin(), page.end());
+    const std::size_t before = navigation->viewControllers().size();
+    listenings[1].handler(std::nullopt, response, std::nullopt, std::nullopt);
+    env_.drain();
+    EXPECT_EQ(dismissals, 2);
+    EXPECT_EQ(navigation->viewControllers().size(), before + 1);
+}
+
+TEST_F(QuilloManagerTest, TheHotPhraseStartsAKeywordSearch) {
+    (void)VQDQuilloManager::sharedInstance();
+    NotificationCenter::defaultCenter().post(QuilloVoiceSearchHotPhraseNotification);
+    env_.drain();
+    EXPECT_EQ(listenings.size(), 1u);
 }
 
 } // namespace
