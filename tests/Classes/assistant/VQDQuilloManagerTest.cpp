@@ -1,6 +1,9 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 
 #include "Classes/app/PRVAppSession.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
@@ -572,6 +575,23 @@ TEST_F(QuilloManagerTest, VoiceAnswersCloseTheScreenThenOpenTheirPage) {
     env_.drain();
     EXPECT_EQ(dismissals, 2);
     EXPECT_EQ(navigation->viewControllers().size(), before + 1);
+}
+
+TEST_F(QuilloManagerTest, OwnLinksStartVoiceAndTypedQueries) {
+    VQDQuilloHookup::install();
+    auto links = VQSession::sharedInstance()->linkRequestManager();
+    auto typed = std::make_shared<VQDExternalLinkVarnelloLinkRequest>("varnello://x?page=quillonet_text&query=play%20jazz");
+    links->submitRequest(typed);
+    ASSERT_TRUE(env_.runUntil([&] { return typed->isFinished(); }));
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].query, "play jazz");
+
+    auto voice = std::make_shared<VQDExternalLinkVarnelloLinkRequest>("varnello://x?page=quillonet&source=widget");
+    links->submitRequest(voice);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->isFinished(); }));
+    env_.drain();
+    EXPECT_EQ(listenings.size(), 1u);
+    EXPECT_EQ(VQDQuilloManager::quillonetDeepLinkSourceForLogging(), "widget");
 }
 
 TEST_F(QuilloManagerTest, TheHotPhraseStartsAKeywordSearch) {
