@@ -1,4 +1,5 @@
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
 
 #include "Classes/account/VQVarnelloAccount.h"
@@ -8,6 +9,7 @@
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
@@ -281,8 +283,13 @@ platform::Dictionary VQDQuilloManager::requestInformation() {
     const Value playlist(page ? quilloPlaylistIDs(*page).value_or(platform::Dictionary{}) : platform::Dictionary{});
     const Value pageName(quilloPageName(page.get()));
     const std::string playerView = quilloPlayerViewName(page ? quilloPlayerViewState(*page) : 0);
-    // The base answer to the implicit-play probe: no player showing, no implicit play.
-    const bool implicitPlay = !page || quilloPlayerViewState(*page) != 0;
+    bool implicitPlay = true;
+    if (page) {
+        // The probe the platform matches implicit play against; it carries no argument list.
+        const auto probe = VQFQuilloCommand::initWithAttributes(
+            {{"name", platform::Value("DoPlayerCommand")}, {"subcommand", platform::Value("Play")}}, nullptr);
+        implicitPlay = supportsQuilloCommand(*page, *probe);
+    }
 
     platform::Dictionary vertical{{"ClientVerticalStateKind", Value("MusicVerticalState")},
                                   {"TrackIDs", tracks},

@@ -5,11 +5,14 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUPageViewController.h"
+#include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQDUserAgent.h"
@@ -212,6 +215,25 @@ TEST_F(QuilloManagerTest, RequestInformationDescribesThePageOnScreen) {
     }
     ASSERT_EQ(sdkStates.size(), 4u);
     EXPECT_EQ(sdkStates[0], (Dictionary{{"turn", Value(2LL)}}));
+}
+
+TEST_F(QuilloManagerTest, ScreensThatRunCommandsAnswerTheImplicitPlayProbeThemselves) {
+    struct PlayingScreen : ViewController, VQUQuilloCommandHandling {
+        std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override {
+            return command.type() == VQFQuilloCommandType::DoPlayerCommand ? std::optional(true) : std::nullopt;
+        }
+    };
+    auto screen = std::make_shared<PlayingScreen>(); // player view state 0
+    navigation->pushViewController(screen, false);
+    EXPECT_EQ(VQDQuilloManager::sharedInstance()->requestInformation()["StoredGlobalPagesToMatch"].array().size(), 1u);
+
+    const auto pause = VQFQuilloCommand::initWithQueryParameters({{"name", "DoPlayerCommand"}, {"subcommand", "pause"}});
+    const auto play = VQFQuilloCommand::initWithQueryParameters({{"name", "DoPlayerCommand"}, {"subcommand", "play"}});
+    const auto plain = std::make_shared<ViewController>();
+    EXPECT_TRUE(supportsQuilloCommand(*plain, *pause));
+    EXPECT_FALSE(supportsQuilloCommand(*plain, *play));
+    setQuilloPlayerViewState(*plain, 1);
+    EXPECT_TRUE(supportsQuilloCommand(*plain, *play));
 }
 
 TEST_F(QuilloManagerTest, SilenceSettingsAreSentWhenNotZero) {
