@@ -93,7 +93,7 @@ platform::Dictionary VarnelloQuillonet::typedQueryHeaders(const QuilloCommon::Pr
     platform::Dictionary headers;
     for (const auto& [name, value] : prepared.headers) headers[name] = value;
     // The WebSocket exchange carries the request information in its headers.
-    if (endPointURL.rfind("wss:", 0) == 0 || endPointURL.rfind("ws:", 0) == 0)
+    if (endPointURL.rfind("wss:", 0) == 0)
         for (const auto& [name, value] : prepared.requestInfo) headers[name] = value;
     return headers;
 }
