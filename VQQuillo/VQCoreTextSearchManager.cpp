@@ -135,7 +135,8 @@ void VQCoreTextSearchManager::startTextSearch(const std::string& query, const st
     }
     VQLog(VQLogTypeInfo, "text search : began");
 
-    if (request.url().rfind("wss:", 0) == 0) {
+    // A typed query to a WebSocket endpoint (plain "ws" for a local stand-in) goes over the socket.
+    if (request.url().rfind("wss:", 0) == 0 || request.url().rfind("ws:", 0) == 0) {
         std::weak_ptr<VQCoreTextSearchManager> weakSelf = weak_from_this();
         auto socket = VQWebSocketTextSearch::initWithRequest(
             request, query, jsonHeaderData.value_or(platform::Data()), clientID, clientKey,

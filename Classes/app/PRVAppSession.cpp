@@ -50,6 +50,11 @@ bool boolText(const std::string& text) { return Value(text).boolValue(); }
 std::int64_t integerText(const std::string& text) { return Value(text).integerValue(); }
 double doubleText(const std::string& text) { return Value(text).doubleValue(); }
 
+PRVAppSession::QuilloHooks& sessionQuilloHooks() {
+    static PRVAppSession::QuilloHooks hooks;
+    return hooks;
+}
+
 const VQDDataElement* child(const VQDDataElement& element, std::string_view name) {
     for (const auto& e : element.elements())
         if (e && e->name() == name) return e.get();
@@ -247,9 +252,27 @@ void PRVAppSession::parsePerUser(const VQDDataElement& perUser) {
 }
 
 // The voice assistant's switch, listening-screen texts and silence limits (kept as texts).
+void PRVAppSession::setQuilloHooks(QuilloHooks hooks) { sessionQuilloHooks() = std::move(hooks); }
+
+// The voice manager stores the switch itself and tells its observers when it changes; the hints
+// ("hint" elements with "title" and "subtitle", an absent text read as empty) always go to it.
 void PRVAppSession::parseQuillo(const VQDDataElement& quillo) {
-    if (auto enabled = nonEmptyAttribute(quillo, "enabled"))
-        sessionDefaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
+    const auto& hooks = sessionQuilloHooks();
+    if (auto enabled = nonEmptyAttribute(quillo, "enabled")) {
+        if (hooks.setQuilloEnabledByServer)
+            hooks.setQuilloEnabledByServer(boolText(*enabled));
+        else
+            sessionDefaults().setBool(boolText(*enabled), "quillo_enabled_by_server");
+    }
+    if (hooks.setHints) {
+        std::vector<std::string> titles, subtitles;
+        for (const auto& e : quillo.elements()) {
+            if (!e || e->name() != "hint") continue;
+            titles.push_back(attribute(*e, "title").value_or(""));
+            subtitles.push_back(attribute(*e, "subtitle").value_or(""));
+        }
+        hooks.setHints(titles, subtitles);
+    }
     static constexpr std::array<std::pair<const char*, const char*>, 5> texts = {{
         {"listening_screen_title", "quillo_listening_screen_title"},
         {"listening_screen_subtitle", "quillo_listening_screen_subtitle"},

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,13 @@ public:
 
     static std::shared_ptr<PRVAppSession> sharedPRVAppSession();
     static void resetForTesting();
+
+    // What the document's "quillo" element tells the voice manager, which the launch installs.
+    struct QuilloHooks {
+        std::function<void(bool enabled)> setQuilloEnabledByServer;
+        std::function<void(const std::vector<std::string>& titles, const std::vector<std::string>& subtitles)> setHints;
+    };
+    static void setQuilloHooks(QuilloHooks hooks);
 
     // Refetches the document on every return to the foreground.
     PRVAppSession();

@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFArtistSocialChannel.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
 using namespace std::string_view_literals;
@@ -115,9 +116,11 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = PeravoItemKinds::socialPost(attributes);
         else if (name == "artistSocialChannel"sv)
             object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
+        else if (name == "command"sv)
+            object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Items, commands, strings and panels belong to kinds not built yet:
+        // Items, strings and panels belong to kinds not built yet:
         // they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;

@@ -237,8 +237,14 @@ void VQDAudioManager::endRecording(const std::shared_ptr<VQDAudioDestination>& d
 // --- the voice assistant's stage
 
 void VQDAudioManager::setQuilloDestination(std::shared_ptr<VQDAudioDestination> destination) {
-    std::lock_guard lock(mutex_);
-    quilloDestination_ = std::move(destination);
+    bool requested = false;
+    {
+        std::lock_guard lock(mutex_);
+        quilloDestination_ = std::move(destination);
+        requested = quilloRequested_ && quilloDestination_;
+    }
+    // The voice manager may have switched the stage on before the launch installed it.
+    if (requested) enableQuilloDestination(true);
 }
 
 void VQDAudioManager::enableQuilloDestination(bool enable) {
@@ -247,6 +253,7 @@ void VQDAudioManager::enableQuilloDestination(bool enable) {
         std::shared_ptr<VQDAudioDestination> destination;
         {
             std::lock_guard lock(self->mutex_);
+            self->quilloRequested_ = enable;
             if (!self->quilloDestination_ || self->quilloEnabled_ == enable) {
                 return;
             }

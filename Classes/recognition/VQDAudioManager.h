@@ -108,4 +108,5 @@ private:
     std::vector<Recording> recordings_;
     std::shared_ptr<VQDAudioDestination> quilloDestination_;
     bool quilloEnabled_ = false;
+    bool quilloRequested_ = false; // the last switch, kept until a stage is installed
 };

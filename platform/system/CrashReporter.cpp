@@ -45,6 +45,12 @@ void CrashReporter::resetForTesting() {
     lines().clear();
 }
 
+void CrashReporter::recordError(const Error& error, const std::map<std::string, std::string>& info) {
+    std::string line = "non-fatal " + error.domain + " " + std::to_string(error.code);
+    for (const auto& [key, value] : info) line += " " + key + "=" + value;
+    log(line);
+}
+
 } // namespace platform
 
 namespace {

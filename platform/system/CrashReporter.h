@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -19,6 +21,8 @@ public:
     static void log(const std::string& line);
     // The kept breadcrumbs, oldest first.
     static std::vector<std::string> logLines();
+    // A non-fatal error: one breadcrumb line with its domain, code and the additional texts.
+    static void recordError(const Error& error, const std::map<std::string, std::string>& info);
     static void resetForTesting();
 };
 

@@ -54,7 +54,7 @@ case "$err" in *d3Jvbmcta2V5*) echo "FAIL: wrong key: the key was printed"; fail
 
 out=$("$ask" --text "a /é" 2>/dev/null); code=$?
 check "text: exit code" 0 "$code"
-check "text: the three lines" $'transcript: a /é\nwritten: Sunny, 21 degrees\nspoken: It is sunny in Lisbon.' "$out"
+check "text: the answer and the page it names" $'transcript: a /é\nwritten: Playing Harbour Lights\nspoken: Here is Harbour Lights by The Lanterns.\npage: track track_id=T900' "$out"
 out=$(ASK_SERVICE_OPTIONS="--voice-gzip" "$ask" --music "$source/tests/fixtures/audio/speech.wav" 2>/dev/null); code=$?
 check "music: exit code" 0 "$code"
 check "music: title and artist" "Harbour Lights - The Lanterns" "$out"

@@ -23,6 +23,8 @@ using streamwire::WebSocketServerSession;
 
 constexpr const char* kAudioPath = "/v1/audio";
 constexpr const char* kTextPath = "/v1/text";
+// The application's typed queries go to its voice endpoint with "text" appended.
+constexpr const char* kAudioTextPath = "/v1/audio/text";
 constexpr const char* kMusicPath = "/v1/musicsearch";
 
 std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
@@ -98,7 +100,8 @@ QuilloVoiceHandler::QuilloVoiceHandler(ResultFixtures fixtures, VoiceOptions opt
 }
 
 bool QuilloVoiceHandler::handles(const ServiceRequest& request) const {
-    return request.path == kAudioPath || request.path == kTextPath || request.path == kMusicPath;
+    return request.path == kAudioPath || request.path == kTextPath || request.path == kAudioTextPath ||
+           request.path == kMusicPath;
 }
 
 void QuilloVoiceHandler::setOptions(VoiceOptions options) {
@@ -132,7 +135,7 @@ platform::Result<std::string> QuilloVoiceHandler::signatureFor(const std::string
 void QuilloVoiceHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
     const bool upgrade = request.headers.hasToken("Upgrade", "websocket");
-    if (upgrade) return serveWebSocket(exchange, request.path == kTextPath);
+    if (upgrade) return serveWebSocket(exchange, request.path == kTextPath || request.path == kAudioTextPath);
     if (request.path == kAudioPath && request.method == "POST") return serveHttpAudio(exchange);
     if (request.path == kTextPath && request.method == "POST") return serveHttpText(exchange);
     if (request.path == kMusicPath && request.method == "POST") return serveMusic(exchange);
@@ -204,9 +207,12 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
     const auto options = this->options();
 
     if (textQuery) {
-        const std::string xml = fixture("text-answer.xml");
+        // The application's context asks for its page documents; a bare query gets the plain answer.
+        const bool page = info->contains("StoredGlobalPagesToMatch");
+        const std::string xml = fixture(page ? "page-answer.xml" : "text-answer.xml");
         const auto packed = gzipCompress(asBytes(xml));
-        if (session.sendText(fixture("text-answer.json")) && session.sendBinary(text(packed))) (void)session.close(1000, "");
+        if (session.sendText(fixture(page ? "page-answer.json" : "text-answer.json")) && session.sendBinary(text(packed)))
+            (void)session.close(1000, "");
         return;
     }
 

@@ -10,6 +10,8 @@
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
+#include "Classes/assistant/VQDQuilloAskCommand.h"
+#include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
@@ -54,6 +56,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQDPlayerServicesHookup::install();
     VQUPlayerScreensHookup::install();
     VQUStreamingHookup::install();
+    VQDQuilloHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
     // their changes for the signed-in user, as the launched application does.
     VQDSyncAccountHookup::install();
@@ -63,6 +66,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     switch (request->command) {
     case Command::Launch:
         VQUSettingsHookup::installPermissionPreScreen();
+        VQDQuilloHookup::attachAudio();
         return runHeadlessLaunch(request->inputDevice, request->outputDevice);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: {
@@ -102,7 +106,11 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
     case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
-    case Command::Ask: return request->ask.screen ? runAskOnScreen(request->ask, io) : VQAskCommand::run(request->ask, io);
+    case Command::Ask:
+        // A typed query goes through the voice manager, as the application asks it.
+        if (request->ask.text && !request->ask.json && request->ask.file.empty() && !request->ask.music && !request->ask.listen)
+            return VQDQuilloAskCommand::runText(request->ask, io);
+        return request->ask.screen ? runAskOnScreen(request->ask, io) : VQAskCommand::run(request->ask, io);
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     case Command::Share: return VQShareCommand::run(request->share, io);
     case Command::Ads: return runShowAds(request->ads, io);

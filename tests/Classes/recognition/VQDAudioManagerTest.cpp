@@ -248,6 +248,18 @@ TEST_F(VQDAudioManagerTest, VoiceStageGetsTheMicrophoneAtTheHardwareRate) {
     EXPECT_EQ(voice->controlEvents(), (std::vector<std::string>{"rate 44100", "begin", "finish"}));
 }
 
+TEST_F(VQDAudioManagerTest, VoiceStageSwitchedOnBeforeItIsInstalledGetsTheMicrophone) {
+    auto manager = managerReading(AudioCaptureUnit::Pacing::AsFastAsPossible);
+    manager->enableQuilloDestination(true); // the voice manager may come first
+    env_.drain();
+    EXPECT_FALSE(manager->audioIO()->isCapturing());
+    auto voice = std::make_shared<AudioEventRecorder>();
+    manager->setQuilloDestination(voice);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->bytes().size() == 88200 * 2; }));
+    manager->enableQuilloDestination(false);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->controlEvents().size() == 3; }));
+}
+
 TEST_F(VQDAudioManagerTest, MixingCallsSwitchTheSessionOption) {
     auto manager = VQDAudioManager::sharedInstance();
     auto& session = AudioSession::sharedInstance();
