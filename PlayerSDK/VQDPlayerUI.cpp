@@ -1,5 +1,6 @@
 #include "PlayerSDK/VQDPlayerUI.h"
 
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/ResetRegistry.h"
 
 #include <mutex>
@@ -29,6 +30,13 @@ void VQDPlayerUI::resetForTesting() {
 }
 
 const std::shared_ptr<VQDPlayerUIFloatyPlayer>& VQDPlayerUI::floatyPlayer() {
-    if (!floatyPlayer_) floatyPlayer_ = makeFloatyPlayer({0, 0, 100, 100});
+    if (!floatyPlayer_) {
+        floatyPlayer_ = makeFloatyPlayer({0, 0, 100, 100});
+        floatyPlayer_->setFullscreenPlayerViewControllerClass(&VQDPlayerUI::makeFullScreenPlayer);
+    }
     return floatyPlayer_;
+}
+
+platform::ViewControllerPtr VQDPlayerUI::makeFullScreenPlayer() {
+    return VQUPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
 }

@@ -23,6 +23,8 @@ public:
     static VQDPlayerUIFloatyPlayerUIConfigurationPtr makeFloatyPlayerUIConfiguration() {
         return std::make_shared<VQDPlayerUIFloatyPlayerUIConfiguration>();
     }
+    // The full-screen player the floating player presents.
+    static platform::ViewControllerPtr makeFullScreenPlayer();
 
 private:
     std::shared_ptr<VQDPlayerUIFloatyPlayer> floatyPlayer_;

@@ -2,6 +2,8 @@
 
 #include "Classes/ui/VQBaseVC.h"
 #include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/View.h"
 
@@ -46,6 +48,10 @@ void PeravoNavigationController::viewDidAppear(bool animated) {
     floaty->setFloatyPlayerConfigurationDelegate(self);
     floaty->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin | platform::AutoresizingFlexibleTopMargin);
     view()->addSubview(floaty);
+    // A tap on the compact controls opens the full-screen player through the floating player.
+    VQDPlayerUIGenericControlsView::setHooks({nullptr,
+                                              [] { VQDPlayerUI::sharedInstance()->floatyPlayer()->presentFullScreenPlayer(); },
+                                              &VQUPlayerFullScreenViewController::isFullScreenPlayerPresented});
 }
 
 VQDPlayerUIFloatyPlayerUIConfigurationPtr PeravoNavigationController::uiConfiguration(VQDPlayerUIFloatyPlayer&) {

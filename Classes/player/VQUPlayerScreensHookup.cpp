@@ -14,6 +14,7 @@
 #include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -212,6 +213,35 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(const VQUScreenCata
     });
 }
 
+// The full-screen player presented from the floating player over the fixture queue, its first
+// entry playing in the preview player (without sound), once its blurred backdrop shows; on its
+// queue face when asked.
+std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queueFace) {
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started, queueFace] {
+        const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+        auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
+        if (!*started) {
+            if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
+                return false;
+            playerControlsFixtureQueue();
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            coordinator->setNowPlayingIndex(0);
+            coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
+            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+            floaty->presentFullScreenPlayer();
+            *started = true;
+        }
+        auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
+        if (!screen || !screen->isVisible() || !screen->blurImgView()->image()) return false;
+        if (queueFace && screen->mode() != VQUPlayerFullScreenViewController::OperatingMode::queueView) {
+            if (!screen->btnQueuePlayer()->isSelected()) screen->toggleQueueView(*screen->btnQueuePlayer());
+            return false;
+        }
+        return true;
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
@@ -221,4 +251,8 @@ void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-controls", openPlayerControlsViews);
     VQUScreenCatalogue::sharedInstance().registerScreen("mini-player", openMiniPlayer);
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "full-screen-player", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(false); });
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "full-screen-queue", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(true); });
 }

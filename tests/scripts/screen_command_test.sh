@@ -94,6 +94,15 @@ contains "controls views: the waves" "VQPlayerWaveViewWrapperView" "$out"
 out=$("$varnello" screen mini-player --text 2>/dev/null); code=$?
 check "mini player: exit code" 0 "$code"
 contains "mini player: the playing entry" "text='Golden Hour'" "$out"
+out=$("$varnello" screen full-screen-player --text 2>/dev/null); code=$?
+check "full-screen player: exit code" 0 "$code"
+contains "full-screen player: over the mini player" "VQUPlayerFullScreenViewController" "$out"
+contains "full-screen player: the playing title" "text='Golden Hour'" "$out"
+contains "full-screen player: the carousel" "VQUPartialItemsCollectionViewCell" "$out"
+out=$("$varnello" screen full-screen-queue --text 2>/dev/null); code=$?
+check "full-screen queue: exit code" 0 "$code"
+contains "full-screen queue: the rows" "VQUPlayerFullScreenQueueTableViewCell" "$out"
+contains "full-screen queue: another entry" "text='Paper Boats'" "$out"
 
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))

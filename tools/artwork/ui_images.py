@@ -166,6 +166,53 @@ def images():
     yield from listening_images()
     yield from strip_images()
     yield from player_control_images()
+    yield from full_screen_player_images()
+
+
+def full_screen_player_images():
+    """The full-screen player's 44-point controls: plain white marks (chevron down, dots, list,
+    arrows out, skip triangles with a bar, play, two bars, a microphone, a screen with a
+    triangle, loop and shuffle arrows), its scrub handle, and its lyrics panel's tile and tag."""
+    t = 2.0
+    dim = (204, 204, 204, 255)
+
+    def tri(x0, x1, cy, h):
+        return polygon([(x0, cy - h), (x1, cy), (x0, cy + h)])
+
+    yield "ic_btn_player_close", (44, [(segment(14, 18, 22, 26, t), WHITE), (segment(22, 26, 30, 18, t), WHITE)])
+    yield "ic_btn_player_more", (44, [(disc(22, 14, 2), WHITE), (disc(22, 22, 2), WHITE), (disc(22, 30, 2), WHITE)])
+    yield "ic_btn_player_queue", (44, [(segment(13, 15, 31, 15, t), WHITE), (segment(13, 22, 31, 22, t), WHITE),
+                                      (segment(13, 29, 25, 29, t), WHITE)])
+    yield "ic_btn_player_expand", (44, [(segment(13, 31, 31, 13, t), WHITE), (segment(31, 13, 24, 13, t), WHITE),
+                                       (segment(31, 13, 31, 20, t), WHITE), (segment(13, 31, 20, 31, t), WHITE),
+                                       (segment(13, 31, 13, 24, t), WHITE)])
+    yield "ic_btn_player_previous", (44, [(polygon([(30, 13), (16, 22), (30, 31)]), WHITE), (segment(14, 13, 14, 31, t), WHITE)])
+    yield "ic_btn_player_next", (44, [(tri(14, 28, 22, 9), WHITE), (segment(30, 13, 30, 31, t), WHITE)])
+    yield "ic_btn_player_play", (44, [(ring(22, 22, 20, 1.5), WHITE), (tri(17, 31, 22, 8), WHITE)])
+    yield "ic_btn_player_pause", (44, [(ring(22, 22, 20, 1.5), WHITE), (rounded(15, 14, 20, 30, 1), WHITE),
+                                      (rounded(24, 14, 29, 30, 1), WHITE)])
+    yield "ic_btn_player_quillo", (44, [(rounded(18, 10, 26, 25, 4), WHITE), (segment(22, 29, 22, 33, t), WHITE),
+                                       (lambda x, y: ring(22, 20, 8, t)(x, y) and y > 20, WHITE)])
+    yield "ic_player_airplay_default", (44, [(lambda x, y: rounded(11, 12, 33, 28, 2)(x, y) and
+                                              not rounded(13, 14, 31, 26, 1)(x, y), WHITE),
+                                             (polygon([(22, 24), (29, 33), (15, 33)]), WHITE)])
+    yield "ic_player_airplay_enabled", (44, [(lambda x, y: rounded(11, 12, 33, 28, 2)(x, y) and
+                                              not rounded(13, 14, 31, 26, 1)(x, y), (251, 97, 52, 255)),
+                                             (polygon([(22, 24), (29, 33), (15, 33)]), (251, 97, 52, 255))])
+    for name, colour in (("repeat_off", dim), ("repeat_all", WHITE)):
+        yield f"ic_btn_player_{name}", (44, [(lambda x, y: ring(22, 22, 9, t)(x, y) and not (x > 24 and y < 16), colour),
+                                            (polygon([(24, 9), (30, 13), (24, 17)]), colour)])
+    yield "ic_btn_player_repeat_one", (44, [(lambda x, y: ring(22, 22, 9, t)(x, y) and not (x > 24 and y < 16), WHITE),
+                                           (polygon([(24, 9), (30, 13), (24, 17)]), WHITE), (segment(22, 18, 22, 26, 1.6), WHITE)])
+    yield "ic_btn_player_shuffle_on", (44, [(segment(12, 16, 30, 28, t), WHITE), (segment(12, 28, 30, 16, t), WHITE),
+                                           (polygon([(29, 12), (34, 16), (29, 20)]), WHITE),
+                                           (polygon([(29, 24), (34, 28), (29, 32)]), WHITE)])
+    yield "ic_btn_player_handle", (16, [(disc(8, 8, 7), WHITE)])
+    yield "lyrics-bg", ((40, 40), [(rounded(0, 0, 40, 40, 6), (20, 20, 20, 200))])
+    orange = (251, 152, 52, 255)
+    yield "ic_versefall_tag", ((64, 16), [(rounded(0.5, 0.5, 63.5, 15.5, 7.5), orange)] +
+                               [(segment(24 + 4 * i, 8 - h, 24 + 4 * i, 8 + h, 2), (13, 14, 15, 255))
+                                for i, h in enumerate((2, 4, 5, 3, 4))])
 
 
 def toolbar_images():

@@ -2,6 +2,8 @@
 
 #include "Classes/ui/VQViewController.h"
 #include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Window.h"
 
@@ -37,4 +39,17 @@ TEST(PeravoNavigationFloatyTest, TheFirstAppearanceInstallsTheFloatingPlayerOnce
     auto otherWindow = showNavigationInWindow(other);
     env.drain();
     EXPECT_EQ(floaty->superview(), navigation->view());
+}
+
+TEST(PeravoNavigationFloatyTest, ATapOnTheCompactControlsOpensTheFullScreenPlayerFromTheNavigation) {
+    platform::TestEnvironment env;
+    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<VQViewController>());
+    auto window = showNavigationInWindow(navigation);
+    env.drain();
+    EXPECT_FALSE(VQUPlayerFullScreenViewController::isFullScreenPlayerPresented());
+    auto controls = std::make_shared<VQDPlayerUIGenericControlsView>(platform::Rect{0, 0, 200, 112});
+    controls->viewTapped();
+    env.drain();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(navigation->presentedViewController()));
+    EXPECT_TRUE(VQUPlayerFullScreenViewController::isFullScreenPlayerPresented());
 }

@@ -1,0 +1,902 @@
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/VQUPartialItemsCollectionView.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUScrollableTextView.h"
+#include "Classes/ui/VQUSegmentedLabel.h"
+#include "Classes/ui/VQUSegmentedLabelAttributes.h"
+#include "Classes/ui/VQUTutorialCalloutCircle.h"
+#include "PlayerSDK/VQDAudioPlayer.h"
+#include "PlayerSDK/VQDAudioPlayerState.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerEventLog.h"
+#include "PlayerSDK/VQDPlayerSwitcherButton.h"
+#include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
+#include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
+#include "PlayerSDK/VQUPlayerFullScreenLayout.h"
+#include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageEffects.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr const char* kFullScreenVoiceEnabledKey = "quillo_enabled_by_server";
+constexpr const char* kFullScreenVoiceEnabledChanged = "quillo_enabled_by_server_state_changed";
+constexpr const char* kFullScreenOrientationChanged = "kVQFDeviceOrientationTrackerOrientationChanged";
+
+platform::FontPtr fullScreenLightFont(double size) { return platform::Font::fontWithName("HelveticaNeue-Light", size); }
+
+std::shared_ptr<platform::Button> fullScreenImageButton(const std::string& image) {
+    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    button->setFrame({0, 0, 44, 44});
+    button->setImage(platform::Image::imageNamed(image), platform::ControlStateNormal);
+    return button;
+}
+
+std::optional<std::string> fullScreenNowPlayingText(const VQDPlaylistItem& item, const char* key) {
+    if (!item.nowPlayingInfo()) return std::nullopt;
+    auto found = item.nowPlayingInfo()->find(key);
+    if (found == item.nowPlayingInfo()->end()) return std::nullopt;
+    if (auto text = std::get_if<std::string>(&found->second)) return *text;
+    return std::nullopt;
+}
+
+std::shared_ptr<const platform::Image> fullScreenNowPlayingArtwork(const VQDPlaylistItem& item) {
+    if (!item.nowPlayingInfo()) return nullptr;
+    auto found = item.nowPlayingInfo()->find(VQDNowPlayingPropertyArtwork);
+    if (found == item.nowPlayingInfo()->end()) return nullptr;
+    auto artwork = std::get_if<std::shared_ptr<const VQDNowPlayingArtwork>>(&found->second);
+    return artwork && *artwork ? (*artwork)->imageWithSize((*artwork)->boundsSize()) : nullptr;
+}
+
+} // namespace
+
+VQUPlayerFullScreenViewController::VQDPlayerUIFullScreenPlayerUIConfiguration::VQDPlayerUIFullScreenPlayerUIConfiguration()
+    : viewBackgroundColor(platform::Color::blackColor()), playerViewTitleFont(fullScreenLightFont(22)),
+      playerViewTitleColor(vqf_colorFromHexString("cccccc")), playerViewSubtitleFont(fullScreenLightFont(15)),
+      playerViewSubtitleColor(vqf_colorFromHexString("999999")),
+      queueViewTitleSubtitleBackgroundColor(vqf_colorFromHexString("222222")),
+      queueViewTitleFont(platform::Font::fontWithName("HelveticaNeue", 15)), queueViewSubtitleFont(fullScreenLightFont(13)),
+      queueViewTitleColor(vqf_colorFromHexString("cccccc")), queueViewSubtitleColor(vqf_colorFromHexString("999999")),
+      queueViewTableViewHeaderFont(fullScreenLightFont(22)), queueViewTableViewHeaderColor(vqf_colorFromHexString("cccccc")),
+      queueViewTableViewSeparatorColor(vqf_colorFromHexString("404040")),
+      queueViewTableViewCellSelectedColor(platform::Color::darkGrayColor()),
+      switcherPopupMenuConfiguration(VQDPlayerUIPlayerSwitcherPopupMenuConfiguration::makeDefault()) {}
+
+VQUPlayerFullScreenTutorialConfiguration::VQUPlayerFullScreenTutorialConfiguration()
+    : strokeColor(vqf_colorFromHexString("fb6134")), font(fullScreenLightFont(16)), fontColor(vqf_colorFromHexString("ffffff")) {}
+
+std::shared_ptr<VQUPlayerFullScreenViewController>
+VQUPlayerFullScreenViewController::initWithNibName(std::optional<std::string>) {
+    auto screen = std::make_shared<VQUPlayerFullScreenViewController>();
+    screen->setDelegate(screen);
+    setLogGAEventPageIdentity(*screen, std::string("player_page"));
+    setQuilloPlayerViewState(*screen, 2);
+    return screen;
+}
+
+VQUPlayerFullScreenViewController::VQUPlayerFullScreenViewController()
+    : collectionViewBottomPercentToView_(
+          VQUPlayerFullScreenLayout::collectionViewBottomPercent(platform::Screen::bounds().height())) {}
+
+// The scrub bar stops its own timer when it goes.
+VQUPlayerFullScreenViewController::~VQUPlayerFullScreenViewController() = default;
+
+bool VQUPlayerFullScreenViewController::isFullScreenPlayerPresented() {
+    auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
+    if (!presenter) return false;
+    return std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController()) != nullptr;
+}
+
+void VQUPlayerFullScreenViewController::loadView() {
+    // The view tree in code: the root holds the backdrop, the blurred artwork and the player face.
+    auto root = std::make_shared<platform::View>(platform::Screen::bounds());
+    root->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    backgroundView_ = std::make_shared<platform::View>(root->bounds());
+    backgroundView_->setBackgroundColor(platform::Color::blackColor());
+    backgroundView_->setAlpha(0);
+    root->addSubview(backgroundView_);
+    blurImgView_ = std::make_shared<VQUTransitionImageView>(root->bounds());
+    blurImgView_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    root->addSubview(blurImgView_);
+    playerView_ = std::make_shared<platform::View>(root->bounds());
+    root->addSubview(playerView_);
+    collectionView_ =
+        std::make_shared<VQUPartialItemsCollectionView>(platform::Rect{}, VQUPartialItemsCollectionViewCell::carouselItemWidth());
+    auto layout = collectionView_->collectionViewLayout();
+    layout->setScrollDirection(platform::CollectionViewScrollDirection::Horizontal);
+    layout->setMinimumLineSpacing(0);
+    layout->setItemSize(
+        {VQUPartialItemsCollectionViewCell::carouselItemWidth(), VQUPartialItemsCollectionViewCell::carouselItemWidth()});
+    collectionView_->setBackgroundColor(platform::Color::clearColor());
+    playerView_->addSubview(collectionView_);
+    btnClose_ = fullScreenImageButton("ic_btn_player_close");
+    btnQuillo_ = fullScreenImageButton("ic_btn_player_quillo");
+    btnMore_ = fullScreenImageButton("ic_btn_player_more");
+    btnQueuePlayer_ = fullScreenImageButton("ic_btn_player_queue");
+    airPlayView_ = std::make_shared<platform::View>(platform::Rect{0, 0, 44, 44});
+    btnExpandOut_ = fullScreenImageButton("ic_btn_player_expand");
+    imageViewPrevious_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("ic_btn_player_previous"));
+    imageViewPrevious_->setContentMode(platform::ContentMode::Center);
+    imageViewPrevious_->setUserInteractionEnabled(true);
+    btnPlayPause_ = fullScreenImageButton("ic_btn_player_pause");
+    btnNext_ = fullScreenImageButton("ic_btn_player_next");
+    for (const platform::ViewPtr& view :
+         std::initializer_list<platform::ViewPtr>{btnClose_, btnQuillo_, btnMore_, btnQueuePlayer_, airPlayView_, btnExpandOut_,
+                                                  imageViewPrevious_, btnPlayPause_, btnNext_})
+        playerView_->addSubview(view);
+    setView(root);
+}
+
+void VQUPlayerFullScreenViewController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    buildViews();
+    observeNotifications();
+}
+
+void VQUPlayerFullScreenViewController::buildViews() {
+    auto self = std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self;
+    view()->setBackgroundColor(uiConfig_.viewBackgroundColor);
+    blurImgView_->setResizeAndAlignImage(true);
+    collectionView_->registerCellFactory(VQUPartialItemsCollectionViewCell::kReuseIdentifier, [](platform::Rect frame) {
+        return std::make_shared<VQUPartialItemsCollectionViewCell>(frame);
+    });
+    collectionView_->setDataSource(self);
+    collectionView_->setDelegate(self);
+    btnExpandOut_->setHidden(false);
+    btnMore_->setHidden(false);
+    updateQuilloEnabledState();
+
+    lblTitle_ = std::make_shared<platform::Label>();
+    lblTitle_->setFont(uiConfig_.playerViewTitleFont);
+    lblTitle_->setTextColor(uiConfig_.playerViewTitleColor);
+    lblTitle_->setTextAlignment(platform::TextAlignment::Center);
+    playerView_->addSubview(lblTitle_);
+    autoScrollingSubtitle_ = VQUScrollableTextView::create({});
+    autoScrollingSubtitle_->setFont(uiConfig_.playerViewSubtitleFont);
+    autoScrollingSubtitle_->setTextColor(uiConfig_.playerViewSubtitleColor);
+    autoScrollingSubtitle_->setTextAlignment(platform::TextAlignment::Center);
+    playerView_->addSubview(autoScrollingSubtitle_);
+    trackPageButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    playerView_->addSubview(trackPageButton_);
+
+    lyricsViewBackground_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("lyrics-bg"));
+    lyricsViewBackground_->setAlpha(0);
+    lyricsViewBackground_->setUserInteractionEnabled(true);
+    playerView_->addSubview(lyricsViewBackground_);
+    lyricsView_ = VQULyricsView::create({});
+    lyricsView_->setDelegate(self);
+    lyricsView_->setUserInteractionEnabled(false);
+    lyricsViewBackground_->addSubview(lyricsView_);
+    versefallBackgroundShaderImageView_ =
+        std::make_shared<platform::ImageView>(platform::Image::imageNamed("VersefallCardShade"));
+    lyricsViewBackground_->addSubview(versefallBackgroundShaderImageView_);
+    versefallTag_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("ic_versefall_tag"));
+    versefallTag_->setHidden(true);
+    lyricsViewBackground_->addSubview(versefallTag_);
+    lookupLyricsLabel_ = std::make_shared<platform::Label>();
+    lookupLyricsLabel_->setText(VQULocalizedString::lyricsRowNoLyricsAvailableTitle());
+    lookupLyricsLabel_->setHidden(true);
+    lookupLyricsLabel_->setTextColor(vqf_colorFromHexString("cccccc"));
+    lookupLyricsLabel_->setFont(fullScreenLightFont(14));
+    lyricsViewBackground_->addSubview(lookupLyricsLabel_);
+
+    scrubBar_ = VQDPlayerUIScrubBar::initWithFrame({});
+    scrubBar_->setDelegate(self);
+    scrubBar_->setLayoutMode(VQDPlayerUIScrubBar::LayoutMode::labelsBelowScrubBar);
+    for (const auto& label : {scrubBar_->timeElapsedLabel(), scrubBar_->timeRemainingLabel()}) {
+        label->setFont(fullScreenLightFont(12));
+        label->setTextColor(vqf_colorFromHexString("cccccc"));
+    }
+    scrubBar_->scrubBar()->setThumbImage(platform::Image::imageNamed("ic_btn_player_handle"), platform::ControlStateNormal);
+    playerView_->addSubview(scrubBar_);
+
+    btnSwitcher_ = VQDPlayerSwitcherButton::initWithFrame({});
+    btnSwitcher_->setDelegate(self);
+    btnSwitcher_->setRootViewController(self);
+    btnSwitcher_->setUiConfig(uiConfig_.switcherPopupMenuConfiguration);
+    playerView_->addSubview(btnSwitcher_);
+
+    const void* target = this;
+    btnClose_->addTarget(
+        target,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->dismissButtonTapped();
+        },
+        platform::ControlEventTouchUpInside);
+    btnPlayPause_->addTarget(
+        target,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->btnPlayPauseTapped();
+        },
+        platform::ControlEventTouchUpInside);
+    btnNext_->addTarget(
+        target,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->btnNextTapped();
+        },
+        platform::ControlEventTouchUpInside);
+    btnQueuePlayer_->addTarget(
+        target,
+        [weak](platform::Control& sender) {
+            if (auto screen = weak.lock()) screen->toggleQueueView(static_cast<platform::Button&>(sender));
+        },
+        platform::ControlEventTouchUpInside);
+    buildQueueFace();
+}
+
+void VQUPlayerFullScreenViewController::buildQueueFace() {
+    auto self = std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self;
+    queueView_ = std::make_shared<platform::View>(view()->bounds());
+    queueView_->setAlpha(0);
+    view()->addSubview(queueView_);
+    auto attributes = [](const platform::FontPtr& font) {
+        return std::make_shared<VQUSegmentedLabelAttributes>(font, platform::EdgeInsets{0, 9, 0, 9}, 1u, 1L, true, 0.0);
+    };
+    queueViewTitleSubtitle_ = VQUSegmentedLabel::create(
+        {}, std::make_shared<const VQUSegmentedLabel::Attributes>(VQUSegmentedLabel::Attributes{
+                attributes(uiConfig_.queueViewTitleFont), attributes(uiConfig_.queueViewSubtitleFont)}));
+    queueViewTitleSubtitle_->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    queueViewTitleSubtitle_->labelAtIndex(0)->setTextColor(uiConfig_.queueViewTitleColor);
+    queueViewTitleSubtitle_->labelAtIndex(1)->setTextColor(uiConfig_.queueViewSubtitleColor);
+    queueViewTitleSubtitle_->setBackgroundColor(uiConfig_.queueViewTitleSubtitleBackgroundColor);
+    queueViewTitleSubtitle_->setUserInteractionEnabled(true);
+    queueView_->addSubview(queueViewTitleSubtitle_);
+    queueTableView_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
+    queueTableView_->setBackgroundColor(platform::Color::clearColor());
+    queueTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    queueTableView_->setRowHeight(70);
+    queueTableView_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+    queueTableView_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    queueView_->addSubview(queueTableView_);
+    queueViewRepeatButton_ = fullScreenImageButton("ic_btn_player_repeat_off");
+    queueViewShuffleButton_ = fullScreenImageButton("ic_btn_player_shuffle_on");
+    const void* target = this;
+    queueViewRepeatButton_->addTarget(
+        target,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->queueViewRepeatButtonTapped();
+        },
+        platform::ControlEventTouchUpInside);
+    queueViewShuffleButton_->addTarget(
+        target,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->queueViewShuffleButtonTapped();
+        },
+        platform::ControlEventTouchUpInside);
+}
+
+void VQUPlayerFullScreenViewController::setMode(OperatingMode mode) {
+    mode_ = mode;
+    setQuilloPlayerViewState(*this, mode == OperatingMode::queueView ? 3 : 2);
+}
+
+void VQUPlayerFullScreenViewController::toggleQueueView(platform::Button& sender) {
+    mainSequence_.checkCalledOnValidSequence();
+    const std::vector<platform::ViewPtr> shared = {btnClose_, btnQueuePlayer_, btnMore_, airPlayView_, btnQuillo_};
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    if (mode_ != OperatingMode::queueView) {
+        sender.setSelected(true);
+        for (const auto& control : shared) queueView_->addSubview(control);
+        const double top = platform::Screen::statusBarHeight() + 44;
+        const double w = VQDPlayerUIFloatyPlayer::defaultWidth(), h = VQDPlayerUIFloatyPlayer::defaultHeight();
+        const auto bounds = queueView_->bounds();
+        queueViewTitleSubtitle_->setFrame({w, top, bounds.width() - w, h});
+        queueTableView_->setFrame({bounds.width() / 2, top + h, bounds.width(), bounds.height() - (top + h)});
+        queueTableView_->reloadData();
+        updateQueueTableContentInset();
+        platform::View::animateWithDuration(
+            kFaceSwitchDuration,
+            [weak] {
+                auto screen = weak.lock();
+                if (!screen) return;
+                screen->playerView_->setAlpha(0);
+                screen->queueView_->setAlpha(1);
+                auto frame = screen->queueTableView_->frame();
+                screen->queueTableView_->setFrame({0, frame.minY(), frame.width(), frame.height()});
+            },
+            [weak](bool) {
+                auto screen = weak.lock();
+                if (!screen) return;
+                auto coordinator = VQDPlayerCoordinator::sharedInstance();
+                const auto index = coordinator->nowPlayingIndex();
+                if (index != VQDPlayerCoordinator::nowPlayingIndexUndefined &&
+                    index < screen->queueTableView_->numberOfRowsInSection(0))
+                    screen->queueTableView_->scrollToRowAtIndexPath({0, static_cast<long>(index)},
+                                                                    platform::TableViewScrollPosition::Top, true);
+                screen->setMode(OperatingMode::queueView);
+                screen->collectionView_->setAlpha(1);
+                screen->showQueueViewTutorial();
+            });
+        logPlayerUIEvent("fullscreenPlayer", "queueButton", "tap");
+        return;
+    }
+    sender.setSelected(false);
+    for (const auto& control : shared) playerView_->addSubview(control);
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    const bool video = player && player->type() == VQDPlayerServiceTypeYouTube;
+    platform::View::animateWithDuration(
+        kFaceSwitchDuration,
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            screen->playerView_->setAlpha(1);
+            screen->queueView_->setAlpha(0);
+        },
+        [weak, video](bool) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            screen->setMode(video ? OperatingMode::YTPortrait : OperatingMode::visualizerPortrait);
+            screen->collectionView_->setAlpha(video ? 0 : 1);
+        });
+    logPlayerUIEvent("queue", "fullplayerButton", "tap");
+}
+
+void VQUPlayerFullScreenViewController::updateQueueViewTitleSubtitle(const VQDPlaylistItem& item) {
+    queueViewTitleSubtitle_->labelAtIndex(0)->setText(fullScreenNowPlayingText(item, VQDNowPlayingPropertyTitle).value_or(""));
+    queueViewTitleSubtitle_->labelAtIndex(1)->setText(fullScreenNowPlayingText(item, VQDNowPlayingPropertyArtist).value_or(""));
+}
+
+void VQUPlayerFullScreenViewController::updateRepeatButton() {
+    const char* names[] = {"ic_btn_player_repeat_off", "ic_btn_player_repeat_one", "ic_btn_player_repeat_all"};
+    const auto mode = VQDPlayerCoordinator::sharedInstance()->loopMode();
+    queueViewRepeatButton_->setImage(platform::Image::imageNamed(names[mode]), platform::ControlStateNormal);
+}
+
+void VQUPlayerFullScreenViewController::updateQueueTableContentInset() {
+    // The last row can scroll up to just under the header.
+    const double bottom = queueTableView_->bounds().height() - kQueueHeaderHeight - queueTableView_->rowHeight();
+    queueTableView_->setContentInset({0, 0, std::max(0.0, bottom), 0});
+}
+
+long VQUPlayerFullScreenViewController::numberOfRowsInSection(platform::TableView& table, long) {
+    if (&table != queueTableView_.get()) return 1;
+    const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+    return queue ? static_cast<long>(queue->size()) : 0;
+}
+
+platform::TableViewCellPtr VQUPlayerFullScreenViewController::cellForRowAtIndexPath(platform::TableView& table,
+                                                                                    const platform::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(kQueueCellIdentifier));
+    if (!cell)
+        cell = VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyle::Default, kQueueCellIdentifier);
+    const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+    const long count = queue ? static_cast<long>(queue->size()) : 0;
+    cell->setShowSeparator(indexPath.row < count - 1);
+    cell->setSelectedBackgroundColor(uiConfig_.queueViewTableViewCellSelectedColor);
+    cell->setSwitcherMenuUIConfig(uiConfig_.switcherPopupMenuConfiguration);
+    cell->setPlaylistItem(queue && indexPath.row < count ? (*queue)[static_cast<std::size_t>(indexPath.row)] : nullptr);
+    cell->setParentViewController(shared_from_this());
+    cell->configure();
+    return cell;
+}
+
+std::optional<double> VQUPlayerFullScreenViewController::heightForHeaderInSection(platform::TableView& table, long) {
+    return &table == queueTableView_.get() ? kQueueHeaderHeight : 0;
+}
+
+platform::ViewPtr VQUPlayerFullScreenViewController::viewForHeaderInSection(platform::TableView& table, long) {
+    const double w = table.bounds().width(), h = kQueueHeaderHeight;
+    auto header = std::make_shared<platform::View>(platform::Rect{0, 0, w, h});
+    header->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    auto title = std::make_shared<platform::Label>(platform::Rect{9, 0, w - 18, h});
+    title->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    title->setFont(uiConfig_.queueViewTableViewHeaderFont);
+    title->setTextColor(uiConfig_.queueViewTableViewHeaderColor);
+    title->setText(VQULocalizedString::fullPlayerQueueViewTitle());
+    header->addSubview(title);
+    auto line = std::make_shared<platform::View>(platform::Rect{9, h, w - 18, 1});
+    line->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    line->setBackgroundColor(uiConfig_.queueViewTableViewSeparatorColor);
+    header->addSubview(line);
+    const unsigned margins = platform::AutoresizingFlexibleLeftMargin | platform::AutoresizingFlexibleTopMargin |
+                             platform::AutoresizingFlexibleBottomMargin;
+    queueViewRepeatButton_->setFrame({w - 44, (h - 44) / 2, 44, 44});
+    queueViewRepeatButton_->setAutoresizingMask(margins);
+    queueViewShuffleButton_->setFrame({w - 44 - 44 - 12, (h - 44) / 2, 44, 44});
+    queueViewShuffleButton_->setAutoresizingMask(margins);
+    header->addSubview(queueViewRepeatButton_);
+    header->addSubview(queueViewShuffleButton_);
+    return header;
+}
+
+void VQUPlayerFullScreenViewController::didSelectRowAtIndexPath(platform::TableView& table,
+                                                                const platform::IndexPath& indexPath) {
+    if (&table != queueTableView_.get()) return;
+    logPlayerUIEvent("queue", "trackRow", "tap");
+    if (auto cell = std::dynamic_pointer_cast<VQUPlayerFullScreenQueueTableViewCell>(table.cellForRowAtIndexPath(indexPath)))
+        cell->togglePlayback();
+    table.deselectRowAtIndexPath(indexPath, true);
+}
+
+void VQUPlayerFullScreenViewController::queueViewShuffleButtonTapped() {
+    VQDPlayerCoordinator::sharedInstance()->shuffleCurrentQueue();
+    logPlayerUIEvent("fullscreenPlayer", "shuffle", "tap");
+}
+
+void VQUPlayerFullScreenViewController::observeNotifications() {
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto observe = [&](const char* name,
+                       std::function<void(VQUPlayerFullScreenViewController&, const platform::Notification&)> handler) {
+        observers_.emplace_back(center, center.addObserver(name, nullptr, [weak, handler](const platform::Notification& note) {
+            if (auto screen = weak.lock()) handler(*screen, note);
+        }));
+    };
+    observe(kVQDPlayerPlaylistLoadedNotification, [](auto& screen, auto&) { screen.playerPlaylistLoaded(); });
+    observe(kVQDPlaylistItemNowPlayingInfoChangedNotification, [](auto& screen, const platform::Notification& note) {
+        screen.playlistItemNowPlayingInfoUpdated(static_cast<const VQDPlaylistItem*>(note.object));
+    });
+    observe(kVQDNowPlayingIndexChangedNotification, [](auto& screen, auto&) { screen.nowPlayingItemIndexChanged(); });
+    observe(kVQDPlayerStateChangedNotification, [](auto& screen, auto&) { screen.playerStateChanged(); });
+    observe(kVQDLoopModeChangedNotification, [](auto& screen, auto&) { screen.updateRepeatButton(); });
+    observe(kFullScreenOrientationChanged, [](auto&, auto&) {});
+    observe(kFullScreenVoiceEnabledChanged, [](auto& screen, auto&) { screen.updateQuilloEnabledState(); });
+}
+
+void VQUPlayerFullScreenViewController::updateQuilloEnabledState() {
+    btnQuillo_->setHidden(!platform::UserDefaults::standardUserDefaults().boolForKey(kFullScreenVoiceEnabledKey));
+    if (isViewLoaded()) view()->setNeedsLayout();
+}
+
+void VQUPlayerFullScreenViewController::viewWillLayoutSubviews() {
+    platform::ViewController::viewWillLayoutSubviews();
+    const auto rootBounds = view()->bounds();
+    queueView_->setFrame(rootBounds);
+    playerView_->setFrame(rootBounds);
+    backgroundView_->setFrame(rootBounds);
+    const auto bounds = playerView_->bounds();
+    const auto artwork =
+        VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_);
+    collectionView_->setFrame(artwork);
+    const double side = VQUPartialItemsCollectionViewCell::carouselItemWidth();
+    const double inset = std::max(0.0, (artwork.width() - side) / 2);
+    collectionView_->collectionViewLayout()->setSectionInset({std::max(0.0, (artwork.height() - side) / 2), inset, 0, inset});
+    layoutTransportButtons();
+    layoutTopBar();
+    auto item = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+    if (!item) return;
+    updatePlayerViewTitles(*item);
+    updateQueueViewTitleSubtitle(*item);
+    const auto panel = VQUPlayerFullScreenLayout::lyricsPanelFrame(bounds.size, view()->safeAreaInsets().bottom);
+    lyricsViewBackground_->setFrame(panel);
+    const auto panelBounds = lyricsViewBackground_->bounds();
+    lyricsView_->setFrame({12, 6, panelBounds.width() - 18, panelBounds.height() - 12});
+    versefallBackgroundShaderImageView_->setFrame(lyricsView_->frame());
+    const auto tagSize = versefallTag_->image() ? versefallTag_->image()->size() : platform::Size{};
+    versefallTag_->setFrame({panelBounds.width() - tagSize.width, 3, tagSize.width, tagSize.height});
+    lookupLyricsLabel_->setFrame({12, panelBounds.minY(), panelBounds.width(), panelBounds.height()});
+    scrubBar_->setFrame(VQUPlayerFullScreenLayout::scrubBarFrame(artwork, bounds.width()));
+}
+
+void VQUPlayerFullScreenViewController::layoutTransportButtons() {
+    const auto bounds = playerView_->bounds();
+    const auto artwork =
+        VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_);
+    const double gap = VQUPlayerFullScreenLayout::transportGap(platform::Screen::bounds().height());
+    const double centerX = playerView_->frame().midX();
+    const std::initializer_list<platform::View*> row = {btnExpandOut_.get(), imageViewPrevious_.get(), btnPlayPause_.get(),
+                                                        btnNext_.get(), btnSwitcher_.get()};
+    int k = -2;
+    for (auto* control : row) control->setFrame(VQUPlayerFullScreenLayout::transportButtonFrame(artwork, centerX, gap, k++));
+}
+
+void VQUPlayerFullScreenViewController::layoutTopBar() {
+    const double top = platform::Screen::statusBarHeight();
+    const auto closeFrame = btnClose_->frame();
+    btnClose_->setFrame({closeFrame.minX(), top, closeFrame.width(), closeFrame.height()});
+    const auto more = btnMore_->frame().size;
+    btnMore_->setFrame({playerView_->bounds().width() - more.width, top, more.width, more.height});
+    platform::View* previous = btnMore_.get();
+    if (!btnQuillo_->isHidden()) {
+        const auto size = btnQuillo_->frame().size;
+        btnQuillo_->setFrame({previous->frame().minX() - size.width, top, size.width, size.height});
+        previous = btnQuillo_.get();
+    }
+    for (platform::View* view : {static_cast<platform::View*>(btnQueuePlayer_.get()), airPlayView_.get()}) {
+        const auto size = view->frame().size;
+        view->setFrame({previous->frame().minX() - size.width, top, size.width, size.height});
+        previous = view;
+    }
+    btnMore_->setHidden(false);
+}
+
+void VQUPlayerFullScreenViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    collectionView_->reloadData();
+    updatePlayPauseButton();
+    updateRepeatButton();
+}
+
+void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    scrollCarouselToIndex(coordinator->nowPlayingIndex(), false, nullptr);
+    if (auto item = coordinator->nowPlayingItem()) {
+        updateArtworkAndBackground(*item);
+        if (auto peravo = std::get_if<std::shared_ptr<PeravoItem>>(&item->item()); peravo && *peravo) {
+            // The same item keeps its container and so its fetched lyrics.
+            const auto& shown = lyricsView_->container();
+            if (!shown || shown->item() != *peravo) lyricsView_->setContainer(VQDMediaContainer::initWithItem(*peravo));
+        }
+        updateLyricsViewBackground();
+        btnSwitcher_->setItem(item->item());
+    }
+    std::weak_ptr<platform::View> background = backgroundView_;
+    platform::View::animateWithDuration(0.4, [background] {
+        if (auto view = background.lock()) view->setAlpha(1);
+    });
+    showPlayerTutorial();
+    if (lyricsViewBackground_->alpha() == 0) {
+        std::weak_ptr<platform::View> panel = lyricsViewBackground_;
+        platform::View::animateWithDuration(0.1, 0.4, 0, [panel] {
+            if (auto view = panel.lock()) view->setAlpha(1);
+        });
+    }
+}
+
+void VQUPlayerFullScreenViewController::playerPlaylistLoaded() {
+    mainSequence_.checkCalledOnValidSequence();
+    collectionView_->reloadData();
+    queueTableView_->reloadData();
+    updateQueueTableContentInset();
+}
+
+void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged() {
+    mainSequence_.checkCalledOnValidSequence();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    collectionView_->reloadData();
+    scrollCarouselToIndex(coordinator->nowPlayingIndex(), true, nullptr);
+    if (auto item = coordinator->nowPlayingItem()) {
+        updatePlayerViewTitles(*item);
+        updateQueueViewTitleSubtitle(*item);
+        updateArtworkAndBackground(*item);
+        btnSwitcher_->setItem(item->item());
+    }
+    queueTableView_->reloadData();
+    updatePlayPauseButton();
+}
+
+void VQUPlayerFullScreenViewController::playerStateChanged() {
+    mainSequence_.checkCalledOnValidSequence();
+    updatePlayPauseButton();
+}
+
+void VQUPlayerFullScreenViewController::playlistItemNowPlayingInfoUpdated(const VQDPlaylistItem* item) {
+    mainSequence_.checkCalledOnValidSequence();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (!item || !coordinator->queue()) return;
+    const auto& queue = *coordinator->queue();
+    for (std::size_t index = 0; index < queue.size(); ++index)
+        if (queue[index].get() == item)
+            if (auto cell = std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(
+                    collectionView_->cellForItemAtIndexPath({0, static_cast<long>(index)})))
+                if (auto image = fullScreenNowPlayingArtwork(*item)) cell->artworkImgView()->setImage(image);
+    if (auto playing = coordinator->nowPlayingItem(); playing && playing.get() == item) {
+        updatePlayerViewTitles(*playing);
+        updateArtworkAndBackground(*playing);
+    }
+}
+
+void VQUPlayerFullScreenViewController::updatePlayerViewTitles(const VQDPlaylistItem& item) {
+    lblTitle_->setText(fullScreenNowPlayingText(item, VQDNowPlayingPropertyTitle).value_or(""));
+    autoScrollingSubtitle_->setText(fullScreenNowPlayingText(item, VQDNowPlayingPropertyArtist).value_or(""));
+    const auto bounds = playerView_->bounds();
+    const auto artwork =
+        VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_);
+    // The titles sit in the space between the status bar's buttons and the carousel.
+    const double top = platform::Screen::statusBarHeight() + 44;
+    const double room = std::max(0.0, artwork.minY() - top);
+    lblTitle_->setFrame({20, top + room / 2 - 30, bounds.width() - 40, 30});
+    autoScrollingSubtitle_->setFrame({20, top + room / 2, bounds.width() - 40, 22});
+    trackPageButton_->setFrame(lblTitle_->frame().unionWith(autoScrollingSubtitle_->frame()));
+}
+
+void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlaylistItem& item) {
+    auto image = fullScreenNowPlayingArtwork(item);
+    if (!image) image = platform::Image::imageNamed("ic_player_no_img_album");
+    if (!image) return;
+    // The dark blur is costly: made off the main thread, shown only when still the latest.
+    const auto generation = ++blurGeneration_;
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    platform::DispatchQueue::global()->async([weak, image, generation] {
+        auto blurred = platform::ImageEffects::applyDarkEffect(*image);
+        platform::DispatchQueue::main()->async([weak, blurred, generation] {
+            auto screen = weak.lock();
+            if (!screen || screen->blurGeneration_ != generation) return;
+            screen->blurImgView_->setImage(blurred);
+        });
+    });
+}
+
+void VQUPlayerFullScreenViewController::updatePlayPauseButton() {
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    const bool playing =
+        player && (player->state() == VQDAudioPlayerStatePlaying || player->state() == VQDAudioPlayerStateLoading);
+    btnPlayPause_->setImage(platform::Image::imageNamed(playing ? "ic_btn_player_pause" : "ic_btn_player_play"),
+                            platform::ControlStateNormal);
+}
+
+void VQUPlayerFullScreenViewController::updateLyricsViewBackground() {
+    const long type = lyricsView_->lyricsType();
+    versefallBackgroundShaderImageView_->setAlpha(type == 2 ? 1 : 0);
+    versefallTag_->setHidden(type != 2);
+    lookupLyricsLabel_->setHidden(type != 0);
+    lyricsViewBackground_->setHidden(false);
+}
+
+void VQUPlayerFullScreenViewController::lyricsTypeChanged(VQULyricsView&) { updateLyricsViewBackground(); }
+
+void VQUPlayerFullScreenViewController::scrollCarouselToIndex(std::int64_t index, bool animated,
+                                                              std::function<void()> completion) {
+    contentOffsetScrollEndedCompletionBlock_ = nullptr;
+    if (index < 0) {
+        if (completion) completion();
+        return;
+    }
+    const double target = collectionView_->contentOffsetXFromIndex(static_cast<long>(index));
+    if (collectionView_->contentOffset().x == target) {
+        if (completion) completion();
+        return;
+    }
+    contentOffsetScrollEndedCompletionBlock_ = std::move(completion);
+    collectionView_->setContentOffset({target, 0}, animated);
+    if (!animated) carouselSettled();
+}
+
+void VQUPlayerFullScreenViewController::carouselSettled() {
+    if (auto completion = std::move(contentOffsetScrollEndedCompletionBlock_)) {
+        contentOffsetScrollEndedCompletionBlock_ = nullptr;
+        completion();
+    }
+}
+
+void VQUPlayerFullScreenViewController::scrollViewDidEndScrollingAnimation(platform::ScrollView& view) {
+    if (&view == collectionView_.get()) carouselSettled();
+}
+
+void VQUPlayerFullScreenViewController::scrollViewDidEndDecelerating(platform::ScrollView& view) {
+    if (&view != collectionView_.get()) return;
+    // The user settled on a page: play it, kept inside the queue.
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (!coordinator->hasPlaylistItems()) return;
+    const auto last = static_cast<long>(coordinator->queue()->size()) - 1;
+    const long page = std::clamp(collectionView_->indexFromContentOffsetX(collectionView_->contentOffset().x), 0L, last);
+    if (page == coordinator->nowPlayingIndex()) return;
+    logPlayerUIEvent("fullscreenPlayer", page < coordinator->nowPlayingIndex() ? "right" : "left", "swipe");
+    coordinator->playItemAtIndex(page, nullptr);
+    if (coordinator->loopMode() == VQDPlayerCoordinator::LoopModeSingleSong)
+        coordinator->setLoopMode(VQDPlayerCoordinator::LoopModeAll);
+}
+
+void VQUPlayerFullScreenViewController::scrollViewDidEndDragging(platform::ScrollView& view, bool willDecelerate) {
+    if (&view == collectionView_.get() && !willDecelerate) scrollViewDidEndDecelerating(view);
+}
+
+long VQUPlayerFullScreenViewController::numberOfItemsInSection(platform::CollectionView&, long) {
+    const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
+    return queue ? static_cast<long>(queue->size()) : 0;
+}
+
+platform::CollectionViewCellPtr VQUPlayerFullScreenViewController::cellForItemAtIndexPath(platform::CollectionView& view,
+                                                                                          const platform::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(
+        view.dequeueReusableCellWithReuseIdentifier(VQUPartialItemsCollectionViewCell::kReuseIdentifier, indexPath));
+    if (!cell) return nullptr;
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto& queue = coordinator->queue();
+    if (queue && indexPath.row < static_cast<long>(queue->size())) {
+        const auto& item = (*queue)[static_cast<std::size_t>(indexPath.row)];
+        if (auto image = fullScreenNowPlayingArtwork(*item)) cell->artworkImgView()->setImage(image);
+    }
+    cell->haloView()->setAlpha(indexPath.row == coordinator->nowPlayingIndex() ? 1 : 0);
+    return cell;
+}
+
+std::string VQUPlayerFullScreenViewController::playerScreenName() const {
+    return mode_ == OperatingMode::queueView ? "queue" : "fullscreenPlayer";
+}
+
+void VQUPlayerFullScreenViewController::logPlayerUIEvent(const std::string& screen, const std::string& element,
+                                                         const std::string& impression, const std::string& destination,
+                                                         const std::string& extraParams) {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    std::string trackId;
+    if (auto item = coordinator->nowPlayingItem())
+        if (auto track = VQDPlayerItemTrack(item->item())) trackId = track->trackId().value_or("");
+    auto delegate = coordinator->delegate();
+    const std::string name = delegate ? delegate->screenNameForLogging().value_or("") : "";
+    VQDPlayerEventLog::logPlayerUIEvent({trackId, name, name, screen, element, impression, destination, extraParams});
+}
+
+void VQUPlayerFullScreenViewController::dismissButtonTapped() {
+    dismissViewControllerAnimated(true);
+    logPlayerUIEvent(playerScreenName(), "collapseButton", "tap");
+}
+
+void VQUPlayerFullScreenViewController::loopModeStep() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (coordinator->loopMode() == VQDPlayerCoordinator::LoopModeSingleSong)
+        coordinator->setLoopMode(VQDPlayerCoordinator::LoopModeAll);
+}
+
+void VQUPlayerFullScreenViewController::previousImageViewTapped() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto& player = coordinator->activePlayer();
+    const std::optional<double> time = player ? std::optional<double>(player->currentPlaybackTime()) : std::nullopt;
+    if (VQUPlayerFullScreenLayout::previousRestarts(time, coordinator->nowPlayingIndex(), coordinator->loopMode())) {
+        if (player) player->setCurrentPlaybackTime(0);
+        logPlayerUIEvent("fullscreenPlayer", "previous", "tap");
+        return;
+    }
+    auto index = coordinator->adjacentItemIndex(false);
+    if (!index) return;
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    scrollCarouselToIndex(*index, true, [weak] {
+        auto coordinator = VQDPlayerCoordinator::sharedInstance();
+        auto again = coordinator->adjacentItemIndex(false);
+        if (!again) {
+            if (auto screen = weak.lock()) screen->loopModeStep();
+            return;
+        }
+        coordinator->playItemAtIndex(*again, [weak](bool) {
+            if (auto screen = weak.lock()) screen->loopModeStep();
+        });
+    });
+    logPlayerUIEvent("fullscreenPlayer", "previous", "tap");
+}
+
+void VQUPlayerFullScreenViewController::btnPlayPauseTapped() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto& player = coordinator->activePlayer();
+    if (player && player->state() == VQDAudioPlayerStatePaused) {
+        coordinator->resume(nullptr);
+        logPlayerUIEvent("fullscreenPlayer", "play", "tap");
+        return;
+    }
+    if (player) player->pause(nullptr);
+    logPlayerUIEvent("fullscreenPlayer", "pause", "tap");
+}
+
+void VQUPlayerFullScreenViewController::btnNextTapped() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    std::weak_ptr<platform::Button> button = btnNext_;
+    btnNext_->setEnabled(false);
+    logPlayerUIEvent("fullscreenPlayer", "next", "tap");
+    auto enable = [button] {
+        if (auto sender = button.lock()) sender->setEnabled(true);
+    };
+    if (coordinator->queue() && coordinator->queue()->size() == 1) {
+        coordinator->playItemAtIndex(0, [enable](bool) { enable(); });
+        return;
+    }
+    auto index = coordinator->adjacentItemIndex(true);
+    if (!index) {
+        enable();
+        return;
+    }
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    scrollCarouselToIndex(*index, true, [weak, enable] {
+        auto coordinator = VQDPlayerCoordinator::sharedInstance();
+        auto again = coordinator->adjacentItemIndex(true);
+        if (!again) {
+            enable();
+            if (auto screen = weak.lock()) screen->loopModeStep();
+            return;
+        }
+        coordinator->playItemAtIndex(*again, [weak, enable](bool) {
+            enable();
+            if (auto screen = weak.lock()) screen->loopModeStep();
+        });
+    });
+}
+
+void VQUPlayerFullScreenViewController::queueViewRepeatButtonTapped() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    coordinator->setLoopMode(VQUPlayerFullScreenLayout::nextRepeatMode(coordinator->loopMode()));
+    logPlayerUIEvent("fullscreenPlayer", "repeat", "tap", VQUPlayerFullScreenLayout::loopModeName(coordinator->loopMode()));
+}
+
+void VQUPlayerFullScreenViewController::playerMenuItemDisplayed(std::int64_t playerType) {
+    auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(playerType);
+    const auto name = VQDPlayerCoordinator::playerTypeStringFromPlayerType(playerType).value_or("");
+    logPlayerUIEvent("fullscreenPlayer", "sourceMenu", "display", "", service ? "streamingService:" + name : "");
+}
+
+void VQUPlayerFullScreenViewController::playerMenuItemSelected(std::int64_t playerType) {
+    auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(playerType);
+    const auto name = VQDPlayerCoordinator::playerTypeStringFromPlayerType(playerType).value_or("");
+    logPlayerUIEvent("fullscreenPlayer", "sourceMenu", "tap", "", service ? "streamingService:" + name : "");
+}
+
+void VQUPlayerFullScreenViewController::scrubBarScrubbingCompleted() { logPlayerUIEvent("fullscreenPlayer", "scrubBar", "tap"); }
+
+void VQUPlayerFullScreenViewController::showPlayerTutorial() {
+    using Arrow = VQUTutorialCalloutShape::VQUCalloutArrowPosition;
+    showTutorial(
+        kPlayerTutorialKey,
+        {{btnQueuePlayer_.get(), Arrow::bottom, 30, VQULocalizedString::fullPlayerTutorialQueueButtonText(), true,
+          platform::EdgeInsets{8, 8, 8, 50}},
+         {btnSwitcher_.get(), Arrow::left, 40, VQULocalizedString::fullPlayerTutorialSwitcherButtonText(), false, std::nullopt},
+         {btnMore_.get(), Arrow::bottom, 85, VQULocalizedString::fullPlayerTutorialOverflowMenuButtonText(), true,
+          std::nullopt}});
+}
+
+void VQUPlayerFullScreenViewController::showQueueViewTutorial() {
+    showTutorial(kQueueTutorialKey, {{btnQueuePlayer_.get(), VQUTutorialCalloutShape::VQUCalloutArrowPosition::bottom, 30,
+                                      VQULocalizedString::fullPlayerQueueViewTutorialPlayerButtonText(), true, std::nullopt}});
+}
+
+void VQUPlayerFullScreenViewController::showTutorial(const char* key, const std::vector<TutorialCallout>& callouts) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(key)) return;
+    auto owner = delegate();
+    if (!owner) return;
+    const auto config = owner->tutorialConfigurationWithFullscreenPlayerVC(*this);
+    view()->layoutIfNeeded(); // the spots go where the buttons are laid out
+    std::vector<std::shared_ptr<VQUTutorialCalloutShape>> shapes;
+    for (const auto& callout : callouts) {
+        const auto center = callout.button->superview()
+                                ? callout.button->superview()->convertPointToView(callout.button->center(), view().get())
+                                : callout.button->center();
+        auto shape = std::make_shared<VQUTutorialCalloutCircle>(center, 18);
+        shape->setStrokeColor(config.strokeColor);
+        shape->setArrowPositionRelativeToShapeCallout(callout.arrow);
+        shape->setArrowLength(callout.arrowLength);
+        shape->tutorialTextLabel()->setText(callout.text);
+        shape->tutorialTextLabel()->setFont(config.font);
+        shape->tutorialTextLabel()->setTextColor(config.fontColor);
+        if (callout.alignedRight) {
+            shape->setLabelHorizontalAlignment(VQUTutorialCalloutShape::VQUCalloutLabelHorizontalAlignment::right);
+            shape->tutorialTextLabel()->setTextAlignment(platform::TextAlignment::Right);
+        }
+        if (callout.padding) shape->setLabelPadding(*callout.padding);
+        shapes.push_back(shape);
+    }
+    shapes.insert(shapes.end(), config.additionalTutorialCallouts.begin(), config.additionalTutorialCallouts.end());
+    // A video does not play on unseen under the overlay.
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    if (player && player->type() == VQDPlayerServiceTypeYouTube &&
+        (player->state() == VQDAudioPlayerStatePlaying || player->state() == VQDAudioPlayerStateLoading)) {
+        wasPlayingBeforeShowingTutorial_ = true;
+        player->pause(nullptr);
+    }
+    calloutTutorial_ = VQUCalloutTutorial::create(std::move(shapes), view()->bounds());
+    calloutTutorial_->setDelegate(std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this()));
+    calloutTutorial_->show(view(), std::string(key), nullptr);
+    defaults.setBool(true, key);
+}
+
+void VQUPlayerFullScreenViewController::dismissTutorial(std::function<void()> completion) {
+    if (!calloutTutorial_) return;
+    VQUCalloutTutorial::setPlayerTutorialShowing(false);
+    calloutTutorial_->dismiss(std::move(completion));
+}
+
+void VQUPlayerFullScreenViewController::dismissed(VQUCalloutTutorial&) {
+    calloutTutorial_.reset();
+    // Cleared once used, so a later coach mark does not resume what the user paused since.
+    if (wasPlayingBeforeShowingTutorial_.value_or(false)) {
+        wasPlayingBeforeShowingTutorial_.reset();
+        VQDPlayerCoordinator::sharedInstance()->resume(nullptr);
+    }
+}

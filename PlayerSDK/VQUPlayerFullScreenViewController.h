@@ -1,0 +1,262 @@
+#pragma once
+
+#include "Classes/cards/VQULyricsView.h"
+#include "Classes/ui/VQUCalloutTutorial.h"
+#include "Classes/ui/VQUTutorialCalloutShape.h"
+#include "PlayerSDK/VQDPlayerSwitcherButtonDelegate.h"
+#include "PlayerSDK/VQDPlayerUIPlayerSwitcherPopupMenuConfiguration.h"
+#include "PlayerSDK/VQDPlayerUIScrubBar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class VQDPlaylistItem;
+class VQDPlayerSwitcherButton;
+class VQUPartialItemsCollectionView;
+class VQUScrollableTextView;
+class VQUSegmentedLabel;
+class VQUTransitionImageView;
+class VQUPlayerFullScreenViewController;
+
+// The coach marks' looks, and callouts of the owner's own to show after the screen's.
+struct VQUPlayerFullScreenTutorialConfiguration {
+    VQUPlayerFullScreenTutorialConfiguration();
+    platform::ColorPtr strokeColor;
+    platform::FontPtr font;
+    platform::ColorPtr fontColor;
+    std::vector<std::shared_ptr<VQUTutorialCalloutShape>> additionalTutorialCallouts;
+};
+
+// Supplies the coach marks' configuration, asked afresh for each coach mark.
+class VQUPlayerFullScreenViewControllerDelegate {
+public:
+    virtual ~VQUPlayerFullScreenViewControllerDelegate() = default;
+    virtual VQUPlayerFullScreenTutorialConfiguration
+    tutorialConfigurationWithFullscreenPlayerVC(VQUPlayerFullScreenViewController& screen) = 0;
+};
+
+// The screen over the playing item that the mini player opens: a blurred backdrop, a carousel
+// of the queue's artwork, the title and artist, the store button, the scrub bar, the transport
+// row, a bar of small buttons under the status bar and a lyrics panel at the bottom. Follows the
+// coordinator's notifications, posted on the main thread. Main thread only.
+class VQUPlayerFullScreenViewController : public platform::ViewController,
+                                          public platform::CollectionViewDataSource,
+                                          public platform::CollectionViewDelegate,
+                                          public VQDPlayerSwitcherButtonDelegate,
+                                          public platform::TableViewDataSource,
+                                          public platform::TableViewDelegate,
+                                          public VQDPlayerUIScrubBarDelegate,
+                                          public VQULyricsViewDelegate,
+                                          public VQUCalloutTutorialDelegate,
+                                          public VQUPlayerFullScreenViewControllerDelegate {
+public:
+    enum class OperatingMode { visualizerPortrait = 0, YTPortrait = 1, queueView = 2 };
+
+    // Fonts and colours of the screen.
+    struct VQDPlayerUIFullScreenPlayerUIConfiguration {
+        VQDPlayerUIFullScreenPlayerUIConfiguration();
+        platform::ColorPtr viewBackgroundColor;
+        platform::FontPtr playerViewTitleFont;
+        platform::ColorPtr playerViewTitleColor;
+        platform::FontPtr playerViewSubtitleFont;
+        platform::ColorPtr playerViewSubtitleColor;
+        platform::ColorPtr queueViewTitleSubtitleBackgroundColor;
+        platform::FontPtr queueViewTitleFont;
+        platform::FontPtr queueViewSubtitleFont;
+        platform::ColorPtr queueViewTitleColor;
+        platform::ColorPtr queueViewSubtitleColor;
+        platform::FontPtr queueViewTableViewHeaderFont;
+        platform::ColorPtr queueViewTableViewHeaderColor;
+        platform::ColorPtr queueViewTableViewSeparatorColor;
+        platform::ColorPtr queueViewTableViewCellSelectedColor;
+        VQDPlayerUIPlayerSwitcherPopupMenuConfigurationPtr switcherPopupMenuConfiguration;
+    };
+
+    static constexpr const char* kInterfaceName = "VQUPlayerFullScreenView";
+    static constexpr const char* kGradientName = "gradient";
+    static constexpr const char* kQueueCellIdentifier = "tableViewCellID";
+    static constexpr double kQueueHeaderHeight = 46;
+    static constexpr double kFaceSwitchDuration = 0.4;
+    static constexpr const char* kPlayerTutorialKey = "PlayerTutorialShownOnce";
+    static constexpr const char* kQueueTutorialKey = "QueueViewTutorialShownOnce";
+
+    static std::shared_ptr<VQUPlayerFullScreenViewController> initWithNibName(std::optional<std::string> name = kInterfaceName);
+    VQUPlayerFullScreenViewController();
+    ~VQUPlayerFullScreenViewController() override;
+    std::string className() const override { return "VQUPlayerFullScreenViewController"; }
+
+    // Whether the mini player's presenter shows a full-screen player now.
+    static bool isFullScreenPlayerPresented();
+
+    OperatingMode mode() const { return mode_; }
+    double collectionViewBottomPercentToView() const { return collectionViewBottomPercentToView_; }
+    const VQDPlayerUIFullScreenPlayerUIConfiguration& uiConfig() const { return uiConfig_; }
+
+    // The views, once loaded.
+    const std::shared_ptr<platform::View>& playerView() const { return playerView_; }
+    const std::shared_ptr<VQUTransitionImageView>& blurImgView() const { return blurImgView_; }
+    const std::shared_ptr<VQUPartialItemsCollectionView>& collectionView() const { return collectionView_; }
+    const std::shared_ptr<platform::Label>& lblTitle() const { return lblTitle_; }
+    const std::shared_ptr<VQUScrollableTextView>& autoScrollingSubtitle() const { return autoScrollingSubtitle_; }
+    const std::shared_ptr<platform::Button>& btnClose() const { return btnClose_; }
+    const std::shared_ptr<platform::Button>& btnQuillo() const { return btnQuillo_; }
+    const std::shared_ptr<platform::Button>& btnMore() const { return btnMore_; }
+    const std::shared_ptr<platform::Button>& btnQueuePlayer() const { return btnQueuePlayer_; }
+    const std::shared_ptr<platform::View>& airPlayView() const { return airPlayView_; }
+    const std::shared_ptr<platform::Button>& btnExpandOut() const { return btnExpandOut_; }
+    const std::shared_ptr<platform::ImageView>& imageViewPrevious() const { return imageViewPrevious_; }
+    const std::shared_ptr<platform::Button>& btnPlayPause() const { return btnPlayPause_; }
+    const std::shared_ptr<platform::Button>& btnNext() const { return btnNext_; }
+    const std::shared_ptr<VQDPlayerSwitcherButton>& btnSwitcher() const { return btnSwitcher_; }
+    const std::shared_ptr<VQDPlayerUIScrubBar>& scrubBar() const { return scrubBar_; }
+    const std::shared_ptr<platform::ImageView>& lyricsViewBackground() const { return lyricsViewBackground_; }
+    const std::shared_ptr<VQULyricsView>& lyricsView() const { return lyricsView_; }
+    const std::shared_ptr<platform::ImageView>& versefallTag() const { return versefallTag_; }
+    const std::shared_ptr<platform::Label>& lookupLyricsLabel() const { return lookupLyricsLabel_; }
+    const std::shared_ptr<platform::View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<platform::View>& queueView() const { return queueView_; }
+    const std::shared_ptr<platform::TableView>& queueTableView() const { return queueTableView_; }
+    const std::shared_ptr<VQUSegmentedLabel>& queueViewTitleSubtitle() const { return queueViewTitleSubtitle_; }
+    const std::shared_ptr<platform::Button>& queueViewRepeatButton() const { return queueViewRepeatButton_; }
+    const std::shared_ptr<platform::Button>& queueViewShuffleButton() const { return queueViewShuffleButton_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    unsigned supportedInterfaceOrientations() const override { return 6; }
+
+    void layoutTransportButtons();
+    void layoutTopBar();
+    void updateQuilloEnabledState();
+
+    // Refreshes for the coordinator's notifications.
+    void playerPlaylistLoaded();
+    void nowPlayingItemIndexChanged();
+    void playerStateChanged();
+    void playlistItemNowPlayingInfoUpdated(const VQDPlaylistItem* item);
+    void updatePlayerViewTitles(const VQDPlaylistItem& item);
+    void updateArtworkAndBackground(const VQDPlaylistItem& item);
+    void updatePlayPauseButton();
+    void updateLyricsViewBackground();
+
+    // Moves the carousel to the queue index (−1: nowhere); the completion runs once it is
+    // there, at once when it already is. A newer request drops a waiting completion.
+    void scrollCarouselToIndex(std::int64_t index, bool animated, std::function<void()> completion);
+
+    // The controls' actions.
+    void dismissButtonTapped();
+    void previousImageViewTapped();
+    void btnPlayPauseTapped();
+    void btnNextTapped();
+    void queueViewRepeatButtonTapped();
+    void queueViewShuffleButtonTapped();
+
+    // The queue face: switched to and from by the queue button.
+    void toggleQueueView(platform::Button& sender);
+    void updateQueueViewTitleSubtitle(const VQDPlaylistItem& item);
+    void updateRepeatButton();
+    void updateQueueTableContentInset();
+    long numberOfRowsInSection(platform::TableView& table, long section) override;
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
+    std::optional<double> heightForHeaderInSection(platform::TableView& table, long section) override;
+    platform::ViewPtr viewForHeaderInSection(platform::TableView& table, long section) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
+
+    // The carousel.
+    long numberOfItemsInSection(platform::CollectionView& view, long section) override;
+    platform::CollectionViewCellPtr cellForItemAtIndexPath(platform::CollectionView& view,
+                                                           const platform::IndexPath& indexPath) override;
+    void scrollViewDidEndScrollingAnimation(platform::ScrollView& view) override;
+    void scrollViewDidEndDecelerating(platform::ScrollView& view) override;
+    void scrollViewDidEndDragging(platform::ScrollView& view, bool willDecelerate) override;
+
+    void playerMenuItemDisplayed(std::int64_t playerType) override;
+    void playerMenuItemSelected(std::int64_t playerType) override;
+    void scrubBarDelayedValueChanged(float) override {}
+    bool respondsToScrubBarScrubbingCompleted() const override { return true; }
+    void scrubBarScrubbingCompleted() override;
+    void lyricsTypeChanged(VQULyricsView& view) override;
+
+    // Coach marks, each shown once per installation; a playing video waits under them.
+    std::shared_ptr<VQUPlayerFullScreenViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<VQUPlayerFullScreenViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<VQUCalloutTutorial>& calloutTutorial() const { return calloutTutorial_; }
+    std::optional<bool> wasPlayingBeforeShowingTutorial() const { return wasPlayingBeforeShowingTutorial_; }
+    void showPlayerTutorial();
+    void showQueueViewTutorial();
+    void dismissTutorial(std::function<void()> completion);
+    VQUPlayerFullScreenTutorialConfiguration
+    tutorialConfigurationWithFullscreenPlayerVC(VQUPlayerFullScreenViewController&) override {
+        return {};
+    }
+    bool implementsDismissed() const override { return true; }
+    void dismissed(VQUCalloutTutorial& overlay) override;
+
+private:
+    void buildViews();
+    void observeNotifications();
+    void logPlayerUIEvent(const std::string& screen, const std::string& element, const std::string& impression,
+                          const std::string& destination = "", const std::string& extraParams = "");
+    std::string playerScreenName() const;
+    void carouselSettled();
+    void buildQueueFace();
+    struct TutorialCallout {
+        platform::View* button;
+        VQUTutorialCalloutShape::VQUCalloutArrowPosition arrow;
+        double arrowLength;
+        std::string text;
+        bool alignedRight;
+        std::optional<platform::EdgeInsets> padding;
+    };
+    void showTutorial(const char* key, const std::vector<TutorialCallout>& callouts);
+    void setMode(OperatingMode mode);
+    void loopModeStep();
+
+    OperatingMode mode_ = OperatingMode::visualizerPortrait;
+    std::weak_ptr<VQUPlayerFullScreenViewControllerDelegate> delegate_;
+    std::shared_ptr<VQUCalloutTutorial> calloutTutorial_;
+    std::optional<bool> wasPlayingBeforeShowingTutorial_;
+    VQDPlayerUIFullScreenPlayerUIConfiguration uiConfig_;
+    double collectionViewBottomPercentToView_;
+    std::function<void()> contentOffsetScrollEndedCompletionBlock_;
+
+    std::shared_ptr<platform::View> playerView_;
+    std::shared_ptr<platform::View> backgroundView_;
+    std::shared_ptr<VQUTransitionImageView> blurImgView_;
+    std::shared_ptr<VQUPartialItemsCollectionView> collectionView_;
+    std::shared_ptr<platform::Label> lblTitle_;
+    std::shared_ptr<VQUScrollableTextView> autoScrollingSubtitle_;
+    std::shared_ptr<platform::Button> trackPageButton_;
+    std::shared_ptr<platform::View> buyButtonView_;
+    std::shared_ptr<platform::Button> btnClose_, btnQuillo_, btnMore_, btnQueuePlayer_, btnExpandOut_, btnPlayPause_, btnNext_;
+    std::shared_ptr<platform::View> airPlayView_;
+    std::shared_ptr<platform::ImageView> imageViewPrevious_;
+    std::shared_ptr<VQDPlayerSwitcherButton> btnSwitcher_;
+    std::shared_ptr<VQDPlayerUIScrubBar> scrubBar_;
+    std::shared_ptr<platform::ImageView> lyricsViewBackground_;
+    std::shared_ptr<VQULyricsView> lyricsView_;
+    std::shared_ptr<platform::ImageView> versefallBackgroundShaderImageView_;
+    std::shared_ptr<platform::ImageView> versefallTag_;
+    std::shared_ptr<platform::Label> lookupLyricsLabel_;
+    std::shared_ptr<platform::View> queueView_;
+    std::shared_ptr<platform::TableView> queueTableView_;
+    std::shared_ptr<VQUSegmentedLabel> queueViewTitleSubtitle_;
+    std::shared_ptr<platform::Button> queueViewRepeatButton_;
+    std::shared_ptr<platform::Button> queueViewShuffleButton_;
+    std::vector<platform::ScopedObserver> observers_;
+    std::uint64_t blurGeneration_ = 0;
+    platform::SequenceChecker mainSequence_;
+};
