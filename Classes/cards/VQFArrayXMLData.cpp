@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFArtistSocialChannel.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFItem.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
 using namespace std::string_view_literals;
@@ -111,13 +112,15 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = PeravoExternalLink::initWithAttributes(attributes, &parser);
         else if (name == "image"sv)
             object = VQFImageLink::initWithXMLAttributes(attributes);
+        else if (name == "item"sv)
+            object = VQFItem::initWithXMLAttributes(attributes, parser);
         else if (name == "social_post"sv)
             object = PeravoItemKinds::socialPost(attributes);
         else if (name == "artistSocialChannel"sv)
             object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Items, commands, strings and panels belong to kinds not built yet:
+        // Commands, strings and panels belong to kinds not built yet:
         // they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;

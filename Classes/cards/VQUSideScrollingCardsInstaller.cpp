@@ -5,6 +5,7 @@
 #include "Classes/cards/VQFVideoCardContentDataSource.h"
 #include "Classes/cards/VQUOfferCardController.h"
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
+#include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUVideoCardController.h"
 
 namespace {
@@ -18,6 +19,8 @@ void VQUSideScrollingCardsInstaller::install() {
     registerSideScrollingContent<VQFPeravoItemsSideScrollingCardContentDataSource>();
     registerSideScrollingContent<VQFVideoCardContentDataSource>();
     VQUPeravoItemsSideScrollingCardController::install();
+    VQUSideScrollingCollectionViewPeravoItemsPresenter::install();
+    VQUSideScrollingCollectionViewItemsPresenter::install();
     VQUVideoCardController::install();
     VQUOfferCardController::install();
 }
