@@ -165,6 +165,7 @@ def images():
     yield from map_images()
     yield from listening_images()
     yield from strip_images()
+    yield from view_all_and_tip_images()
     yield from player_control_images()
 
 
@@ -266,6 +267,18 @@ def strip_images():
     edge, darkening towards the right, where more tiles wait."""
     band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
     yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
+
+
+def view_all_and_tip_images():
+    """The view-all tile's mark (three dots in a ring) and the tip row's arrows, drawn white for
+    tinting: a chevron down when collapsed, up when expanded."""
+    grey = (170, 170, 170, 255)
+    yield "button-tile-all", (40, [(ring(20, 20, 17, 1.5), grey), (disc(13, 20, 2), grey), (disc(20, 20, 2), grey),
+                                   (disc(27, 20, 2), grey)])
+    yield "ic_btn_quillonet_help_arrow_down", (17, [(segment(3, 6, 8.5, 11.5, 1.8), WHITE),
+                                                    (segment(8.5, 11.5, 14, 6, 1.8), WHITE)])
+    yield "ic_btn_quillonet_help_arrow_up", (17, [(segment(3, 11, 8.5, 5.5, 1.8), WHITE),
+                                                  (segment(8.5, 5.5, 14, 11, 1.8), WHITE)])
 
 
 def player_control_images():
