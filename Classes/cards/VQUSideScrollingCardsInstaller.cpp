@@ -5,6 +5,7 @@
 #include "Classes/cards/VQFVideoCardContentDataSource.h"
 #include "Classes/cards/VQUOfferCardController.h"
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
+#include "Classes/cards/VQUSideScrollingCollectionViewExternalLinksPlayablePresenter.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUVideoCardController.h"
 
@@ -21,6 +22,8 @@ void VQUSideScrollingCardsInstaller::install() {
     VQUPeravoItemsSideScrollingCardController::install();
     VQUSideScrollingCollectionViewPeravoItemsPresenter::install();
     VQUSideScrollingCollectionViewItemsPresenter::install();
+    VQUSideScrollingCollectionViewExternalLinksPresenter::install();
+    VQUSideScrollingCollectionViewExternalLinksPlayablePresenter::install();
     VQUVideoCardController::install();
     VQUOfferCardController::install();
 }
