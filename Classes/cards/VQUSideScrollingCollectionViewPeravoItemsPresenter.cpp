@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/ads/VQAdTrackingManager.h"
+#include "Classes/analytics/LifeTimeValueManager.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFPeravoItemsSideScrollingCardContentDataSource.h"
 #include "Classes/cards/VQFTag.h"
@@ -17,6 +18,7 @@
 #include "Classes/cards/VQUTrackSideScrollingCollectionViewCell.h"
 #include "Classes/cards/VQUViewAllSideScrollingCollectionViewCell.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/ui/CollectionView.h"
@@ -235,9 +237,38 @@ void VQUSideScrollingCollectionViewPeravoItemsPresenter::configureTrackCell(VQUT
         cell.titleLabel()->setNumberOfLines(1);
         peravoStripShowTag(cell, *track);
     }
+    // The store button asks this presenter once, whatever tiles it served before.
+    const auto& buyButton = cell.buyButton();
+    cell.setBuyButtonItemIndex(index);
+    buyButton->removeTarget(this, platform::ControlEventTouchUpInside);
+    std::weak_ptr<VQUTrackSideScrollingCollectionViewCell> weakCell =
+        std::static_pointer_cast<VQUTrackSideScrollingCollectionViewCell>(cell.shared_from_this());
+    buyButton->addTarget(
+        this,
+        [weakCell](platform::Control&) {
+            auto tile = weakCell.lock();
+            auto owner =
+                tile ? std::dynamic_pointer_cast<VQUSideScrollingCollectionViewPeravoItemsPresenter>(tile->presenter()) : nullptr;
+            if (owner) owner->buy(tile->buyButtonItemIndex());
+        },
+        platform::ControlEventTouchUpInside);
+    const auto state = cell.playButton() ? cell.playButton()->state() : 0;
+    if (state == 4 || state == 5) buyButton->setAlpha(0);
     if (auto card = cardController(); card && peravoStripHasText(track->itmsUrl()))
         card->logInternalRowItemDisplayWithType(std::string("buy"), track->itemId(), index,
                                                 platform::Dictionary{{"buyStoreName", platform::Value("iTunes")}});
+}
+
+void VQUSideScrollingCollectionViewPeravoItemsPresenter::buy(long index) {
+    auto track = std::dynamic_pointer_cast<PeravoTrack>(itemForIndex(index));
+    auto card = cardController();
+    if (!track || !card || !peravoStripHasText(track->itmsUrl())) return;
+    auto lifetime = LifeTimeValueManager::sharedInstance();
+    const auto value =
+        lifetime ? lifetime->LTValue(LifeTimeValueManager::LTVType::store, "itunes", LifeTimeValueManager::LTVAction::t) : 0;
+    card->logInternalRowItemTapWithType(std::string("buy"), track->itmsUrl(), index,
+                                        platform::Dictionary{{"buyStoreName", platform::Value("iTunes")},
+                                                             {"value", platform::Value(static_cast<long long>(value))}});
 }
 
 // Shows and taps.

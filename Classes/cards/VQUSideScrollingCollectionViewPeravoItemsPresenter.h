@@ -56,6 +56,9 @@ public:
     virtual std::shared_ptr<VQFAdTracking> adForIndex(long index) const;
     virtual std::shared_ptr<PeravoItem> itemForIndex(long index) const;
 
+    // The store button of the track tile at the index: logs the tap with the store address.
+    void buy(long index);
+
     // The strip's objects as the list holds them; none without a content or list.
     std::shared_ptr<platform::Archivable> objectAtIndex(long index) const;
     long numberOfObjects() const;

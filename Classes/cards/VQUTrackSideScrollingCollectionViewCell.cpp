@@ -1,14 +1,27 @@
 #include "Classes/cards/VQUTrackSideScrollingCollectionViewCell.h"
 
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "PlayerSDK/VQDAudioPlayerState.h"
 
 VQUTrackSideScrollingCollectionViewCell::VQUTrackSideScrollingCollectionViewCell(platform::Rect frame)
     : VQUGenericSideScrollingCollectionViewCell(frame) {}
 
+const std::shared_ptr<VQUPeravoItemITMSButton>& VQUTrackSideScrollingCollectionViewCell::buyButton() {
+    if (!buyButton_) {
+        buyButton_ = VQUPeravoItemITMSButton::button();
+        buyButton_->setITunesButtonType(0);
+        const auto size = VQUPeravoItemITMSButton::sizeWithType(0);
+        buyButton_->setFrame({-3, cellContentView()->bounds().height() - size.height, size.width, size.height});
+        cellContentView()->addSubview(buyButton_);
+    }
+    return buyButton_;
+}
+
 void VQUTrackSideScrollingCollectionViewCell::buildPlayButtonIfNeeded() {
     if (playButtonBuilt_) return;
     playButtonBuilt_ = true;
+    buyButton();
     playButton_ = VQDPlayerPlayPauseButtonInterface::makeWithStyle(1);
     if (!playButton_) return;
     playButton_->setDelegate(std::dynamic_pointer_cast<VQDPlayerPlayPauseButtonDelegate>(shared_from_this()));
@@ -34,8 +47,11 @@ const std::shared_ptr<VQDPlayerPlayPauseButtonInterface>& VQUTrackSideScrollingC
 
 void VQUTrackSideScrollingCollectionViewCell::showSwitcher(bool shown) {
     auto switcher = playButton_ ? playButton_->playerSwitcherButton() : nullptr;
-    if (!switcher) return;
-    platform::View::animateWithDuration(kSwitcherAnimationDuration, [&] { switcher->setAlpha(shown ? 1 : 0); });
+    const auto& buy = buyButton();
+    platform::View::animateWithDuration(kSwitcherAnimationDuration, [&] {
+        if (switcher) switcher->setAlpha(shown ? 1 : 0);
+        buy->setAlpha(shown ? 0 : 1);
+    });
 }
 
 // Stopped hides the switcher; a start from anything but a pause shows it.
@@ -52,4 +68,7 @@ void VQUTrackSideScrollingCollectionViewCell::layoutSubviews() {
     VQUGenericSideScrollingCollectionViewCell::layoutSubviews();
     buildPlayButtonIfNeeded();
     if (playButton_) playButton_->view()->setFrame(itemImageView()->bounds());
+    // Pinned to the lower left, 3 points past the edge.
+    const auto size = VQUPeravoItemITMSButton::sizeWithType(0);
+    buyButton()->setFrame({-3, cellContentView()->bounds().height() - size.height, size.width, size.height});
 }

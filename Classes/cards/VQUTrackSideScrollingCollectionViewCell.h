@@ -3,8 +3,11 @@
 #include "Classes/cards/VQUGenericSideScrollingCollectionViewCell.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
 
-// The track tile: a play/pause button over the picture, and while its track plays or is paused
-// the player switcher at the lower left. Without installed player controls it has no button.
+class VQUPeravoItemITMSButton;
+
+// The track tile: a play/pause button over the picture and a store button at the lower left,
+// which gives way to the player switcher while the track plays or is paused. Without installed
+// player controls it has no play button.
 class VQUTrackSideScrollingCollectionViewCell : public VQUGenericSideScrollingCollectionViewCell,
                                                 public VQDPlayerPlayPauseButtonDelegate {
 public:
@@ -16,6 +19,10 @@ public:
 
     // Made at the first use, with the cell as its delegate.
     const std::shared_ptr<VQDPlayerPlayPauseButtonInterface>& playButton();
+    const std::shared_ptr<VQUPeravoItemITMSButton>& buyButton();
+    // The index of the strip item the store button stands for.
+    long buyButtonItemIndex() const { return buyButtonItemIndex_; }
+    void setBuyButtonItemIndex(long index) { buyButtonItemIndex_ = index; }
     void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) override;
     void layoutSubviews() override;
 
@@ -25,4 +32,6 @@ private:
 
     bool playButtonBuilt_ = false;
     std::shared_ptr<VQDPlayerPlayPauseButtonInterface> playButton_;
+    std::shared_ptr<VQUPeravoItemITMSButton> buyButton_;
+    long buyButtonItemIndex_ = -1;
 };

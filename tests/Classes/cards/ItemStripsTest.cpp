@@ -10,10 +10,14 @@
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewPeravoItemsPresenter.h"
+#include "Classes/cards/VQUTrackSideScrollingCollectionViewCell.h"
+#include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/cards/VQUViewAllSideScrollingCollectionViewCell.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/ui/Label.h"
+#include "support/FakePlayButton.h"
 
 namespace item_strips_test {
 
@@ -106,6 +110,63 @@ TEST(ItemStripPresenter, ItemElementsWrapOneItemAndItsAd) {
     auto after = parsed.card<VQFPeravoItemsSideScrollingCardContentDataSource>("after");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->title(), "After");
+}
+
+// The track tile: the store button's action is added once however often the tile is filled, its
+// tap logs the store address; only a track with one logs the store display; the switcher takes
+// the store button's place while the track plays.
+TEST(ItemStripPresenter, TrackTilesOfferTheStoreUntilTheTrackPlays) {
+    platform::TestEnvironment env;
+    std::vector<std::string> events;
+    VQUUiEventRecorder::setSink([&events](const VQUUiEvent& e) {
+        events.push_back(e.impression.value_or("") + " " + e.uiElement.value_or("") + " " + e.destination.value_or("-"));
+    });
+    std::shared_ptr<testsupport::FakePlayButton> button;
+    VQDPlayerPlayPauseButtonInterface::installMaker([&button](long style) {
+        button = std::make_shared<testsupport::FakePlayButton>(style);
+        return button;
+    });
+    auto parsed = parsedCardContents(R"(<page>
+      <card type="custom_sidescrolling_tracks_card" name="tracks" title="Tracks">
+        <data_objects><data_object name="tracks"><track_list total_count="2"><tracks>
+          <track track_id="T1" track_name="Sold" purchase_url="https://store.example.net/t1"/>
+          <track track_id="T2" track_name="Free"/>
+        </tracks></track_list></data_object></data_objects>
+      </card>
+    </page>)");
+    auto content = parsed.card<VQFPeravoItemsSideScrollingCardContentDataSource>("tracks");
+    ASSERT_TRUE(content);
+    auto card = std::make_shared<VQUPeravoItemsSideScrollingCardController>(content);
+    auto presenter = std::dynamic_pointer_cast<Presenter>(card->presenter());
+    ASSERT_TRUE(presenter);
+    EXPECT_EQ(presenter->cellContentSize(), (platform::Size{122, 208}));
+
+    auto tile = std::make_shared<VQUTrackSideScrollingCollectionViewCell>(platform::Rect{0, 0, 124, 213});
+    tile->setPresenter(presenter);
+    presenter->configureCollectionViewCell(1, *tile);
+    presenter->configureCollectionViewCell(0, *tile);
+    EXPECT_EQ(tile->buyButton()->actionCount(platform::ControlEventTouchUpInside), 1u);
+    EXPECT_EQ(tile->titleLabel()->text(), "Sold");
+    tile->buyButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_NE(std::find(events.begin(), events.end(), "tap buy https://store.example.net/t1"), events.end());
+    const auto displays =
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("display buy", 0) == 0; });
+    EXPECT_EQ(displays, 1);
+
+    ASSERT_TRUE(button);
+    const auto switcher = button->playerSwitcherButton();
+    button->report(VQDAudioPlayerStatePlaying);
+    env.drain();
+    EXPECT_EQ(switcher->alpha(), 1);
+    EXPECT_EQ(tile->buyButton()->alpha(), 0);
+    button->report(VQDAudioPlayerStatePaused);
+    button->report(VQDAudioPlayerStatePlaying);
+    EXPECT_EQ(tile->buyButton()->alpha(), 0);
+    button->report(VQDAudioPlayerStateStopped);
+    env.drain();
+    EXPECT_EQ(switcher->alpha(), 0);
+    EXPECT_EQ(tile->buyButton()->alpha(), 1);
+    VQUUiEventRecorder::setSink(nullptr);
 }
 
 class ItemStrips : public ServiceCardPage {};
