@@ -76,10 +76,10 @@ TEST(ItemStripPresenter, CountsTilesAndNamesItsLogWords) {
     gone.reset();
     EXPECT_EQ(orphan.numberOfItems(), 0);
     EXPECT_EQ(orphan.logEventTitle(), "");
-    VQUGenericSideScrollingCollectionViewCell tile({0, 0, 124, 181});
-    orphan.configureCollectionViewCell(0, tile);
+    auto tile = std::make_shared<VQUGenericSideScrollingCollectionViewCell>(platform::Rect{0, 0, 124, 181});
+    orphan.configureCollectionViewCell(0, *tile);
     orphan.didTapCell(0);
-    EXPECT_EQ(tile.titleLabel()->text(), "");
+    EXPECT_EQ(tile->titleLabel()->text(), "");
 }
 
 // An item element keeps its last catalogue child and its ad, and gives the parser back: the
@@ -179,12 +179,12 @@ TEST_F(ItemStrips, StripsOnThePageFillTheirTilesAndOpenItems) {
     auto presenter = std::dynamic_pointer_cast<Presenter>(albums->presenter());
     ASSERT_TRUE(presenter);
     EXPECT_EQ(presenter->numberOfItems(), 8);
-    VQUGenericSideScrollingCollectionViewCell albumTile({0, 0, 124, 181});
-    presenter->configureCollectionViewCell(0, albumTile);
-    EXPECT_EQ(albumTile.titleLabel()->text(), "Night Ferry");
-    EXPECT_EQ(albumTile.subtitleLabel()->text(), "2001");
-    VQUViewAllSideScrollingCollectionViewCell viewAll({0, 0, 124, 181});
-    EXPECT_EQ(viewAll.viewAllLabel()->text(), VQULocalizedString::cardItemsViewAll());
+    auto albumTile = std::make_shared<VQUGenericSideScrollingCollectionViewCell>(platform::Rect{0, 0, 124, 181});
+    presenter->configureCollectionViewCell(0, *albumTile);
+    EXPECT_EQ(albumTile->titleLabel()->text(), "Night Ferry");
+    EXPECT_EQ(albumTile->subtitleLabel()->text(), "2001");
+    auto viewAll = std::make_shared<VQUViewAllSideScrollingCollectionViewCell>(platform::Rect{0, 0, 124, 181});
+    EXPECT_EQ(viewAll->viewAllLabel()->text(), VQULocalizedString::cardItemsViewAll());
     presenter->didTapCell(1);
     EXPECT_EQ(opened_, (std::vector<std::string>{"AL02"}));
 

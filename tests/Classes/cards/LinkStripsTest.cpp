@@ -132,9 +132,9 @@ TEST_F(LinkStrips, PlayButtonAndTileTapsOpenTheirAddresses) {
     auto smallPresenter = std::dynamic_pointer_cast<Links>(small->presenter());
     ASSERT_TRUE(smallPresenter);
     EXPECT_EQ(smallPresenter->className(), Links::kClassName);
-    VQUExternalLinkSideScrollingCollectionViewCell icon({0, 0, 82, 85});
-    smallPresenter->configureCollectionViewCell(1, icon);
-    EXPECT_EQ(icon.titleLabel()->text(), "Podcast");
+    auto icon = std::make_shared<VQUExternalLinkSideScrollingCollectionViewCell>(platform::Rect{0, 0, 82, 85});
+    smallPresenter->configureCollectionViewCell(1, *icon);
+    EXPECT_EQ(icon->titleLabel()->text(), "Podcast");
 }
 
 } // namespace link_strips_test
