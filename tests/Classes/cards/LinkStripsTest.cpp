@@ -74,6 +74,7 @@ TEST_F(LinkStripPresenters, TitlesSizesAndTheAutoplayAddress) {
     EXPECT_FALSE(small.isCardTitleTappable());
     EXPECT_TRUE(large.isCardTitleTappable());
     VQUCardTitleConfiguration title;
+    content->setShowTitleArrow(false);
     small.configureCardTitle(title);
     EXPECT_EQ(title.accessoryType(), 0u);
     content->setShowTitleArrow(true);
@@ -81,6 +82,9 @@ TEST_F(LinkStripPresenters, TitlesSizesAndTheAutoplayAddress) {
     EXPECT_EQ(title.accessoryType(), 2u);
     large.configureCardTitle(title);
     EXPECT_EQ(title.accessoryType(), 1u);
+    content->setShowTitleArrow(false);
+    large.configureCardTitle(title);
+    EXPECT_EQ(title.accessoryType(), 0u);
 
     struct Case {
         std::optional<std::string> action, autoplay;
