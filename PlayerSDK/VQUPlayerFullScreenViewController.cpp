@@ -112,13 +112,7 @@ void VQUPlayerFullScreenViewController::loadView() {
     root->addSubview(blurImgView_);
     playerView_ = std::make_shared<platform::View>(root->bounds());
     root->addSubview(playerView_);
-    collectionView_ =
-        std::make_shared<VQUPartialItemsCollectionView>(platform::Rect{}, VQUPartialItemsCollectionViewCell::carouselItemWidth());
-    auto layout = collectionView_->collectionViewLayout();
-    layout->setScrollDirection(platform::CollectionViewScrollDirection::Horizontal);
-    layout->setMinimumLineSpacing(0);
-    layout->setItemSize(
-        {VQUPartialItemsCollectionViewCell::carouselItemWidth(), VQUPartialItemsCollectionViewCell::carouselItemWidth()});
+    collectionView_ = VQUPartialItemsCollectionView::create(platform::Rect{});
     collectionView_->setBackgroundColor(platform::Color::clearColor());
     playerView_->addSubview(collectionView_);
     btnClose_ = fullScreenImageButton("ic_btn_player_close");

@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFArtistSocialChannel.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFItem.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
@@ -112,6 +113,8 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = PeravoExternalLink::initWithAttributes(attributes, &parser);
         else if (name == "image"sv)
             object = VQFImageLink::initWithXMLAttributes(attributes);
+        else if (name == "item"sv)
+            object = VQFItem::initWithXMLAttributes(attributes, parser);
         else if (name == "social_post"sv)
             object = PeravoItemKinds::socialPost(attributes);
         else if (name == "artistSocialChannel"sv)
@@ -120,7 +123,7 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Items, strings and panels belong to kinds not built yet:
+        // Strings and panels belong to kinds not built yet:
         // they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;

@@ -38,9 +38,11 @@ void VQFPeravoItemsSideScrollingCardContentDataSource::setParsedDataObject(const
     case VQFDataObjectDataTypeAlbums:
     case VQFDataObjectDataTypeItems:
         if (auto list = VQFPageObjectAs<VQFDataObjectList>(dataObject->dataObject())) {
-            if (const auto* itemList = std::get_if<std::shared_ptr<PeravoItemList>>(&list->dataObjects()))
+            if (const auto* itemList = std::get_if<std::shared_ptr<PeravoItemList>>(&list->dataObjects())) {
+                // The objects flattened, the server's total kept: it decides the view-all tile.
                 items_ = VQFDataObjectList::initWithPeravoItemList(*itemList);
-            else
+                items_->setTotalCount(list->totalCount());
+            } else
                 items_ = list;
             return;
         }

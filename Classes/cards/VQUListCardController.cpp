@@ -6,7 +6,10 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
+#include "Classes/cards/VQUAlbumListCardLargeIconAlbumArtistYearTracksVariantPresenter.h"
+#include "Classes/cards/VQUAlbumListCardSmallIconAlbumArtistYearTracksVariantPresenter.h"
 #include "Classes/cards/VQUArtistListCardIconArtistAgeBioVariantPresenter.h"
+#include "Classes/cards/VQUArtistListCardSmallIconArtistPresenter.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -94,6 +97,30 @@ void VQUListCardController::install() {
             return std::make_shared<VQUTrackListCardSmalliconTrackArtistVariantPresenter>(parent);
         });
     installTrackAndArtistPresenters();
+    installCompactAlbumAndArtistPresenters();
+}
+
+void VQUListCardController::installCompactAlbumAndArtistPresenters() {
+    using Parent = std::weak_ptr<VQUListCardController>;
+    VQUListCardPresenter::registerPresenterClass(
+        VQUAlbumListCardIconAlbumArtistYearTracksVariantPresenter::kClassName,
+        [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+            return std::make_shared<VQUAlbumListCardIconAlbumArtistYearTracksVariantPresenter>(parent);
+        });
+    VQUListCardPresenter::registerPresenterClass(
+        VQUAlbumListCardSmallIconAlbumArtistYearTracksVariantPresenter::kClassName,
+        [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+            return std::make_shared<VQUAlbumListCardSmallIconAlbumArtistYearTracksVariantPresenter>(parent);
+        });
+    VQUListCardPresenter::registerPresenterClass(
+        VQUAlbumListCardLargeIconAlbumArtistYearTracksVariantPresenter::kClassName,
+        [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+            return std::make_shared<VQUAlbumListCardLargeIconAlbumArtistYearTracksVariantPresenter>(parent);
+        });
+    VQUListCardPresenter::registerPresenterClass(VQUArtistListCardSmallIconArtistPresenter::kClassName,
+                                                 [](const Parent& parent) -> std::shared_ptr<VQUListCardPresenter> {
+                                                     return std::make_shared<VQUArtistListCardSmallIconArtistPresenter>(parent);
+                                                 });
 }
 
 void VQUListCardController::installTrackAndArtistPresenters() {

@@ -96,6 +96,7 @@ public:
 
 private:
     static void installTrackAndArtistPresenters();
+    static void installCompactAlbumAndArtistPresenters();
     VQFCardType cardType() const;
     void updateLoggingParameters();
     std::shared_ptr<PeravoItem> itemAtRow(long row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQUCardController.h"
 
 #include <map>

@@ -5,6 +5,8 @@
 #include "Classes/cards/VQFVideoCardContentDataSource.h"
 #include "Classes/cards/VQUOfferCardController.h"
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
+#include "Classes/cards/VQUSideScrollingCollectionViewExternalLinksPlayablePresenter.h"
+#include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUVideoCardController.h"
 
 namespace {
@@ -18,6 +20,10 @@ void VQUSideScrollingCardsInstaller::install() {
     registerSideScrollingContent<VQFPeravoItemsSideScrollingCardContentDataSource>();
     registerSideScrollingContent<VQFVideoCardContentDataSource>();
     VQUPeravoItemsSideScrollingCardController::install();
+    VQUSideScrollingCollectionViewPeravoItemsPresenter::install();
+    VQUSideScrollingCollectionViewItemsPresenter::install();
+    VQUSideScrollingCollectionViewExternalLinksPresenter::install();
+    VQUSideScrollingCollectionViewExternalLinksPlayablePresenter::install();
     VQUVideoCardController::install();
     VQUOfferCardController::install();
 }

@@ -165,6 +165,7 @@ def images():
     yield from map_images()
     yield from listening_images()
     yield from strip_images()
+    yield from tip_arrow_images()
     yield from player_control_images()
     yield from full_screen_player_images()
 
@@ -308,6 +309,8 @@ def listening_images():
         waves = [segment(4 + 3 * i, 8 - h, 4 + 3 * i, 8 + h, 1.6) for i, h in enumerate((2, 4, 6, 4, 2))]
         name = [rounded(22, 5, 22 + w, 11, 1) for w in (30,)] + [rounded(56, 5, 80, 11, 1), rounded(84, 5, 116, 11, 1)]
         yield f"ic_search_listening_quillonet_attribution_{suffix}", ((120, 16), [(part, colour) for part in waves + name])
+
+
 def strip_images():
     """The side-scrolling strip's right-edge shadow, 22 x 5, tiled down the strip: clear at its left
     edge, darkening towards the right, where more tiles wait; and the video strip's view-all tile."""
@@ -317,6 +320,15 @@ def strip_images():
     grey = (170, 170, 170, 255)
     tiles = [(rounded(11 + 8 * i, 11 + 8 * j, 17 + 8 * i, 17 + 8 * j, 1), grey) for i in range(3) for j in range(3)]
     yield "button-tile-all", (44, [(ring(22, 22, 20.5, 1.5), grey)] + tiles)
+
+
+def tip_arrow_images():
+    """The tip row's arrows, drawn white for tinting: a chevron down when collapsed, up when
+    expanded. (The view-all tile's mark is the video strip's.)"""
+    yield "ic_btn_quillonet_help_arrow_down", (17, [(segment(3, 6, 8.5, 11.5, 1.8), WHITE),
+                                                    (segment(8.5, 11.5, 14, 6, 1.8), WHITE)])
+    yield "ic_btn_quillonet_help_arrow_up", (17, [(segment(3, 11, 8.5, 5.5, 1.8), WHITE),
+                                                  (segment(8.5, 5.5, 14, 11, 1.8), WHITE)])
 
 
 def player_control_images():

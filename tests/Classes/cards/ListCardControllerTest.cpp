@@ -81,7 +81,7 @@ std::shared_ptr<VQUListCardController> listCard(const std::string& type, platfor
 
 TEST_F(ListCardPage, EveryListCardShowsItsRowsAndTheLastOneLoadsMoreAsItShows) {
     open();
-    ASSERT_EQ(page_->pageController()->cardControllers().size(), 9u);
+    ASSERT_EQ(page_->pageController()->cardControllers().size(), 13u);
     // 10 of 25 albums: ten rows, a more-items row and the title.
     EXPECT_EQ(tableRows("albums"), 12);
     // 5 of 12 tracks: five rows, no more-items row, the footer and the title.

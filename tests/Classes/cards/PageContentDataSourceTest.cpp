@@ -9,6 +9,7 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFItem.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
@@ -181,9 +182,10 @@ TEST_F(PageContentDataSourceTest, ArraysAndListsFollowTheirChildren) {
     // A later array in a list replaces the earlier one.
     auto list = VQFPageObjectAs<VQFDataObjectList>(page->sharedObjectForKey("list"));
     EXPECT_EQ(list->dataType(), VQFDataObjectDataTypeArtists);
-    // Items have no class yet: nothing is made, and their children are not read as the array's.
-    auto unknown = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(page->sharedObjectForKey("unknown"));
-    EXPECT_TRUE(unknown.empty());
+    // An item reads its own children: one item, its track not taken as the array's.
+    auto items = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(page->sharedObjectForKey("unknown"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQFItem>(items[0]));
 }
 
 TEST_F(PageContentDataSourceTest, CardDataObjectsReachTheirCardWithTypesAndArrayFlags) {

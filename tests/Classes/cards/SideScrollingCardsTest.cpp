@@ -389,8 +389,10 @@ TEST_F(SideScrollingCard, PresentersByTypeAndVariantMadeOnceAndItemsByRow) {
     EXPECT_EQ(made_, 1);
     EXPECT_EQ(presenter->contentDataSource(), plain->contentDataSource());
     EXPECT_DOUBLE_EQ(*controller("links")->cardTableViewHeightForRowInSection(*table_, 0, 0, nullptr, 320, nullptr), 95);
-    EXPECT_FALSE(controller("plain_links")->presenter()); // that presenter is not installed
-    EXPECT_FALSE(controller("items")->presenter());
+    ASSERT_TRUE(controller("plain_links")->presenter());
+    EXPECT_EQ(controller("plain_links")->presenter()->className(), "VQUSideScrollingCollectionViewExternalLinksPresenter");
+    ASSERT_TRUE(controller("items")->presenter());
+    EXPECT_EQ(controller("items")->presenter()->className(), "VQUSideScrollingCollectionViewItemsPresenter");
 
     EXPECT_TRUE(plain->itemForRow(0));
     EXPECT_TRUE(plain->logGAEventItemForRow(1));
