@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/analytics/LifeTimeValueManager.h"
+#include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQUFeedHistoryCardController.h"
 #include "Classes/cards/VQUListCardPresenter.h"
 #include "Classes/cards/VQUPremiumRowGroupCardController.h"
