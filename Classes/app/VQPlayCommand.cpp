@@ -217,6 +217,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     const double wait = kMaximumTrackWait * static_cast<double>(entries.size() - static_cast<std::size_t>(options.index));
     // A track that loads and then fails moves the queue on without completing the start.
     io.wait([&] { return ended || started == false; }, wait);
+    // A stream rendered faster than its state reports reads stopped (its position at its end)
+    // before its end is reported; stopping it then would drop that report and the file's
+    // completion with it.
+    if (ended && !everPlayed) io.wait([&] { return everPlayed; }, kEndReportWait);
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);

@@ -27,6 +27,8 @@ public:
 
     // The longest one track may take, loading included.
     static constexpr double kMaximumTrackWait = 600;
+    // How long a stream that reads stopped at its end may take to report that end.
+    static constexpr double kEndReportWait = 10;
 
     static int run(const Options& options, VQCommandIO& io);
 };

@@ -5,15 +5,18 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/media/StreamPlayer.h"
 #include "support/AudioFixtures.h"
 #include "support/PlayerFakes.h"
+#include "support/StreamPlayerFakes.h"
 #include "support/TestClockWaiter.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +83,46 @@ TEST_F(PlayCommandTest, PlaysTheNewestFoundTracksPreviewIntoTheFile) {
     ASSERT_NE(file, nullptr);
     sf_close(file);
     EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+}
+
+// A stream rendered faster than the main loop hears of it reads stopped (its position at its end)
+// before its end is reported. The command waits for that report instead of stopping the stream,
+// which would drop it: a stopped engine reports nothing more.
+TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCountsAsPlayed) {
+    startService("one-track");
+    Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    testsupport::ScriptedStreams streams;
+    bool rendered = false;
+    auto drive = [&] {
+        auto stream = streams.last();
+        if (!stream || rendered) return;
+        if (stream->currentItem() && stream->currentItem()->status() == platform::StreamItemStatus::Unknown)
+            stream->becomeReady(2);
+        if (std::find(stream->calls.begin(), stream->calls.end(), "play") == stream->calls.end()) return;
+        rendered = true;
+        stream->time = 2;
+        stream->startPlaying();
+        platform::DispatchQueue::main()->async([stream] {
+            if (stream->calls.back() == "play") stream->end();
+        });
+    };
+    auto clockWait = testsupport::testClockWaiter(env_);
+    Run run = runCommand([&](VQCommandIO& io) {
+        io.wait = [&](const std::function<bool()>& done, double timeout) {
+            return clockWait(
+                [&] {
+                    drive();
+                    return done();
+                },
+                timeout);
+        };
+        return VQPlayCommand::run({.outputFile = wav_}, io);
+    });
+    EXPECT_TRUE(rendered);
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_NE(run.err.find("varnello: stopped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
 }
 
 TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErrors) {
