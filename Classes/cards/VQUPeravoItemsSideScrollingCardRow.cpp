@@ -3,6 +3,7 @@
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUInnerCardCollectionViewCell.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewDefaultPresenter.h"
+#include "Classes/cards/VQUStripSnapInputs.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -11,31 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
-std::function<unsigned()>& stripRandomSource() {
-    static auto* source = new std::function<unsigned()>;
-    return *source;
-}
-
-unsigned stripRandomNumber() {
-    if (stripRandomSource()) return stripRandomSource()();
-    static std::mt19937 engine{std::random_device{}()};
-    return unsigned(engine());
-}
-
 // Shared by every strip: a nudged right snap makes the next one land exactly.
 bool gStripLastRightSnapNudged = false;
 
 [[maybe_unused]] const bool kSideScrollingRowReset =
     platform::ResetRegistry::add(&VQUPeravoItemsSideScrollingCardRow::resetForTesting);
-
-double stripWindowWidth() {
-    if (auto window = platform::Window::keyWindow())
-        if (auto root = window->rootViewController()) return root->view()->bounds().width();
-    return platform::Screen::bounds().width();
-}
 
 constexpr platform::Size kStripDefaultContentSize{122, 176};
 } // namespace
@@ -47,13 +30,13 @@ double VQUPeravoItemsSideScrollingCardRow::rowHeightForCellContentSize(platform:
 double VQUPeravoItemsSideScrollingCardRow::estimatedHeight() { return rowHeightForCellContentSize(kStripDefaultContentSize); }
 
 void VQUPeravoItemsSideScrollingCardRow::setRandomSourceForTesting(std::function<unsigned()> source) {
-    stripRandomSource() = std::move(source);
+    VQUStripSnapInputs::setRandomSourceForTesting(std::move(source));
 }
 
 bool VQUPeravoItemsSideScrollingCardRow::lastRightSnapWasNudged() { return gStripLastRightSnapNudged; }
 
 void VQUPeravoItemsSideScrollingCardRow::resetForTesting() {
-    stripRandomSource() = nullptr;
+    VQUStripSnapInputs::setRandomSourceForTesting(nullptr);
     gStripLastRightSnapNudged = false;
 }
 
@@ -147,7 +130,7 @@ void VQUPeravoItemsSideScrollingCardRow::scrollViewWillBeginDragging(platform::S
 }
 
 bool VQUPeravoItemsSideScrollingCardRow::scrollsToEnd(double target, double width, const platform::ScrollView& scrollView) const {
-    const double windowWidth = stripWindowWidth();
+    const double windowWidth = VQUStripSnapInputs::windowWidth();
     if (width <= 0) return target + windowWidth >= scrollView.contentSize().width;
     return target + (windowWidth / width) * width >= scrollView.contentSize().width;
 }
@@ -191,7 +174,7 @@ void VQUPeravoItemsSideScrollingCardRow::setRightOffset(platform::Point& target)
 void VQUPeravoItemsSideScrollingCardRow::snapLeft(platform::Point& target, bool nudge) {
     const double pitch = separation();
     if (pitch <= 0) return;
-    const double n = nudge && stripRandomNumber() % 3 == 0 ? kSnapNudge : 0;
+    const double n = nudge && VQUStripSnapInputs::randomNumber() % 3 == 0 ? kSnapNudge : 0;
     target = {std::floor(target.x / pitch) * pitch - n, 0};
 }
 
@@ -201,7 +184,7 @@ void VQUPeravoItemsSideScrollingCardRow::snapRight(platform::Point& target, bool
     double x = std::ceil(target.x / pitch) * pitch;
     if (gStripLastRightSnapNudged) {
         gStripLastRightSnapNudged = false;
-    } else if (nudge && stripRandomNumber() % 3 == 0) {
+    } else if (nudge && VQUStripSnapInputs::randomNumber() % 3 == 0) {
         x -= kSnapNudge;
         gStripLastRightSnapNudged = true;
     }

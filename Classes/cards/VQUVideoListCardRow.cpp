@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/cards/VQUStripSnapInputs.h"
 #include "Classes/cards/VQUTagPlacement+VQFTag.h"
 #include "Classes/cards/VQUVideoListCollectionCell.h"
 #include "Classes/cards/VQUVideoListViewAllCollectionCell.h"
@@ -16,30 +17,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
-std::function<unsigned()>& videoStripRandomSource() {
-    static auto* source = new std::function<unsigned()>;
-    return *source;
-}
-
-unsigned videoStripRandomNumber() {
-    if (videoStripRandomSource()) return videoStripRandomSource()();
-    static std::mt19937 engine{std::random_device{}()};
-    return unsigned(engine());
-}
-
 // Shared by every video strip: never two dangles running.
 bool gVideoStripDangled = false;
 
 [[maybe_unused]] const bool kVideoListCardRowReset = platform::ResetRegistry::add(&VQUVideoListCardRow::resetForTesting);
-
-double videoStripWindowWidth() {
-    if (auto window = platform::Window::keyWindow())
-        if (auto root = window->rootViewController()) return root->view()->bounds().width();
-    return platform::Screen::bounds().width();
-}
 
 std::vector<std::shared_ptr<PeravoItem>> videoStripItems(const VQFDataObjectList& list) {
     std::vector<std::shared_ptr<PeravoItem>> videos;
@@ -55,13 +38,13 @@ std::vector<std::shared_ptr<PeravoItem>> videoStripItems(const VQFDataObjectList
 } // namespace
 
 void VQUVideoListCardRow::setRandomSourceForTesting(std::function<unsigned()> source) {
-    videoStripRandomSource() = std::move(source);
+    VQUStripSnapInputs::setRandomSourceForTesting(std::move(source));
 }
 
 bool VQUVideoListCardRow::lastSnapDangled() { return gVideoStripDangled; }
 
 void VQUVideoListCardRow::resetForTesting() {
-    videoStripRandomSource() = nullptr;
+    VQUStripSnapInputs::setRandomSourceForTesting(nullptr);
     gVideoStripDangled = false;
 }
 
@@ -219,7 +202,7 @@ void VQUVideoListCardRow::snapUp(platform::Point& target, bool mayDangle) {
     double x = std::ceil(target.x / pitch) * pitch;
     if (gVideoStripDangled) {
         gVideoStripDangled = false;
-    } else if (mayDangle && videoStripRandomNumber() % 3 == 0) {
+    } else if (mayDangle && VQUStripSnapInputs::randomNumber() % 3 == 0) {
         x -= kDangle;
         gVideoStripDangled = true;
     }
@@ -230,7 +213,7 @@ void VQUVideoListCardRow::scrollViewWillEndDragging(platform::ScrollView& scroll
                                                     platform::Point& targetContentOffset) {
     const double x = targetContentOffset.x;
     // Released near the end: the strip runs out to its last tile.
-    if (scrollView.contentSize().width <= x + videoStripWindowWidth()) return;
+    if (scrollView.contentSize().width <= x + VQUStripSnapInputs::windowWidth()) return;
     const double pitch = separation();
     if (pitch <= 0) return;
     const double r = std::fmod(x, pitch);
