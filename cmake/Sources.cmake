@@ -32,7 +32,8 @@ function(varnello_test name dir lib)
   varnello_test_suites(${name})
 endfunction()
 
-# One ctest entry per GoogleTest suite, listed after each link (see tools/testing/list_test_suites.py).
+# One ctest entry per GoogleTest suite (per VARNELLO_SUITES_PER_TEST suites), listed after each link
+# (see tools/testing/list_test_suites.py).
 function(varnello_test_suites name)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
@@ -40,7 +41,7 @@ function(varnello_test_suites name)
   # A suite's time-out covers its slowest run: every test of it under ThreadSanitizer on two cores.
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/testing/list_test_suites.py
-      $<TARGET_FILE:${name}> ${listed} 900 ${CMAKE_CURRENT_BINARY_DIR}
+      $<TARGET_FILE:${name}> ${listed} 900 ${CMAKE_CURRENT_BINARY_DIR} ${VARNELLO_SUITES_PER_TEST}
     BYPRODUCTS ${listed} VERBATIM)
   file(WRITE "${include}" "if(EXISTS \"${listed}\")\n  include(\"${listed}\")\nelse()\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")

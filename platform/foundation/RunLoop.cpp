@@ -93,8 +93,9 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         timer->key_ = key;
         item.timer = timer;
         items_.emplace(key, std::move(item));
+        // Under the lock: a waitForChange between its check and its wait would miss it otherwise.
+        changes_.fetch_add(1, std::memory_order_release);
     }
-    changes_.fetch_add(1, std::memory_order_release);
     // After unlocking: a waiter woken under the lock would only block on it again.
     cv_.notify_all();
     return timer;
@@ -222,6 +223,12 @@ void RunLoop::waitAwake(std::unique_lock<std::mutex>& lock, const Clock& clock, 
     lock.unlock();
     while (changes_.load(std::memory_order_acquire) == seen && clock.uptime() < until) std::this_thread::yield();
     lock.lock();
+}
+
+void RunLoop::waitForChange(std::uint64_t seen, double realSeconds) {
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::duration<double>(realSeconds),
+                 [&] { return changes_.load(std::memory_order_acquire) != seen; });
 }
 
 void RunLoop::expectPerformWithin(double seconds) {

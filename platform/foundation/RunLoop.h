@@ -69,6 +69,10 @@ public:
 
     // Introspection for the test environment.
     bool isIdle() const; // nothing due now and nothing running
+    // Performs, timers and stops so far; waitForChange returns once the count passes `seen`, or
+    // after `realSeconds`, so a waiter wakes for posted work without polling.
+    std::uint64_t changeCount() const { return changes_.load(std::memory_order_acquire); }
+    void waitForChange(std::uint64_t seen, double realSeconds);
     std::optional<double> nextDeadline() const;
     bool isCurrent() const;
 

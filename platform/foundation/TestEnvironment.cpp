@@ -23,7 +23,8 @@ bool othersIdle() {
     return true;
 }
 
-void pause() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+// Waits a moment for the others, waking at once when work reaches the main loop after `seen`.
+void pause(std::uint64_t seen) { RunLoop::main().waitForChange(seen, 200e-6); }
 
 // Drops what is left on every loop: timers set for later (on a clock that is about to go) and
 // work posted for another test or before any test. What the dropped tasks held goes with them,
@@ -73,6 +74,7 @@ TestEnvironment::~TestEnvironment() {
 bool TestEnvironment::drain(double realTimeout) {
     auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
     while (true) {
+        const std::uint64_t seen = RunLoop::main().changeCount();
         std::size_t ran = RunLoop::main().runPending();
         bool idle = othersIdle();
         if (ran == 0 && idle && RunLoop::main().isIdle()) {
@@ -81,7 +83,7 @@ bool TestEnvironment::drain(double realTimeout) {
             continue;
         }
         if (RealClock::now() > deadline) return false;
-        if (!idle) pause();
+        if (!idle) pause(seen);
     }
 }
 
@@ -111,7 +113,8 @@ bool TestEnvironment::runUntil(const std::function<bool()>& condition, double re
     auto deadline = RealClock::now() + std::chrono::duration<double>(realTimeout);
     while (!condition()) {
         if (RealClock::now() > deadline) return false;
-        if (RunLoop::main().runPending() == 0) pause();
+        const std::uint64_t seen = RunLoop::main().changeCount();
+        if (RunLoop::main().runPending() == 0) pause(seen);
     }
     return true;
 }

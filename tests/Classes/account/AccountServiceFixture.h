@@ -91,7 +91,7 @@ protected:
     }
 
     // Runs until the delegate has heard `count` calls named `what`.
-    bool waitFor(const std::string& what, std::size_t count = 1) {
+    bool waitFor(const std::string& what, std::size_t count = 1, double realTimeout = 10) {
         return testsupport::runUntilAdvancing(
             env_,
             [&] {
@@ -99,7 +99,7 @@ protected:
                 for (const auto& c : delegate_->calls) n += c.what == what;
                 return n >= count;
             },
-            0.1);
+            0.1, realTimeout);
     }
 
     bool signIn(const std::string& email = "alice@example.com", const std::string& password = kAlicePassword) {

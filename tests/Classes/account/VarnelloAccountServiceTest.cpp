@@ -207,7 +207,9 @@ TEST_F(AccountServiceTest, AHostileServerIsCutOffAndTheSignInFailsAsANetworkErro
     hostile.respond("/v2/", 200, "<r><login_vq_user logged_in=\"1\">" + std::string(9u << 20, ' ') + "</login_vq_user></r>",
                     "text/xml");
     VQAccountsManager::sharedManager()->setBaseURL(hostile.url("/v2/?"));
-    ASSERT_TRUE(signIn());
+    // Megabytes through an instrumented reader on a busy machine: a ceiling, not a timing.
+    ASSERT_TRUE(controller_->loginWithUsername("alice@example.com", kAlicePassword));
+    ASSERT_TRUE(waitFor("login", 1, 120));
     const auto* login = delegate_->last("login");
     EXPECT_FALSE(login->success);
     EXPECT_EQ(login->error->code, VQAccountControllerError::Network);
