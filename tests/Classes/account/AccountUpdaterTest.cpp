@@ -3,7 +3,12 @@
 #include "Classes/account/VQSocialNetwork.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
+#include "Classes/net/VQDNetworkCenter.h"
+#include "support/LoopbackServer.h"
 #include "tests/Classes/account/AccountServiceFixture.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -17,11 +22,9 @@ protected:
         auto& hooks = VQAccountHooks::current();
         hooks.socialIsAuthorizedForRegistration = [] { return true; };
         hooks.socialProfile = [this] { return socialProfile_; };
-        socialProfile_ = {
-            {VQSocialNetworkProfileAccessToken, platform::Value("social-token")},
-            {VQSocialNetworkProfileDisplayName, platform::Value(*own_->name)},
-            {VQSocialNetworkProfileEmail, platform::Value(*own_->emailAddress)},
-        };
+        socialProfile_ = {{VQSocialNetworkProfileAccessToken, platform::Value("social-token")}};
+        if (own_->name) socialProfile_[VQSocialNetworkProfileDisplayName] = platform::Value(*own_->name);
+        if (own_->emailAddress) socialProfile_[VQSocialNetworkProfileEmail] = platform::Value(*own_->emailAddress);
         cache_ = std::make_shared<VQDImageCache>();
         updater_ = VQAccountUpdater::create(cache_);
         delegate_->calls.clear();
@@ -77,13 +80,19 @@ TEST_F(AccountUpdaterTest, AChangedPictureIsAdoptedFromTheCacheAndSaved) {
 
 TEST_F(AccountUpdaterTest, APictureStillLoadingSavesWhenItArrives) {
     own_->facebookAccessToken = "social-token";
-    const std::string cover = "http://127.0.0.1:" + std::to_string(port_) + "/pictures/missing-cover.png";
-    socialProfile_[VQSocialNetworkProfileCoverImageURL] = platform::Value(cover);
+    VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork(); // as the launch does
+    testsupport::LoopbackServer pictures;
+    std::ifstream file(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/images/red-4x3.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    pictures.respond("/cover.png", 200, png, "image/png");
+    socialProfile_[VQSocialNetworkProfileCoverImageURL] = platform::Value(pictures.url("/cover.png"));
     updater_->mergeFacebookProfileInformationIntoVQAccountIfNecessary();
-    EXPECT_EQ(own_->coverImgURLStr, cover);
-    // The picture is not there: the request still ends, and its end saves the account.
-    ASSERT_TRUE(waitFor("account", 2));
+    EXPECT_EQ(own_->coverImgURLStr, pictures.url("/cover.png"));
     EXPECT_EQ(own_->coverImage, nullptr);
+    // Nothing else differs: saved at once, and again when the picture has come.
+    ASSERT_TRUE(waitFor("account", 2));
+    ASSERT_NE(own_->coverImage, nullptr);
+    EXPECT_EQ(own_->coverImage->pixelWidth(), 4);
 }
 
 TEST_F(AccountUpdaterTest, ASignInWithTheSocialTokenRunsTheMerge) {

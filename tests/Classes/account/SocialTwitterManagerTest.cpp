@@ -36,14 +36,22 @@ bool twitterSignatureHolds(const testsupport::LoopbackServer::Request& request, 
         if (end == std::string::npos) end = rest.size();
         const auto piece = rest.substr(start, end - start);
         const auto equals = piece.find('=');
-        auto pair =
-            VQOAuth1Signer::decodeForm(piece.substr(0, equals) + "=" + piece.substr(equals + 2, piece.size() - equals - 3));
-        if (pair.size() == 1) {
-            if (pair[0].first == "oauth_signature")
-                signature = pair[0].second;
-            else
-                parameters.push_back(pair[0]);
+        // Header values are percent-encoded only: a "+" of the signature stays a "+".
+        std::string value;
+        const std::string encoded = piece.substr(equals + 2, piece.size() - equals - 3);
+        for (std::size_t i = 0; i < encoded.size(); ++i) {
+            if (encoded[i] == '%' && i + 2 < encoded.size()) {
+                value += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += encoded[i];
+            }
         }
+        const std::string name = piece.substr(0, equals);
+        if (name == "oauth_signature")
+            signature = value;
+        else
+            parameters.emplace_back(name, value);
         start = end + 2;
     }
     for (const auto& pair : VQOAuth1Signer::decodeForm(request.body)) parameters.push_back(pair);
