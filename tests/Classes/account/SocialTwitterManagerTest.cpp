@@ -11,6 +11,8 @@
 #include "support/LoopbackServer.h"
 #include "support/SocialFakes.h"
 
+#include <httplib.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +245,46 @@ TEST_F(SocialTwitterManagerTest, TheWebSignInStepsAndItsOutcomes) {
     twitter()->requestAccessToken(
         "req", "", [&](std::optional<platform::Error> e, std::string, std::string, platform::Secret) { failure = e; });
     EXPECT_EQ(failure, socialError(2));
+}
+
+} // namespace
+
+namespace {
+
+// The whole link against the local service's stand-in of the network, which checks signatures.
+TEST_F(SocialTwitterManagerTest, SignsInByPinPostsOnceWithACityAndIsRefusedWithAnotherConsumer) {
+    service_->socialNetwork().setConsumer(kTwitterConsumerKey, kTwitterConsumerSecret);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value(base), VQServerHosts::kSocialNetworkAPIBaseURLKey);
+    // The sign-in screen's part: the PIN the network's page shows after the authorisation.
+    Manager::setWebLoginPresenter([this](Manager::AccessTokenCompletion done) {
+        twitter()->requestOAuthToken([this, done](std::optional<platform::Error> error, std::optional<std::string> token) {
+            ASSERT_FALSE(error);
+            httplib::Client page("127.0.0.1", port_);
+            auto answer = page.Get("/oauth/pin/" + *token);
+            ASSERT_TRUE(answer);
+            const auto open = answer->body.find("<code>"), close = answer->body.find("</code>");
+            ASSERT_NE(close, std::string::npos);
+            twitter()->requestAccessToken(*token, answer->body.substr(open + 6, close - open - 6), done);
+        });
+    });
+    ASSERT_EQ(run([&](auto c) { twitter()->authorizeForShare(c); }), testsupport::kNoSocialError);
+    EXPECT_EQ(twitter()->screenName(), "varnello_listener");
+
+    VQShareObject share;
+    share.sections["global"]["placemark"] = platform::Value(platform::Dictionary{
+        {"location",
+         platform::Value(platform::Dictionary{{"latitude", platform::Value(52.52)}, {"longitude", platform::Value(13.40)}})}});
+    EXPECT_EQ(run([&](auto c) { twitter()->postShareObject(share, "Listening to a song", c); }), testsupport::kNoSocialError);
+    EXPECT_EQ(run([&](auto c) { twitter()->postShareObject(share, "Listening to a song", c); }),
+              testsupport::socialFailure(socialError(7)));
+    EXPECT_EQ(service_->socialNetwork().posts(),
+              (std::vector<std::pair<std::string, std::string>>{{"Listening to a song", "c-berlin"}}));
+
+    service_->socialNetwork().setConsumer(kTwitterConsumerKey, "another-secret");
+    EXPECT_EQ(run([&](auto c) { twitter()->postShareObject({}, "Signed with the wrong secret", c); }),
+              testsupport::socialFailure(socialError(4)));
+    EXPECT_EQ(service_->socialNetwork().posts().size(), 1u);
 }
 
 } // namespace
