@@ -8,6 +8,7 @@
 #include "Classes/account/VQUserConnectedServiceRecord.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
@@ -17,9 +18,12 @@
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLSession.h"
 #include "platform/system/CredentialStore.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -257,8 +261,96 @@ void VQSocialTwitterManager::authorizeForShare(Completion completion) {
     accessToken_.reset();
     accessTokenSecret_ = {};
     saveProfile();
-    // No device accounts here: the web sign-in is the way in.
-    showWebLogin(std::move(completion));
+    std::weak_ptr<VQSocialTwitterManager> weak = weak_from_this();
+    platform::DeviceAccountStore::shared().requestAccess([weak, completion](bool granted) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto accounts = platform::DeviceAccountStore::shared().accounts();
+        if (!granted || accounts.empty()) return self->showWebLogin(completion);
+        self->showAccountSelector(accounts, completion);
+    });
+}
+
+void VQSocialTwitterManager::showAccountSelector(const std::vector<platform::DeviceAccountStore::Account>& accounts,
+                                                 Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    for (const auto& account : accounts)
+        if (screenName_ && !screenName_->empty() && account.username == *screenName_)
+            return reverseAuthAccount(account, std::move(completion));
+    auto window = platform::Window::keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root) {
+        if (completion) completion(twitterError(VQSocialNetworkError::Cancelled));
+        return;
+    }
+    accounts_ = accounts;
+    readCompletion_ = std::move(completion);
+    chooser_ = std::make_shared<platform::ActionSheet>(
+        VQULocalizedString::localizedStringForKey("accountChooseTwitterAccountTitleStringKey"),
+        std::static_pointer_cast<platform::ActionSheetDelegate>(shared_from_this()));
+    chooser_->setCancelButtonIndex(
+        chooser_->addButtonWithTitle(VQULocalizedString::localizedStringForKey("generalCancelButtonTitleStringKey")));
+    for (const auto& account : accounts_) chooser_->addButtonWithTitle(account.username);
+    chooser_->addButtonWithTitle(VQULocalizedString::localizedStringForKey("accountChooseOtherAccountTitleStringKey"));
+    chooser_->showInView(root->view());
+}
+
+void VQSocialTwitterManager::actionSheetDidDismissWithButtonIndex(platform::ActionSheet&, long index) {
+    sequence_.checkCalledOnValidSequence();
+    auto accounts = std::exchange(accounts_, {});
+    auto completion = std::exchange(readCompletion_, nullptr);
+    chooser_.reset();
+    if (index <= 0) {
+        if (completion) completion(twitterError(VQSocialNetworkError::Cancelled));
+        return;
+    }
+    if (static_cast<std::size_t>(index) > accounts.size()) return showWebLogin(std::move(completion));
+    const auto& account = accounts[static_cast<std::size_t>(index) - 1];
+    if (!account.username.empty()) {
+        screenName_ = account.username;
+        saveProfile();
+    }
+    reverseAuthAccount(account, std::move(completion));
+}
+
+void VQSocialTwitterManager::reverseAuthAccount(const platform::DeviceAccountStore::Account& account, Completion completion) {
+    std::weak_ptr<VQSocialTwitterManager> weak = weak_from_this();
+    signedRequestToURL(
+        twitterAPIURL("/oauth/request_token"), "POST", {{"x_auth_mode", "reverse_auth"}},
+        [weak, account, completion](std::optional<platform::Error> error, long status, const std::string& parameters) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error || status != 200) {
+                if (completion) completion(error ? error : twitterError(VQSocialNetworkError::PostFailed));
+                return;
+            }
+            // The device account signs this one with its own pair, as the system's accounts do.
+            self->signedRequestToURL(
+                twitterAPIURL("/oauth/access_token"), "POST",
+                {{"x_reverse_auth_target", consumerKey().value_or("")}, {"x_reverse_auth_parameters", parameters}},
+                [weak, completion](std::optional<platform::Error> error, long status, const std::string& body) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    if (!error && status != 200) error = twitterError(VQSocialNetworkError::PostFailed);
+                    if (error) {
+                        self->setConnectedAttribute(false);
+                        if (completion) completion(error);
+                        return;
+                    }
+                    const auto answer = parseQueryFormatString(body);
+                    const auto token = twitterText(answer, "oauth_token");
+                    const auto secret = twitterText(answer, "oauth_token_secret");
+                    if (!token.empty() && !secret.empty()) {
+                        self->setConnectedAttribute(true);
+                        self->accessToken_ = token;
+                        self->accessTokenSecret_ = platform::Secret(secret);
+                    }
+                    if (const auto name = twitterText(answer, "screen_name"); !name.empty()) self->screenName_ = name;
+                    self->saveProfile();
+                    if (completion) completion(std::nullopt);
+                },
+                std::make_pair(account.token, account.tokenSecret));
+        });
 }
 
 void VQSocialTwitterManager::showWebLogin(Completion completion) {

@@ -2,7 +2,9 @@
 
 #include "Classes/account/VQSocialNetwork.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/system/DeviceAccountStore.h"
 #include "platform/system/Secret.h"
+#include "platform/ui/ActionSheet.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +17,9 @@
 // API with it, posts status updates with an optional city, keeps the auto-share switch and tells
 // the maker's server about the link. Main thread only: answers are moved there before they
 // touch the profile.
-class VQSocialTwitterManager : public VQSocialNetwork, public std::enable_shared_from_this<VQSocialTwitterManager> {
+class VQSocialTwitterManager : public VQSocialNetwork,
+                               public platform::ActionSheetDelegate,
+                               public std::enable_shared_from_this<VQSocialTwitterManager> {
 public:
     static constexpr const char* kProfileDefaultsKey = "VQSocialTwitterManager.profile";
     static constexpr const char* kAccessTokenCredentialKey = "VQSocialTwitterManager.profile.accessToken";
@@ -78,6 +82,13 @@ public:
 
     std::optional<std::string> screenName() const { return screenName_; }
 
+    // The device's accounts: the one of the stored screen name at once, else a chooser of them
+    // (cancel gives 1; the last button opens the web sign-in).
+    void showAccountSelector(const std::vector<platform::DeviceAccountStore::Account>& accounts, Completion completion);
+    void actionSheetDidDismissWithButtonIndex(platform::ActionSheet& sheet, long index) override;
+    // Turns a device account into a token pair of this application's own.
+    void reverseAuthAccount(const platform::DeviceAccountStore::Account& account, Completion completion);
+
     VQSocialTwitterManager();
 
 private:
@@ -89,6 +100,9 @@ private:
     void clearProfile();
     void setConnectedAttribute(bool connected);
 
+    std::vector<platform::DeviceAccountStore::Account> accounts_; // while the chooser is up
+    Completion readCompletion_;
+    std::shared_ptr<platform::ActionSheet> chooser_;
     std::optional<std::string> screenName_;
     std::optional<std::string> accessToken_;
     platform::Secret accessTokenSecret_;

@@ -95,6 +95,13 @@ void SocialNetworkHandler::setConsumer(std::string key, std::string secret) {
     consumerSecret_ = std::move(secret);
 }
 
+std::pair<std::string, std::string> SocialNetworkHandler::issueDeviceAccountToken() {
+    std::lock_guard lock(mutex_);
+    const std::string token = randomServiceToken("dv-");
+    tokens_[token] = Token{randomServiceToken("ds-"), true, {}, {}};
+    return {token, tokens_[token].secret};
+}
+
 std::vector<std::pair<std::string, std::string>> SocialNetworkHandler::posts() const {
     std::lock_guard lock(mutex_);
     return posts_;
@@ -185,6 +192,28 @@ void SocialNetworkHandler::handle(ServiceExchange& exchange) {
     const auto query = request.target.find('?') == std::string::npos
                            ? SocialPairs{}
                            : socialFormPairs(request.target.substr(request.target.find('?') + 1));
+    if (request.method == "POST" && request.path == "/oauth/request_token" &&
+        socialValue(form, "x_auth_mode") == "reverse_auth") {
+        const std::string made = randomServiceToken("rv-");
+        reverseAuthParameters_[made] = true;
+        return socialRespond(exchange, 200, "text/plain",
+                             "OAuth oauth_consumer_key=\"" + consumerKey_ + "\", oauth_token=\"" + made + "\"");
+    }
+    if (request.method == "POST" && request.path == "/oauth/access_token" &&
+        !socialValue(form, "x_reverse_auth_parameters").empty()) {
+        // Signed by a device account's own pair, for this consumer, with parameters issued once.
+        const auto parameters = socialHeaderPairs(socialValue(form, "x_reverse_auth_parameters"));
+        auto device = tokens_.find(*token);
+        if (!parameters || device == tokens_.end() || !device->second.access ||
+            socialValue(form, "x_reverse_auth_target") != consumerKey_ ||
+            !reverseAuthParameters_.erase(socialValue(*parameters, "oauth_token")))
+            return socialError(exchange, 401, 32, "Invalid reverse auth parameters.");
+        const std::string access = randomServiceToken("ac-");
+        tokens_[access] = Token{randomServiceToken("as-"), true, {}, {}};
+        return socialRespond(exchange, 200, "text/plain",
+                             "oauth_token=" + access + "&oauth_token_secret=" + tokens_[access].secret +
+                                 "&user_id=1&screen_name=varnello_listener");
+    }
     if (request.method == "POST" && request.path == "/oauth/request_token") {
         const std::string made = randomServiceToken("rq-");
         char pin[8];

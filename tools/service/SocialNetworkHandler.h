@@ -23,6 +23,8 @@ public:
     void handle(ServiceExchange& exchange) override;
 
     void setConsumer(std::string key, std::string secret);
+    // An access pair as a device's stored account holds one (token, secret), for tests.
+    std::pair<std::string, std::string> issueDeviceAccountToken();
     // The statuses posted, with their place ("" when none), for tests.
     std::vector<std::pair<std::string, std::string>> posts() const;
 
@@ -45,6 +47,7 @@ private:
     std::string consumerKey_;
     std::string consumerSecret_;
     std::map<std::string, Token> tokens_;
+    std::map<std::string, bool> reverseAuthParameters_; // issued, not yet used
     std::vector<std::pair<std::string, std::string>> posts_;
 };
 

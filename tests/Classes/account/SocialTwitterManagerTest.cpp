@@ -8,6 +8,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/system/CredentialStore.h"
+#include "platform/system/DeviceAccountStore.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/SocialFakes.h"
 
@@ -285,6 +289,45 @@ TEST_F(SocialTwitterManagerTest, SignsInByPinPostsOnceWithACityAndIsRefusedWithA
     EXPECT_EQ(run([&](auto c) { twitter()->postShareObject({}, "Signed with the wrong secret", c); }),
               testsupport::socialFailure(socialError(4)));
     EXPECT_EQ(service_->socialNetwork().posts().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A device account becomes a pair of the application's own through the reverse exchange.
+TEST_F(SocialTwitterManagerTest, ADeviceAccountChosenInTheSheetLinksAndCancelIsCode1) {
+    service_->socialNetwork().setConsumer(kTwitterConsumerKey, kTwitterConsumerSecret);
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(port_)),
+                                                             VQServerHosts::kSocialNetworkAPIBaseURLKey);
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 480});
+    window->setRootViewController(std::make_shared<platform::ViewController>());
+    window->makeKeyAndVisible();
+    const auto [token, secret] = service_->socialNetwork().issueDeviceAccountToken();
+    auto& device = platform::DeviceAccountStore::shared();
+    device.addAccount({"dev_alice", token, platform::Secret(secret)});
+    device.setAccessGranted(true);
+
+    const auto chooseButton = [&](long index) {
+        std::optional<std::optional<platform::Error>> result;
+        twitter()->authorizeForShare([&](std::optional<platform::Error> error) { result = error; });
+        testsupport::runUntilAdvancing(
+            env_, [&] { return !platform::ActionSheet::visibleSheets().empty(); }, 0.1);
+        auto sheet = platform::ActionSheet::visibleSheets().front();
+        EXPECT_EQ(sheet->numberOfButtons(), 3);
+        EXPECT_EQ(sheet->buttonTitleAtIndex(1), "dev_alice");
+        sheet->tapButton(index);
+        testsupport::runUntilAdvancing(
+            env_, [&] { return result.has_value(); }, 0.1);
+        return result;
+    };
+    EXPECT_EQ(chooseButton(0), testsupport::socialFailure(socialError(1)));
+    EXPECT_FALSE(twitter()->isAuthorizedForShare());
+
+    EXPECT_EQ(chooseButton(1), testsupport::kNoSocialError);
+    EXPECT_TRUE(twitter()->isAuthorizedForShare());
+    EXPECT_EQ(twitter()->screenName(), "varnello_listener");
+    EXPECT_EQ(run([&](auto c) { twitter()->postShareObject({}, "From the device account", c); }), testsupport::kNoSocialError);
 }
 
 } // namespace
