@@ -560,9 +560,19 @@ void VQSocialTwitterManager::migrateStoredLink() {
         (void)defaults.synchronize();
         return;
     }
-    // A link through a device account: there are none here, so the screen name goes again.
-    if (!defaults.stringForKey("loggedInTwitterUsername").value_or("").empty()) {
-        screenName_.reset();
+    // A link through a device account: found again by its user name, else forgotten.
+    const auto name = defaults.stringForKey("loggedInTwitterUsername").value_or("");
+    if (name.empty()) return;
+    screenName_ = name;
+    for (const auto& account : platform::DeviceAccountStore::shared().accounts()) {
+        if (account.username != name) continue;
+        std::weak_ptr<VQSocialTwitterManager> weak = weak_from_this();
+        reverseAuthAccount(account, [weak](std::optional<platform::Error> error) {
+            if (auto self = weak.lock(); self && error) self->deauthorize();
+        });
         saveProfile();
+        return;
     }
+    screenName_.reset();
+    saveProfile();
 }

@@ -331,3 +331,26 @@ TEST_F(SocialTwitterManagerTest, ADeviceAccountChosenInTheSheetLinksAndCancelIsC
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SocialTwitterManagerTest, AnOlderDeviceAccountLinkIsFoundAgainByItsUserNameOrForgotten) {
+    service_->socialNetwork().setConsumer(kTwitterConsumerKey, kTwitterConsumerSecret);
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(platform::Value("http://127.0.0.1:" + std::to_string(port_)), VQServerHosts::kSocialNetworkAPIBaseURLKey);
+    defaults.setBool(true, "twitterLoggedInUsingSystemAccount");
+    defaults.setObject(platform::Value("gone_user"), "loggedInTwitterUsername");
+    Manager::migrate();
+    EXPECT_FALSE(twitter()->screenName());
+
+    const auto [token, secret] = service_->socialNetwork().issueDeviceAccountToken();
+    platform::DeviceAccountStore::shared().addAccount({"dev_alice", token, platform::Secret(secret)});
+    platform::DeviceAccountStore::shared().setAccessGranted(true);
+    defaults.setObject(platform::Value("dev_alice"), "loggedInTwitterUsername");
+    Manager::migrate();
+    testsupport::runUntilAdvancing(
+        env_, [&] { return twitter()->isAuthorizedForShare(); }, 0.1);
+    EXPECT_TRUE(twitter()->isAuthorizedForShare());
+}
+
+} // namespace
