@@ -213,6 +213,20 @@ TEST_F(SocialTwitterManagerTest, TheOlderStoredPairMovesToTheCredentialStoreOnce
     const auto secret = platform::CredentialStore::shared().secretForKey(Manager::kAccessTokenSecretCredentialKey);
     ASSERT_TRUE(secret && *secret);
     EXPECT_EQ((*secret)->reveal(), "old-secret");
+
+    // A profile whose pair was kept in the defaults moves it out on the next start.
+    defaults.setObject(
+        platform::Value(platform::Dictionary{{VQSocialNetworkProfileUserID, platform::Value("kept_name")},
+                                             {VQSocialNetworkProfileAccessToken, platform::Value("profile-token")},
+                                             {VQSocialNetworkProfileAccessTokenSecret, platform::Value("profile-secret")}}),
+        Manager::kProfileDefaultsKey);
+    (void)platform::CredentialStore::shared().removeSecretForKey(Manager::kAccessTokenCredentialKey);
+    (void)platform::CredentialStore::shared().removeSecretForKey(Manager::kAccessTokenSecretCredentialKey);
+    Manager::resetForTesting();
+    EXPECT_TRUE(twitter()->isAuthorizedForShare());
+    EXPECT_EQ(platform::Value(*defaults.dictionaryForKey(Manager::kProfileDefaultsKey)).description().find("profile-"),
+              std::string::npos);
+    EXPECT_EQ((*platform::CredentialStore::shared().secretForKey(Manager::kAccessTokenCredentialKey))->reveal(), "profile-token");
 }
 
 TEST_F(SocialTwitterManagerTest, TheWebSignInStepsAndItsOutcomes) {
