@@ -340,11 +340,15 @@ void VQSocialTwitterManager::reverseAuthAccount(const platform::DeviceAccountSto
                     const auto answer = parseQueryFormatString(body);
                     const auto token = twitterText(answer, "oauth_token");
                     const auto secret = twitterText(answer, "oauth_token_secret");
-                    if (!token.empty() && !secret.empty()) {
-                        self->setConnectedAttribute(true);
-                        self->accessToken_ = token;
-                        self->accessTokenSecret_ = platform::Secret(secret);
+                    // An answer without the pair links nothing: a failure, not a success.
+                    if (token.empty() || secret.empty()) {
+                        self->setConnectedAttribute(false);
+                        if (completion) completion(twitterError(VQSocialNetworkError::BadAnswer));
+                        return;
                     }
+                    self->setConnectedAttribute(true);
+                    self->accessToken_ = token;
+                    self->accessTokenSecret_ = platform::Secret(secret);
                     if (const auto name = twitterText(answer, "screen_name"); !name.empty()) self->screenName_ = name;
                     self->saveProfile();
                     if (completion) completion(std::nullopt);

@@ -178,6 +178,15 @@ TEST_F(SocialTwitterManagerTest, SecretsAreNotSentToAPlainRemoteHost) {
     EXPECT_EQ(run([&](auto c) { twitter()->postShareObject({}, "hello", c); }), testsupport::socialFailure(socialError(4)));
 }
 
+TEST_F(SocialTwitterManagerTest, ADeviceAccountExchangeWithoutThePairIsAFailure) {
+    api_->respond("/oauth/request_token", 200, "OAuth oauth_token=\"rv\"");
+    api_->respond("/oauth/access_token", 200, "screen_name=dev_alice");
+    const platform::DeviceAccountStore::Account account{"dev_alice", "dv-token", platform::Secret("dv-secret")};
+    EXPECT_EQ(run([&](auto c) { twitter()->reverseAuthAccount(account, c); }), testsupport::socialFailure(socialError(6)));
+    EXPECT_FALSE(twitter()->isAuthorizedForShare());
+    EXPECT_TRUE(twitterSignatureHolds(api_->requests().back(), api_->url("/oauth/access_token"), "dv-secret"));
+}
+
 TEST_F(SocialTwitterManagerTest, DeauthorizeForgetsThePairAndOnlyTheNetworksCookies) {
     link("tw-token", "tw-secret");
     auto& jar = platform::HTTPCookieStorage::sharedHTTPCookieStorage();
