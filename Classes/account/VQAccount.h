@@ -25,8 +25,8 @@ public:
     bool isFacebookAuthorized = false;
     std::optional<std::string> profileImgURLStr;
     std::optional<std::string> coverImgURLStr;
-    std::shared_ptr<platform::Image> profileImage;
-    std::shared_ptr<platform::Image> coverImage;
+    std::shared_ptr<const platform::Image> profileImage;
+    std::shared_ptr<const platform::Image> coverImage;
 
     // Clears the profile; keeps the type and the two authorisation flags.
     virtual void reset();

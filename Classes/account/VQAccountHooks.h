@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,8 @@ struct VQAccountHooks {
     std::function<void(std::function<void(bool reconnect)>)> showStreamingReconnectAlert;
     // The settings screen, when it is in front, shows the links again.
     std::function<void()> reloadSettings;
+    // The session's shared image cache (profile and cover pictures).
+    std::function<std::shared_ptr<class VQDImageCache>()> imageCache;
 
     static VQAccountHooks& current();
     static void resetForTesting();

@@ -221,6 +221,7 @@ void PeravoAppDelegate::setAccountsBaseURL() {
         return exists ? std::optional(static_cast<int>(type)) : std::nullopt;
     };
     hooks.setDefaultPlayer = [](int type) { VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(type); };
+    hooks.imageCache = [] { return VQSession::sharedInstance()->imageCache(); };
     VQAccountsManager::sharedManager()->setBaseURL(
         VQAccountsManager::baseURLForDataHost(VQServerHosts::dataHost(), VQServerHosts::serviceOverride().has_value()));
 }

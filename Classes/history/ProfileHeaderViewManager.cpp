@@ -1,6 +1,7 @@
 #include "Classes/history/ProfileHeaderViewManager.h"
 
 #include "Classes/account/VQAccount.h"
+#include "Classes/account/VQAccountUpdater.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/history/ProfileHeaderView.h"
@@ -21,7 +22,8 @@ std::shared_ptr<ProfileHeaderViewManager> ProfileHeaderViewManager::initShowPUSV
 
 ProfileHeaderViewManager::ProfileHeaderViewManager(bool showPUSView)
     : showPUSView_(showPUSView), view_(ProfileHeaderView::initWithFrame({}, showPUSView)),
-      headerHeight_(view_->preferredHeight()), varnelloController_(std::make_shared<VQVarnelloAccountController>()) {}
+      headerHeight_(view_->preferredHeight()), varnelloController_(std::make_shared<VQVarnelloAccountController>()),
+      accountUpdater_(VQAccountUpdater::create()) {}
 
 ProfileHeaderViewManager::~ProfileHeaderViewManager() { varnelloController_->setDelegate({}); }
 

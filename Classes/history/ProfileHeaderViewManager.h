@@ -5,6 +5,7 @@
 #include <memory>
 
 class ProfileHeaderView;
+class VQAccountUpdater;
 class VQVarnelloAccountController;
 
 // Owns the history page's header and follows the own account while the page is on screen: it
@@ -37,6 +38,8 @@ private:
     std::shared_ptr<ProfileHeaderView> view_;
     double headerHeight_ = 0;
     std::shared_ptr<VQVarnelloAccountController> varnelloController_;
+    // Keeps the own account's profile in step with the social sign-in while the page lives.
+    std::shared_ptr<VQAccountUpdater> accountUpdater_;
     bool loggedInWasChecked_ = false;
     bool wasLoggedIn_ = false;
 };

@@ -64,6 +64,12 @@ std::string VQServerHosts::streamingWebAPIBaseURL() {
     return "https://api.spotify.com";
 }
 
+std::string VQServerHosts::socialNetworkAPIBaseURL() {
+    if (auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kSocialNetworkAPIBaseURLKey)) return *stored;
+    if (auto chosen = serviceOverride()) return "http://" + *chosen;
+    return "https://api.twitter.com";
+}
+
 std::string VQServerHosts::secureAPIBaseURL() {
     return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLKey).value_or(apiBaseURL() + "/v2/");
 }

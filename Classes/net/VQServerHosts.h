@@ -35,6 +35,10 @@ public:
     static constexpr const char* kStreamingWebAPIBaseURLKey = "streaming_web_api_base_url";
     static std::string streamingAuthorizeURL();
     static std::string streamingWebAPIBaseURL();
+    // The second social network's API root (a setting, else the network's own host; a local
+    // service stands in for it).
+    static constexpr const char* kSocialNetworkAPIBaseURLKey = "social_network_api_base_url";
+    static std::string socialNetworkAPIBaseURL();
 
     // "host:port" with a host name or an IPv4 address and a port of 1 to 65535; none clears.
     // False (and nothing changes) when the text is not of that form.

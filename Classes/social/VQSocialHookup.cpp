@@ -4,6 +4,7 @@
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQSocialFacebookManager.h"
 #include "Classes/account/VQSocialNetworkManager.h"
+#include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUserConnectedServiceRecord.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUItemCardHooks.h"
@@ -94,6 +95,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSocialShareSheet(const VQUScre
 
 void VQSocialHookup::install() {
     auto targets = VQSocialNetworkManager::targets();
+    targets.secondNetwork = [] { return VQSocialTwitterManager::instance(); };
+    targets.migrateSecondNetwork = [] { VQSocialTwitterManager::migrate(); };
     targets.email = [] { return VQSocialEmailManager::instance(); };
     targets.sms = [] { return VQSocialMessageManager::instance(); };
     targets.copyLink = [] { return VQSocialCopyURLManager::instance(); };

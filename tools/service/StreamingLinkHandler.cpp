@@ -1,8 +1,7 @@
 #include "tools/service/StreamingLinkHandler.h"
 
 #include "tools/service/ServiceRouter.h"
-
-#include <openssl/rand.h>
+#include "tools/service/ServiceTokens.h"
 
 #include <cctype>
 #include <chrono>
@@ -11,32 +10,6 @@
 namespace service {
 
 namespace {
-
-std::string randomToken(const char* prefix) {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-    std::string text = prefix;
-    char two[3];
-    for (unsigned char byte : bytes) {
-        std::snprintf(two, sizeof two, "%02x", byte);
-        text += two;
-    }
-    return text;
-}
-
-std::string urlEncode(const std::string& text) {
-    std::string out;
-    char escaped[4];
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
@@ -93,13 +66,13 @@ void StreamingLinkHandler::handle(ServiceExchange& exchange) {
         const auto state = request.parameter("state");
         if (!redirect || redirect->empty() || request.parameter("response_type") != std::optional<std::string>("code"))
             return respondText(exchange, 400, "text/plain", "bad authorisation request\n");
-        const std::string code = randomToken("c");
+        const std::string code = randomServiceToken("c");
         {
             std::lock_guard lock(mutex_);
             codes_.insert(code);
         }
         std::string location = *redirect + (redirect->find('?') == std::string::npos ? "?" : "&") + "code=" + code;
-        if (state) location += "&state=" + urlEncode(*state);
+        if (state) location += "&state=" + percentEncodeUnreserved(*state);
         streamwire::HeaderList extra;
         extra.add("Location", location);
         return respondText(exchange, 302, "text/plain", "", extra);
@@ -122,7 +95,7 @@ void StreamingLinkHandler::answerAccountMethod(ServiceExchange& exchange, const 
             if (!codes_.erase(code)) return respondText(exchange, 200, kXmlContentType, xmlReply("<error error=\"bad_code\"/>"));
             link = links_.insert_or_assign(user, Link{"streamer-" + user, {}, 0, links_[user].playlistId}).first;
         }
-        link->second.token = randomToken("t");
+        link->second.token = randomServiceToken("t");
         link->second.expiration = now() + kTokenLifetime;
         char expiration[32];
         std::snprintf(expiration, sizeof expiration, "%.3f", link->second.expiration);
@@ -169,7 +142,7 @@ void StreamingLinkHandler::answerWebAPI(ServiceExchange& exchange) {
                                "\",\"country\":\"GB\"}");
     const std::string users = "/v1/users/" + link->username + "/playlists";
     if (request.method == "POST" && request.path == users) {
-        const std::string id = randomToken("p");
+        const std::string id = randomServiceToken("p");
         tracks_[id];
         return respondText(exchange, 201, "application/json", "{\"id\":" + jsonString(id) + ",\"name\":\"Varnello\"}");
     }

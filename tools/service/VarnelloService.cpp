@@ -86,6 +86,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
             return user ? user->id : std::string();
         });
     router_.add(streaming_);
+    router_.add(socialNetwork_);
     sharing_ = std::make_shared<ShareHandler>(ResultFixtures(config_.resources), accounts_);
     router_.add(sharing_);
     router_.add(accounts_);

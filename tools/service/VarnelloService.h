@@ -9,6 +9,7 @@
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 #include "tools/service/ShareHandler.h"
+#include "tools/service/SocialNetworkHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/SyncHandler.h"
 
@@ -82,6 +83,7 @@ public:
     AccountHandler& accounts() { return *accounts_; }
     SyncHandler& sync() { return *sync_; }
     StreamingLinkHandler& streaming() { return *streaming_; }
+    SocialNetworkHandler& socialNetwork() { return *socialNetwork_; }
     FeedbackHandler& feedback() { return *feedback_; }
     ShareHandler& sharing() { return *sharing_; }
     AdsHandler& ads() { return *ads_; }
@@ -137,6 +139,7 @@ private:
     std::shared_ptr<AccountHandler> accounts_;
     std::shared_ptr<SyncHandler> sync_;
     std::shared_ptr<StreamingLinkHandler> streaming_;
+    std::shared_ptr<SocialNetworkHandler> socialNetwork_ = std::make_shared<SocialNetworkHandler>();
     std::shared_ptr<FeedbackHandler> feedback_;
     std::shared_ptr<ShareHandler> sharing_;
     std::shared_ptr<AdsHandler> ads_;
