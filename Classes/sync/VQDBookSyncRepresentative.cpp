@@ -11,6 +11,7 @@
 #include "Classes/sync/VQDSyncStoreListener.h"
 #include "Classes/ui/DebugLog.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <array>
 #include <cstdlib>
@@ -96,7 +97,9 @@ std::set<std::string> VQDBookSyncRepresentative::representedBookmarkURIs() {
 }
 
 void VQDBookSyncRepresentative::bookmarksChanged(const platform::Notification& notification) {
-    // Saves of other stores, on whatever thread, are none of this representative's business.
+    // The bookmark store is saved through its main-queue context: saves on other threads are of
+    // other stores and none of this representative's business.
+    if (!platform::RunLoop::isMainThread()) return;
     const auto* saved = static_cast<const platform::ManagedObjectContext*>(notification.object);
     auto stack = VQDBook::standardStack();
     if (!saved || !stack || !stack->modelPSC() || saved->persistentStoreCoordinator() != stack->modelPSC()) return;
