@@ -10,6 +10,8 @@
 #include "Classes/sync/VQDSyncClientStorage.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
 #include "Classes/ui/DebugLog.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <array>
 #include <cstdlib>
@@ -55,6 +57,67 @@ std::pair<std::string, platform::Array> VQDBookSyncRepresentative::unsyncedSynca
 std::optional<platform::Data> VQDBookSyncRepresentative::syncBlob(platform::ManagedObject& record) {
     auto* bookmark = dynamic_cast<VQDBookContent*>(&record);
     return bookmark ? syncBlobForDocument(bookmark->syncDataDocumentRepresentation()) : std::nullopt;
+}
+
+VQDBookSyncRepresentative::~VQDBookSyncRepresentative() {
+    *alive_ = false;
+    if (didSaveObserver_) platform::NotificationCenter::defaultCenter().removeObserver(didSaveObserver_);
+}
+
+bool VQDBookSyncRepresentative::representedBookmarkExists() {
+    return representedBookmarkItemID_ && bookmarkExistsForItemWithItemID(*representedBookmarkItemID_);
+}
+
+void VQDBookSyncRepresentative::setRepresentedBookmarkItemID(const std::optional<std::string>& itemID) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (itemID == representedBookmarkItemID_) return;
+    representedBookmarkItemID_ = itemID;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (!itemID) {
+        center.removeObserver(didSaveObserver_);
+        didSaveObserver_ = {};
+        representedURIs_.clear();
+        return;
+    }
+    representedURIs_ = representedBookmarkURIs();
+    if (!didSaveObserver_)
+        didSaveObserver_ = center.addObserver(platform::NSManagedObjectContextDidSaveNotification, nullptr,
+                                              [this](const platform::Notification& saved) { bookmarksChanged(saved); });
+}
+
+std::set<std::string> VQDBookSyncRepresentative::representedBookmarkURIs() {
+    std::set<std::string> uris;
+    auto moc = context();
+    if (!moc || !representedBookmarkItemID_) return uris;
+    auto found = fetchObjectsForEntityName(*moc, VQDBookContent::kEntityName,
+                                           VQFPredicateArgument("itemID == %@", {platform::Value(*representedBookmarkItemID_)}));
+    if (found)
+        for (const auto& object : *found) uris.insert(object->objectID().URIRepresentation());
+    return uris;
+}
+
+void VQDBookSyncRepresentative::bookmarksChanged(const platform::Notification& notification) {
+    // The bookmark store is saved through its main-queue context: saves on other threads are of
+    // other stores and none of this representative's business.
+    if (!platform::RunLoop::isMainThread()) return;
+    const auto* saved = static_cast<const platform::ManagedObjectContext*>(notification.object);
+    auto stack = VQDBook::standardStack();
+    if (!saved || !stack || !stack->modelPSC() || saved->persistentStoreCoordinator() != stack->modelPSC()) return;
+    mainSequence_.checkCalledOnValidSequence();
+    // A deleted bookmark can no longer be read: it is recognised by the URIs known before.
+    const auto before = std::move(representedURIs_);
+    representedURIs_ = representedBookmarkURIs();
+    auto listed = [&](const char* key, const std::set<std::string>& known) {
+        const auto found = notification.userInfo.find(key);
+        if (found == notification.userInfo.end() || !found->second.isArray()) return false;
+        for (const auto& uri : found->second.array())
+            if (uri.stringValue() && known.count(*uri.stringValue())) return true;
+        return false;
+    };
+    if (!listed("inserted", representedURIs_) && !listed("deleted", before)) return;
+    platform::DispatchQueue::main()->async([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired() && delegate_) delegate_->bookSyncRepresentativeDidChangeRepresentedBookmark(*this);
+    });
 }
 
 bool VQDBookSyncRepresentative::bookmarkExistsForItemWithItemID(const std::string& itemID) {

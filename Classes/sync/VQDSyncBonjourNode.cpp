@@ -33,11 +33,13 @@ void VQDSyncBonjourNode::startWithUserIdentity(const std::string& userIdentity) 
     // A service that cannot start is not reported: the node runs until it is stopped.
     (void)bonjourServer_->start();
     running_ = true;
-    // The peers found meanwhile, once per server ID; their users are not compared here.
+    // The peers of this user found meanwhile, once per server ID; another user's device is
+    // never connected, at start as when it is found.
     std::set<std::string> connected;
     for (const auto& client : bonjourClients_)
         if (client->serverID()) connected.insert(*client->serverID());
     for (const auto& service : foundServices_) {
+        if (VQDSyncBonjourClient::TXTValue(*service, "uid") != std::optional<std::string>(userIdentity_)) continue;
         const auto serverID = VQDSyncBonjourClient::TXTValue(*service, "sid");
         if (serverID && !connected.insert(*serverID).second) continue;
         connect(service);

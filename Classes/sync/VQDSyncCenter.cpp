@@ -32,6 +32,12 @@ std::shared_ptr<VQDSyncListener> makeListener(unsigned long documentType) {
 
 std::shared_ptr<VQDSyncCenter> VQDSyncCenter::sharedVQDSyncCenter() { return platform::SharedInstance<VQDSyncCenter>::get(); }
 
+std::string VQDSyncCenter::stringForState(unsigned long state) {
+    // The centre's states are the controllers' and read the same.
+    static_assert(VQDSyncCenter::Syncing == VQDSyncController::Syncing && VQDSyncCenter::Waiting == VQDSyncController::Waiting);
+    return VQDSyncController::stringForState(state);
+}
+
 void VQDSyncCenter::resetForTesting() { platform::SharedInstance<VQDSyncCenter>::reset(); }
 
 void VQDSyncCenter::setListenerMaker(ListenerMaker maker) {
@@ -234,6 +240,12 @@ void VQDSyncCenter::setConnected(bool connected) {
     if (connected == connected_) return;
     connected_ = connected;
     forEachController([connected](VQDSyncController& controller) { controller.setConnected(connected); });
+}
+
+void VQDSyncCenter::transitionToUserWithID(const std::optional<std::string>& userID,
+                                           std::function<void(std::optional<platform::Error>)> completion) {
+    if (userController_) return userController_->transitionToUserWithID(userID, std::move(completion));
+    if (completion) completion(std::nullopt);
 }
 
 void VQDSyncCenter::bonjourNodeDidReceiveNotification() {

@@ -50,6 +50,7 @@ public:
     using ListenerMaker = std::function<std::shared_ptr<VQDSyncListener>(unsigned long documentType)>;
 
     static std::shared_ptr<VQDSyncCenter> sharedVQDSyncCenter();
+    static std::string stringForState(unsigned long state);
     static void resetForTesting();
     // The makers the next centre uses for its listeners and user; installed at launch.
     static void setListenerMaker(ListenerMaker maker);
@@ -80,6 +81,9 @@ public:
     void setAutosyncBookmarks(bool on);
     void setAutosyncSearchHistory(bool on);
     void setConnected(bool connected);
+    // Passed to the user controller; without one the completion hears nothing at once.
+    void transitionToUserWithID(const std::optional<std::string>& userID,
+                                std::function<void(std::optional<platform::Error>)> completion);
     bool isConnected() const { return connected_; }
     // Another device pushed: both channels are queued and the autosync period restarts.
     void bonjourNodeDidReceiveNotification();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,9 @@ public:
     virtual void flagSyncStart() = 0;
     virtual void flagSyncSuccess() = 0;
     virtual void flagSyncFailure() = 0;
+    // None: the default user. The completion hears the first error of the transition, if any.
+    virtual void transitionToUserWithID(const std::optional<std::string>& userID,
+                                        std::function<void(std::optional<platform::Error>)> completion) = 0;
 
     bool isDefaultUser() const {
         auto id = userID();

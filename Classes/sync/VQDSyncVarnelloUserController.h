@@ -63,7 +63,7 @@ public:
     std::optional<platform::Dictionary> statsDictionary();
 
     // None: the default user.
-    void transitionToUserWithID(const std::optional<std::string>& userID, Completion completion);
+    void transitionToUserWithID(const std::optional<std::string>& userID, Completion completion) override;
     // The own account changed: follow it.
     void accountDidChange();
 

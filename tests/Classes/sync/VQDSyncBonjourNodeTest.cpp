@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -112,15 +113,19 @@ TEST(VQDSyncBonjourNodeTest, NodesOfOneUserPromptEachOtherAndNoOneElse) {
     a->startWithUserIdentity("user-1");
     stranger->startWithUserIdentity("user-2");
     for (auto& node : {a, b, stranger}) node->startBrowser();
-    ASSERT_TRUE(env.runUntil([&] { return a->foundServices().size() == 1; }));
-    // B starts after it found the others: it connects to every found service once.
+    ASSERT_TRUE(env.runUntil([&] { return a->foundServices().size() == 1 && b->foundServices().size() == 2; }));
+    EXPECT_TRUE(b->bonjourClients().empty());
+    // B starts after it found the others: it connects to its user's services only.
     b->startWithUserIdentity("user-1");
     ASSERT_TRUE(env.runUntil([&] {
-        return a->foundServices().size() == 2 && a->bonjourClients().size() == 1 && b->bonjourClients().size() == 2 &&
+        return a->foundServices().size() == 2 && a->bonjourClients().size() == 1 && b->bonjourClients().size() == 1 &&
                stranger->foundServices().size() == 2 && a->bonjourServer()->connectionCount() == 1 &&
                b->bonjourServer()->connectionCount() == 1;
     }));
+    EXPECT_EQ(b->foundServices().size(), 2u);
+    EXPECT_EQ(b->bonjourClients()[0]->userIdentity(), std::optional<std::string>("user-1"));
     EXPECT_TRUE(stranger->bonjourClients().empty());
+    EXPECT_EQ(stranger->bonjourServer()->connectionCount(), 0u);
     for (const auto& found : a->foundServices())
         EXPECT_NE(VQDSyncBonjourClient::TXTValue(*found, "sid"), a->bonjourServer()->serverID()) << "never its own";
 
@@ -157,4 +162,27 @@ TEST(VQDSyncBonjourNodeTest, AnOversizedFrameClosesThePeerWithoutAPrompt) {
     ASSERT_TRUE(env.runUntil([&] { return ended; }));
     EXPECT_EQ(node->bonjourServer()->connectionCount(), 0u);
     EXPECT_EQ(prompted.count, 0);
+}
+
+TEST(VQDSyncBonjourNodeTest, TwoServicesOfOneServerIDGetOneConnection) {
+    platform::TestEnvironment env;
+    auto a = VQDSyncBonjourNode::make(), b = VQDSyncBonjourNode::make();
+    a->startWithUserIdentity("user-1");
+    // Two announcements of one server (say, on two interfaces), both reaching A's listener.
+    const auto record = platform::NetService::dataFromTXTRecordDictionary({{"sid", bytes("TWIN")}, {"uid", bytes("user-1")}});
+    const auto port = a->bonjourServer()->service()->port();
+    platform::NetService first("", VQDSyncBonjourServer::kServiceType, "twin", port),
+        second("", VQDSyncBonjourServer::kServiceType, "twin", port);
+    for (auto* twin : {&first, &second}) {
+        ASSERT_TRUE(twin->setTXTRecordData(record));
+        twin->publish();
+    }
+    b->startWithUserIdentity("user-1");
+    b->startBrowser();
+    ASSERT_TRUE(env.runUntil([&] { return b->foundServices().size() == 3 && a->bonjourServer()->connectionCount() == 2; }));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(b->bonjourClients().size(), 2u);
+    EXPECT_EQ(std::count_if(b->bonjourClients().begin(), b->bonjourClients().end(),
+                            [](const auto& client) { return client->serverID() == std::optional<std::string>("TWIN"); }),
+              1);
 }

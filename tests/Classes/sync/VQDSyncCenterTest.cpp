@@ -22,21 +22,33 @@ struct FakeSyncUser : VQDSyncUserController {
     void flagSyncStart() override { flags.push_back("start"); }
     void flagSyncSuccess() override { flags.push_back("success"); }
     void flagSyncFailure() override { flags.push_back("failure"); }
+    void transitionToUserWithID(const std::optional<std::string>& userID,
+                                std::function<void(std::optional<platform::Error>)> completion) override {
+        flags.push_back("to " + userID.value_or("default"));
+        completion(platform::Error("Transition", 11));
+    }
 };
 
-std::string interfaceOf(const LoopbackServer::Request& request) {
-    auto at = request.query.find("interface=");
-    return at == std::string::npos ? "" : request.query.substr(at + 10, request.query.find('&', at) - at - 10);
+std::string queryValue(const LoopbackServer::Request& request, const std::string& name) {
+    auto at = request.query.find(name + "=");
+    if (at == std::string::npos) return "";
+    at += name.size() + 1;
+    return request.query.substr(at, request.query.find('&', at) - at);
 }
 
-// A server whose client is always up to date, with nothing to push.
+std::string interfaceOf(const LoopbackServer::Request& request) { return queryValue(request, "interface"); }
+
+// A server whose client is always up to date and takes every push of the one add of "abc".
 class VQDSyncCenterFlowTest : public ::testing::Test {
 protected:
     VQDSyncCenterFlowTest() {
-        server.handle("/v2/", [](const LoopbackServer::Request&) {
+        server.handle("/v2/", [](const LoopbackServer::Request& request) {
             LoopbackServer::Response response;
             response.contentType = "text/xml";
-            response.body = "<corvane><get_user_data_status success=\"true\" upToDate=\"true\"/></corvane>";
+            response.body =
+                queryValue(request, "method") == "setUserData"
+                    ? "<corvane><set_user_data success=\"true\" revisionToken=\"11\" checksumDelta=\"294\"/></corvane>"
+                    : "<corvane><get_user_data_status success=\"true\" upToDate=\"true\"/></corvane>";
             return response;
         });
         EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(server.port())));
@@ -159,6 +171,67 @@ TEST_F(VQDSyncCenterFlowTest, TuningsAreReadFromTheDefaults) {
     center->readTunings();
     EXPECT_EQ(center->bookController().blobSyncer()->pusher()->batchSize(), 20u);
     EXPECT_EQ(center->searchHistoryController().blobSyncer()->pusher()->batchSize(), 20u);
+}
+
+TEST_F(VQDSyncCenterFlowTest, APushThatChangedSomethingPromptsPeersAtTheNextWaiting) {
+    int prompts = 0;
+    launch();
+    center->setBonjourPrompt([&] { ++prompts; });
+    env.advance(2);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(prompts, 0) << "nothing was pushed at launch";
+
+    bool queued = false;
+    center->bookController().blobSyncer()->addAdditionActionItemWithBlob(platform::Data{1}, "abc",
+                                                                         [&](std::optional<platform::Error> error) {
+                                                                             EXPECT_FALSE(error);
+                                                                             queued = true;
+                                                                         });
+    ASSERT_TRUE(env.runUntil([&] { return queued; }));
+    center->requestBookmarkSyncImmediate(true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(prompts, 1);
+
+    // A sequence that pushes nothing prompts no one.
+    env.advance(2);
+    center->requestBookmarkSyncImmediate(false);
+    const auto before = server.requestCount();
+    env.advance(VQDSyncCenter::kHeartbeatInterval);
+    ASSERT_TRUE(env.runUntil([&] { return server.requestCount() > before && center->state() == VQDSyncCenter::Waiting; }));
+    EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(VQDSyncCenterFlowTest, AnotherDeviceOfTheUserRequestsBothChannels) {
+    launch();
+    env.advance(2);
+    ASSERT_TRUE(settled());
+    // The other device: a node of the same identity that the centre's node finds and connects to.
+    auto peer = VQDSyncBonjourNode::make();
+    peer->startWithUserIdentity("identity-7");
+    ASSERT_TRUE(env.runUntil([&] { return peer->bonjourServer()->connectionCount() == 1; }));
+    env.advance(2); // past the rate limit
+    const auto before = server.requestCount();
+    peer->notify();
+    ASSERT_TRUE(env.runUntil([&] { return center->isBookmarkSyncRequested() || server.requestCount() > before; }));
+    for (int i = 0; i < 3; ++i) env.advance(VQDSyncCenter::kHeartbeatInterval);
+    ASSERT_TRUE(env.runUntil([&] { return server.requestCount() == before + 2 && center->state() == VQDSyncCenter::Waiting; }));
+    auto order = interfaces();
+    EXPECT_EQ(std::vector<std::string>(order.begin() + static_cast<long>(before), order.end()),
+              (std::vector<std::string>{"bookmarks", "searches"}));
+    peer->stop();
+}
+
+TEST_F(VQDSyncCenterFlowTest, TransitionsGoToTheUserControllerAndStatesHaveNames) {
+    launch();
+    std::optional<platform::Error> heard;
+    center->transitionToUserWithID(std::nullopt, [&](std::optional<platform::Error> error) { heard = error; });
+    EXPECT_EQ(user->flags, (std::vector<std::string>{"to default"}));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->code, 11);
+
+    const std::pair<unsigned long, const char*> names[] = {
+        {0, "None"}, {1, "Waiting"}, {2, "Syncing"}, {3, "Unrecognized state 3"}};
+    for (const auto& [state, name] : names) EXPECT_EQ(VQDSyncCenter::stringForState(state), name);
 }
 
 } // namespace

@@ -28,6 +28,11 @@ std::shared_ptr<PeravoTrack> track(const std::string& id) {
                                            std::nullopt, nullptr);
 }
 
+struct BookmarkWatcher : VQDBookSyncRepresentativeDelegate {
+    int changes = 0;
+    void bookSyncRepresentativeDidChangeRepresentedBookmark(VQDBookSyncRepresentative&) override { ++changes; }
+};
+
 // Devices share one local service; each has its own data root, stores and sync centre.
 class VQDSyncStoreTest : public ::testing::Test {
 protected:
@@ -110,8 +115,32 @@ TEST_F(VQDSyncStoreTest, ABookmarkReachesAnotherDeviceAndReplacesItsLocalBookmar
         if (bookmark->itemID() == "T1") localT1 = *bookmark->syncID();
     const auto localFile = blobFileURL(*VQDBook::standardStack()->modelPSC(), localT1);
     ASSERT_TRUE(localFile && std::filesystem::exists(*localFile));
+    // Screens showing T1 and T2 follow their items' bookmarks.
+    BookmarkWatcher watchingT1, watchingT2;
+    VQDBookSyncRepresentative followingT1, followingT2;
+    followingT1.setDelegate(&watchingT1);
+    followingT1.setRepresentedBookmarkItemID("T1");
+    followingT2.setDelegate(&watchingT2);
+    followingT2.setRepresentedBookmarkItemID("T2");
+    EXPECT_TRUE(followingT1.representedBookmarkExists());
     VQDSyncCenter::sharedVQDSyncCenter()->bookController().setConnected(true);
     sync(VQDSyncCenter::sharedVQDSyncCenter()->bookController());
+    ASSERT_TRUE(env.drain());
+    EXPECT_GE(watchingT1.changes, 1) << "the pulled bookmark replaced the local one";
+    EXPECT_EQ(watchingT2.changes, 0) << "T2 was only marked as sent";
+    EXPECT_TRUE(followingT1.representedBookmarkExists());
+
+    // Removing T2 is told to T2's follower only; an unfollowed item is told nothing.
+    watchingT1.changes = 0;
+    followingT1.setRepresentedBookmarkItemID(std::nullopt);
+    ASSERT_TRUE(VQDBookSyncRepresentative().removeBookmarkForItemID("T2"));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(watchingT2.changes, 1);
+    EXPECT_EQ(watchingT1.changes, 0);
+    EXPECT_FALSE(followingT2.representedBookmarkExists());
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T2")));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(watchingT2.changes, 2);
 
     auto after = bookmarks();
     ASSERT_EQ(after.size(), 2u);
