@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/map/VQDMapAnnotationAppearanceCoordinatorProtocol.h"
 #include "Classes/net/VQDImageCacheRequestDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
@@ -25,21 +26,20 @@ public:
 // The art of one cluster of the user's map: fetched at the art rectangle's pixel width, cropped
 // square and, with a placeholder, composited into it off the main thread. Main thread.
 class VQDMapAnnotationAppearanceCoordinator : public VQDImageCacheRequestDelegate,
+                                              public VQDMapAnnotationAppearanceCoordinatorProtocol,
                                               public std::enable_shared_from_this<VQDMapAnnotationAppearanceCoordinator> {
 public:
-    using ImagePtr = std::shared_ptr<const platform::Image>;
-
     VQDMapAnnotationAppearanceCoordinator(ImagePtr placeHolderImage, std::optional<std::string> imageURLToFetch,
                                           platform::Rect rectForFetchImage);
     ~VQDMapAnnotationAppearanceCoordinator() override;
 
-    const ImagePtr& placeHolderImage() const { return internalPlaceholderImage_; }
-    const std::optional<std::string>& imageURLToFetch() const { return imageURLToFetch_; }
-    const platform::Rect& rectOfFetchImage() const { return rectOfFetchImage_; }
+    const ImagePtr& placeHolderImage() const override { return internalPlaceholderImage_; }
+    const std::optional<std::string>& imageURLToFetch() const override { return imageURLToFetch_; }
+    const platform::Rect& rectOfFetchImage() const override { return rectOfFetchImage_; }
     // The cropped art, else (starting the fetch) none.
-    ImagePtr fetchedImage();
+    ImagePtr fetchedImage() override;
     // A stored composite unless forced; without a placeholder the art itself.
-    ImagePtr compositeImageForceRegenerate(bool force);
+    ImagePtr compositeImageForceRegenerate(bool force) override;
     void setDelegate(std::weak_ptr<VQDMapAnnotationAppearanceCoordinatorDelegate> d) { delegate_ = std::move(d); }
     const platform::Value& identifier() const { return identifier_; }
     void setIdentifier(platform::Value identifier) { identifier_ = std::move(identifier); }

@@ -1,13 +1,20 @@
 // The user's own map: stored searches of the region and time window, clustered on the device.
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/VQAMapMarkerClusteringAlgorithm.h"
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQUClusteredAnnotationView.h"
 #include "Classes/mapscreens/MapViewController.h"
+#include "Classes/mapscreens/VQUMapAnnotationListViewController.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUPopoverBackgroundView.h"
 #include "platform/system/Calendar.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 
 #include <algorithm>
 
@@ -112,23 +119,69 @@ void MapViewController::updateMapWithNewClusteredMapAnnotations(Clusters cluster
         region_ = map_->region();
     }
     const auto old = ourAnnotations();
+    std::vector<std::shared_ptr<platform::MapAnnotation>> added;
     for (const auto& cluster : mapClusteredAnnotationsArray_) {
         // A single search shows as its own pin.
         if (cluster->mapAnnotations().size() == 1)
-            map_->addAnnotation(cluster->mapAnnotations().front());
+            added.push_back(cluster->mapAnnotations().front());
         else
-            map_->addAnnotation(cluster);
+            added.push_back(cluster);
     }
-    // What is already on the map stays where a new answer holds it again.
-    std::vector<std::shared_ptr<platform::MapAnnotation>> leaving;
+    map_->addAnnotations(added);
+    const bool zoomedOut = userLastActionWasZoomOut();
     for (const auto& annotation : old) {
-        const bool kept =
-            std::any_of(mapClusteredAnnotationsArray_.begin(), mapClusteredAnnotationsArray_.end(), [&](const auto& c) {
-                return c == annotation || (c->mapAnnotations().size() == 1 && c->mapAnnotations().front() == annotation);
-            });
-        if (!kept) leaving.push_back(annotation);
+        // What is already on the map stays where a new answer holds it again.
+        if (std::find(added.begin(), added.end(), annotation) != added.end()) continue;
+        removeOldAnnotation(annotation, zoomedOut);
     }
-    map_->removeAnnotations(leaving);
+}
+
+void MapViewController::removeOldAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation, bool zoomedOut) {
+    auto view = zoomedOut ? map_->viewForAnnotation(annotation) : nullptr;
+    auto cluster = std::dynamic_pointer_cast<VQDClusteredMapAnnotation>(annotation);
+    const platform::LocationCoordinate2D from = cluster ? cluster->centroid() : annotation->coordinate();
+    const auto into =
+        std::find_if(mapClusteredAnnotationsArray_.begin(), mapClusteredAnnotationsArray_.end(), [&](const auto& c) {
+            return VQAMapMarkerClusteringAlgorithm::locationCoordinateBelongsToCluster(from, *c);
+        });
+    if (!view || into == mapClusteredAnnotationsArray_.end()) return map_->removeAnnotation(annotation);
+    // Zooming out, an old pin or cluster slides into the new cluster that holds it and fades.
+    const auto start = map_->convertCoordinateToPoint(from);
+    const auto end = map_->convertCoordinateToPoint((*into)->centroid());
+    platform::Rect frame = view->frame();
+    frame.origin.x += end.x - start.x;
+    frame.origin.y += end.y - start.y;
+    std::weak_ptr<platform::MapView> weakMap = map_;
+    platform::View::animateWithDuration(
+        kClusterSlideDuration, 0, 0,
+        [view, frame] {
+            view->setFrame(frame);
+            view->setAlpha(0);
+        },
+        [weakMap, annotation](bool) {
+            if (auto map = weakMap.lock()) map->removeAnnotation(annotation);
+        });
+}
+
+void MapViewController::didAddAnnotationViews(platform::MapView& map,
+                                              const std::vector<std::shared_ptr<platform::MapAnnotationView>>& views) {
+    if (&map != map_.get() || userLastActionWasZoomOut()) return;
+    for (const auto& view : views) {
+        auto clusterView = std::dynamic_pointer_cast<VQUClusteredAnnotationView>(view);
+        auto cluster = clusterView ? std::dynamic_pointer_cast<VQDClusteredMapAnnotation>(clusterView->annotation()) : nullptr;
+        if (!cluster) continue;
+        const auto from =
+            std::find_if(oldMapClusteredAnnotationArray_.begin(), oldMapClusteredAnnotationArray_.end(), [&](const auto& old) {
+                return VQAMapMarkerClusteringAlgorithm::locationCoordinateBelongsToCluster(cluster->centroid(), *old);
+            });
+        if (from == oldMapClusteredAnnotationArray_.end()) continue;
+        // Zooming in, a new cluster starts where the old one that held it was.
+        const platform::Rect frame = view->frame();
+        const auto start = map_->convertCoordinateToPoint((*from)->centroid());
+        const auto end = map_->convertCoordinateToPoint(cluster->centroid());
+        view->setFrame(frame.offsetBy(start.x - end.x, start.y - end.y));
+        platform::View::animateWithDuration(kClusterSlideDuration, 0, 0, [view, frame] { view->setFrame(frame); });
+    }
 }
 
 std::shared_ptr<platform::MapAnnotationView>
@@ -175,6 +228,81 @@ bool MapViewController::didSelectCluster(const std::shared_ptr<platform::MapAnno
     // Deselected at once, so that the same cluster can be tapped again.
     map_->deselectAnnotation(cluster, false);
     currentSelectedGroupAnnotation_ = cluster;
-    if (!cluster->mapAnnotations().empty()) logAction("mapShowList", std::nullopt, std::nullopt, std::string("map_list"));
+    if (cluster->mapAnnotations().empty()) return true;
+    presentListOfMarkersFromClusteredAnnotation(cluster, view);
+    logAction("mapShowList", std::nullopt, std::nullopt, std::string("map_list"));
     return true;
+}
+
+bool MapViewController::presentListOfMarkersFromClusterAnnotation(const std::shared_ptr<VQDClusteredMapAnnotation>& cluster) {
+    if (!cluster || !map_) return false;
+    return presentListOfMarkersFromClusteredAnnotation(cluster, map_->viewForAnnotation(cluster));
+}
+
+bool MapViewController::presentListOfMarkersFromClusteredAnnotation(const std::shared_ptr<VQDClusteredMapAnnotation>& cluster,
+                                                                    const std::shared_ptr<platform::MapAnnotationView>& view) {
+    sequence_.checkCalledOnValidSequence();
+    if (!cluster || !view) return false;
+    PeravoItemList::Items members;
+    for (const auto& annotation : cluster->mapAnnotations())
+        if (auto marker = std::dynamic_pointer_cast<PeravoMapMarker>(annotation)) members.push_back(marker);
+    presentListOfMarkers(PeravoItemList::initWithArray(std::move(members)), popoverRectForMapAnnotation(cluster, view),
+                         this->view());
+    return true;
+}
+
+platform::Rect MapViewController::popoverRectForMapAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation) {
+    auto view = map_ && annotation ? map_->viewForAnnotation(annotation) : nullptr;
+    return view ? popoverRectForMapAnnotation(annotation, view) : platform::Rect{};
+}
+
+platform::Rect MapViewController::popoverRectForMapAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation,
+                                                              const std::shared_ptr<platform::MapAnnotationView>& view) {
+    if (!map_ || !annotation || !view) return {};
+    const auto onMap = map_->convertCoordinateToPoint(annotation->coordinate());
+    const auto point = map_->convertPointToView(onMap, this->view().get());
+    const auto size = view->frame().size;
+    return {point.x - size.width / 2, point.y - size.height / 2, size.width, size.height};
+}
+
+void MapViewController::presentListOfMarkers(const std::shared_ptr<PeravoItemList>& list, platform::Rect rect,
+                                             const platform::ViewPtr& inView) {
+    sequence_.checkCalledOnValidSequence();
+    auto screen = VQUMapAnnotationListViewController::initWithItemList(list, false, false);
+    screen->setTitle(VQULocalizedString::mapListPageTitleStringKey());
+    screen->setPageName(std::string("map_list"));
+    ::setLogGAEventPageIdentity(*screen, std::string("mapMyMusicList"));
+    if (!isPad()) {
+        if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+        return;
+    }
+    if (iPadItemListPopoverController_ && iPadItemListPopoverController_->isPopoverVisible()) dismissListPopover();
+    auto holder = platform::NavigationController::withRootViewController(screen);
+    holder->navigationBar()->setBarStyle(platform::BarStyle::Black);
+    iPadItemListPopoverController_ = std::make_shared<platform::PopoverController>(holder);
+    iPadItemListPopoverController_->setDelegate(std::shared_ptr<platform::PopoverControllerDelegate>(self(), this));
+    iPadItemListPopoverController_->setBackgroundViewFactory([] { return VQUPopoverBackgroundView::initWithFrame({}); });
+    iPadItemListPopoverController_->setPopoverContentSize({kListPopoverWidth, kListPopoverHeight});
+    iPadItemListPopoverController_->presentPopoverFromRect(rect, inView, platform::PopoverArrowDirectionAny, true);
+}
+
+void MapViewController::dismissListPopover() {
+    if (!iPadItemListPopoverController_) return;
+    if (iPadItemListPopoverController_->isPopoverVisible()) iPadItemListPopoverController_->dismissPopoverAnimated(false);
+    iPadItemListPopoverController_->setDelegate({});
+    iPadItemListPopoverController_.reset();
+}
+
+void MapViewController::popoverControllerDidDismissPopover(platform::PopoverController& popover) {
+    if (&popover != iPadItemListPopoverController_.get()) return;
+    popover.setDelegate({});
+    iPadItemListPopoverController_.reset();
+    currentSelectedGroupAnnotation_.reset();
+}
+
+void MapViewController::popoverControllerWillRepositionPopoverToRect(platform::PopoverController& popover, platform::Rect& rect,
+                                                                     platform::ViewPtr&) {
+    if (&popover != iPadItemListPopoverController_.get() || !currentSelectedGroupAnnotation_) return;
+    const auto moved = popoverRectForMapAnnotation(currentSelectedGroupAnnotation_);
+    if (moved != platform::Rect{}) rect = moved;
 }

@@ -546,6 +546,9 @@ void MapViewController::viewWillAppear(bool animated) { VQViewController::viewWi
 void MapViewController::viewDidAppear(bool animated) {
     VQViewController::viewDidAppear(animated);
     showTutorialOverlayForMapKindChooserIfNecessary();
+    // Back on a tablet: the selected cluster's list pops up again.
+    if (isPad() && currentSelectedGroupAnnotation_ && !presentListOfMarkersFromClusterAnnotation(currentSelectedGroupAnnotation_))
+        currentSelectedGroupAnnotation_.reset();
     requestLocationPermissionOnFirstVisitIfNecessary();
 }
 
@@ -557,6 +560,7 @@ void MapViewController::viewWillDisappear(bool animated) {
         mapKindChooserSheet_.reset();
         if (mapKindChooserButton_) mapKindChooserButton_->setSelected(false);
     }
+    dismissListPopover();
     hideTutorialOverlayMapKindChooser();
 }
 

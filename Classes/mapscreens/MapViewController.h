@@ -12,6 +12,7 @@
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MapView.h"
+#include "platform/ui/PopoverController.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <string>
 
 class MapSearchView;
+class PeravoItemList;
 class VQDAsyncUserLocalMapDataSource;
 class VQDClusteredMapAnnotation;
 class MapViewControllerNavigationBarItemsView;
@@ -55,6 +57,7 @@ class MapViewController : public VQViewController,
                           public PeravoNavigationSetUp,
                           public PRVLocationManagerRequestDelegate,
                           public platform::AlertViewDelegate,
+                          public platform::PopoverControllerDelegate,
                           public VQDMapAnnotationAppearanceCoordinatorDelegate {
 public:
     static constexpr const char* kUserMapId = "mymap";
@@ -165,6 +168,7 @@ public:
     // The user's map: the stored searches of the region and time window, clustered.
     static constexpr const char* kClusterReuseIdentifier = "ClusteredAnnotation";
     static constexpr double kClusterRadiusFactor = 0.2;
+    static constexpr double kClusterSlideDuration = 0.2;
     using Clusters = std::vector<std::shared_ptr<VQDClusteredMapAnnotation>>;
     void setSelectedTimeFilter(std::uint64_t filter) { selectedTimeFilter_ = filter; }
     void populateMarkersForUserLocalHistory() override;
@@ -172,11 +176,33 @@ public:
     static std::optional<std::pair<platform::Date, platform::Date>> timeWindow(std::uint64_t filter, platform::Date now);
     void updateMapWithNewClusteredMapAnnotations(Clusters clusters);
     bool userLastActionWasZoomOut() const;
+    // Zooming in, new cluster views slide out of the old cluster that held them.
+    void didAddAnnotationViews(platform::MapView& map,
+                               const std::vector<std::shared_ptr<platform::MapAnnotationView>>& views) override;
     const Clusters& mapClusteredAnnotationsArray() const { return mapClusteredAnnotationsArray_; }
     void annotationAppearanceCoordinatorDidFetchImage(VQDMapAnnotationAppearanceCoordinator& coordinator) override;
     const std::shared_ptr<VQDClusteredMapAnnotation>& currentSelectedGroupAnnotation() const {
         return currentSelectedGroupAnnotation_;
     }
+
+    // A cluster's song list: pushed on a phone, in a popover at the cluster on a tablet. YES when
+    // a list was shown.
+    static constexpr double kListPopoverWidth = 320;
+    static constexpr double kListPopoverHeight = 480;
+    bool presentListOfMarkersFromClusterAnnotation(const std::shared_ptr<VQDClusteredMapAnnotation>& cluster);
+    bool presentListOfMarkersFromClusteredAnnotation(const std::shared_ptr<VQDClusteredMapAnnotation>& cluster,
+                                                     const std::shared_ptr<platform::MapAnnotationView>& view);
+    // The view's size centred on the annotation's point in the content view; zero without a view.
+    platform::Rect popoverRectForMapAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation);
+    platform::Rect popoverRectForMapAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation,
+                                               const std::shared_ptr<platform::MapAnnotationView>& view);
+    void presentListOfMarkers(const std::shared_ptr<PeravoItemList>& list, platform::Rect rect, const platform::ViewPtr& inView);
+    const std::shared_ptr<platform::PopoverController>& iPadItemListPopoverController() const {
+        return iPadItemListPopoverController_;
+    }
+    void popoverControllerDidDismissPopover(platform::PopoverController& popover) override;
+    void popoverControllerWillRepositionPopoverToRect(platform::PopoverController& popover, platform::Rect& rect,
+                                                      platform::ViewPtr& inView) override;
 
     void logAction(const std::string& action, const std::optional<std::string>& detail, const std::optional<std::string>& trackId,
                    const std::optional<std::string>& destination);
@@ -229,6 +255,8 @@ private:
     std::shared_ptr<platform::MapAnnotationView> clusterView(const std::shared_ptr<VQDClusteredMapAnnotation>& cluster);
     bool didSelectCluster(const std::shared_ptr<platform::MapAnnotationView>& view);
     void acceptLocateMeTaps();
+    void dismissListPopover();
+    void removeOldAnnotation(const std::shared_ptr<platform::MapAnnotation>& annotation, bool zoomedOut);
     std::shared_ptr<MapViewController> self();
 
     std::uint64_t selectedMapType_ = VQUMapTypeWorld;
@@ -265,6 +293,7 @@ private:
     Clusters mapClusteredAnnotationsArray_;
     Clusters oldMapClusteredAnnotationArray_;
     std::shared_ptr<VQDClusteredMapAnnotation> currentSelectedGroupAnnotation_;
+    std::shared_ptr<platform::PopoverController> iPadItemListPopoverController_;
     // Each answer's clusters and art carry its number: art of an older answer is dropped.
     std::uint64_t clusterGeneration_ = 0;
     bool userMapAnswered_ = false;

@@ -4,13 +4,9 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
-#include "Classes/app/VQDExternalLinkBrowserLinkRequest.h"
-#include "Classes/app/VQDExternalLinkRequestManager.h"
-#include "Classes/app/VQSession.h"
-#include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
-#include "Classes/map/CLLocation+VQF.h"
 #include "Classes/map/PeravoMapMarker.h"
+#include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -352,15 +348,7 @@ void VQUMapLiveMarkers::calloutAccessoryControlTapped(const platform::ViewPtr& c
     auto marker = view ? std::dynamic_pointer_cast<PeravoMapMarker>(view->annotation()) : nullptr;
     if (!marker) return;
     if (auto host = host_.lock()) host->logAction("mapSelectTrack", marker->markerId());
-    const std::string url = marker->urlStr().value_or("");
-    if (VQSession::sharedInstance()->vqController()->handleUrlStr(url)) return;
-    // Outside the application's own links, only web links open.
-    if (!isWebLinkString(url)) return;
-    auto request = VQDExternalLinkRequestManager::requestForURLStr(url);
-    if (!request) return;
-    if (auto browser = std::dynamic_pointer_cast<VQDExternalLinkBrowserLinkRequest>(request))
-        browser->setTitle(marker->title().value_or(""));
-    VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    VQUMapMarkerTableCell::openLinkOfMarker(*marker);
 }
 
 void VQUMapLiveMarkers::peravoMapMarkerUpdatedAnnotationImage(PeravoMapMarker& marker) {

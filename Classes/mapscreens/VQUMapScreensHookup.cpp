@@ -1,14 +1,18 @@
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
 
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 #include "Classes/mapscreens/VQUMapRequestRegistrationBlockScreenView.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "platform/ui/NavigationController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -102,6 +106,16 @@ std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParamete
     return screen;
 }
 
+// A cluster's list as a tap shows it; a cluster of one shows as a pin, so it is listed as it is.
+void mapScreenPresentCluster(MapViewController& screen, const std::shared_ptr<VQDClusteredMapAnnotation>& cluster) {
+    if (screen.presentListOfMarkersFromClusterAnnotation(cluster)) return;
+    PeravoItemList::Items members(cluster->mapAnnotations().size());
+    std::transform(cluster->mapAnnotations().begin(), cluster->mapAnnotations().end(), members.begin(),
+                   [](const auto& annotation) { return std::dynamic_pointer_cast<PeravoItem>(annotation); });
+    std::erase(members, nullptr);
+    screen.presentListOfMarkers(PeravoItemList::initWithArray(std::move(members)), {}, screen.view());
+}
+
 // The sign-in panel on a page of its own, as the user's map shows it over its map.
 class MapSignInPromptPage : public platform::ViewController {
 public:
@@ -115,6 +129,7 @@ public:
 } // namespace
 
 void VQUMapScreensHookup::install() {
+    VQUMapMarkerTableCell::registerRowKind();
     VQDExternalLinkRoutes::setRoute("map_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         if (!mapScreenPush(mapScreenForWorldLink(mapScreenLinkParameters(request)), true)) return std::nullopt;
         return "opened the world map";
@@ -144,6 +159,37 @@ void VQUMapScreensHookup::install() {
                     if (kindSheet && screen->isViewLoaded()) screen->handleMapKindChooserButton();
                 }
                 return screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
+            };
+        });
+    // One cluster's songs on the user's map ("cluster=N", the first by default), with the user
+    // map's place and time parameters.
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "map-list", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            auto mine = parameters;
+            mine["type"] = "mine";
+            auto screen = mapScreenForCatalogue(mine);
+            const auto index = parameters.count("cluster") ? mapScreenNumber(parameters, "cluster") : 0.0;
+            if (!screen || !index || *index < 0 || *index != std::floor(*index)) return std::nullopt;
+            auto pushed = std::make_shared<bool>(false);
+            auto listed = std::make_shared<bool>(false);
+            const auto clusterIndex = static_cast<std::size_t>(*index);
+            return [screen, pushed, listed, clusterIndex] {
+                if (!*pushed) {
+                    auto navigation = VarnelloController::sharedInstance()->navigationController();
+                    if (!navigation || navigation->presentedViewController()) return false;
+                    *pushed = mapScreenPush(screen, false);
+                    return false;
+                }
+                if (!*listed) {
+                    if (!screen->isViewLoaded() || !screen->markersAnswered()) return false;
+                    const auto& clusters = screen->mapClusteredAnnotationsArray();
+                    if (clusterIndex >= clusters.size()) return false;
+                    mapScreenPresentCluster(*screen, clusters[clusterIndex]);
+                    *listed = true;
+                }
+                auto navigation = VarnelloController::sharedInstance()->navigationController();
+                auto top = navigation ? navigation->topViewController() : nullptr;
+                return top && top != screen && top->isViewLoaded() && top->view()->window() != nullptr;
             };
         });
     VQUScreenCatalogue::sharedInstance().registerScreen(

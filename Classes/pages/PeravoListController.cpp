@@ -59,11 +59,15 @@ PeravoListController::~PeravoListController() {
 std::shared_ptr<PeravoListController> PeravoListController::initWithItemList(std::shared_ptr<PeravoItemList> list,
                                                                              bool exposeUserRenditions, bool deferred) {
     auto screen = std::make_shared<PeravoListController>();
-    screen->setTitle(VQULocalizedString::resultsPageTitleStringKey());
-    screen->exposeUserRenditions_ = exposeUserRenditions;
-    screen->isDeferred_ = deferred;
-    screen->setItemList(std::move(list));
+    screen->setUpWithItemList(std::move(list), exposeUserRenditions, deferred);
     return screen;
+}
+
+void PeravoListController::setUpWithItemList(std::shared_ptr<PeravoItemList> list, bool exposeUserRenditions, bool deferred) {
+    setTitle(VQULocalizedString::resultsPageTitleStringKey());
+    exposeUserRenditions_ = exposeUserRenditions;
+    isDeferred_ = deferred;
+    setItemList(std::move(list));
 }
 
 void PeravoListController::setItemList(std::shared_ptr<PeravoItemList> list, bool exposeUserRenditions) {

@@ -82,6 +82,10 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     std::optional<std::string> headerTitleForSection(long section) const;
 
+protected:
+    // initWithItemList's work, for the screens built on this one.
+    void setUpWithItemList(std::shared_ptr<PeravoItemList> list, bool exposeUserRenditions, bool deferred);
+
 private:
     enum class RowKind { Empty, ShowMore, Item };
     RowKind rowKind(const platform::IndexPath& indexPath) const;

@@ -167,8 +167,8 @@ void MapView::setDelegate(std::weak_ptr<MapViewDelegate> delegate) {
     }
 }
 
-void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {
-    if (!annotation || views_.count(annotation.get())) return;
+std::shared_ptr<MapAnnotationView> MapView::addAnnotationView(const std::shared_ptr<MapAnnotation>& annotation) {
+    if (!annotation || views_.count(annotation.get())) return nullptr;
     annotations_.push_back(annotation);
     std::shared_ptr<MapAnnotationView> view;
     if (auto delegate = delegate_.lock()) view = delegate->viewForAnnotation(*this, annotation);
@@ -176,10 +176,17 @@ void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {
     views_[annotation.get()] = view;
     placeView(*view);
     addSubview(view);
+    return view;
 }
 
+void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) { addAnnotations({annotation}); }
+
 void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations) {
-    for (const auto& annotation : annotations) addAnnotation(annotation);
+    std::vector<std::shared_ptr<MapAnnotationView>> added;
+    for (const auto& annotation : annotations)
+        if (auto view = addAnnotationView(annotation)) added.push_back(view);
+    if (added.empty()) return;
+    if (auto delegate = delegate_.lock()) delegate->didAddAnnotationViews(*this, added);
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {

@@ -37,6 +37,8 @@ public:
     }
     virtual void didSelectAnnotationView(MapView&, const std::shared_ptr<MapAnnotationView>&) {}
     virtual void didDeselectAnnotationView(MapView&, const std::shared_ptr<MapAnnotationView>&) {}
+    // The views of annotations just added, placed and in the view tree; once per add call.
+    virtual void didAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<MapAnnotationView>>&) {}
     virtual void annotationViewCalloutAccessoryControlTapped(MapView&, const std::shared_ptr<MapAnnotationView>&,
                                                              const ViewPtr& control) {}
     virtual void didUpdateUserLocation(MapView&, const MapUserLocation&) {}
@@ -114,6 +116,7 @@ public:
     std::string dumpState() const override;
 
 private:
+    std::shared_ptr<MapAnnotationView> addAnnotationView(const std::shared_ptr<MapAnnotation>& annotation);
     class UserLocator;
     void userLocated(const Location& location);
     void userLocationFailed();

@@ -13,19 +13,26 @@
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
+#include "Classes/mapscreens/VQUMapAnnotationListViewController.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUScreenCatalogue.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Calendar.h"
+#include "platform/system/Device.h"
 #include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "support/LoggedEvents.h"
 #include "support/LoopbackServer.h"
@@ -96,6 +103,42 @@ protected:
         std::size_t count = 0;
         for (const auto& request : server.requests()) count += request.query.find("method=getMapMarkers") != std::string::npos;
         return count;
+    }
+    // Two searches close together and one apart, newest first.
+    static std::shared_ptr<VQDCoreDataStack> seedOwnSearches() {
+        auto stack = VQDSearchHistory::standardStack();
+        if (!stack->setUpModel()) return nullptr;
+        auto context = stack->modelMOC();
+        auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+        int n = 0;
+        for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}}) {
+            auto entry = VQDQuery::insertInManagedObjectContext(*context);
+            root->addSearchhistoryQueriesObject(entry);
+            entry->setQueryTypeValue(1);
+            entry->setQueryLocationLatValue(lat);
+            entry->setQueryLocationLongValue(lon);
+            entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
+            entry->setSyncID("S" + std::to_string(++n));
+            auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
+            if (!entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false))
+                return nullptr;
+        }
+        return context->save() ? stack : nullptr;
+    }
+    void showOwnMap(const std::shared_ptr<MapViewController>& screen) {
+        screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
+        show(screen);
+        env.advance(VQUMapLiveMarkers::kLoadDelay);
+        ASSERT_TRUE(env.runUntil([&] {
+            settle();
+            return screen->markersAnswered();
+        }));
+    }
+    // The cluster of the two close searches.
+    static std::shared_ptr<VQDClusteredMapAnnotation> pairCluster(const MapViewController& screen) {
+        for (const auto& cluster : screen.mapClusteredAnnotationsArray())
+            if (cluster->mapAnnotations().size() == 2) return cluster;
+        return nullptr;
     }
     std::vector<std::string> elements(const std::string& impression = "tap") const {
         std::vector<std::string> found;
@@ -360,32 +403,10 @@ TEST_F(MapScreenTest, LocateMeListensAgainWhenNoFixComes) {
 }
 
 TEST_F(MapScreenTest, OwnMapClustersNearbySearchesAndShowsALoneOneAsAPin) {
-    auto stack = VQDSearchHistory::standardStack();
-    ASSERT_TRUE(stack->setUpModel());
-    auto context = stack->modelMOC();
-    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
-    int n = 0;
-    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}}) {
-        auto entry = VQDQuery::insertInManagedObjectContext(*context);
-        root->addSearchhistoryQueriesObject(entry);
-        entry->setQueryTypeValue(1);
-        entry->setQueryLocationLatValue(lat);
-        entry->setQueryLocationLongValue(lon);
-        entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
-        entry->setSyncID("S" + std::to_string(++n));
-        auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
-        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false));
-    }
-    ASSERT_TRUE(context->save());
-
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
     auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
-    screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
-    show(screen);
-    env.advance(VQUMapLiveMarkers::kLoadDelay);
-    ASSERT_TRUE(env.runUntil([&] {
-        settle();
-        return screen->markersAnswered();
-    }));
+    showOwnMap(screen);
     // Radius 0.2 of the smaller span: the two close searches gather, the third stays alone.
     long clusters = 0, pins = 0;
     for (const auto& annotation : screen->map()->annotations()) {
@@ -399,15 +420,123 @@ TEST_F(MapScreenTest, OwnMapClustersNearbySearchesAndShowsALoneOneAsAPin) {
     EXPECT_EQ(pins, 1);
 
     // A tap on the cluster deselects it at once, so a second tap selects it again.
-    auto cluster = screen->mapClusteredAnnotationsArray().front()->mapAnnotations().size() == 2
-                       ? screen->mapClusteredAnnotationsArray().front()
-                       : screen->mapClusteredAnnotationsArray().back();
+    auto cluster = pairCluster(*screen);
+    ASSERT_TRUE(cluster);
+    // On a phone the cluster's songs are pushed as their own list, again after going back.
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(navigation);
     for (int tap = 0; tap < 2; ++tap) {
         screen->map()->selectAnnotation(cluster, false);
         EXPECT_TRUE(screen->map()->selectedAnnotations().empty());
         EXPECT_EQ(screen->currentSelectedGroupAnnotation(), cluster);
+        settle();
+        auto list = std::dynamic_pointer_cast<VQUMapAnnotationListViewController>(nav->topViewController());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->itemList()->count(), 2u);
+        EXPECT_EQ(list->title(), VQULocalizedString::mapListPageTitleStringKey());
+        EXPECT_EQ(list->pageName(), "map_list");
+        EXPECT_EQ(::logGAEventPageIdentity(*list), "mapMyMusicList");
+        nav->popViewControllerAnimated(false);
+        settle();
     }
     EXPECT_EQ(elements().back(), "mapMyMusic:mapShowList");
+    EXPECT_FALSE(screen->iPadItemListPopoverController());
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, ZoomingOutSlidesOldViewsIntoTheirNewClusterBeforeTheyGo) {
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    showOwnMap(screen);
+    auto map = screen->map();
+    auto pair = pairCluster(*screen);
+    ASSERT_TRUE(pair);
+    std::shared_ptr<platform::MapAnnotation> lone;
+    for (const auto& annotation : screen->ourAnnotations())
+        if (std::dynamic_pointer_cast<PeravoMapMarker>(annotation)) lone = annotation;
+    ASSERT_TRUE(lone);
+    auto pairView = map->viewForAnnotation(pair);
+    auto loneView = map->viewForAnnotation(lone);
+    ASSERT_TRUE(pairView && loneView);
+
+    // Zoomed out, all three searches gather; the old pin and cluster slide into it and fade,
+    // and leave the map when the slide ends.
+    platform::View::setAnimationsRunOnClock(true);
+    auto answered = [&](std::size_t clusters) {
+        return env.runUntil([&] {
+            env.drain();
+            return screen->mapClusteredAnnotationsArray().size() == clusters &&
+                   screen->liveMarkers()->mapLookupState() == VQUMapLookupStateIdle;
+        });
+    };
+    map->setRegion({{40.4, -3.65}, {2, 2}}, false);
+    env.advance(VQUMapLiveMarkers::kLoadDelay);
+    ASSERT_TRUE(answered(1));
+    auto all = screen->mapClusteredAnnotationsArray().front();
+    EXPECT_EQ(all->mapAnnotations().size(), 3u);
+    const auto into = map->convertCoordinateToPoint(all->centroid());
+    for (const auto& view : {pairView, loneView}) {
+        EXPECT_EQ(view->alpha(), 0);
+        EXPECT_NEAR(view->center().x, into.x, 1e-6);
+        EXPECT_NEAR(view->center().y, into.y, 1e-6);
+    }
+    EXPECT_EQ(screen->ourAnnotations().size(), 3u) << "the two leaving and the new cluster";
+    env.advance(MapViewController::kClusterSlideDuration);
+    EXPECT_EQ(screen->ourAnnotations(), (std::vector<std::shared_ptr<platform::MapAnnotation>>{all}));
+
+    // Zoomed in again, the big cluster goes at once and the new views end at their own places.
+    map->setRegion({{40.4, -3.65}, {0.3, 0.5}}, false);
+    env.advance(VQUMapLiveMarkers::kLoadDelay);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(screen->ourAnnotations().size(), 2u);
+    auto again = pairCluster(*screen);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(map->viewForAnnotation(again)->alpha(), 1);
+    EXPECT_EQ(map->viewForAnnotation(again)->center(), map->convertCoordinateToPoint(again->centroid()));
+    platform::View::setAnimationsRunOnClock(false);
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, OnATabletAClusterListsItsSongsInAPopoverUntilTheUserClosesIt) {
+    platform::Device::setUserInterfaceIdiom(platform::UserInterfaceIdiom::Pad);
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    showOwnMap(screen);
+    auto cluster = pairCluster(*screen);
+    ASSERT_TRUE(cluster);
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(navigation);
+
+    screen->map()->selectAnnotation(cluster, false);
+    settle();
+    auto first = screen->iPadItemListPopoverController();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isPopoverVisible());
+    EXPECT_EQ(first->popoverContentSize(), platform::Size(320, 480));
+    auto holder = std::dynamic_pointer_cast<platform::NavigationController>(first->contentViewController());
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->navigationBar()->barStyle(), platform::BarStyle::Black);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUMapAnnotationListViewController>(holder->topViewController()));
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "nothing is pushed";
+    // Centred on the cluster, the size of its view.
+    const auto rect = screen->popoverRectForMapAnnotation(cluster);
+    const auto point =
+        screen->map()->convertPointToView(screen->map()->convertCoordinateToPoint(cluster->coordinate()), screen->view().get());
+    EXPECT_NEAR(rect.midX(), point.x, 1e-9);
+    EXPECT_NEAR(rect.midY(), point.y, 1e-9);
+    EXPECT_EQ(rect.size, screen->map()->viewForAnnotation(cluster)->frame().size);
+
+    // A second tap replaces the shown popover; the user's close forgets it and the cluster.
+    screen->map()->selectAnnotation(cluster, false);
+    settle();
+    EXPECT_FALSE(first->isPopoverVisible());
+    auto second = screen->iPadItemListPopoverController();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    screen->popoverControllerDidDismissPopover(*second);
+    EXPECT_FALSE(screen->iPadItemListPopoverController());
+    EXPECT_FALSE(screen->currentSelectedGroupAnnotation());
+    platform::Device::resetForTesting();
     stack->setDownModel();
 }
 
@@ -465,6 +594,35 @@ TEST_F(MapScreenTest, MapLinksOpenTheWorldMapOfTheirIdOrTheUsersMap) {
     VarnelloController::resetForTesting();
     for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
     VQULocationCardController::setHooks({});
+}
+
+TEST_F(MapScreenTest, TheMapListEntryShowsOneClusterOfTheUsersMap) {
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
+    VQUMapScreensHookup::install();
+    auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    VarnelloController::sharedInstance()->setNavigationController(home);
+    auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    for (const char* wrong : {"-1", "1.5", "x"}) EXPECT_FALSE(catalogue.open("map-list", {{"cluster", wrong}})) << wrong;
+
+    // The newest search's cluster comes first: the two close searches.
+    auto ready = catalogue.open("map-list", {{"lat", "40.4"}, {"lon", "-3.65"}, {"lat_span", "0.3"}, {"lon_span", "0.5"}});
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        env.advance(0.1);
+        return (*ready)();
+    }));
+    auto list = std::dynamic_pointer_cast<VQUMapAnnotationListViewController>(home->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->itemList()->count(), 2u);
+    EXPECT_EQ(home->viewControllers().size(), 3u) << "home, the user's map, the list";
+    VarnelloController::resetForTesting();
+    for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
+    VQULocationCardController::setHooks({});
+    stack->setDownModel();
 }
 
 } // namespace

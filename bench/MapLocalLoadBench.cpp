@@ -1,0 +1,125 @@
+// The user's map reads its searches of the visible region from the search history: 10,000
+// located searches loaded through the local map data source, against bare SQLite selecting the
+// same rows in the same order and reading the same blob files.
+#include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDCoreDataStack.h"
+#include "Classes/Model/VQDQuery.h"
+#include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/TestEnvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace maplocalloadbench {
+
+constexpr int kSearches = 10000;
+const platform::CoordinateRegion kRegion{{46, 2}, {8, 8}};
+
+double latitudeOf(int i) { return 42.5 + (i % 700) * 0.01; }
+double longitudeOf(int i) { return -1.5 + (i % 691) * 0.01; }
+std::shared_ptr<PeravoItemList> resultOf(int i) {
+    auto track = PeravoTrack::initWithTrackId("T" + std::to_string(i), "Song", "Artist", std::nullopt, std::nullopt,
+                                              "https://img.example/a.jpg", std::nullopt);
+    return PeravoItemList::initWithArray({track});
+}
+
+void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
+    platform::TestEnvironment env;
+    VQDSearchHistory::standardStackDidReset();
+    auto stack = VQDSearchHistory::standardStack();
+    if (!stack->setUpModel()) return state.SkipWithError("set-up failed");
+    auto context = stack->modelMOC();
+    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
+    for (int i = 0; i < kSearches; ++i) {
+        auto entry = VQDQuery::insertInManagedObjectContext(*context);
+        root->addSearchhistoryQueriesObject(entry);
+        entry->setSyncID("S" + std::to_string(i));
+        entry->setQueryTypeValue(1);
+        entry->setQueryPerformedDate(platform::Date(700000000.0 + i));
+        entry->setQueryLocationLatValue(latitudeOf(i));
+        entry->setQueryLocationLongValue(longitudeOf(i));
+        if (!entry->setBlobItem(std::shared_ptr<platform::Archivable>(resultOf(i)), false)) return state.SkipWithError("blob");
+    }
+    if (!context->save()) return state.SkipWithError("save failed");
+
+    platform::Dictionary request{
+        {VQDAsyncUserLocalMapDataSource::kCenterKey, VQDAsyncUserLocalMapDataSource::valueWithCoordinate(kRegion.center)},
+        {VQDAsyncUserLocalMapDataSource::kSpanKey, VQDAsyncUserLocalMapDataSource::valueWithSpan(kRegion.span)}};
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        auto source = std::make_shared<VQDAsyncUserLocalMapDataSource>();
+        bool done = false;
+        if (!source->requestMapDataWithRequestObject(request, [&](bool, std::optional<platform::Error>) { done = true; }))
+            return state.SkipWithError("refused");
+        if (!env.runUntil([&] { return done; })) return state.SkipWithError("no answer");
+        loaded = source->mapData() ? source->mapData()->size() : 0;
+    }
+    state.counters["markers"] = static_cast<double>(loaded);
+    stack->setDownModel();
+    VQDSearchHistory::standardStackDidReset();
+}
+
+void BM_RawSQLiteReadTenThousandSearches(benchmark::State& state) {
+    platform::TestEnvironment env;
+    const auto folder = env.dataRoot() / "raw";
+    (void)platform::FileManager::createDirectory(folder / "blobs");
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / "raw.sqlite").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL;"
+                 "CREATE TABLE q (pk INTEGER PRIMARY KEY, syncID TEXT, type INTEGER, performed REAL, lat REAL, lon REAL);"
+                 "BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO q VALUES (?,?,?,?,?,?)", -1, &insert, nullptr);
+    for (int i = 0; i < kSearches; ++i) {
+        const std::string id = "S" + std::to_string(i);
+        sqlite3_bind_int64(insert, 1, i + 1);
+        sqlite3_bind_text(insert, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 3, 1);
+        sqlite3_bind_double(insert, 4, 700000000.0 + i);
+        sqlite3_bind_double(insert, 5, latitudeOf(i));
+        sqlite3_bind_double(insert, 6, longitudeOf(i));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+        (void)platform::FileManager::writeAtomically(folder / "blobs" / id,
+                                                     platform::KeyedArchiver::archivedData(platform::ArchiveNode(resultOf(i))));
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT syncID, lat, lon FROM q WHERE (type = 1 OR type = 2) AND lat BETWEEN ? AND ?"
+                           " AND lon BETWEEN ? AND ? ORDER BY performed DESC",
+                           -1, &select, nullptr);
+        sqlite3_bind_double(select, 1, kRegion.center.latitude - kRegion.span.latitudeDelta / 2);
+        sqlite3_bind_double(select, 2, kRegion.center.latitude + kRegion.span.latitudeDelta / 2);
+        sqlite3_bind_double(select, 3, kRegion.center.longitude - kRegion.span.longitudeDelta / 2);
+        sqlite3_bind_double(select, 4, kRegion.center.longitude + kRegion.span.longitudeDelta / 2);
+        loaded = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const std::string id(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+            auto bytes = platform::FileManager::contentsOfFile(folder / "blobs" / id);
+            loaded += bytes.ok();
+            benchmark::DoNotOptimize(bytes);
+        }
+        sqlite3_finalize(select);
+    }
+    state.counters["markers"] = static_cast<double>(loaded);
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_MapLocalLoadTenThousandSearches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSQLiteReadTenThousandSearches)->Unit(benchmark::kMillisecond);
+
+} // namespace maplocalloadbench
