@@ -41,8 +41,9 @@ varnello_area(accountui Classes/accountui
   USES Varnello_app Varnello_history Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # Sharing: the share manager, its targets above the accounts and the share sheet, above the shell
 # whose navigation, toasts and task progress they use; the program installs them before launch.
+# Its auto-share screen is a settings screen.
 varnello_area(social Classes/social
-  USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
+  USES Varnello_settings Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
 # The map screens' parts: above the shell whose session, links and window controller they use.
 varnello_area(mapscreens Classes/mapscreens
   USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui PkgConfig::ICU)

@@ -1,4 +1,5 @@
 #include "Classes/settings/PreferencesFeedbackFormTableViewController.h"
+#include "Classes/settings/FeedbackFormFieldCell.h"
 
 #include "Classes/account/NSString+Accounts.h"
 #include "Classes/account/VQVarnelloAccount.h"
@@ -269,11 +270,11 @@ platform::ViewPtr PreferencesFeedbackFormTableViewController::rowView(ContactUsR
 platform::TableViewCellPtr
 PreferencesFeedbackFormTableViewController::cellForRowAtIndexPath(platform::TableView& table,
                                                                   const platform::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier("FormCell");
-    if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "FormCell");
+    auto cell = std::dynamic_pointer_cast<FeedbackFormFieldCell>(table.dequeueReusableCellWithIdentifier("FormCell"));
+    if (!cell) cell = std::make_shared<FeedbackFormFieldCell>(platform::TableViewCellStyle::Default, "FormCell");
     cell->textLabel()->setText("");
-    for (const auto& hosted : std::vector<platform::ViewPtr>(cell->contentView()->subviews()))
-        if (hosted != cell->textLabel()) hosted->removeFromSuperview();
+    cell->setFormFieldView(nullptr);
+    cell->setSeparatorInset({0, 20, 0, 20});
     cell->contentView()->setBackgroundColor(formColour("222222"));
     cell->setBackgroundColor(formColour("222222"));
     const auto row = static_cast<ContactUsRow>(indexPath.row);
@@ -287,11 +288,7 @@ PreferencesFeedbackFormTableViewController::cellForRowAtIndexPath(platform::Tabl
     } else {
         cell->textLabel()->setTextAlignment(platform::TextAlignment::Left);
     }
-    auto hosted = rowView(row);
-    const platform::Rect content = cell->contentView()->bounds();
-    hosted->setFrame({20, 0, std::max(0.0, content.width() - 40), content.height()});
-    hosted->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
-    cell->contentView()->addSubview(hosted);
+    cell->setFormFieldView(rowView(row));
     return cell;
 }
 

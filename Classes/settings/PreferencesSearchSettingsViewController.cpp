@@ -58,14 +58,7 @@ platform::TableViewCellPtr PreferencesSearchSettingsViewController::cellForRowAt
     row->label()->setTextColor(platform::Color::colorWithWhite(0.95, 1));
     row->rowSwitch()->setTag(rowID);
     row->rowSwitch()->setOn(platform::UserDefaults::standardUserDefaults().boolForKey(setting.defaultsKey));
-    std::weak_ptr<PreferencesSearchSettingsViewController> weak =
-        std::static_pointer_cast<PreferencesSearchSettingsViewController>(shared_from_this());
-    row->rowSwitch()->addTarget(
-        this,
-        [weak](platform::Control& sender) {
-            if (auto self = weak.lock()) self->handleSwitchChanged(static_cast<platform::Switch&>(sender));
-        },
-        platform::ControlEventValueChanged);
+    sendSwitchChanges(*row->rowSwitch());
     addRowToCell(*cell, row);
     return cell;
 }

@@ -15,7 +15,7 @@ public:
     // The row identifiers in order: 1 pre-listening, 2 vibrate, 3 shake, 4 listen at launch.
     std::vector<long> rowIDs() const;
     long rowIDWithIndexPath(const platform::IndexPath& indexPath) const;
-    void handleSwitchChanged(platform::Switch& sender);
+    void handleSwitchChanged(platform::Switch& sender) override;
 
     long numberOfRowsInSection(platform::TableView&, long) override { return static_cast<long>(rowIDs().size()); }
     platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;

@@ -63,11 +63,6 @@ std::int64_t settingsPlayerTypeForRow(long row) {
     }
 }
 
-std::string settingsUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
 PreferencesSettingsViewController::PreferencesSettingsViewController() = default;
@@ -221,14 +216,7 @@ platform::ViewPtr PreferencesSettingsViewController::switchRow(const std::string
     row->label()->setText(text);
     row->rowSwitch()->setTag(tag);
     row->rowSwitch()->setOn(on);
-    std::weak_ptr<PreferencesSettingsViewController> weak =
-        std::static_pointer_cast<PreferencesSettingsViewController>(shared_from_this());
-    row->rowSwitch()->addTarget(
-        this,
-        [weak](platform::Control& sender) {
-            if (auto self = weak.lock()) self->handleSwitchChanged(static_cast<platform::Switch&>(sender));
-        },
-        platform::ControlEventValueChanged);
+    sendSwitchChanges(*row->rowSwitch());
     return row;
 }
 
@@ -403,17 +391,7 @@ platform::ViewPtr PreferencesSettingsViewController::viewForHeaderInSection(plat
     case Voice: key = "settingsOKQuilloSectionTitle"; break;
     default: return nullptr;
     }
-    auto header = std::make_shared<platform::View>(platform::Rect{0, 0, table.bounds().width(), 30});
-    header->setBackgroundColor(platform::Color::clearColor());
-    header->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
-    const double inset = cellViewHeaderXInset();
-    auto label = std::make_shared<platform::Label>(platform::Rect{inset, 0, header->bounds().width() - 2 * inset, 30});
-    label->setBackgroundColor(platform::Color::clearColor());
-    label->setFont(platform::Font::fontWithName(PreferencesRowView::fontFamily(), 14));
-    label->setTextColor(platform::Color::lightGrayColor());
-    label->setText(settingsUpper(settingsText(key)));
-    header->addSubview(label);
-    return header;
+    return sectionHeaderView(table, settingsText(key));
 }
 
 std::optional<double> PreferencesSettingsViewController::heightForHeaderInSection(platform::TableView&, long index) {

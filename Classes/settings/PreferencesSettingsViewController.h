@@ -66,7 +66,7 @@ public:
     const platform::ViewPtr& preferencesOfferView() const { return offerView_; }
 
     // Actions.
-    void handleSwitchChanged(platform::Switch& sender);
+    void handleSwitchChanged(platform::Switch& sender) override;
     void handleToggleTwitterLogin();
     void handleToggleSpotifyLogin();
     void handleToggleAppleMusicLogin();

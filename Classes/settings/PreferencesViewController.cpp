@@ -3,6 +3,7 @@
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQPreferences.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/settings/PreferencesRowView.h"
 #include "Classes/settings/PreferencesTextRowView.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -10,11 +11,16 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <cctype>
 
 PreferencesViewController::PreferencesViewController() { setEdgesForExtendedLayout(RectEdgeNone); }
 
@@ -138,4 +144,30 @@ void PreferencesViewController::addRowToCell(platform::TableViewCell& cell, cons
     row->setTag(kPreferencesRowTag);
     cell.contentView()->addSubview(row);
     row->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+}
+
+platform::ViewPtr PreferencesViewController::sectionHeaderView(const platform::TableView& table, const std::string& text) const {
+    auto header = std::make_shared<platform::View>(platform::Rect{0, 0, table.bounds().width(), 30});
+    header->setBackgroundColor(platform::Color::clearColor());
+    header->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    const double inset = cellViewHeaderXInset();
+    auto label = std::make_shared<platform::Label>(platform::Rect{inset, 0, header->bounds().width() - 2 * inset, 30});
+    label->setBackgroundColor(platform::Color::clearColor());
+    label->setFont(platform::Font::fontWithName(PreferencesRowView::fontFamily(), 14));
+    label->setTextColor(platform::Color::lightGrayColor());
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    label->setText(upper);
+    header->addSubview(label);
+    return header;
+}
+
+void PreferencesViewController::sendSwitchChanges(platform::Switch& rowSwitch) {
+    std::weak_ptr<PreferencesViewController> weak = std::static_pointer_cast<PreferencesViewController>(shared_from_this());
+    rowSwitch.addTarget(
+        this,
+        [weak](platform::Control& sender) {
+            if (auto self = weak.lock()) self->handleSwitchChanged(static_cast<platform::Switch&>(sender));
+        },
+        platform::ControlEventValueChanged);
 }

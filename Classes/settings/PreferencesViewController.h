@@ -10,6 +10,9 @@
 #include <string>
 
 class PreferencesTextRowView;
+namespace platform {
+class Switch;
+}
 
 // The base of every settings screen: one grouped table on the dark background, the settings
 // title, and text fields that store and announce their change when editing ends. Leaving the
@@ -61,6 +64,12 @@ public:
     static void insetBelowNavigationBar(platform::ScrollView& scroll, const platform::ViewController& controller);
     // Puts the row into the cell's content view with the row tag, flexible in both directions.
     static void addRowToCell(platform::TableViewCell& cell, const platform::ViewPtr& row);
+    // A 30-point section header as wide as the table: the text upper-cased, light grey, inset by
+    // cellViewHeaderXInset.
+    platform::ViewPtr sectionHeaderView(const platform::TableView& table, const std::string& text) const;
+    // A row switch's value changes, handed to this screen's handleSwitchChanged while it lives.
+    void sendSwitchChanges(platform::Switch& rowSwitch);
+    virtual void handleSwitchChanged(platform::Switch&) {}
 
 private:
     std::shared_ptr<platform::TableView> tableView_;

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQSocialFacebookManager.h"
+#include "Classes/account/VQSocialNetworkError.h"
 #include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUserConnectedServiceRecord.h"
@@ -10,7 +11,9 @@
 #include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/social/CustomShareSheetViewController.h"
+#include "Classes/social/PreferencesAutoShareSettingsViewController.h"
 #include "Classes/social/VQSocialCopyURLManager.h"
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
@@ -91,6 +94,45 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openSocialShareSheet(const VQUScre
     });
 }
 
+// The auto-share screen pushed on the main navigation, ready once it is on screen.
+std::optional<VQUScreenCatalogue::ReadyCheck> openSocialAutoShareSettings(const VQUScreenCatalogue::Parameters&) {
+    auto shown = std::make_shared<std::shared_ptr<PreferencesAutoShareSettingsViewController>>();
+    return VQUScreenCatalogue::ReadyCheck([shown] {
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        if (!*shown) {
+            if (!navigation || !navigation->view()->window() || navigation->presentedViewController()) return false;
+            *shown = std::make_shared<PreferencesAutoShareSettingsViewController>();
+            navigation->pushViewController(*shown, false);
+        }
+        return (*shown)->isViewLoaded() && (*shown)->view()->window() != nullptr;
+    });
+}
+
+// The settings screen reaches the second network's target through its hooks, once one is installed.
+void installSocialSettingsHooks() {
+    auto& settings = PreferencesSettingsHooks::current();
+    settings.makeAutoShareSettingsScreen = [] { return std::make_shared<PreferencesAutoShareSettingsViewController>(); };
+    const auto second = [] {
+        const auto& maker = VQSocialNetworkManager::targets().secondNetwork;
+        return maker ? maker() : nullptr;
+    };
+    settings.socialIsAuthorizedForShare = [second] {
+        auto network = second();
+        return network && network->isAuthorizedForShare();
+    };
+    settings.socialAuthorizeForShare = [second](std::function<void(std::optional<platform::Error>)> completion) {
+        auto network = second();
+        if (!network) {
+            if (completion) completion(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::NotAuthorized));
+            return;
+        }
+        network->authorizeForShare(std::move(completion));
+    };
+    settings.socialDeauthorize = [second] {
+        if (auto network = second()) network->deauthorize();
+    };
+}
+
 } // namespace
 
 void VQSocialHookup::install() {
@@ -128,4 +170,6 @@ void VQSocialHookup::install() {
     if (auto local = VQServerHosts::serviceOverride())
         platform::FacebookKit::shared().setGraphHost("http://" + *local + "/graph");
     VQUScreenCatalogue::sharedInstance().registerScreen("shareSheet", &openSocialShareSheet);
+    installSocialSettingsHooks();
+    VQUScreenCatalogue::sharedInstance().registerScreen("autoshare-settings", &openSocialAutoShareSettings);
 }

@@ -14,10 +14,30 @@ void postPlatformNotification(const char* name) { NotificationCenter::defaultCen
 
 std::atomic<ApplicationState> sharedState{ApplicationState::Active};
 std::atomic<bool> idleTimerDisabled{false};
+// The host that launched last, while it lives; main thread only.
+ApplicationHost* launchedHost = nullptr;
 
 } // namespace
 
 ApplicationHost::ApplicationHost(std::shared_ptr<ApplicationDelegate> delegate) : delegate_(std::move(delegate)) {}
+
+ApplicationHost::~ApplicationHost() {
+    if (launchedHost == this) launchedHost = nullptr;
+}
+
+void ApplicationHost::systemAlertWillShow() {
+    auto* host = launchedHost;
+    if (!host || host->state_ != ApplicationState::Active) return;
+    host->resignActive();
+    host->resignedForSystemAlert_ = host->state_ == ApplicationState::Inactive;
+}
+
+void ApplicationHost::systemAlertDidEnd() {
+    auto* host = launchedHost;
+    if (!host || !host->resignedForSystemAlert_) return;
+    host->resignedForSystemAlert_ = false;
+    host->becomeActive();
+}
 
 ApplicationState ApplicationHost::sharedApplicationState() { return sharedState.load(); }
 
@@ -42,6 +62,7 @@ bool ApplicationHost::launch(const Dictionary& options) {
     setState(ApplicationState::Inactive);
     if (!delegate_->didFinishLaunchingWithOptions(*this, options)) return false;
     launched_ = true;
+    launchedHost = this;
     postPlatformNotification(UIApplicationDidFinishLaunchingNotification);
     becomeActive();
     return true;

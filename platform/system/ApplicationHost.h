@@ -16,6 +16,9 @@ namespace platform {
 class ApplicationHost {
 public:
     explicit ApplicationHost(std::shared_ptr<ApplicationDelegate> delegate);
+    ~ApplicationHost();
+    ApplicationHost(const ApplicationHost&) = delete;
+    ApplicationHost& operator=(const ApplicationHost&) = delete;
 
     const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
     ApplicationState applicationState() const { return state_; }
@@ -36,6 +39,10 @@ public:
     // The state of the host that launched last, for code with no host at hand (a library inside
     // the application); Active while none has launched. Main thread.
     static ApplicationState sharedApplicationState();
+    // A system question (a permission alert) over the host that launched last: it resigns while
+    // the alert shows and becomes active again once answered. A host not active stays as it is.
+    static void systemAlertWillShow();
+    static void systemAlertDidEnd();
     static void resetForTesting();
     // Whether the screen is kept on (the system's idle timer off), as a player playing wants.
     static void setIdleTimerDisabled(bool disabled);
@@ -52,6 +59,7 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false;
     bool terminated_ = false;
+    bool resignedForSystemAlert_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/system/LocationManager.h"
 
+#include "platform/system/ApplicationHost.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -72,10 +74,13 @@ void LocationManager::requestWhenInUseAuthorization() {
         status = s.status;
     }
     std::weak_ptr<LocationManager> weak = weak_from_this();
+    // The question is a system alert: the application resigns while it shows and comes back after.
     DispatchQueue::main()->async([weak, status] {
+        ApplicationHost::systemAlertWillShow();
         auto self = weak.lock();
-        if (!self) return;
-        if (auto d = self->delegate_.lock()) d->locationManagerDidChangeAuthorization(*self, status);
+        if (self)
+            if (auto d = self->delegate_.lock()) d->locationManagerDidChangeAuthorization(*self, status);
+        ApplicationHost::systemAlertDidEnd();
     });
 }
 

@@ -118,6 +118,7 @@ void FeedbackHandler::handle(ServiceExchange& exchange) {
     case FeedbackAnswer::EmptyObject: return exchange.respond(200, "application/json", asBytes("{}"));
     case FeedbackAnswer::Created: return exchange.respond(201, "application/json", asBytes(R"({"success": true})"));
     case FeedbackAnswer::Empty: return exchange.respond(200, "application/json", asBytes(""));
+    case FeedbackAnswer::NotJSON: return exchange.respond(200, "text/html", asBytes("<html>thanks</html>"));
     default: return exchange.respond(500, "application/json", asBytes(R"({"success": false})"));
     }
 }

@@ -13,8 +13,9 @@
 namespace service {
 
 // How the feedback endpoint answers: {"success": true}, {"success": false}, {"success": "true"},
-// {}, a 500, a 201 with success, a 200 with no body, or no answer until the service stops.
-enum class FeedbackAnswer { Success, Failure, StringTrue, EmptyObject, ServerError, Created, Empty, Stall };
+// {}, a 500, a 201 with success, a 200 with no body, a 200 that is not JSON, or no answer until the
+// service stops.
+enum class FeedbackAnswer { Success, Failure, StringTrue, EmptyObject, ServerError, Created, Empty, Stall, NotJSON };
 
 struct FeedbackOptions {
     FeedbackAnswer answer = FeedbackAnswer::Success;

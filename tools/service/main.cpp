@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::string feedbackAnswer = "true";
     app.add_option("--feedback-client-id", config.feedback.clientID, "The client whose signed contact forms pass");
     app.add_option("--feedback-answer", feedbackAnswer,
-                   "Answer contact forms with true, false, string, {}, 500, 201, empty or a stall")
+                   "Answer contact forms with true, false, string, {}, 500, 201, empty, html or a stall")
         ->check(CLI::IsMember({"true", "false", "string", "{}", "500", "201", "empty", "stall"}));
     CLI11_PARSE(app, argc, argv);
     if (!syncData.empty()) config.sync.dataDirectory = syncData;
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         {"true", service::FeedbackAnswer::Success},      {"false", service::FeedbackAnswer::Failure},
         {"string", service::FeedbackAnswer::StringTrue}, {"{}", service::FeedbackAnswer::EmptyObject},
         {"500", service::FeedbackAnswer::ServerError},   {"201", service::FeedbackAnswer::Created},
-        {"empty", service::FeedbackAnswer::Empty},       {"stall", service::FeedbackAnswer::Stall}};
+        {"empty", service::FeedbackAnswer::Empty},       {"stall", service::FeedbackAnswer::Stall},
+        {"html", service::FeedbackAnswer::NotJSON}};
     config.feedback.answer = feedbackAnswers.at(feedbackAnswer);
     if (!recordClientStorage.empty()) config.clientStorage.recordFile = recordClientStorage;
     if (!recordAds.empty()) config.ads.recordFile = recordAds;

@@ -1,12 +1,16 @@
 #include "Classes/app/AppShellTestFixture.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
+#include "Classes/settings/FeedbackFormNavigationController.h"
 #include "Classes/settings/PreferencesFeedbackFormTableViewController.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/ui/LoggingManager.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUToast.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 #include "support/TestClockWaiter.h"
 #include "tools/service/VarnelloService.h"
 
@@ -119,6 +123,7 @@ TEST_F(FeedbackCommandTest, RepliesDecideTheOutcome) {
         {service::FeedbackAnswer::EmptyObject, VQFeedbackCommand::Refused, 1},
         {service::FeedbackAnswer::Created, VQFeedbackCommand::Refused, 1},
         {service::FeedbackAnswer::Empty, VQFeedbackCommand::NoReply, 1},
+        {service::FeedbackAnswer::NotJSON, VQFeedbackCommand::NoReply, 1},
         {service::FeedbackAnswer::ServerError, VQFeedbackCommand::Refused, 2}, // one resend first
     };
     for (const auto& c : cases) {
@@ -155,4 +160,113 @@ TEST(FeedbackEndpointTest, OnlyTLSOrLoopbackCarriesTheForm) {
         {"ftp://127.0.0.1/x", false},
     };
     for (const auto& [url, allowed] : cases) EXPECT_EQ(Form::isAllowedFeedbackURL(url), allowed) << url;
+}
+
+namespace {
+
+// The form as the app shows it, posting to the local service: what the user sees of each reply.
+class FeedbackFormPostTest : public FeedbackCommandTest {
+protected:
+    void SetUp() override {
+        FeedbackCommandTest::SetUp();
+        PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
+        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
+        Form::setClientCredentialsOverride(std::make_pair(std::string(kClientID), std::string(kClientKey)));
+        window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+        window_->setRootViewController(root_);
+        window_->makeKeyAndVisible();
+        root_->presentViewController(FeedbackFormNavigationController::initWithRootViewController(form_), false);
+        env_.drain();
+        window_->layoutIfNeeded();
+        type(*form_->emailTextField()->textField(), "ann@example.com");
+        form_->takeSubject(platform::Value(VQULocalizedString::localizedStringForKey("feedbackFormSubjectBugReport")));
+        type(*form_->messageTextView(), "It stops.");
+        ASSERT_TRUE(form_->sendBarButtonItem()->isEnabled());
+    }
+    static void type(platform::TextInputView& field, const std::string& text) {
+        ASSERT_TRUE(field.becomeFirstResponder());
+        field.keyDown(platform::KeyEvent::typed(text));
+        field.resignFirstResponder();
+    }
+    // Sends and waits on the test clock for the reply; Send is off while the post runs.
+    void send() {
+        form_->sendButtonTapped();
+        ASSERT_TRUE(form_->isPosting());
+        EXPECT_FALSE(form_->sendBarButtonItem()->isEnabled());
+        ASSERT_TRUE(testsupport::testClockWaiter(env_)([&] { return !form_->isPosting(); }, 30));
+    }
+    static std::string userLog() {
+        std::ifstream log(LoggingManager::userLogPath());
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    }
+    bool toastShowing() const { return form_->toast() && form_->toast()->superview() == form_->view(); }
+
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<platform::ViewController> root_ = std::make_shared<platform::ViewController>();
+    std::shared_ptr<Form> form_ = std::make_shared<Form>();
+};
+
+} // namespace
+
+TEST_F(FeedbackFormPostTest, SuccessShowsTheToastThenClosesTheForm) {
+    send();
+    EXPECT_TRUE(toastShowing());
+    EXPECT_EQ(userLog().find("Feedback form: Successful submission"), std::string::npos); // only after the toast
+    env_.advance(0.9);
+    env_.drain();
+    EXPECT_TRUE(toastShowing()); // the toast stays a second
+    EXPECT_TRUE(root_->presentedViewController());
+    env_.advance(1.4);
+    env_.drain();
+    EXPECT_NE(userLog().find("Feedback form: Successful submission"), std::string::npos);
+    EXPECT_FALSE(root_->presentedViewController());
+    EXPECT_EQ(service_->feedback().forms().size(), 1u);
+}
+
+TEST_F(FeedbackFormPostTest, RepliesWithoutATrueSuccessKeepTheFormOpen) {
+    struct Case {
+        service::FeedbackAnswer answer;
+        bool toast;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {service::FeedbackAnswer::Failure, true, "Feedback form error: Optional(200)"},
+        {service::FeedbackAnswer::Created, true, "Feedback form error: Optional(201)"},
+        {service::FeedbackAnswer::NotJSON, false, nullptr},
+        {service::FeedbackAnswer::Empty, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        service_->feedback().setAnswer(c.answer);
+        const std::string before = userLog();
+        send();
+        EXPECT_EQ(toastShowing(), c.toast) << static_cast<int>(c.answer);
+        const std::string added = userLog().substr(before.size());
+        if (c.logLine) {
+            EXPECT_NE(added.find(c.logLine), std::string::npos) << added;
+        } else {
+            EXPECT_TRUE(added.empty()) << added;
+        }
+        env_.advance(1.3);
+        env_.drain();
+        EXPECT_TRUE(root_->presentedViewController()); // the input stays for another try
+        EXPECT_TRUE(form_->sendBarButtonItem()->isEnabled());
+    }
+}
+
+TEST_F(FeedbackFormPostTest, CancelWhilePostingEndsThePostQuietly) {
+    service_->feedback().setAnswer(service::FeedbackAnswer::Stall);
+    form_->sendButtonTapped();
+    ASSERT_TRUE(form_->isPosting());
+    // The form has arrived and its answer is held back.
+    ASSERT_TRUE(testsupport::testClockWaiter(env_)([&] { return service_->feedback().forms().size() == 1; }, 5));
+    const std::string before = userLog();
+    form_->cancelButtonTapped();
+    env_.drain();
+    EXPECT_FALSE(form_->isPosting());
+    service_->feedback().release();
+    env_.advance(2);
+    env_.drain();
+    EXPECT_FALSE(toastShowing());
+    EXPECT_EQ(userLog(), before);
+    EXPECT_FALSE(root_->presentedViewController());
 }

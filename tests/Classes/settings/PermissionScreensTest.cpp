@@ -110,6 +110,29 @@ TEST_F(PermissionPageTest, ADecidedLocationIsNotAskedAgain) {
     EXPECT_EQ(platform::LocationManager::promptCount(), 0);
 }
 
+TEST_F(PermissionPageTest, TheLocationQuestionResignsTheApplicationUntilAnswered) {
+    struct ActivityRecorder : platform::ApplicationDelegate {
+        std::vector<std::string> calls;
+        void willResignActive(platform::ApplicationHost&) override { calls.push_back("resign"); }
+        void didBecomeActive(platform::ApplicationHost&) override { calls.push_back("active"); }
+    };
+    auto recorder = std::make_shared<ActivityRecorder>();
+    platform::ApplicationHost host(recorder);
+    ASSERT_TRUE(host.launch());
+    recorder->calls.clear();
+    platform::LocationManager::setPromptAnswer(LocationAuthorizationStatus::AuthorizedWhenInUse);
+    bool done = false;
+    page_->requestLocationPermission([&] { done = true; });
+    ASSERT_TRUE(env_.runUntil([&] {
+        env_.advance(1);
+        settle();
+        return done;
+    }));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"resign", "active"}));
+    EXPECT_EQ(host.applicationState(), platform::ApplicationState::Active);
+    EXPECT_EQ(platform::LocationManager::promptCount(), 1);
+}
+
 TEST_F(PermissionPageTest, ButtonBorderIsARoundedRectangle) {
     auto layer = VQUPermissionsAlertViewController::buttonBorder({100, 40});
     ASSERT_TRUE(layer->path());

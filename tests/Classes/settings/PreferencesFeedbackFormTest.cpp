@@ -1,3 +1,4 @@
+#include "Classes/settings/FeedbackFormFieldCell.h"
 #include "Classes/settings/FeedbackFormNavigationController.h"
 #include "Classes/settings/PreferencesFeedbackFormTableViewController.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
@@ -95,4 +96,24 @@ TEST_F(FeedbackFormTest, ReturnEndsTheMessageAndTheLogRowToggles) {
     EXPECT_FALSE(form_->includeLogsInPostBody());
     form_->includeLogInfoView()->includeLogButtonTapped();
     EXPECT_TRUE(form_->includeLogsInPostBody());
+}
+
+TEST_F(FeedbackFormTest, CellsHostTheRowViewsInsideTheSeparatorMargins) {
+    auto cell = std::dynamic_pointer_cast<FeedbackFormFieldCell>(
+        form_->tableView()->cellForRowAtIndexPath(platform::IndexPath{0, static_cast<long>(ContactUsRow::nameTextField)}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->formFieldView(), form_->nameTextField());
+    EXPECT_EQ(form_->nameTextField()->frame().x(), 20);
+    EXPECT_EQ(form_->nameTextField()->frame().width(), cell->contentView()->bounds().width() - 40);
+    cell->setSeparatorInset({0, 10, 0, 0});
+    cell->layoutIfNeeded();
+    EXPECT_EQ(form_->nameTextField()->frame().x(), 10);
+    EXPECT_EQ(form_->nameTextField()->frame().width(), cell->contentView()->bounds().width() - 10);
+
+    // A view that has moved on to another cell stays there when its first cell hosts another.
+    auto other = std::make_shared<FeedbackFormFieldCell>(platform::TableViewCellStyle::Default, "FormCell");
+    other->setFormFieldView(form_->nameTextField());
+    cell->setFormFieldView(nullptr);
+    EXPECT_EQ(form_->nameTextField()->superview(), other->contentView());
+    EXPECT_EQ(cell->formFieldView(), nullptr);
 }

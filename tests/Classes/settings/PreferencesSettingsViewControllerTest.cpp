@@ -1,16 +1,19 @@
 #include "Classes/settings/PreferencesSettingsViewController.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/settings/PreferencesButtonRowView.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/settings/PreferencesSwitchRowView.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUPageLogging.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/VQFRevision.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -64,6 +67,14 @@ protected:
                 if (catalog.rowIDForSectionIndex(s, r) == row) return platform::IndexPath{s, r};
         }
         return std::nullopt;
+    }
+    // Runs the test clock until an answer from elsewhere has put up an alert.
+    bool alertShows() {
+        return env_.runUntil([&] {
+            env_.advance(1);
+            settle();
+            return !platform::AlertView::visibleAlerts().empty();
+        });
     }
     template <typename Row>
     std::shared_ptr<Row> rowAt(long section, long row) {
@@ -241,4 +252,49 @@ TEST_F(PreferencesSettingsTest, SignOutIndicatorIsLiftedWhenTheDefaultUserNeverC
     env_.advance(1.5);
     settle();
     EXPECT_FALSE(screen_->customActivityIndicatorView());
+}
+
+TEST_F(PreferencesSettingsTest, RefusedLocationTurnsSharingOffAndStoresIt) {
+    platform::LocationManager::resetForTesting();
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::Denied);
+    PreferencesSettingsHooks::current().socialIsAuthorizedForShare = [] { return true; };
+    sections();
+    auto row = rowAt<PreferencesSwitchRowView>(S::Social, 1);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->rowSwitch()->tag(), S::kShareLocationTag);
+    row->rowSwitch()->setOn(false);
+    EXPECT_TRUE(row->rowSwitch()->tap());
+    ASSERT_TRUE(alertShows());
+    EXPECT_EQ(platform::AlertView::visibleAlerts()[0]->title(),
+              VQULocalizedString::localizedStringForKey("shareLocationAlertTitleStringKey"));
+    EXPECT_FALSE(row->rowSwitch()->isOn());
+    EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey("locShareEnabled"));
+    // The next reload shows it off too.
+    auto reloaded = rowAt<PreferencesSwitchRowView>((sections(), S::Social), 1);
+    ASSERT_TRUE(reloaded);
+    EXPECT_FALSE(reloaded->rowSwitch()->isOn());
+    platform::LocationManager::resetForTesting();
+}
+
+TEST_F(PreferencesSettingsTest, ARefusedDefaultPlayerExplainsAndShowsTheStoredOneAgain) {
+    // Signed in, the choice goes to the server first; nothing listens on port 1 of the loopback.
+    platform::UserDefaults::standardUserDefaults().setObject(platform::Value("http://127.0.0.1:1"),
+                                                             VQServerHosts::kAPIBaseURLKey);
+    VQDPlayerCoordinator::Hooks hooks;
+    hooks.isLoggedIn = [] { return true; };
+    VQDPlayerCoordinator::sharedInstance()->setHooks(hooks);
+    PreferencesSettingsHooks::current().activeStreamingServiceType = [] { return 2; };
+    sections();
+    const auto before = VQDPlayerCoordinator::sharedInstance()->defaultPlayer();
+    screen_->chooseDefaultPlayerAtRow(3);
+    ASSERT_TRUE(alertShows());
+    EXPECT_EQ(platform::AlertView::visibleAlerts()[0]->title(),
+              VQULocalizedString::localizedStringForKey("changeDefaultPlayerFailureMessage"));
+    EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->defaultPlayer(), before);
+    settle();
+    auto chosen = rowAt<PreferencesRowView>(S::SongPlayback, 3);
+    ASSERT_TRUE(chosen);
+    auto mark = std::dynamic_pointer_cast<platform::Button>(chosen->rightView());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->imageForState(platform::ControlStateNormal), platform::Image::imageNamed("ic_btn_connect_uncheck_small"));
 }
