@@ -28,6 +28,8 @@ void VQUGroupPendingSearchesTableCell::setupSubviews() {
         badge->setTitleColor(Color::blackColor(), state);
         badge->setBackgroundImage(background, state);
     }
+    // Without the badge image the tint alone keeps the number readable.
+    if (!background) badge->setBackgroundColor(vqf_colorFromString("ch,bebebe"));
     numberOfPendingSearchesButton_ = badge;
     contentView()->addSubview(badge);
     const auto& content = contentView();
