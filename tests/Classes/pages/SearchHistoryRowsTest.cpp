@@ -1,10 +1,13 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoSearchTerm.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/pages/PRVQueryTableCell.h"
 #include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUQueryResultsTableCell.h"
 #include "Classes/pages/VQUSearchTimeText.h"
+#include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/ui/SearchTimeView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDQueryPlayerPlayPauseButton.h"
@@ -180,4 +183,21 @@ TEST(SearchHistoryRowsTest, FeaturedPictureFillsTheRowOnPhonesAndTheRightOnTable
         EXPECT_EQ(row->mainImageView()->alpha(), 1.0);
         EXPECT_EQ(row->mainImageView()->superview()->subviews().size(), views) << "the faded-out copy is gone once the fade ends";
     }
+}
+
+TEST(SearchHistoryRowsTest, AOneTrackSearchShowsItsTimeInTheTrackRow) {
+    TestEnvironment env;
+    VQUTrackTableCell::registerRowKind();
+    auto query = historyRowsQuery(Date(5400), 1, 1);
+    query->setResults(PeravoItemList::initWithArrayContentType(
+        {PeravoTrack::initWithTrackId("t1", "Only", "Someone", std::nullopt, std::nullopt, std::nullopt, std::nullopt)},
+        PeravoDataTypeTrack));
+    auto row = PRVQueryTableCell::initWithItemListHost({}, "VQUQuery-VQUTrackTableCell");
+    row->setFrame({0, 0, 320, 83});
+    row->setQuery(query);
+    auto track = std::dynamic_pointer_cast<VQUTrackTableCell>(row->cell());
+    ASSERT_TRUE(track);
+    ASSERT_TRUE(track->searchTimeLabel());
+    EXPECT_EQ(track->searchTimeLabel()->text(), "@ " + VQUSearchTimeText::shortTimeText(Date(5400)));
+    VQUPeravoTableCell::resetForTesting();
 }
