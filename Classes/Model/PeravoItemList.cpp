@@ -346,3 +346,11 @@ void PeravoItemList::initWithCoder(platform::KeyedUnarchiver& coder) {
     setItemPresentation(VQDItemPresentation());
     format3QueryType_ = 0;
 }
+
+std::size_t PeravoItemList::numItems() const {
+    if (contentType_ != PeravoDataTypeList) return count();
+    std::size_t total = 0;
+    for (const auto& item : array_)
+        if (auto member = std::dynamic_pointer_cast<PeravoItemList>(item)) total += member->count();
+    return total;
+}

@@ -69,6 +69,8 @@ public:
     std::uint64_t itemType() const override { return PeravoDataTypeList; }
 
     std::size_t count() const { return array_.size(); }
+    // For a list of lists the items of its member lists, else count().
+    std::size_t numItems() const;
     const Items& array() const { return array_; }
     void setArray(Items items) { array_ = std::move(items); }
     std::shared_ptr<PeravoItem> objectAtIndex(std::size_t index) const;

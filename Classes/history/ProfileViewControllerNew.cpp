@@ -19,6 +19,7 @@
 #include "Classes/history/VQUPUSCoreDataSearchHistoryCellProvider.h"
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
 #include "Classes/sync/VQDBookSyncRepresentative.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
@@ -495,17 +496,19 @@ platform::TableViewCellPtr ProfileViewControllerNew::cellForRowAtIndexPath(platf
     auto source = sourceFor(table);
     platform::TableViewCellPtr cell;
     if (isGroupedPendingRow(table, indexPath)) {
-        cell = table.dequeueReusableCellWithIdentifier("VQUGroupPendingSearchesTableCell");
-        if (!cell)
-            cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Value1,
-                                                             "VQUGroupPendingSearchesTableCell");
-        cell->textLabel()->setText("Pending Searches (" + std::to_string(searchSource_->numberOfPendingSearches()) + ")");
-        cell->textLabel()->setTextColor(platform::Color::whiteColor());
+        auto group = std::dynamic_pointer_cast<VQUGroupPendingSearchesTableCell>(
+            table.dequeueReusableCellWithIdentifier(VQUGroupPendingSearchesTableCell::kClassName));
+        if (!group) group = VQUGroupPendingSearchesTableCell::initWithItemListHost();
+        group->setNumberOfPendingSearchesInGroup(searchSource_->numberOfPendingSearches());
+        group->textLabel()->setText("Pending Searches");
+        cell = group;
     } else {
         auto object = source ? asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)) : nullptr;
         const bool visible = !table.isHidden();
         cell = &table == bookmarksTableView_.get() ? bookmarkCellProvider_->configuredCellForObject(object, visible)
                                                    : searchHistoryCellProvider_->configuredCellForObject(object, visible);
+        // A favourite of a kind no row shows still takes its place in the list.
+        if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "");
     }
     if (&table == searchHistoryTableView_.get()) {
         // The location prompt: once per installation, never after an update.
@@ -528,9 +531,9 @@ std::optional<double> ProfileViewControllerNew::heightForRowAtIndexPath(platform
     if (!source) return 0.0;
     if (&table == bookmarksTableView_.get())
         return bookmarkCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
-    if (isGroupedPendingRow(table, indexPath)) return VQUPUSCoreDataSearchHistoryCellProvider::kPendingRowHeight;
-    return searchHistoryCellProvider_->cellHeightForObject(
-        asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(indexPath)));
+    // The group row is as high as the first pending search's row.
+    const platform::IndexPath row = isGroupedPendingRow(table, indexPath) ? platform::IndexPath{indexPath.section, 0} : indexPath;
+    return searchHistoryCellProvider_->cellHeightForObject(asyncDataObjectPointer(source->dataObjectForRowAtIndexPath(row)));
 }
 
 platform::ViewPtr ProfileViewControllerNew::viewForHeaderInSection(platform::TableView& table, long section) {

@@ -1,7 +1,9 @@
 #include "Classes/history/VQUPUSCoreDataSearchHistoryCellProvider.h"
 
 #include "Classes/Model/PeravoQuery.h"
-#include "Classes/history/VQUHistoryItemCell.h"
+#include "Classes/cards/VQUTableViewCellProviderDelegate.h"
+#include "Classes/pages/PRVQueryTableCell.h"
+#include "Classes/pages/VQUQueryPendingTableCell.h"
 
 namespace {
 
@@ -12,20 +14,26 @@ bool isPendingHistoryQuery(const PeravoQuery& query) { return query.format3Query
 platform::TableViewCellPtr VQUPUSCoreDataSearchHistoryCellProvider::configuredCellForObject(const std::shared_ptr<void>& object,
                                                                                             bool visible) {
     auto query = std::static_pointer_cast<PeravoQuery>(object);
-    const char* identifier = query && isPendingHistoryQuery(*query) ? VQUHistoryItemCell::kPendingReuseIdentifier
-                                                                    : VQUHistoryItemCell::kSearchReuseIdentifier;
+    const std::string identifier = (query ? PRVQueryTableCell::queryCellReuseIdForPeravoQuery(*query) : std::nullopt)
+                                       .value_or(PRVQueryTableCell::kClassName);
     auto cell = tableView()->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) cell = std::make_shared<VQUHistoryItemCell>(identifier);
+    if (!cell) {
+        auto owner = delegate();
+        auto host = owner ? std::dynamic_pointer_cast<PeravoItemListHost>(owner->viewControllerForCellProvider(*this)) : nullptr;
+        cell = PRVQueryTableCell::initWithItemListHost(host, identifier);
+    }
     configureCell(*cell, object, visible);
     return cell;
 }
 
 void VQUPUSCoreDataSearchHistoryCellProvider::configureCell(platform::TableViewCell& cell, const std::shared_ptr<void>& object,
-                                                            bool) {
-    if (auto* row = dynamic_cast<VQUHistoryItemCell*>(&cell)) row->setQuery(std::static_pointer_cast<PeravoQuery>(object));
+                                                            bool visible) {
+    if (auto* row = dynamic_cast<PRVQueryTableCell*>(&cell))
+        row->setQuery(std::static_pointer_cast<PeravoQuery>(object), visible);
 }
 
 double VQUPUSCoreDataSearchHistoryCellProvider::cellHeightForObject(const std::shared_ptr<void>& object) {
     auto query = std::static_pointer_cast<PeravoQuery>(object);
-    return query && isPendingHistoryQuery(*query) ? kPendingRowHeight : kQueryRowHeight;
+    return query && isPendingHistoryQuery(*query) ? VQUQueryPendingTableCell::kRowHeight
+                                                  : VQUFeaturedImageTableCell::featuredRowHeight();
 }

@@ -5,9 +5,6 @@
 // The rows of a search-history list; its objects are PeravoQuery.
 class VQUPUSCoreDataSearchHistoryCellProvider : public VQUTableViewCellProvider {
 public:
-    static constexpr double kQueryRowHeight = 83;
-    static constexpr double kPendingRowHeight = 66;
-
     using VQUTableViewCellProvider::configureCell;
     using VQUTableViewCellProvider::configuredCellForObject;
     using VQUTableViewCellProvider::VQUTableViewCellProvider;

@@ -1,6 +1,7 @@
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/app/PRVAppSession.h"
@@ -16,8 +17,11 @@
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/pages/PeravoListController.h"
+#include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
+#include "Classes/pages/VQUQueryPendingTableCell.h"
+#include "Classes/pages/VQUQueryResultsTableCell.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "Classes/pages/VQUSocialTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
@@ -25,6 +29,7 @@
 #include "Classes/ui/VQUScreenCatalogue.h"
 
 #include "Classes/Model/VQDPeravoData.h"
+#include "Classes/Model/VQDPeravoServerMessage.h"
 
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/NavigationController.h"
@@ -132,10 +137,20 @@ void VQUInfoScreensHookup::install() {
     };
     hooks.imageCache = [] { return VQSession::sharedInstance()->imageCache(); };
     hooks.mediaCache = [] { return VQSession::sharedInstance()->mediaCache(); };
+    hooks.handleUrlStr = [](const std::string& url) { return VarnelloController::sharedInstance()->handleUrlStr(url); };
+    hooks.openURLWithSystem = [](const std::string& url) {
+        (void)VQSession::sharedInstance()->linkRequestManager()->openURLWithUIApp(url);
+    };
+    hooks.submitOwnAppLink = [](const std::string& query) {
+        if (auto request = VQDExternalLinkRequestManager::requestForURLStr("varnello://www.varnello.net/" + query))
+            VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
     VQUInfoScreenHooks::install(std::move(hooks));
     VQUTrackTableCell::registerRowKind();
     VQUVideoTableCell::registerRowKind();
     VQUSocialTableCell::registerRowKind();
+    VQUQueryPendingTableCell::registerRowKind();
+    VQUQueryResultsTableCell::registerRowKind();
     VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         auto screen = PeravoListController::initWithItemList(nullptr, false, true);
         screen->setPageName("link_results");
@@ -178,6 +193,34 @@ void VQUInfoScreensHookup::install() {
                 if (!*page) {
                     auto made = PeravoListController::initWithItemList(list, false, false);
                     made->setPageName("link_results");
+                    if (!infoScreenPushed(made)) return false;
+                    *page = made;
+                }
+                auto& shown = **page;
+                return shown.isViewLoaded() && shown.view()->window() != nullptr;
+            };
+        });
+    // A legacy list file in the search results screen, with the server message of a message file;
+    // query_type=9 for a search without result.
+    catalogue.registerScreen(
+        "search-results", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            const auto file = infoScreenParameter(parameters, "file");
+            if (!file) return std::nullopt;
+            auto bytes = FileManager::contentsOfFile(*file);
+            auto list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
+            if (!list) return std::nullopt;
+            if (const auto message = infoScreenParameter(parameters, "message")) {
+                auto text = FileManager::contentsOfFile(*message);
+                auto read = text ? VQDPeravoServerMessage::messageFromData(*text) : nullptr;
+                if (!read) return std::nullopt;
+                list->setMsg(read);
+            }
+            auto query = PeravoQuery::initWithDate(Date::now());
+            query->setFormat3QueryType(infoScreenParameter(parameters, "query_type") == "9" ? 9 : 1);
+            auto page = std::make_shared<std::shared_ptr<SearchResultsViewController>>();
+            return [page, list, query] {
+                if (!*page) {
+                    auto made = SearchResultsViewController::initWithQuery(query, list);
                     if (!infoScreenPushed(made)) return false;
                     *page = made;
                 }

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/pages/VQUTrackTableCell.h"
 
 #include "platform/system/Device.h"
 
@@ -54,7 +55,11 @@ void PRVQueryTableCell::setQuery(const std::shared_ptr<PeravoQuery>& query, bool
         const std::string wanted = cellClassForItem(*result).value_or(VQUPeravoTableCell::kClassName);
         if (!cell_ || (cell_->className() != wanted && cell_->reuseIdentifier() != wanted))
             setCell(makeCellOfClass(wanted, itemListHost()));
-        cell_->setSearchTime(query->when());
+        // A track row shows the search's time under its lines.
+        if (auto track = std::dynamic_pointer_cast<VQUTrackTableCell>(cell_))
+            track->setSearchTimeDate(query->when());
+        else
+            cell_->setSearchTime(query->when());
         cell_->setItem(result, visible);
         return;
     }

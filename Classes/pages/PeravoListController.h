@@ -32,7 +32,7 @@ public:
 
     const std::shared_ptr<PeravoItemList>& itemList() const { return itemList_; }
     void setItemList(std::shared_ptr<PeravoItemList> list) { setItemList(std::move(list), exposeUserRenditions_); }
-    void setItemList(std::shared_ptr<PeravoItemList> list, bool exposeUserRenditions);
+    virtual void setItemList(std::shared_ptr<PeravoItemList> list, bool exposeUserRenditions);
     void reloadWithItemList(std::shared_ptr<PeravoItemList> list);
     std::shared_ptr<PeravoItemList> itemListAtIndexPath(const platform::IndexPath& indexPath) const;
 
@@ -80,7 +80,7 @@ public:
     std::optional<double> heightForHeaderInSection(platform::TableView& tableView, long section) override;
     platform::ViewPtr viewForHeaderInSection(platform::TableView& tableView, long section) override;
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
-    std::optional<std::string> headerTitleForSection(long section) const;
+    virtual std::optional<std::string> headerTitleForSection(long section) const;
 
 protected:
     // initWithItemList's work, for the screens built on this one.

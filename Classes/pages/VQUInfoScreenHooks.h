@@ -26,6 +26,20 @@ struct VQUInfoScreenHooks {
     std::function<bool(const std::string& url)> canOpenURLString;
     // The session's media cache, for the track rows' library and preview lookups.
     std::function<std::shared_ptr<VQDMediaCache>()> mediaCache;
+    // The central controller's own handling of an address; true when it took it.
+    std::function<bool(const std::string& url)> handleUrlStr;
+    // Hands the address to the system (another application or the browser).
+    std::function<void(const std::string& url)> openURLWithSystem;
+    // Submits an own-application link with this query ("page=home_page&autolisten=1").
+    std::function<void(const std::string& query)> submitOwnAppLink;
+    // A tablet starts a search from its main screen.
+    std::function<void()> startTabletAutoSearch;
+    // Presents the screen that asks for the microphone.
+    std::function<void()> presentMicrophonePermission;
+    // Whether the voice assistant started the search just shown (the flag is cleared), and the
+    // assistant showing and speaking a text.
+    std::function<bool()> takeAssistantInitiatedMusicSearch;
+    std::function<void(const std::string& text)> runSpokenAssistantCommand;
 
     static const VQUInfoScreenHooks& current();
     static void install(VQUInfoScreenHooks hooks);

@@ -5,19 +5,16 @@
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
+#include "Classes/pages/VQUSearchTimeText.h"
 #include "Classes/ui/SearchTimeView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQViewController.h"
-#include "library/VQFoundation/NSDateFormatter+VQF.h"
 
-#include "platform/system/Device.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 using namespace platform;
 
@@ -28,22 +25,10 @@ constexpr double kTrackRowThumbnailInset = 9;
 constexpr double kTrackRowThumbnailSide = 65;
 constexpr double kTrackRowMaxTitleHeight = 300;
 
-bool trackRowOnPad() { return Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
-
-// The search times of all track rows, formatted once each.
-std::string trackRowSearchTimeText(Date date) {
-    static auto* texts = new std::map<double, std::string>;
-    const double key = date.timeIntervalSinceReferenceDate();
-    if (auto found = texts->find(key); found != texts->end()) return found->second;
-    std::string text = vqf_shortTimeFormatterWithLocale()->stringFromDate(date);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return texts->emplace(key, text).first->second;
-}
-
 } // namespace
 
 VQUTrackTableCell::VQUTrackTableCell(std::weak_ptr<PeravoItemListHost> host, std::string reuseIdentifier)
-    : VQUPeravoTableCell(std::move(host), std::move(reuseIdentifier)) {}
+    : VQUFeaturedImageTableCell(std::move(host), std::move(reuseIdentifier)) {}
 
 VQUTrackTableCell::~VQUTrackTableCell() {
     if (mediaRepresentative_) {
@@ -58,19 +43,17 @@ void VQUTrackTableCell::registerRowKind() {
         [](const std::weak_ptr<PeravoItemListHost>& host) -> std::shared_ptr<VQUPeravoTableCell> {
             return initWithItemListHost(host);
         },
-        trackRowOnPad() ? 90 : 83);
+        featuredRowHeight());
 }
 
-double VQUTrackTableCell::preferredHeight() const { return trackRowOnPad() ? 90 : 83; }
-
 void VQUTrackTableCell::setup() {
-    VQUPeravoTableCell::setup();
+    VQUFeaturedImageTableCell::setup();
     setIsBuyButtonSupportedAtSetup(true);
     setIsLabelSupportedAtSetup(false);
 }
 
 void VQUTrackTableCell::setupSubviews() {
-    VQUPeravoTableCell::setupSubviews();
+    VQUFeaturedImageTableCell::setupSubviews();
     setIsDisclosureImageHidden(true);
     mainImageView()->setContentMode(ContentMode::ScaleAspectFill);
     mainImageView()->setClipsToBounds(true);
@@ -113,7 +96,7 @@ std::optional<std::string> VQUTrackTableCell::representedTrackID() const {
 void VQUTrackTableCell::setItem(const std::shared_ptr<PeravoItem>& item) {
     auto newTrack = std::dynamic_pointer_cast<PeravoTrack>(item);
     if (!newTrack || item == this->item()) return;
-    VQUPeravoTableCell::setItem(item);
+    VQUFeaturedImageTableCell::setItem(item);
     updateDisplay();
     if (previewPlayButton_) previewPlayButton_->setItem(newTrack, list(), VQULocalizedString::historyPageTitleStringKey());
     if (mediaRepresentative_) {
@@ -158,7 +141,7 @@ void VQUTrackTableCell::setSearchTimeDate(std::optional<Date> date) {
         contentView()->addSubview(searchTimeLabel_);
     }
     if (!searchTimeLabel_) return;
-    const std::string text = date ? trackRowSearchTimeText(*date) : "";
+    const std::string text = date ? VQUSearchTimeText::shortTimeText(*date) : "";
     if (text == searchTimeText_) return;
     searchTimeText_ = text;
     searchTimeLabel_->setText(text);
@@ -191,7 +174,7 @@ void VQUTrackTableCell::frameLabels() {
 }
 
 void VQUTrackTableCell::doSubviewLayout() {
-    VQUPeravoTableCell::doSubviewLayout();
+    VQUFeaturedImageTableCell::doSubviewLayout();
     mainImageView()->setFrame({kTrackRowThumbnailInset, kTrackRowThumbnailInset, kTrackRowThumbnailSide, kTrackRowThumbnailSide});
     if (previewPlayButton_) {
         previewPlayButton_->view()->setCenter(mainImageView()->center());
@@ -199,18 +182,6 @@ void VQUTrackTableCell::doSubviewLayout() {
     }
     if (highlight_) highlight_->setFrame(mainImageView()->bounds());
     frameLabels();
-}
-
-void VQUTrackTableCell::dimThumbnail() { mainImageView()->setAlpha(isHighlighted() || isSelected() ? 0.3 : 1.0); }
-
-void VQUTrackTableCell::setHighlighted(bool value, bool animated) {
-    VQUPeravoTableCell::setHighlighted(value, animated);
-    dimThumbnail();
-}
-
-void VQUTrackTableCell::setSelected(bool value, bool animated) {
-    VQUPeravoTableCell::setSelected(value, animated);
-    dimThumbnail();
 }
 
 void VQUTrackTableCell::logBuyImpression() {
@@ -313,6 +284,6 @@ void VQUTrackTableCell::handleCellWasPressed(VQUPeravoTableCell&) {
 }
 
 void VQUTrackTableCell::prepareForReuse() {
-    VQUPeravoTableCell::prepareForReuse();
+    VQUFeaturedImageTableCell::prepareForReuse();
     if (mediaRepresentative_) mediaRepresentative_->cancel();
 }

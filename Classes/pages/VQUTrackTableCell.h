@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/Model/MediaRepresentativeDelegate.h"
-#include "Classes/pages/VQUPeravoTableCell.h"
+#include "Classes/pages/VQUFeaturedImageTableCell.h"
 
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
 
@@ -12,7 +12,9 @@ class TrackMediaRepresentative;
 // The row of a track: its art as a thumbnail, title over artist, an optional search time, the
 // preview play button over the thumbnail and the buy button at the right, which the player
 // switcher replaces while the track loads or plays. A tap opens the track's page. Main thread.
-class VQUTrackTableCell : public VQUPeravoTableCell, public MediaRepresentativeDelegate, public VQDPlayerPlayPauseButtonDelegate {
+class VQUTrackTableCell : public VQUFeaturedImageTableCell,
+                          public MediaRepresentativeDelegate,
+                          public VQDPlayerPlayPauseButtonDelegate {
 public:
     static constexpr const char* kClassName = "VQUTrackTableCell";
     static constexpr double kHighlightAlpha = 0.5;
@@ -26,8 +28,6 @@ public:
     // Makes this kind the row of tracks.
     static void registerRowKind();
 
-    double preferredHeight() const override;
-    unsigned imageWidth() const override { return 200; }
     std::optional<std::string> imageRequestURLString() const override;
 
     std::shared_ptr<PeravoTrack> track() const;
@@ -57,8 +57,6 @@ public:
     void mediaRepresentativeStateDidChangeTo(MediaRepresentative& representative, std::uint64_t state) override;
     void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) override;
 
-    void setHighlighted(bool value, bool animated) override;
-    void setSelected(bool value, bool animated) override;
     void doSubviewLayout() override;
     void prepareForReuse() override;
 
@@ -67,7 +65,6 @@ protected:
     void setupSubviews() override;
 
 private:
-    void dimThumbnail();
     void logBuyImpression();
 
     std::shared_ptr<platform::Label> titleLabel_;

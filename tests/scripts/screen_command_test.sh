@@ -104,5 +104,19 @@ check "full-screen queue: exit code" 0 "$code"
 contains "full-screen queue: the rows" "VQUPlayerFullScreenQueueTableViewCell" "$out"
 contains "full-screen queue: another entry" "text='Paper Boats'" "$out"
 
+# A search without result: the server's top message over no empty-list row, its buttons below.
+cat > "$VARNELLO_HOME/none.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?><corvane><tracks name="Songs"></tracks></corvane>
+XML
+cat > "$VARNELLO_HOME/message.xml" <<'XML'
+<corvane message_type='inline' message_inline_title_top='We could not name that tune'
+ message_inline_buttons_bottom='SaveAndListenAgain'/>
+XML
+out=$("$varnello" screen search-results "file=$VARNELLO_HOME/none.xml" "message=$VARNELLO_HOME/message.xml" query_type=9 \
+  --png "$VARNELLO_HOME/results.png" --text 2>/dev/null); code=$?
+check "search results: exit code" 0 "$code"
+contains "search results: the top message" "text='We could not name that tune'" "$out"
+contains "search results: the message view" "SearchResultMessageView" "$out"
+
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))

@@ -10,6 +10,9 @@
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/history/VQUPUSAsyncCoreDataDataSource.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/pages/PRVQueryTableCell.h"
+#include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
+#include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/TimeZone.h"
 #include "platform/ui/NavigationController.h"
@@ -125,7 +128,21 @@ TEST_F(ProfileViewControllerNewTest, RowsShowTheGroupedPendingSearchesAndTheDays
     ASSERT_EQ(page->numberOfSectionsInTableView(*searches), 4);
     EXPECT_EQ(rows(searches, 0), 1);
     EXPECT_EQ(page->heightForHeaderInSection(*searches, 0), 0.0);
-    EXPECT_EQ(page->cellForRowAtIndexPath(*searches, {0, 0})->textLabel()->text(), "Pending Searches (3)");
+    auto group = std::dynamic_pointer_cast<VQUGroupPendingSearchesTableCell>(page->cellForRowAtIndexPath(*searches, {0, 0}));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->textLabel()->text(), "Pending Searches");
+    EXPECT_EQ(group->numberOfPendingSearchesInGroup(), 3);
+    EXPECT_EQ(page->heightForRowAtIndexPath(*searches, {0, 0}), VQUQueryPendingTableCell::kRowHeight);
+    // The searches of a day show as search rows; favourites in their item's own row.
+    auto search = std::dynamic_pointer_cast<PRVQueryTableCell>(page->cellForRowAtIndexPath(*searches, {1, 0}));
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->query());
+    EXPECT_EQ(page->heightForRowAtIndexPath(*searches, {1, 0}), VQUFeaturedImageTableCell::featuredRowHeight());
+    auto favourites = page->bookmarksTableView();
+    auto favourite = std::dynamic_pointer_cast<VQUPeravoTableCell>(page->cellForRowAtIndexPath(*favourites, {0, 0}));
+    ASSERT_TRUE(favourite);
+    EXPECT_TRUE(favourite->item());
+    EXPECT_FALSE(favourite->isPopularityEnabled());
     EXPECT_EQ(rows(searches, 9), 0);
     EXPECT_FALSE(page->canEditRowAtIndexPath(*searches, {0, 0}));
     EXPECT_TRUE(page->canEditRowAtIndexPath(*searches, {1, 0}));
