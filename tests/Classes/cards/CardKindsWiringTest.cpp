@@ -10,6 +10,7 @@
 #include "Classes/cards/VQUTrackWithPreviewCardRow.h"
 #include "Classes/net/VQDDataElement.h"
 #include "library/VQFoundation/NSDate+VQF.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Label.h"
 
 namespace card_kinds_wiring_test {
