@@ -38,7 +38,8 @@ function(varnello_test_suites name)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
-  # A suite's time-out covers its slowest run: every test of it under ThreadSanitizer on two cores.
+  # An entry's time-out covers its slowest run: every test of its suites under ThreadSanitizer on
+  # two cores.
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/testing/list_test_suites.py
       $<TARGET_FILE:${name}> ${listed} 900 ${CMAKE_CURRENT_BINARY_DIR} ${VARNELLO_SUITES_PER_TEST}
