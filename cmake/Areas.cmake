@@ -28,17 +28,18 @@ varnello_area(history Classes/history
 varnello_area(app Classes/app
   USES Varnello_account Varnello_net Varnello_ui Varnello_analytics Varnello_Model Varnello_recognition
        Varnello_migration Varnello_logging)
-# The settings screens, the contact form and the permission pre-screens: above the shell, whose
-# routes, window and session they use; the launch installs their routes and hooks.
-varnello_area(settings Classes/settings
-  USES Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics
-       platform_system platform_ui PkgConfig::ICU)
 # The shell routes links to the history page and installs its hook.
 target_link_libraries(Varnello_app PUBLIC Varnello_history)
 # The account screens and the account card, above the shell whose navigation and alerts they use;
 # the program installs them before it launches the application.
 varnello_area(accountui Classes/accountui
   USES Varnello_app Varnello_history Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
+# The settings screens, the contact form and the permission pre-screens: above the shell, whose
+# routes, window and session they use, and above the account card, whose settings button they
+# open; the launch installs their routes and hooks.
+varnello_area(settings Classes/settings
+  USES Varnello_app Varnello_accountui Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui
+       Varnello_analytics platform_system platform_ui PkgConfig::ICU)
 # Sharing: the share manager, its targets above the accounts and the share sheet, above the shell
 # whose navigation, toasts and task progress they use; the program installs them before launch.
 # Its auto-share screen is a settings screen.

@@ -8,7 +8,11 @@
 #include "Classes/accountui/VQUAccountViewControllerHelperFunctions.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/sync/VQDBookSyncRepresentative.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -101,5 +105,12 @@ void VQUAccountFlowHookup::install() {
 
     auto card = VQUAccountCardController::hooks();
     card.lastSignInMethod = [] { return static_cast<int>(VQUAccountSignInManager::lastSignInMethod()); };
+    // The counts are those of the stores the representatives write.
+    card.numberOfSearches = [] { return static_cast<long>(VQDSearchHistorySyncRepresentative().countOfItems()); };
+    card.numberOfBookmarks = [] { return static_cast<long>(VQDBookSyncRepresentative().countOfItems()); };
+    card.openHistory = [](bool favourites) {
+        if (auto navigation = VarnelloController::sharedInstance()->navigationController())
+            navigation->pushViewController(ProfileViewControllerNew::initShowFavorites(favourites), true);
+    };
     VQUAccountCardController::setHooks(std::move(card));
 }

@@ -1,5 +1,6 @@
 #include "Classes/settings/VQUSettingsHookup.h"
 
+#include "Classes/accountui/VQUAccountCardController.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
@@ -87,6 +88,9 @@ std::shared_ptr<Screen> settingsPush() {
 } // namespace
 
 void VQUSettingsHookup::install() {
+    auto card = VQUAccountCardController::hooks();
+    card.openSettings = [] { (void)settingsPushMainScreen(true); };
+    VQUAccountCardController::setHooks(std::move(card));
     VQDExternalLinkRoutes::setRoute("settings", [](VQDExternalLinkRequest&) -> std::optional<std::string> {
         if (!settingsPushMainScreen(true)) return std::nullopt;
         return "opened the settings";
