@@ -5,6 +5,7 @@
 #include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/net/VQServerHosts.h"
+#include "LocatedSearchSeed.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Image.h"
 #include "support/TestClockWaiter.h"
@@ -74,23 +75,8 @@ TEST_F(MapCommandTest, ListsStartBuiltInThenTakeTheServers) {
 }
 
 TEST_F(MapCommandTest, MineClustersTheUsersLocatedSearches) {
-    auto stack = VQDSearchHistory::standardStack();
-    ASSERT_TRUE(stack->setUpModel());
-    auto context = stack->modelMOC();
-    auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
-    int n = 0;
-    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {35.5, 139.5}}) {
-        auto entry = VQDQuery::insertInManagedObjectContext(*context);
-        root->addSearchhistoryQueriesObject(entry);
-        entry->setQueryTypeValue(1);
-        entry->setQueryLocationLatValue(lat);
-        entry->setQueryLocationLongValue(lon);
-        entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
-        entry->setSyncID("S" + std::to_string(++n));
-        auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
-        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false));
-    }
-    ASSERT_TRUE(context->save());
+    auto stack = seedLocatedSearches({{40.41, -3.70}, {40.42, -3.71}, {35.5, 139.5}});
+    ASSERT_TRUE(stack);
     auto mine = run({"mine", {}, {"time=week"}, {}});
     EXPECT_EQ(mine.code, VQMapCommand::Shown) << mine.err;
     EXPECT_NE(mine.out.find("markers 3\n"), std::string::npos) << mine.out;

@@ -22,6 +22,7 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "LocatedSearchSeed.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -106,24 +107,7 @@ protected:
     }
     // Two searches close together and one apart, newest first.
     static std::shared_ptr<VQDCoreDataStack> seedOwnSearches() {
-        auto stack = VQDSearchHistory::standardStack();
-        if (!stack->setUpModel()) return nullptr;
-        auto context = stack->modelMOC();
-        auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
-        int n = 0;
-        for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}}) {
-            auto entry = VQDQuery::insertInManagedObjectContext(*context);
-            root->addSearchhistoryQueriesObject(entry);
-            entry->setQueryTypeValue(1);
-            entry->setQueryLocationLatValue(lat);
-            entry->setQueryLocationLongValue(lon);
-            entry->setQueryPerformedDate(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() - 60.0 * n));
-            entry->setSyncID("S" + std::to_string(++n));
-            auto track = PeravoTrack::initWithTrackId("T" + std::to_string(n), "Song", "Artist", {}, {}, {}, {});
-            if (!entry->setBlobItem(std::shared_ptr<platform::Archivable>(PeravoItemList::initWithArray({track})), false))
-                return nullptr;
-        }
-        return context->save() ? stack : nullptr;
+        return seedLocatedSearches({{40.41, -3.70}, {40.42, -3.71}, {40.30, -3.55}});
     }
     void showOwnMap(const std::shared_ptr<MapViewController>& screen) {
         screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
