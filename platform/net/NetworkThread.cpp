@@ -165,7 +165,12 @@ std::vector<std::string> NetworkThread::connectTo() const {
     return connectTo_;
 }
 
-void NetworkThread::resetForTesting() { shared().setConnectToForTesting({}); }
+void NetworkThread::setLongestWaitForTesting(double seconds) { longestWait_ = seconds; }
+
+void NetworkThread::resetForTesting() {
+    shared().setConnectToForTesting({});
+    shared().setLongestWaitForTesting(1.0);
+}
 
 // Called by libcurl, with the transfer lock held, whenever what it waits for on a socket changes.
 int NetworkThread::socketCallback(CURL*, curl_socket_t socket, int what, void* self, void*) {
@@ -256,14 +261,15 @@ void NetworkThread::collectFinished() {
 int NetworkThread::waitMilliseconds() {
     long curlWait = -1;
     curl_multi_timeout(multi_, &curlWait);
-    double wait = curlWait < 0 ? 1.0 : curlWait / 1000.0;
+    const double longest = longestWait_.load();
+    double wait = curlWait < 0 ? longest : curlWait / 1000.0;
     auto clock = Clock::current();
     if (auto deadline = loop_->nextDeadline()) {
         // A manual clock moves without telling anyone: look again soon.
         double untilDue = clock->isManual() ? 0.001 : *deadline - clock->uptime();
         wait = std::min(wait, std::max(0.0, untilDue));
     }
-    const int milliseconds = static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000.0));
+    const int milliseconds = static_cast<int>(std::ceil(std::min(wait, longest) * 1000.0));
     waitEnds_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     return milliseconds;
 }

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,9 @@ public:
     // host and port to another address, so a service name can point at a loopback server.
     void setConnectToForTesting(std::vector<std::string> entries);
     std::vector<std::string> connectTo() const;
+    // For tests: the longest the thread waits with nothing to time (a second otherwise), so a
+    // test can make work left for that wait hang instead of merely come late.
+    void setLongestWaitForTesting(double seconds);
     static void resetForTesting();
 
 private:
@@ -91,6 +95,7 @@ private:
     bool wakeAfterTurn_ = false;
     mutable std::mutex mutex_;
     std::vector<std::string> connectTo_;
+    std::atomic<double> longestWait_{1.0};
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLError.h"
+#include "platform/net/private/NetworkThread.h"
 #include "platform/net/private/URLTransfer.h"
 #include "support/LoopbackServer.h"
 
@@ -137,21 +138,20 @@ TEST_F(URLConnectionTest, GetDeliversResponseDataAndFinishOnTheStartingThread) {
     EXPECT_EQ(seen.headers["user-agent"], "tester");
 }
 
-// The thread that starts a request watches its socket itself: the network thread, waiting up to
-// a second with nothing to time, is not woken for it, and each answer is still taken at once.
+// The thread that starts a request watches its socket itself: the network thread, waiting with
+// nothing to time, is not woken for it, and each answer is still taken at once. The wait is made
+// longer than the test's ceiling, so an answer left for the next turn fails the test.
 TEST_F(URLConnectionTest, AnswersAreTakenWithoutWaitingForTheNetworkThreadsNextTurn) {
     server.respond("/quick", 200, "ok");
-    const auto start = std::chrono::steady_clock::now();
+    NetworkThread::shared().setLongestWaitForTesting(600);
     for (int i = 0; i < 5; ++i) {
         Recorder r;
         URLRequest request(server.url("/quick"));
         request.setTimeoutInterval(0); // no timer on the network loop
         auto connection = URLConnection::start(request, r.handlers());
-        ASSERT_TRUE(finished(r));
+        ASSERT_TRUE(finished(r, 120)) << i;
         ASSERT_EQ(r.body, "ok");
     }
-    // An answer left for the next turn waits out most of that second: five of them, seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 }
 
 // A kept-alive connection stays watched between requests; when its server closes it while idle,
