@@ -5,6 +5,7 @@ was found before disappears unless its own record is the damaged one.
 
 data_safety_test.py VARNELLO VARNELLO_SERVICE SOURCE_DIR [TEST CLASS OR CASE...]
 """
+import concurrent.futures
 import os
 import re
 import resource
@@ -333,24 +334,29 @@ class DamagedFilesTest(ProgramTest):
                 f.seek(0)
                 f.write(data)
 
-        for name, parts in files.items():
-            for damage in (truncate, zero, flip):
-                with self.subTest(f"{name}, {damage.__name__}"):
-                    home = Home(self)
-                    shutil.copytree(base.path, home.path, dirs_exist_ok=True)
-                    path = home.file(*parts)
-                    if not os.path.exists(path):
-                        open(path, "wb").write(b"not a journal at all, " * 40)
-                    damage(path)
-                    for args, service in ((("recognize", self.sample), self.service.address), (("history",), None),
-                                          (("pending",), None), (("resend",), self.service.address)):
-                        done = home.run(*args, service=service)
-                        if done.returncode != 0:
-                            self.assertTrue(done.stderr.strip(), f"{args} failed without a word")
-                    if parts != store:
-                        listed = [i for _, i in home.found()]
-                        self.assertEqual([i for i in found_ids if i not in listed], [], "searches lost")
+        def damaged_home(parts, damage):
+            home = Home(self)
+            shutil.copytree(base.path, home.path, dirs_exist_ok=True)
+            path = home.file(*parts)
+            if not os.path.exists(path):
+                open(path, "wb").write(b"not a journal at all, " * 40)
+            damage(path)
+            for args, service in ((("recognize", self.sample), self.service.address), (("history",), None),
+                                  (("pending",), None), (("resend",), self.service.address)):
+                done = home.run(*args, service=service)
+                if done.returncode != 0:
+                    self.assertTrue(done.stderr.strip(), f"{args} failed without a word")
+            if parts != store:
+                listed = [i for _, i in home.found()]
+                self.assertEqual([i for i in found_ids if i not in listed], [], "searches lost")
 
+        cases = [(name, parts, damage) for name, parts in files.items() for damage in (truncate, zero, flip)]
+        # Each case has a home of its own: they run side by side, and each reports as its own subtest.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+            outcomes = [pool.submit(damaged_home, parts, damage) for _, parts, damage in cases]
+        for (name, _, damage), outcome in zip(cases, outcomes):
+            with self.subTest(f"{name}, {damage.__name__}"):
+                outcome.result()
 
 if __name__ == "__main__":
     VARNELLO, SERVICE, SOURCE = sys.argv[1:4]
