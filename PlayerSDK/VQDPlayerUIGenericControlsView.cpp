@@ -14,6 +14,7 @@
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIGenericControlsViewAnimator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -281,8 +282,8 @@ void VQDPlayerUIGenericControlsView::lyricsAlignerAlignmentStateDidChange(VQDPer
 }
 
 VQDPlayerUIControlsView::Animator VQDPlayerUIGenericControlsView::makeTransitionAnimator() {
-    // The wave-carrying transition is not built yet: the system transition runs instead.
-    currentAnimator_ = nullptr;
+    currentAnimator_ = std::make_shared<VQDPlayerUIGenericControlsViewAnimator>(
+        std::static_pointer_cast<VQDPlayerUIGenericControlsView>(shared_from_this()));
     return currentAnimator_;
 }
 

@@ -6,6 +6,7 @@
 #include "PlayerSDK/VQDPlayerSwitcherButtonDelegate.h"
 #include "PlayerSDK/VQDPlayerUIPlayerSwitcherPopupMenuConfiguration.h"
 #include "PlayerSDK/VQDPlayerUIScrubBar.h"
+#include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Button.h"
@@ -100,11 +101,15 @@ public:
     static bool isFullScreenPlayerPresented();
 
     OperatingMode mode() const { return mode_; }
+    void setMode(OperatingMode mode);
     double collectionViewBottomPercentToView() const { return collectionViewBottomPercentToView_; }
     const VQDPlayerUIFullScreenPlayerUIConfiguration& uiConfig() const { return uiConfig_; }
 
     // The views, once loaded.
     const std::shared_ptr<platform::View>& playerView() const { return playerView_; }
+    // The mini player's waves while this screen shows them; lent by its transition.
+    const std::shared_ptr<VQPlayerWaveViewWrapperView>& visualizerWrapper() const { return visualizerWrapper_; }
+    void setVisualizerWrapper(std::shared_ptr<VQPlayerWaveViewWrapperView> wrapper) { visualizerWrapper_ = std::move(wrapper); }
     const std::shared_ptr<VQUTransitionImageView>& blurImgView() const { return blurImgView_; }
     const std::shared_ptr<VQUPartialItemsCollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<platform::Label>& lblTitle() const { return lblTitle_; }
@@ -222,7 +227,6 @@ private:
         std::optional<platform::EdgeInsets> padding;
     };
     void showTutorial(const char* key, const std::vector<TutorialCallout>& callouts);
-    void setMode(OperatingMode mode);
     void loopModeStep();
 
     OperatingMode mode_ = OperatingMode::visualizerPortrait;
@@ -234,6 +238,7 @@ private:
     std::function<void()> contentOffsetScrollEndedCompletionBlock_;
 
     std::shared_ptr<platform::View> playerView_;
+    std::shared_ptr<VQPlayerWaveViewWrapperView> visualizerWrapper_;
     std::shared_ptr<platform::View> backgroundView_;
     std::shared_ptr<VQUTransitionImageView> blurImgView_;
     std::shared_ptr<VQUPartialItemsCollectionView> collectionView_;
