@@ -41,6 +41,10 @@ VQDPlayerUIFloatyPlayer::VQDPlayerUIFloatyPlayer(platform::Rect frame)
 
 void VQDPlayerUIFloatyPlayer::setUp() {
     std::weak_ptr<VQDPlayerUIFloatyPlayer> weak = std::static_pointer_cast<VQDPlayerUIFloatyPlayer>(shared_from_this());
+    panGesture_ = std::make_shared<UIDirectionalPanGestureRecognizer>();
+    panGesture_->setAction([weak](platform::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) self->panGestureFired(static_cast<UIDirectionalPanGestureRecognizer&>(recognizer));
+    });
     auto& center = platform::NotificationCenter::defaultCenter();
     indexObserver_ = platform::ScopedObserver(
         center, center.addObserver(kVQDNowPlayingIndexChangedNotification, nullptr, [weak](const platform::Notification&) {
@@ -74,6 +78,7 @@ void VQDPlayerUIFloatyPlayer::nowPlayingIndexChanged() {
     controls->setFrame(bounds());
     addSubview(controls);
     currentControlsView_ = controls;
+    panGesture_->setView(controls);
     setUserInteractionEnabled(true);
     applyBorderStyle();
     if (playerShouldGoFullScreen_) {

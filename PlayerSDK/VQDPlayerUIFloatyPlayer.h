@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerSDK/UIDirectionalPanGestureRecognizer.h"
 #include "PlayerSDK/VQDPlayerUIControlsView.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -70,6 +71,14 @@ public:
     // Presenting without a presenter is the host's programming error.
     void presentFullScreenPlayer();
 
+    // One pan drives the player: sideways switches to the neighbouring playable entry, down
+    // throws the player away and stops playback, up opens the full-screen player. It is attached
+    // to whichever controls view is shown.
+    const std::shared_ptr<UIDirectionalPanGestureRecognizer>& panGesture() const { return panGesture_; }
+    void panGestureFired(UIDirectionalPanGestureRecognizer& recognizer);
+    std::int64_t nextPreviousIndex() const { return nextPreviousIndex_; }
+    const std::shared_ptr<VQDPlayerUIControlsView>& previousNextControlsView() const { return previousNextControlsView_; }
+
     std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
     animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
                                               platform::ViewController&) override;
@@ -78,6 +87,15 @@ public:
 
 private:
     void setUp();
+    void advanceNextPreviousIndex(PanDirection direction);
+    void beginHorizontalSwitch(PanDirection direction);
+    void followHorizontalDrag(UIDirectionalPanGestureRecognizer& recognizer);
+    void finishHorizontalSwitch(UIDirectionalPanGestureRecognizer& recognizer);
+    void completeSwitch();
+    void followVerticalDrag(UIDirectionalPanGestureRecognizer& recognizer);
+    void finishVerticalDrag(UIDirectionalPanGestureRecognizer& recognizer);
+    void dismissAfterThrow();
+    void logSwipe(const char* interaction);
 
     FullScreenMaker fullscreenPlayerViewControllerClass_;
     std::weak_ptr<VQDPlayerUIFloatyPlayerConfigurationDelegate> configurationDelegate_;
@@ -85,6 +103,11 @@ private:
     bool playerShouldGoFullScreen_ = false;
     std::weak_ptr<platform::ViewController> presenter_;
     std::shared_ptr<VQDPlayerUIControlsView> currentControlsView_;
+    std::shared_ptr<UIDirectionalPanGestureRecognizer> panGesture_;
+    platform::Point initialCenterPoint_;
+    platform::Point firstPoint_;
+    std::int64_t nextPreviousIndex_ = -1;
+    std::shared_ptr<VQDPlayerUIControlsView> previousNextControlsView_;
     platform::ScopedObserver indexObserver_;
     platform::SequenceChecker mainSequence_;
 };

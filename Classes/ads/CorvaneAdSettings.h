@@ -2,6 +2,7 @@
 
 #include "Classes/ads/CorvaneAdZone.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/Value.h"
 
 #include <map>
 #include <memory>
