@@ -232,7 +232,7 @@ void VQDPlayerUIFloatyPlayer::dismissAfterThrow() {
     });
 }
 
-void VQDPlayerUIFloatyPlayer::logSwipe(const char* interaction) {
+VQDPlayerEventLog::PlayerUIEvent VQDPlayerUIFloatyPlayer::floatyUIEvent(std::string impression, std::string extraParams) {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     VQDPlayerEventLog::PlayerUIEvent event;
     if (auto nowPlaying = coordinator->nowPlayingItem())
@@ -242,7 +242,12 @@ void VQDPlayerUIFloatyPlayer::logSwipe(const char* interaction) {
     event.pageName = event.screenName;
     event.playerScreen = "floaty";
     event.playerUIElement = "floaty";
-    event.impression = "swipe";
-    event.extraParams = loggingCompatibleString({{"interaction", platform::Value(std::string(interaction))}});
-    VQDPlayerEventLog::logPlayerUIEvent(event);
+    event.impression = std::move(impression);
+    event.extraParams = std::move(extraParams);
+    return event;
+}
+
+void VQDPlayerUIFloatyPlayer::logSwipe(const char* interaction) {
+    VQDPlayerEventLog::logPlayerUIEvent(
+        floatyUIEvent("swipe", loggingCompatibleString({{"interaction", platform::Value(std::string(interaction))}})));
 }

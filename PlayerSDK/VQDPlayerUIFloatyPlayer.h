@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/UIDirectionalPanGestureRecognizer.h"
+#include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerUIControlsView.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -76,6 +77,8 @@ public:
     // to whichever controls view is shown.
     const std::shared_ptr<UIDirectionalPanGestureRecognizer>& panGesture() const { return panGesture_; }
     void panGestureFired(UIDirectionalPanGestureRecognizer& recognizer);
+    // A player UI event of the floating player about the now-playing item and the current page.
+    static VQDPlayerEventLog::PlayerUIEvent floatyUIEvent(std::string impression, std::string extraParams);
     std::int64_t nextPreviousIndex() const { return nextPreviousIndex_; }
     const std::shared_ptr<VQDPlayerUIControlsView>& previousNextControlsView() const { return previousNextControlsView_; }
 

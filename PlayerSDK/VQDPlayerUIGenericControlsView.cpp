@@ -14,6 +14,7 @@
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlayerUIGenericControlsViewAnimator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
@@ -327,18 +328,9 @@ void VQDPlayerUIGenericControlsView::playlistItemNowPlayingInfoChanged(const pla
 
 void VQDPlayerUIGenericControlsView::viewTapped() {
     hideSpinner();
-    auto coordinator = VQDPlayerCoordinator::sharedInstance();
-    VQDPlayerEventLog::PlayerUIEvent event;
-    if (auto nowPlaying = coordinator->nowPlayingItem())
-        if (auto track = VQDPlayerItemTrack(nowPlaying->item()); track && track->trackId()) event.vqTrackId = *track->trackId();
-    auto delegate = coordinator->delegate();
-    event.screenName = delegate ? delegate->screenNameForLogging().value_or("") : "";
-    event.pageName = event.screenName;
-    event.playerScreen = "floaty";
-    event.playerUIElement = "floaty";
-    event.impression = "tap";
     static const char* const kLyricsTypes[] = {"nolyrics", "staticLyrics", "versefall"};
-    event.extraParams = loggingCompatibleString({{"lyricsType", platform::Value(std::string(kLyricsTypes[lyricsType()]))}});
+    auto event = VQDPlayerUIFloatyPlayer::floatyUIEvent(
+        "tap", loggingCompatibleString({{"lyricsType", platform::Value(std::string(kLyricsTypes[lyricsType()]))}}));
     VQDPlayerEventLog::logPlayerUIEvent(event);
     if (const auto& present = genericControlsViewHooks().presentFullScreenPlayer) present();
 }
