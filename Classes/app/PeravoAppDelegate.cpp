@@ -45,6 +45,7 @@
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/sync/CookieStorageManager.h"
+#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
@@ -60,6 +61,7 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/system/Geocoder.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -119,7 +121,15 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
          [this] {
              if (runType_ == 1) (void)VQUPageManager::sharedPageManager()->purgeCachedPageMapIfNeeded();
          }},
-        {S::RestoreLocation, [] { PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation(); }},
+        {S::RestoreLocation,
+         [] {
+             PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation();
+             // Stored searches take the user's place from the location service and the geocoder.
+             VQDSearchHistorySyncRepresentative::setLocationOfUserHook([](auto completion) {
+                 PRVLocationManager::sharedPRVLocationManager()->requestLocationWithCompletionHandler(std::move(completion));
+             });
+             platform::Geocoder::setBaseURL(VQServerHosts::geocoderBaseURL());
+         }},
         {S::LoggerSession,
          [weak = weak_from_this()] {
              VQDAnalyticsHookup::startLoggerSession([weak] {

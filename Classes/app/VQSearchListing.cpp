@@ -31,6 +31,7 @@ void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& que
             const auto& top = query->topResults();
             for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << (*top)[i];
         }
+        if (const auto& place = query->locationString(); place && !place->empty()) out << "  @ " << *place;
         if (query->syncID()) out << "  [" << *query->syncID() << ']';
         out << '\n';
     }

@@ -70,6 +70,12 @@ std::string VQServerHosts::socialNetworkAPIBaseURL() {
     return "https://api.twitter.com";
 }
 
+std::optional<std::string> VQServerHosts::geocoderBaseURL() {
+    if (auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kGeocoderBaseURLKey)) return *stored;
+    if (auto chosen = serviceOverride()) return "http://" + *chosen;
+    return std::nullopt;
+}
+
 std::string VQServerHosts::secureAPIBaseURL() {
     return platform::UserDefaults::standardUserDefaults().stringForKey(kSecureAPIBaseURLKey).value_or(apiBaseURL() + "/v2/");
 }

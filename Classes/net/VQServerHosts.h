@@ -40,6 +40,11 @@ public:
     static constexpr const char* kSocialNetworkAPIBaseURLKey = "social_network_api_base_url";
     static std::string socialNetworkAPIBaseURL();
 
+    // The reverse geocoding service (a setting, else a local service; none: this machine has no
+    // geocoding service, so searches and shares get no place name).
+    static constexpr const char* kGeocoderBaseURLKey = "geocoder_base_url";
+    static std::optional<std::string> geocoderBaseURL();
+
     // "host:port" with a host name or an IPv4 address and a port of 1 to 65535; none clears.
     // False (and nothing changes) when the text is not of that form.
     [[nodiscard]] static bool setServiceOverride(const std::optional<std::string>& hostAndPort);

@@ -212,7 +212,7 @@ void SearchResultsViewController::markQueryUnmatched() {
 void SearchResultsViewController::searchResultMessageViewSaveButtonPressed(SearchResultMessageView&) {
     if (query_) {
         markQueryUnmatched();
-        (void)VQDSearchHistorySyncRepresentative().addSearchQuery(*query_);
+        VQDSearchHistorySyncRepresentative().addSearchQuery(query_, true, nullptr);
         // Saved once: a second save would store the search again.
         query_.reset();
     }

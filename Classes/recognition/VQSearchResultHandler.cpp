@@ -136,12 +136,15 @@ void VQSearchResultHandler::finish(Parsed parsed) {
 void VQSearchResultHandler::storeInHistory() {
     mainSequence_.checkCalledOnValidSequence();
     historyTimer_.reset();
-    VQDSearchHistorySyncRepresentative history;
-    bool stored = static_cast<bool>(history.addSearchQuery(*currentQuery_));
-    // The record this search answers (a pending one sent again) goes only once its answer is kept.
-    if (stored && querySyncID_) {
-        auto removed = history.removeSearchWithSyncID(*querySyncID_);
-        stored = removed && *removed > 0;
-    }
-    if (auto delegate = this->delegate()) delegate->searchResultHandlerDidUpdateHistory(*this, stored);
+    VQDSearchHistorySyncRepresentative().addSearchQuery(
+        currentQuery_, true, [self = shared_from_this()](const platform::Result<std::string>& added) {
+            self->mainSequence_.checkCalledOnValidSequence();
+            bool stored = static_cast<bool>(added);
+            // The record this search answers (a pending one sent again) goes only once its answer is kept.
+            if (stored && self->querySyncID_) {
+                auto removed = VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*self->querySyncID_);
+                stored = removed && *removed > 0;
+            }
+            if (auto delegate = self->delegate()) delegate->searchResultHandlerDidUpdateHistory(*self, stored);
+        });
 }

@@ -5,6 +5,7 @@
 #include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
+#include "Classes/app/PRVLocationManager.h"
 #include "Classes/net/NSError+VQ.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/social/VQSocialCopyURLManager.h"
@@ -20,6 +21,7 @@
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLSession.h"
+#include "platform/system/Geocoder.h"
 
 #include <algorithm>
 
@@ -295,6 +297,23 @@ void VQSocialShareManager::autoshareItem(std::shared_ptr<PeravoItem> item, const
                                    return;
                                }
                                share->shareObject = std::move(object);
+                               const bool withPlace =
+                                   platform::UserDefaults::standardUserDefaults().boolForKey(kLocationShareEnabledKey) &&
+                                   std::any_of(targets.begin(), targets.end(), [](const auto& target) {
+                                       return target->type() == VQSocialNetworkTypeFacebook ||
+                                              target->type() == VQSocialNetworkTypeTwitter;
+                                   });
+                               if (withPlace) {
+                                   // After a located post the state is reported before the progress ends.
+                                   self->lookupLocationAndShareObject(
+                                       share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
+                                           auto self = weak.lock();
+                                           if (!self) return;
+                                           report(errors.empty() ? AutoshareFinished : AutoshareFailed);
+                                           self->endShareProgress(share, errors.empty() ? StatusDone : StatusFailed, errors);
+                                       });
+                                   return;
+                               }
                                self->postShareObject(share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
                                    auto self = weak.lock();
                                    if (!self) return;
@@ -307,6 +326,52 @@ void VQSocialShareManager::autoshareItem(std::shared_ptr<PeravoItem> item, const
                                    }
                                });
                            });
+}
+
+platform::Value VQSocialShareManager::placemarkValue(const platform::Placemark& placemark) {
+    platform::Dictionary value{{"location", platform::Dictionary{{"latitude", platform::Value(placemark.location.latitude)},
+                                                                 {"longitude", platform::Value(placemark.location.longitude)}}}};
+    const std::pair<const char*, const std::optional<std::string>*> names[] = {
+        {"name", &placemark.name},
+        {"locality", &placemark.locality},
+        {"administrativeArea", &placemark.administrativeArea},
+        {"country", &placemark.country},
+        {"ISOcountryCode", &placemark.isoCountryCode}};
+    for (const auto& [key, text] : names)
+        if (*text) value[key] = platform::Value(**text);
+    return value;
+}
+
+void VQSocialShareManager::locationWithCompletionHandler(
+    std::function<void(bool found, std::optional<platform::Value> placemark)> completion) {
+    PRVLocationManager::sharedPRVLocationManager()->requestLocationWithCompletionHandler(
+        [completion = std::move(completion)](std::optional<platform::Location> location) {
+            if (!location) return completion(false, std::nullopt);
+            auto geocoder = std::make_shared<platform::Geocoder>();
+            geocoder->reverseGeocodeLocation(
+                *location, [completion, geocoder, fix = *location](const auto& placemarks, const auto&) mutable {
+                    if (!placemarks || placemarks->empty()) {
+                        completion(false, std::nullopt);
+                    } else {
+                        auto place = placemarks->front();
+                        // The placemark stands for the user's own fix, not the centre of the place.
+                        place.location = fix;
+                        completion(true, placemarkValue(place));
+                    }
+                    geocoder.reset();
+                });
+        });
+}
+
+void VQSocialShareManager::lookupLocationAndShareObject(const SharePtr& share, const std::optional<std::string>& message,
+                                                        const Targets& targets, std::function<void(ErrorsByType)> completion) {
+    locationWithCompletionHandler([weak = std::weak_ptr(instance()), share, message, targets,
+                                   completion = std::move(completion)](bool, std::optional<platform::Value> placemark) {
+        auto self = weak.lock();
+        if (!self) return;
+        share->shareObject = shareObjectWithPlacemark(share->shareObject.value_or(VQShareObject{}), std::move(placemark));
+        self->postShareObject(share, message, targets, completion);
+    });
 }
 
 void VQSocialShareManager::dismissed(VQUCustomViewSheetViewController&, const std::optional<platform::Value>&) {

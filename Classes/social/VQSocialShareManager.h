@@ -5,6 +5,7 @@
 #include "Classes/ui/VQUCustomViewSheetViewController.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/system/Geocoder.h"
 
 #include <functional>
 #include <map>
@@ -48,6 +49,8 @@ public:
     static constexpr const char* kSharedToTwitterKey = "Shared to Twitter";
     static constexpr std::uint64_t kMaxShareMessagesAnswer = 256 * 1024;
     static constexpr double kShareMessagesTimeout = 30;
+    // Whether auto-shares carry the user's place (unset: no).
+    static constexpr const char* kLocationShareEnabledKey = "locShareEnabled";
 
     // One share: what is shared, its texts and where it was started.
     struct Share {
@@ -105,6 +108,15 @@ public:
     static void postShareObject(const VQShareObject& shareObject, const std::optional<std::string>& message,
                                 const std::shared_ptr<VQSocialNetwork>& target,
                                 std::function<void(int type, std::optional<platform::Error>)> completion);
+    // Adds the user's place (when a fix and a placemark come) to the share's texts, then posts;
+    // neither a missing fix nor a failed geocoding stops the post.
+    void lookupLocationAndShareObject(const SharePtr& share, const std::optional<std::string>& message, const Targets& targets,
+                                      std::function<void(ErrorsByType)> completion);
+    // One fix reverse-geocoded: found and the first placemark, or not found and none.
+    static void
+    locationWithCompletionHandler(std::function<void(bool found, std::optional<platform::Value> placemark)> completion);
+    // A placemark as the share texts keep it: its "location" (latitude, longitude) and names.
+    static platform::Value placemarkValue(const platform::Placemark& placemark);
 
     // Share texts.
     static std::optional<std::string> shareObjectValueForKey(const VQShareObject& shareObject, std::string_view key,

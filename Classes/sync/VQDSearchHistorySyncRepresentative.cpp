@@ -1,15 +1,21 @@
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/PeravoItemReadings.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncClientStorage.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/system/ApplicationHost.h"
 
 #include <cstdio>
 
@@ -42,7 +48,101 @@ VQDBlobItem blobOf(PeravoQuery& query, std::int32_t type) {
 
 void requestSearchHistorySync() { VQDSyncCenter::sharedVQDSyncCenter()->requestSearchHistorySyncImmediate(true); }
 
+VQDSearchHistorySyncRepresentative::LocationOfUserHook& locationOfUserHookSlot() {
+    static VQDSearchHistorySyncRepresentative::LocationOfUserHook hook;
+    return hook;
+}
+
+[[maybe_unused]] const bool kLocationOfUserHookResetRegistered =
+    platform::ResetRegistry::add([] { locationOfUserHookSlot() = nullptr; });
+
+bool searchHistoryNetworkIsDown() {
+    const long status = VQDNetworkCenter::sharedVQDNetworkCenter().defaultHostReachabilityStatus();
+    return status == VQDReachabilityStatusNotReachable || status == VQDReachabilityStatusUnknown;
+}
+
+bool staysOnDevice(const PeravoQuery& query) {
+    const auto type = query.format3QueryType();
+    return type == VQDQueryTypePending || type == VQDQueryTypeNoResult;
+}
+
+void storeLocatedSearch(const std::shared_ptr<PeravoQuery>& query,
+                        const VQDSearchHistorySyncRepresentative::StoredCompletion& completion) {
+    auto stored = VQDSearchHistorySyncRepresentative().addSearchQuery(*query);
+    if (completion) completion(stored);
+}
+
+std::optional<std::string> nonEmptyPart(const std::optional<std::string>& text) {
+    return text && !text->empty() ? text : std::nullopt;
+}
+
 } // namespace
+
+void VQDSearchHistorySyncRepresentative::setLocationOfUserHook(LocationOfUserHook hook) {
+    locationOfUserHookSlot() = std::move(hook);
+}
+
+std::optional<std::string>
+VQDSearchHistorySyncRepresentative::placeText(const std::optional<std::vector<platform::Placemark>>& placemarks,
+                                              const std::optional<platform::Error>& error) {
+    if (!placemarks) return std::nullopt;
+    if (error || placemarks->empty()) return std::string();
+    const auto& place = placemarks->front();
+    auto first = nonEmptyPart(place.locality), second = nonEmptyPart(place.administrativeArea);
+    if (!first) {
+        first = second;
+        second = nonEmptyPart(place.country);
+    } else if (!second) {
+        second = nonEmptyPart(place.country);
+    }
+    if (first && second) return fillFormat(VQULocalizedString::reverseGeocoderPlacemarkFormatStringKey(), {*first, *second});
+    return first ? *first : second.value_or("");
+}
+
+void VQDSearchHistorySyncRepresentative::reverseGeocodeLocation(double latitude, double longitude,
+                                                                std::function<void(std::optional<std::string>)> completion) {
+    platform::Location location;
+    location.latitude = latitude;
+    location.longitude = longitude;
+    auto geocoder = std::make_shared<platform::Geocoder>();
+    // The geocoder lives until its answer has been handed on.
+    geocoder->reverseGeocodeLocation(
+        location, [geocoder, completion = std::move(completion)](const auto& placemarks, const auto& error) mutable {
+            if (completion) completion(placeText(placemarks, error));
+            geocoder.reset();
+        });
+}
+
+void VQDSearchHistorySyncRepresentative::addSearchQuery(std::shared_ptr<PeravoQuery> query, bool lookupLocation,
+                                                        std::optional<platform::Location> determinedLocation,
+                                                        StoredCompletion completion) {
+    const bool networkDown = searchHistoryNetworkIsDown();
+    if (networkDown && staysOnDevice(*query)) return storeLocatedSearch(query, completion);
+    auto place = [query, networkDown, completion](std::optional<platform::Location> location) {
+        if (!location) return storeLocatedSearch(query, completion);
+        if (networkDown || staysOnDevice(*query)) {
+            query->setLocation({location->latitude, location->longitude});
+            return storeLocatedSearch(query, completion);
+        }
+        reverseGeocodeLocation(
+            location->latitude, location->longitude,
+            [query, completion,
+             coordinate = std::pair{location->latitude, location->longitude}](std::optional<std::string> text) {
+                if (text) {
+                    query->setLocation(coordinate);
+                    query->setLocationString(*text);
+                    platform::NotificationCenter::defaultCenter().post(kLocationGeoDecodingCompletionNotification, query.get());
+                }
+                storeLocatedSearch(query, completion);
+            });
+    };
+    const auto& hook = locationOfUserHookSlot();
+    if (lookupLocation && platform::ApplicationHost::sharedApplicationState() == platform::ApplicationState::Active) {
+        if (hook) return hook(std::move(place));
+        return place(std::nullopt);
+    }
+    place(determinedLocation);
+}
 
 std::shared_ptr<VQDCoreDataStack> VQDSearchHistorySyncRepresentative::standardStack() const {
     return VQDSearchHistory::standardStack();

@@ -8,12 +8,16 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "library/StreamWire/TestTls.h"
 #include "platform/foundation/Hashing.h"
+#include "platform/net/NetworkReachability.h"
+#include "platform/net/ReachabilityFlags.h"
+#include "platform/system/LocationManager.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
 #include "tools/service/TlsListener.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +131,37 @@ TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) 
     Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
     EXPECT_EQ(listing.code, 0);
     EXPECT_NE(listing.out.find("found    Harbour Lights - The Lanterns"), std::string::npos) << listing.out;
+}
+
+TEST_F(RecognizeCommandTest, TheSearchIsKeptWithTheUsersPlace) {
+    platform::Location madrid;
+    madrid.latitude = 40.42;
+    madrid.longitude = -3.70;
+    platform::LocationManager::setFixedLocation(madrid);
+    platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
+    startService();
+    // The fake server client tracks no host: the service's is followed here, reachable.
+    platform::NetworkReachability::setFlagsForTesting("127.0.0.1", platform::kReachabilityFlagsReachable);
+    VQDNetworkCenter::sharedVQDNetworkCenter().setDefaultTrackingHostName("127.0.0.1");
+    VQDNetworkCenter::sharedVQDNetworkCenter().startNetwork();
+    Run run = recognizeSample();
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+    auto stored = history();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->locationString(), "Madrid, Comunidad de Madrid");
+    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
+    EXPECT_NE(listing.out.find("Harbour Lights - The Lanterns  @ Madrid, Comunidad de Madrid  ["), std::string::npos)
+        << listing.out;
+
+    // Where the geocoding service names no place, the search is kept without one.
+    std::ofstream(fixtures_ / "geocoder" / "places.json") << "[{\"lat\": 40.4";
+    run = recognizeSample();
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+    stored = history();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
+                            [](const auto& q) { return q->locationString() == "Madrid, Comunidad de Madrid"; }),
+              1);
 }
 
 TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndMayBeKept) {

@@ -9,6 +9,8 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/Geocoder.h"
+#include "platform/system/LocationManager.h"
 #include "support/ShareService.h"
 #include "support/SocialFakes.h"
 #include "tools/service/VarnelloService.h"
@@ -86,6 +88,56 @@ TEST_F(SocialShareManagerTest, AGivenObjectWithMailTextsNeedsNoRequest) {
     EXPECT_EQ(fetched->valueForKey("url", "copy_link"), "https://share.varnello.example/track/200001?via=copy");
     ASSERT_EQ(service_->sharing().shareMessageQueries().size(), 1u);
     EXPECT_EQ(service_->sharing().shareMessageQueries()[0].at("track_id"), "200001");
+}
+
+TEST_F(SocialShareManagerTest, AutoShareCarriesTheUsersPlaceWhenLocationSharingIsOn) {
+    platform::Placemark madrid;
+    madrid.location.latitude = 40.4;
+    madrid.locality = "Madrid";
+    madrid.administrativeArea = "Comunidad de Madrid";
+    madrid.country = "España";
+    const platform::Error failed(platform::Geocoder::kErrorDomain, platform::Geocoder::kErrorNetwork);
+    struct Case {
+        const char* name;
+        bool sharingOn;
+        bool fix;
+        platform::Geocoder::Answer answer;
+        bool expectPlace;
+        int expectedGeocodes;
+    };
+    const Case cases[] = {
+        {"placed", true, true, {std::vector{madrid}, std::nullopt}, true, 1},
+        {"switch off", false, true, {std::vector{madrid}, std::nullopt}, false, 0},
+        {"no fix", true, false, {std::vector{madrid}, std::nullopt}, false, 0},
+        {"no placemark", true, true, {std::nullopt, failed}, false, 1},
+        {"empty list", true, true, {std::vector<platform::Placemark>{}, failed}, false, 1},
+    };
+    platform::Location fix;
+    fix.latitude = 40.42;
+    fix.longitude = -3.7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Geocoder::resetForTesting();
+        second_->posted.clear();
+        platform::UserDefaults::standardUserDefaults().setBool(c.sharingOn, Manager::kLocationShareEnabledKey);
+        platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
+        platform::LocationManager::setFixedLocation(c.fix ? std::optional(fix) : std::nullopt);
+        platform::LocationManager::setFailure(c.fix ? std::nullopt : std::optional(platform::LocationErrorCode::Denied));
+        platform::Geocoder::setAnswerForTesting(c.answer);
+        // A missing place never stops the post.
+        EXPECT_EQ(autoshare({second_}), (std::vector<int>{Manager::AutoshareBegan, Manager::AutoshareFinished}));
+        ASSERT_EQ(second_->posted.size(), 1u);
+        EXPECT_EQ(platform::Geocoder::geocodeCount(), c.expectedGeocodes);
+        const auto& global = second_->posted[0].sections["global"];
+        const platform::Value placemark = global.count("placemark") ? global.at("placemark") : platform::Value();
+        EXPECT_EQ(placemark.isDictionary(), c.expectPlace);
+        if (c.expectPlace) {
+            EXPECT_EQ(placemark["locality"].string(), "Madrid");
+            EXPECT_EQ(placemark["location"]["latitude"].doubleValue(), 40.42); // the user's fix
+            EXPECT_EQ(placemark["location"]["longitude"].doubleValue(), -3.7);
+        }
+        env_.advance(5); // the progress goes
+    }
 }
 
 TEST_F(SocialShareManagerTest, AutoShareNeedsTheSwitchTheAuthorisationAndTheNetwork) {

@@ -222,3 +222,40 @@ TEST_F(VQDSyncStoreTest, ARecognitionStoredOnOneDeviceIsListedOnAnotherAndAnnoun
     EXPECT_TRUE(VQDSearchHistoryRecords::allQueries()->empty());
     EXPECT_FALSE(std::filesystem::exists(*file));
 }
+
+TEST_F(VQDSyncStoreTest, OnlyRecognitionsSetTheLastSearchAndOnlySyncableSearchesAreQueued) {
+    useDevice("a");
+    auto pending = PeravoQuery::initWithDate(platform::Date::fromTimeIntervalSince1970(1600000000));
+    pending->setFormat3QueryType(VQDQueryTypePending);
+    pending->writeAudioData(platform::Data(32, 1));
+    bool queued = false;
+    auto pendingID = VQDSearchHistorySyncRepresentative().addSearchQuery(*pending, [&](auto) { queued = true; });
+    ASSERT_TRUE(pendingID);
+    waitFor(queued);
+    EXPECT_EQ(VQDSyncClientStorage::currentValueFor("last_search"), "");
+
+    // The value is the search's own date, not the time it was stored.
+    auto found = PeravoQuery::initWithDate(platform::Date::fromTimeIntervalSince1970(1700000000.5));
+    found->setFormat3QueryType(VQDQueryTypeOMR);
+    auto results = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, "token", "S-2");
+    results->setArray({track("T2")});
+    found->writeResults(results, found->when());
+    queued = false;
+    ASSERT_TRUE(VQDSearchHistorySyncRepresentative().addSearchQuery(*found, [&](auto) { queued = true; }));
+    waitFor(queued);
+    EXPECT_EQ(VQDSyncClientStorage::currentValueFor("last_search"), "1700000000.500000");
+
+    auto pusher = VQDSyncCenter::sharedVQDSyncCenter()->searchHistoryController().blobSyncer()->pusher();
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 1u);
+    bool removed = false;
+    ASSERT_EQ(VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*pendingID, [&](auto) { removed = true; }).value(), 1u);
+    waitFor(removed);
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->deleteActionCount(), 0u);
+    removed = false;
+    ASSERT_EQ(VQDSearchHistorySyncRepresentative().removeAllSearches([&](auto) { removed = true; }).value(), 1u);
+    waitFor(removed);
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->deleteActionCount(), 1u);
+}
