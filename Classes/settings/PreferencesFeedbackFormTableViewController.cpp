@@ -229,6 +229,9 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
 
     messageTextView_->setBackgroundColor(formColour("333333"));
     messageTextView_->setText(formText("feedbackFormMessagePlaceholderText"));
+    auto inset = messageTextView_->textContainerInset();
+    inset.left = 8;
+    messageTextView_->setTextContainerInset(inset);
     messageTextView_->setTextColor(formColour("666666"));
     messageTextView_->setFont(formFont(14));
     messageTextView_->setCornerRadius(4);
