@@ -209,6 +209,7 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
     subjectButton_->setTitle(formText("feedbackFormSelectSubject"), platform::ControlStateNormal);
     subjectButton_->setTitleColor(formColour("666666"), platform::ControlStateNormal);
     subjectButton_->setTitleEdgeInsets({0, 12, 0, 0});
+    subjectButton_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
     subjectButton_->titleLabel()->setFont(formFont(14));
     subjectButton_->setCornerRadius(4);
     subjectButton_->setBorderWidth(1);
@@ -217,12 +218,20 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
     subjectButton_->setBackgroundColor(formColour("333333"));
     subjectButton_->addTarget(this, call(&PreferencesFeedbackFormTableViewController::subjectButtonTapped),
                               platform::ControlEventTouchUpInside);
-    subjectButton_->addSubview(downChevron_);
+    // The arrow keeps 6 points to the button's trailing edge and its vertical centre as the row resizes.
+    subjectButton_->setFrame({0, 0, 280, 40});
+    downChevron_->sizeToFit();
+    const platform::Size arrow = downChevron_->bounds().size;
+    downChevron_->setFrame({280 - 6 - arrow.width, (40 - arrow.height) / 2, arrow.width, arrow.height});
     downChevron_->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin | platform::AutoresizingFlexibleTopMargin |
                                       platform::AutoresizingFlexibleBottomMargin);
+    subjectButton_->addSubview(downChevron_);
 
     messageTextView_->setBackgroundColor(formColour("333333"));
     messageTextView_->setText(formText("feedbackFormMessagePlaceholderText"));
+    auto inset = messageTextView_->textContainerInset();
+    inset.left = 8;
+    messageTextView_->setTextContainerInset(inset);
     messageTextView_->setTextColor(formColour("666666"));
     messageTextView_->setFont(formFont(14));
     messageTextView_->setCornerRadius(4);

@@ -67,6 +67,7 @@ public:
     const std::shared_ptr<VQUValidatingTextField>& emailTextField() const { return emailTextField_; }
     const std::shared_ptr<platform::Button>& subjectButton() const { return subjectButton_; }
     const std::shared_ptr<platform::TextView>& messageTextView() const { return messageTextView_; }
+    const std::shared_ptr<platform::ImageView>& downChevron() const { return downChevron_; }
     const std::shared_ptr<FeedbackFormInputValidatingView>& subjectValidatingView() const { return subjectValidatingView_; }
     const std::shared_ptr<FeedbackFormInputValidatingView>& messageValidatingView() const { return messageValidatingView_; }
     const std::shared_ptr<FeedbackFormIncludeLogInfoView>& includeLogInfoView() const { return includeLogInfoView_; }

@@ -17,6 +17,7 @@
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -158,12 +159,27 @@ void VQUSettingsHookup::install() {
         });
 }
 
-void VQUSettingsHookup::installPermissionPreScreen() {
-    PeravoAppDelegate::setPermissionPreScreenPresenter([] {
-        if (!platform::UserDefaults::standardUserDefaults()
-                 .objectForKey(VQUPermissionsAlertViewController::kHasRequestedMicPermKey)
-                 .isNull())
-            return;
+namespace {
+
+// The launch's own screen (the data migration's progress) goes first: the page waits until the root
+// presents nothing. A migration longer than the wait leaves the page to the next launch.
+void settingsPresentPermissionsPageWhenFree(int triesLeft) {
+    if (!platform::UserDefaults::standardUserDefaults()
+             .objectForKey(VQUPermissionsAlertViewController::kHasRequestedMicPermKey)
+             .isNull())
+        return;
+    auto window = platform::Window::keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (root && !root->presentedViewController()) {
         (void)settingsPresentPermissionsPage();
-    });
+        return;
+    }
+    if (triesLeft > 0)
+        platform::DispatchQueue::main()->after(0.5, [triesLeft] { settingsPresentPermissionsPageWhenFree(triesLeft - 1); });
+}
+
+} // namespace
+
+void VQUSettingsHookup::installPermissionPreScreen() {
+    PeravoAppDelegate::setPermissionPreScreenPresenter([] { settingsPresentPermissionsPageWhenFree(600); });
 }

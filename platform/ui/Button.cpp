@@ -142,6 +142,9 @@ void Button::layoutSubviews() {
     if (title.width > room && titleLabel_->numberOfLines() != 1) title = titleLabel_->sizeThatFits({room, 0});
     title.width = std::min(title.width, room);
     double x = content.x() + (content.width() - image.width - title.width) / 2;
+    if (contentHorizontalAlignment() == ControlContentHorizontalAlignment::Left) x = content.x();
+    if (contentHorizontalAlignment() == ControlContentHorizontalAlignment::Right)
+        x = content.x() + content.width() - image.width - title.width;
     auto place = [&](const ViewPtr& view, Size size, const EdgeInsets& insets, bool show) {
         if (!show) {
             view->removeFromSuperview();

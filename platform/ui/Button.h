@@ -16,7 +16,7 @@ class KeyedUnarchiver;
 enum class ButtonType { Custom = 0, System = 1, DetailDisclosure = 2, InfoLight = 3, InfoDark = 4, ContactAdd = 5 };
 
 // A control with a title, an image and a background image for each state; a state without its
-// own value shows the normal state's. Image and title sit side by side in the middle.
+// own value shows the normal state's. Image and title sit side by side, where the content alignment puts them.
 class Button : public Control {
 public:
     explicit Button(Rect frame = {}, ButtonType type = ButtonType::Custom);

@@ -33,6 +33,9 @@ enum ControlEvents : unsigned {
     ControlEventAllEvents = 0xFFFFFFFFu,
 };
 
+// Where a control places its content (a button's image and title) across its width.
+enum class ControlContentHorizontalAlignment { Center, Left, Right };
+
 // A view that turns touches into events and sends each event's actions. A target is an opaque
 // identity that lets its owner remove its actions again; the control never touches it.
 class Control : public View {
@@ -49,6 +52,11 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     unsigned state() const;
+    ControlContentHorizontalAlignment contentHorizontalAlignment() const { return contentHorizontalAlignment_; }
+    void setContentHorizontalAlignment(ControlContentHorizontalAlignment alignment) {
+        contentHorizontalAlignment_ = alignment;
+        setNeedsLayout();
+    }
 
     void addTarget(const void* target, Action action, unsigned events);
     // Removes the target's actions for these events; a null target removes every action.
@@ -78,6 +86,7 @@ private:
     bool highlighted_ = false;
     bool tracking_ = false;
     bool wasInside_ = false;
+    ControlContentHorizontalAlignment contentHorizontalAlignment_ = ControlContentHorizontalAlignment::Center;
     std::vector<Entry> entries_;
 };
 

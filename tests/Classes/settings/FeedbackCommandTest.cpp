@@ -1,3 +1,5 @@
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQVarnelloAccount.h"
 #include "Classes/app/AppShellTestFixture.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
@@ -8,6 +10,7 @@
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUToast.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
@@ -76,6 +79,7 @@ protected:
 } // namespace
 
 TEST_F(FeedbackCommandTest, SendsTheSignedFormWithItsLogsAndExtraLines) {
+    writeLog("ios_logs.txt", "app says hi\n");
     writeLog("watch_logs.txt", "watch says hi");
     Run sent = run(form({"ref=promo"}));
     ASSERT_EQ(sent.code, VQFeedbackCommand::Sent) << sent.out << sent.err;
@@ -89,11 +93,12 @@ TEST_F(FeedbackCommandTest, SendsTheSignedFormWithItsLogsAndExtraLines) {
     EXPECT_EQ(message.rfind("It stops.\r\n\r\nuser_agent: ", 0), 0u) << message;
     EXPECT_EQ(message.substr(message.size() - 12), "\n\nref: promo");
     EXPECT_EQ(message.find("last_search_id"), std::string::npos);
-    // The user log goes first when it holds anything, the watch's log last.
-    ASSERT_FALSE(received.files.empty());
-    EXPECT_EQ(received.files.back(), std::make_pair(std::string("watch_logs.txt"), std::string("watch says hi")));
-    if (received.files.size() == 2) EXPECT_EQ(received.files[0].first, "ios_logs.txt");
-    EXPECT_LE(received.files.size(), 2u);
+    // Six parts: the user log first, the watch's log last.
+    EXPECT_EQ(received.fields.size(), 4u);
+    ASSERT_EQ(received.files.size(), 2u);
+    EXPECT_EQ(received.files[0].first, "ios_logs.txt");
+    EXPECT_EQ(received.files[0].second.rfind("app says hi\n", 0), 0u); // what the launch logged may follow
+    EXPECT_EQ(received.files[1], std::make_pair(std::string("watch_logs.txt"), std::string("watch says hi")));
     const std::string userID = received.userID;
     EXPECT_EQ(userID, platform::UserDefaults::standardUserDefaults().stringForKey(Form::kDefaultUserIDKey));
 
@@ -109,6 +114,26 @@ TEST_F(FeedbackCommandTest, SendsTheSignedFormWithItsLogsAndExtraLines) {
     EXPECT_EQ(second.userID, userID);
     const std::string& noted = second.fields.at("message");
     EXPECT_EQ(noted.substr(noted.size() - 27), "\n\nlast_search_id: search-42");
+}
+
+TEST_F(FeedbackCommandTest, ASignedInAccountSignsWithItsOwnUserID) {
+    ASSERT_EQ(run(form()).code, VQFeedbackCommand::Sent);
+    const std::string defaultUser = service_->feedback().forms().back().userID;
+    EXPECT_EQ(defaultUser, platform::UserDefaults::standardUserDefaults().stringForKey(Form::kDefaultUserIDKey));
+
+    // Signed in since: the account's user ID, and the form starts with the account's name.
+    auto account = std::make_shared<VQVarnelloAccount>();
+    account->userID = "user-7";
+    account->name = "Ann Account";
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(platform::Value(platform::KeyedArchiver::archivedData(account)),
+                       VQAccountsManager::kVarnelloAccountDefaultsKey);
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_EQ(run(form()).code, VQFeedbackCommand::Sent);
+    const auto signedIn = service_->feedback().forms().back();
+    EXPECT_EQ(signedIn.userID, "user-7");
+    EXPECT_EQ(signedIn.fields.at("name"), "Ann Account");
+    EXPECT_EQ(defaults.stringForKey(Form::kDefaultUserIDKey), defaultUser); // kept for when the user signs out
 }
 
 TEST_F(FeedbackCommandTest, RepliesDecideTheOutcome) {
@@ -231,7 +256,10 @@ TEST_F(FeedbackFormPostTest, RepliesWithoutATrueSuccessKeepTheFormOpen) {
     };
     const Case cases[] = {
         {service::FeedbackAnswer::Failure, true, "Feedback form error: Optional(200)"},
+        {service::FeedbackAnswer::StringTrue, true, "Feedback form error: Optional(200)"},
+        {service::FeedbackAnswer::EmptyObject, true, "Feedback form error: Optional(200)"},
         {service::FeedbackAnswer::Created, true, "Feedback form error: Optional(201)"},
+        {service::FeedbackAnswer::ServerError, true, "Feedback form error: Optional(500)"},
         {service::FeedbackAnswer::NotJSON, false, nullptr},
         {service::FeedbackAnswer::Empty, false, nullptr},
     };

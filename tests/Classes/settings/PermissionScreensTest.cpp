@@ -1,6 +1,9 @@
+#include "Classes/app/AppShellTestFixture.h"
+#include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/settings/PermissionPrescreenAlertViewController.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
+#include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "tests/support/LoggedEvents.h"
 
@@ -65,10 +68,16 @@ protected:
 
 TEST_F(PermissionPageTest, AsksForEverythingInOrderThenCloses) {
     platform::LocationManager::setPromptAnswer(LocationAuthorizationStatus::AuthorizedWhenInUse);
+    const int activations = platform::AudioSession::sharedInstance().activationCount();
     page_->requestAvailablePermissions();
     ASSERT_TRUE(env_.runUntil([&] { return finished(); }));
+    EXPECT_TRUE(PeravoAppDelegate::sharedInstance()->isLaunchScreenDismissed());
     EXPECT_TRUE(
         platform::UserDefaults::standardUserDefaults().boolForKey(VQUPermissionsAlertViewController::kHasRequestedMicPermKey));
+    EXPECT_TRUE(env_.runUntil([&] { // the granted microphone sets the audio up
+        env_.drain();
+        return platform::AudioSession::sharedInstance().activationCount() > activations;
+    }));
     EXPECT_EQ(platform::UserNotificationCenter::currentNotificationCenter().authorizationRequestCount(), 1u);
     EXPECT_EQ(platform::UserNotificationCenter::currentNotificationCenter().remoteRegistrationCount(), 1u);
     EXPECT_EQ(platform::LocationManager::promptCount(), 1);
@@ -86,6 +95,7 @@ TEST_F(PermissionPageTest, MicrophoneOffExplainsFirstThenStillAsks) {
     page_->permissionTap(2);
     EXPECT_FALSE(page_->switches()[1]->isHighlighted());
     platform::AudioSession::sharedInstance().setPermissionRequestAnswer(false);
+    const int activations = platform::AudioSession::sharedInstance().activationCount();
     page_->requestAvailablePermissions();
     auto alerts = platform::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
@@ -99,6 +109,9 @@ TEST_F(PermissionPageTest, MicrophoneOffExplainsFirstThenStillAsks) {
                      .isNull());
     EXPECT_EQ(platform::UserNotificationCenter::currentNotificationCenter().authorizationRequestCount(), 0u);
     EXPECT_EQ(platform::LocationManager::promptCount(), 0);
+    env_.drain();
+    EXPECT_EQ(platform::AudioSession::sharedInstance().activationCount(), activations); // no audio set-up
+    EXPECT_TRUE(PeravoAppDelegate::sharedInstance()->isLaunchScreenDismissed());
     const auto logged = elements();
     EXPECT_NE(std::find(logged.begin(), logged.end(), "microphoneDontAllow"), logged.end());
 }
@@ -201,4 +214,31 @@ TEST_F(PermissionAlertTest, AcceptInTheBackgroundOnlyCloses) {
     EXPECT_EQ(events_.all().size(), 0u);
     EXPECT_EQ(platform::UserNotificationCenter::currentNotificationCenter().authorizationRequestCount(), 0u);
     EXPECT_FALSE(shown());
+}
+
+using PermissionLaunchTest = AppShellTest;
+
+TEST_F(PermissionLaunchTest, TheLaunchShowsThePageUntilTheMicrophoneWasAskedFor) {
+    for (const bool asked : {false, true}) {
+        resetShell();
+        // A refused microphone was asked for all the same.
+        if (asked) defaults().setBool(false, VQUPermissionsAlertViewController::kHasRequestedMicPermKey);
+        VQUSettingsHookup::installPermissionPreScreen();
+        launch();
+        auto window = platform::Window::keyWindow();
+        ASSERT_TRUE(window && window->rootViewController()) << asked;
+        const auto page = [&] {
+            return std::dynamic_pointer_cast<VQUPermissionsAlertViewController>(
+                window->rootViewController()->presentedViewController());
+        };
+        // The first launch's migration screen goes first; the page follows it.
+        EXPECT_EQ(env_.runUntil(
+                      [&] {
+                          env_.advance(0.5);
+                          env_.drain();
+                          return page() != nullptr;
+                      },
+                      asked ? 2 : 10),
+                  !asked);
+    }
 }

@@ -117,3 +117,19 @@ TEST_F(FeedbackFormTest, CellsHostTheRowViewsInsideTheSeparatorMargins) {
     EXPECT_EQ(form_->nameTextField()->superview(), other->contentView());
     EXPECT_EQ(cell->formFieldView(), nullptr);
 }
+
+TEST_F(FeedbackFormTest, SubjectTitleStartsAtTheLeftWithTheArrowAtTheRight) {
+    const auto& button = form_->subjectButton();
+    ASSERT_TRUE(button->window());
+    const platform::Rect shown = button->bounds();
+    EXPECT_GT(shown.width(), 280); // wider than the button was made
+    EXPECT_EQ(button->titleLabel()->frame().x(), 12);
+    form_->takeSubject(platform::Value(formKey("feedbackFormSubjectGeneralFeedback")));
+    window_->layoutIfNeeded();
+    EXPECT_EQ(button->titleLabel()->frame().x(), 12); // a longer title starts there too
+    const platform::Rect arrow = form_->downChevron()->frame();
+    EXPECT_EQ(form_->downChevron()->superview(), button);
+    EXPECT_GT(arrow.width(), 0);
+    EXPECT_DOUBLE_EQ(arrow.x() + arrow.width(), shown.width() - 6);
+    EXPECT_DOUBLE_EQ(arrow.y() + arrow.height() / 2, shown.height() / 2);
+}

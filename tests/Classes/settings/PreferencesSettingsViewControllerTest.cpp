@@ -1,4 +1,6 @@
 #include "Classes/settings/PreferencesSettingsViewController.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQVarnelloAccount.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/settings/PreferencesButtonRowView.h"
@@ -10,9 +12,11 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/VQFRevision.h"
 
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -38,11 +42,35 @@ protected:
         };
         VQUPageLogging::install(logging);
         window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 2000));
+        open(false);
+    }
+    // A new main screen, as its opener makes it.
+    void open(bool showPUSView) {
         screen_ = std::make_shared<PreferencesSettingsViewController>();
+        screen_->setShowPUSView(showPUSView);
         navigation_ = platform::NavigationController::withRootViewController(screen_);
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         settle();
+    }
+    // The own account as an earlier sign-in left it stored; authorised while its session cookie is kept.
+    static void storeSignedInAccount(bool password, bool facebook, bool authorised) {
+        auto account = std::make_shared<VQVarnelloAccount>();
+        account->userID = "user-7";
+        account->emailAddress = "ann@example.com";
+        account->isPasswordAuthorized = password;
+        account->isFacebookAuthorized = facebook;
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(platform::Value(platform::KeyedArchiver::archivedData(account)),
+                           VQAccountsManager::kVarnelloAccountDefaultsKey);
+        ASSERT_TRUE(defaults.synchronize());
+        auto& cookies = platform::HTTPCookieStorage::sharedHTTPCookieStorage();
+        const platform::HTTPCookie session{VQVarnelloAccountService::kCookieName, "session", "127.0.0.1"};
+        if (authorised)
+            cookies.setCookie(session);
+        else
+            cookies.deleteCookie(session);
+        VQAccountsManager::resetForTesting();
     }
     ~PreferencesSettingsTest() override {
         PreferencesSettingsHooks::resetForTesting();
@@ -297,4 +325,31 @@ TEST_F(PreferencesSettingsTest, ARefusedDefaultPlayerExplainsAndShowsTheStoredOn
     auto mark = std::dynamic_pointer_cast<platform::Button>(chosen->rightView());
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->imageForState(platform::ControlStateNormal), platform::Image::imageNamed("ic_btn_connect_uncheck_small"));
+}
+
+TEST_F(PreferencesSettingsTest, EditProfileNeedsTheOpenersAskAndASignedInPasswordAccount) {
+    struct Case {
+        bool showPUSView, password, facebook, authorised, editRow, signOutRow;
+    };
+    const Case cases[] = {
+        {true, true, false, true, true, true}, {false, true, false, true, false, false}, {true, false, false, true, false, true},
+        {true, true, true, true, false, true}, {true, true, false, false, false, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        storeSignedInAccount(c.password, c.facebook, c.authorised);
+        open(c.showPUSView);
+        sections();
+        EXPECT_EQ(pathOf(S::AccountHistory, 0).has_value(), c.editRow) << i;
+        EXPECT_EQ(pathOf(S::AccountHistory, 4).has_value(), c.signOutRow) << i;
+        if (!c.editRow) continue;
+        auto row = rowAt<PreferencesRowView>(S::AccountHistory, 0);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->label()->text(), VQULocalizedString::localizedStringForKey("editProfilePageTitleStringKey"));
+        EXPECT_EQ(row->subLabel()->text(), "ann@example.com");
+        EXPECT_TRUE(row->rightView()); // the chevron
+    }
+    platform::HTTPCookieStorage::sharedHTTPCookieStorage().deleteCookie(
+        {VQVarnelloAccountService::kCookieName, "session", "127.0.0.1"});
+    VQAccountsManager::resetForTesting();
 }
