@@ -1,5 +1,6 @@
 #include "Classes/accountui/VQUSocialTwitterLoginViewController.h"
 
+#include "Classes/account/VQOAuth1Signer.h"
 #include "Classes/account/VQSocialNetworkError.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/net/PeravoGrabber.h"
@@ -12,24 +13,8 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-std::string twitterLoginPercentEncoded(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string twitterLoginField(const platform::Dictionary& fields, const char* name) {
     auto found = fields.find(name);
@@ -119,7 +104,7 @@ void VQUSocialTwitterLoginViewController::step2WithOAuthToken(const std::string&
         auto self = weak.lock();
         if (!self || self->closing_ || !self->webView_) return;
         self->webView_->loadRequest(VQServerHosts::socialNetworkAPIBaseURL() +
-                                    "/oauth/authenticate?oauth_token=" + twitterLoginPercentEncoded(token));
+                                    "/oauth/authenticate?oauth_token=" + VQOAuth1Signer::percentEncode(token));
     });
 }
 
