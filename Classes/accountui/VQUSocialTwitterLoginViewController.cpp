@@ -10,6 +10,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -79,6 +81,17 @@ void VQUSocialTwitterLoginViewController::viewDidLoad() {
 void VQUSocialTwitterLoginViewController::viewDidAppear(bool animated) {
     VQViewController::viewDidAppear(animated);
     step1();
+}
+
+void VQUSocialTwitterLoginViewController::viewWillLayoutSubviews() {
+    VQViewController::viewWillLayoutSubviews();
+    // The page starts below the opaque navigation bar.
+    auto navigation = navigationController();
+    const double top = navigation && !navigation->isNavigationBarHidden()
+                           ? platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight
+                           : 0;
+    const auto bounds = view()->bounds();
+    if (webView_) webView_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 
 unsigned VQUSocialTwitterLoginViewController::supportedInterfaceOrientations() const { return isPad() ? 26u : 6u; }

@@ -35,6 +35,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     unsigned supportedInterfaceOrientations() const override;
     int preferredInterfaceOrientationForPresentation() const { return 1; }
 
