@@ -1,8 +1,10 @@
 #include "Classes/account/VQSpotifyAccountManager.h"
 
 #include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountRequest.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/net/NSError+VQ.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQServerHosts.h"
@@ -32,15 +34,28 @@ constexpr const char* kCampaign = "&utm_source=varnello_ios&utm_medium=partner_m
 // Larger than any token reply or user record: a bigger one is not read.
 constexpr std::size_t kMaximumReplySize = 64 * 1024;
 
-// The attributes of the first "oauth_credential" element of a reply.
+// The attributes of the first element of that name in a reply.
 class CredentialReader : public platform::XMLParserDelegate {
 public:
+    explicit CredentialReader(std::string element = "oauth_credential") : element_(std::move(element)) {}
     void parserDidStartElement(platform::XMLParser&, const std::string& name, const std::optional<std::string>&,
                                const std::optional<std::string>& qualifiedName, const platform::Dictionary& attributes) override {
-        if (!found && qualifiedName.value_or(name) == "oauth_credential") found = attributes;
+        if (!found && qualifiedName.value_or(name) == element_) found = attributes;
     }
     std::optional<platform::Dictionary> found;
+
+private:
+    std::string element_;
 };
+
+std::optional<platform::Dictionary> streamingReplyElement(const PeravoGrabber& grabber, const char* element) {
+    if (!grabber.result() || grabber.result()->size() > kMaximumReplySize) return std::nullopt;
+    auto reader = std::make_shared<CredentialReader>(element);
+    platform::XMLParser parser(*grabber.result());
+    parser.setDelegate(reader);
+    (void)parser.parse();
+    return reader->found;
+}
 
 std::optional<std::string> text(const platform::Dictionary& attributes, const char* key) {
     auto it = attributes.find(key);
@@ -179,6 +194,7 @@ void VQSpotifyAccountManager::startTokenRequest(const std::string& code) {
     if (!slot) {
         setIsLoggedIn(false);
         finishLogin(false, errorWithHTTPStatusCode(0, url));
+        finishAdding(false, errorWithHTTPStatusCode(0, url));
     }
 }
 
@@ -191,6 +207,21 @@ void VQSpotifyAccountManager::grabberFinished(const std::shared_ptr<PeravoGrabbe
     if (grabber == tokenGrabber_ || grabber == refreshTokenGrabber_) {
         const bool exchange = grabber == tokenGrabber_;
         tokenReply(grabber, exchange);
+        return;
+    }
+    if (grabber == getPlaylistIdGrabber_) return playlistReply(grabber);
+    if (grabber == createGrabber_) return createReply(grabber);
+    if (grabber == setPlaylistIdGrabber_) {
+        setPlaylistIdGrabber_.reset();
+        return;
+    }
+    if (grabber == addItemGrabber_) {
+        addItemGrabber_.reset();
+        const long status = long(grabber->resultStatus());
+        if (status == 201 || status == 204)
+            finishAdding(true, std::nullopt);
+        else
+            finishAdding(false, errorWithHTTPStatusCode(status, grabber->urlStr()));
         return;
     }
     if (grabber != userGrabber_) return;
@@ -210,7 +241,10 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
     refreshTokenGrabber_.reset();
     if (grabber->resultStatus() != 200 || !grabber->result()) {
         setIsLoggedIn(false);
-        finishLogin(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+        const auto error = errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr());
+        finishLogin(false, error);
+        // A track waiting for a refresh that failed is not added.
+        finishAdding(false, error);
         return;
     }
     auto reader = std::make_shared<CredentialReader>();
@@ -226,6 +260,7 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
         !platform::CredentialStore::shared().setSecret(platform::Secret(*credential), kCredentialKey)) {
         setIsLoggedIn(false);
         finishLogin(false, errorWithHTTPStatusCode(200, grabber->urlStr()));
+        finishAdding(false, errorWithHTTPStatusCode(200, grabber->urlStr()));
         return;
     }
     username_ = *username;
@@ -237,13 +272,18 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
     streamingDefaults().setObject(platform::Value(displayName_), kDisplayNameDefaultsKey);
     streamingDefaults().setDouble(credentialExpiration_, kExpirationDefaultsKey);
     (void)streamingDefaults().synchronize();
+    internalGetPlaylistId();
     hasOAuth2Credential_ = true;
-    (void)exchange;
     std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
-    checkForPremiumUser([weak](bool loggedIn) {
+    checkForPremiumUser([weak, exchange](bool loggedIn) {
         auto self = weak.lock();
         if (!self) return;
         self->setIsLoggedIn(loggedIn);
+        // A new premium link makes the service the default player.
+        if (exchange && self->premiumUser_) {
+            if (const auto& setDefaultPlayer = VQAccountHooks::current().setDefaultPlayer) setDefaultPlayer(5);
+            streamingDefaults().setObject(platform::Value("Spotify Premium"), inAppAnalyticsCustomDimension3);
+        }
         self->finishLogin(true, std::nullopt);
     });
 }
@@ -268,11 +308,110 @@ void VQSpotifyAccountManager::checkForPremiumUser(std::function<void(bool)> comp
     }
 }
 
+void VQSpotifyAccountManager::internalGetPlaylistId() {
+    if (getPlaylistIdGrabber_) getPlaylistIdGrabber_->cancel();
+    getPlaylistIdGrabber_.reset();
+    const auto base = VQAccountsManager::sharedManager()->baseURL();
+    const std::string url = base.value_or("") + "method=getSpotifyPlaylistId&spotify_user=" + stringByURLEncoding(username_);
+    if (base && VQAccountRequest::mayCarrySecrets(url))
+        getPlaylistIdGrabber_ = PeravoGrabber::initWithUrl(url, shared_from_this());
+}
+
+void VQSpotifyAccountManager::internalSetPlaylistId() {
+    if (setPlaylistIdGrabber_) setPlaylistIdGrabber_->cancel();
+    setPlaylistIdGrabber_.reset();
+    const auto base = VQAccountsManager::sharedManager()->baseURL();
+    const std::string url = base.value_or("") + "method=setSpotifyPlaylistId&spotify_user=" + stringByURLEncoding(username_) +
+                            "&playlist_id=" + urlFullEncode(playlistId_);
+    if (base && VQAccountRequest::mayCarrySecrets(url))
+        setPlaylistIdGrabber_ = PeravoGrabber::initWithUrl(url, shared_from_this());
+}
+
+std::shared_ptr<PeravoGrabber> VQSpotifyAccountManager::webAPIPost(const std::string& url, const std::string& json) {
+    if (!credential_ || !VQAccountRequest::mayCarrySecrets(url)) return nullptr;
+    auto grabber = std::make_shared<PeravoGrabber>(PeravoGrabber::Token{});
+    if (!grabber->setupWithUrl(
+            url, shared_from_this(), std::nullopt, "POST", platform::Data(json.begin(), json.end()),
+            PeravoGrabber::Headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + *credential_}},
+            PeravoGrabber::kDefaultTimeoutInterval))
+        return nullptr;
+    return grabber;
+}
+
+void VQSpotifyAccountManager::internalCreatePlaylist() {
+    if (createGrabber_) createGrabber_->cancel();
+    const std::string url =
+        VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) + "/playlists";
+    createGrabber_ = webAPIPost(url, R"({"name":"Varnello","public":true})");
+    if (!createGrabber_) finishAdding(false, errorWithHTTPStatusCode(0, url));
+}
+
+void VQSpotifyAccountManager::internalAddTrackToPlaylist() {
+    if (spotifyTrackId_.empty()) return finishAdding(false, std::nullopt);
+    if (addItemGrabber_) addItemGrabber_->cancel();
+    const std::string uri = urlFullEncode(spotifyTrackId_);
+    const std::string url = VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) +
+                            "/playlists/" + urlFullEncode(playlistId_) + "/tracks?uris=" + uri;
+    // The encoded URI holds no quote or backslash.
+    addItemGrabber_ = webAPIPost(url, "{\"uris\":[\"" + uri + "\"]}");
+    if (!addItemGrabber_) finishAdding(false, errorWithHTTPStatusCode(0, url));
+}
+
+void VQSpotifyAccountManager::playlistReply(const std::shared_ptr<PeravoGrabber>& grabber) {
+    getPlaylistIdGrabber_.reset();
+    // A track waiting for the playlist hears of the failure rather than waiting for ever.
+    if (grabber->resultStatus() != 200)
+        return finishAdding(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+    if (auto playlist = streamingReplyElement(*grabber, "spotify_playlist"))
+        if (auto id = text(*playlist, "playlist_id")) {
+            playlistId_ = *id;
+            streamingDefaults().setObject(platform::Value(playlistId_), kPlaylistDefaultsKey);
+        }
+    if (!playlistId_.empty())
+        internalAddTrackToPlaylist();
+    else
+        internalCreatePlaylist();
+}
+
+void VQSpotifyAccountManager::createReply(const std::shared_ptr<PeravoGrabber>& grabber) {
+    createGrabber_.reset();
+    std::optional<std::string> id;
+    if (grabber->resultStatus() == 201 && grabber->result() && grabber->result()->size() <= kMaximumReplySize)
+        if (auto json = platform::JSONSerialization::JSONObjectWithData(*grabber->result()); json && json.value().isDictionary())
+            id = text(json.value().dictionary(), "id");
+    if (!id || id->empty()) return finishAdding(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+    playlistId_ = *id;
+    streamingDefaults().setObject(platform::Value(playlistId_), kPlaylistDefaultsKey);
+    internalSetPlaylistId();
+    internalAddTrackToPlaylist();
+}
+
+void VQSpotifyAccountManager::finishAdding(bool success, const std::optional<platform::Error>& error) {
+    spotifyTrackId_.clear();
+    if (auto completion = std::exchange(addToPlaylistCompletion_, nullptr)) completion(success, error);
+}
+
+void VQSpotifyAccountManager::addTrackToPlaylistWithSpotifyId(const std::string& trackURI, Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    addToPlaylistCompletion_ = std::move(completion);
+    spotifyTrackId_ = trackURI;
+    if (expiredSpotifyCredential()) {
+        // The refresh looks the playlist up, which adds the track.
+        if (!refreshTokenGrabber_) refreshSpotifyCredential();
+    } else if (!playlistId_.empty()) {
+        internalAddTrackToPlaylist();
+    } else {
+        internalGetPlaylistId();
+    }
+}
+
 void VQSpotifyAccountManager::logout() {
     sequence_.checkCalledOnValidSequence();
     finishLogin(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    finishAdding(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
     userCheckCompletion_ = nullptr;
-    for (auto* slot : {&tokenGrabber_, &refreshTokenGrabber_, &userGrabber_}) {
+    for (auto* slot : {&tokenGrabber_, &refreshTokenGrabber_, &userGrabber_, &getPlaylistIdGrabber_, &setPlaylistIdGrabber_,
+                       &createGrabber_, &addItemGrabber_}) {
         if (*slot) (*slot)->cancel();
         slot->reset();
     }

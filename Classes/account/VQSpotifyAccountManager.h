@@ -43,6 +43,9 @@ public:
     void checkForPremiumUser(std::function<void(bool loggedIn)> completion);
     // Answers waiting calls as cancelled and forgets the link and its token.
     void logout();
+    // Adds the track (the service's URI) to the application's playlist, looked up on the maker's
+    // server or made ("Varnello") when it knows none; an expired token is refreshed first.
+    void addTrackToPlaylistWithSpotifyId(const std::string& trackURI, Completion completion);
 
     // Valid up to and including its expiry second; no token is expired.
     bool expiredSpotifyCredential() const;
@@ -65,6 +68,15 @@ private:
     void tokenReply(const std::shared_ptr<PeravoGrabber>& grabber, bool exchange);
     void finishLogin(bool success, const std::optional<platform::Error>& error);
     void setIsLoggedIn(bool value);
+    void internalGetPlaylistId();
+    void internalSetPlaylistId();
+    void internalCreatePlaylist();
+    void internalAddTrackToPlaylist();
+    void playlistReply(const std::shared_ptr<PeravoGrabber>& grabber);
+    void createReply(const std::shared_ptr<PeravoGrabber>& grabber);
+    void finishAdding(bool success, const std::optional<platform::Error>& error);
+    // A POST to the service's Web API with the token; none when the token may not go there.
+    std::shared_ptr<PeravoGrabber> webAPIPost(const std::string& url, const std::string& json);
 
     platform::SequenceChecker sequence_;
     std::function<bool(const std::string&)> opener_;
@@ -78,5 +90,8 @@ private:
     std::string state_; // sent with the authorisation; the redirect must bring it back
     Completion loginCompletion_;
     std::shared_ptr<PeravoGrabber> tokenGrabber_, refreshTokenGrabber_, userGrabber_;
+    std::shared_ptr<PeravoGrabber> getPlaylistIdGrabber_, setPlaylistIdGrabber_, createGrabber_, addItemGrabber_;
+    Completion addToPlaylistCompletion_;
+    std::string spotifyTrackId_;
     std::function<void(bool)> userCheckCompletion_;
 };

@@ -1,11 +1,13 @@
 #include "Classes/accountui/VQUAccountUIHookup.h"
 
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountCardController.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountFlowHookup.h"
 #include "Classes/accountui/VQUGDPRConsentViewController.h"
+#include "Classes/accountui/VQUSocialTwitterLoginViewController.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
@@ -46,6 +48,28 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openConsent(const VQUScreenCatalog
         }
         auto shown = std::dynamic_pointer_cast<VQUGDPRConsentViewController>(window->topAlertViewController());
         return shown && shown->isViewLoaded() && shown->view()->window();
+    });
+}
+
+void presentTwitterLogin(VQSocialTwitterManager::AccessTokenCompletion completion) {
+    VQUSocialTwitterLoginViewController::initWithCallbackURL("oob")->presentWithCompletionHandler(std::move(completion));
+}
+
+// The network's sign-in page, once it has loaded (or the screen has closed on a failure). It
+// opens when the network's consumer is known: the launch's session document brings it.
+std::optional<VQUScreenCatalogue::ReadyCheck> openTwitterLogin(const VQUScreenCatalogue::Parameters&) {
+    auto screen = VQUSocialTwitterLoginViewController::initWithCallbackURL("oob");
+    auto presented = std::make_shared<bool>(false);
+    auto closed = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([screen, presented, closed] {
+        if (!*presented) {
+            if (!VQSocialTwitterManager::consumerKey()) return false;
+            *presented = true;
+            screen->presentWithCompletionHandler([closed](auto&&...) { *closed = true; });
+        }
+        if (*closed) return true;
+        const auto& page = screen->webView();
+        return page && page->window() && !page->html().empty() && !page->isLoading();
     });
 }
 
@@ -96,6 +120,8 @@ void VQUAccountUIHookup::install() {
     PeravoNavigationController::setDidShowViewControllerHook(
         [](PeravoNavigationController&, const platform::ViewControllerPtr& shown) { presentConsentIfNeeded(shown); });
     VQUScreenCatalogue::sharedInstance().registerScreen("gdprConsent", openConsent);
+    VQUScreenCatalogue::sharedInstance().registerScreen("twitter-login", openTwitterLogin);
+    VQSocialTwitterManager::setWebLoginPresenter(presentTwitterLogin);
     VQUAccountCardController::install();
     VQUAccountFlowHookup::install();
     PeravoAppDelegate::setRegistrationUIConfigurationFetcher(

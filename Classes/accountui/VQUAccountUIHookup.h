@@ -3,7 +3,8 @@
 #include "platform/ui/ViewController.h"
 
 // Installs the account screens' entries in the registries below them: the consent dialog after a
-// page is shown, the "gdprConsent" screen, and the account card kind. Main thread.
+// page is shown, the "gdprConsent" screen, the second social network's web sign-in (and its
+// "twitter-login" screen), and the account card kind. Main thread.
 class VQUAccountUIHookup {
 public:
     static void install();

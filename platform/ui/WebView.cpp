@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -125,6 +126,8 @@ std::string collapsed(const std::string& text) {
 
 struct WebView::Load {
     std::string url;
+    std::string method;
+    std::string body;
     bool main = false;
     bool markup = false;
     bool ended = false;
@@ -166,21 +169,23 @@ WebView::~WebView() {
         if (load->connection) load->connection->cancel();
 }
 
-bool WebView::mayStart(const std::optional<std::string>& url, WebViewNavigationType type) {
+bool WebView::mayStart(const WebViewRequest& request, WebViewNavigationType type) {
     auto d = delegate();
-    return !d || d->webViewShouldStartLoadWithRequest(*this, url, type);
+    return !d || d->webViewShouldStartLoad(*this, request, type);
 }
 
 void WebView::loadRequest(const std::string& url) {
     sequence_.checkCalledOnValidSequence();
-    if (!mayStart(url, WebViewNavigationType::Other)) return;
-    navigate(url, true);
+    if (!mayStart({url}, WebViewNavigationType::Other)) return;
+    navigate({url}, true);
 }
 
-void WebView::navigate(const std::string& url, bool remember) {
+void WebView::navigate(const WebViewRequest& request, bool remember) {
+    const std::string& url = request.url;
     cancelLoads();
     ++generation_;
     currentURL_ = url;
+    request_ = request;
     baseURL_ = url;
     html_.clear();
     title_.clear();
@@ -191,7 +196,7 @@ void WebView::navigate(const std::string& url, bool remember) {
         backList_.push_back(url);
         backIndex_ = backList_.size() - 1;
     }
-    startLoad(url, true);
+    startLoad(request, true);
     setNeedsDisplay();
 }
 
@@ -201,6 +206,7 @@ void WebView::loadHTMLString(const std::string& html, const std::optional<std::s
     ++generation_;
     html_ = html.substr(0, kMaxHTMLBytes);
     baseURL_ = baseURL;
+    request_ = {baseURL.value_or("about:blank")};
     title_.clear();
     frames_.clear();
     reader_ = std::make_unique<WebDocumentReader>(baseURL);
@@ -210,9 +216,11 @@ void WebView::loadHTMLString(const std::string& html, const std::optional<std::s
 
 // The view's own loads begin on the next pass of the main queue, as the caller expects callbacks
 // after its call returns; frames begin at once, inside the page's load.
-void WebView::startLoad(const std::string& url, bool main) {
+void WebView::startLoad(const WebViewRequest& sent, bool main) {
     auto load = std::make_shared<Load>();
-    load->url = url;
+    load->url = sent.url;
+    load->method = sent.method;
+    load->body = sent.body;
     load->main = main;
     loads_.push_back(load);
     std::weak_ptr<View> weak = weak_from_this();
@@ -237,6 +245,11 @@ void WebView::startLoad(const std::string& url, bool main) {
             return view->failLoad(load, URLError::make(URLError::UnsupportedURL, address));
         URLRequest request(address);
         request.setTimeoutInterval(kLoadTimeout);
+        if (load->method == "POST") {
+            request.setHTTPMethod("POST");
+            request.setValueForHTTPHeaderField("application/x-www-form-urlencoded", "Content-Type");
+            request.setHTTPBody(Data(load->body.begin(), load->body.end()));
+        }
         URLConnection::Handlers handlers;
         handlers.didReceiveData = [weak, load](URLConnection&, const Data& data) {
             if (auto v = std::static_pointer_cast<WebView>(weak.lock()))
@@ -290,7 +303,7 @@ void WebView::readFrames() {
     if (!reader_) return;
     for (const auto& frame : reader_->takeFrames()) {
         frames_.push_back(frame);
-        if (mayStart(frame, WebViewNavigationType::Other)) startLoad(frame, false);
+        if (mayStart({frame}, WebViewNavigationType::Other)) startLoad({frame}, false);
     }
 }
 
@@ -353,15 +366,17 @@ void WebView::scheduleRefresh() {
     DispatchQueue::main()->after(std::min(refresh.delay, kLongestRefreshDelay), [weak, generation, refresh] {
         auto view = std::static_pointer_cast<WebView>(weak.lock());
         if (!view || view->generation_ != generation) return;
-        if (!view->mayStart(refresh.url, WebViewNavigationType::Other)) return;
-        view->navigate(refresh.url, refresh.url != view->currentURL_);
+        if (!view->mayStart({refresh.url}, WebViewNavigationType::Other)) return;
+        view->navigate({refresh.url}, refresh.url != view->currentURL_);
     });
 }
 
 void WebView::reload() {
     sequence_.checkCalledOnValidSequence();
     if (currentURL_) {
-        if (mayStart(currentURL_, WebViewNavigationType::Reload)) navigate(*currentURL_, false);
+        // A page sent as a form is sent again, with its body.
+        const WebViewRequest again = request_.url == *currentURL_ ? request_ : WebViewRequest{*currentURL_};
+        if (mayStart(again, WebViewNavigationType::Reload)) navigate(again, false);
     } else if (!html_.empty()) {
         loadHTMLString(std::string(html_), baseURL_);
     }
@@ -371,18 +386,18 @@ void WebView::goBack() {
     sequence_.checkCalledOnValidSequence();
     if (!canGoBack()) return;
     const std::string url = backList_[backIndex_ - 1];
-    if (!mayStart(url, WebViewNavigationType::BackForward)) return;
+    if (!mayStart({url}, WebViewNavigationType::BackForward)) return;
     --backIndex_;
-    navigate(url, false);
+    navigate({url}, false);
 }
 
 void WebView::goForward() {
     sequence_.checkCalledOnValidSequence();
     if (!canGoForward()) return;
     const std::string url = backList_[backIndex_ + 1];
-    if (!mayStart(url, WebViewNavigationType::BackForward)) return;
+    if (!mayStart({url}, WebViewNavigationType::BackForward)) return;
     ++backIndex_;
-    navigate(url, false);
+    navigate({url}, false);
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
@@ -412,13 +427,55 @@ std::vector<std::string> WebView::textBlocks() const {
 
 bool WebView::followLink(const std::string& url, WebViewNavigationType type) {
     sequence_.checkCalledOnValidSequence();
-    if (!mayStart(url, type)) return false;
-    navigate(url, true);
+    if (!mayStart({url}, type)) return false;
+    navigate({url}, true);
     return true;
 }
 
 bool WebView::clickLink(const std::string& href) {
     return followLink(WebDocumentReader::resolve(href, baseURL_ ? baseURL_ : currentURL_));
+}
+
+std::vector<WebForm> WebView::forms() const { return WebForm::formsInHTML(html_, baseURL_ ? baseURL_ : currentURL_); }
+
+bool WebView::submitForm(std::size_t index, const std::optional<std::string>& submitter) {
+    sequence_.checkCalledOnValidSequence();
+    const auto all = forms();
+    if (index >= all.size()) return false;
+    const auto request = all[index].submission(submitter);
+    if (request.url.empty() || !mayStart(request, WebViewNavigationType::FormSubmitted)) return false;
+    navigate(request, true);
+    return true;
+}
+
+std::optional<std::string> WebView::textOfElement(const std::string& tagName, std::size_t index) const {
+    auto doc = parsed(html_);
+    if (!doc) return std::nullopt;
+    const xmlNode* found = nullptr;
+    std::size_t seen = 0;
+    std::function<void(const xmlNode*, int)> find = [&](const xmlNode* node, int depth) {
+        if (depth > kMaxDepth) return;
+        for (const xmlNode* child = node; child && !found; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            if (xmlStrcasecmp(child->name, reinterpret_cast<const xmlChar*>(tagName.c_str())) == 0 && seen++ == index) {
+                found = child;
+                return;
+            }
+            find(child->children, depth + 1);
+        }
+    };
+    find(xmlDocGetRootElement(doc.get()), 0);
+    if (!found) return std::nullopt;
+    std::vector<Block> blocks;
+    collect(found->children, blocks, 0);
+    std::string text;
+    for (const auto& block : blocks) {
+        const auto piece = collapsed(block.text);
+        if (piece.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += piece;
+    }
+    return text;
 }
 
 void WebView::drawRect(cairo_t* cr, const Rect&) {

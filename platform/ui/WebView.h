@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebForm.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,10 @@ public:
     virtual bool webViewShouldStartLoadWithRequest(WebView&, const std::optional<std::string>& url, WebViewNavigationType) {
         return true;
     }
+    // The same question with the request's method and form body; by default the address decides.
+    virtual bool webViewShouldStartLoad(WebView& view, const WebViewRequest& request, WebViewNavigationType type) {
+        return webViewShouldStartLoadWithRequest(view, request.url, type);
+    }
     // Once per frame: the page's own document and each of its frames.
     virtual void webViewDidStartLoad(WebView&) {}
     virtual void webViewDidFinishLoad(WebView&) {}
@@ -41,8 +46,9 @@ public:
 // about:blank) or an HTML string, reading the document as its bytes arrive with libxml2's HTML
 // push parser. Its frames are loaded too, each told to the delegate as a start and a finish;
 // all of them start before the page's own document ends. The delegate decides every navigation:
-// its own loads, frames and refreshes as "other", taps on links as such. Scripts are recorded;
-// only "document.title" answers. Draws its title and the text of its HTML as blocks.
+// its own loads, frames and refreshes as "other", taps on links as such, forms sent as submitted
+// (POST with their body). Scripts are recorded; only "document.title" answers: a page's text is
+// read with textOfElement instead. Draws its title and the text of its HTML as blocks.
 // Main thread only; every callback comes on the main queue.
 class WebView : public View {
 public:
@@ -79,6 +85,8 @@ public:
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
 
     const std::optional<std::string>& currentURL() const { return currentURL_; }
+    // The request of the page shown: its address, method and form body.
+    const WebViewRequest& request() const { return request_; }
     const std::string& html() const { return html_; }
     const std::string& title() const { return title_; }
     // The frames of the page, as they were found.
@@ -91,6 +99,14 @@ public:
     bool followLink(const std::string& url, WebViewNavigationType type = WebViewNavigationType::LinkClicked);
     // A tap on a link of the page: the address is resolved against the page's.
     bool clickLink(const std::string& href);
+    // The page's forms, in document order.
+    std::vector<WebForm> forms() const;
+    // Sends the page's form at the index with the named button; the delegate decides. True when
+    // the view loads it.
+    bool submitForm(std::size_t index, const std::optional<std::string>& submitter = std::nullopt);
+    // The text of the page's element of that tag at the index in document order (what a page
+    // script reads as its inner text), whitespace collapsed; none when there is no such element.
+    std::optional<std::string> textOfElement(const std::string& tagName, std::size_t index) const;
 
     bool scrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
@@ -109,9 +125,9 @@ public:
     struct Load;
 
 private:
-    bool mayStart(const std::optional<std::string>& url, WebViewNavigationType type);
-    void navigate(const std::string& url, bool remember);
-    void startLoad(const std::string& url, bool main);
+    bool mayStart(const WebViewRequest& request, WebViewNavigationType type);
+    void navigate(const WebViewRequest& request, bool remember);
+    void startLoad(const WebViewRequest& request, bool main);
     void startMarkup(std::uint64_t generation);
     void receive(const std::shared_ptr<Load>& load, const std::string& bytes);
     void readFrames();
@@ -123,6 +139,7 @@ private:
     SequenceChecker sequence_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::optional<std::string> currentURL_;
+    WebViewRequest request_;
     std::optional<std::string> baseURL_;
     std::string html_;
     std::string title_;

@@ -17,7 +17,12 @@ void SessionDocumentHandler::handle(ServiceExchange& exchange) {
         exchange.respond(500, kXmlContentType, asBytes(body));
         return;
     }
-    exchange.respond(200, kXmlContentType, asBytes(*document));
+    std::string text = *document;
+    const auto keys = text.find("<keys ");
+    if (auto consumer = socialNetwork_ ? socialNetwork_->consumer() : std::nullopt; consumer && keys != std::string::npos)
+        text.insert(keys + 6, "twitter_key=\"" + SocialNetworkHandler::base64(consumer->first) + "\" twitter_secret=\"" +
+                                  SocialNetworkHandler::base64(consumer->second) + "\" ");
+    exchange.respond(200, kXmlContentType, asBytes(text));
 }
 
 } // namespace service

@@ -95,6 +95,12 @@ void SocialNetworkHandler::setConsumer(std::string key, std::string secret) {
     consumerSecret_ = std::move(secret);
 }
 
+std::optional<std::pair<std::string, std::string>> SocialNetworkHandler::consumer() const {
+    std::lock_guard lock(mutex_);
+    if (consumerKey_.empty()) return std::nullopt;
+    return std::make_pair(consumerKey_, consumerSecret_);
+}
+
 std::pair<std::string, std::string> SocialNetworkHandler::issueDeviceAccountToken() {
     std::lock_guard lock(mutex_);
     const std::string token = randomServiceToken("dv-");
@@ -124,8 +130,13 @@ std::string SocialNetworkHandler::hmacSha1Base64(const std::string& key, const s
     if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
               text.size(), digest, &length))
         return {};
-    std::string out(4 * ((length + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), digest, static_cast<int>(length));
+    return base64(std::string(reinterpret_cast<const char*>(digest), length));
+}
+
+std::string SocialNetworkHandler::base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return out;
 }
@@ -165,16 +176,27 @@ std::optional<std::string> SocialNetworkHandler::verify(const ServiceRequest& re
 
 void SocialNetworkHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
-    // The pages a browser opens carry no signature.
+    // The pages a browser opens carry no signature: the authorisation form, and the PIN page
+    // its "allow" button leads to (its "cancel" button to a page that says so).
     if (request.method == "GET" && request.path == "/oauth/authenticate") {
-        const auto token = request.parameter("oauth_token").value_or("");
+        const auto token = escapeAttribute(request.parameter("oauth_token").value_or(""));
         return socialRespond(exchange, 200, "text/html; charset=utf-8",
-                             "<html><head><title>Authorize</title></head><body><a href=\"/oauth/pin/" +
-                                 percentEncodeUnreserved(token) + "\">Authorize app</a></body></html>");
+                             "<html><head><title>Authorize</title></head><body><form action=\"/oauth/authorize\" "
+                             "method=\"post\"><input type=\"hidden\" name=\"oauth_token\" value=\"" +
+                                 token +
+                                 "\"><p>Authorize Varnello to use your account?</p><input type=\"submit\" name=\"allow\" "
+                                 "value=\"Authorize app\"><input type=\"submit\" name=\"cancel\" value=\"Cancel\"></form>"
+                                 "</body></html>");
     }
-    if (request.method == "GET" && request.path.rfind("/oauth/pin/", 0) == 0) {
+    if (request.method == "POST" && request.path == "/oauth/authorize") {
+        auto read = readSmallBody(exchange, kMaxBody, "SocialNetworkHandler");
+        if (!read) return;
+        const auto form = socialFormPairs(*read);
+        if (std::any_of(form.begin(), form.end(), [](const auto& pair) { return pair.first == "cancel"; }))
+            return socialRespond(exchange, 200, "text/html; charset=utf-8",
+                                 "<html><body><p>Sign-in cancelled.</p></body></html>");
         std::lock_guard lock(mutex_);
-        auto found = tokens_.find(percentDecode(request.path.substr(11)));
+        auto found = tokens_.find(socialValue(form, "oauth_token"));
         if (found == tokens_.end() || found->second.access) return socialRespond(exchange, 404, "text/plain", "");
         return socialRespond(exchange, 200, "text/html; charset=utf-8",
                              "<html><body><p>Enter this PIN in the app:</p><code>" + found->second.pin + "</code></body></html>");

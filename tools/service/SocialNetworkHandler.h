@@ -23,6 +23,8 @@ public:
     void handle(ServiceExchange& exchange) override;
 
     void setConsumer(std::string key, std::string secret);
+    // The consumer set, as key and secret; none before one is set.
+    std::optional<std::pair<std::string, std::string>> consumer() const;
     // An access pair as a device's stored account holds one (token, secret), for tests.
     std::pair<std::string, std::string> issueDeviceAccountToken();
     // The statuses posted, with their place ("" when none), for tests.
@@ -32,6 +34,7 @@ public:
     static std::string signatureBaseString(const std::string& method, const std::string& url,
                                            std::vector<std::pair<std::string, std::string>> parameters);
     static std::string hmacSha1Base64(const std::string& key, const std::string& text);
+    static std::string base64(const std::string& bytes);
 
 private:
     struct Token {

@@ -64,7 +64,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<MapHandler>(ResultFixtures(config_.resources)));
-    router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources), socialNetwork_));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<StationHandler>(ResultFixtures(config_.resources)));
     router_.add(voice_);

@@ -115,6 +115,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     service::VarnelloService server(config);
+    // The social network's consumer, too, comes from the environment; without one every signed
+    // request to the network is refused.
+    if (const char* key = std::getenv("VARNELLO_SOCIAL_CONSUMER_KEY")) {
+        const char* secret = std::getenv("VARNELLO_SOCIAL_CONSUMER_SECRET");
+        server.socialNetwork().setConsumer(key, secret ? secret : "");
+    }
     auto started = server.start(static_cast<std::uint16_t>(port));
     if (!started) {
         std::fprintf(stderr, "varnello-service: %s\n", started.error().localizedDescription().c_str());

@@ -288,7 +288,8 @@ TEST_F(SocialTwitterManagerTest, SignsInByPinPostsOnceWithACityAndIsRefusedWithA
         twitter()->requestOAuthToken([this, done](std::optional<platform::Error> error, std::optional<std::string> token) {
             ASSERT_FALSE(error);
             httplib::Client page("127.0.0.1", port_);
-            auto answer = page.Get("/oauth/pin/" + *token);
+            auto answer = page.Post("/oauth/authorize", "oauth_token=" + *token + "&allow=Authorize+app",
+                                    "application/x-www-form-urlencoded");
             ASSERT_TRUE(answer);
             const auto open = answer->body.find("<code>"), close = answer->body.find("</code>");
             ASSERT_NE(close, std::string::npos);

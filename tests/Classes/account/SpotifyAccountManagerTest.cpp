@@ -1,6 +1,7 @@
 #include "AccountServiceFixture.h"
 
 #include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQSession.h"
@@ -128,6 +129,45 @@ TEST_F(SpotifyAccountManagerTest, OnlyTheRedirectWithTheSentStateExchangesAndThe
     manager->attemptLoginWithCompletionHandler([&](bool success, const auto&) { again = success; });
     EXPECT_TRUE(again);
     EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(SpotifyAccountManagerTest, TracksGoToThePlaylistMadeOnceAfterTheLinkAndLogoutAnswersAWaitingAdd) {
+    std::vector<int> players;
+    VQAccountHooks::current().setDefaultPlayer = [&](int type) { players.push_back(type); };
+    auto manager = make();
+    ASSERT_TRUE(link(*manager));
+    EXPECT_EQ(players, std::vector<int>{5}) << "a premium link plays full songs";
+    // The link looks the playlist up and, as the server knows none, makes it.
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !manager->playlistId().empty(); }, 0.1));
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(VQSpotifyAccountManager::kPlaylistDefaultsKey),
+              manager->playlistId());
+
+    const auto add = [&](const std::string& uri) {
+        std::optional<std::pair<bool, std::optional<platform::Error>>> result;
+        manager->addTrackToPlaylistWithSpotifyId(
+            uri, [&](bool success, const std::optional<platform::Error>& error) { result = std::make_pair(success, error); });
+        EXPECT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return result.has_value(); }, 0.1));
+        return result.value_or(std::make_pair(false, std::nullopt));
+    };
+    EXPECT_TRUE(add("spotify:track:one").first);
+    EXPECT_TRUE(add("spotify:track:two").first);
+    const auto playlists = service_->streaming().playlistTracks();
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_EQ(playlists.begin()->first, manager->playlistId());
+    EXPECT_EQ(playlists.begin()->second, (std::vector<std::string>{"spotify:track:one", "spotify:track:two"}));
+
+    // A track waiting for a refresh hears of the sign-out.
+    env_.clock().setNow(platform::Date::fromTimeIntervalSince1970(manager->credentialExpiration() + 1));
+    std::optional<platform::Error> waiting;
+    manager->addTrackToPlaylistWithSpotifyId("spotify:track:three",
+                                             [&](bool, const std::optional<platform::Error>& error) { waiting = error; });
+    manager->logout();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->code, VQAccountControllerError::Cancelled);
+    EXPECT_TRUE(manager->playlistId().empty());
+    VQAccountHooks::current().setDefaultPlayer = nullptr;
 }
 
 TEST_F(SpotifyAccountManagerTest, ALinkOutlivesTheProcessAndLogoutAnswersWaitingCallsAsCancelled) {

@@ -162,6 +162,65 @@ TEST_F(WebViewTest, MetaRefreshNavigatesAsOtherAfterItsDelay) {
     EXPECT_NE(std::find(delegate->events.begin(), delegate->events.end(), "ask 5 " + server.url("/new")), delegate->events.end());
 }
 
+// A delegate that also sees the method and body of what it is asked about.
+struct BodyReadingWebDelegate : RecordingWebDelegate {
+    std::vector<WebViewRequest> asked;
+    bool webViewShouldStartLoad(WebView& view, const WebViewRequest& request, WebViewNavigationType type) override {
+        asked.push_back(request);
+        return RecordingWebDelegate::webViewShouldStartLoadWithRequest(view, request.url, type);
+    }
+};
+
+TEST_F(WebViewTest, FormsAreSentAsABrowserSendsThemAndTheDelegateSeesTheirBodies) {
+    auto reading = std::make_shared<BodyReadingWebDelegate>();
+    delegate = reading;
+    view->setDelegate(reading);
+    server.respond("/form", 200,
+                   "<form action='/send' method='POST'><input type='hidden' name='token' value='a b&c'>"
+                   "<input name='off' value='x' disabled><input type='checkbox' name='box' checked>"
+                   "<input type='checkbox' name='unticked' value='1'><textarea name='note'>hi</textarea>"
+                   "<input type='submit' name='allow' value='Yes'><button name='cancel' value='No'>No</button></form>"
+                   "<form action='find?old=1'><input name='q' value='ü'></form>",
+                   "text/html");
+    server.respond("/send", 200, "<p>Your code:</p><div><code> 12 <b>34</b> </code><code>second</code></div>", "text/html");
+    server.respond("/find", 200, "<title>Found</title>", "text/html");
+    view->loadRequest(server.url("/form"));
+    ASSERT_TRUE(settled());
+    const auto forms = view->forms();
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms[0].submitters, (std::vector<WebForm::Field>{{"allow", "Yes"}, {"cancel", "No"}}));
+
+    ASSERT_TRUE(view->submitForm(0, "allow"));
+    ASSERT_TRUE(
+        env.runUntil([&] { return !view->isLoading() && view->currentURL() == server.url("/send") && reading->finishes >= 2; }));
+    const std::string body = "token=a+b%26c&box=on&note=hi&allow=Yes";
+    EXPECT_EQ(reading->asked.back().method, "POST");
+    EXPECT_EQ(reading->asked.back().body, body);
+    EXPECT_EQ(reading->events.back(), "finish");
+    ASSERT_EQ(server.requestCount("/send"), 1u);
+    EXPECT_EQ(server.requests().back().method, "POST");
+    EXPECT_EQ(server.requests().back().body, body);
+    EXPECT_EQ(server.requests().back().headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(view->request().body, body);
+    EXPECT_EQ(view->textOfElement("CODE", 0), "12 34");
+    EXPECT_EQ(view->textOfElement("code", 1), "second");
+    EXPECT_FALSE(view->textOfElement("code", 2));
+    EXPECT_FALSE(view->textOfElement("pre", 0));
+
+    // A refused submission loads nothing; a GET form replaces the action's query.
+    view->goBack();
+    ASSERT_TRUE(env.runUntil([&] { return !view->isLoading() && view->forms().size() == 2; }));
+    reading->refused.insert(server.url("/send"));
+    EXPECT_FALSE(view->submitForm(0, "cancel"));
+    EXPECT_EQ(reading->asked.back().body, "token=a+b%26c&box=on&note=hi&cancel=No");
+    EXPECT_FALSE(view->submitForm(5));
+    ASSERT_TRUE(view->submitForm(1));
+    ASSERT_TRUE(env.runUntil([&] { return view->title() == "Found"; }));
+    EXPECT_EQ(view->currentURL(), server.url("/find") + "?q=%C3%BC");
+    EXPECT_EQ(view->request().method, "GET");
+    EXPECT_EQ(server.requestCount("/send"), 1u);
+}
+
 TEST(WebDocumentReaderTest, ReadsFramesAndTitleAsBytesArrive) {
     WebDocumentReader reader(std::string("http://host/dir/page"));
     const std::string html = "<html><head><title>T</title></head><body><iframe src='x'></iframe><p>" + std::string(5000, 'y');
