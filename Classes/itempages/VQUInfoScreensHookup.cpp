@@ -164,7 +164,11 @@ void VQUInfoScreensHookup::install() {
     VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         auto screen = PeravoListController::initWithItemList(nullptr, false, true);
         screen->setPageName("link_results");
-        if (!infoScreenPushed(screen)) return std::nullopt;
+        // Like the other own pages a link opens, the list goes onto the stack even under a
+        // presented screen (the first run's introduction), to show once that screen goes.
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        if (!navigation) return std::nullopt;
+        navigation->pushViewController(screen, false);
         std::make_shared<InfoScreenListFetch>(screen)->start(request.urlStr());
         return std::string("opened link_results");
     });

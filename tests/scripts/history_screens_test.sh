@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The history page and the item list screen over a store the program filled itself: two found
 # searches a day apart and two kept as pending (no service) show as the grouped pending row and
-# two day sections; a stored search's results open in the list screen by its sync ID.
+# two day sections; a stored search's results open in the list screen by its sync ID, as do a
+# legacy list file's and an API link's.
 # history_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -58,5 +59,12 @@ contains "list of a stored search: its track" "VQUTrackTableCell" "$out"
 check "list of an unknown search: exit code" 2 "$code"
 "$varnello" screen list "search=$older" "file=$source/resources/service/recognition-several-tracks.xml" >/dev/null 2>&1; code=$?
 check "list of a search and a file: exit code" 2 "$code"
+out=$("$source/scripts/with-service" "$service" -- "$varnello" open "http://127.0.0.1/v2/?method=getTrackListPages" 2>/dev/null); code=$?
+check "API link: exit code" 0 "$code"
+contains "API link: the list screen" "opened link_results" "$out"
+out=$("$varnello" screen list "file=$source/resources/service/recognition-several-tracks.xml" --text 2>/dev/null); code=$?
+check "list file: exit code" 0 "$code"
+check "list file: its three tracks" 3 "$(grep -c " VQUTrackTableCell frame=" <<<"$out")"
+
 [ "$failures" -eq 0 ] && echo "history screens: all checks passed"
 exit $((failures > 0))
