@@ -5,6 +5,7 @@
 // "steps_per_16.7ms_frame" of 1 or more keeps up with a 60 Hz screen.
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/pages/VQUTrackTableCell.h"
+#include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/FontRegistry.h"
 #include "platform/ui/Image.h"
@@ -74,23 +75,12 @@ RowsScreen screenOfTrackRows() {
     return screen;
 }
 
-void perScreen(benchmark::State& state) {
-    state.counters["per_screen"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using viewdrawbench::perScreen;
 
 void BM_TrackRowsThroughViews(benchmark::State& state) {
     platform::TestEnvironment env;
     RowsScreen screen = screenOfTrackRows();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, kScale, kScale);
-        platform::ViewRenderer::draw(*screen.root, cr);
-        cairo_destroy(cr);
-    }
-    cairo_surface_destroy(surface);
-    perScreen(state);
+    viewdrawbench::drawEveryIteration(state, *screen.root, kWidth, kHeight, kScale);
 }
 BENCHMARK(BM_TrackRowsThroughViews)->Unit(benchmark::kMillisecond);
 
