@@ -8,14 +8,9 @@ set -uo pipefail
 varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
-sample=$VARNELLO_HOME/sample.wav
-python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
-import sys, wave
-with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
-    out.setparams(src.getparams())
-    out.writeframes(src.readframes(src.getframerate()))
-PY
 source "$source/tests/scripts/checks.sh"
+sample=$VARNELLO_HOME/sample.wav
+melody_second "$source" "$sample"
 
 for _ in 1 2; do "$source/scripts/with-service" "$service" -- "$varnello" recognize "$sample" >/dev/null 2>&1; done
 ids=$("$varnello" history 2>/dev/null | sed -n 's/.*\[\(.*\)\]$/\1/p')
