@@ -7,6 +7,7 @@
 #include "Classes/cards/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/VQUIShapeGenerator.h"
+#include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/FontRegistry.h"
 #include "platform/ui/Image.h"
@@ -86,23 +87,12 @@ Screen screenOfCells() {
     return screen;
 }
 
-void perScreen(benchmark::State& state) {
-    state.counters["per_screen"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using viewdrawbench::perScreen;
 
 void BM_CardCellsThroughViews(benchmark::State& state) {
     platform::TestEnvironment env;
     Screen screen = screenOfCells();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, kScale, kScale);
-        platform::ViewRenderer::draw(*screen.root, cr);
-        cairo_destroy(cr);
-    }
-    cairo_surface_destroy(surface);
-    perScreen(state);
+    viewdrawbench::drawEveryIteration(state, *screen.root, kWidth, kHeight, kScale);
 }
 BENCHMARK(BM_CardCellsThroughViews)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardRow.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewDefaultPresenter.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/FontRegistry.h"
 #include "platform/ui/Image.h"
@@ -84,23 +85,12 @@ void BM_SideScrollingStripScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SideScrollingStripScrollStep)->Unit(benchmark::kMicrosecond);
 
-void perScreen(benchmark::State& state) {
-    state.counters["per_screen"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using viewdrawbench::perScreen;
 
 void BM_SideScrollingTilesThroughViews(benchmark::State& state) {
     platform::TestEnvironment env;
     Strip strip;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(320 * kScale), int(191 * kScale));
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, kScale, kScale);
-        platform::ViewRenderer::draw(*strip.row, cr);
-        cairo_destroy(cr);
-    }
-    cairo_surface_destroy(surface);
-    perScreen(state);
+    viewdrawbench::drawEveryIteration(state, *strip.row, 320, 191, kScale);
 }
 BENCHMARK(BM_SideScrollingTilesThroughViews)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/PeravoBookmark.h"
 #include "Classes/history/ProfileHeaderView.h"
@@ -19,14 +20,19 @@
 #include "Classes/history/VQUPUSCoreDataSearchHistoryCellProvider.h"
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/pages/PRVQueryTableCell.h"
 #include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
+#include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/sync/VQDBookSyncRepresentative.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUTableSectionHeaderView.h"
+#include "PlayerSDK/VQDGenericPlaylist.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/VQFApplicationFacts.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -210,7 +216,12 @@ void ProfileViewControllerNew::viewDidAppear(bool animated) {
         std::weak_ptr<ProfileViewControllerNew> weak = std::static_pointer_cast<ProfileViewControllerNew>(shared_from_this());
         // Searches first, then the favourites, whichever tab shows.
         reloadAll(true, [weak] {
-            if (auto page = weak.lock()) page->reloadAll(false, nullptr);
+            auto page = weak.lock();
+            if (!page) return;
+            page->autoPlayTab(false);
+            page->reloadAll(false, [weak] {
+                if (auto loaded = weak.lock()) loaded->autoPlayTab(true);
+            });
         });
     }
     if (syncStatus_.setAutosync) syncStatus_.setAutosync(true);
@@ -509,6 +520,7 @@ platform::TableViewCellPtr ProfileViewControllerNew::cellForRowAtIndexPath(platf
                                                    : searchHistoryCellProvider_->configuredCellForObject(object, visible);
         // A favourite of a kind no row shows still takes its place in the list.
         if (!cell) cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, "");
+        attachPlaylistSource(cell, indexPath);
     }
     if (&table == searchHistoryTableView_.get()) {
         // The location prompt: once per installation, never after an update.
@@ -663,27 +675,129 @@ void ProfileViewControllerNew::commitEditingStyleForRowAtIndexPath(platform::Tab
     managePlaceholderWithAnimation(false);
 }
 
-std::vector<std::shared_ptr<PeravoTrack>>
-ProfileViewControllerNew::playlistFromIndexPath(const std::optional<platform::IndexPath>& indexPath) {
+namespace {
+
+// The block's tracks for the source's rows from `from` on, at most `limit`.
+std::vector<std::shared_ptr<PeravoTrack>> historyTracksFrom(VQUPUSAsyncCoreDataDataSource& source, platform::IndexPath from,
+                                                            const ProfileViewControllerNew::TrackBlock& trackBlock,
+                                                            std::size_t limit) {
     std::vector<std::shared_ptr<PeravoTrack>> tracks;
-    if (!indexPath) return tracks;
-    auto source = currentTableCategory() == kHistorySearchesTab ? searchSource_ : bookmarkSource_;
-    if (!source) return tracks;
-    const long sections = source->numberOfSections();
-    for (long s = indexPath->section; s < sections && tracks.size() < kMaxPlaylistTracks; ++s) {
-        const long rows = source->numberOfRowsInSection(s);
-        for (long r = s == indexPath->section ? indexPath->row : 0; r < rows && tracks.size() < kMaxPlaylistTracks; ++r) {
-            auto object = source->dataObjectForRowAtIndexPath({s, r});
-            std::shared_ptr<PeravoItem> item;
-            if (auto* query = std::get_if<std::shared_ptr<PeravoQuery>>(&object);
-                query && *query && (*query)->results() && (*query)->results()->count() > 0)
-                item = (*query)->results()->objectAtIndex(0);
-            if (auto* bookmark = std::get_if<std::shared_ptr<PeravoBookmark>>(&object); bookmark && *bookmark)
-                item = (*bookmark)->blobItem();
-            if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) tracks.push_back(track);
-        }
+    const long sections = source.numberOfSections();
+    for (long s = from.section; s < sections && tracks.size() < limit; ++s) {
+        const long rows = source.numberOfRowsInSection(s);
+        for (long r = s == from.section ? from.row : 0; r < rows && tracks.size() < limit; ++r)
+            if (auto track = trackBlock(source.dataObjectForRowAtIndexPath({s, r}))) tracks.push_back(std::move(track));
     }
     return tracks;
+}
+
+} // namespace
+
+std::shared_ptr<PeravoTrack> ProfileViewControllerNew::trackOfDataObject(const VQUAsyncDataObject& object) {
+    std::shared_ptr<PeravoItem> item;
+    if (auto* query = std::get_if<std::shared_ptr<PeravoQuery>>(&object);
+        query && *query && (*query)->results() && (*query)->results()->count() > 0)
+        item = (*query)->results()->objectAtIndex(0);
+    if (auto* bookmark = std::get_if<std::shared_ptr<PeravoBookmark>>(&object); bookmark && *bookmark)
+        item = (*bookmark)->blobItem();
+    return std::dynamic_pointer_cast<PeravoTrack>(item);
+}
+
+std::vector<std::shared_ptr<PeravoTrack>>
+ProfileViewControllerNew::playlistFromIndexPath(const std::optional<platform::IndexPath>& indexPath) {
+    if (!indexPath) return {};
+    auto source = currentTableCategory() == kHistorySearchesTab ? searchSource_ : bookmarkSource_;
+    if (!source) return {};
+    return historyTracksFrom(*source, *indexPath, trackOfDataObject, kMaxPlaylistTracks);
+}
+
+std::vector<std::shared_ptr<PeravoTrack>> ProfileViewControllerNew::playlistWithDataSource(VQUPUSAsyncCoreDataDataSource* source,
+                                                                                           const TrackBlock& trackBlock) {
+    if (!source || !trackBlock) return {};
+    return historyTracksFrom(*source, {0, 0}, trackBlock, kMaxPlaylistTracks);
+}
+
+void ProfileViewControllerNew::playlist(VQDPlayerPlayPauseButton& button,
+                                        std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) {
+    auto indexPath = std::static_pointer_cast<platform::IndexPath>(button.attachedObject(kPlayButtonIndexPathKey));
+    if (!indexPath) return completionBlock(std::nullopt);
+    std::vector<VQDPlayerItem> items;
+    for (auto& track : playlistFromIndexPath(*indexPath)) items.emplace_back(std::static_pointer_cast<PeravoItem>(track));
+    completionBlock(std::move(items));
+}
+
+void ProfileViewControllerNew::attachPlaylistSource(const platform::TableViewCellPtr& cell,
+                                                    const platform::IndexPath& indexPath) {
+    auto track = std::dynamic_pointer_cast<VQUTrackTableCell>(cell);
+    if (auto query = std::dynamic_pointer_cast<PRVQueryTableCell>(cell))
+        track = std::dynamic_pointer_cast<VQUTrackTableCell>(query->cell());
+    auto button = track ? std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(track->previewPlayButton()) : nullptr;
+    if (!button) return;
+    button->setAttachedObject(kPlayButtonIndexPathKey, std::make_shared<platform::IndexPath>(indexPath));
+    button->setPlaylistDataSource(std::static_pointer_cast<ProfileViewControllerNew>(shared_from_this()));
+}
+
+void ProfileViewControllerNew::loadAndPlayTracks(const std::vector<std::shared_ptr<PeravoTrack>>& tracks, bool shuffle,
+                                                 std::optional<std::int64_t> loopMode, std::function<void()> completion) {
+    const std::vector<std::shared_ptr<PeravoItem>> items(tracks.begin(), tracks.end());
+    VQDPlayerCoordinator::sharedInstance()->loadPlaylist(
+        VQDGenericPlaylist::initWithItems(items, std::nullopt), shuffle, false, [loopMode, completion] {
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            if (loopMode)
+                if (auto mode = VQDPlayerCoordinator::loopModeFromRawValue(*loopMode)) coordinator->setLoopMode(*mode);
+            coordinator->playItemAtIndex(0, [completion](bool) {
+                if (completion) completion();
+            });
+        });
+}
+
+void ProfileViewControllerNew::autoPlayTab(bool favorites) {
+    if (!autoPlayPlaylist(*this) || favorites != showsFavoritesFirst_) return;
+    auto tracks = playlistWithDataSource((favorites ? bookmarkSource_ : searchSource_).get(), trackOfDataObject);
+    if (tracks.empty()) return;
+    loadAndPlayTracks(tracks, shufflePlaylist(*this), playlistRepeatMode(*this).value_or(0), nullptr);
+}
+
+std::optional<bool> ProfileViewControllerNew::supportsQuilloCommand(const VQFQuilloCommand& command) const {
+    if (command.type() == VQFQuilloCommandType::DoPlayerCommand && command.subtype() == VQFQuilloCommandSubtype::play)
+        return true;
+    return std::nullopt;
+}
+
+bool ProfileViewControllerNew::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    if (!supportsQuilloCommand(command)) return false;
+    const long category = currentTableCategory();
+    if (category != kHistorySearchesTab && category != kHistoryFavoritesTab) {
+        if (completion) completion();
+        return true;
+    }
+    auto tracks =
+        playlistWithDataSource((category == kHistorySearchesTab ? searchSource_ : bookmarkSource_).get(), trackOfDataObject);
+    auto argument = [&command](const char* name) -> std::optional<std::string> {
+        auto arg = command.argWithName(name);
+        return arg ? arg->stringValue() : std::nullopt;
+    };
+    const auto say =
+        argument(tracks.empty() ? VQFQuilloCommandArg::sayUponFailureArgName : VQFQuilloCommandArg::sayUponSuccessArgName);
+    const auto& hooks = VQUHistoryHooks::current();
+    if (tracks.empty() && hooks.showWrittenResponse) hooks.showWrittenResponse(say);
+    const bool shuffle = argument("option_shuffle").has_value() && platform::Value(*argument("option_shuffle")).boolValue();
+    const auto repeat = argument("option_repeat");
+    std::optional<std::int64_t> loopMode;
+    if (repeat == "all") loopMode = VQDPlayerCoordinator::LoopModeAll;
+    if (repeat == "single_song") loopMode = VQDPlayerCoordinator::LoopModeSingleSong;
+    auto afterSpeaking = [tracks, shuffle, loopMode, completion] {
+        if (tracks.empty()) {
+            if (completion) completion();
+            return;
+        }
+        loadAndPlayTracks(tracks, shuffle, loopMode, completion);
+    };
+    if (hooks.speak)
+        hooks.speak(say, std::move(afterSpeaking));
+    else
+        afterSpeaking();
+    return true;
 }
 
 // --- Sync feedback

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Classes/account/VQAccountControllerDelegate.h"
+#include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/cards/VQUTableViewCellProviderDelegate.h"
 #include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
+#include "Classes/history/VQUAsyncTableViewDataSourceProtocol.h"
 #include "Classes/history/VQUPullToRefreshHeaderView.h"
 #include "Classes/ui/VQViewController.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 
@@ -26,6 +29,7 @@ class VQUPUSCoreDataSearchHistoryCellProvider;
 class VQVarnelloAccountController;
 class VQDSearchHistorySyncRepresentative;
 class VQDBookSyncRepresentative;
+class VQFQuilloCommand;
 
 // The History tab's page: the searches and the favourites in two tables switched by the header's
 // tab strip. The visible tab is filled from a 20-row source first and from full sources a second
@@ -38,7 +42,9 @@ class ProfileViewControllerNew : public VQViewController,
                                  public VQUAsyncTableViewDataSourceDelegateProtocol,
                                  public VQUTableViewCellProviderDelegate,
                                  public VQUPullToRefreshHeaderViewDelegate,
-                                 public VQVarnelloAccountControllerDelegate {
+                                 public VQVarnelloAccountControllerDelegate,
+                                 public VQDPlayerPlayPauseButtonPlaylistDataSource,
+                                 public VQUQuilloCommandHandling {
 public:
     // Makes the list sources (tests record what is asked for).
     using SourceFactory = std::function<std::shared_ptr<VQUPUSAsyncCoreDataDataSource>(std::uint64_t type, std::int64_t limit)>;
@@ -134,6 +140,22 @@ public:
     static std::optional<std::string> searchTextFromItemList(const std::shared_ptr<class PeravoItemList>& list);
     // Tracks from that row to the end of the visible tab, at most 20 (none without a row).
     std::vector<std::shared_ptr<PeravoTrack>> playlistFromIndexPath(const std::optional<platform::IndexPath>& indexPath);
+    // A row's play button asks for the tracks from its row on (the row it was given under
+    // kPlayButtonIndexPathKey); a button without a row gets none.
+    static constexpr const char* kPlayButtonIndexPathKey = "indexPath";
+    void playlist(VQDPlayerPlayPauseButton& button,
+                  std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) override;
+    // The tracks the block makes of the source's rows from the first on, at most 20.
+    using TrackBlock = std::function<std::shared_ptr<PeravoTrack>(const VQUAsyncDataObject&)>;
+    static std::vector<std::shared_ptr<PeravoTrack>> playlistWithDataSource(VQUPUSAsyncCoreDataDataSource* source,
+                                                                            const TrackBlock& trackBlock);
+    // Each search's first result and each favourite's item, when it is a track.
+    static std::shared_ptr<PeravoTrack> trackOfDataObject(const VQUAsyncDataObject& object);
+
+    // The assistant's "play" plays the visible tab; other commands are the caller's.
+    std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
+    // False when the command is not the page's own (nothing is done and the completion not called).
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion);
 
     // Sync feedback.
     bool isPullToRefreshEnabled() const;
@@ -164,6 +186,11 @@ private:
     bool isGroupedPendingRow(const platform::TableView& table, const platform::IndexPath& indexPath);
     void performActionForSearchRow(const platform::IndexPath& indexPath);
     void pushPage(const platform::ViewControllerPtr& page);
+    void attachPlaylistSource(const platform::TableViewCellPtr& cell, const platform::IndexPath& indexPath);
+    void autoPlayTab(bool favorites);
+    // Queues the tracks (stopping what plays), then applies the loop mode and plays the first.
+    static void loadAndPlayTracks(const std::vector<std::shared_ptr<PeravoTrack>>& tracks, bool shuffle,
+                                  std::optional<std::int64_t> loopMode, std::function<void()> completion);
     void addPlaceholder(const std::string& title, const std::string& secondary, bool loading);
     void removePlaceholderWithAnimation(bool animated);
     void layOutHeaderForVisibleTable();

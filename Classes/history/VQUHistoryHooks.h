@@ -24,6 +24,10 @@ struct VQUHistoryHooks {
     std::function<void(const std::string& term)> openTextSearch;
     // Hands an own-app link query ("?permissionRequest=location") to the link-request manager.
     std::function<void(const std::string& query)> submitOwnAppLink;
+    // The assistant's written response (none hides it).
+    std::function<void(const std::optional<std::string>& text)> showWrittenResponse;
+    // Speaks the text (none says nothing), then calls the block.
+    std::function<void(const std::optional<std::string>& text, std::function<void()> done)> speak;
 
     static const VQUHistoryHooks& current();
     static void install(VQUHistoryHooks hooks);

@@ -30,6 +30,7 @@
 
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
+#include "Classes/Model/VQDSearchHistoryRecords.h"
 
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/NavigationController.h"
@@ -70,6 +71,15 @@ std::optional<std::string> infoScreenParameter(const VQUScreenCatalogue::Paramet
     auto it = parameters.find(key);
     if (it == parameters.end() || it->second.empty()) return std::nullopt;
     return it->second;
+}
+
+// The results of the stored search with that sync ID; none when there is no such search.
+std::shared_ptr<PeravoItemList> infoScreenStoredSearchResults(const std::string& syncID) {
+    auto queries = VQDSearchHistoryRecords::allQueries();
+    if (!queries) return nullptr;
+    for (const auto& query : *queries)
+        if (query->syncID() == syncID) return query->readResults();
+    return nullptr;
 }
 
 bool infoScreenPushed(const std::shared_ptr<ViewController>& page) {
@@ -154,7 +164,11 @@ void VQUInfoScreensHookup::install() {
     VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         auto screen = PeravoListController::initWithItemList(nullptr, false, true);
         screen->setPageName("link_results");
-        if (!infoScreenPushed(screen)) return std::nullopt;
+        // Like the other own pages a link opens, the list goes onto the stack even under a
+        // presented screen (the first run's introduction), to show once that screen goes.
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        if (!navigation) return std::nullopt;
+        navigation->pushViewController(screen, false);
         std::make_shared<InfoScreenListFetch>(screen)->start(request.urlStr());
         return std::string("opened link_results");
     });
@@ -180,13 +194,20 @@ void VQUInfoScreensHookup::install() {
                 return infoScreenArtReady(shown);
             };
         });
-    // A legacy list file (such as the service's result fixtures) in the item list screen.
+    // A legacy list file (such as the service's result fixtures) or a stored search's results
+    // ("search=SYNC_ID") in the item list screen.
     catalogue.registerScreen(
         "list", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto file = infoScreenParameter(parameters, "file");
-            if (!file) return std::nullopt;
-            auto bytes = FileManager::contentsOfFile(*file);
-            auto list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
+            const auto search = infoScreenParameter(parameters, "search");
+            if (file.has_value() == search.has_value()) return std::nullopt;
+            std::shared_ptr<PeravoItemList> list;
+            if (file) {
+                auto bytes = FileManager::contentsOfFile(*file);
+                list = bytes ? VQDPeravoData::peravoListFromXmlData(*bytes) : nullptr;
+            } else {
+                list = infoScreenStoredSearchResults(*search);
+            }
             if (!list) return std::nullopt;
             auto page = std::make_shared<std::shared_ptr<PeravoListController>>();
             return [page, list] {

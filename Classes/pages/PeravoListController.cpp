@@ -1,5 +1,6 @@
 #include "Classes/pages/PeravoListController.h"
 
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
 #include "Classes/Model/PeravoQuery.h"
@@ -7,6 +8,7 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/DownloadingTableCell.h"
 #include "Classes/pages/VQUDarkTableCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
@@ -14,6 +16,8 @@
 #include "Classes/pages/VQUSocialTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
+#include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUTableSectionHeaderView.h"
 
@@ -91,7 +95,47 @@ void PeravoListController::setItemList(std::shared_ptr<PeravoItemList> list, boo
 void PeravoListController::viewDidLoad() {
     InfoViewController::viewDidLoad();
     groupedFlatTable()->setRowHeight(defaultRowHeight_);
+    showMasthead();
 }
+
+void PeravoListController::showMasthead() {
+    const auto imageURL = masthead_ ? masthead_->imageURL() : std::nullopt;
+    if (!imageURL) return;
+    mastheadView_ = VQUMastheadView::initWithFrame({0, 0, 320, VQUMastheadView::requiredHeight()});
+    mastheadView_->setDelegate(std::static_pointer_cast<PeravoListController>(shared_from_this()));
+    mastheadView_->showActivityIndicator();
+    if (auto text = masthead_->bgColor()) {
+        std::erase(*text, '#');
+        mastheadView_->setBackgroundColor(vqf_colorFromString("ch," + *text));
+        mastheadView_->imageView()->setBackgroundColor(Color::clearColor());
+    }
+    groupedFlatTable()->setTableHeaderView(mastheadView_);
+    std::weak_ptr<PeravoListController> weak = std::static_pointer_cast<PeravoListController>(shared_from_this());
+    VQFImageManager::instance()->addRequestForURL(
+        *imageURL, [weak](std::shared_ptr<const Image> image, const std::optional<Error>&, const std::string&, bool) {
+            auto screen = weak.lock();
+            if (!screen || !screen->mastheadView_) return;
+            screen->mastheadView_->imageView()->setImage(image);
+            screen->mastheadView_->hideActivityIndicator();
+            screen->logExternalRowItemDisplay(screen->masthead_->externalRowLink(), "image", -1, -1);
+        });
+}
+
+void PeravoListController::mastHeadViewDidTap(VQUMastheadView&) {
+    if (!masthead_ || !masthead_->actionURLString()) return;
+    logExternalRowItemTap(masthead_->externalRowLink(), "card", -1, -1);
+    if (const auto& submit = VQUInfoScreenHooks::current().submitExternalLink) submit(masthead_);
+}
+
+void PeravoListController::getSelection(std::optional<IndexPath>* indexPath, Point* contentOffset) {
+    const auto& table = groupedFlatTable();
+    if (indexPath) *indexPath = table->indexPathForSelectedRow();
+    if (contentOffset) *contentOffset = table->contentOffset();
+}
+
+void PeravoListController::setContentOffset(Point offset) { groupedFlatTable()->setContentOffset(offset, false); }
+void PeravoListController::setTableHeaderView(ViewPtr view) { groupedFlatTable()->setTableHeaderView(std::move(view)); }
+void PeravoListController::setTableFooterView(ViewPtr view) { groupedFlatTable()->setTableFooterView(std::move(view)); }
 
 void PeravoListController::viewWillDisappear(bool animated) {
     const bool leaving = isBeingDismissed() || !navigationController();

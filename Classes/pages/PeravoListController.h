@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Model/VQDItemPresentation.h"
+#include "Classes/cards/VQUMastheadView.h"
 #include "Classes/net/PeravoGrabberDelegate.h"
 #include "Classes/pages/InfoViewController.h"
 
@@ -11,14 +12,16 @@
 #include <optional>
 #include <string>
 
+class PeravoExternalLink;
 class PeravoItemList;
 class PeravoGrabber;
 class VQUDarkTableCell;
 
 // The older table screen of one item list: a section per sub-list (or one), three rows until the
 // section's show-more row is tapped, further pages from the server, an empty-list message and
-// optional section headers. A tap hands the row its action. Main thread.
-class PeravoListController : public InfoViewController, public PeravoGrabberDelegate {
+// optional section headers and an optional masthead banner above the list. A tap hands the row
+// its action. Main thread.
+class PeravoListController : public InfoViewController, public PeravoGrabberDelegate, public VQUMastheadViewDelegate {
 public:
     static constexpr long kCollapsedRows = 3;
     static constexpr double kShowMoreRowHeight = 43;
@@ -59,6 +62,18 @@ public:
     bool isReloadPending() const { return reloadPending_; }
     void reloadDataIfNeeded();
 
+    // The banner above the list, set before the view loads; one without an image shows nothing.
+    const std::shared_ptr<PeravoExternalLink>& masthead() const { return masthead_; }
+    void setMasthead(std::shared_ptr<PeravoExternalLink> masthead) { masthead_ = std::move(masthead); }
+    const std::shared_ptr<VQUMastheadView>& mastheadView() const { return mastheadView_; }
+    void mastHeadViewDidTap(VQUMastheadView& view) override;
+
+    // The selected row and the scroll offset, as a caller keeps them to restore later.
+    void getSelection(std::optional<platform::IndexPath>* indexPath, platform::Point* contentOffset);
+    void setContentOffset(platform::Point offset);
+    void setTableHeaderView(platform::ViewPtr view);
+    void setTableFooterView(platform::ViewPtr view);
+
     void viewDidLoad() override;
     // On a tablet, a video list leaving for good empties its rows' players first.
     void viewWillDisappear(bool animated) override;
@@ -93,6 +108,7 @@ private:
     platform::TableViewCellPtr emptyRow(platform::TableView& tableView);
     void tapShowMore(const platform::IndexPath& indexPath, const std::shared_ptr<PeravoItemList>& list);
     void removeMoreProgress();
+    void showMasthead();
 
     std::shared_ptr<PeravoItemList> itemList_;
     bool exposeUserRenditions_ = false;
@@ -109,6 +125,8 @@ private:
     std::shared_ptr<platform::View> moreProgress_;
     std::shared_ptr<VQUDarkTableCell> moreProgressRow_;
     std::shared_ptr<PeravoGrabber> moreGrabber_;
+    std::shared_ptr<PeravoExternalLink> masthead_;
+    std::shared_ptr<VQUMastheadView> mastheadView_;
     // Per screen: a page arriving on one list must not drop another list's reload.
     bool reloadPending_ = false;
 };

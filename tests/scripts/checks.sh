@@ -20,3 +20,11 @@ assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 print("%dx%d" % struct.unpack(">II", head[16:24]))
 PY
 }
+melody_second() { # melody_second SOURCE_DIR DEST: the bundled tune cut to its first second
+  python3 - "$1/resources/samples/melody.wav" "$2" <<'PY'
+import sys, wave
+with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
+    out.setparams(src.getparams())
+    out.writeframes(src.readframes(src.getframerate()))
+PY
+}

@@ -1,6 +1,7 @@
 #include "HistorySeed.h"
 
 #include "Classes/Model/PeravoSearchTerm.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/ProfileHeaderView.h"
 #include "Classes/history/ProfileHeaderViewManager.h"
@@ -13,10 +14,15 @@
 #include "Classes/pages/PRVQueryTableCell.h"
 #include "Classes/pages/VQUGroupPendingSearchesTableCell.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
+#include "Classes/pages/VQUTrackTableCell.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/TimeZone.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/PlayerFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +173,14 @@ TEST_F(ProfileViewControllerNewTest, CountsFallIntoTheirBucketsAndTheTitleFollow
     EXPECT_EQ(page->tabControlView()->searchesButton()->attributedTitleForState(0)->string(), "1 DISCOVERY");
 }
 
+TEST_F(ProfileViewControllerNewTest, AfterAnUpdateTheLocationPromptNeverComes) {
+    seedHistoryAndBookmarks(env);
+    platform::UserDefaults::standardUserDefaults().setInteger(1, "current_run_type");
+    show();
+    page->cellForRowAtIndexPath(*page->searchHistoryTableView(), {1, 0});
+    EXPECT_TRUE(links.empty());
+}
+
 TEST_F(ProfileViewControllerNewTest, AnEmptyTabShowsTheSyncingOrTheEmptyPlaceholder) {
     signedIn = true;
     syncCount = 0;
@@ -242,6 +256,161 @@ TEST_F(ProfileViewControllerNewTest, APlayButtonPlaysFromItsRowOnAtMostTwentyTra
     EXPECT_EQ(tracks.back()->trackId(), "T37");
     EXPECT_EQ(page->playlistFromIndexPath(IndexPath{0, 0}).size(), ProfileViewControllerNew::kMaxPlaylistTracks);
     EXPECT_TRUE(page->playlistFromIndexPath(std::nullopt).empty());
+}
+
+namespace {
+
+// The page with the application's track rows and play buttons over a coordinator of fake players; four days of
+// eight one-track searches ("T<day><hour>") besides the usual seed's favourites.
+class HistoryPlaylistTest : public ProfileViewControllerNewTest {
+protected:
+    void SetUp() override {
+        ProfileViewControllerNewTest::SetUp();
+        testsupport::setNetworkReachable(env, true);
+        platform::UserDefaults::standardUserDefaults().registerDefaults(
+            {{"song_playback_default_player", platform::Value(1)},
+             {"listen_full_song_selection_shown_once", platform::Value(true)}});
+        VQDPlayerPlayPauseButton::installMaker();
+        VQUTrackTableCell::registerRowKind();
+        coordinator = VQDPlayerCoordinator::sharedInstance();
+        auto hooks = coordinator->hooks();
+        hooks.runTrackLookup = [](const std::shared_ptr<PeravoTrack>&, std::function<void()> done) { done(); };
+        coordinator->setHooks(hooks);
+        for (int day = 0; day < 4; ++day)
+            for (int hour = 0; hour < 8; ++hour) {
+                const std::string id = "T" + std::to_string(day) + std::to_string(hour);
+                seedFoundSearch(historySeedDay(day, 20 - hour), {historySeedTrack(id, id)});
+            }
+        for (const char* id : {"F1", "F2"}) {
+            env.advance(1);
+            ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(historySeedTrack(id, id)));
+        }
+    }
+    std::vector<std::string> queuedTrackIDs() {
+        std::vector<std::string> ids;
+        if (coordinator->queue())
+            for (const auto& entry : *coordinator->queue())
+                if (auto track = VQDPlayerItemTrack(entry->item())) ids.push_back(track->trackId().value_or("?"));
+        return ids;
+    }
+
+    testsupport::FakeServices fakes = testsupport::FakeServices::install();
+    std::shared_ptr<VQDPlayerCoordinator> coordinator;
+};
+
+} // namespace
+
+TEST_F(HistoryPlaylistTest, ARowsPlayButtonQueuesTheTabFromThatRowOn) {
+    show();
+    auto searches = page->searchHistoryTableView();
+    auto row = std::dynamic_pointer_cast<PRVQueryTableCell>(page->cellForRowAtIndexPath(*searches, {2, 1}));
+    ASSERT_TRUE(row);
+    auto track = std::dynamic_pointer_cast<VQUTrackTableCell>(row->cell());
+    ASSERT_TRUE(track && track->previewPlayButton());
+    track->previewPlayButton()->simulatePlayButtonTap();
+    ASSERT_TRUE(env.drain());
+    auto ids = queuedTrackIDs();
+    ASSERT_EQ(ids.size(), 15u); // 7 left of the third day, all 8 of the fourth
+    EXPECT_EQ(ids.front(), "T21");
+    EXPECT_EQ(ids.back(), "T37");
+    EXPECT_EQ(coordinator->nowPlayingIndex(), 0);
+
+    // A favourite's button plays the favourites from its row on.
+    coordinator->stopWithCompletionBlock(nullptr);
+    page->switchToFavoritesTab();
+    ASSERT_TRUE(env.drain());
+    auto favourite =
+        std::dynamic_pointer_cast<VQUTrackTableCell>(page->cellForRowAtIndexPath(*page->bookmarksTableView(), {0, 1}));
+    ASSERT_TRUE(favourite && favourite->previewPlayButton());
+    favourite->previewPlayButton()->simulatePlayButtonTap();
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(queuedTrackIDs(), (std::vector<std::string>{"F1"}));
+
+    // A button that no row gave its place asks for nothing: the page answers none.
+    auto loose = VQDPlayerPlayPauseButton::initWithStyle(2);
+    std::optional<std::vector<VQDPlayerItem>> answer = std::vector<VQDPlayerItem>{};
+    page->playlist(*loose, [&answer](std::optional<std::vector<VQDPlayerItem>> list) { answer = std::move(list); });
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(HistoryPlaylistTest, AnAutoplayPageQueuesItsTabOnceLoaded) {
+    for (bool favorites : {false, true}) {
+        SCOPED_TRACE(favorites ? "favourites" : "searches");
+        coordinator->stopWithCompletionBlock(nullptr);
+        coordinator->setQueue(std::nullopt);
+        show(favorites, false);
+        setAutoPlayPlaylist(*page, true);
+        setPlaylistRepeatMode(*page, favorites ? 1 : 2);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(env.drain());
+        auto ids = queuedTrackIDs();
+        if (favorites) {
+            EXPECT_EQ(ids, (std::vector<std::string>{"F2", "F1"}));
+        } else {
+            ASSERT_EQ(ids.size(), ProfileViewControllerNew::kMaxPlaylistTracks);
+            EXPECT_EQ(ids.front(), "T00");
+        }
+        EXPECT_EQ(coordinator->nowPlayingIndex(), 0);
+        EXPECT_EQ(coordinator->loopMode(),
+                  favorites ? VQDPlayerCoordinator::LoopModeSingleSong : VQDPlayerCoordinator::LoopModeAll);
+        window->setRootViewController(nullptr);
+        ASSERT_TRUE(env.drain());
+    }
+    // Without the flag nothing plays.
+    coordinator->stopWithCompletionBlock(nullptr);
+    coordinator->setQueue(std::nullopt);
+    show();
+    EXPECT_TRUE(queuedTrackIDs().empty());
+}
+
+TEST_F(HistoryPlaylistTest, TheAssistantsPlayCommandSpeaksAndPlaysTheVisibleTab) {
+    std::vector<std::string> said, written;
+    show();
+    VQUHistoryHooks hooks = VQUHistoryHooks::current();
+    hooks.speak = [&said](const std::optional<std::string>& text, std::function<void()> done) {
+        said.push_back(text.value_or("<none>"));
+        done();
+    };
+    hooks.showWrittenResponse = [&written](const std::optional<std::string>& text) {
+        written.push_back(text.value_or("<none>"));
+    };
+    VQUHistoryHooks::install(hooks);
+    auto command = VQFQuilloCommand::initWithQueryParameters({{"name", "DoPlayerCommand"},
+                                                              {"subcommand", "play"},
+                                                              {"say_upon_success", "Playing your history"},
+                                                              {"say_upon_failure", "Nothing to play"},
+                                                              {"option_repeat", "single_song"}});
+    ASSERT_EQ(command->type(), VQFQuilloCommandType::DoPlayerCommand);
+    EXPECT_EQ(page->supportsQuilloCommand(*command), true);
+    int completions = 0;
+    EXPECT_TRUE(page->executeQuilloCommand(*command, [&completions] { ++completions; }));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(said, (std::vector<std::string>{"Playing your history"}));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(queuedTrackIDs().size(), ProfileViewControllerNew::kMaxPlaylistTracks);
+    EXPECT_EQ(coordinator->loopMode(), VQDPlayerCoordinator::LoopModeSingleSong);
+    EXPECT_EQ(completions, 1);
+
+    // Favourites without tracks: the failure is spoken and written, nothing is queued.
+    coordinator->stopWithCompletionBlock(nullptr);
+    coordinator->setQueue(std::nullopt);
+    ASSERT_TRUE(VQDBookSyncRepresentative().removeAllBookmarks());
+    page->switchToFavoritesTab();
+    page->privateReloadTableViewsShouldForce(true);
+    env.advance(ProfileViewControllerNew::kFullLoadDelay);
+    ASSERT_TRUE(env.drain());
+    EXPECT_TRUE(page->executeQuilloCommand(*command, [&completions] { ++completions; }));
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(said.back(), "Nothing to play");
+    EXPECT_EQ(written, (std::vector<std::string>{"Nothing to play"}));
+    EXPECT_TRUE(queuedTrackIDs().empty());
+    EXPECT_EQ(completions, 2);
+
+    // Other commands stay with the caller.
+    auto pause = VQFQuilloCommand::initWithQueryParameters({{"name", "DoPlayerCommand"}, {"subcommand", "pause"}});
+    EXPECT_FALSE(page->supportsQuilloCommand(*pause));
+    EXPECT_FALSE(page->executeQuilloCommand(*pause, [&completions] { ++completions; }));
+    EXPECT_EQ(completions, 2);
 }
 
 TEST_F(ProfileViewControllerNewTest, ASwipeDeletesTheRowThroughItsSource) {

@@ -1,13 +1,18 @@
 #include "Classes/pages/PeravoListController.h"
 
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/pages/DownloadingTableCell.h"
 #include "Classes/pages/VQUDarkTableCell.h"
+#include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/pages/VQUPeravoTableCell.h"
+#include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "tests/support/LoopbackServer.h"
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -142,4 +147,63 @@ TEST(PeravoListControllerTest, AdTargetsNeedBothLastItemValues) {
     defaults.setObject(Value(std::string("42")), "last_item_id");
     ASSERT_EQ(screen->adTargets().size(), 1u);
     EXPECT_EQ(screen->adTargets()[0].first, "track_id");
+}
+
+TEST(PeravoListControllerTest, AMastheadWithAnImageBannersTheListAndItsTapSubmitsItsLink) {
+    struct Case {
+        const char* name;
+        Dictionary attributes;
+        bool banner;
+        std::size_t submittedOnTap;
+    };
+    testsupport::LoopbackServer server;
+    auto png = *FileManager::contentsOfFile(std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/images/red-4x3.png");
+    server.respond("/banner.png", 200, std::string(png.begin(), png.end()), "image/png");
+    const std::string image = server.url("/banner.png");
+    const std::vector<Case> cases = {
+        {"image, colour and link",
+         {{"image", Value(image)}, {"bg_color", Value("#336699")}, {"url", Value("varnello://open?page=home_page")}},
+         true,
+         1},
+        {"image without a link: taps do nothing", {{"image", Value(image)}}, true, 0},
+        {"no image: no banner", {{"url", Value("varnello://open?page=home_page")}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        std::vector<std::shared_ptr<PeravoExternalLink>> submitted;
+        VQUInfoScreenHooks::install(
+            {.submitExternalLink = [&submitted](const std::shared_ptr<PeravoExternalLink>& link) { submitted.push_back(link); }});
+        auto screen = PeravoListController::initWithItemList(listFromXml(listPageXml(1, 3, 1, 1)), false, false);
+        screen->setMasthead(PeravoExternalLink::initWithAttributes(c.attributes));
+        screen->view();
+        auto banner = screen->mastheadView();
+        EXPECT_EQ(banner != nullptr, c.banner);
+        if (!banner) continue;
+        EXPECT_EQ(screen->groupedFlatTable()->tableHeaderView(), banner);
+        EXPECT_EQ(banner->frame().height(), VQUMastheadView::requiredHeight());
+        ASSERT_TRUE(env.runUntil([&] { return banner->imageView()->image() != nullptr; }));
+        EXPECT_TRUE(!banner->activityIndicator() || banner->activityIndicator()->isHidden());
+        if (c.attributes.contains("bg_color")) {
+            ASSERT_TRUE(banner->backgroundColor());
+            EXPECT_EQ(*banner->backgroundColor(), *vqf_colorFromString("ch,336699"));
+        }
+        screen->mastHeadViewDidTap(*banner);
+        EXPECT_EQ(submitted.size(), c.submittedOnTap);
+    }
+}
+
+TEST(PeravoListControllerTest, TheSelectionAndOffsetAreReadAndTheOffsetRestored) {
+    ListScreenFixture f(listFromXml(listPageXml(1, 3, 1, 1)));
+    f.table()->setFrame({0, 0, 320, 100});
+    f.screen->setSelection(IndexPath{0, 1});
+    f.screen->setContentOffset({0, 40});
+    std::optional<IndexPath> selected;
+    Point offset;
+    f.screen->getSelection(&selected, &offset);
+    EXPECT_EQ(selected, (IndexPath{0, 1}));
+    EXPECT_EQ(offset.y, 40);
+    auto footer = std::make_shared<View>(Rect{0, 0, 320, 30});
+    f.screen->setTableFooterView(footer);
+    EXPECT_EQ(f.table()->tableFooterView(), footer);
 }
