@@ -1,12 +1,16 @@
 // The user's map reads its searches of the visible region from the search history: 10,000
 // located searches loaded through the local map data source, against bare SQLite selecting the
-// same rows in the same order and reading the same blob files.
+// same rows in the same order and reading the same blob files; for comparison, the rows read as
+// registered objects, as the load did before it fetched plain rows.
+#include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -30,11 +34,11 @@ std::shared_ptr<PeravoItemList> resultOf(int i) {
     return PeravoItemList::initWithArray({track});
 }
 
-void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
-    platform::TestEnvironment env;
+// The searches stored through the history's own stack; none when the store refused them.
+std::shared_ptr<VQDCoreDataStack> seedTenThousandSearches() {
     VQDSearchHistory::standardStackDidReset();
     auto stack = VQDSearchHistory::standardStack();
-    if (!stack->setUpModel()) return state.SkipWithError("set-up failed");
+    if (!stack->setUpModel()) return nullptr;
     auto context = stack->modelMOC();
     auto root = VQDSearchHistory::insertInManagedObjectContext(*context);
     for (int i = 0; i < kSearches; ++i) {
@@ -45,9 +49,15 @@ void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
         entry->setQueryPerformedDate(platform::Date(700000000.0 + i));
         entry->setQueryLocationLatValue(latitudeOf(i));
         entry->setQueryLocationLongValue(longitudeOf(i));
-        if (!entry->setBlobItem(std::shared_ptr<platform::Archivable>(resultOf(i)), false)) return state.SkipWithError("blob");
+        if (!entry->setBlobItem(std::shared_ptr<platform::Archivable>(resultOf(i)), false)) return nullptr;
     }
-    if (!context->save()) return state.SkipWithError("save failed");
+    return context->save() ? stack : nullptr;
+}
+
+void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
+    platform::TestEnvironment env;
+    auto stack = seedTenThousandSearches();
+    if (!stack) return state.SkipWithError("seeding failed");
 
     platform::Dictionary request{
         {VQDAsyncUserLocalMapDataSource::kCenterKey, VQDAsyncUserLocalMapDataSource::valueWithCoordinate(kRegion.center)},
@@ -60,6 +70,49 @@ void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
             return state.SkipWithError("refused");
         if (!env.runUntil([&] { return done; })) return state.SkipWithError("no answer");
         loaded = source->mapData() ? source->mapData()->size() : 0;
+    }
+    state.counters["markers"] = static_cast<double>(loaded);
+    stack->setDownModel();
+    VQDSearchHistory::standardStackDidReset();
+}
+
+// The same rows as registered objects, faulted after use: how the load read them before it
+// fetched plain rows (kept to show what that costs).
+void BM_MapLocalLoadThroughObjectsTenThousandSearches(benchmark::State& state) {
+    platform::TestEnvironment env;
+    auto stack = seedTenThousandSearches();
+    if (!stack) return state.SkipWithError("seeding failed");
+    const auto& c = kRegion.center;
+    const auto& s = kRegion.span;
+    const platform::Array arguments{platform::Array{c.latitude - s.latitudeDelta * 0.5, c.latitude + s.latitudeDelta * 0.5},
+                                    platform::Array{c.longitude - s.longitudeDelta * 0.5, c.longitude + s.longitudeDelta * 0.5}};
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        auto context = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::PrivateQueue);
+        context->performAndWait([&] {
+            context->setPersistentStoreCoordinator(stack->modelPSC());
+            auto fetched = fetchObjectsForEntityNameAndSortDescriptor(
+                *context, "QueryEntity", {{"queryPerformedDate", false}},
+                VQFPredicateArgument("(queryType == 1 OR queryType == 2) AND queryLocationLat BETWEEN %@ AND "
+                                     "queryLocationLong BETWEEN %@",
+                                     arguments));
+            std::vector<std::shared_ptr<PeravoMapMarker>> markers;
+            for (const auto& object : fetched ? *fetched : VQFObjects{}) {
+                auto query = std::static_pointer_cast<VQDQuery>(object);
+                const VQDQueryBlob blob = query->blobItem();
+                std::shared_ptr<PeravoTrack> first;
+                if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob); list && *list && (*list)->count())
+                    first = std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0));
+                const auto trackId = first ? first->trackId() : std::nullopt;
+                markers.push_back(PeravoMapMarker::initWithMarkerID(
+                    query->syncID(), trackId, first ? first->title() : std::nullopt, first ? first->artistName() : std::nullopt,
+                    {query->queryLocationLatValue(), query->queryLocationLongValue()},
+                    "varnello://?t=" + urlFullEncode(trackId.value_or("")), first ? first->albumImageUrl() : std::nullopt,
+                    first ? first->previewUrl() : std::nullopt, false));
+                context->refreshObject(object, false);
+            }
+            loaded = markers.size();
+        });
     }
     state.counters["markers"] = static_cast<double>(loaded);
     stack->setDownModel();
@@ -120,6 +173,7 @@ void BM_RawSQLiteReadTenThousandSearches(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MapLocalLoadTenThousandSearches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapLocalLoadThroughObjectsTenThousandSearches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSQLiteReadTenThousandSearches)->Unit(benchmark::kMillisecond);
 
 } // namespace maplocalloadbench

@@ -133,13 +133,18 @@ std::string VQDQuery::searchHistorySectionName() {
 
 VQDQueryBlob VQDQuery::blobItem() {
     const auto sync = syncID();
+    const std::int32_t type = queryTypeValue();
+    auto context = managedObjectContext();
+    return blobItemForSyncID(context ? context->persistentStoreCoordinator().get() : nullptr, sync, type);
+}
+
+VQDQueryBlob VQDQuery::blobItemForSyncID(const platform::PersistentStoreCoordinator* coordinator,
+                                         const std::optional<std::string>& sync, std::int32_t type) {
     if (!sync || sync->empty()) return {};
     if (auto cached = blobCache().objectForKey(*sync)) return *cached;
-    auto context = managedObjectContext();
-    if (!context || !context->persistentStoreCoordinator()) return {};
-    const auto file = blobFileURL(*context->persistentStoreCoordinator(), sync);
+    if (!coordinator) return {};
+    const auto file = blobFileURL(*coordinator, sync);
     if (!file) return {};
-    const std::int32_t type = queryTypeValue();
     if (type == VQDQueryTypeUnknown) return {};
     auto bytes = platform::FileManager::contentsOfFile(*file);
     if (!bytes) return {};

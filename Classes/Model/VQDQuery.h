@@ -55,6 +55,10 @@ public:
     const std::string& headerTitle() const { return headerTitle_; }
 
     VQDQueryBlob blobItem();
+    // The blob of a stored entry read without its object (bulk readers fetch plain rows); no
+    // coordinator finds a cached blob only.
+    static VQDQueryBlob blobItemForSyncID(const platform::PersistentStoreCoordinator* coordinator,
+                                          const std::optional<std::string>& syncID, std::int32_t type);
     [[nodiscard]] platform::Status setBlobItem(const VQDBlobItem& item, bool cached);
 
     // Copies a completed search into this entry (the caller then writes the blob).

@@ -10,6 +10,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,18 @@ bool localMapDate(const platform::Dictionary& request, const char* key, std::opt
     if (!it->second.isDate()) return false;
     out = it->second.dateValue();
     return true;
+}
+
+constexpr const char* kLocalMapQueryEntity = "QueryEntity";
+
+const platform::Value* localMapRowValue(const platform::Dictionary& row, std::string_view key) {
+    auto found = row.find(key);
+    return found == row.end() ? nullptr : &found->second;
+}
+
+double localMapRowTime(const platform::Dictionary& row) {
+    const platform::Value* value = localMapRowValue(row, "queryPerformedDate");
+    return value && value->isDate() ? value->dateValue()->timeIntervalSinceReferenceDate() : 0.0;
 }
 
 platform::Error localMapError(long code) { return platform::Error(VQDAsyncUserLocalMapDataSource::kErrorDomain, code, ""); }
@@ -120,8 +133,6 @@ std::pair<bool, std::vector<std::shared_ptr<PeravoMapMarker>>> VQDAsyncUserLocal
     if (load.stackSetDown->load() || !load.stack) return {false, markers};
     auto coordinator = load.stack->modelPSC();
     if (!coordinator) return {false, markers};
-    auto context = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::PrivateQueue);
-    context->performAndWait([&] { context->setPersistentStoreCoordinator(coordinator); });
 
     const auto& c = load.region.center;
     const auto& s = load.region.span;
@@ -136,29 +147,47 @@ std::pair<bool, std::vector<std::shared_ptr<PeravoMapMarker>>> VQDAsyncUserLocal
         format += " AND queryPerformedDate <= %@";
         arguments.push_back(*load.endDate);
     }
-    bool found = false;
-    context->performAndWait([&] {
-        auto fetched = fetchObjectsForEntityNameAndSortDescriptor(*context, "QueryEntity", {{"queryPerformedDate", false}},
-                                                                  VQFPredicateArgument(format, arguments));
-        if (!fetched || load.stackSetDown->load()) return;
-        found = !fetched->empty();
-        for (const auto& object : *fetched) {
-            auto query = std::dynamic_pointer_cast<VQDQuery>(object);
-            if (!query) continue;
-            std::shared_ptr<PeravoTrack> first;
-            const VQDQueryBlob blob = query->blobItem();
-            if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob); list && *list && (*list)->count())
-                first = std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0));
-            std::optional<std::string> trackId = first ? first->trackId() : std::nullopt;
-            std::optional<std::string> art = first ? first->albumImageUrl() : std::nullopt;
-            if (first && !art) art = first->artistImageUrl();
-            // The track id is encoded: it goes into the application's own link.
-            markers.push_back(PeravoMapMarker::initWithMarkerID(
-                query->syncID(), trackId, first ? first->title() : std::nullopt, first ? first->artistName() : std::nullopt,
-                {query->queryLocationLatValue(), query->queryLocationLongValue()},
-                "varnello://?t=" + urlFullEncode(trackId.value_or("")), art, first ? first->previewUrl() : std::nullopt, false));
-            context->refreshObject(object, false);
-        }
-    });
-    return {found, markers};
+    auto predicate = VQFPredicateArgument(format, arguments).resolve();
+    if (!predicate) return {false, markers};
+    // Plain rows of the few columns a marker needs: no objects are registered, filled and
+    // turned back into faults for thousands of searches. A fresh context has no unsaved
+    // changes, so the rows are what an object fetch would find.
+    platform::FetchRequest request(kLocalMapQueryEntity);
+    request.predicate = *predicate;
+    request.sortDescriptors = {{"queryPerformedDate", false}};
+    request.resultType = platform::FetchRequest::ResultType::Dictionary;
+    request.propertiesToFetch = {"syncID", "queryType", "queryLocationLat", "queryLocationLong", "queryPerformedDate"};
+    auto context = platform::ManagedObjectContext::create(platform::ManagedObjectContext::ConcurrencyType::Confinement);
+    context->setPersistentStoreCoordinator(coordinator);
+    auto rows = context->executeDictionaryFetchRequest(request);
+    if (!rows || load.stackSetDown->load()) return {false, markers};
+    // Rows of several stores come store by store: newest first across all of them.
+    if (coordinator->persistentStores().size() > 1)
+        std::stable_sort(rows->begin(), rows->end(), [](const platform::Dictionary& a, const platform::Dictionary& b) {
+            return localMapRowTime(a) > localMapRowTime(b);
+        });
+
+    markers.reserve(rows->size());
+    for (const auto& row : *rows) {
+        std::optional<std::string> syncID;
+        if (const platform::Value* value = localMapRowValue(row, "syncID"); value && value->isString()) syncID = value->string();
+        const platform::Value* type = localMapRowValue(row, "queryType");
+        const VQDQueryBlob blob =
+            VQDQuery::blobItemForSyncID(coordinator.get(), syncID, type ? static_cast<std::int32_t>(type->integerValue()) : 0);
+        std::shared_ptr<PeravoTrack> first;
+        if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob); list && *list && (*list)->count())
+            first = std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0));
+        std::optional<std::string> trackId = first ? first->trackId() : std::nullopt;
+        std::optional<std::string> art = first ? first->albumImageUrl() : std::nullopt;
+        if (first && !art) art = first->artistImageUrl();
+        const platform::Value* lat = localMapRowValue(row, "queryLocationLat");
+        const platform::Value* lon = localMapRowValue(row, "queryLocationLong");
+        // The track id is encoded: it goes into the application's own link.
+        markers.push_back(PeravoMapMarker::initWithMarkerID(std::move(syncID), trackId, first ? first->title() : std::nullopt,
+                                                            first ? first->artistName() : std::nullopt,
+                                                            {lat ? lat->doubleValue() : 0.0, lon ? lon->doubleValue() : 0.0},
+                                                            "varnello://?t=" + urlFullEncode(trackId.value_or("")),
+                                                            std::move(art), first ? first->previewUrl() : std::nullopt, false));
+    }
+    return {!rows->empty(), std::move(markers)};
 }

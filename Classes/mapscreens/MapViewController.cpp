@@ -9,6 +9,7 @@
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
 #include "Classes/map/VQDMapFilter.h"
+#include "Classes/map/VQDMapFilters.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
@@ -22,6 +23,7 @@
 #include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
@@ -137,6 +139,7 @@ MapViewController::~MapViewController() {
         placesTableView_->setDataSource({});
     }
     if (kindSheetClose_) kindSheetClose_->cancel();
+    platform::NotificationCenter::defaultCenter().removeObserver(filtersObserver_);
 }
 
 std::shared_ptr<MapViewController> MapViewController::self() {
@@ -173,6 +176,13 @@ void MapViewController::viewDidLoad() {
     buildSearchContentView();
     content->sendSubviewToBack(map_);
     prepareViewControllerForMapType(selectedMapType_);
+    // The server's filter list is posted on the main thread.
+    std::weak_ptr<MapViewController> weak = self();
+    filtersObserver_ = platform::NotificationCenter::defaultCenter().addObserver(kVQDMapFiltersChangedNotification, nullptr,
+                                                                                 [weak](const platform::Notification&) {
+                                                                                     if (auto screen = weak.lock())
+                                                                                         screen->filtersChanged();
+                                                                                 });
 }
 
 void MapViewController::buildNavigationItems() {
@@ -204,6 +214,12 @@ void MapViewController::buildNavigationItems() {
     auto& filter = *rightSideNavButtons_->filterButton();
     filter.setImage(filterButtonOffImage_, platform::ControlStateNormal);
     filter.setAccessibilityLabel(VQULocalizedString::mapsFilterButtonAccessibilityLabelStringKey());
+    filter.addTarget(
+        this,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->handleFilterButton();
+        },
+        platform::ControlEventTouchUpInside);
     for (auto* button : {&search, &filter}) {
         button->setBackgroundImage(VQUIAppearanceFactory::imageForBlackNavigationBarButtonItemWithControlState(0),
                                    platform::ControlStateNormal);
@@ -368,6 +384,8 @@ void MapViewController::handleMapKindChooserButton() {
 }
 
 void MapViewController::sheetViewDidDismiss(VQUSheet& sheet) {
+    if (mapConfigurationSheet_.get() == &sheet && rightSideNavButtons_)
+        rightSideNavButtons_->filterButton()->setImage(filterButtonOffImage_, platform::ControlStateNormal);
     if (mapKindChooserSheet_.get() != &sheet) return;
     mapKindChooserSheet_.reset();
     mapKindChooserButton_->setSelected(false);
@@ -560,6 +578,7 @@ void MapViewController::viewWillDisappear(bool animated) {
         mapKindChooserSheet_.reset();
         if (mapKindChooserButton_) mapKindChooserButton_->setSelected(false);
     }
+    dismissFilterSheet();
     dismissListPopover();
     hideTutorialOverlayMapKindChooser();
 }

@@ -3,12 +3,14 @@
 #include "Classes/app/PRVLocationManagerRequest.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
+#include "Classes/mapscreens/VQUMapConfigurationView.h"
 #include "Classes/mapscreens/VQUMapKindChooserListView.h"
 #include "Classes/mapscreens/VQUMapLiveMarkersHost.h"
 #include "Classes/ui/VQUSheet.h"
 #include "Classes/ui/VQUWindowViewControllerOverlay.h"
 #include "Classes/ui/VQViewController.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MapView.h"
@@ -52,6 +54,8 @@ class MapViewController : public VQViewController,
                           public VQUMapLiveMarkersHost,
                           public platform::MapViewDelegate,
                           public VQUMapKindChooserListViewDelegate,
+                          public VQUMapConfigurationViewDelegate,
+                          public VQUMapConfigurationGenreFiltersViewDelegate,
                           public VQUSheetDelegate,
                           public VQUWindowViewControllerOverlayDelegate,
                           public PeravoNavigationSetUp,
@@ -144,6 +148,22 @@ public:
     void mapKindChooserDidSelectItemAtIndex(VQUMapKindChooserListView& list, std::size_t index) override;
     void selectMapKindChooserIndex(std::uint64_t index);
     void sheetViewDidDismiss(VQUSheet& sheet) override;
+
+    // The filter button's panel: genre pills on the world map, time steps on the user's map.
+    static constexpr double kFilterPanelProposedHeight = 500;
+    void handleFilterButton();
+    const std::shared_ptr<VQUMapConfigurationView>& mapConfigurationView() const { return mapConfigurationView_; }
+    const std::shared_ptr<VQUSheet>& mapConfigurationSheet() const { return mapConfigurationSheet_; }
+    long configurationGenreFiltersViewNumberOfGenreFilters(VQUMapConfigurationGenreFiltersView& view) override;
+    std::string configurationGenreFiltersTitleForGenreFilterAtIndex(VQUMapConfigurationGenreFiltersView& view,
+                                                                    std::size_t index) override;
+    void configurationGenreFiltersDidSelectGenreFilterAtIndex(VQUMapConfigurationGenreFiltersView& view,
+                                                              std::size_t index) override;
+    void mapConfigurationTimeFilterTimeChanged(VQUMapConfigurationView& panel, std::uint64_t time) override;
+    void mapConfigurationtimeFilterTimeChangeEnded(VQUMapConfigurationView& panel) override;
+    // The server's filter list changed: the visible set keeps the names still offered, else all.
+    void filtersChanged();
+    static std::optional<std::string> timeFilterLogName(std::uint64_t filter);
 
     // The first-visit bubble under the title, once per installation, on the world map only.
     void showTutorialOverlayForMapKindChooserIfNecessary();
@@ -247,6 +267,8 @@ private:
     void buildNavigationItems();
     void buildLocateMeControl();
     void buildSearchContentView();
+    void selectVisibleGenrePills();
+    void dismissFilterSheet();
     void setInitialRegion();
     void switchToUserMap();
     void switchToWorldMap();
@@ -281,6 +303,9 @@ private:
     platform::ViewPtr searchContentView_;
     std::shared_ptr<platform::TableView> placesTableView_;
     std::shared_ptr<VQUSheet> mapKindChooserSheet_;
+    std::shared_ptr<VQUMapConfigurationView> mapConfigurationView_;
+    std::shared_ptr<VQUSheet> mapConfigurationSheet_;
+    platform::ObserverToken filtersObserver_{};
     std::shared_ptr<platform::Timer> kindSheetClose_;
     std::shared_ptr<VQUWindowViewControllerOverlay> mapKindChooserTutorialOverlay_;
     platform::ViewControllerPtr tutorialOverlayController_;

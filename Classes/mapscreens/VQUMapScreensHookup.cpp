@@ -75,7 +75,7 @@ MapScreenParameters mapScreenLinkParameters(VQDExternalLinkRequest& request) {
 }
 
 // The catalogue's screen: "type=world|mine", "live=ID" (world map), the place,
-// "time=today|week|month|all", "filter=A,B" and "sheet=kind".
+// "time=today|week|month|all", "filter=A,B" and "sheet=kind|filter".
 std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParameters& parameters) {
     const auto type = parameters.count("type") ? parameters.at("type") : std::string("world");
     if (type != "world" && type != "mine") return nullptr;
@@ -148,15 +148,17 @@ void VQUMapScreensHookup::install() {
         "map", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             auto screen = mapScreenForCatalogue(parameters);
             if (!screen) return std::nullopt;
-            const bool kindSheet = parameters.count("sheet") && parameters.at("sheet") == "kind";
+            const std::string sheet = parameters.count("sheet") ? parameters.at("sheet") : std::string();
+            if (!sheet.empty() && sheet != "kind" && sheet != "filter") return std::nullopt;
             auto pushed = std::make_shared<bool>(false);
-            return [screen, pushed, kindSheet] {
+            return [screen, pushed, sheet] {
                 if (!*pushed) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
                     *pushed = mapScreenPush(screen, false);
                     if (!*pushed) return false;
-                    if (kindSheet && screen->isViewLoaded()) screen->handleMapKindChooserButton();
+                    if (sheet == "kind" && screen->isViewLoaded()) screen->handleMapKindChooserButton();
+                    if (sheet == "filter" && screen->isViewLoaded()) screen->handleFilterButton();
                 }
                 return screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
             };

@@ -49,6 +49,8 @@ void CollectionView::reloadData() {
     for (auto& [path, cell] : std::map<IndexPath, CollectionViewCellPtr>(visible_)) retire(path, cell);
     visible_.clear();
     loaded_ = false;
+    // Now, not at the lazy reload: a selection made right after reloadData stays.
+    selected_.clear();
     setNeedsLayout();
 }
 
@@ -60,7 +62,6 @@ void CollectionView::ensureLoaded() {
     const long sections = source ? std::max(0L, source->numberOfSectionsInCollectionView(*this)) : 0;
     for (long section = 0; section < sections; ++section)
         counts_.push_back(std::max(0L, source->numberOfItemsInSection(*this, section)));
-    selected_.clear();
     layout_->prepareLayout();
     setContentSize(layout_->collectionViewContentSize());
 }
@@ -109,6 +110,10 @@ std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesFo
 }
 
 void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool) {
+    if (!allowsMultipleSelection_) {
+        for (const IndexPath& other : std::vector<IndexPath>(selected_.begin(), selected_.end()))
+            if (other != indexPath) deselectItemAtIndexPath(other, false);
+    }
     selected_.insert(indexPath);
     if (auto cell = cellForItemAtIndexPath(indexPath)) cell->setSelected(true);
 }
@@ -124,7 +129,13 @@ void CollectionView::selectItemByUser(const IndexPath& indexPath) {
     if (delegate &&
         (!delegate->shouldHighlightItemAtIndexPath(*this, indexPath) || !delegate->shouldSelectItemAtIndexPath(*this, indexPath)))
         return;
+    std::vector<IndexPath> replaced;
+    if (!allowsMultipleSelection_)
+        for (const IndexPath& other : selected_)
+            if (other != indexPath) replaced.push_back(other);
     selectItemAtIndexPath(indexPath, false);
+    if (delegate)
+        for (const IndexPath& other : replaced) delegate->didDeselectItemAtIndexPath(*this, other);
     if (delegate) delegate->didSelectItemAtIndexPath(*this, indexPath);
 }
 

@@ -87,7 +87,10 @@ public:
     std::size_t reusableCellCount(const std::string& identifier) const;
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
 
-    // Selection set by code tells the delegate nothing.
+    // Selection set by code tells the delegate nothing. Without multiple selection (the default)
+    // a selection replaces the one before; a user's tap tells the delegate of both.
+    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
     std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
     void selectItemAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
@@ -117,6 +120,7 @@ private:
     std::map<std::string, std::vector<CollectionViewCellPtr>> reusePool_;
     std::map<std::string, CellFactory> factories_;
     std::set<IndexPath> selected_;
+    bool allowsMultipleSelection_ = false;
 };
 
 } // namespace platform

@@ -10,13 +10,17 @@
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
+#include "Classes/map/VQDMapFilters.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapAnnotationListViewController.h"
+#include "Classes/mapscreens/VQUMapConfigurationView.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
+#include "Classes/net/VQDDataDocument.h"
+#include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
@@ -607,6 +611,132 @@ TEST_F(MapScreenTest, TheMapListEntryShowsOneClusterOfTheUsersMap) {
     for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
     VQULocationCardController::setHooks({});
     stack->setDownModel();
+}
+
+} // namespace
+
+namespace {
+
+// A parameter of the last tap event on the element.
+std::string lastTapParameter(const testsupport::LoggedEvents& events, const std::string& element, const std::string& key) {
+    std::string value = "<no event>";
+    for (const auto& event : events.all())
+        if (event["impression"] == "tap" && event["uiElement"] == element) value = event[key];
+    return value;
+}
+
+// The query of the last marker request.
+std::string lastMarkerQuery(const testsupport::LoopbackServer& server) {
+    std::string query;
+    for (const auto& request : server.requests())
+        if (request.query.find("method=getMapMarkers") != std::string::npos) query = request.query;
+    return query;
+}
+
+TEST_F(MapScreenTest, FilterSheetShowsTheVisibleGenreAChoiceLoadsItAndADroppedOneFallsBackToAll) {
+    VQDMapFilters::resetForTesting();
+    auto screen = worldScreen();
+    show(screen);
+    screen->rightSideNavButtons()->filterButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    auto panel = screen->mapConfigurationView();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(screen->mapConfigurationSheet() && screen->mapConfigurationSheet()->isShowing());
+    EXPECT_EQ(panel->arrayOfSections(), std::vector<std::uint64_t>{VQUMapConfigurationSectionGenreFilters});
+    EXPECT_DOUBLE_EQ(panel->frame().height(), 82);
+    EXPECT_DOUBLE_EQ(panel->frame().width(), 375);
+    auto& grid = *panel->genreFiltersView();
+    EXPECT_EQ(grid.indicesForSelectedGenreFilters(), std::vector<std::size_t>{0}); // "all"
+    EXPECT_EQ(elements().back(), "mapWorld:mapSelectFilter");
+
+    const auto before = markerRequests();
+    grid.collectionView()->selectItemByUser(platform::IndexPath::forItem(2, 0)); // "rock"
+    EXPECT_EQ(screen->visibleFilters(), std::set<std::string>{"rock"});
+    EXPECT_EQ(grid.indicesForSelectedGenreFilters(), std::vector<std::size_t>{2});
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return markerRequests() > before;
+    }));
+    EXPECT_NE(lastMarkerQuery(server).find("filter=rock"), std::string::npos);
+    EXPECT_EQ(elements().back(), "mapWorld:selectGenre");
+    EXPECT_EQ(lastTapParameter(events, "selectGenre", "extraParams"), "musicGenre:rock");
+
+    // The server's new list has no rock: the screen shows all again rather than nothing.
+    auto root = VQDDataElement::dataElementWithName("peravo");
+    auto list = VQDDataElement::dataElementWithName("filters");
+    for (const char* type : {"all", "pop"})
+        list->addElement(VQDDataElement::dataElementWithName(
+            "filter", platform::Dictionary{{"type", platform::Value(type)}, {"name", platform::Value(type)}}));
+    root->addElement(list);
+    const auto beforeChange = markerRequests();
+    VQDMapFilters::sharedVQDMapFilters()->updateFiltersFromDataDocument(*VQDDataDocument::documentWithRootElement(root));
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return markerRequests() > beforeChange;
+    }));
+    EXPECT_EQ(screen->visibleFilters(), std::set<std::string>{"all"});
+    EXPECT_EQ(grid.collectionView()->numberOfItemsInSection(0), 2);
+    EXPECT_EQ(grid.indicesForSelectedGenreFilters(), std::vector<std::size_t>{0});
+    EXPECT_NE(lastMarkerQuery(server).find("filter=all"), std::string::npos);
+
+    screen->viewWillDisappear(false); // a leaving screen closes its sheets
+    EXPECT_FALSE(screen->mapConfigurationSheet());
+    VQDMapFilters::resetForTesting();
+}
+
+TEST_F(MapScreenTest, TimeSheetOnTheOwnMapFollowsEachStepAndLogsTheEndOnce) {
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    showOwnMap(screen);
+    screen->handleFilterButton();
+    auto panel = screen->mapConfigurationView();
+    ASSERT_TRUE(panel);
+    EXPECT_DOUBLE_EQ(panel->frame().height(), 132);
+    auto& slider = *panel->timeSliderFilterView();
+    EXPECT_EQ(slider.selectedTimeTitleIndex(), 3);
+
+    ASSERT_TRUE(slider.slider()->beginDrag());
+    std::vector<std::uint64_t> seen;
+    for (float value : {0.6f, 0.3f, 0.0f}) {
+        slider.slider()->dragTo(value);
+        seen.push_back(screen->selectedTimeFilter());
+    }
+    slider.slider()->endDrag();
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{2, 1, 0}));
+    long logged = 0;
+    for (const auto& element : elements()) logged += element == "mapMyMusic:selectTime";
+    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(lastTapParameter(events, "selectTime", "extraParams"), "mapTimeFilter:today");
+    // Today's searches (all of them, a minute apart) come back on the map.
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return screen->markersAnswered() && !screen->mapClusteredAnnotationsArray().empty();
+    }));
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, TheMapEntryOpensTheFilterSheetAndRefusesAnUnknownSheet) {
+    VQUMapScreensHookup::install();
+    auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    VarnelloController::sharedInstance()->setNavigationController(home);
+    auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    EXPECT_FALSE(catalogue.open("map", {{"sheet", "places"}}));
+    auto ready = catalogue.open("map", {{"type", "mine"}, {"sheet", "filter"}});
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        env.advance(0.1);
+        return (*ready)();
+    }));
+    auto screen = std::dynamic_pointer_cast<MapViewController>(home->topViewController());
+    ASSERT_TRUE(screen && screen->mapConfigurationView());
+    EXPECT_EQ(screen->mapConfigurationView()->arrayOfSections(),
+              std::vector<std::uint64_t>{VQUMapConfigurationSectionTimeSlider});
+    VarnelloController::resetForTesting();
+    for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
+    VQULocationCardController::setHooks({});
 }
 
 } // namespace

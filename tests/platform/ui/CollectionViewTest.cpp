@@ -24,6 +24,8 @@ struct Strip : CollectionViewDataSource, CollectionViewDelegateFlowLayout {
         return EdgeInsets{6, 5, 4, 5};
     }
     void didSelectItemAtIndexPath(CollectionView&, const IndexPath& ip) override { tapped.push_back(ip.item()); }
+    void didDeselectItemAtIndexPath(CollectionView&, const IndexPath& ip) override { untapped.push_back(ip.item()); }
+    std::vector<long> untapped;
 };
 
 // Scales every item to a half and snaps a throw to 100-point steps.
@@ -115,6 +117,30 @@ TEST_F(CollectionViewTest, TapSelectsAndTellsTheDelegateDeselectClears) {
     EXPECT_EQ(strip->tapped, std::vector<long>{1});
     view->deselectItemAtIndexPath({0, 1}, true);
     EXPECT_FALSE(view->cellForItemAtIndexPath({0, 1})->isSelected());
+}
+
+TEST_F(CollectionViewTest, ASelectionReplacesTheOneBeforeUnlessManyAreAllowed) {
+    strip->widths = {100, 100, 100};
+    auto view = make();
+    view->selectItemAtIndexPath({0, 0}, false);
+    view->selectItemByUser({0, 1});
+    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_FALSE(view->cellForItemAtIndexPath({0, 0})->isSelected());
+    EXPECT_EQ(strip->untapped, std::vector<long>{0});
+    view->selectItemAtIndexPath({0, 2}, false); // by code: the delegate hears nothing
+    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_EQ(strip->untapped, std::vector<long>{0});
+
+    // A selection right after a reload survives the reload's lazy work.
+    view->reloadData();
+    view->selectItemAtIndexPath({0, 1}, false);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_TRUE(view->cellForItemAtIndexPath({0, 1})->isSelected());
+
+    view->setAllowsMultipleSelection(true);
+    view->selectItemByUser({0, 0});
+    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
 }
 
 TEST_F(CollectionViewTest, LayoutAttributesCarryScaleAndAlphaAndTheDragEndTarget) {
