@@ -254,22 +254,24 @@ void AccountEditingViewController::displayInfoBannerWithTitle(const std::string&
     banner->setFrame({0, top - height, width, height});
     host->addSubview(banner);
     bannerView_ = banner;
+    // Slides in, stays 2 s on the run loop's clock, slides out and goes.
     std::weak_ptr<platform::View> weak = banner;
+    auto slideOut = [weak, top, width, height] {
+        platform::View::animateWithDuration(
+            kBannerSlideSeconds,
+            [weak, top, width, height] {
+                if (auto b = weak.lock()) b->setFrame({0, top - height, width, height});
+            },
+            [weak](bool) {
+                if (auto b = weak.lock()) b->removeFromSuperview();
+            });
+    };
     platform::View::animateWithDuration(
-        kBannerSlideSeconds, 0, 0,
+        kBannerSlideSeconds,
         [banner, top, width, height] {
             banner->setFrame({0, top, width, height});
         },
-        [weak, top, width, height](bool) {
-            platform::View::animateWithDuration(
-                kBannerSlideSeconds, kBannerShownSeconds, 0,
-                [weak, top, width, height] {
-                    if (auto b = weak.lock()) b->setFrame({0, top - height, width, height});
-                },
-                [weak](bool) {
-                    if (auto b = weak.lock()) b->removeFromSuperview();
-                });
-        });
+        [slideOut, this](bool) { (void)platform::RunLoop::main().schedule(kBannerShownSeconds, slideOut, 0, this); });
 }
 
 void AccountEditingViewController::popWithDelay(double seconds) {

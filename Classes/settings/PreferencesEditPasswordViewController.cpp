@@ -52,7 +52,7 @@ void PreferencesEditPasswordViewController::viewDidLoad() {
 
 void PreferencesEditPasswordViewController::viewDidAppear(bool animated) {
     PreferencesViewController::viewDidAppear(animated);
-    if (!rows_[0]) tableView()->reloadData();
+    if (!rows_[0]) tableView()->layoutIfNeeded();
     if (rows_[0]) rows_[0]->textField()->becomeFirstResponder();
 }
 

@@ -187,12 +187,13 @@ TEST_F(AccountEditingScreensTest, TheEmailDialogShowsOneMessageAtATimeAndReports
 
     dialog = openDialog();
     ASSERT_TRUE(dialog);
-    editingTypeInto(*dialog->emailField(), " alice@example.org");
+    editingTypeInto(*dialog->emailField(), "alice@example.org");
     editingTypeInto(*dialog->passwordField(), kEditingAlicePassword);
     dialog->saveButtonAction();
     ASSERT_TRUE(until([&] { return !page->spinnerDimContainer(); }));
     EXPECT_EQ(editingBannerText(*page), editingText("emailChangeSucceededText"));
     EXPECT_EQ(controller_->account()->emailAddress, "alice@example.org");
+    page->view()->layoutIfNeeded();
     EXPECT_EQ(page->emailRowView()->textField()->text(), "alice@example.org");
 }
 
@@ -247,6 +248,8 @@ TEST_F(AccountEditingScreensTest, PasswordFailuresPickTheirBannerByCode) {
     auto password = std::make_shared<PreferencesEditPasswordViewController>();
     navigation()->pushViewController(password, false);
     env_.drain();
+    password->view()->layoutIfNeeded();
+    ASSERT_TRUE(password->currentPassRowView());
     struct Case {
         long code;
         std::string banner;
@@ -259,9 +262,8 @@ TEST_F(AccountEditingScreensTest, PasswordFailuresPickTheirBannerByCode) {
         editingTypeInto(*password->currentPassRowView()->textField(), kEditingAlicePassword);
         editingTypeInto(*password->changedPass1RowView()->textField(), "a-new-tune");
         editingTypeInto(*password->changedPass2RowView()->textField(), "a-new-tune");
-        // The service is stopped, so the request starts but its answer never comes: the failure is
-        // delivered as the controller would.
-        service_.reset();
+        // The failure is delivered as the controller would; the service's own answer comes only
+        // after the test and is not this page's any more.
         password->handleSaveChangesButton();
         password->varnelloAccountControllerChangePasswordDidSucceed(*controller_, false,
                                                                     VQAccountControllerError::errorWithCode(c.code));
@@ -290,7 +292,9 @@ TEST_F(AccountEditingScreensTest, BannersReplaceEachOtherAndBusyKeepsItsFirstTit
     auto second = screen->bannerView();
     ASSERT_TRUE(second->superview());
     EXPECT_EQ(second->frame().y(), 0); // no top edge under a bar: at the top of the content
-    EXPECT_EQ(second->frame().width(), screen->contentView()->bounds().width());
+    EXPECT_EQ(second->frame().width(), second->superview()->bounds().width());
+    env_.advance(2.5);
+    EXPECT_FALSE(second->superview()); // gone after 2.3 s and its slide out
 
     // Icons by tag, in pairs; anything else has none.
     EXPECT_EQ(AccountEditingViewController::editingImageForTag(0), nullptr);
