@@ -22,6 +22,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -385,4 +386,54 @@ TEST_F(AccountEditingScreensTest, SignedOutSettingsOfferTheAccountFlow) {
     offer->createAccountButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     offer->signInButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_EQ(started, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AccountEditingScreensTest, PasswordIconsFollowTypingAndTheEndOfEditing) {
+    auto password = std::make_shared<PreferencesEditPasswordViewController>();
+    navigation()->pushViewController(password, false);
+    env_.drain();
+    password->view()->layoutIfNeeded();
+    ASSERT_TRUE(password->changedPass2RowView());
+    const auto& new1 = password->changedPass1RowView()->textField();
+    const auto& new2 = password->changedPass2RowView()->textField();
+    auto leftIcon = [](const std::shared_ptr<platform::TextField>& field) {
+        auto button = std::dynamic_pointer_cast<platform::Button>(field->leftView());
+        return button ? button->imageForState(platform::ControlStateNormal) : nullptr;
+    };
+    auto checkMark = [](const std::shared_ptr<platform::TextField>& field) {
+        auto view = std::dynamic_pointer_cast<platform::ImageView>(field->rightView());
+        return view && view->image() == AccountEditingViewController::editingImageForTag(15);
+    };
+    const auto plain = AccountEditingViewController::editingImageForTag(3);
+    const auto error = AccountEditingViewController::editingImageForTag(4);
+
+    ASSERT_TRUE(new1->becomeFirstResponder());
+    editingTypeInto(*new1, "abc");
+    ASSERT_TRUE(new2->becomeFirstResponder()); // the new password's editing ends
+    EXPECT_EQ(leftIcon(new1), error);
+    EXPECT_FALSE(checkMark(new1));
+    editingTypeInto(*new1, "abcdef");
+    EXPECT_EQ(leftIcon(new1), plain);
+    EXPECT_TRUE(checkMark(new1));
+
+    // An empty confirmation keeps the plain icon; a different one shows the error.
+    ASSERT_TRUE(new1->becomeFirstResponder());
+    EXPECT_EQ(leftIcon(new2), plain);
+    ASSERT_TRUE(new2->becomeFirstResponder());
+    editingTypeInto(*new2, "abcdeg");
+    EXPECT_FALSE(checkMark(new2));
+    ASSERT_TRUE(new1->becomeFirstResponder());
+    EXPECT_EQ(leftIcon(new2), error);
+    editingTypeInto(*new2, "abcdef");
+    EXPECT_TRUE(checkMark(new2));
+
+    // Return moves on and stops at the confirmation.
+    ASSERT_TRUE(password->currentPassRowView()->textField()->becomeFirstResponder());
+    password->handleKeyboardNext();
+    EXPECT_TRUE(new1->isFirstResponder());
+    password->handleKeyboardNext();
+    password->handleKeyboardNext();
+    EXPECT_TRUE(new2->isFirstResponder());
+    password->handleKeyboardPrevious();
+    EXPECT_TRUE(new1->isFirstResponder());
 }
