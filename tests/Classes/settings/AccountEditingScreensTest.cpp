@@ -77,6 +77,7 @@ protected:
     // The settings screen's account row, as the user reaches the page.
     std::shared_ptr<PreferencesEditAccountViewController> openEditAccount() {
         auto settings = std::make_shared<PreferencesSettingsViewController>();
+        settings->setShowPUSView(true);
         navigation()->pushViewController(settings, false);
         env_.drain();
         const auto& catalog = settings->tableCatalog();
@@ -347,8 +348,6 @@ TEST(PreferencesSettingsOfferViewTest, AlwaysOneHundredThirtyHighWithItsButtonsC
     platform::TestEnvironment env;
     auto offer = VQUPreferencesSettingsOfferView::create({0, 0, 375, 100});
     EXPECT_EQ(offer->frame().height(), 130);
-    offer->setFrame({0, 10, 320, 40});
-    EXPECT_EQ(offer->frame(), platform::Rect(0, 10, 320, 130));
 
     const auto& create = offer->createAccountButton();
     const auto& signIn = offer->signInButton();
@@ -361,6 +360,8 @@ TEST(PreferencesSettingsOfferViewTest, AlwaysOneHundredThirtyHighWithItsButtonsC
     EXPECT_EQ(container.width(), create->frame().width() + 20 + signIn->frame().width());
     EXPECT_EQ(container.x(), std::floor((375 - container.width()) / 2));
     EXPECT_EQ(container.y(), 85);
+    offer->setFrame({0, 10, 320, 40});
+    EXPECT_EQ(offer->frame(), platform::Rect(0, 10, 320, 130));
 
     // No delegate: the taps do nothing. With one, each button says what it offers.
     create->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
