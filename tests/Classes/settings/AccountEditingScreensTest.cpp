@@ -438,3 +438,22 @@ TEST_F(AccountEditingScreensTest, PasswordIconsFollowTypingAndTheEndOfEditing) {
     password->handleKeyboardPrevious();
     EXPECT_TRUE(new1->isFirstResponder());
 }
+
+TEST_F(AccountEditingScreensTest, AnEmailChangeThatCannotStartSaysSoInsteadOfSpinning) {
+    auto page = openEditAccount();
+    ASSERT_TRUE(page);
+    page->didSelectRowAtIndexPath(*page->tableView(), {0, 1});
+    env_.drain();
+    auto dialog = page->editUsernameAlertViewController();
+    ASSERT_TRUE(dialog);
+    dialog->view()->layoutIfNeeded();
+    // Signed out meanwhile: the change is refused before any request.
+    ASSERT_TRUE(controller_->logout());
+    ASSERT_TRUE(until([&] { return !controller_->isLoggedIn(); }));
+    editingTypeInto(*dialog->emailField(), "alice@example.org");
+    editingTypeInto(*dialog->passwordField(), kEditingAlicePassword);
+    dialog->saveButtonAction();
+    EXPECT_FALSE(page->spinnerDimContainer());
+    EXPECT_EQ(editingBannerText(*page), editingText("accountMsgErrorUpdateFailedTitleStringKey"));
+    ASSERT_TRUE(until([&] { return !page->editUsernameAlertViewController(); }));
+}
