@@ -846,9 +846,26 @@ void PreferencesSettingsViewController::updateAppVersionButtonText(PreferencesBu
 }
 
 void PreferencesSettingsViewController::showOrHideSignInOfferViewIfNecessary() {
-    // The offer banner belongs to the account screens; until they install it, nothing is offered.
     if (varnelloController()->isLoggedIn() && offerView_) {
-        offerView_->removeFromSuperview();
+        tableView()->setTableHeaderView(nullptr);
         offerView_.reset();
+    } else if (!varnelloController()->isLoggedIn() && !offerView_ && showPUSView_) {
+        auto offer = VQUPreferencesSettingsOfferView::create({0, 0, tableView()->bounds().width(), 0});
+        offer->setBackgroundColor(tableView()->backgroundColor());
+        offer->setDelegate(std::dynamic_pointer_cast<VQUPreferencesSettingsOfferViewDelegate>(shared_from_this()));
+        tableView()->setTableHeaderView(offer);
+        offerView_ = offer;
+        logInternalRowItemDisplayWithType("accountCreate");
+        logInternalRowItemDisplayWithType("accountSignIn");
     }
+}
+
+void PreferencesSettingsViewController::preferencesSettingsOfferViewDidChooseSignIn(VQUPreferencesSettingsOfferView&) {
+    logInternalRowItemTapWithType("accountSignIn", std::nullopt);
+    if (const auto& start = PreferencesSettingsHooks::current().startSignInFlow) start(false);
+}
+
+void PreferencesSettingsViewController::preferencesSettingsOfferViewDidChooseRegister(VQUPreferencesSettingsOfferView&) {
+    logInternalRowItemTapWithType("accountCreate", std::nullopt);
+    if (const auto& start = PreferencesSettingsHooks::current().startSignInFlow) start(true);
 }

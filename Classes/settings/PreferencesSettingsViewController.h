@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQFTableSectionRowCatalog.h"
 #include "Classes/settings/PreferencesViewController.h"
+#include "Classes/settings/VQUPreferencesSettingsOfferView.h"
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -23,7 +24,7 @@ class PreferencesButtonRowView;
 // player every time it reloads; its rows connect services, choose the default player, switch
 // settings, open the other settings screens, help and the contact form, clear or mail the
 // history and favourites, and sign out. Main thread only.
-class PreferencesSettingsViewController : public PreferencesViewController {
+class PreferencesSettingsViewController : public PreferencesViewController, public VQUPreferencesSettingsOfferViewDelegate {
 public:
     enum Section : long {
         Social = 0,
@@ -79,6 +80,8 @@ public:
     void chooseDefaultPlayerAtRow(long rowID);
     void clearHistory(bool favourites);
     void showOrHideSignInOfferViewIfNecessary();
+    void preferencesSettingsOfferViewDidChooseSignIn(VQUPreferencesSettingsOfferView&) override;
+    void preferencesSettingsOfferViewDidChooseRegister(VQUPreferencesSettingsOfferView&) override;
 
     void accountControllerIsBusyChanged(VQAccountController&) override { reloadData(); }
     void accountControllerIsLoggedInChanged(VQAccountController&) override { reloadData(); }

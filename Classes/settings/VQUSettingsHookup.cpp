@@ -13,6 +13,7 @@
 #include "Classes/settings/PreferencesPrivacyLegalViewController.h"
 #include "Classes/settings/PreferencesSearchSettingsViewController.h"
 #include "Classes/settings/PreferencesSettingsViewController.h"
+#include "Classes/settings/VQUAccountEditingHookup.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
@@ -89,6 +90,7 @@ std::shared_ptr<Screen> settingsPush() {
 } // namespace
 
 void VQUSettingsHookup::install() {
+    VQUAccountEditingHookup::install();
     auto card = VQUAccountCardController::hooks();
     card.openSettings = [] { (void)settingsPushMainScreen(true); };
     VQUAccountCardController::setHooks(std::move(card));

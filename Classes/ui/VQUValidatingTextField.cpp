@@ -1,5 +1,7 @@
 #include "Classes/ui/VQUValidatingTextField.h"
 
+#include "Classes/ui/VQUCustomLeftRightIconPaddingTextField.h"
+
 std::shared_ptr<VQUValidatingTextField> VQUValidatingTextField::create(platform::Rect frame) {
     auto field = std::make_shared<VQUValidatingTextField>(frame);
     // Children join once the field is owned: a view being constructed cannot be a parent yet.
@@ -17,8 +19,8 @@ std::shared_ptr<VQUValidatingTextField> VQUValidatingTextField::create(platform:
 }
 
 VQUValidatingTextField::VQUValidatingTextField(platform::Rect frame) : View(frame) {
-    textField_ = std::make_shared<platform::TextField>(platform::Rect{0, 0, frame.width(), 40});
-    textField_->setBorderWidth(1);
+    textField_ = std::make_shared<VQUCustomLeftRightIconPaddingTextField>();
+    textField_->setFrame({0, 0, frame.width(), 40});
     validationErrorLabel_ = std::make_shared<platform::Label>(platform::Rect{0, 40, frame.width(), 24});
     validationErrorLabel_->setAlpha(0);
 }

@@ -18,8 +18,8 @@ public:
     virtual void returnKeyTappedWithValidatingTextField(VQUValidatingTextField&) {}
 };
 
-// A text field with an error line under it: every change of the text, and the end of editing,
-// asks the delegate whether the text is valid (an emptied text while typing is valid without
+// A padded text field (VQUCustomLeftRightIconPaddingTextField) with an error line under it:
+// every change of the text, and the end of editing, asks the delegate whether the text is valid (an emptied text while typing is valid without
 // asking) and shows the line and the invalid border colour when not. Return asks the delegate
 // and inserts nothing. 40 points high, 64 while the line shows. Main thread only.
 class VQUValidatingTextField : public platform::View, public platform::TextFieldDelegate {

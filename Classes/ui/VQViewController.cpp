@@ -198,6 +198,10 @@ void VQViewController::logUIEvent2TapWithType(const std::string& type, const std
     logRowEvent(*this, true, type, "tap", destination, std::nullopt);
 }
 
+void VQViewController::logUIEvent2WithType(const std::string& type, const std::string& impression) {
+    logRowEvent(*this, true, type, impression, std::nullopt, std::nullopt);
+}
+
 void VQViewController::logInternalRowItemDisplayWithType(const std::string& type) {
     if (guardInternalRowItemDisplay(type, std::nullopt)) logRowEvent(*this, true, type, "display", std::nullopt, std::nullopt);
 }

@@ -69,6 +69,8 @@ public:
     void logInternalRowItemTapWithType(const std::string& type, const std::optional<std::string>& destination,
                                        const std::optional<std::string>& extraParams = std::nullopt);
     void logUIEvent2TapWithType(const std::string& type, const std::optional<std::string>& destination);
+    // A UI event of the second vocabulary with the given impression ("display", "tap").
+    void logUIEvent2WithType(const std::string& type, const std::string& impression);
     // The display of an internal row, logged once per type on this page.
     void logInternalRowItemDisplayWithType(const std::string& type);
     // An external link row (section and row -1 when the link is not in a table): the display is

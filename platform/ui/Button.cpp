@@ -3,6 +3,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/ui/ArchivedColor.h"
+#include "platform/ui/CachedImageSurface.h"
 #include "platform/ui/ImageDrawing.h"
 
 #include <cmath>
@@ -16,6 +17,8 @@ Button::Button(Rect frame, ButtonType type) : Control(frame), type_(type) {
     imageView_ = std::make_shared<ImageView>();
     imageView_->setContentMode(ContentMode::Center);
 }
+
+Button::~Button() = default;
 
 std::shared_ptr<Button> Button::buttonWithType(ButtonType type) { return std::make_shared<Button>(Rect{}, type); }
 
@@ -160,7 +163,12 @@ void Button::layoutSubviews() {
 }
 
 void Button::drawRect(cairo_t* cr, const Rect& rect) {
-    if (auto background = currentBackgroundImage()) drawImage(cr, *background, bounds(), ContentMode::ScaleToFill);
+    auto background = currentBackgroundImage();
+    if (!background) return;
+    if (backgroundCaps_ == EdgeInsets{}) return drawImage(cr, *background, bounds(), ContentMode::ScaleToFill);
+    if (!backgroundSurface_ || !backgroundSurface_->isFor(background.get(), backgroundCaps_))
+        backgroundSurface_ = std::make_unique<CachedImageSurface>(background, backgroundCaps_);
+    backgroundSurface_->drawStretched(cr, bounds());
 }
 
 std::string Button::dumpState() const {

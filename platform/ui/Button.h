@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class CachedImageSurface;
+
 class KeyedArchiver;
 class KeyedUnarchiver;
 
@@ -20,6 +22,7 @@ enum class ButtonType { Custom = 0, System = 1, DetailDisclosure = 2, InfoLight 
 class Button : public Control {
 public:
     explicit Button(Rect frame = {}, ButtonType type = ButtonType::Custom);
+    ~Button() override;
     static std::shared_ptr<Button> buttonWithType(ButtonType type);
     std::string className() const override { return "UIButton"; }
 
@@ -35,6 +38,12 @@ public:
     std::shared_ptr<const Image> imageForState(unsigned state) const;
     void setBackgroundImage(std::shared_ptr<const Image> image, unsigned state);
     std::shared_ptr<const Image> backgroundImageForState(unsigned state) const;
+    // Stretchable background images: the caps keep their size (zero: scaled to fill).
+    EdgeInsets backgroundImageCapInsets() const { return backgroundCaps_; }
+    void setBackgroundImageCapInsets(EdgeInsets caps) {
+        backgroundCaps_ = caps;
+        setNeedsDisplay();
+    }
 
     // The button's own part of a keyed archive, for archivable subclasses: frame, tag, type,
     // enabled and selected, and the titles and title colours of the four plain states.
@@ -89,6 +98,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<ImageView> imageView_;
     EdgeInsets contentEdgeInsets_, titleEdgeInsets_, imageEdgeInsets_;
+    EdgeInsets backgroundCaps_;
+    mutable std::unique_ptr<CachedImageSurface> backgroundSurface_;
 };
 
 } // namespace platform

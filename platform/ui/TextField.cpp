@@ -104,7 +104,9 @@ void TextField::didBecomeFirstResponder() {
 
 void TextField::didResignFirstResponder() {
     setNeedsLayout();
-    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    auto d = delegate();
+    if (d) (void)d->textFieldShouldEndEditing(*this);
+    if (d) d->textFieldDidEndEditing(*this);
 }
 
 void TextField::layoutSubviews() {

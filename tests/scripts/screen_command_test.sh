@@ -124,5 +124,10 @@ check "search results: exit code" 0 "$code"
 contains "search results: the top message" "text='We could not name that tune'" "$out"
 contains "search results: the message view" "SearchResultMessageView" "$out"
 
+# The change-password page needs no account to show; its first field has the focus.
+out=$("$varnello" screen edit-password --text 2>/dev/null); code=$?
+check "edit-password: exit code" 0 "$code"
+contains "edit-password: the confirmation row" "placeholder='New password again'" "$out"
+
 [ "$failures" -eq 0 ] && echo "screen command: all checks passed"
 exit $((failures > 0))
