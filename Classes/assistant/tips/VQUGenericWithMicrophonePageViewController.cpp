@@ -130,6 +130,13 @@ void VQUGenericWithMicrophonePageViewController::viewWillLayoutSubviews() {
     navBar_->setFrame({0, 0, contentView()->bounds().width(), barHeight()});
 }
 
+// The reveal can come before the first layout: the button's place needs the bar's.
+void VQUGenericWithMicrophonePageViewController::layoutBar() {
+    viewWillLayoutSubviews();
+    navBar_->setNeedsLayout();
+    navBar_->layoutIfNeeded();
+}
+
 void VQUGenericWithMicrophonePageViewController::viewDidAppear(bool animated) {
     VQUGenericPageViewController::viewDidAppear(animated);
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
@@ -203,6 +210,7 @@ void VQUGenericWithMicrophonePageViewController::cardPageControllerDidUpdatePage
 
 void VQUGenericWithMicrophonePageViewController::revealButton() {
     navBar_->setRightButton(okQuilloButton());
+    layoutBar();
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     auto button = okQuilloButton_;
     platform::View::animateWithDuration(

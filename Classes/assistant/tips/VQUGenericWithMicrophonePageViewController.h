@@ -73,6 +73,7 @@ public:
     void dismissed(VQUCalloutTutorial& overlay) override;
 
 private:
+    void layoutBar();
     void showBlockingTutorialIfNeeded();
     void showTextTutorialIfNeeded();
     void logTutorialEvent(const std::string& page, const std::string& element, const std::string& impression) const;

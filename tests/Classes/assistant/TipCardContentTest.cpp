@@ -5,6 +5,8 @@
 #include "Classes/assistant/tips/VQFTip.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/cards/ParsedCards.h"
+#include "Classes/cards/VQFCardAppearanceDataSource.h"
+#include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFTag.h"
@@ -55,9 +57,9 @@ TEST(TipCardContentTest, HeightIsAWholeIntegerOrTheDefault) {
 }
 
 TEST(TipCardContentTest, EachLinkListMakesATipOfItsFirstThreeLinks) {
-    auto card = tipCard("", links(4) + links(1) + maxBodyHeight("95.5") + links(0) + links(3));
+    auto card = tipCard("", links(4) + links(1) + maxBodyHeight("95.5") + links(3));
     ASSERT_TRUE(card);
-    ASSERT_EQ(card->tips().size(), 4u);
+    ASSERT_EQ(card->tips().size(), 3u);
     const auto& first = *card->tips()[0];
     EXPECT_EQ(titleOf(first.header()), "L1");
     EXPECT_EQ(titleOf(first.body()), "L2");
@@ -66,8 +68,7 @@ TEST(TipCardContentTest, EachLinkListMakesATipOfItsFirstThreeLinks) {
     EXPECT_EQ(titleOf(second.header()), "L1");
     EXPECT_FALSE(second.body());
     EXPECT_FALSE(second.footer());
-    EXPECT_FALSE(card->tips()[2]->header()) << "an empty list makes an empty tip";
-    EXPECT_EQ(titleOf(card->tips()[3]->footer()), "L3");
+    EXPECT_EQ(titleOf(card->tips()[2]->footer()), "L3");
     EXPECT_FLOAT_EQ(card->maxBodyHeight(), 95.5f);
     EXPECT_FALSE(card->tips()[0]->bodyTitleAttributedString());
 }
@@ -81,7 +82,7 @@ TEST(TipCardContentTest, MaxBodyHeightReadsTheLeadingNumber) {
     EXPECT_EQ(other->maxBodyHeight(), 0);
 }
 
-TEST(TipCardContentTest, OtherObjectsReachTheBaseAndArchivesKeepOnlyTheBase) {
+TEST(TipCardContentTest, OtherObjectsReachTheBase) {
     auto card =
         tipCard("title=\"Tips\"",
                 R"(<data_object name="sponsor"><external_link title="Sponsor" image="http://127.0.0.1/s.png"/></data_object>
@@ -90,14 +91,31 @@ TEST(TipCardContentTest, OtherObjectsReachTheBaseAndArchivesKeepOnlyTheBase) {
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->sponsor());
     EXPECT_EQ(card->tips().size(), 1u) << "a single link is not a tip";
+}
+
+// The tips are not archived: a restored page keeps the card's base state instead of ending.
+TEST(TipCardContentTest, AnArchivedTipCardRestoresItsBaseWithoutTips) {
+    auto card = tipCard("title=\"Tips\"", links(3));
     const auto data =
         platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(card)));
     auto restored = platform::KeyedUnarchiver::unarchiveObject(
-        data, {VQFCardContentDataSource::kClassName, VQFSponsor::kClassName, PeravoExternalLink::kClassName});
+        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
     ASSERT_TRUE(restored.ok());
     auto base = std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->title(), "Tips");
+    EXPECT_FALSE(std::dynamic_pointer_cast<VQFQuillonetTipCardContentDataSource>(base));
+}
+
+TEST(TipCardContentTest, AnEmptyLinkListMakesAnEmptyTip) {
+    auto card = tipCard("");
+    auto object = VQFDataObject::initWithXMLAttributes({});
+    object->setParsedDataType(VQFDataObjectDataTypeExternalLinks);
+    object->setIsArray(true);
+    object->setParsedDataObject(std::vector<std::shared_ptr<platform::Archivable>>{});
+    card->setParsedDataObject(object);
+    ASSERT_EQ(card->tips().size(), 1u);
+    EXPECT_FALSE(card->tips()[0]->header() || card->tips()[0]->body() || card->tips()[0]->footer());
 }
 
 TEST(TipCardContentTest, VisibleItemsNeedAWholeInteger) {
