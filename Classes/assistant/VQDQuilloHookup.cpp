@@ -6,9 +6,11 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/recognition/VQDAudioManager.h"
 
 void VQDQuilloHookup::install() {
+    VQUQuillonetTipsInstaller::install();
     PRVAppSession::setQuilloHooks({
         .setQuilloEnabledByServer = [](bool enabled) { VQDQuilloManager::sharedInstance()->setQuilloEnabledByServer(enabled); },
         .setHints =

@@ -7,6 +7,7 @@
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFItem.h"
 #include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
 using namespace std::string_view_literals;
@@ -121,10 +122,11 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = VQFArtistSocialChannel::initWithAttributes(attributes, parser, name);
         else if (name == "command"sv)
             object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
+        else if (name == "string"sv)
+            object = VQFString::initWithXMLAttributes(attributes);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Strings and panels belong to kinds not built yet:
-        // they make nothing, and their subtrees are read past.
+        // Panels belong to a kind not built yet: they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;
     }

@@ -16,6 +16,7 @@
 #include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQFTag.h"
+#include "Classes/cards/VQFTutorial.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
 
 using namespace std::string_view_literals;
@@ -251,8 +252,7 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
     } else if (name == "lyrics_detail"sv) {
         element->object = VQFLyricsDetail::initWithXMLAttributes(attributes, parser);
     } else if (name == "tutorial"sv) {
-        // The tutorial record belongs to the onboarding screens, not built yet: nothing is made.
-        return skip(parser);
+        element->object = VQFTutorial::initWithXMLAttributes(attributes);
     } else {
         element->array = VQFArrayXMLData::initWithXMLElementName(name, attributes, parser);
         stack_.pushObject(std::move(element));

@@ -14,6 +14,7 @@
 #include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
+#include "Classes/cards/VQFTutorial.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
@@ -312,7 +313,7 @@ TEST_F(PageContentDataSourceTest, AModelWithoutPageOrCardsIsEmpty) {
     EXPECT_TRUE(page->cardSpecifiers().empty());
 }
 
-TEST_F(PageContentDataSourceTest, LyricsDetailJoinsItsTextAndTutorialsMakeNothing) {
+TEST_F(PageContentDataSourceTest, LyricsDetailJoinsItsTextAndATutorialReadsPastItsChildren) {
     auto page = parsed(R"(<page><data_objects>
         <data_object name="lyrics"><lyrics_detail><lyrics>line one&amp;
 line <![CDATA[two]]></lyrics><aligned_lyrics/></lyrics_detail></data_object>
@@ -323,6 +324,6 @@ line <![CDATA[two]]></lyrics><aligned_lyrics/></lyrics_detail></data_object>
     ASSERT_TRUE(lyrics);
     EXPECT_EQ(lyrics->fullLyrics(), "line one&\nline two");
     EXPECT_TRUE(lyrics->alignedLyrics());
-    EXPECT_FALSE(page->sharedObjectForKey("tutorial").has_value());
+    EXPECT_TRUE(VQFPageObjectAs<VQFTutorial>(page->sharedObjectForKey("tutorial")));
     EXPECT_TRUE(VQFPageObjectAs<VQFImageLink>(page->sharedObjectForKey("after")));
 }
