@@ -227,9 +227,8 @@ void VQDPlayerUIFloatyPlayer::dismissAfterThrow() {
     if (currentControlsView_) currentControlsView_->removeFromSuperview();
     currentControlsView_.reset();
     setUserInteractionEnabled(false);
-    VQDPlayerCoordinator::sharedInstance()->stopWithCompletionBlock([] {
-        platform::NotificationCenter::defaultCenter().post(floatyPlayerDismissedNotification);
-    });
+    VQDPlayerCoordinator::sharedInstance()->stopWithCompletionBlock(
+        [] { platform::NotificationCenter::defaultCenter().post(floatyPlayerDismissedNotification); });
 }
 
 VQDPlayerEventLog::PlayerUIEvent VQDPlayerUIFloatyPlayer::floatyUIEvent(std::string impression, std::string extraParams) {

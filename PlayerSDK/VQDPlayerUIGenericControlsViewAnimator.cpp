@@ -95,9 +95,8 @@ void VQDPlayerUIGenericControlsViewAnimator::present(platform::ViewControllerCon
                 const auto size = wrapper->bounds().size;
                 if (size.width > 0 && size.height > 0)
                     wrapper->setTransform(platform::AffineTransform::scale(final.width() / size.width, bandHeight / size.height));
-                const platform::Point corner =
-                    container->convertPointToView({final.width(), final.height() * player->collectionViewBottomPercentToView()},
-                                                  toView.get());
+                const platform::Point corner = container->convertPointToView(
+                    {final.width(), final.height() * player->collectionViewBottomPercentToView()}, toView.get());
                 wrapper->setCenter(corner);
             });
         },

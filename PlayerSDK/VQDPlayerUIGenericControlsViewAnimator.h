@@ -27,9 +27,7 @@ public:
     std::shared_ptr<VQDPlayerUIGenericControlsView> controlsView() const { return controlsView_.lock(); }
     double irisOpenAnimationRelativeDuration() const { return irisOpenAnimationRelativeDuration_; }
 
-    double transitionDuration(const platform::ViewControllerContextTransitioning*) const override {
-        return kTransitionDuration;
-    }
+    double transitionDuration(const platform::ViewControllerContextTransitioning*) const override { return kTransitionDuration; }
     void animateTransition(platform::ViewControllerContextTransitioning& context) override;
 
 private:

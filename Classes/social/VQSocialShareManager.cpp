@@ -286,46 +286,45 @@ void VQSocialShareManager::autoshareItem(std::shared_ptr<PeravoItem> item, const
         if (handler) handler(state);
     };
     report(AutoshareBegan);
-    shareObjectForNetworks(share, targets,
-                           [weak = std::weak_ptr(instance()), share, targets, report](std::optional<platform::Error> error,
-                                                                                      std::optional<VQShareObject> object) {
-                               auto self = weak.lock();
-                               if (!self) return;
-                               if (error) {
-                                   self->endShareProgress(share, StatusFailed, {});
-                                   report(AutoshareFailed);
-                                   return;
-                               }
-                               share->shareObject = std::move(object);
-                               const bool withPlace =
-                                   platform::UserDefaults::standardUserDefaults().boolForKey(kLocationShareEnabledKey) &&
-                                   std::any_of(targets.begin(), targets.end(), [](const auto& target) {
-                                       return target->type() == VQSocialNetworkTypeFacebook ||
-                                              target->type() == VQSocialNetworkTypeTwitter;
-                                   });
-                               if (withPlace) {
-                                   // After a located post the state is reported before the progress ends.
-                                   self->lookupLocationAndShareObject(
-                                       share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
-                                           auto self = weak.lock();
-                                           if (!self) return;
-                                           report(errors.empty() ? AutoshareFinished : AutoshareFailed);
-                                           self->endShareProgress(share, errors.empty() ? StatusDone : StatusFailed, errors);
-                                       });
-                                   return;
-                               }
-                               self->postShareObject(share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
-                                   auto self = weak.lock();
-                                   if (!self) return;
-                                   if (!errors.empty()) {
-                                       self->endShareProgress(share, StatusFailed, errors);
-                                       report(AutoshareFailed);
-                                   } else {
-                                       self->endShareProgress(share, StatusDone, {});
-                                       report(AutoshareFinished);
-                                   }
-                               });
-                           });
+    shareObjectForNetworks(
+        share, targets,
+        [weak = std::weak_ptr(instance()), share, targets, report](std::optional<platform::Error> error,
+                                                                   std::optional<VQShareObject> object) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                self->endShareProgress(share, StatusFailed, {});
+                report(AutoshareFailed);
+                return;
+            }
+            share->shareObject = std::move(object);
+            const bool withPlace =
+                platform::UserDefaults::standardUserDefaults().boolForKey(kLocationShareEnabledKey) &&
+                std::any_of(targets.begin(), targets.end(), [](const auto& target) {
+                    return target->type() == VQSocialNetworkTypeFacebook || target->type() == VQSocialNetworkTypeTwitter;
+                });
+            if (withPlace) {
+                // After a located post the state is reported before the progress ends.
+                self->lookupLocationAndShareObject(share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    report(errors.empty() ? AutoshareFinished : AutoshareFailed);
+                    self->endShareProgress(share, errors.empty() ? StatusDone : StatusFailed, errors);
+                });
+                return;
+            }
+            self->postShareObject(share, std::nullopt, targets, [weak, share, report](ErrorsByType errors) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!errors.empty()) {
+                    self->endShareProgress(share, StatusFailed, errors);
+                    report(AutoshareFailed);
+                } else {
+                    self->endShareProgress(share, StatusDone, {});
+                    report(AutoshareFinished);
+                }
+            });
+        });
 }
 
 platform::Value VQSocialShareManager::placemarkValue(const platform::Placemark& placemark) {

@@ -34,7 +34,8 @@ protected:
     void queueOf(std::size_t count, std::int64_t playing = 0) {
         std::vector<std::shared_ptr<VQDPlaylistItem>> queue;
         for (std::size_t i = 0; i < count; ++i) {
-            auto entry = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, testsupport::makeTrack(std::to_string(i)));
+            auto entry =
+                VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, testsupport::makeTrack(std::to_string(i)));
             entry->setNowPlayingInfo(VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, "Title " + std::to_string(i)}});
             queue.push_back(entry);
         }
@@ -76,7 +77,7 @@ TEST(DirectionalPanTest, TheFirstMovementsAngleDecidesTheDirection) {
         platform::Point by;
         PanDirection direction;
     } cases[] = {
-        {{10, 10}, PanDirection::right}, {{10, 11}, PanDirection::down},  {{-10, 10}, PanDirection::down},
+        {{10, 10}, PanDirection::right},  {{10, 11}, PanDirection::down}, {{-10, 10}, PanDirection::down},
         {{-10, -10}, PanDirection::left}, {{10, -10}, PanDirection::up},  {{-10, 0}, PanDirection::left},
         {{0, -10}, PanDirection::up},     {{0, 0}, PanDirection::right},  {{-10, 9}, PanDirection::left},
     };
