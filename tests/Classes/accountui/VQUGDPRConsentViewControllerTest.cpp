@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +201,34 @@ TEST_F(ConsentDialogTest, ShownPagesOfferTheDialogOnceWhileItIsNeeded) {
         c.change();
         EXPECT_FALSE(VQUAccountUIHookup::presentConsentIfNeeded(std::make_shared<platform::ViewController>())) << c.what;
     }
+}
+
+// Only the dialog that offers signing out records the acceptance, after closing and before the
+// delegate hears of it; the dialog with Cancel leaves recording to whoever showed it.
+TEST_F(ConsentDialogTest, TheSignOutVariantRecordsTheAcceptanceWithTheMarketingChoice) {
+    testsupport::LoopbackServer server;
+    server.respond("/account", 200, "<vq_response><update_vq_user success=\"1\"/></vq_response>", "text/xml");
+    auto hooks = VQUGDPRFeatures::accountHooks();
+    hooks.baseURL = [&server] { return std::optional<std::string>(server.url("/account") + "?"); };
+    VQUGDPRFeatures::setAccountHooks(hooks);
+    auto dialog = present(ConsentType::withSignOut);
+    auto told = std::make_shared<RecordingConsentDelegate>();
+    dialog->setDelegate(told);
+    dialog->gdprCheckboxTapped();
+    dialog->emailCheckboxTapped();
+    dialog->okButtonTapped();
+    settle();
+    ASSERT_EQ(told->calls, (std::vector<bool>{true}));
+    ASSERT_TRUE(env_.runUntil([&] { return !server.requests().empty(); }, 30));
+    const auto sent = server.requests().front();
+    EXPECT_NE(sent.query.find("method=updateVQUser"), std::string::npos);
+    EXPECT_NE(sent.body.find("gdpr_consent_status=\"1\""), std::string::npos);
+    EXPECT_NE(sent.body.find("email_consent_status=\"1\""), std::string::npos);
+
+    auto withCancel = present(ConsentType::withCancel);
+    withCancel->gdprCheckboxTapped();
+    withCancel->okButtonTapped();
+    settle();
+    env_.drain();
+    EXPECT_EQ(server.requests().size(), 1u);
 }

@@ -121,11 +121,13 @@ protected:
         std::lock_guard lock(bodyMutex);
         body = std::move(xml);
     }
-    // Runs the scheduled load and waits for its answer.
+    // Runs the scheduled load and waits for its answer. A quick answer may be taken while the
+    // clock moves, so the load is known by the request the server saw, not by the state.
     void loadAndAnswer(double delay = VQUMapLiveMarkers::kLoadDelay) {
+        const auto asked = server.requests().size();
         env.advance(delay);
-        ASSERT_EQ(live->mapLookupState(), VQUMapLookupStateRequesting);
-        ASSERT_TRUE(env.runUntil([&] { return live->mapLookupState() == VQUMapLookupStateIdle; }));
+        ASSERT_TRUE(
+            env.runUntil([&] { return server.requests().size() > asked && live->mapLookupState() == VQUMapLookupStateIdle; }));
     }
     std::vector<std::string> shownIds() const {
         std::vector<std::string> ids;
