@@ -235,7 +235,8 @@ TEST_F(AccountEditingScreensTest, APasswordChangeShowsItsOutcomeAndPopsOnlyItsOw
 
     editingTypeInto(*current, kEditingAlicePassword);
     password->saveButton()->trigger();
-    ASSERT_TRUE(until([&] { return !password->busyView(); }));
+    // Waited for without moving the clock, so the pop's delay is counted from the answer.
+    ASSERT_TRUE(env_.runUntil([&] { return !password->busyView(); }, 60));
     EXPECT_EQ(editingBannerText(*password), editingText("accountMsgSuccessPasswordChangedTitleStringKey"));
     // The edit-profile page heard the completion too, but it was not its change.
     EXPECT_EQ(editingBannerText(*page), "");
