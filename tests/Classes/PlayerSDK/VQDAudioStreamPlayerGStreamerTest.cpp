@@ -52,16 +52,24 @@ TEST_F(VQDAudioStreamPlayerGStreamerTest, APreviewLoadsPlaysAndEndsOnceAndAMissi
     EXPECT_NEAR(player_->playbackDuration(), 2, 0.1);
 
     std::vector<std::int64_t> statesWhenPlaying;
-    double timeWhenPlaying = 0;
+    double timeBefore = 0, timeAfter = 0;
     player_->play([&] {
+        timeBefore = player_->currentPlaybackTime();
         statesWhenPlaying.push_back(player_->state());
-        timeWhenPlaying = player_->currentPlaybackTime();
+        timeAfter = player_->currentPlaybackTime();
     });
     ASSERT_TRUE(env_.runUntil([&] { return finished(); }, kRealWait));
     // A main queue held up past the clip's middle finds the time already at the (rounded) end,
-    // which reads as stopped.
-    const auto expected = std::round(timeWhenPlaying) == 2 ? VQDAudioPlayerStateStopped : VQDAudioPlayerStatePlaying;
-    EXPECT_EQ(statesWhenPlaying, (std::vector<std::int64_t>{expected})) << "at " << timeWhenPlaying << " s";
+    // which reads as stopped. The clock runs on between the reads, so a state read while the
+    // rounded time turned may be either.
+    ASSERT_EQ(statesWhenPlaying.size(), 1u);
+    const auto state = statesWhenPlaying[0];
+    if (std::round(timeAfter) < 2)
+        EXPECT_EQ(state, VQDAudioPlayerStatePlaying) << "at " << timeAfter << " s";
+    else if (std::round(timeBefore) == 2)
+        EXPECT_EQ(state, VQDAudioPlayerStateStopped) << "at " << timeBefore << " s";
+    else
+        EXPECT_TRUE(state == VQDAudioPlayerStatePlaying || state == VQDAudioPlayerStateStopped) << state;
     env_.drain();
     ASSERT_EQ(delegate_->finishes.size(), 1u);
     EXPECT_FALSE(delegate_->finishes[0].failed);
