@@ -1,5 +1,6 @@
 #include "platform/ui/WebForm.h"
 
+#include "platform/ui/HTMLDocument.h"
 #include "platform/ui/WebDocumentReader.h"
 
 #include <libxml/HTMLparser.h>
@@ -92,19 +93,11 @@ void webFormFind(const xmlNode* node, const std::optional<std::string>& base, st
     }
 }
 
-struct WebFormDocumentDeleter {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 } // namespace
 
 std::vector<WebForm> WebForm::formsInHTML(const std::string& html, const std::optional<std::string>& baseURL) {
     std::vector<WebForm> forms;
-    if (html.empty()) return forms;
-    std::unique_ptr<xmlDoc, WebFormDocumentDeleter> doc(
-        htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_RECOVER));
-    if (doc) webFormFind(xmlDocGetRootElement(doc.get()), baseURL, forms, 0);
+    if (auto doc = parseHTMLDocument(html)) webFormFind(xmlDocGetRootElement(doc.get()), baseURL, forms, 0);
     return forms;
 }
 

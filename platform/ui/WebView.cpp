@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/ui/HTMLDocument.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/WebDocumentReader.h"
 
@@ -22,17 +23,6 @@ namespace platform {
 namespace {
 
 constexpr int kMaxDepth = 64;
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
-
-Document parsed(const std::string& html) {
-    if (html.empty()) return nullptr;
-    return Document(htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8",
-                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_RECOVER));
-}
 
 bool named(const xmlNode* node, std::initializer_list<const char*> names) {
     for (const char* name : names)
@@ -410,13 +400,13 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 
 std::vector<std::string> WebView::linkURLs() const {
     std::vector<std::string> links;
-    if (auto doc = parsed(html_)) collectLinks(xmlDocGetRootElement(doc.get()), links, 0);
+    if (auto doc = parseHTMLDocument(html_)) collectLinks(xmlDocGetRootElement(doc.get()), links, 0);
     return links;
 }
 
 std::vector<std::string> WebView::textBlocks() const {
     std::vector<std::string> out;
-    auto doc = parsed(html_);
+    auto doc = parseHTMLDocument(html_);
     if (!doc) return out;
     std::vector<Block> blocks;
     collect(xmlDocGetRootElement(doc.get()), blocks, 0);
@@ -449,7 +439,7 @@ bool WebView::submitForm(std::size_t index, const std::optional<std::string>& su
 }
 
 std::optional<std::string> WebView::textOfElement(const std::string& tagName, std::size_t index) const {
-    auto doc = parsed(html_);
+    auto doc = parseHTMLDocument(html_);
     if (!doc) return std::nullopt;
     const xmlNode* found = nullptr;
     std::size_t seen = 0;
@@ -479,7 +469,7 @@ std::optional<std::string> WebView::textOfElement(const std::string& tagName, st
 }
 
 void WebView::drawRect(cairo_t* cr, const Rect&) {
-    auto doc = parsed(html_);
+    auto doc = parseHTMLDocument(html_);
     if (!doc) return;
     if (auto background = bodyBackground(doc.get())) {
         const auto c = background->rgba();
