@@ -12,10 +12,12 @@
 #include "Classes/sync/VQDSearchHistorySyncListener.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
+#include "Classes/sync/VQDSyncChannel.h"
 #include "Classes/sync/VQDSyncClientStorage.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "tools/service/VarnelloService.h"
 
@@ -27,6 +29,41 @@ std::shared_ptr<PeravoTrack> track(const std::string& id) {
     return PeravoTrack::initWithAttributes({{"track_id", platform::Value(id)}, {"track_name", platform::Value("Song " + id)}},
                                            std::nullopt, nullptr);
 }
+
+std::shared_ptr<PeravoTrack> track(const std::string& id, const std::string& syncID) {
+    auto item = track(id);
+    item->setCloudUID(syncID);
+    return item;
+}
+
+std::shared_ptr<PeravoQuery> recognition(const std::string& trackID) {
+    auto query = PeravoQuery::initWithDate(platform::Date::now());
+    query->setFormat3QueryType(VQDQueryTypeOMR);
+    auto results = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, "token", "search-" + trackID);
+    results->setArray({track(trackID)});
+    query->writeResults(results, query->when());
+    return query;
+}
+
+// Counts the posts of one notification while it lives.
+struct PostCounter {
+    explicit PostCounter(const char* name)
+        : token(platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const auto&) { ++posts; })) {}
+    ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+    int posts = 0;
+    platform::ObserverToken token;
+};
+
+// The real bookmark representative, noting the sync IDs it builds blobs for, in order.
+struct BlobOrderRepresentative : VQDBookSyncRepresentative {
+    std::vector<std::string> built;
+    std::optional<platform::Data> syncBlob(platform::ManagedObject& record) override {
+        built.push_back(record.valueForKey("syncID").string());
+        return VQDBookSyncRepresentative::syncBlob(record);
+    }
+};
 
 struct BookmarkWatcher : VQDBookSyncRepresentativeDelegate {
     int changes = 0;
@@ -74,13 +111,34 @@ protected:
     void waitFor(bool& done) {
         ASSERT_TRUE(env.runUntil([&] { return done; }));
     }
-    std::vector<std::shared_ptr<VQDBookContent>> bookmarks() {
-        auto stack = VQDBook::standardStack();
+    template <class Record>
+    std::vector<std::shared_ptr<Record>> records(const std::shared_ptr<VQDCoreDataStack>& stack) {
         EXPECT_TRUE(stack->setUpModel());
-        std::vector<std::shared_ptr<VQDBookContent>> found;
-        if (auto objects = fetchObjectsForEntityName(*stack->modelMOC(), VQDBookContent::kEntityName))
-            for (const auto& object : *objects) found.push_back(std::dynamic_pointer_cast<VQDBookContent>(object));
+        std::vector<std::shared_ptr<Record>> found;
+        if (auto objects = fetchObjectsForEntityName(*stack->modelMOC(), Record::kEntityName))
+            for (const auto& object : *objects) found.push_back(std::dynamic_pointer_cast<Record>(object));
         return found;
+    }
+    std::vector<std::shared_ptr<VQDBookContent>> bookmarks() { return records<VQDBookContent>(VQDBook::standardStack()); }
+    std::vector<std::shared_ptr<VQDQuery>> queries() { return records<VQDQuery>(VQDSearchHistory::standardStack()); }
+    // What the server sends of a record: its document, archived.
+    template <class Record>
+    platform::Data pulledBlob(Record& record) {
+        auto blob = VQDSyncRepresentative::syncBlobForDocument(record.syncDataDocumentRepresentation());
+        EXPECT_TRUE(blob);
+        return blob.value_or(platform::Data());
+    }
+    // Both listener steps the blob syncer runs on a pulled change set.
+    void pull(VQDSyncListener& listener, VQDSyncChanges& changes) {
+        bool checked = false;
+        listener.modifyChangesForDuplicates(changes, [&] { checked = true; });
+        waitFor(checked);
+        bool applied = false;
+        listener.applyChanges(changes, [&](auto error) {
+            EXPECT_FALSE(error);
+            applied = true;
+        });
+        waitFor(applied);
     }
 
     platform::TestEnvironment env;
@@ -258,4 +316,159 @@ TEST_F(VQDSyncStoreTest, OnlyRecognitionsSetTheLastSearchAndOnlySyncableSearches
     waitFor(removed);
     pusher->invalidateActionCounts();
     EXPECT_EQ(pusher->deleteActionCount(), 1u);
+}
+
+TEST_F(VQDSyncStoreTest, AListenerOpensItsStoreOnceAndSetsDownOnlyTheStackItOpened) {
+    struct Channel {
+        unsigned long type;
+        std::shared_ptr<VQDCoreDataStack> (*stack)();
+    };
+    for (const auto& channel : {Channel{VQDSyncChannel::Searches, &VQDSearchHistory::standardStack},
+                                Channel{VQDSyncChannel::Bookmarks, &VQDBook::standardStack}}) {
+        SCOPED_TRACE(channel.type);
+        useDevice("a", false);
+        PostCounter setDowns(kVQDCoreDataStackDidSetDown);
+        auto listener = VQDSyncStoreListener::listenerForDocumentType(channel.type);
+        listener->setEnabled(false);
+        EXPECT_EQ(setDowns.posts, 0) << "never switched on";
+        listener->setEnabled(true);
+        EXPECT_TRUE(channel.stack()->isModelSetUp());
+        channel.stack()->setDownModel(); // by another holder
+        listener->setEnabled(true);
+        EXPECT_FALSE(channel.stack()->isModelSetUp()) << "a second switch-on opened the store again";
+        // The store opened again by someone else is not the listener's to set down.
+        ASSERT_TRUE(channel.stack()->setUpModel());
+        setDowns.posts = 0;
+        listener->setEnabled(false);
+        EXPECT_EQ(setDowns.posts, 0);
+        EXPECT_TRUE(channel.stack()->isModelSetUp());
+    }
+}
+
+TEST_F(VQDSyncStoreTest, MarkingAndResettingTouchOnlyWhatTheServerHolds) {
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    const auto id = *bookmarks().at(0)->syncID();
+    const auto file = *blobFileURL(*VQDBook::standardStack()->modelPSC(), id);
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
+    auto reset = [&] {
+        bool done = false;
+        listener->resetDatabaseWithCompletion([&] { done = true; });
+        waitFor(done);
+    };
+    reset(); // nothing is on the server: nothing goes, and it still completes
+    ASSERT_EQ(bookmarks().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    struct Case {
+        std::set<std::string> sent;
+        int saves;
+    };
+    for (const auto& [sent, saves] : std::vector<Case>{{{}, 0}, {{"unknown"}, 0}, {{id}, 1}, {{id}, 0}}) {
+        SCOPED_TRACE(sent.empty() ? "none" : *sent.begin());
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification);
+        listener->markItemsSent(sent);
+        EXPECT_EQ(saved.posts, saves);
+    }
+    EXPECT_TRUE(bookmarks().at(0)->syncOnServerValue());
+    reset();
+    EXPECT_TRUE(bookmarks().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(VQDSyncStoreTest, TheWholeStoreIsQueuedOddEndingsFirstAndOnlyWhenConnected) {
+    useDevice("a", false);
+    auto& controller = VQDSyncCenter::sharedVQDSyncCenter()->bookController();
+    auto pusher = controller.blobSyncer()->pusher();
+    auto wholeStore = [&](BlobOrderRepresentative& representative) {
+        int completions = 0;
+        representative.addCurrentModelAsAddActions([&](auto error) {
+            EXPECT_FALSE(error);
+            ++completions;
+        });
+        ASSERT_TRUE(env.drain());
+        EXPECT_EQ(completions, 1);
+    };
+    controller.setConnected(true);
+    BlobOrderRepresentative empty;
+    wholeStore(empty);
+    EXPECT_TRUE(empty.built.empty());
+
+    // Stored while not connected: the completion hears no error and nothing is queued.
+    controller.setConnected(false);
+    for (const auto& [item, syncID] : std::vector<std::pair<std::string, std::string>>{
+             {"T1", "S-0002"}, {"T2", "S-000A"}, {"T3", "S-0007"}, {"T4", "S-000z"}, {"T5", "S-0001"}}) {
+        bool queued = false;
+        ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track(item, syncID), [&](auto error) {
+            EXPECT_FALSE(error);
+            queued = true;
+        }));
+        waitFor(queued);
+    }
+    BlobOrderRepresentative offline;
+    wholeStore(offline);
+    EXPECT_TRUE(offline.built.empty());
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 0u);
+
+    controller.setConnected(true);
+    BlobOrderRepresentative online;
+    wholeStore(online);
+    ASSERT_EQ(online.built.size(), 5u);
+    const std::set<std::string> firstPass(online.built.begin(), online.built.begin() + 2);
+    const std::set<std::string> secondPass(online.built.begin() + 2, online.built.end());
+    EXPECT_EQ(firstPass, (std::set<std::string>{"S-0001", "S-0007"}));
+    EXPECT_EQ(secondPass, (std::set<std::string>{"S-0002", "S-000A", "S-000z"}));
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 5u);
+}
+
+TEST_F(VQDSyncStoreTest, APulledSearchAlreadyStoredIsOnlyMarkedAndLeavesTheChanges) {
+    useDevice("a", false);
+    auto stored = VQDSearchHistorySyncRepresentative().addSearchQuery(*recognition("T9"));
+    ASSERT_TRUE(stored);
+    const auto blob = pulledBlob(*queries().at(0));
+    ASSERT_FALSE(queries().at(0)->syncOnServerValue());
+
+    std::vector<std::string> announced;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTracksAddedAfterSynchingNotification, nullptr, [&](const platform::Notification& note) {
+            for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
+                announced.push_back(id.stringValue().value_or(""));
+        });
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-NEW", *stored};
+    changes.addBlobs = {blob, blob};
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
+    pull(*listener, changes);
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    EXPECT_EQ(changes.addSyncIDs, std::vector<std::string>{"S-NEW"});
+    EXPECT_EQ(changes.addBlobs.size(), 1u);
+    EXPECT_EQ(announced, std::vector<std::string>{"T9"}) << "only the new search is announced";
+    const auto after = queries();
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& query : after) EXPECT_TRUE(query->syncOnServerValue()) << *query->syncID();
+}
+
+TEST_F(VQDSyncStoreTest, TwoPulledBookmarksOfOneItemWithNoneLocalAreBothKept) {
+    useDevice("elsewhere", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T5")));
+    const auto blob = pulledBlob(*bookmarks().at(0));
+
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T6"))); // another item
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-0001", "S-0002"};
+    changes.addBlobs = {blob, blob};
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
+    pull(*listener, changes);
+
+    EXPECT_TRUE(changes.deleteSyncIDs.empty());
+    std::multiset<std::string> items;
+    for (const auto& bookmark : bookmarks()) {
+        items.insert(bookmark->itemID().value_or(""));
+        if (bookmark->itemID() == "T5") EXPECT_TRUE(bookmark->syncOnServerValue());
+    }
+    EXPECT_EQ(items, (std::multiset<std::string>{"T5", "T5", "T6"}));
 }
