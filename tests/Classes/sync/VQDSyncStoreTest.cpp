@@ -1,6 +1,7 @@
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDBook.h"
 #include "Classes/Model/VQDBookContent.h"
@@ -36,8 +37,9 @@ std::shared_ptr<PeravoTrack> track(const std::string& id, const std::string& syn
     return item;
 }
 
-std::shared_ptr<PeravoQuery> recognition(const std::string& trackID) {
-    auto query = PeravoQuery::initWithDate(platform::Date::now());
+// A search's files are named by its date: searches made together need dates of their own.
+std::shared_ptr<PeravoQuery> recognition(const std::string& trackID, platform::Date when = platform::Date::now()) {
+    auto query = PeravoQuery::initWithDate(when);
     query->setFormat3QueryType(VQDQueryTypeOMR);
     auto results = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, "token", "search-" + trackID);
     results->setArray({track(trackID)});
@@ -471,4 +473,103 @@ TEST_F(VQDSyncStoreTest, TwoPulledBookmarksOfOneItemWithNoneLocalAreBothKept) {
         if (bookmark->itemID() == "T5") EXPECT_TRUE(bookmark->syncOnServerValue());
     }
     EXPECT_EQ(items, (std::multiset<std::string>{"T5", "T5", "T6"}));
+}
+
+TEST_F(VQDSyncStoreTest, AStoredTextSearchKeepsItsTermAndAnUnansweredSearchItsRecording) {
+    useDevice("a", false);
+    auto text = recognition("T3", platform::Date::fromTimeIntervalSince1970(1600000001));
+    text->setFormat3QueryType(VQDQueryTypeText);
+    auto pending = PeravoQuery::initWithDate(platform::Date::fromTimeIntervalSince1970(1600000002));
+    pending->setFormat3QueryType(VQDQueryTypePending);
+    pending->writeAudioData(platform::Data(32, 7));
+    const auto textID = VQDSearchHistorySyncRepresentative().addSearchQuery(*text);
+    const auto pendingID = VQDSearchHistorySyncRepresentative().addSearchQuery(*pending);
+    ASSERT_TRUE(textID && pendingID);
+    for (const auto& record : queries()) {
+        auto blob = record->blobItem();
+        if (record->syncID() == *textID) { // a list of type 8 holding the one term
+            auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob);
+            ASSERT_TRUE(list && *list);
+            EXPECT_EQ((*list)->contentType(), 8u);
+            ASSERT_EQ((*list)->count(), 1u);
+            EXPECT_TRUE(std::dynamic_pointer_cast<PeravoSearchTerm>((*list)->array().front()));
+        } else {
+            auto* recording = std::get_if<platform::Data>(&blob);
+            ASSERT_TRUE(recording);
+            EXPECT_EQ(*recording, platform::Data(32, 7));
+        }
+    }
+}
+
+TEST_F(VQDSyncStoreTest, PulledRecognitionsAreAnnouncedAndDeletionsFollowInsertions) {
+    useDevice("elsewhere", false);
+    ASSERT_TRUE(VQDSearchHistorySyncRepresentative().addSearchQuery(*recognition("T9")));
+    const std::map<std::string, platform::Data> blobs{{"recognition", pulledBlob(*queries().at(0))}};
+
+    useDevice("a", false);
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> adds; // sync ID, kind
+        std::vector<std::string> deletes;
+        std::optional<int> saves;
+        std::vector<std::string> announced;
+        std::set<std::string> stored;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"only unknown deletions", {}, {"S-unknown"}, 0, {}, {}},
+             {"a recognition", {{"P-1", "recognition"}}, {}, 1, {"T9"}, {"P-1"}},
+             {"added and deleted at once", {{"P-4", "recognition"}}, {"P-4"}, std::nullopt, {}, {"P-1"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        VQDSyncChanges changes;
+        for (const auto& [id, kind] : c.adds) {
+            changes.addSyncIDs.push_back(id);
+            changes.addBlobs.push_back(blobs.at(kind));
+        }
+        changes.deleteSyncIDs = c.deletes;
+        std::vector<std::string> announced;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            kTracksAddedAfterSynchingNotification, nullptr, [&](const platform::Notification& note) {
+                for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
+                    announced.push_back(id.stringValue().value_or(""));
+            });
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification);
+        pull(*listener, changes);
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+        if (c.saves) EXPECT_EQ(saved.posts, *c.saves);
+        EXPECT_EQ(announced, c.announced);
+        std::set<std::string> stored;
+        for (const auto& query : queries()) stored.insert(query->syncID().value_or(""));
+        EXPECT_EQ(stored, c.stored);
+    }
+    const auto file = blobFileURL(*VQDSearchHistory::standardStack()->modelPSC(), std::string("P-4"));
+    EXPECT_TRUE(file && !std::filesystem::exists(*file));
+}
+
+TEST_F(VQDSyncStoreTest, LocalBookmarksGiveWayToPulledOnesOfTheirItemsWithDeletionsAscending) {
+    useDevice("elsewhere", false);
+    std::map<std::string, platform::Data> blobs;
+    for (const char* item : {"T6", "T7"}) ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track(item)));
+    for (const auto& bookmark : bookmarks()) blobs[bookmark->itemID().value_or("")] = pulledBlob(*bookmark);
+
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T6", "S-0009")));
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T7", "S-0003")));
+    const auto localFile = *blobFileURL(*VQDBook::standardStack()->modelPSC(), std::string("S-0009"));
+    ASSERT_TRUE(std::filesystem::exists(localFile));
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-0200", "S-0100"};
+    changes.addBlobs = {blobs.at("T7"), blobs.at("T6")};
+    changes.deleteSyncIDs = {"S-0005"};
+    pull(*VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks), changes);
+
+    EXPECT_EQ(changes.deleteSyncIDs, (std::vector<std::string>{"S-0003", "S-0005", "S-0009"}));
+    std::map<std::string, std::string> items;
+    for (const auto& bookmark : bookmarks()) {
+        items[*bookmark->syncID()] = bookmark->itemID().value_or("");
+        EXPECT_TRUE(bookmark->syncOnServerValue());
+    }
+    EXPECT_EQ(items, (std::map<std::string, std::string>{{"S-0100", "T6"}, {"S-0200", "T7"}}));
+    EXPECT_FALSE(std::filesystem::exists(localFile));
 }
