@@ -501,10 +501,21 @@ TEST_F(VQDSyncStoreTest, AStoredTextSearchKeepsItsTermAndAnUnansweredSearchItsRe
     }
 }
 
-TEST_F(VQDSyncStoreTest, PulledRecognitionsAreAnnouncedAndDeletionsFollowInsertions) {
+TEST_F(VQDSyncStoreTest, OnlyPulledRecognitionsAreAnnouncedAndDeletionsFollowInsertions) {
     useDevice("elsewhere", false);
     ASSERT_TRUE(VQDSearchHistorySyncRepresentative().addSearchQuery(*recognition("T9")));
-    const std::map<std::string, platform::Data> blobs{{"recognition", pulledBlob(*queries().at(0))}};
+    std::map<std::string, platform::Data> blobs{{"recognition", pulledBlob(*queries().at(0))}};
+    {
+        auto moc = VQDSearchHistory::standardStack()->modelMOC();
+        auto text = VQDQuery::insertInManagedObjectContext(*moc);
+        text->setQueryTypeValue(VQDQueryTypeText);
+        text->setQueryPerformedDate(platform::Date::fromTimeIntervalSince1970(1600000000));
+        text->setQuerySearchToken(std::string("token"));
+        auto terms = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm, "token", std::nullopt);
+        terms->setArray({PeravoSearchTerm::initWithText(std::string("night"), {"One"})});
+        ASSERT_TRUE(text->setBlobItem(std::static_pointer_cast<platform::Archivable>(terms), false));
+        blobs["text"] = pulledBlob(*text);
+    }
 
     useDevice("a", false);
     auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
@@ -518,8 +529,8 @@ TEST_F(VQDSyncStoreTest, PulledRecognitionsAreAnnouncedAndDeletionsFollowInserti
     };
     for (const auto& c : std::vector<Case>{
              {"only unknown deletions", {}, {"S-unknown"}, 0, {}, {}},
-             {"a recognition", {{"P-1", "recognition"}}, {}, 1, {"T9"}, {"P-1"}},
-             {"added and deleted at once", {{"P-4", "recognition"}}, {"P-4"}, std::nullopt, {}, {"P-1"}},
+             {"a recognition and a text search", {{"P-1", "recognition"}, {"P-2", "text"}}, {}, 1, {"T9"}, {"P-1", "P-2"}},
+             {"added and deleted at once", {{"P-4", "recognition"}}, {"P-4"}, std::nullopt, {}, {"P-1", "P-2"}},
          }) {
         SCOPED_TRACE(c.name);
         VQDSyncChanges changes;
