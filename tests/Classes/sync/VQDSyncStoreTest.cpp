@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDBook.h"
 #include "Classes/Model/VQDBookContent.h"
 #include "Classes/Model/VQDQuery.h"
@@ -16,6 +17,7 @@
 #include "Classes/sync/VQDSyncChannel.h"
 #include "Classes/sync/VQDSyncClientStorage.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
+#include "Classes/ui/LoggingManager.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -23,6 +25,8 @@
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -81,6 +85,7 @@ protected:
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
     }
     void TearDown() override {
+        LoggingManager::setObserverForTesting(nullptr);
         leaveDevice();
         VQServerHosts::resetForTesting();
         platform::FileLocations::setDataRootForTesting(env.dataRoot());
@@ -218,6 +223,12 @@ TEST_F(VQDSyncStoreTest, RemovalsQueueDeletionsAndKeepTheCounterAtZero) {
     ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
     VQDSyncCenter::sharedVQDSyncCenter()->bookController().setConnected(true);
     VQDSyncClientStorage::updateWithKeyValuePairs({{"num_bookmarks_tr", "0"}});
+    std::mutex logMutex; // lines may come from any thread
+    std::vector<std::string> logged;
+    LoggingManager::setObserverForTesting([&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        if (line.find("below 0") != std::string::npos) logged.push_back(line);
+    });
     bool done = false;
     auto removed = VQDBookSyncRepresentative().removeAllBookmarks([&](auto error) {
         EXPECT_FALSE(error);
@@ -225,7 +236,9 @@ TEST_F(VQDSyncStoreTest, RemovalsQueueDeletionsAndKeepTheCounterAtZero) {
     });
     EXPECT_EQ(removed.value(), 1u);
     waitFor(done);
+    LoggingManager::setObserverForTesting(nullptr);
     EXPECT_EQ(VQDSyncClientStorage::currentValueFor("num_bookmarks_tr"), "0");
+    EXPECT_EQ(logged, std::vector<std::string>{"numTrackBookmarks value went below 0 for some reason! Resetting it to 0."});
     EXPECT_TRUE(bookmarks().empty());
     auto pusher = VQDSyncCenter::sharedVQDSyncCenter()->bookController().blobSyncer()->pusher();
     pusher->invalidateActionCounts();
@@ -583,4 +596,25 @@ TEST_F(VQDSyncStoreTest, LocalBookmarksGiveWayToPulledOnesOfTheirItemsWithDeleti
     }
     EXPECT_EQ(items, (std::map<std::string, std::string>{{"S-0100", "T6"}, {"S-0200", "T7"}}));
     EXPECT_FALSE(std::filesystem::exists(localFile));
+}
+
+TEST_F(VQDSyncStoreTest, AStationIsBookmarkedWithItsOwnTypeAndCountedNowhere) {
+    useDevice("a", false);
+    auto counters = [] {
+        std::vector<std::string> values;
+        for (const char* key : {"num_bookmarks_tr", "num_bookmarks_ar", "num_bookmarks_al"})
+            values.push_back(VQDSyncClientStorage::currentValueFor(key));
+        return values;
+    };
+    VQDSyncClientStorage::updateWithKeyValuePairs(
+        {{"num_bookmarks_tr", "3"}, {"num_bookmarks_ar", "2"}, {"num_bookmarks_al", "1"}});
+    const auto before = counters();
+    ASSERT_EQ(VQDBookSyncRepresentative().addBookmark(PeravoWebSite::initWithStationID("R1")).value(),
+              VQDBookSyncRepresentative::AddOutcome::Added);
+    ASSERT_EQ(bookmarks().size(), 1u);
+    EXPECT_EQ(bookmarks().at(0)->itemTypeValue(), 18);
+    EXPECT_EQ(counters(), before);
+    ASSERT_EQ(VQDBookSyncRepresentative().removeBookmarkForItemID(*bookmarks().at(0)->itemID()).value(), 1u);
+    EXPECT_TRUE(bookmarks().empty());
+    EXPECT_EQ(counters(), before);
 }
