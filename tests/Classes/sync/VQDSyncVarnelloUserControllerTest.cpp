@@ -97,6 +97,16 @@ TEST_F(VQDSyncVarnelloUserControllerTest, SignOutKeepsOnlyWhatNeverReachedTheSer
     const auto syncedFile = *blobFileURL(*VQDBook::standardStack()->modelPSC(), synced);
     ASSERT_TRUE(std::filesystem::exists(syncedFile));
 
+    // Both channels' queues hold what the account left behind: a pull token and a queued removal.
+    for (auto* channel : {&center->bookController(), &center->searchHistoryController()}) {
+        channel->blobSyncer()->puller()->setClientRevisionToken("token-of-a");
+        bool queued = false;
+        channel->blobSyncer()->addDeletionActionsWithSyncIDs({"gone"}, [&](auto) { queued = true; });
+        ASSERT_TRUE(env.runUntil([&] { return queued; }));
+        channel->blobSyncer()->pusher()->invalidateActionCounts();
+        ASSERT_EQ(channel->blobSyncer()->pusher()->deleteActionCount(), 1u);
+    }
+
     // The restart agent's count as each state is entered: the data work is counted until it ends.
     auto agent = VQDRestartAgent::sharedVQDRestartAgent();
     const int tasks = agent->backgroundTaskCount();
@@ -124,10 +134,15 @@ TEST_F(VQDSyncVarnelloUserControllerTest, SignOutKeepsOnlyWhatNeverReachedTheSer
     EXPECT_TRUE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T2"));
     EXPECT_FALSE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T1"));
     EXPECT_FALSE(std::filesystem::exists(syncedFile));
-    // The kept bookmark is queued for the new account.
+    // The kept bookmark is queued for the new account; nothing else of A's queues is left.
     auto pusher = center->bookController().blobSyncer()->pusher();
     pusher->invalidateActionCounts();
     EXPECT_EQ(pusher->addActionCount(), 1u);
+    for (auto* channel : {&center->bookController(), &center->searchHistoryController()}) {
+        channel->blobSyncer()->pusher()->invalidateActionCounts();
+        EXPECT_EQ(channel->blobSyncer()->pusher()->deleteActionCount(), 0u);
+        EXPECT_EQ(channel->blobSyncer()->puller()->clientRevisionToken(), std::nullopt);
+    }
 
     auto stats = controller().statsDictionary();
     ASSERT_TRUE(stats);
