@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -51,14 +52,14 @@ std::shared_ptr<PeravoQuery> recognition(const std::string& trackID, platform::D
     return query;
 }
 
-// Counts the posts of one notification while it lives.
+// Counts the posts of one notification (from one object, when given) while it lives.
 struct PostCounter {
-    explicit PostCounter(const char* name)
-        : token(platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const auto&) { ++posts; })) {}
+    explicit PostCounter(const char* name, const void* object = nullptr)
+        : token(platform::NotificationCenter::defaultCenter().addObserver(name, object, [this](const auto&) { ++posts; })) {}
     ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
     PostCounter(const PostCounter&) = delete;
     PostCounter& operator=(const PostCounter&) = delete;
-    int posts = 0;
+    std::atomic<int> posts = 0;
     platform::ObserverToken token;
 };
 
@@ -381,7 +382,7 @@ TEST_F(VQDSyncStoreTest, MarkingAndResettingTouchOnlyWhatTheServerHolds) {
     };
     for (const auto& [sent, saves] : std::vector<Case>{{{}, 0}, {{"unknown"}, 0}, {{id}, 1}, {{id}, 0}}) {
         SCOPED_TRACE(sent.empty() ? "none" : *sent.begin());
-        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification);
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification, VQDBook::standardStack()->modelMOC().get());
         listener->markItemsSent(sent);
         EXPECT_EQ(saved.posts, saves);
     }
@@ -531,6 +532,7 @@ TEST_F(VQDSyncStoreTest, OnlyPulledRecognitionsAreAnnouncedAndDeletionsFollowIns
     }
 
     useDevice("a", false);
+    ASSERT_TRUE(VQDSearchHistory::standardStack()->setUpModel());
     auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
     struct Case {
         const char* name;
@@ -558,7 +560,8 @@ TEST_F(VQDSyncStoreTest, OnlyPulledRecognitionsAreAnnouncedAndDeletionsFollowIns
                 for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
                     announced.push_back(id.stringValue().value_or(""));
             });
-        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification);
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification,
+                          VQDSearchHistory::standardStack()->modelMOC().get());
         pull(*listener, changes);
         platform::NotificationCenter::defaultCenter().removeObserver(token);
         if (c.saves) EXPECT_EQ(saved.posts, *c.saves);
