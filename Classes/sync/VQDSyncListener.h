@@ -15,7 +15,8 @@ public:
     virtual ~VQDSyncListener() = default;
     // Drops from the changes, in place, what the store already holds.
     virtual void modifyChangesForDuplicates(VQDSyncChanges& changes, std::function<void()> completion) = 0;
-    virtual void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) = 0;
+    // Additions the store already holds are only marked as on the server and leave the changes.
+    virtual void applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) = 0;
     virtual void markItemsSent(const std::set<std::string>& syncIDs) = 0;
     virtual void cancel() = 0;
     // Removes from the store every record the server holds.

@@ -103,8 +103,7 @@ void VQDSyncStoreListener::resetDatabaseWithCompletion(std::function<void()> com
     if (completion) platform::DispatchQueue::main()->async(std::move(completion));
 }
 
-void VQDSyncStoreListener::applyChanges(const VQDSyncChanges& changes,
-                                        std::function<void(std::optional<platform::Error>)> completion) {
+void VQDSyncStoreListener::applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) {
     auto finish = [completion = std::move(completion)](std::optional<platform::Error> error) {
         if (completion) platform::DispatchQueue::main()->async([completion, error] { completion(error); });
     };
@@ -116,14 +115,17 @@ void VQDSyncStoreListener::applyChanges(const VQDSyncChanges& changes,
 
     const auto local = syncIDsMatching(context, "");
     const std::unordered_set<std::string> stored(local.begin(), local.end());
+    // Additions already stored leave the change set, with their blobs: they are only marked.
     std::vector<std::string> present;
+    for (std::size_t i = changes.addSyncIDs.size(); i-- > 0;) {
+        if (!stored.count(changes.addSyncIDs[i])) continue;
+        present.push_back(std::move(changes.addSyncIDs[i]));
+        changes.addSyncIDs.erase(changes.addSyncIDs.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < changes.addBlobs.size()) changes.addBlobs.erase(changes.addBlobs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     std::vector<std::shared_ptr<platform::ManagedObject>> inserted;
     for (std::size_t i = 0; i < changes.addSyncIDs.size() && i < changes.addBlobs.size(); ++i) {
         const auto& id = changes.addSyncIDs[i];
-        if (stored.count(id)) {
-            present.push_back(id);
-            continue;
-        }
         if (cancelled_) break;
         auto document = VQDSyncPayload::payloadWithData(changes.addBlobs[i]).dataDocument();
         if (!document) continue; // an unreadable record is skipped; the rest still land

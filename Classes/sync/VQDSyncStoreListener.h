@@ -15,7 +15,7 @@ class VQDDataDocument;
 // What both channels' listeners share: the store stack opened on first use and dropped when it is
 // set down, marking pushed records, the reset that removes the server's share, and applying a
 // pulled change set (additions not yet stored are inserted and marked as on the server, the rest
-// only marked; deletions follow, with their blob files). Main thread only: the store's main
+// only marked and dropped from the set; deletions follow, with their blob files). Main thread only: the store's main
 // context does the work.
 class VQDSyncStoreListener : public VQDSyncListener {
 public:
@@ -28,7 +28,7 @@ public:
     VQDSyncStoreListener& operator=(const VQDSyncStoreListener&) = delete;
 
     void modifyChangesForDuplicates(VQDSyncChanges& changes, std::function<void()> completion) override;
-    void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override;
+    void applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override;
     void markItemsSent(const std::set<std::string>& syncIDs) override;
     void cancel() override;
     void resetDatabaseWithCompletion(std::function<void()> completion) override;

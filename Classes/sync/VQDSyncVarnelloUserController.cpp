@@ -1,6 +1,7 @@
 #include "Classes/sync/VQDSyncVarnelloUserController.h"
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/sync/VQDBookSyncRepresentative.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
@@ -8,11 +9,13 @@
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/system/BackgroundTasks.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,20 @@ std::string secondsText(platform::Date date) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", date.timeIntervalSince1970());
     return text;
+}
+
+// A transition's data work is counted as background work, so a full restart waits for it. The
+// answer ends the task once, on the main queue; the platform's expiry ends it early.
+std::function<void()> beginTransitionTask(const char* name) {
+    auto task = std::make_shared<platform::BackgroundTasks::Identifier>(platform::BackgroundTasks::kInvalid);
+    auto end = [task] {
+        if (*task == platform::BackgroundTasks::kInvalid) return;
+        VQDRestartAgent::sharedVQDRestartAgent()->endBackgroundTask();
+        platform::BackgroundTasks::end(std::exchange(*task, platform::BackgroundTasks::kInvalid));
+    };
+    VQDRestartAgent::sharedVQDRestartAgent()->beginBackgroundTask();
+    *task = platform::BackgroundTasks::begin(name, [end] { platform::DispatchQueue::main()->async(end); });
+    return end;
 }
 
 } // namespace
@@ -123,18 +140,20 @@ void VQDSyncVarnelloUserController::transitionToUserWithID(const std::optional<s
 void VQDSyncVarnelloUserController::signIn(const std::string& userID, Completion completion) {
     setUserID(std::nullopt);
     setState(DefaultToReal);
+    auto endTask = beginTransitionTask("sync sign-in");
     auto center = VQDSyncCenter::sharedVQDSyncCenter();
     center->bookController().setUserID(userID);
     center->searchHistoryController().setUserID(userID);
     center->setConnected(true);
     // Every local bookmark, then every search, becomes the account's.
-    VQDBookSyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion](auto) {
-        VQDSearchHistorySyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion](auto) {
-            platform::DispatchQueue::main()->async([this, userID, center, completion] {
+    VQDBookSyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion, endTask](auto) {
+        VQDSearchHistorySyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion, endTask](auto) {
+            platform::DispatchQueue::main()->async([this, userID, center, completion, endTask] {
                 setUserID(userID);
                 setState(RealUser);
                 center->unPause(); // the default user's pause ends
                 completion(std::nullopt);
+                endTask();
             });
         });
     });
@@ -153,9 +172,10 @@ void VQDSyncVarnelloUserController::signOut(Completion completion) {
             setUserID(std::nullopt);
             setState(RealToDefault);
             center->setConnected(false);
-            auto release = [=] {
+            auto release = [=, endTask = beginTransitionTask("sync sign-out")] {
                 if (tookBookmarks) bookmarks->signal();
                 if (tookSearches) searches->signal();
+                endTask();
             };
             // What the server holds goes, with both channels' queues; the rest stays the default user's.
             center->bookController().resetDatabaseWithCompletion([this, center, completion, release] {

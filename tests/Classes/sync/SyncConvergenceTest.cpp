@@ -29,7 +29,7 @@ struct DeviceStore : VQDSyncListener {
         changes = std::move(kept);
         completion();
     }
-    void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override {
+    void applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override {
         for (const auto& id : changes.deleteSyncIDs) records.erase(id);
         for (std::size_t i = 0; i < changes.addSyncIDs.size(); ++i) records[changes.addSyncIDs[i]] = titleOf(changes.addBlobs[i]);
         for (std::size_t i = 0; i < changes.updateSyncIDs.size(); ++i)

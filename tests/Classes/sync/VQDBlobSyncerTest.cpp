@@ -18,7 +18,7 @@ struct FakeListener : VQDSyncListener {
     std::vector<std::set<std::string>> sent;
     int cancels = 0;
     void modifyChangesForDuplicates(VQDSyncChanges&, std::function<void()> completion) override { completion(); }
-    void applyChanges(const VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override {
+    void applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override {
         applied.push_back(changes);
         completion(applyError);
     }

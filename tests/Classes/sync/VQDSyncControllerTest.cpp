@@ -18,7 +18,7 @@ using testsupport::LoopbackServer;
 struct ControllerListener : VQDSyncListener {
     int resets = 0;
     void modifyChangesForDuplicates(VQDSyncChanges&, std::function<void()> completion) override { completion(); }
-    void applyChanges(const VQDSyncChanges&, std::function<void(std::optional<platform::Error>)> completion) override {
+    void applyChanges(VQDSyncChanges&, std::function<void(std::optional<platform::Error>)> completion) override {
         completion(std::nullopt);
     }
     void markItemsSent(const std::set<std::string>&) override {}

@@ -1,7 +1,9 @@
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDBook.h"
 #include "Classes/Model/VQDBookContent.h"
 #include "Classes/Model/VQDQuery.h"
@@ -12,14 +14,20 @@
 #include "Classes/sync/VQDSearchHistorySyncListener.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
+#include "Classes/sync/VQDSyncChannel.h"
 #include "Classes/sync/VQDSyncClientStorage.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
+#include "Classes/ui/LoggingManager.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -27,6 +35,42 @@ std::shared_ptr<PeravoTrack> track(const std::string& id) {
     return PeravoTrack::initWithAttributes({{"track_id", platform::Value(id)}, {"track_name", platform::Value("Song " + id)}},
                                            std::nullopt, nullptr);
 }
+
+std::shared_ptr<PeravoTrack> track(const std::string& id, const std::string& syncID) {
+    auto item = track(id);
+    item->setCloudUID(syncID);
+    return item;
+}
+
+// A search's files are named by its date: searches made together need dates of their own.
+std::shared_ptr<PeravoQuery> recognition(const std::string& trackID, platform::Date when = platform::Date::now()) {
+    auto query = PeravoQuery::initWithDate(when);
+    query->setFormat3QueryType(VQDQueryTypeOMR);
+    auto results = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeTrack, "token", "search-" + trackID);
+    results->setArray({track(trackID)});
+    query->writeResults(results, query->when());
+    return query;
+}
+
+// Counts the posts of one notification (from one object, when given) while it lives.
+struct PostCounter {
+    explicit PostCounter(const char* name, const void* object = nullptr)
+        : token(platform::NotificationCenter::defaultCenter().addObserver(name, object, [this](const auto&) { ++posts; })) {}
+    ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+    std::atomic<int> posts = 0;
+    platform::ObserverToken token;
+};
+
+// The real bookmark representative, noting the sync IDs it builds blobs for, in order.
+struct BlobOrderRepresentative : VQDBookSyncRepresentative {
+    std::vector<std::string> built;
+    std::optional<platform::Data> syncBlob(platform::ManagedObject& record) override {
+        built.push_back(record.valueForKey("syncID").string());
+        return VQDBookSyncRepresentative::syncBlob(record);
+    }
+};
 
 struct BookmarkWatcher : VQDBookSyncRepresentativeDelegate {
     int changes = 0;
@@ -42,6 +86,7 @@ protected:
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
     }
     void TearDown() override {
+        LoggingManager::setObserverForTesting(nullptr);
         leaveDevice();
         VQServerHosts::resetForTesting();
         platform::FileLocations::setDataRootForTesting(env.dataRoot());
@@ -74,13 +119,34 @@ protected:
     void waitFor(bool& done) {
         ASSERT_TRUE(env.runUntil([&] { return done; }));
     }
-    std::vector<std::shared_ptr<VQDBookContent>> bookmarks() {
-        auto stack = VQDBook::standardStack();
+    template <class Record>
+    std::vector<std::shared_ptr<Record>> records(const std::shared_ptr<VQDCoreDataStack>& stack) {
         EXPECT_TRUE(stack->setUpModel());
-        std::vector<std::shared_ptr<VQDBookContent>> found;
-        if (auto objects = fetchObjectsForEntityName(*stack->modelMOC(), VQDBookContent::kEntityName))
-            for (const auto& object : *objects) found.push_back(std::dynamic_pointer_cast<VQDBookContent>(object));
+        std::vector<std::shared_ptr<Record>> found;
+        if (auto objects = fetchObjectsForEntityName(*stack->modelMOC(), Record::kEntityName))
+            for (const auto& object : *objects) found.push_back(std::dynamic_pointer_cast<Record>(object));
         return found;
+    }
+    std::vector<std::shared_ptr<VQDBookContent>> bookmarks() { return records<VQDBookContent>(VQDBook::standardStack()); }
+    std::vector<std::shared_ptr<VQDQuery>> queries() { return records<VQDQuery>(VQDSearchHistory::standardStack()); }
+    // What the server sends of a record: its document, archived.
+    template <class Record>
+    platform::Data pulledBlob(Record& record) {
+        auto blob = VQDSyncRepresentative::syncBlobForDocument(record.syncDataDocumentRepresentation());
+        EXPECT_TRUE(blob);
+        return blob.value_or(platform::Data());
+    }
+    // Both listener steps the blob syncer runs on a pulled change set.
+    void pull(VQDSyncListener& listener, VQDSyncChanges& changes) {
+        bool checked = false;
+        listener.modifyChangesForDuplicates(changes, [&] { checked = true; });
+        waitFor(checked);
+        bool applied = false;
+        listener.applyChanges(changes, [&](auto error) {
+            EXPECT_FALSE(error);
+            applied = true;
+        });
+        waitFor(applied);
     }
 
     platform::TestEnvironment env;
@@ -158,6 +224,12 @@ TEST_F(VQDSyncStoreTest, RemovalsQueueDeletionsAndKeepTheCounterAtZero) {
     ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
     VQDSyncCenter::sharedVQDSyncCenter()->bookController().setConnected(true);
     VQDSyncClientStorage::updateWithKeyValuePairs({{"num_bookmarks_tr", "0"}});
+    std::mutex logMutex; // lines may come from any thread
+    std::vector<std::string> logged;
+    LoggingManager::setObserverForTesting([&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        if (line.find("below 0") != std::string::npos) logged.push_back(line);
+    });
     bool done = false;
     auto removed = VQDBookSyncRepresentative().removeAllBookmarks([&](auto error) {
         EXPECT_FALSE(error);
@@ -165,7 +237,9 @@ TEST_F(VQDSyncStoreTest, RemovalsQueueDeletionsAndKeepTheCounterAtZero) {
     });
     EXPECT_EQ(removed.value(), 1u);
     waitFor(done);
+    LoggingManager::setObserverForTesting(nullptr);
     EXPECT_EQ(VQDSyncClientStorage::currentValueFor("num_bookmarks_tr"), "0");
+    EXPECT_EQ(logged, std::vector<std::string>{"numTrackBookmarks value went below 0 for some reason! Resetting it to 0."});
     EXPECT_TRUE(bookmarks().empty());
     auto pusher = VQDSyncCenter::sharedVQDSyncCenter()->bookController().blobSyncer()->pusher();
     pusher->invalidateActionCounts();
@@ -258,4 +332,292 @@ TEST_F(VQDSyncStoreTest, OnlyRecognitionsSetTheLastSearchAndOnlySyncableSearches
     waitFor(removed);
     pusher->invalidateActionCounts();
     EXPECT_EQ(pusher->deleteActionCount(), 1u);
+}
+
+TEST_F(VQDSyncStoreTest, AListenerOpensItsStoreOnceAndSetsDownOnlyTheStackItOpened) {
+    struct Channel {
+        unsigned long type;
+        std::shared_ptr<VQDCoreDataStack> (*stack)();
+    };
+    for (const auto& channel : {Channel{VQDSyncChannel::Searches, &VQDSearchHistory::standardStack},
+                                Channel{VQDSyncChannel::Bookmarks, &VQDBook::standardStack}}) {
+        SCOPED_TRACE(channel.type);
+        useDevice("a", false);
+        PostCounter setDowns(kVQDCoreDataStackDidSetDown);
+        auto listener = VQDSyncStoreListener::listenerForDocumentType(channel.type);
+        listener->setEnabled(false);
+        EXPECT_EQ(setDowns.posts, 0) << "never switched on";
+        listener->setEnabled(true);
+        EXPECT_TRUE(channel.stack()->isModelSetUp());
+        channel.stack()->setDownModel(); // by another holder
+        listener->setEnabled(true);
+        EXPECT_FALSE(channel.stack()->isModelSetUp()) << "a second switch-on opened the store again";
+        // The store opened again by someone else is not the listener's to set down.
+        ASSERT_TRUE(channel.stack()->setUpModel());
+        setDowns.posts = 0;
+        listener->setEnabled(false);
+        EXPECT_EQ(setDowns.posts, 0);
+        EXPECT_TRUE(channel.stack()->isModelSetUp());
+    }
+}
+
+TEST_F(VQDSyncStoreTest, MarkingAndResettingTouchOnlyWhatTheServerHolds) {
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    const auto id = *bookmarks().at(0)->syncID();
+    const auto file = *blobFileURL(*VQDBook::standardStack()->modelPSC(), id);
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
+    auto reset = [&] {
+        bool done = false;
+        listener->resetDatabaseWithCompletion([&] { done = true; });
+        waitFor(done);
+    };
+    reset(); // nothing is on the server: nothing goes, and it still completes
+    ASSERT_EQ(bookmarks().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    struct Case {
+        std::set<std::string> sent;
+        int saves;
+    };
+    for (const auto& [sent, saves] : std::vector<Case>{{{}, 0}, {{"unknown"}, 0}, {{id}, 1}, {{id}, 0}}) {
+        SCOPED_TRACE(sent.empty() ? "none" : *sent.begin());
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification, VQDBook::standardStack()->modelMOC().get());
+        listener->markItemsSent(sent);
+        EXPECT_EQ(saved.posts, saves);
+    }
+    EXPECT_TRUE(bookmarks().at(0)->syncOnServerValue());
+    reset();
+    EXPECT_TRUE(bookmarks().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(VQDSyncStoreTest, TheWholeStoreIsQueuedOddEndingsFirstAndOnlyWhenConnected) {
+    useDevice("a", false);
+    auto& controller = VQDSyncCenter::sharedVQDSyncCenter()->bookController();
+    auto pusher = controller.blobSyncer()->pusher();
+    auto wholeStore = [&](BlobOrderRepresentative& representative) {
+        int completions = 0;
+        representative.addCurrentModelAsAddActions([&](auto error) {
+            EXPECT_FALSE(error);
+            ++completions;
+        });
+        ASSERT_TRUE(env.drain());
+        EXPECT_EQ(completions, 1);
+    };
+    controller.setConnected(true);
+    BlobOrderRepresentative empty;
+    wholeStore(empty);
+    EXPECT_TRUE(empty.built.empty());
+
+    // Stored while not connected: the completion hears no error and nothing is queued.
+    controller.setConnected(false);
+    for (const auto& [item, syncID] : std::vector<std::pair<std::string, std::string>>{
+             {"T1", "S-0002"}, {"T2", "S-000A"}, {"T3", "S-0007"}, {"T4", "S-000z"}, {"T5", "S-0001"}}) {
+        bool queued = false;
+        ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track(item, syncID), [&](auto error) {
+            EXPECT_FALSE(error);
+            queued = true;
+        }));
+        waitFor(queued);
+    }
+    BlobOrderRepresentative offline;
+    wholeStore(offline);
+    EXPECT_TRUE(offline.built.empty());
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 0u);
+
+    controller.setConnected(true);
+    BlobOrderRepresentative online;
+    wholeStore(online);
+    ASSERT_EQ(online.built.size(), 5u);
+    const std::set<std::string> firstPass(online.built.begin(), online.built.begin() + 2);
+    const std::set<std::string> secondPass(online.built.begin() + 2, online.built.end());
+    EXPECT_EQ(firstPass, (std::set<std::string>{"S-0001", "S-0007"}));
+    EXPECT_EQ(secondPass, (std::set<std::string>{"S-0002", "S-000A", "S-000z"}));
+    pusher->invalidateActionCounts();
+    EXPECT_EQ(pusher->addActionCount(), 5u);
+}
+
+TEST_F(VQDSyncStoreTest, APulledSearchAlreadyStoredIsOnlyMarkedAndLeavesTheChanges) {
+    useDevice("a", false);
+    auto stored = VQDSearchHistorySyncRepresentative().addSearchQuery(*recognition("T9"));
+    ASSERT_TRUE(stored);
+    const auto blob = pulledBlob(*queries().at(0));
+    ASSERT_FALSE(queries().at(0)->syncOnServerValue());
+
+    std::vector<std::string> announced;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTracksAddedAfterSynchingNotification, nullptr, [&](const platform::Notification& note) {
+            for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
+                announced.push_back(id.stringValue().value_or(""));
+        });
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-NEW", *stored};
+    changes.addBlobs = {blob, blob};
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
+    pull(*listener, changes);
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    EXPECT_EQ(changes.addSyncIDs, std::vector<std::string>{"S-NEW"});
+    EXPECT_EQ(changes.addBlobs.size(), 1u);
+    EXPECT_EQ(announced, std::vector<std::string>{"T9"}) << "only the new search is announced";
+    const auto after = queries();
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& query : after) EXPECT_TRUE(query->syncOnServerValue()) << *query->syncID();
+}
+
+TEST_F(VQDSyncStoreTest, TwoPulledBookmarksOfOneItemWithNoneLocalAreBothKept) {
+    useDevice("elsewhere", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T5")));
+    const auto blob = pulledBlob(*bookmarks().at(0));
+
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T6"))); // another item
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-0001", "S-0002"};
+    changes.addBlobs = {blob, blob};
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
+    pull(*listener, changes);
+
+    EXPECT_TRUE(changes.deleteSyncIDs.empty());
+    std::multiset<std::string> items;
+    for (const auto& bookmark : bookmarks()) {
+        items.insert(bookmark->itemID().value_or(""));
+        if (bookmark->itemID() == "T5") EXPECT_TRUE(bookmark->syncOnServerValue());
+    }
+    EXPECT_EQ(items, (std::multiset<std::string>{"T5", "T5", "T6"}));
+}
+
+TEST_F(VQDSyncStoreTest, AStoredTextSearchKeepsItsTermAndAnUnansweredSearchItsRecording) {
+    useDevice("a", false);
+    auto text = recognition("T3", platform::Date::fromTimeIntervalSince1970(1600000001));
+    text->setFormat3QueryType(VQDQueryTypeText);
+    auto pending = PeravoQuery::initWithDate(platform::Date::fromTimeIntervalSince1970(1600000002));
+    pending->setFormat3QueryType(VQDQueryTypePending);
+    pending->writeAudioData(platform::Data(32, 7));
+    const auto textID = VQDSearchHistorySyncRepresentative().addSearchQuery(*text);
+    const auto pendingID = VQDSearchHistorySyncRepresentative().addSearchQuery(*pending);
+    ASSERT_TRUE(textID && pendingID);
+    for (const auto& record : queries()) {
+        auto blob = record->blobItem();
+        if (record->syncID() == *textID) { // a list of type 8 holding the one term
+            auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob);
+            ASSERT_TRUE(list && *list);
+            EXPECT_EQ((*list)->contentType(), 8u);
+            ASSERT_EQ((*list)->count(), 1u);
+            EXPECT_TRUE(std::dynamic_pointer_cast<PeravoSearchTerm>((*list)->array().front()));
+        } else {
+            auto* recording = std::get_if<platform::Data>(&blob);
+            ASSERT_TRUE(recording);
+            EXPECT_EQ(*recording, platform::Data(32, 7));
+        }
+    }
+}
+
+TEST_F(VQDSyncStoreTest, OnlyPulledRecognitionsAreAnnouncedAndDeletionsFollowInsertions) {
+    useDevice("elsewhere", false);
+    ASSERT_TRUE(VQDSearchHistorySyncRepresentative().addSearchQuery(*recognition("T9")));
+    std::map<std::string, platform::Data> blobs{{"recognition", pulledBlob(*queries().at(0))}};
+    {
+        auto moc = VQDSearchHistory::standardStack()->modelMOC();
+        auto text = VQDQuery::insertInManagedObjectContext(*moc);
+        text->setQueryTypeValue(VQDQueryTypeText);
+        text->setQueryPerformedDate(platform::Date::fromTimeIntervalSince1970(1600000000));
+        text->setQuerySearchToken(std::string("token"));
+        auto terms = PeravoItemList::initWithTypeSearchTokenSearchId(PeravoDataTypeSearchTerm, "token", std::nullopt);
+        terms->setArray({PeravoSearchTerm::initWithText(std::string("night"), {"One"})});
+        ASSERT_TRUE(text->setBlobItem(std::static_pointer_cast<platform::Archivable>(terms), false));
+        blobs["text"] = pulledBlob(*text);
+    }
+
+    useDevice("a", false);
+    ASSERT_TRUE(VQDSearchHistory::standardStack()->setUpModel());
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Searches);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> adds; // sync ID, kind
+        std::vector<std::string> deletes;
+        std::optional<int> saves;
+        std::vector<std::string> announced;
+        std::set<std::string> stored;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"only unknown deletions", {}, {"S-unknown"}, 0, {}, {}},
+             {"a recognition and a text search", {{"P-1", "recognition"}, {"P-2", "text"}}, {}, 1, {"T9"}, {"P-1", "P-2"}},
+             {"added and deleted at once", {{"P-4", "recognition"}}, {"P-4"}, std::nullopt, {}, {"P-1", "P-2"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        VQDSyncChanges changes;
+        for (const auto& [id, kind] : c.adds) {
+            changes.addSyncIDs.push_back(id);
+            changes.addBlobs.push_back(blobs.at(kind));
+        }
+        changes.deleteSyncIDs = c.deletes;
+        std::vector<std::string> announced;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            kTracksAddedAfterSynchingNotification, nullptr, [&](const platform::Notification& note) {
+                for (const auto& id : note.userInfo.at(kTracksAddedAfterSynchingKey).array())
+                    announced.push_back(id.stringValue().value_or(""));
+            });
+        PostCounter saved(platform::NSManagedObjectContextDidSaveNotification,
+                          VQDSearchHistory::standardStack()->modelMOC().get());
+        pull(*listener, changes);
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+        if (c.saves) EXPECT_EQ(saved.posts, *c.saves);
+        EXPECT_EQ(announced, c.announced);
+        std::set<std::string> stored;
+        for (const auto& query : queries()) stored.insert(query->syncID().value_or(""));
+        EXPECT_EQ(stored, c.stored);
+    }
+    const auto file = blobFileURL(*VQDSearchHistory::standardStack()->modelPSC(), std::string("P-4"));
+    EXPECT_TRUE(file && !std::filesystem::exists(*file));
+}
+
+TEST_F(VQDSyncStoreTest, LocalBookmarksGiveWayToPulledOnesOfTheirItemsWithDeletionsAscending) {
+    useDevice("elsewhere", false);
+    std::map<std::string, platform::Data> blobs;
+    for (const char* item : {"T6", "T7"}) ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track(item)));
+    for (const auto& bookmark : bookmarks()) blobs[bookmark->itemID().value_or("")] = pulledBlob(*bookmark);
+
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T6", "S-0009")));
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T7", "S-0003")));
+    const auto localFile = *blobFileURL(*VQDBook::standardStack()->modelPSC(), std::string("S-0009"));
+    ASSERT_TRUE(std::filesystem::exists(localFile));
+    VQDSyncChanges changes;
+    changes.addSyncIDs = {"S-0200", "S-0100"};
+    changes.addBlobs = {blobs.at("T7"), blobs.at("T6")};
+    changes.deleteSyncIDs = {"S-0005"};
+    pull(*VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks), changes);
+
+    EXPECT_EQ(changes.deleteSyncIDs, (std::vector<std::string>{"S-0003", "S-0005", "S-0009"}));
+    std::map<std::string, std::string> items;
+    for (const auto& bookmark : bookmarks()) {
+        items[*bookmark->syncID()] = bookmark->itemID().value_or("");
+        EXPECT_TRUE(bookmark->syncOnServerValue());
+    }
+    EXPECT_EQ(items, (std::map<std::string, std::string>{{"S-0100", "T6"}, {"S-0200", "T7"}}));
+    EXPECT_FALSE(std::filesystem::exists(localFile));
+}
+
+TEST_F(VQDSyncStoreTest, AStationIsBookmarkedWithItsOwnTypeAndCountedNowhere) {
+    useDevice("a", false);
+    auto counters = [] {
+        std::vector<std::string> values;
+        for (const char* key : {"num_bookmarks_tr", "num_bookmarks_ar", "num_bookmarks_al"})
+            values.push_back(VQDSyncClientStorage::currentValueFor(key));
+        return values;
+    };
+    VQDSyncClientStorage::updateWithKeyValuePairs(
+        {{"num_bookmarks_tr", "3"}, {"num_bookmarks_ar", "2"}, {"num_bookmarks_al", "1"}});
+    const auto before = counters();
+    ASSERT_EQ(VQDBookSyncRepresentative().addBookmark(PeravoWebSite::initWithStationID("R1")).value(),
+              VQDBookSyncRepresentative::AddOutcome::Added);
+    ASSERT_EQ(bookmarks().size(), 1u);
+    EXPECT_EQ(bookmarks().at(0)->itemTypeValue(), 18);
+    EXPECT_EQ(counters(), before);
+    ASSERT_EQ(VQDBookSyncRepresentative().removeBookmarkForItemID(*bookmarks().at(0)->itemID()).value(), 1u);
+    EXPECT_TRUE(bookmarks().empty());
+    EXPECT_EQ(counters(), before);
 }

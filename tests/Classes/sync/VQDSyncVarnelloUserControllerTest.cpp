@@ -5,12 +5,14 @@
 #include "Classes/Model/VQDBook.h"
 #include "Classes/Model/VQDBookContent.h"
 #include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/net/VQDRestartAgent.h"
 #include "Classes/sync/VQDBookSyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/sync/VQDSyncErrors.h"
 #include "Classes/sync/VQDSyncStoreListener.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/system/BackgroundTasks.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -95,26 +97,52 @@ TEST_F(VQDSyncVarnelloUserControllerTest, SignOutKeepsOnlyWhatNeverReachedTheSer
     const auto syncedFile = *blobFileURL(*VQDBook::standardStack()->modelPSC(), synced);
     ASSERT_TRUE(std::filesystem::exists(syncedFile));
 
+    // Both channels' queues hold what the account left behind: a pull token and a queued removal.
+    for (auto* channel : {&center->bookController(), &center->searchHistoryController()}) {
+        channel->blobSyncer()->puller()->setClientRevisionToken("token-of-a");
+        bool queued = false;
+        channel->blobSyncer()->addDeletionActionsWithSyncIDs({"gone"}, [&](auto) { queued = true; });
+        ASSERT_TRUE(env.runUntil([&] { return queued; }));
+        channel->blobSyncer()->pusher()->invalidateActionCounts();
+        ASSERT_EQ(channel->blobSyncer()->pusher()->deleteActionCount(), 1u);
+    }
+
+    // The restart agent's count as each state is entered: the data work is counted until it ends.
+    auto agent = VQDRestartAgent::sharedVQDRestartAgent();
+    const int tasks = agent->backgroundTaskCount();
+    const auto systemTasks = platform::BackgroundTasks::activeCount();
     std::vector<unsigned long> states;
+    std::vector<int> counted;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr, [&](const platform::Notification& note) {
             states.push_back(
                 static_cast<unsigned long>(note.userInfo.at(kVQDSyncVarnelloUserControllerToStateKey).integerValue()));
+            counted.push_back(agent->backgroundTaskCount() - tasks);
         });
     const int pauses = center->pauseCount();
     transition("user-b"); // an account switch: out of A, into B
     platform::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(states, (std::vector<unsigned long>{4, 1, 2, 3}));
+    EXPECT_EQ(counted, (std::vector<int>{0, 1, 1, 1}));
+    EXPECT_EQ(controller().state(), VQDSyncVarnelloUserController::RealUser);
     EXPECT_EQ(controller().userID(), "user-b");
     EXPECT_EQ(center->pauseCount(), pauses);
+    ASSERT_TRUE(env.drain());
+    EXPECT_EQ(agent->backgroundTaskCount(), tasks);
+    EXPECT_EQ(platform::BackgroundTasks::activeCount(), systemTasks);
 
     EXPECT_TRUE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T2"));
     EXPECT_FALSE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T1"));
     EXPECT_FALSE(std::filesystem::exists(syncedFile));
-    // The kept bookmark is queued for the new account.
+    // The kept bookmark is queued for the new account; nothing else of A's queues is left.
     auto pusher = center->bookController().blobSyncer()->pusher();
     pusher->invalidateActionCounts();
     EXPECT_EQ(pusher->addActionCount(), 1u);
+    for (auto* channel : {&center->bookController(), &center->searchHistoryController()}) {
+        channel->blobSyncer()->pusher()->invalidateActionCounts();
+        EXPECT_EQ(channel->blobSyncer()->pusher()->deleteActionCount(), 0u);
+        EXPECT_EQ(channel->blobSyncer()->puller()->clientRevisionToken(), std::nullopt);
+    }
 
     auto stats = controller().statsDictionary();
     ASSERT_TRUE(stats);
@@ -142,7 +170,37 @@ TEST_F(VQDSyncVarnelloUserControllerTest, ARequestDuringATransitionIsRefused) {
     controller().transitionToUserWithID("user-b", [&](auto error) { refused = error; });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, VQDSyncVarnelloUserController::kTransitionInProgressError);
+    EXPECT_EQ(refused->localizedDescription(), "The operation could not be completed because a user transition is in progress");
+    EXPECT_EQ(controller().state(), VQDSyncVarnelloUserController::DefaultToReal);
     ASSERT_TRUE(env.runUntil([&] { return first; }));
     EXPECT_EQ(controller().userID(), "user-a");
     EXPECT_EQ(center->pauseCount(), pauses - 1); // the default user's pause is gone
+}
+
+TEST_F(VQDSyncVarnelloUserControllerTest, TheSameUserIsAnsweredAtOnceWithNothingPaused) {
+    for (const auto& user : {std::optional<std::string>(), std::optional<std::string>("user-a")}) {
+        SCOPED_TRACE(user.value_or("default user"));
+        VQDSyncCenter::resetForTesting();
+        account->id = user;
+        auto center = VQDSyncCenter::sharedVQDSyncCenter();
+        const auto state = controller().state();
+        const int pauses = center->pauseCount();
+        const int tasks = VQDRestartAgent::sharedVQDRestartAgent()->backgroundTaskCount();
+        int changes = 0;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr, [&](const auto&) { ++changes; });
+        bool answered = false;
+        controller().transitionToUserWithID(user, [&](auto error) {
+            EXPECT_FALSE(error);
+            answered = true;
+        });
+        EXPECT_TRUE(answered) << "before the run loop turned";
+        EXPECT_EQ(center->pauseCount(), pauses);
+        EXPECT_EQ(VQDRestartAgent::sharedVQDRestartAgent()->backgroundTaskCount(), tasks);
+        ASSERT_TRUE(env.drain());
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(controller().state(), state);
+        EXPECT_EQ(center->pauseCount(), pauses);
+    }
 }
