@@ -43,6 +43,15 @@ std::optional<std::string> titleOf(const std::shared_ptr<PeravoExternalLink>& li
     return link ? link->title() : std::optional<std::string>("<none>");
 }
 
+// A content data source through an archive, as the base class it restores as; none when it fails.
+std::shared_ptr<VQFCardContentDataSource> archivedAndRestored(const std::shared_ptr<VQFCardContentDataSource>& content) {
+    const auto data =
+        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(content)));
+    auto restored = platform::KeyedUnarchiver::unarchiveObject(
+        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
+    return restored.ok() ? std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored) : nullptr;
+}
+
 } // namespace
 
 TEST(TipCardContentTest, HeightIsAWholeIntegerOrTheDefault) {
@@ -97,12 +106,7 @@ TEST(TipCardContentTest, OtherObjectsReachTheBase) {
 // The tips are not archived: a restored page keeps the card's base state instead of ending.
 TEST(TipCardContentTest, AnArchivedTipCardRestoresItsBaseWithoutTips) {
     auto card = tipCard("title=\"Tips\"", links(3));
-    const auto data =
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(card)));
-    auto restored = platform::KeyedUnarchiver::unarchiveObject(
-        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
-    ASSERT_TRUE(restored.ok());
-    auto base = std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored);
+    auto base = archivedAndRestored(card);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->title(), "Tips");
     EXPECT_FALSE(std::dynamic_pointer_cast<VQFQuillonetTipCardContentDataSource>(base));
@@ -196,12 +200,7 @@ TEST(TipCardContentTest, ImageTipTakesItsTagAndLastLinkWhateverTheirNames) {
     EXPECT_EQ(image->tag()->text(), "TIP");
     EXPECT_FALSE(image->sponsor());
 
-    const auto data =
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(image)));
-    auto restored = platform::KeyedUnarchiver::unarchiveObject(
-        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
-    ASSERT_TRUE(restored.ok());
-    auto base = std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored);
+    auto base = archivedAndRestored(image);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->title(), "Car");
 }

@@ -37,6 +37,16 @@ protected:
         });
     }
     int landingPageLinks_ = 0;
+    // The page's expandable tip card of that name and its row; either is none when missing.
+    struct ExpandableTip {
+        std::shared_ptr<VQUExpandableTipCardController> tip;
+        std::shared_ptr<VQUExpandingCardRow> row;
+    };
+    ExpandableTip expandableTip(const std::string& name) {
+        auto tip = card<VQUExpandableTipCardController>(name);
+        if (!tip) return {};
+        return {tip, std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}))};
+    }
 };
 
 TEST_F(TipCards, TipsTypeOnlyWhatDiffersFromTheTipBefore) {
@@ -93,10 +103,8 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
 
 TEST_F(TipCards, ExternalTipShowsItsFirstLinesAndExpandsToAll) {
     open("play_landing_page");
-    auto tip = card<VQUExpandableTipCardController>("voice_commands");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("voice_commands");
+    ASSERT_TRUE(tip && row);
     ASSERT_EQ(row->hiddenLabels().size(), 5u);
     EXPECT_EQ(tip->visibleLabelCount(), 2);
     std::vector<double> alphas;
@@ -132,10 +140,8 @@ TEST_F(TipCards, ExternalTipShowsItsFirstLinesAndExpandsToAll) {
 
 TEST_F(TipCards, ExpandTipShowsAllLinesWhenTheCountExceedsThem) {
     open("play_landing_page");
-    auto tip = card<VQUExpandableTipCardController>("voice_moods");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("voice_moods");
+    ASSERT_TRUE(tip && row);
     EXPECT_EQ(tip->visibleLabelCount(), 1);
     EXPECT_EQ(row->hiddenLabels()[0]->alpha(), 1);
     EXPECT_EQ(row->hiddenLabels()[1]->alpha(), 0);
@@ -143,10 +149,8 @@ TEST_F(TipCards, ExpandTipShowsAllLinesWhenTheCountExceedsThem) {
 
 TEST_F(TipCards, ImageTipShowsItsLinkImageOnceItArrivesAndRemembersItsOpenHeight) {
     open("play_landing_page");
-    auto tip = card<VQUExpandableTipCardController>("voice_car");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("voice_car");
+    ASSERT_TRUE(tip && row);
     EXPECT_EQ(row->title(), "Say it in the car");
     EXPECT_EQ(row->subtitle(), "Hands-free with the voice button");
     EXPECT_EQ(tip->visibleLabelCount(), 0);
@@ -191,10 +195,8 @@ TEST_F(TipCards, ImageTipOpenedWithoutItsImageRemembersNoHeight) {
     <data_objects><data_object><external_link title="Open" url="varnello://x?page=home_page"
       image="http://127.0.0.1:1/lost.png"/></data_object></data_objects>
   </card></corvane>)");
-    auto tip = card<VQUExpandableTipCardController>("lost");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("lost");
+    ASSERT_TRUE(tip && row);
     row->expandButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     settle();
     EXPECT_FALSE(std::dynamic_pointer_cast<VQUTransitionImageView>(row->hiddenView()));
