@@ -23,6 +23,7 @@ std::string VQDExternalLinkVarnelloLinkRequest::routeName() const {
     for (const char* item : {"track", "artist", "album"})
         if (url()->parameter(std::string(item) + "_id")) return std::string(item) + "_page";
     if (auto permission = url()->parameter("permissionRequest")) return "permission_" + *permission;
+    if (url()->parameter(kShowTutorialRoute)) return kShowTutorialRoute;
     return url()->parameter("page").value_or("");
 }
 

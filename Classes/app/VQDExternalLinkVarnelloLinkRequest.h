@@ -21,8 +21,12 @@ public:
     const platform::Dictionary& dataObjectsToCarryForward() const { return dataObjectsToCarryForward_; }
     void setDataObjectsToCarryForward(platform::Dictionary objects) { dataObjectsToCarryForward_ = std::move(objects); }
 
+    // Names both the parameter that asks the voice landing page for a tutorial and its route.
+    static constexpr const char* kShowTutorialRoute = "show_tutorial";
+
     // The route the link names: "track_page", "artist_page" or "album_page" for an item link,
-    // "permission_<kind>" for a permission request, else the "page" parameter ("" for none).
+    // "permission_<kind>" for a permission request, "show_tutorial" for a tutorial request, else
+    // the "page" parameter ("" for none).
     std::string routeName() const;
     // The link's parameters but "page", form-encoded, for routes that put them into addresses.
     std::string pageQueryString() const;

@@ -3,11 +3,35 @@
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/ui/VQUNavigationTabBar.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+// Selects the Play tab; the voice landing page, when it is then on top, shows the named tutorial
+// at its next reveal.
+std::optional<std::string> showTutorial(VQDExternalLinkRequest& request) {
+    const auto name =
+        request.url() ? request.url()->parameter(VQDExternalLinkVarnelloLinkRequest::kShowTutorialRoute) : std::nullopt;
+    VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::play);
+    auto controller = VQSession::sharedInstance()->vqController();
+    auto navigation = controller ? controller->navigationController() : nullptr;
+    auto page = std::dynamic_pointer_cast<VQUGenericWithMicrophonePageViewController>(navigation ? navigation->topViewController()
+                                                                                                 : nullptr);
+    if (!page) return std::string("selected the Play tab");
+    page->setTutorialToShow(name);
+    return "selected the Play tab for the tutorial \"" + name.value_or("") + "\"";
+}
+
+} // namespace
 
 void VQDQuilloHookup::install() {
     VQUQuillonetTipsInstaller::install();
@@ -30,6 +54,7 @@ void VQDQuilloHookup::install() {
         VQDQuilloManager::sharedInstance()->startTextSearchWithTextQuery(*query);
         return std::string("started a typed query");
     });
+    VQDExternalLinkRoutes::setRoute(VQDExternalLinkVarnelloLinkRequest::kShowTutorialRoute, showTutorial);
 }
 
 void VQDQuilloHookup::attachAudio() {

@@ -3,6 +3,7 @@
 #include "platform/foundation/ResetRegistry.h"
 
 #include <algorithm>
+#include <utility>
 
 using platform::ViewPtr;
 
@@ -68,14 +69,19 @@ void VQUCalloutTutorial::show(const ViewPtr& parent, const std::optional<std::st
 
 void VQUCalloutTutorial::dismiss(Completion completion) {
     sequence_.checkCalledOnValidSequence();
+    if (completion) dismissCompletions_.push_back(std::move(completion));
+    if (dismissing_) return;
+    dismissing_ = true;
     setPlayerTutorialShowing(false);
     auto self = std::static_pointer_cast<VQUCalloutTutorial>(shared_from_this());
     animateWithDuration(
         kFadeDuration, [self] { self->setAlpha(0); },
-        [self, completion = std::move(completion)](bool) {
+        [self](bool) {
             self->removeFromSuperview();
+            self->dismissing_ = false;
+            auto completions = std::exchange(self->dismissCompletions_, {});
             if (auto d = self->delegate(); d && d->implementsDismissed()) d->dismissed(*self);
-            if (completion) completion();
+            for (const auto& completion : completions) completion();
         });
 }
 

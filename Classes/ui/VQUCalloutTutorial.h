@@ -68,7 +68,8 @@ public:
     // Fades in over the parent view in 0.3 s; the completion runs when the fade ends. The key is
     // the caller's record of the tip; the overlay itself reads and writes no defaults.
     void show(const platform::ViewPtr& parent, const std::optional<std::string>& tutorialDefaultsKey, Completion completion);
-    // Fades out in 0.3 s, then leaves its parent, tells the delegate and runs the completion.
+    // Fades out in 0.3 s, then leaves its parent, tells the delegate and runs the completion. A
+    // dismissal while one is under way only adds its completion: the delegate hears of it once.
     void dismiss(Completion completion);
 
     platform::ViewPtr hitTest(platform::Point point) override;
@@ -85,6 +86,8 @@ private:
     const std::vector<std::shared_ptr<VQUTutorialCalloutShape>> callouts_;
     VQUTutorialLayer tutorialLayer_;
     long hitTestCnt_ = 0;
+    bool dismissing_ = false;
+    std::vector<Completion> dismissCompletions_;
     platform::ScopedObserver listeningObserver_;
     platform::SequenceChecker sequence_;
 };

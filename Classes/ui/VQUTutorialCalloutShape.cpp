@@ -70,6 +70,8 @@ Rect VQUTutorialCalloutShape::labelFrame() const {
         containerWidth = overlay->bounds().width();
     else if (auto window = platform::Window::keyWindow())
         containerWidth = window->bounds().width();
+    else
+        return {e.x, e.y, 0, 0}; // nowhere to show yet: no room for the text
 
     double maxWidth = containerWidth - p.left - p.right;
     if (arrowPosition_ == Position::left) maxWidth = e.x - p.left;

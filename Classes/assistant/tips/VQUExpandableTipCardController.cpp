@@ -5,12 +5,15 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/assistant/tips/VQFExpandTipContentDataSource.h"
 #include "Classes/assistant/tips/VQFExternalTipContentDataSource.h"
+#include "Classes/cards/VQFExternalImageTipContentDataSource.h"
 #include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFTag.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUTagPlacement+VQFTag.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -22,6 +25,8 @@ constexpr double kExpandableTipLabelX = 83;
 constexpr double kExpandableTipLinkHeight = 49;
 constexpr double kExpandableTipFadeDuration = 0.2;
 constexpr double kExpandableTipLabelFontSize = 12;
+constexpr double kExpandableTipImageMargin = 12;
+const platform::Rect kExpandableTipPlaceholderFrame{0, 0, 100, 50};
 
 platform::FontPtr expandableTipLineFont(VQFStringTextStyle style) {
     if (style == VQFStringTextStyleCondensedBold) return platform::Font::boldSystemFontOfSize(kExpandableTipLabelFontSize);
@@ -39,9 +44,9 @@ VQUExpandableTipCardController::VQUExpandableTipCardController(std::shared_ptr<V
 void VQUExpandableTipCardController::install() {
     VQUCardControllerRegistry::registerClass(
         kClassName, [](const std::shared_ptr<VQFCardContentDataSource>& content) -> std::shared_ptr<VQUCardController> {
-            // The image tip's content is not built: its cards are left out of their pages.
             if (!std::dynamic_pointer_cast<VQFExpandTipContentDataSource>(content) &&
-                !std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(content))
+                !std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(content) &&
+                !std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(content))
                 return nullptr;
             return std::make_shared<VQUExpandableTipCardController>(content);
         });
@@ -88,11 +93,16 @@ bool VQUExpandableTipCardController::cardTableViewPrepareCardRow(VQUCardTableVie
     const auto& content = contentDataSource();
     auto expand = std::dynamic_pointer_cast<VQFExpandTipContentDataSource>(content);
     auto external = std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(content);
+    auto image = std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(content);
     if (expand && expand->imageURL()) row->setImageURL(expand->imageURL());
     row->setTitle(content->title().value_or(""));
     std::shared_ptr<VQFTag> tag;
     row_ = std::static_pointer_cast<VQUCardRow>(row->shared_from_this());
-    if (expand) {
+    if (image) {
+        tag = image->tag();
+        row->setSubtitle(content->subtitle());
+        configureImageTipRow(*row);
+    } else if (expand) {
         tag = expand->tag();
         configureExpandTipRow(*row);
     } else if (external) {
@@ -145,6 +155,39 @@ void VQUExpandableTipCardController::configureExpandTipRow(VQUExpandingCardRow& 
     row.setLinkTitle(std::string());
 }
 
+void VQUExpandableTipCardController::configureImageTipRow(VQUExpandingCardRow& row) {
+    row.hiddenView()->removeFromSuperview();
+    auto content = std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(contentDataSource());
+    if (const auto& link = content->tapDestination()) {
+        auto imageView = std::make_shared<VQUTransitionImageView>(kExpandableTipPlaceholderFrame);
+        imageView->setDelegate(std::static_pointer_cast<VQUExpandableTipCardController>(shared_from_this()));
+        imageView->setImageURL(link->imageURL(),
+                               static_cast<long>(platform::Screen::bounds().width() - kExpandableTipImageMargin));
+        row.setDelegateReference(imageView);
+    }
+    // The placeholder stands until the image arrives.
+    row.setHiddenView(std::make_shared<platform::View>(kExpandableTipPlaceholderFrame));
+    row.setDelegate(std::static_pointer_cast<VQUExpandableTipCardController>(shared_from_this()));
+    row.setShowsSeparator(false);
+    row.linkSeparator()->removeFromSuperview();
+}
+
+void VQUExpandableTipCardController::imageViewDidDownloadImage(VQUTransitionImageView& view,
+                                                               const std::shared_ptr<const platform::Image>& image,
+                                                               const std::string&, bool) {
+    auto content = std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(contentDataSource());
+    if (!content || !image || image->size().width <= 0) return;
+    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(visibleCardRowForIndexPath({0, 0}));
+    if (!row) return;
+    row->setHiddenViewSizeRatio(image->size().height / image->size().width);
+    row->setHiddenView(std::static_pointer_cast<platform::View>(view.shared_from_this()));
+    row->addLinkButton();
+    if (const auto& link = content->tapDestination(); link && !link->title().value_or("").empty())
+        row->setLinkTitle(link->title());
+    // An open card takes the image's height now rather than at its next toggle.
+    if (!collapsed_) performBatchUpdatesWithDuration(-1, {}, [] {}, {});
+}
+
 platform::ViewPtr VQUExpandableTipCardController::makeHiddenView(const std::vector<std::shared_ptr<VQFString>>& lines,
                                                                  VQUExpandingCardRow& row) {
     const double width = row.textWidth();
@@ -189,8 +232,11 @@ void VQUExpandableTipCardController::handleRowSizing() {
             if (!self) return;
             self->fadeHiddenLabels();
             self->logInternalRowItemTapWithType(self->collapsed_ ? "collapseCard" : "expandCard", std::nullopt);
-            if (!self->collapsed_ && std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(self->contentDataSource()))
+            if (self->collapsed_) return;
+            if (std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(self->contentDataSource()))
                 self->logInternalRowItemDisplayWithType("footerCard");
+            else if (std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(self->contentDataSource()))
+                self->logInternalRowItemDisplayWithType("bodyCard");
         });
 }
 
@@ -225,13 +271,29 @@ double VQUExpandableTipCardController::rowHeight() {
         return collapsed_ ? collapsedHeight(*row, visibleHeight) : visibleHeight + hiddenHeight + kExpandableTipLinkHeight;
     if (std::dynamic_pointer_cast<VQFExpandTipContentDataSource>(contentDataSource()))
         return collapsed_ ? collapsedHeight(*row, visibleHeight) : visibleHeight + hiddenHeight;
+    if (std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(contentDataSource()))
+        return collapsed_ ? std::max(visibleHeight, kMinimumHeight) : expandedImageTipHeight(*row, visibleHeight);
     return kMinimumHeight;
 }
 
+// Remembered by title across launches, but only once measured with the image: a height taken
+// from the placeholder would stay wrong for good.
+double VQUExpandableTipCardController::expandedImageTipHeight(VQUExpandingCardRow& row, double visibleHeight) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    const std::string key = row.title().value_or("") + kImageHeightKeySuffix;
+    if (const auto stored = defaults.objectForKey(key); stored.isNumber()) return stored.doubleValue();
+    const double height = visibleHeight + row.hiddenView()->frame().height() + kExpandableTipLinkHeight;
+    if (std::dynamic_pointer_cast<VQUTransitionImageView>(row.hiddenView())) defaults.setDouble(height, key);
+    return height;
+}
+
 void VQUExpandableTipCardController::expandingCardRowLinkTapped(bool onLinkLine) {
-    auto external = std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(contentDataSource());
-    if (!external || !external->tapDestination() || !external->tapDestination()->actionURLString()) return;
-    const auto& link = external->tapDestination();
+    std::shared_ptr<PeravoExternalLink> link;
+    if (auto external = std::dynamic_pointer_cast<VQFExternalTipContentDataSource>(contentDataSource()))
+        link = external->tapDestination();
+    else if (auto image = std::dynamic_pointer_cast<VQFExternalImageTipContentDataSource>(contentDataSource()))
+        link = image->tapDestination();
+    if (!link || !link->actionURLString()) return;
     logInternalRowItemTapWithType(onLinkLine ? "footerCard" : "bodyCard", link->actionURLString());
     if (auto request = VQDExternalLinkRequestManager::requestForExternalLink(link))
         VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);

@@ -2,6 +2,7 @@
 
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUExpandingCardRow.h"
+#include "Classes/net/VQUTransitionImageView.h"
 
 #include <memory>
 #include <optional>
@@ -11,12 +12,17 @@
 class VQFString;
 class VQFTag;
 
-// The expandable tip cards (a list of lines, with or without a link): one expanding row whose
-// first lines show while collapsed; the expand button shows the rest. Main thread only.
-class VQUExpandableTipCardController : public VQUCardController, public VQUExpandingCardRowDelegate {
+// The expandable tip cards (a list of lines, with or without a link, or the image behind a
+// link): one expanding row whose first lines show while collapsed; the expand button shows the
+// rest. Main thread only.
+class VQUExpandableTipCardController : public VQUCardController,
+                                       public VQUExpandingCardRowDelegate,
+                                       public VQUTransitionImageViewDelegate {
 public:
     static constexpr const char* kClassName = "VQUExpandableTipCardController";
     static constexpr double kMinimumHeight = 83;
+    // Follows the image tip's title in the user defaults key of its remembered expanded height.
+    static constexpr const char* kImageHeightKeySuffix = "Image";
 
     explicit VQUExpandableTipCardController(std::shared_ptr<VQFCardContentDataSource> content);
     std::string className() const override { return kClassName; }
@@ -30,6 +36,9 @@ public:
     // The expand button's action.
     void handleRowSizing();
     void expandingCardRowLinkTapped(bool onLinkLine) override;
+    // The image tip's image: it becomes the visible row's hidden part.
+    void imageViewDidDownloadImage(VQUTransitionImageView& view, const std::shared_ptr<const platform::Image>& image,
+                                   const std::string& url, bool cached) override;
 
     std::shared_ptr<VQUCardDataSource> cardDataSource() override { return shared_from_this(); }
     VQUCardDelegate* cardDelegate() override { return this; }
@@ -55,6 +64,8 @@ private:
     std::optional<long> contentVisibleItems() const;
     void configureExternalTipRow(VQUExpandingCardRow& row);
     void configureExpandTipRow(VQUExpandingCardRow& row);
+    void configureImageTipRow(VQUExpandingCardRow& row);
+    double expandedImageTipHeight(VQUExpandingCardRow& row, double visibleHeight);
     platform::ViewPtr makeHiddenView(const std::vector<std::shared_ptr<VQFString>>& lines, VQUExpandingCardRow& row);
     void applyLabelVisibility(VQUExpandingCardRow& row);
     void fadeHiddenLabels();

@@ -7,6 +7,7 @@
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipCardController.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
+#include "Classes/cards/VQFExternalImageTipContentDataSource.h"
 #include "Classes/cards/VQUPageManager.h"
 
 namespace {
@@ -20,6 +21,7 @@ void VQUQuillonetTipsInstaller::install() {
     registerTipContent<VQFQuillonetTipCardContentDataSource>();
     registerTipContent<VQFExpandTipContentDataSource>();
     registerTipContent<VQFExternalTipContentDataSource>();
+    registerTipContent<VQFExternalImageTipContentDataSource>();
     VQUQuillonetTipCardController::install();
     VQUExpandableTipCardController::install();
     VQUPageManager::registerPageBuilder(VQUGenericWithMicrophonePageViewController::kClassName,

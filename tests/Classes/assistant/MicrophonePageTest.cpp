@@ -145,9 +145,9 @@ TEST_F(MicrophonePage, TheBubbleFollowsItsFrequency) {
         bool named;
         bool shown;
     };
-    const Case cases[] = {{"num=\"3\"", 2, false, true}, {"num=\"3\"", 5, false, true},  {"num=\"3\"", 3, false, false},
-                          {"", 2, true, false},          {"num=\"0\"", 0, false, false}, {"num=\"0\"", 0, true, true},
-                          {"num=\"x\"", 4, false, false}};
+    const Case cases[] = {{"num=\"3\"", 2, false, true},  {"num=\"3\"", 5, false, true}, {"num=\"3\"", 8, false, true},
+                          {"num=\"3\"", 3, false, false}, {"", 2, true, false},          {"num=\"0\"", 0, false, false},
+                          {"num=\"0\"", 0, true, true},   {"num=\"x\"", 4, false, false}};
     for (const Case& c : cases) {
         defaults().setBool(true, Page::kBlockingTutorialShownOnceKey);
         defaults().setInteger(c.countBefore, Page::kShownCountKey);

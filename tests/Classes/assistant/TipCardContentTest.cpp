@@ -7,6 +7,7 @@
 #include "Classes/cards/ParsedCards.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFDataObject.h"
+#include "Classes/cards/VQFExternalImageTipContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFTag.h"
@@ -40,6 +41,15 @@ std::string maxBodyHeight(const std::string& value) {
 
 std::optional<std::string> titleOf(const std::shared_ptr<PeravoExternalLink>& link) {
     return link ? link->title() : std::optional<std::string>("<none>");
+}
+
+// A content data source through an archive, as the base class it restores as; none when it fails.
+std::shared_ptr<VQFCardContentDataSource> archivedAndRestored(const std::shared_ptr<VQFCardContentDataSource>& content) {
+    const auto data =
+        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(content)));
+    auto restored = platform::KeyedUnarchiver::unarchiveObject(
+        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
+    return restored.ok() ? std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored) : nullptr;
 }
 
 } // namespace
@@ -96,12 +106,7 @@ TEST(TipCardContentTest, OtherObjectsReachTheBase) {
 // The tips are not archived: a restored page keeps the card's base state instead of ending.
 TEST(TipCardContentTest, AnArchivedTipCardRestoresItsBaseWithoutTips) {
     auto card = tipCard("title=\"Tips\"", links(3));
-    const auto data =
-        platform::KeyedArchiver::archivedData(platform::ArchiveNode(std::static_pointer_cast<platform::Archivable>(card)));
-    auto restored = platform::KeyedUnarchiver::unarchiveObject(
-        data, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
-    ASSERT_TRUE(restored.ok());
-    auto base = std::dynamic_pointer_cast<VQFCardContentDataSource>(*restored);
+    auto base = archivedAndRestored(card);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->title(), "Tips");
     EXPECT_FALSE(std::dynamic_pointer_cast<VQFQuillonetTipCardContentDataSource>(base));
@@ -171,4 +176,31 @@ TEST(TipCardContentTest, ExpandTipTakesTagAndLinesInEitherOrder) {
         ASSERT_EQ(expand->labels()->size(), 1u);
         EXPECT_TRUE((*expand->labels())[0]->followUp());
     }
+}
+
+// Any data object but a tag is the link, whatever its name; a sponsor stays out of the base.
+TEST(TipCardContentTest, ImageTipTakesItsTagAndLastLinkWhateverTheirNames) {
+    auto parsed = tipCards(
+        R"(<card type="tip_card_external_image" name="i" title="Car" subtitle="Hands-free" image="http://127.0.0.1/c.png">
+        <data_objects>
+          <data_object name="first"><external_link title="One" image="http://127.0.0.1/1.png"/></data_object>
+          <data_object name="badge"><tag text="TIP"/></data_object>
+          <data_object name="more"><external_link title="Two" image="http://127.0.0.1/2.png"/></data_object>
+          <data_object name="sponsor"><external_link title="Sponsor" image="http://127.0.0.1/s.png"/></data_object>
+          <data_object name="odd"><strings><string text="not a link"/></strings></data_object>
+        </data_objects></card>)");
+    auto image = parsed.card<VQFExternalImageTipContentDataSource>("i");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->title(), "Car");
+    EXPECT_EQ(image->subtitle(), "Hands-free");
+    EXPECT_EQ(image->imageURL(), "http://127.0.0.1/c.png");
+    ASSERT_TRUE(image->tapDestination());
+    EXPECT_EQ(image->tapDestination()->title(), "Two") << "the last link wins; other objects are ignored";
+    ASSERT_TRUE(image->tag());
+    EXPECT_EQ(image->tag()->text(), "TIP");
+    EXPECT_FALSE(image->sponsor());
+
+    auto base = archivedAndRestored(image);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->title(), "Car");
 }

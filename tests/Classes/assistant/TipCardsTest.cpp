@@ -1,4 +1,5 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/assistant/tips/VQFQuillonetTipCardContentDataSource.h"
 #include "Classes/assistant/tips/VQFTip.h"
 #include "Classes/assistant/tips/VQUExpandableTipCardController.h"
@@ -9,8 +10,10 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUExpandingCardRow.h"
+#include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/VQFDrawing.h"
 #include "Classes/ui/VQUTagPlacement.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -26,6 +29,24 @@ protected:
         return row.subtitleRotatingView()->queryLabel()->attributedText().string();
     }
     long count(const std::string& event) const { return std::count(events_.begin(), events_.end(), event); }
+    // Counts the links that reach the voice landing page's route.
+    void recordLandingPageLinks() {
+        VQDExternalLinkRoutes::setRoute("play_landing_page", [this](VQDExternalLinkRequest&) -> std::optional<std::string> {
+            ++landingPageLinks_;
+            return std::string("opened");
+        });
+    }
+    int landingPageLinks_ = 0;
+    // The page's expandable tip card of that name and its row; either is none when missing.
+    struct ExpandableTip {
+        std::shared_ptr<VQUExpandableTipCardController> tip;
+        std::shared_ptr<VQUExpandingCardRow> row;
+    };
+    ExpandableTip expandableTip(const std::string& name) {
+        auto tip = card<VQUExpandableTipCardController>(name);
+        if (!tip) return {};
+        return {tip, std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}))};
+    }
 };
 
 TEST_F(TipCards, TipsTypeOnlyWhatDiffersFromTheTipBefore) {
@@ -62,6 +83,7 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
         if (e.impression == "tap") positions.push_back(e.positionInCard);
         events_.push_back(e.impression.value_or("") + " " + e.uiElement.value_or(""));
     });
+    recordLandingPageLinks();
     tips->showNextTip();
     tips->showNextTip();
     auto row = std::dynamic_pointer_cast<VQUQuillonetTipCardRow>(tips->visibleCardRowForIndexPath({0, 0}));
@@ -72,6 +94,8 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
     EXPECT_EQ(row->viewMoreButton()->titleLabel()->alpha(), 1);
     EXPECT_EQ(count("tap quillonetTipFooter"), 1);
     EXPECT_EQ(positions, (std::vector<std::optional<long>>{3}));
+    env_.drain();
+    EXPECT_EQ(landingPageLinks_, 1) << "the footer's link is opened";
     // The title of the third tip has no link: the tap is still logged.
     row->titleButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_EQ(count("tap quillonetTipTitle"), 1);
@@ -79,10 +103,8 @@ TEST_F(TipCards, ViewMoreOnTheThirdTipLogsItsPositionAndOpensTheFooter) {
 
 TEST_F(TipCards, ExternalTipShowsItsFirstLinesAndExpandsToAll) {
     open("play_landing_page");
-    auto tip = card<VQUExpandableTipCardController>("voice_commands");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("voice_commands");
+    ASSERT_TRUE(tip && row);
     ASSERT_EQ(row->hiddenLabels().size(), 5u);
     EXPECT_EQ(tip->visibleLabelCount(), 2);
     std::vector<double> alphas;
@@ -118,13 +140,68 @@ TEST_F(TipCards, ExternalTipShowsItsFirstLinesAndExpandsToAll) {
 
 TEST_F(TipCards, ExpandTipShowsAllLinesWhenTheCountExceedsThem) {
     open("play_landing_page");
-    auto tip = card<VQUExpandableTipCardController>("voice_moods");
-    ASSERT_TRUE(tip);
-    auto row = std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}));
-    ASSERT_TRUE(row);
+    auto [tip, row] = expandableTip("voice_moods");
+    ASSERT_TRUE(tip && row);
     EXPECT_EQ(tip->visibleLabelCount(), 1);
     EXPECT_EQ(row->hiddenLabels()[0]->alpha(), 1);
     EXPECT_EQ(row->hiddenLabels()[1]->alpha(), 0);
+}
+
+TEST_F(TipCards, ImageTipShowsItsLinkImageOnceItArrivesAndRemembersItsOpenHeight) {
+    open("play_landing_page");
+    auto [tip, row] = expandableTip("voice_car");
+    ASSERT_TRUE(tip && row);
+    EXPECT_EQ(row->title(), "Say it in the car");
+    EXPECT_EQ(row->subtitle(), "Hands-free with the voice button");
+    EXPECT_EQ(tip->visibleLabelCount(), 0);
+    EXPECT_FALSE(row->showsSeparator());
+    EXPECT_FALSE(row->linkSeparator()->superview());
+    auto placement = tagPlacement(*row);
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->corner(), VQUTagPlacement::TopRight);
+    ASSERT_TRUE(env_.runUntil([&] { return std::dynamic_pointer_cast<VQUTransitionImageView>(row->hiddenView()) != nullptr; }));
+    EXPECT_EQ(row->hiddenViewSizeRatio(), 200.0 / 640.0) << "the image's own proportions";
+    EXPECT_EQ(row->linkTitle(), "Set up hands-free");
+    EXPECT_DOUBLE_EQ(tip->rowHeight(), std::max(83.0, row->visibleContentHeight()));
+
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    const std::string key = "Say it in the carImage";
+    ASSERT_TRUE(defaults.objectForKey(key).isNull());
+    row->expandButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    settle();
+    const double open = row->visibleContentHeight() + row->hiddenView()->frame().height() + 49;
+    EXPECT_DOUBLE_EQ(tip->rowHeight(), open);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(key), open);
+    const auto expand = std::find(events_.begin(), events_.end(), "tap expandCard -");
+    ASSERT_NE(expand, events_.end());
+    EXPECT_NE(std::find(expand, events_.end(), "display bodyCard -"), events_.end());
+    defaults.setDouble(321, key);
+    EXPECT_EQ(tip->rowHeight(), 321) << "a remembered height is not measured again";
+
+    const std::string destination = "varnello://www.varnello.net/?page=play_landing_page";
+    recordLandingPageLinks();
+    row->linkTappedAtY(0);
+    row->link();
+    env_.drain();
+    EXPECT_TRUE(logged("tap bodyCard " + destination));
+    EXPECT_TRUE(logged("tap footerCard " + destination));
+    EXPECT_EQ(landingPageLinks_, 2);
+}
+
+// An image that never arrives leaves the placeholder, whose height is not remembered.
+TEST_F(TipCards, ImageTipOpenedWithoutItsImageRemembersNoHeight) {
+    open("play_landing_page", R"(<corvane><page type="generic" page_title="Tips"/>
+  <card type="tip_card_external_image" name="lost" title="Lost">
+    <data_objects><data_object><external_link title="Open" url="varnello://x?page=home_page"
+      image="http://127.0.0.1:1/lost.png"/></data_object></data_objects>
+  </card></corvane>)");
+    auto [tip, row] = expandableTip("lost");
+    ASSERT_TRUE(tip && row);
+    row->expandButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    settle();
+    EXPECT_FALSE(std::dynamic_pointer_cast<VQUTransitionImageView>(row->hiddenView()));
+    EXPECT_DOUBLE_EQ(tip->rowHeight(), row->visibleContentHeight() + row->hiddenView()->frame().height() + 49);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey("LostImage").isNull());
 }
 
 // Tip cards built from content directly, without a page.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ protected:
     }
     ~ServiceCardPage() override { service_.stop(); }
 
-    void open(const std::string& name) {
+    // A given XML stands in for the service's answer.
+    void open(const std::string& name, std::optional<std::string> xml = std::nullopt) {
         page_ = std::make_shared<VQUGenericPageViewController>("", "method=getPage&page=" + name, name);
+        if (xml) page_->setOverrideFetchedXMLWith(std::move(xml));
         navigation_ = platform::NavigationController::withRootViewController(page_);
         window_ = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
         window_->setRootViewController(navigation_);

@@ -109,6 +109,17 @@ TEST(VQUTutorialCalloutShapeTest, ArrowsLeaveTheShapeOnTheirSideByTheArrowLength
     EXPECT_EQ(&circle.path(), &circle.path());
 }
 
+TEST(VQUTutorialCalloutShapeTest, WithNeitherOverlayNorWindowTheLabelHasNoWidth) {
+    TestEnvironment environment;
+    ASSERT_FALSE(Window::keyWindow());
+    VQUTutorialCalloutRectangle rectangle({40, 60, 80, 30});
+    rectangle.tutorialTextLabel()->setText("Tap here to find the song");
+    for (const Position position : {Position::bottom, Position::top, Position::left, Position::right}) {
+        rectangle.setArrowPositionRelativeToShapeCallout(position);
+        EXPECT_EQ(rectangle.labelFrame().width(), 0) << int(position);
+    }
+}
+
 TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) {
     auto shape = std::make_shared<VQUTutorialCalloutRectangle>(Rect(100, 100, 40, 40));
     EXPECT_EQ(shape->tutorialTextLabel()->textAlignment(), TextAlignment::Center); // until an alignment is assigned
@@ -124,9 +135,10 @@ TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) 
         HAlign h;
         VAlign v;
     } cases[] = {
-        {Position::bottom, HAlign::left, VAlign::center}, {Position::bottom, HAlign::right, VAlign::center},
-        {Position::top, HAlign::center, VAlign::center},  {Position::left, HAlign::right, VAlign::top},
-        {Position::right, HAlign::right, VAlign::bottom}, {Position::right, HAlign::right, VAlign::center},
+        {Position::bottom, HAlign::left, VAlign::center},   {Position::bottom, HAlign::right, VAlign::center},
+        {Position::bottom, HAlign::center, VAlign::center}, {Position::top, HAlign::center, VAlign::center},
+        {Position::left, HAlign::right, VAlign::top},       {Position::right, HAlign::right, VAlign::bottom},
+        {Position::right, HAlign::right, VAlign::center},
     };
     for (const Case& c : cases) {
         shape->setArrowPositionRelativeToShapeCallout(c.position);
@@ -249,6 +261,34 @@ TEST_F(VQUCalloutTutorialTest, FadesInAndOutOnTheClock) {
     environment.advance(0.3);
     EXPECT_TRUE(closed);
     EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+// Dismissals while it fades out start no second one; a tap on a callout's text closes it.
+TEST_F(VQUCalloutTutorialTest, ADismissingOverlayTellsItsDelegateOnce) {
+    auto circle = std::make_shared<VQUTutorialCalloutCircle>(Point{70, 120}, 30);
+    circle->tutorialTextLabel()->setText("Tap to hear what is playing");
+    circle->setArrowLength(40);
+    auto overlay = showOverlay({circle});
+    overlay->layoutIfNeeded();
+    const Point onLabel{circle->labelFrame().midX(), circle->labelFrame().midY()};
+    View::setAnimationsRunOnClock(true);
+    const auto hit = window->tap(onLabel);
+    EXPECT_TRUE(hit == circle->tutorialTextLabel() || hit == overlay) << "swallowed";
+    EXPECT_FALSE(VQUCalloutTutorial::playerTutorialShowing());
+    int completions = 0;
+    NotificationCenter::defaultCenter().post(kQuilloListeningScreenShownNotification);
+    environment.drain();
+    overlay->dismiss([&] { ++completions; });
+    environment.advance(0.3);
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_EQ(delegate->dismissedCalls, 1);
+    EXPECT_EQ(completions, 1) << "a later caller still hears the end";
+}
+
+TEST_F(VQUCalloutTutorialTest, WithoutCalloutsEverythingIsDimmed) {
+    showOverlay({});
+    for (const Point p : {Point{1, 1}, Point{70, 120}, Point{160, 300}, Point{318, 566}})
+        EXPECT_NEAR(pixelAt(*screen, int(p.x), int(p.y)).red, 0.2, 0.01) << p.x << "," << p.y;
 }
 
 TEST_F(VQUCalloutTutorialTest, DimsAllButTheHolesAndRepaintsInANewColour) {
