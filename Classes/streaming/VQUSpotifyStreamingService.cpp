@@ -2,6 +2,7 @@
 
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -31,4 +32,8 @@ std::string VQUSpotifyStreamingService::typeString() const {
 void VQUSpotifyStreamingService::disconnectWithCompletionHandler(Completion completion) {
     if (auto account = VQSession::sharedInstance()->spotifyAccountManager()) account->logout();
     if (completion) completion(true);
+}
+
+std::string VQUSpotifyStreamingService::trackNotAvailableMessage() const {
+    return VQULocalizedString::spotifyAddToPlaylistTrackNotAvailableOnSpotifyMessage();
 }

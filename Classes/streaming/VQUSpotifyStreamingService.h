@@ -17,4 +17,7 @@ public:
     std::string typeString() const override;
     std::string displayName() const override { return "Spotify"; }
     void disconnectWithCompletionHandler(Completion completion) override;
+
+protected:
+    std::string trackNotAvailableMessage() const override;
 };
