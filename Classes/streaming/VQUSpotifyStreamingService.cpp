@@ -19,6 +19,10 @@ std::shared_ptr<VQUSpotifyStreamingService> VQUSpotifyStreamingService::sharedIn
     return slot;
 }
 
+void VQUSpotifyStreamingService::setSharedInstance(std::shared_ptr<VQUSpotifyStreamingService> service) {
+    spotifyStreamingServiceSlot() = std::move(service);
+}
+
 void VQUSpotifyStreamingService::resetForTesting() { spotifyStreamingServiceSlot().reset(); }
 
 bool VQUSpotifyStreamingService::isAvailable() const {
