@@ -2,6 +2,7 @@
 
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
+#include "PlayerSDK/VQUFloatyPlayerTutorialConfiguration.h"
 
 #include <memory>
 
@@ -22,6 +23,9 @@ public:
     }
     static VQDPlayerUIFloatyPlayerUIConfigurationPtr makeFloatyPlayerUIConfiguration() {
         return std::make_shared<VQDPlayerUIFloatyPlayerUIConfiguration>();
+    }
+    static VQUFloatyPlayerTutorialConfigurationPtr makeFloatyPlayerTutorialConfiguration() {
+        return std::make_shared<VQUFloatyPlayerTutorialConfiguration>();
     }
     // The full-screen player the floating player presents.
     static platform::ViewControllerPtr makeFullScreenPlayer();

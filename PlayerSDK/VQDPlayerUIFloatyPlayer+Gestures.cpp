@@ -146,8 +146,8 @@ void VQDPlayerUIFloatyPlayer::finishHorizontalSwitch(UIDirectionalPanGestureReco
                 n.origin.x = hostWidth - n.width();
                 neighbour->setFrame(n);
             },
-            [weak](bool) {
-                if (auto self = weak.lock()) self->completeSwitch();
+            [weak, direction = recognizer.direction](bool) {
+                if (auto self = weak.lock()) self->completeSwitch(direction);
             });
         return;
     }
@@ -168,7 +168,7 @@ void VQDPlayerUIFloatyPlayer::finishHorizontalSwitch(UIDirectionalPanGestureReco
         });
 }
 
-void VQDPlayerUIFloatyPlayer::completeSwitch() {
+void VQDPlayerUIFloatyPlayer::completeSwitch(PanDirection direction) {
     setCenter(initialCenterPoint_);
     if (currentControlsView_) currentControlsView_->removeFromSuperview();
     currentControlsView_.reset();
@@ -186,6 +186,7 @@ void VQDPlayerUIFloatyPlayer::completeSwitch() {
     setUserInteractionEnabled(true);
     panGesture_->setView(neighbour);
     coordinator->playItemAtIndex(nextPreviousIndex_, nullptr);
+    countDismissalTry(direction);
     setAlpha(1);
 }
 

@@ -81,13 +81,15 @@ void VQDPlayerUIFloatyPlayer::nowPlayingIndexChanged() {
     panGesture_->setView(controls);
     setUserInteractionEnabled(true);
     applyBorderStyle();
-    if (playerShouldGoFullScreen_) {
-        playerShouldGoFullScreen_ = false;
-        std::weak_ptr<VQDPlayerUIFloatyPlayer> weak = std::static_pointer_cast<VQDPlayerUIFloatyPlayer>(shared_from_this());
-        (void)platform::DispatchQueue::main()->after(kFullScreenDelay, [weak] {
-            if (auto self = weak.lock()) self->presentFullScreenPlayer();
-        });
+    if (!playerShouldGoFullScreen_) {
+        showCalloutTutorial();
+        return;
     }
+    playerShouldGoFullScreen_ = false;
+    std::weak_ptr<VQDPlayerUIFloatyPlayer> weak = std::static_pointer_cast<VQDPlayerUIFloatyPlayer>(shared_from_this());
+    (void)platform::DispatchQueue::main()->after(kFullScreenDelay, [weak] {
+        if (auto self = weak.lock()) self->presentFullScreenPlayer();
+    });
 }
 
 void VQDPlayerUIFloatyPlayer::applyBorderStyle() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Classes/ui/VQUCalloutTutorial.h"
 #include "PlayerSDK/UIDirectionalPanGestureRecognizer.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerUIControlsView.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
+#include "PlayerSDK/VQUFloatyPlayerTutorialConfiguration.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -20,18 +23,35 @@ class VQDPlayerUIFloatyPlayer;
 class VQDPlayerUIFloatyPlayerConfigurationDelegate {
 public:
     virtual ~VQDPlayerUIFloatyPlayerConfigurationDelegate() = default;
+    virtual VQUFloatyPlayerTutorialConfigurationPtr tutorialConfiguration(VQDPlayerUIFloatyPlayer& player) = 0;
     virtual VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfiguration(VQDPlayerUIFloatyPlayer& player) = 0;
     virtual bool shouldShowCalloutTutorial() = 0;
 };
 
 // The floating 16:9 mini player: shows the controls view that the now-playing entry's service
 // makes, is hidden while nothing plays, and presents the full-screen player lending the controls
-// view's animator. Follows the coordinator's now-playing index, posted on the main thread. Main
-// thread only.
-class VQDPlayerUIFloatyPlayer : public platform::View, public platform::ViewControllerTransitioningDelegate {
+// view's animator. Follows the coordinator's now-playing index, posted on the main thread. Teaches
+// its gestures with two coach marks, each shown once per installation. Main thread only.
+class VQDPlayerUIFloatyPlayer : public platform::View,
+                                public platform::ViewControllerTransitioningDelegate,
+                                public VQUCalloutTutorialDelegate {
 public:
     static constexpr const char* floatyPlayerDismissedNotification = "floatyPlayerDismissedNotification";
     static constexpr double kFullScreenDelay = 1.0;
+    // User defaults: the introduction and the dismissal hint have been shown.
+    static constexpr const char* kTutorialShownOnceDefaultsKey = "FloatyPlayerTutorialShownOnce";
+    static constexpr const char* kDismissTutorialShownOnceDefaultsKey = "FloatyPlayerDismissTutorialShownOnce";
+    // Right switches in a row (no left one between) that bring the dismissal hint.
+    static constexpr std::int64_t countToShowDismissTutorial = 4;
+    // The introduction's texts and picture fade in this long after the overlay.
+    static constexpr double kTutorialContentDelay = 1.5;
+    // Layout of the coach marks' content.
+    static constexpr double spacing = 16;
+    static constexpr double minAssetSize = 100;
+    static constexpr double overlapMargin = 12;
+    static constexpr double stockMargin = 44;
+    static constexpr double maxImageWidth = 110;
+    static constexpr double statusBarHeight = 22;
     using FullScreenMaker = std::function<platform::ViewControllerPtr()>;
 
     // 220 on a pad, else 0.55 of the main screen's shorter side; the height is 16:9 of it.
@@ -82,6 +102,23 @@ public:
     std::int64_t nextPreviousIndex() const { return nextPreviousIndex_; }
     const std::shared_ptr<VQDPlayerUIControlsView>& previousNextControlsView() const { return previousNextControlsView_; }
 
+    // The introduction while it is up (until dismissTutorialWithCompletionBlock); the dismissal
+    // hint once made, for the player's lifetime.
+    const std::shared_ptr<VQUCalloutTutorial>& calloutTutorial() const { return calloutTutorial_; }
+    const std::shared_ptr<VQUCalloutTutorial>& calloutDismissTutorial() const { return calloutDismissTutorial_; }
+    // The configuration of the coach mark made last.
+    const VQUFloatyPlayerTutorialConfigurationPtr& tutorialConfiguation() const { return tutorialConfiguation_; }
+    std::int64_t dismissalTryCount() const { return dismissalTryCount_; }
+    // Fades the introduction out, then clears it and calls the completion; without one up, does
+    // nothing and never calls the completion.
+    void dismissTutorialWithCompletionBlock(std::function<void()> completion);
+    // The dismissal hint may be shown again: right switches count towards it anew.
+    void resetDismissTutorialShownOnce();
+    // The overlay's content: the dismissal hint's once one was made, else the introduction's. No
+    // view of it keeps touches.
+    bool implementsAddSubViews() const override { return true; }
+    std::optional<std::vector<platform::ViewPtr>> addSubViews(VQUCalloutTutorial& overlay) override;
+
     std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
     animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
                                               platform::ViewController&) override;
@@ -94,11 +131,19 @@ private:
     void beginHorizontalSwitch(PanDirection direction);
     void followHorizontalDrag(UIDirectionalPanGestureRecognizer& recognizer);
     void finishHorizontalSwitch(UIDirectionalPanGestureRecognizer& recognizer);
-    void completeSwitch();
+    void completeSwitch(PanDirection direction);
     void followVerticalDrag(UIDirectionalPanGestureRecognizer& recognizer);
     void finishVerticalDrag(UIDirectionalPanGestureRecognizer& recognizer);
     void dismissAfterThrow();
     void logSwipe(const char* interaction);
+    void showCalloutTutorial();
+    void showDismissTutorial();
+    void countDismissalTry(PanDirection direction);
+    // The overlay over the host view, around this player, with this player as its delegate; none
+    // without a host.
+    std::shared_ptr<VQUCalloutTutorial> makeTutorialOverlay();
+    void addIntroductionContent(platform::View& overlay);
+    void addDismissalContent(platform::View& overlay);
 
     FullScreenMaker fullscreenPlayerViewControllerClass_;
     std::weak_ptr<VQDPlayerUIFloatyPlayerConfigurationDelegate> configurationDelegate_;
@@ -111,6 +156,15 @@ private:
     platform::Point firstPoint_;
     std::int64_t nextPreviousIndex_ = -1;
     std::shared_ptr<VQDPlayerUIControlsView> previousNextControlsView_;
+    std::shared_ptr<VQUCalloutTutorial> calloutTutorial_;
+    std::shared_ptr<VQUCalloutTutorial> calloutDismissTutorial_;
+    VQUFloatyPlayerTutorialConfigurationPtr tutorialConfiguation_;
+    std::int64_t dismissalTryCount_ = 0;
+    std::shared_ptr<platform::Label> nextLabel_ = std::make_shared<platform::Label>();
+    std::shared_ptr<platform::Label> previousLabel_ = std::make_shared<platform::Label>();
+    std::shared_ptr<platform::Label> topLabel_;
+    std::shared_ptr<platform::Label> bottomLabel_;
+    double verticalOffset_ = 0;
     platform::ScopedObserver indexObserver_;
     platform::SequenceChecker mainSequence_;
 };

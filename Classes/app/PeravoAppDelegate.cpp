@@ -8,6 +8,7 @@
 #include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/net/VQServerHosts.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "platform/net/HTTPCookieStorage.h"
 
 #include "Classes/cards/VQUPageManager.h"
@@ -149,7 +150,13 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
     };
     if (auto client = PeravoAppServerClient::current())
         steps.push_back({S::ServerClient, [client] { configureServerClient(*client); }});
-    steps.push_back({S::SessionDocument, [] {
+    steps.push_back({S::SessionDocument, [this] {
+                         auto& center = platform::NotificationCenter::defaultCenter();
+                         sessionRefreshObserver_ = platform::ScopedObserver(
+                             center,
+                             center.addObserver(kPRVAppSessionRefreshedNotification, nullptr, [](const platform::Notification&) {
+                                 VQDPlayerUI::sharedInstance()->floatyPlayer()->resetDismissTutorialShownOnce();
+                             }));
                          // The ad switches are read back before the session document can change them.
                          VQLAdHookup::install();
                          PRVAppSession::sharedPRVAppSession()->requestNewSession("launch");

@@ -3,6 +3,7 @@
 #include "Classes/app/PeravoLaunchStep.h"
 #include "Classes/app/VarnelloController.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/ApplicationDelegate.h"
 
@@ -97,6 +98,8 @@ private:
     bool launchScreenDismissed_ = false;
     std::vector<PeravoLaunchStep> completedSteps_;
     std::optional<platform::Date> backgroundSince_;
+    // Each new session document lets the mini player's dismissal hint show again.
+    platform::ScopedObserver sessionRefreshObserver_;
     // As the platform last told it; the audio manager asks from its own thread.
     std::atomic<platform::ApplicationState> applicationState_{platform::ApplicationState::Inactive};
 };

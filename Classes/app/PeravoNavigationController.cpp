@@ -54,6 +54,10 @@ void PeravoNavigationController::viewDidAppear(bool animated) {
                                               &VQUPlayerFullScreenViewController::isFullScreenPlayerPresented});
 }
 
+VQUFloatyPlayerTutorialConfigurationPtr PeravoNavigationController::tutorialConfiguration(VQDPlayerUIFloatyPlayer&) {
+    return VQDPlayerUI::makeFloatyPlayerTutorialConfiguration();
+}
+
 VQDPlayerUIFloatyPlayerUIConfigurationPtr PeravoNavigationController::uiConfiguration(VQDPlayerUIFloatyPlayer&) {
     return VQDPlayerUI::makeFloatyPlayerUIConfiguration();
 }

@@ -46,6 +46,7 @@ public:
 
     // The first appearance in the process installs the floating player in this view.
     void viewDidAppear(bool animated) override;
+    VQUFloatyPlayerTutorialConfigurationPtr tutorialConfiguration(VQDPlayerUIFloatyPlayer&) override;
     VQDPlayerUIFloatyPlayerUIConfigurationPtr uiConfiguration(VQDPlayerUIFloatyPlayer&) override;
     bool shouldShowCalloutTutorial() override { return true; }
     platform::ViewControllerPtr vq_visibleViewController() const { return visibleViewController(); }

@@ -4,7 +4,9 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/StringValues.h"
 
 #include <array>
 
@@ -39,6 +41,9 @@ std::string VQDExternalLinkVarnelloLinkRequest::pageQueryString() const {
 }
 
 void VQDExternalLinkVarnelloLinkRequest::doRequest() {
+    // The floating player opens the full-screen player once the link's playback shows in it.
+    if (auto full = url() ? url()->parameter("show_full_player") : std::nullopt)
+        VQDPlayerUI::sharedInstance()->floatyPlayer()->setPlayerShouldGoFullScreen(platform::stringBoolValue(*full));
     const std::string name = routeName();
     if (auto waiting = VQDExternalLinkRoutes::waitingRoute(name)) {
         // The request lives until its screen finishes it.

@@ -103,3 +103,8 @@ void VQUWindowAlertPresenterAdapter::presentOverlay(const ViewControllerPtr& ove
 void VQUWindowAlertPresenterAdapter::dismissOverlay(const ViewControllerPtr& overlay, bool animated, Completion completion) {
     if (auto window = window_.lock()) window->dismissOverlay(overlay, animated, std::move(completion));
 }
+
+ViewControllerPtr VQUWindowAlertPresenterAdapter::topOverlay() const {
+    auto window = window_.lock();
+    return window ? window->topOverlay() : nullptr;
+}

@@ -34,6 +34,7 @@ public:
     void presentOverlay(const platform::ViewControllerPtr& overlay, bool animated,
                         const std::optional<std::string>& userDefaultsKeyDrivingTutorial, Completion completion) override;
     void dismissOverlay(const platform::ViewControllerPtr& overlay, bool animated, Completion completion) override;
+    platform::ViewControllerPtr topOverlay() const override;
 
 private:
     class DelegateBridge;

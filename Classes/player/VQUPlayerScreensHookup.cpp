@@ -15,10 +15,12 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <tuple>
@@ -193,23 +195,42 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerControlsViews(const VQUS
     });
 }
 
-// The floating player over the home screen, its first entry of the fixture queue now playing in
-// the preview player (without sound), once its controls view has its waves.
-std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(const VQUScreenCatalogue::Parameters&) {
+// The fixture queue's first entry now playing in the preview player (without sound), as a play
+// leaves the coordinator.
+void playerControlsFixturePlayback() {
+    playerControlsFixtureQueue();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    coordinator->setNowPlayingIndex(0);
+    coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
+    platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+}
+
+bool miniPlayerShowsWaves(const VQDPlayerUIFloatyPlayer& floaty) {
+    auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty.currentControlsView());
+    return generic && generic->visualizerWrapper();
+}
+
+// The floating player over the home screen playing the fixture queue, once its controls view has
+// its waves; with its introduction when asked, once the introduction's texts have faded in.
+// Whether the introduction was shown goes into the registered defaults only, so the user's own
+// record stays as it is.
+std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(bool tutorial) {
     auto started = std::make_shared<bool>(false);
-    return VQUScreenCatalogue::ReadyCheck([started] {
+    return VQUScreenCatalogue::ReadyCheck([started, tutorial] {
         const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
         if (!*started) {
             if (!floaty->superview() || !floaty->superview()->window()) return false;
-            playerControlsFixtureQueue();
-            auto coordinator = VQDPlayerCoordinator::sharedInstance();
-            coordinator->setNowPlayingIndex(0);
-            coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
-            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+            platform::UserDefaults::standardUserDefaults().registerDefaults(
+                {{VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey, platform::Value(!tutorial)}});
+            playerControlsFixturePlayback();
             *started = true;
         }
-        auto generic = std::dynamic_pointer_cast<VQDPlayerUIGenericControlsView>(floaty->currentControlsView());
-        return generic && generic->visualizerWrapper();
+        if (!miniPlayerShowsWaves(*floaty)) return false;
+        if (!tutorial) return true;
+        const auto& overlay = floaty->calloutTutorial();
+        if (!overlay || overlay->alpha() < 1) return false;
+        const auto& content = overlay->subviews();
+        return std::all_of(content.begin(), content.end(), [](const platform::ViewPtr& view) { return view->alpha() >= 1; });
     });
 }
 
@@ -224,11 +245,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queu
         if (!*started) {
             if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
                 return false;
-            playerControlsFixtureQueue();
-            auto coordinator = VQDPlayerCoordinator::sharedInstance();
-            coordinator->setNowPlayingIndex(0);
-            coordinator->setActivePlayer(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)->player());
-            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification, coordinator.get());
+            playerControlsFixturePlayback();
             floaty->presentFullScreenPlayer();
             *started = true;
         }
@@ -250,7 +267,10 @@ void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
     VQUScreenCatalogue::sharedInstance().registerScreen("scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-controls", openPlayerControlsViews);
-    VQUScreenCatalogue::sharedInstance().registerScreen("mini-player", openMiniPlayer);
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "mini-player", [](const VQUScreenCatalogue::Parameters&) { return openMiniPlayer(false); });
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "mini-player-tutorial", [](const VQUScreenCatalogue::Parameters&) { return openMiniPlayer(true); });
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "full-screen-player", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(false); });
     VQUScreenCatalogue::sharedInstance().registerScreen(

@@ -5,6 +5,7 @@
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -183,4 +184,8 @@ void VQUAppleMusicStreamingService::successSteps(platform::Dictionary options, C
         if (completion) completion(true);
     });
     VQDGrabberOperation::operationQueue()->addOperation(operation);
+}
+
+std::string VQUAppleMusicStreamingService::trackNotAvailableMessage() const {
+    return VQULocalizedString::appleMusicTrackNotAvailable();
 }

@@ -34,6 +34,9 @@ public:
     bool canShowAppleMusicSignupFlowInApp() const { return canShowSignupFlowInApp_; }
     const platform::Dictionary& connectOptions() const { return connectOptions_; }
 
+protected:
+    std::string trackNotAvailableMessage() const override;
+
 private:
     bool option(const char* key) const;
     void requestAuthorizationThen(Completion next);

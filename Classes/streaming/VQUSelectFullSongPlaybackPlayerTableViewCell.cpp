@@ -8,6 +8,8 @@ VQUSelectFullSongPlaybackPlayerTableViewCell::VQUSelectFullSongPlaybackPlayerTab
     : TableViewCell(TableViewCellStyle::Default, std::move(reuseIdentifier)) {
     setFrame({0, 0, 288, kRowHeight});
     setSelectionStyle(TableViewCellSelectionStyle::None);
+    // The chooser's own background shows through.
+    setBackgroundColor(Color::clearColor());
     const auto& content = contentView();
     icon_ = std::make_shared<ImageView>(Rect(20, 20, 40, 40));
     title_ = std::make_shared<Label>(Rect(72, 18, 160, 22));

@@ -16,11 +16,11 @@ public:
     explicit VQUSelectFullSongPlaybackPlayerTableViewCell(std::string reuseIdentifier);
     std::string className() const override { return "VQUSelectFullSongPlaybackPlayerTableViewCell"; }
 
-    const std::shared_ptr<platform::ImageView>& imageViewIcon() const { return icon_; }
-    const std::shared_ptr<platform::Label>& lblTitle() const { return title_; }
-    const std::shared_ptr<platform::Label>& lblSubtitle() const { return subtitle_; }
+    const std::shared_ptr<platform::ImageView>& playerImageView() const { return icon_; }
+    const std::shared_ptr<platform::Label>& lblPlayerTitle() const { return title_; }
+    const std::shared_ptr<platform::Label>& lblPlayerSubtitle() const { return subtitle_; }
     // Selected: the row is the chosen one; hidden: the row cannot be chosen.
-    const std::shared_ptr<platform::Button>& btnSelection() const { return selection_; }
+    const std::shared_ptr<platform::Button>& btnPlayerSelected() const { return selection_; }
 
 private:
     std::shared_ptr<platform::ImageView> icon_;

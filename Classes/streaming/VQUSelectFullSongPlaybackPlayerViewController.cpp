@@ -119,16 +119,16 @@ TableViewCellPtr VQUSelectFullSongPlaybackPlayerViewController::cellForRowAtInde
         tableView.dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath));
     if (!cell) cell = std::make_shared<VQUSelectFullSongPlaybackPlayerTableViewCell>(kCellIdentifier);
     const auto& option = options_.at(static_cast<std::size_t>(indexPath.row));
-    cell->lblTitle()->setText(option.title);
-    cell->lblSubtitle()->setText(chooserText(option.subtitleKey));
+    cell->lblPlayerTitle()->setText(option.title);
+    cell->lblPlayerSubtitle()->setText(chooserText(option.subtitleKey));
     const bool spotify = option.playerType == VQDPlayerServiceTypeSpotify;
-    cell->imageViewIcon()->setImage(
+    cell->playerImageView()->setImage(
         Image::imageNamed(spotify && shouldDisableSpotifyRow_ ? "ic_popup_notification_spotify_disabled" : option.image));
     cell->setUserInteractionEnabled(!(spotify && shouldDisableSpotifyRow_));
-    cell->btnSelection()->setHidden(spotify && shouldDisableSpotifyRow_);
-    cell->btnSelection()->setSelected(false);
-    if (option.playerType == VQDPlayerServiceTypeYouTube) cell->btnSelection()->setSelected(shouldDisableSpotifyRow_);
-    if (!shouldDisableSpotifyRow_) cell->btnSelection()->setSelected(indexPath.row == currentlySelectedPlayerIndex_);
+    cell->btnPlayerSelected()->setHidden(spotify && shouldDisableSpotifyRow_);
+    cell->btnPlayerSelected()->setSelected(false);
+    if (option.playerType == VQDPlayerServiceTypeYouTube) cell->btnPlayerSelected()->setSelected(shouldDisableSpotifyRow_);
+    if (!shouldDisableSpotifyRow_) cell->btnPlayerSelected()->setSelected(indexPath.row == currentlySelectedPlayerIndex_);
     return cell;
 }
 
@@ -140,7 +140,7 @@ void VQUSelectFullSongPlaybackPlayerViewController::didSelectRowAtIndexPath(Tabl
     for (const auto& visible : tableView.indexPathsForVisibleRows()) {
         auto cell =
             std::dynamic_pointer_cast<VQUSelectFullSongPlaybackPlayerTableViewCell>(tableView.cellForRowAtIndexPath(visible));
-        if (cell) cell->btnSelection()->setSelected(visible.row == indexPath.row);
+        if (cell) cell->btnPlayerSelected()->setSelected(visible.row == indexPath.row);
     }
     selectedPlayer_ = option.playerType;
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -18,6 +19,10 @@ std::shared_ptr<VQUSpotifyStreamingService> VQUSpotifyStreamingService::sharedIn
     return slot;
 }
 
+void VQUSpotifyStreamingService::setSharedInstance(std::shared_ptr<VQUSpotifyStreamingService> service) {
+    spotifyStreamingServiceSlot() = std::move(service);
+}
+
 void VQUSpotifyStreamingService::resetForTesting() { spotifyStreamingServiceSlot().reset(); }
 
 bool VQUSpotifyStreamingService::isAvailable() const {
@@ -31,4 +36,8 @@ std::string VQUSpotifyStreamingService::typeString() const {
 void VQUSpotifyStreamingService::disconnectWithCompletionHandler(Completion completion) {
     if (auto account = VQSession::sharedInstance()->spotifyAccountManager()) account->logout();
     if (completion) completion(true);
+}
+
+std::string VQUSpotifyStreamingService::trackNotAvailableMessage() const {
+    return VQULocalizedString::spotifyAddToPlaylistTrackNotAvailableOnSpotifyMessage();
 }

@@ -10,6 +10,8 @@ public:
     static constexpr const char* kEnabledDefaultsKey = "spotify_integration_enabled";
 
     static std::shared_ptr<VQUSpotifyStreamingService> sharedInstance();
+    // Installs the service handed out from now on (the streaming client's own, or a test's).
+    static void setSharedInstance(std::shared_ptr<VQUSpotifyStreamingService> service);
     static void resetForTesting();
 
     bool isAvailable() const override;
@@ -17,4 +19,7 @@ public:
     std::string typeString() const override;
     std::string displayName() const override { return "Spotify"; }
     void disconnectWithCompletionHandler(Completion completion) override;
+
+protected:
+    std::string trackNotAvailableMessage() const override;
 };

@@ -5,11 +5,14 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/streaming/VQUAddToPlaylistButtonScreen.h"
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
+#include "Classes/streaming/VQUSpotifyStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDAppleMusicPlayerService.h"
@@ -22,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MusicPlayerController.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/ui/NavigationController.h"
 
 #include <optional>
 
@@ -135,11 +139,38 @@ void installFullSongChooser() {
         });
 }
 
+// The add-to-playlist buttons with the streaming service the local service offers; service=spotify
+// or service=applemusic connects that one. Both go into the registered defaults only: what the
+// user's session document and connection stored wins, and nothing is written.
+std::optional<VQUScreenCatalogue::ReadyCheck> openAddToPlaylistButtons(const VQUScreenCatalogue::Parameters& parameters) {
+    auto service = parameters.find("service");
+    VQUStreamingServiceType connected = VQUStreamingServiceType::none;
+    if (service != parameters.end()) {
+        auto named = streamingManager()->streamingServiceWithTypeString(service->second);
+        if (!named) return std::nullopt;
+        connected = named->serviceType();
+    }
+    auto screen = std::make_shared<std::shared_ptr<VQUAddToPlaylistButtonScreen>>();
+    return VQUScreenCatalogue::ReadyCheck([screen, connected] {
+        if (!*screen) {
+            auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            platform::UserDefaults::standardUserDefaults().registerDefaults(
+                {{VQUSpotifyStreamingService::kEnabledDefaultsKey, platform::Value(true)},
+                 {VQUStreamingServiceManager::kActiveServiceDefaultsKey, platform::Value(static_cast<std::int64_t>(connected))}});
+            *screen = std::make_shared<VQUAddToPlaylistButtonScreen>();
+            navigation->presentViewController(*screen, false);
+        }
+        return (*screen)->isViewLoaded() && (*screen)->view()->window() != nullptr;
+    });
+}
+
 } // namespace
 
 void VQUStreamingHookup::install() {
     installSystemMusicPlayers();
     installFullSongChooser();
+    VQUScreenCatalogue::sharedInstance().registerScreen("add-to-playlist", openAddToPlaylistButtons);
 
     auto& settings = PreferencesSettingsHooks::current();
     settings.isStreamingServiceAvailable = [](int type) {

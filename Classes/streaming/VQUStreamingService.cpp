@@ -1,10 +1,12 @@
 #include "Classes/streaming/VQUStreamingService.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/ui/UIAlertView+VQU.h"
 #include "Classes/ui/VQFTaskProgress.h"
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/DispatchQueue.h"
 
 namespace {
@@ -30,8 +32,16 @@ void VQUStreamingService::connectWithOptions(const platform::Dictionary&, Comple
 
 void VQUStreamingService::disconnectWithCompletionHandler(Completion) {}
 
-void VQUStreamingService::addToPlaylistWithId(const std::string&, const platform::Dictionary&, Completion completion) {
+void VQUStreamingService::addToPlaylistWithId(const VQDPlayerItem&, const platform::Dictionary&, Completion completion) {
     if (completion) completion(false);
+}
+
+void VQUStreamingService::showTrackNotAvailableAlert() {
+    const auto message = trackNotAvailableMessage();
+    if (message.empty()) return;
+    initWithTitle_vqu(VQULocalizedString::spotifyAddToPlaylistTrackNotAvailableOnSpotifyMessageTitle(), message,
+                      VQUButtonItem::itemWithLabel(VQULocalizedString::generalOKButtonTitleStringKey()), {})
+        ->show();
 }
 
 void VQUStreamingService::showAddToPlaylistTaskProgress(unsigned long taskProgressType) {

@@ -33,16 +33,22 @@ public:
     virtual std::string displayName() const { return {}; }
     // A catalogue track carrying this service's "id".
     bool hasTrackIDForItem(const std::optional<VQDPlayerItem>& item) const;
-    virtual void showTrackNotAvailableAlert() {}
+    // An alert with one button saying the service lacks the track; the plain service shows none.
+    virtual void showTrackNotAvailableAlert();
     // A missing completion is skipped; the plain service cannot connect or add.
     virtual void connectWithOptions(const platform::Dictionary& options, Completion completion);
     virtual void disconnectWithCompletionHandler(Completion completion);
-    virtual void addToPlaylistWithId(const std::string& trackID, const platform::Dictionary& options, Completion completion);
+    // Adds the track to the user's playlist on the service.
+    virtual void addToPlaylistWithId(const VQDPlayerItem& item, const platform::Dictionary& options, Completion completion);
 
     // The add-to-playlist progress in the global task controller's group.
     void showAddToPlaylistTaskProgress(unsigned long taskProgressType);
     void finishAddToPlaylistTaskProgress(unsigned long taskProgressType, bool succeeded);
     const std::optional<std::string>& addToPlaylistTaskProgressIdentifier() const { return progressIdentifier_; }
+
+protected:
+    // The message of the track-not-available alert; empty: no alert.
+    virtual std::string trackNotAvailableMessage() const { return {}; }
 
 private:
     void removeProgressLater();

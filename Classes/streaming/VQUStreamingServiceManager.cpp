@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,11 @@ platform::UserDefaults& streamingDefaults() { return platform::UserDefaults::sta
 std::shared_ptr<VQUStreamingServiceManager>& streamingManagerSlot() {
     static std::shared_ptr<VQUStreamingServiceManager> slot;
     return slot;
+}
+
+VQUStreamingServiceManager::PlaylistServiceChooser& playlistServiceChooserSlot() {
+    static VQUStreamingServiceManager::PlaylistServiceChooser chooser;
+    return chooser;
 }
 
 std::string streamingLowercased(std::string text) {
@@ -44,6 +50,7 @@ std::shared_ptr<VQUStreamingServiceManager> VQUStreamingServiceManager::sharedIn
 
 void VQUStreamingServiceManager::resetForTesting() {
     streamingManagerSlot().reset();
+    playlistServiceChooserSlot() = nullptr;
     VQUSpotifyStreamingService::resetForTesting();
     VQUAppleMusicStreamingService::resetForTesting();
 }
@@ -245,4 +252,27 @@ void VQUStreamingServiceManager::sendAutoAddSetting(bool on) {
     const std::string url =
         stringByAppendingURLQueryParameters_vqf(*base, platform::Dictionary{{"method", platform::Value("updateVQUser")}});
     VQDGrabberOperation::operationQueue()->addOperation(VQDGrabberOperation::initWithURLPostBody(url, *data, {}));
+}
+
+void VQUStreamingServiceManager::setPlaylistServiceChooser(PlaylistServiceChooser chooser) {
+    playlistServiceChooserSlot() = std::move(chooser);
+}
+
+void VQUStreamingServiceManager::choosePlaylistServiceWithTrackIDForLogging(const std::optional<std::string>& trackID,
+                                                                            bool continueConnectingUponSelection,
+                                                                            Completion completion) {
+    sequence_.checkCalledOnValidSequence();
+    const auto& chooser = playlistServiceChooserSlot();
+    if (availableServices().empty() || !chooser) {
+        if (completion) completion(false);
+        return;
+    }
+    continueConnectingUponSelection_ = continueConnectingUponSelection;
+    chooserCompletion_ = std::move(completion);
+    chooser(trackID);
+}
+
+void VQUStreamingServiceManager::finishChoosingPlaylistService(bool success) {
+    sequence_.checkCalledOnValidSequence();
+    if (auto completion = std::exchange(chooserCompletion_, nullptr)) completion(success);
 }

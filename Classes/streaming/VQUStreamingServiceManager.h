@@ -50,11 +50,26 @@ public:
     bool autoAddToPlaylist() const;
     void setAutoAddToPlaylist(bool on);
 
+    // Shows the playlist-service chooser over the app-wide window (installed by the screens that
+    // make it); the chooser answers through finishChoosingPlaylistService.
+    using PlaylistServiceChooser = std::function<void(const std::optional<std::string>& trackIDForLogging)>;
+    static void setPlaylistServiceChooser(PlaylistServiceChooser chooser);
+    // With a connectable service and a chooser, keeps the flag and the completion (dropping an
+    // earlier one unheard) and shows the chooser; otherwise nothing can be chosen and the
+    // completion hears false at once.
+    void choosePlaylistServiceWithTrackIDForLogging(const std::optional<std::string>& trackID,
+                                                    bool continueConnectingUponSelection, Completion completion);
+    bool continueConnectingUponSelection() const { return continueConnectingUponSelection_; }
+    // Whether a service was chosen and connected; the open request's completion runs once.
+    void finishChoosingPlaylistService(bool success);
+
 private:
     void disconnectOnServer(const std::shared_ptr<VQUStreamingService>& service, Completion completion);
     // The local disconnection's outcome, then the default player, type 0 and the notification.
     void finishDisconnecting(const std::shared_ptr<VQUStreamingService>& service, bool report, Completion next);
     void sendAutoAddSetting(bool on);
 
+    bool continueConnectingUponSelection_ = false;
+    Completion chooserCompletion_;
     platform::SequenceChecker sequence_;
 };

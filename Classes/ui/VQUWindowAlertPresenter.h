@@ -45,4 +45,6 @@ public:
                                 const std::optional<std::string>& userDefaultsKeyDrivingTutorial, Completion completion) = 0;
     // An overlay not shown is ignored and its completion not called.
     virtual void dismissOverlay(const platform::ViewControllerPtr& overlay, bool animated, Completion completion) = 0;
+    // The overlay shown last and still up; none by default.
+    virtual platform::ViewControllerPtr topOverlay() const { return nullptr; }
 };

@@ -100,6 +100,21 @@ contains "controls views: the waves" "VQPlayerWaveViewWrapperView" "$out"
 out=$("$varnello" screen mini-player --text 2>/dev/null); code=$?
 check "mini player: exit code" 0 "$code"
 contains "mini player: the playing entry" "text='Golden Hour'" "$out"
+case $out in *VQUCalloutTutorial*) check "mini player: no coach mark" absent present ;; esac
+out=$("$varnello" screen mini-player-tutorial --png "$VARNELLO_HOME/mini-tutorial.png" --text 2>/dev/null); code=$?
+check "mini player tutorial: exit code" 0 "$code"
+contains "mini player tutorial: the overlay" "VQUCalloutTutorial" "$out"
+contains "mini player tutorial: the gestures' picture" "image='ic_player_education_overlay_floaty'" "$out"
+
+# The add-to-playlist buttons: the chooser's image while nothing is connected, none once one is.
+out=$("$varnello" screen add-to-playlist --png "$VARNELLO_HOME/add.png" --text 2>/dev/null); code=$?
+check "add to playlist: exit code" 0 "$code"
+contains "add to playlist: the chooser's image" "image='ToolbarActionButtonGenericAddToAudioStreaming'" "$out"
+out=$("$varnello" screen add-to-playlist service=spotify --text 2>/dev/null); code=$?
+check "add to playlist, connected: exit code" 0 "$code"
+contains "add to playlist, connected: a track the service lacks" "text='trackNotAvailable'" "$out"
+"$varnello" screen add-to-playlist service=nothing >/dev/null 2>&1; code=$?
+check "add to playlist, unknown service: exit code" 2 "$code"
 out=$("$varnello" screen full-screen-player --text 2>/dev/null); code=$?
 check "full-screen player: exit code" 0 "$code"
 contains "full-screen player: over the mini player" "VQUPlayerFullScreenViewController" "$out"

@@ -168,6 +168,7 @@ def images():
     yield from tip_arrow_images()
     yield from player_control_images()
     yield from full_screen_player_images()
+    yield from mini_player_tutorial_images()
 
 
 def full_screen_player_images():
@@ -374,6 +375,27 @@ def player_control_images():
     yield "pausedButtonHeaderToolBar", ringed(50, bars)
     yield "disabledPlayButtonWithProgressRing", ringed(50, play, grey)
     yield "ic_scrub_bar_knob", (14, [(disc(7, 7, 6), WHITE)])
+
+
+def mini_player_tutorial_images():
+    """The mini player's coach marks: the player between four arrows (expand up, close down, next
+    song left, previous song right), and the long arrow pointing down beside the player."""
+    def arrow(ax, ay, bx, by, head):
+        dx, dy = bx - ax, by - ay
+        n = math.hypot(dx, dy)
+        ux, uy = dx / n, dy / n
+        px, py = -uy, ux
+        tip = polygon([(bx, by), (bx - ux * head + px * head * 0.7, by - uy * head + py * head * 0.7),
+                       (bx - ux * head - px * head * 0.7, by - uy * head - py * head * 0.7)])
+        return [(segment(ax, ay, bx - ux * head * 0.5, by - uy * head * 0.5, 2.5), WHITE), (tip, WHITE)]
+    player = [(rounded(33, 41.5, 77, 68.5, 3), WHITE), (rounded(35, 43.5, 75, 66.5, 2), (40, 40, 40, 255)),
+              (polygon([(51, 48), (61, 55), (51, 62)]), WHITE)]
+    yield "ic_player_education_overlay_floaty", (110, player + arrow(55, 36, 55, 6, 8) + arrow(55, 74, 55, 104, 8) +
+                                                 arrow(28, 55, 4, 55, 8) + arrow(82, 55, 106, 55, 8))
+    yield "ic_long_arrow_head_bottom", ((20, 90), arrow(10, 2, 10, 88, 9))
+    yield "ToolbarActionButtonGenericAddToAudioStreaming", (20, [(ring(10, 10, 8.5, 1.4), WHITE),
+                                                                 (segment(10, 5.5, 10, 14.5, 1.6), WHITE),
+                                                                 (segment(5.5, 10, 14.5, 10, 1.6), WHITE)])
 
 
 def main():

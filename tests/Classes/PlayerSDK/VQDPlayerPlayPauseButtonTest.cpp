@@ -5,6 +5,7 @@
 #include "PlayerCoordinatorFixture.h"
 #include "PlayerSDK/VQDQueryPlayerPlayPauseButton.h"
 #include "PlayerSDK/VQDYouTubePlayerPlayPauseButton.h"
+#include "platform/ui/AnimationTransaction.h"
 #include "support/LoggedEvents.h"
 
 #include <set>
@@ -331,6 +332,24 @@ TEST_F(PlayPauseButtonTest, TheQueryButtonPlaysAndStopsItsRecordingWithoutARing)
     EXPECT_EQ(fakes.player(4)->count("pause"), 0u);
     EXPECT_EQ(imageName(*button), "button-preview-play");
     EXPECT_TRUE(uiEvents().empty());
+}
+
+TEST_F(PlayPauseButtonTest, TheQueryButtonCrossFadesItsImageOverAQuarterSecond) {
+    platform::View::setAnimationsRunOnClock(true);
+    auto button = VQDQueryPlayerPlayPauseButton::initWithStyle(1);
+    button->setPlayerItem(VQDPlayerItem(PeravoQuery::initWithDate(platform::Date(1000))), std::nullopt, std::nullopt);
+    for (auto state : {VQDAudioPlayerStatePlaying, VQDAudioPlayerStateStopped}) {
+        bool faded = false;
+        platform::AnimationTransaction::begin();
+        platform::AnimationTransaction::setCompletionBlock([&faded] { faded = true; });
+        button->setState(state);
+        platform::AnimationTransaction::commit();
+        env.advance(0.24);
+        EXPECT_FALSE(faded) << state;
+        env.advance(0.02);
+        EXPECT_TRUE(faded) << state;
+    }
+    EXPECT_EQ(imageName(*button), "button-preview-play");
 }
 
 TEST_F(PlayPauseButtonTest, TheVideoButtonScalesImagesAndRingWithoutCompounding) {

@@ -1,7 +1,9 @@
 #include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "Classes/ui/VQUTagPlacement.h"
 #include "PlayerCoordinatorFixture.h"
+#include "PlayerSDK/VQDPlayerService.h"
 #include "platform/ui/AttributedString.h"
 
 namespace {
@@ -70,6 +72,24 @@ TEST_F(GenericControlsViewTest, PlainLyricsShowTheUpperCasedTagAndNoLyricsNone) 
     EXPECT_EQ(tag->corner(), VQUTagPlacement::TopRight);
     EXPECT_EQ(withLyrics->lyricsType(), 1);
     EXPECT_FALSE(tagPlacement(*viewAt(1)));
+}
+
+TEST_F(GenericControlsViewTest, LyricsThatFollowPlaybackSwapTheTagForTheBadgeInTheTopRightCorner) {
+    // The aligner comes from the service of the player playing.
+    VQDPlayerService::setPlayerLyricsAlignerMaker(
+        [](const std::shared_ptr<VQDMediaContainer>& container) { return std::make_shared<VQDPeravoLyricsAligner>(container); });
+    play(0);
+    auto view = viewAt(0);
+    ASSERT_TRUE(view->lyricsAligner());
+    view->lyricsAligner()->setAlignmentState(VQDPeravoLyricsAligner::kAlignmentAligned - 1);
+    EXPECT_FALSE(view->versefallImgView()->superview());
+    view->lyricsAligner()->setAlignmentState(VQDPeravoLyricsAligner::kAlignmentAligned);
+    EXPECT_EQ(view->lyricsType(), 2);
+    EXPECT_FALSE(tagPlacement(*view));
+    EXPECT_EQ(view->versefallImgView()->superview(), view);
+    const auto badge = view->versefallImgView()->frame();
+    EXPECT_GT(badge.width(), 0);
+    EXPECT_EQ(badge.origin, (platform::Point{375 - badge.width(), 0}));
 }
 
 TEST_F(GenericControlsViewTest, WavesTakeTheColoursFoundAndRedForTheRest) {

@@ -46,11 +46,11 @@ TEST_F(FullSongChooserTest, RowsAndHeightFollowTheOfferedServicesAndTheFirstRowI
         auto chooser = open(c.appleMusic, c.spotify);
         std::vector<std::string> titles;
         for (long row = 0; row < static_cast<long>(c.titles.size()); ++row)
-            titles.push_back(cell(*chooser, row)->lblTitle()->text());
+            titles.push_back(cell(*chooser, row)->lblPlayerTitle()->text());
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(chooser->tableView()->frame().height(), static_cast<double>(c.titles.size()) * 80);
         EXPECT_EQ(chooser->selectedPlayer(), c.firstChoice);
-        EXPECT_TRUE(cell(*chooser, 0)->btnSelection()->isSelected());
+        EXPECT_TRUE(cell(*chooser, 0)->btnPlayerSelected()->isSelected());
         EXPECT_EQ(Chooser::heightForOfferedStreamingServices(static_cast<int>(c.titles.size()) - 2),
                   (std::vector<double>{340, 421, 502}).at(c.titles.size() - 2));
     }
@@ -60,8 +60,8 @@ TEST_F(FullSongChooserTest, ChoosingPreviewsStoresItAndMarksTheRow) {
     auto chooser = open(true, true);
     chooser->tableView()->selectRowByUser({0, 3});
     EXPECT_EQ(chooser->selectedPlayer(), VQDPlayerServiceTypePreview);
-    EXPECT_TRUE(cell(*chooser, 3)->btnSelection()->isSelected());
-    EXPECT_FALSE(cell(*chooser, 0)->btnSelection()->isSelected());
+    EXPECT_TRUE(cell(*chooser, 3)->btnPlayerSelected()->isSelected());
+    EXPECT_FALSE(cell(*chooser, 0)->btnPlayerSelected()->isSelected());
     VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(VQDPlayerServiceTypeYouTube, false, nullptr);
     chooser->btnConnectTapped();
     env.drain();
@@ -82,9 +82,9 @@ TEST_F(FullSongChooserTest, ASignedInAccountWithoutPremiumKeepsTheChooserOpenOnT
     EXPECT_EQ(chooser->selectedPlayer(), VQDPlayerServiceTypeYouTube);
     EXPECT_TRUE(chooser->btnConnect()->isEnabled());
     auto spotify = cell(*chooser, 1);
-    EXPECT_TRUE(spotify->btnSelection()->isHidden());
+    EXPECT_TRUE(spotify->btnPlayerSelected()->isHidden());
     EXPECT_FALSE(spotify->isUserInteractionEnabled());
-    EXPECT_TRUE(cell(*chooser, 2)->btnSelection()->isSelected());
+    EXPECT_TRUE(cell(*chooser, 2)->btnPlayerSelected()->isSelected());
     // The row cannot be chosen again.
     chooser->didSelectRowAtIndexPath(*chooser->tableView(), {0, 1});
     EXPECT_EQ(chooser->selectedPlayer(), VQDPlayerServiceTypeYouTube);
