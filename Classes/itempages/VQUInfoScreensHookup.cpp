@@ -20,19 +20,14 @@
 #include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
-#include "Classes/pages/VQUAlbumTableCell.h"
-#include "Classes/pages/VQUArtistTableCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
+#include "Classes/pages/VQUItemKindRows.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUQueryResultsTableCell.h"
-#include "Classes/pages/VQUSearchTermTableCell.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "Classes/pages/VQUSocialTableCell.h"
-#include "Classes/pages/VQUStationTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
-#include "Classes/pages/VQUUserTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
-#include "Classes/pages/VQUWebsiteTableCell.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
 #include "Classes/Model/VQDPeravoData.h"
@@ -178,12 +173,7 @@ void VQUInfoScreensHookup::install() {
     VQUSocialTableCell::registerRowKind();
     VQUQueryPendingTableCell::registerRowKind();
     VQUQueryResultsTableCell::registerRowKind();
-    VQUArtistTableCell::registerRowKind();
-    VQUAlbumTableCell::registerRowKind();
-    VQUUserTableCell::registerRowKind();
-    VQUSearchTermTableCell::registerRowKind();
-    VQUWebsiteTableCell::registerRowKind();
-    VQUStationTableCell::registerRowKind();
+    VQUItemKindRows::registerAll();
     VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         auto screen = PeravoListController::initWithItemList(nullptr, false, true);
         screen->setPageName("link_results");

@@ -7,6 +7,7 @@
 #include "Classes/pages/VQUAlbumTableCell.h"
 #include "Classes/pages/VQUArtistTableCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
+#include "Classes/pages/VQUItemKindRows.h"
 #include "Classes/pages/VQUSearchTermTableCell.h"
 #include "Classes/pages/VQUStationTableCell.h"
 #include "Classes/pages/VQUUserTableCell.h"
@@ -58,15 +59,6 @@ std::shared_ptr<PeravoItem> itemOf(const PeravoItemList& lists, std::size_t sect
     return list ? list->objectAtIndex(row) : nullptr;
 }
 
-void registerKinds() {
-    VQUArtistTableCell::registerRowKind();
-    VQUAlbumTableCell::registerRowKind();
-    VQUUserTableCell::registerRowKind();
-    VQUSearchTermTableCell::registerRowKind();
-    VQUWebsiteTableCell::registerRowKind();
-    VQUStationTableCell::registerRowKind();
-}
-
 class KindsHost : public PeravoItemListHost {
 public:
     int clears = 0;
@@ -87,7 +79,7 @@ struct KindsScreenFixture {
     bool controllerTakesUrls = false;
 
     KindsScreenFixture() {
-        registerKinds();
+        VQUItemKindRows::registerAll();
         VQUInfoScreenHooks hooks;
         hooks.handleUrlStr = [this](const std::string& url) {
             calls.push_back("controller " + url);
@@ -169,7 +161,7 @@ TEST(ItemKindRowsTest, TheListDrawsEachKindWithItsRow) {
 
 TEST(ItemKindRowsTest, ReusedRowsKeepTheirKindWhenStationsComeBeforeSites) {
     TestEnvironment env;
-    registerKinds();
+    VQUItemKindRows::registerAll();
     const std::string xml = R"(<corvane><stations><station station_id="ST1" title="Quay Radio"/></stations>
         <sites><site site_id="S1" title="Harbour Festival" url="http://web.test/festival"/></sites></corvane>)";
     auto screen =
