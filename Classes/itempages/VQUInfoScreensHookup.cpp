@@ -16,10 +16,12 @@
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/pages/GroupedFlatTable.h"
 #include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
+#include "Classes/pages/VQUItemKindRows.h"
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 #include "Classes/pages/VQUQueryResultsTableCell.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
@@ -121,6 +123,16 @@ bool infoScreenArtReady(ItemInfoViewController& page) {
     return page.infoView() && !page.infoView()->artView()->images().empty();
 }
 
+// The rows are on screen and each has its picture (or its default, once the load failed).
+bool listImagesSettled(PeravoListController& screen) {
+    const auto cells = screen.groupedFlatTable()->visibleCells();
+    if (cells.empty()) return false;
+    for (const auto& cell : cells)
+        if (auto row = std::dynamic_pointer_cast<VQUDarkTableCell>(cell); row && row->outstandingImageRequests() > 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void VQUInfoScreensHookup::install() {
@@ -161,6 +173,7 @@ void VQUInfoScreensHookup::install() {
     VQUSocialTableCell::registerRowKind();
     VQUQueryPendingTableCell::registerRowKind();
     VQUQueryResultsTableCell::registerRowKind();
+    VQUItemKindRows::registerAll();
     VQDExternalLinkRoutes::setRoute("api_list_page", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         auto screen = PeravoListController::initWithItemList(nullptr, false, true);
         screen->setPageName("link_results");
@@ -218,7 +231,7 @@ void VQUInfoScreensHookup::install() {
                     *page = made;
                 }
                 auto& shown = **page;
-                return shown.isViewLoaded() && shown.view()->window() != nullptr;
+                return shown.isViewLoaded() && shown.view()->window() != nullptr && listImagesSettled(shown);
             };
         });
     // A legacy list file in the search results screen, with the server message of a message file;

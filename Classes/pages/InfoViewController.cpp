@@ -2,6 +2,8 @@
 
 #include "Classes/map/CLLocation+VQF.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQULegacyTextSearchViewController.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "library/VQFoundation/VQFSubclassResponsibility.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -176,4 +178,13 @@ long InfoViewController::numberOfRowsInSection(TableView&, long) { raiseSubclass
 
 TableViewCellPtr InfoViewController::cellForRowAtIndexPath(TableView&, const IndexPath&) {
     raiseSubclassResponsibility(*this, __func__);
+}
+
+void InfoViewController::performTextSearch(const std::string& text, long) {
+    const std::string term = VQULegacyTextSearchViewController::searchableTerm(text);
+    const auto& hooks = VQULegacyTextSearchViewController::hooks();
+    if (term.empty() || !hooks.resultsPage) return;
+    auto page = hooks.resultsPage(urlFullEncode(term), term);
+    auto navigation = navigationController();
+    if (page && navigation) navigation->pushViewController(page, true);
 }

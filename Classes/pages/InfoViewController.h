@@ -75,6 +75,8 @@ public:
     std::optional<platform::IndexPath> indexOfCell(const platform::TableViewCell& cell) override;
     bool showTrending() const override { return false; }
     InfoViewController* controller() override { return this; }
+    // Opens the text search results of a suggested term (a search-term row of this screen).
+    void performTextSearch(const std::string& text, long suggestionIndex);
 
     long numberOfRowsInSection(platform::TableView& tableView, long section) override;
     platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& tableView,

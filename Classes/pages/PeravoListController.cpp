@@ -14,6 +14,7 @@
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/pages/VQUPeravoTableCell.h"
 #include "Classes/pages/VQUSocialTableCell.h"
+#include "Classes/pages/VQUStationTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
 #include "Classes/ui/UIColor+VQF.h"
@@ -232,10 +233,10 @@ TableViewCellPtr PeravoListController::itemRow(TableView& tableView, const Index
     if (!item) return emptyRow(tableView);
     const std::uint64_t type = item->itemType();
     auto video = std::dynamic_pointer_cast<PeravoVideo>(item);
-    // Each video keeps a row (and player) of its own.
-    const std::string identifier =
-        video ? video->url().value_or(VQUVideoTableCell::kClassName)
-              : VQUPeravoTableCell::reuseIdentifierForType(type).value_or(VQUPeravoTableCell::kClassName);
+    // Each video keeps a row (and player) of its own. Other rows are looked up under the item's
+    // own row class: a station shares its type with web sites but not their row.
+    const std::string identifier = video ? video->url().value_or(VQUVideoTableCell::kClassName)
+                                         : VQUPeravoTableCell::cellClassForItem(*item).value_or(VQUPeravoTableCell::kClassName);
     auto row = std::dynamic_pointer_cast<VQUPeravoTableCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
     if (!row) {
         auto self = std::static_pointer_cast<PeravoListController>(shared_from_this());
@@ -272,9 +273,12 @@ std::optional<double> PeravoListController::heightForRowAtIndexPath(TableView&, 
     auto item = list ? list->objectAtIndex(std::size_t(indexPath.row)) : nullptr;
     if (auto post = std::dynamic_pointer_cast<PeravoSocial>(item))
         return VQUSocialTableCell::cellHeightForCellWidth(groupedFlatTable()->bounds().width(), post->text());
-    if (!item || item->itemType() == PeravoDataTypeWebsite)
+    if (!item) return VQUPeravoTableCell::preferredHeightForClass(VQUPeravoTableCell::kClassName);
+    const auto rowClass = VQUPeravoTableCell::cellClassForItem(*item);
+    // Web-site rows fit the plain row's height; a station's picture needs its row's own.
+    if (item->itemType() == PeravoDataTypeWebsite && rowClass != VQUStationTableCell::kClassName)
         return VQUPeravoTableCell::preferredHeightForClass(VQUPeravoTableCell::kClassName);
-    return VQUPeravoTableCell::preferredHeightForClass(VQUPeravoTableCell::cellClassForItem(*item).value_or(""));
+    return VQUPeravoTableCell::preferredHeightForClass(rowClass.value_or(""));
 }
 
 std::optional<std::string> PeravoListController::headerTitleForSection(long section) const {

@@ -15,8 +15,9 @@ constexpr double kFeaturedSpinnerSide = 21;
 
 } // namespace
 
-VQUFeaturedImageTableCell::VQUFeaturedImageTableCell(std::weak_ptr<PeravoItemListHost> host, std::string reuseIdentifier)
-    : VQUPeravoTableCell(std::move(host), std::move(reuseIdentifier)) {}
+VQUFeaturedImageTableCell::VQUFeaturedImageTableCell(std::weak_ptr<PeravoItemListHost> host, std::string reuseIdentifier,
+                                                     TableViewCellStyle style)
+    : VQUPeravoTableCell(std::move(host), std::move(reuseIdentifier), style) {}
 
 double VQUFeaturedImageTableCell::featuredRowHeight() { return featuredRowOnPad() ? 90 : 83; }
 

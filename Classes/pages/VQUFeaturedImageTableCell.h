@@ -13,7 +13,8 @@ public:
     static constexpr double kHighlightedImageAlpha = 0.3;
     static constexpr double kCrossfadeDuration = 1.0;
 
-    explicit VQUFeaturedImageTableCell(std::weak_ptr<PeravoItemListHost> host, std::string reuseIdentifier = kClassName);
+    explicit VQUFeaturedImageTableCell(std::weak_ptr<PeravoItemListHost> host, std::string reuseIdentifier = kClassName,
+                                       platform::TableViewCellStyle style = platform::TableViewCellStyle::Default);
     std::string className() const override { return kClassName; }
 
     static double featuredRowHeight();

@@ -4,10 +4,13 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
+#include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/ui/VQViewController.h"
 
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 
 using namespace platform;
 
@@ -108,7 +111,9 @@ std::shared_ptr<VQUPeravoTableCell> VQUPeravoTableCell::makeCellOfClass(const st
 
 std::shared_ptr<VQUPeravoTableCell> VQUPeravoTableCell::makeCellForItem(const PeravoItem& item,
                                                                         const std::weak_ptr<PeravoItemListHost>& host) {
-    return makeCellOfClass(cellClassForItem(item).value_or(kClassName), host);
+    if (auto rowClass = cellClassForItem(item)) return makeCellOfClass(*rowClass, host);
+    // A kind without a row still shows the item's title.
+    return create<VQUPeravoTitleOnlyCell>(host, kClassName);
 }
 
 void VQUPeravoTableCell::setup() {
@@ -205,6 +210,15 @@ void VQUPeravoTableCell::pressedCell(const IndexPath& indexPath) {
     handleCellWasPressed(*this);
     if (auto host = itemListHost()) host->setSelection(indexPath);
     setSelected(true);
+}
+
+void VQUPeravoTableCell::pushItemPage() {
+    const auto& pageFor = VQUCardPageHooks::current().viewControllerForPeravoItem;
+    auto page = pageFor ? pageFor(item()) : nullptr;
+    auto host = itemListHost();
+    auto* controller = host ? host->controller() : nullptr;
+    auto navigation = controller ? controller->navigationController() : nullptr;
+    if (page && navigation) navigation->pushViewController(page, true);
 }
 
 void VQUPeravoTableCell::setEditing(bool editing, bool animated) {

@@ -39,6 +39,16 @@ public:
     static std::optional<std::string> cellClassForItem(const PeravoItem& item);
     static std::optional<std::string> reuseIdentifierForType(std::uint64_t type);
     static void registerCellMaker(const std::string& className, Maker maker, double preferredHeight = 61);
+    // Registers Row under its class name, made by its initWithItemListHost.
+    template <class Row>
+    static void registerRowKindOf(double preferredHeight) {
+        registerCellMaker(
+            Row::kClassName,
+            [](const std::weak_ptr<PeravoItemListHost>& host) -> std::shared_ptr<VQUPeravoTableCell> {
+                return Row::initWithItemListHost(host);
+            },
+            preferredHeight);
+    }
     // The registered kind's preferred height; a kind without a row is drawn at this class's 61.
     static double preferredHeightForClass(const std::string& className);
     static bool hasCellMaker(const std::string& className);
@@ -98,6 +108,8 @@ public:
 protected:
     void setup() override;
     void setupSubviews() override;
+    // Pushes the page of the row's item onto the host screen's navigation stack.
+    void pushItemPage();
     void setIsBuyButtonSupportedAtSetup(bool supported) { isBuyButtonSupported_ = supported; }
     void setIsPopularityEnabledAtSetup(bool enabled) { isPopularityEnabled_ = enabled; }
     void setIsLabelSupportedAtSetup(bool supported) { isLabelSupported_ = supported; }

@@ -3,16 +3,13 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/TrackMediaRepresentative.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
-#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/pages/VQUSearchTimeText.h"
 #include "Classes/ui/SearchTimeView.h"
 #include "Classes/ui/VQULocalizedString.h"
-#include "Classes/ui/VQViewController.h"
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
 
 #include <algorithm>
 
@@ -274,14 +271,7 @@ void VQUTrackTableCell::hideSwitcher() {
         [switcher](bool) { switcher->removeFromSuperview(); });
 }
 
-void VQUTrackTableCell::handleCellWasPressed(VQUPeravoTableCell&) {
-    const auto& pageFor = VQUCardPageHooks::current().viewControllerForPeravoItem;
-    auto page = pageFor ? pageFor(item()) : nullptr;
-    auto host = itemListHost();
-    auto* controller = host ? host->controller() : nullptr;
-    auto navigation = controller ? controller->navigationController() : nullptr;
-    if (page && navigation) navigation->pushViewController(page, true);
-}
+void VQUTrackTableCell::handleCellWasPressed(VQUPeravoTableCell&) { pushItemPage(); }
 
 void VQUTrackTableCell::prepareForReuse() {
     VQUFeaturedImageTableCell::prepareForReuse();

@@ -128,14 +128,14 @@ public:
     std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
     animationControllerForDismissedController(platform::ViewController&) override;
 
+    // Trimmed of white space and line breaks and cut to its first 2048 units on a cluster boundary.
+    static std::string searchableTerm(const std::string& term);
+
 private:
     void restartTimer(const std::string& text);
     void fetchSuggestions(const std::optional<std::string>& term);
     void cancelFetch();
     void setRowBackground(platform::TableViewCell& cell, long row, const char* hex);
-    // Trimmed of white space and line breaks and cut to its first 2048 units on a cluster boundary.
-    static std::string searchableTerm(const std::string& term);
-
     std::optional<std::string> resultSearchTerm_;
     std::vector<std::string> textSearchResult_;
     std::function<void()> cancelFetch_;

@@ -9,6 +9,10 @@ constexpr double kIconSize = 20;
 constexpr double kIconStart = 10;
 constexpr double kIconStep = 30;
 constexpr double kStatusFromRight = 30;
+constexpr double kTextGapBeforeStatus = 5;
+constexpr double kTextEndWithoutStatus = 20;
+constexpr double kTextTop = 0.618;
+constexpr double kTextGap = 10;
 } // namespace
 
 std::shared_ptr<VQUTaskProgressTableCell> VQUTaskProgressTableCell::initWithStyle(TableViewCellStyle style,
@@ -28,7 +32,7 @@ void VQUTaskProgressTableCell::setProgressImages(const std::vector<std::shared_p
     for (const auto& image : images) {
         auto view = std::make_shared<ImageView>(image);
         view->setContentMode(ContentMode::ScaleAspectFit);
-        contentView()->addSubview(view);
+        addSubview(view);
         imageViews_.push_back(view);
     }
     setNeedsLayout();
@@ -36,11 +40,12 @@ void VQUTaskProgressTableCell::setProgressImages(const std::vector<std::shared_p
 
 const std::shared_ptr<Label>& VQUTaskProgressTableCell::progressTextLabel() {
     if (!textLabel_) {
-        textLabel_ = std::make_shared<Label>();
+        textLabel_ = std::make_shared<Label>(Rect{0, 0, 10, bounds().height()});
+        textLabel_->setBackgroundColor(Color::clearColor());
         textLabel_->setNumberOfLines(0);
-        textLabel_->setTextColor(Color::whiteColor());
-        textLabel_->setFont(Font::systemFontOfSize(14));
-        contentView()->addSubview(textLabel_);
+        textLabel_->setTextColor(Color::colorWithRed(204 / 255.0, 204 / 255.0, 204 / 255.0, 1));
+        textLabel_->setFont(Font::fontWithName("HelveticaNeue-Thin", 17));
+        addSubview(textLabel_);
         setNeedsLayout();
     }
     return textLabel_;
@@ -49,23 +54,39 @@ const std::shared_ptr<Label>& VQUTaskProgressTableCell::progressTextLabel() {
 void VQUTaskProgressTableCell::setProgressStatusView(const ViewPtr& view) {
     if (statusView_) statusView_->removeFromSuperview();
     statusView_ = view;
-    if (statusView_) contentView()->addSubview(statusView_);
+    if (statusView_) addSubview(statusView_);
     setNeedsLayout();
+}
+
+double VQUTaskProgressTableCell::xLabelOffset() {
+    const auto parent = progressTextLabel()->superview();
+    const double middle = contentView()->bounds().width() / 2;
+    double offset = 0;
+    bool found = false;
+    for (const auto& view : parent ? parent->subviews() : std::vector<ViewPtr>{}) {
+        const double edge = view->frame().maxX();
+        if (edge >= middle || (found && edge <= offset)) continue;
+        offset = edge;
+        found = true;
+    }
+    return (found ? offset : 0) + kTextGap;
 }
 
 void VQUTaskProgressTableCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
-    const Rect b = contentView()->bounds();
+    const Rect b = bounds();
     const double iconY = (b.height() - kIconSize) / 2;
     double x = kIconStart;
     for (const auto& view : imageViews_) {
         view->setFrame({x, iconY, kIconSize, kIconSize});
         x += kIconStep;
     }
-    const double statusX = b.width() - kStatusFromRight - kIconSize;
-    if (statusView_) statusView_->setFrame({statusX, iconY, kIconSize, kIconSize});
-    if (textLabel_) {
-        const double left = imageViews_.empty() ? kIconStart : x;
-        textLabel_->setFrame({left, 0, std::max(0.0, statusX - 10 - left), b.height()});
+    double textEnd = b.width() - kTextEndWithoutStatus;
+    if (statusView_) {
+        statusView_->setFrame({b.width() - kStatusFromRight, iconY, kIconSize, kIconSize});
+        textEnd = statusView_->frame().x() - kTextGapBeforeStatus;
     }
+    const auto& text = progressTextLabel();
+    const double left = xLabelOffset();
+    text->setFrame({left, kTextTop, std::max(0.0, textEnd - left), b.height()});
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
-// One row of the task progress alert: icons on the left (20 x 20, from x = 10 in steps of 30),
-// a multi-line text, and a status view (20 x 20, 30 points from the right edge).
+// One row of the task progress alert and the toast's body: icons on the left (20 x 20, from x = 10
+// in steps of 30), a multi-line text, and a status view (20 x 20, 30 points from the right edge).
+// The views sit on the row itself; the text starts 10 points after the last of them in the
+// row's left half.
 class VQUTaskProgressTableCell : public platform::TableViewCell {
 public:
     static std::shared_ptr<VQUTaskProgressTableCell> initWithStyle(platform::TableViewCellStyle style,
@@ -26,6 +28,9 @@ public:
     const platform::ViewPtr& progressStatusView() const { return statusView_; }
 
     void layoutSubviews() override;
+    // 10 past the rightmost edge, left of the content's middle, among the text's sibling views;
+    // 10 when none is.
+    double xLabelOffset();
 
 private:
     std::vector<std::shared_ptr<platform::ImageView>> imageViews_;

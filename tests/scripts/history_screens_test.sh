@@ -2,7 +2,7 @@
 # The history page and the item list screen over a store the program filled itself: two found
 # searches a day apart and two kept as pending (no service) show as the grouped pending row and
 # two day sections; a stored search's results open in the list screen by its sync ID, as do a
-# legacy list file's and an API link's.
+# legacy list file's (each item kind in its own row) and an API link's.
 # history_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -60,6 +60,17 @@ contains "API link: the list screen" "opened link_results" "$out"
 out=$("$varnello" screen list "file=$source/resources/service/recognition-several-tracks.xml" --text 2>/dev/null); code=$?
 check "list file: exit code" 0 "$code"
 check "list file: its three tracks" 3 "$(grep -c " VQUTrackTableCell frame=" <<<"$out")"
+# The kinds take more than a screen: the later ones are shown from a copy without the first three.
+kinds=$source/resources/service/lists/getItemKindList.xml
+later=$VARNELLO_HOME/later-kinds.xml
+sed '/<artists/,/<\/users>/d' "$kinds" >"$later"
+out=$("$varnello" screen list "file=$kinds" --text 2>/dev/null; "$varnello" screen list "file=$later" --text 2>/dev/null)
+for kind in VQUArtistTableCell VQUAlbumTableCell VQUUserTableCell VQUSearchTermTableCell VQUWebsiteTableCell VQUStationTableCell; do
+  contains "list of item kinds: $kind" " $kind frame=" "$out"
+done
+out=$("$source/scripts/with-service" "$service" -- "$varnello" open "http://127.0.0.1/v2/?method=getItemKindList" 2>/dev/null); code=$?
+check "API link of item kinds: exit code" 0 "$code"
+contains "API link of item kinds: the list screen" "opened link_results" "$out"
 
 [ "$failures" -eq 0 ] && echo "history screens: all checks passed"
 exit $((failures > 0))

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Draws the application's small bundle images (spinners, task icons) as @2x PNGs.
 
 Run from the repository root: python3 tools/artwork/ui_images.py resources [NAME ...]
@@ -233,6 +233,9 @@ def placeholder_images():
                                                (disc(24, 24, 3), light)])
     yield "ios7_no-artist-image-big-cardartist-big", (100, [(rounded(0, 0, 100, 100, 2), grey), (disc(50, 38, 17), light),
                                                             (disc(50, 92, 32), light)])
+    dark, dim = (34, 34, 34, 255), (90, 90, 94, 255)
+    yield "ios7_no_user_image_dark", (54, [(rounded(0, 0, 54, 54, 2), dark), (disc(27, 21, 9), dim),
+                                           (disc(27, 50, 17), dim)])
     yield "ios7_no-radio-image-cardradio", (60, [(rounded(0, 0, 60, 60, 2), grey), (rounded(12, 22, 48, 46, 4), light),
                                                  (segment(20, 21, 40, 11, 2), light), (disc(38, 34, 6), grey)])
 
@@ -317,7 +320,7 @@ def strip_images():
     edge, darkening towards the right, where more tiles wait; and the video strip's view-all tile."""
     band = lambda x0: (lambda x, y: x0 <= x < x0 + 1)
     yield "shadow-tile", ((22, 5), [(band(i), (0, 0, 0, round(70 * ((i + 0.5) / 22) ** 2))) for i in range(22)])
-    # The video strip's view-all tile: a grey ring around a 3 x 3 grid of small tiles.
+#The video strip's view-all tile: a grey ring around a 3 x 3 grid of small tiles.
     grey = (170, 170, 170, 255)
     tiles = [(rounded(11 + 8 * i, 11 + 8 * j, 17 + 8 * i, 17 + 8 * j, 1), grey) for i in range(3) for j in range(3)]
     yield "button-tile-all", (44, [(ring(22, 22, 20.5, 1.5), grey)] + tiles)
