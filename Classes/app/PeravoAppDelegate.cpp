@@ -318,9 +318,12 @@ std::function<void()>& PeravoAppDelegate::registrationUIConfigurationFetcher() {
 }
 
 namespace {
-// Installed per launch: a test's fetch must not reach the next test's launch.
+// Installed per launch: a test's fetch or pre-screen must not reach the next test's launch (a
+// left pre-screen holds the window for minutes, so a later flow cannot present).
 [[maybe_unused]] const bool kRegistrationFetcherResetRegistered =
     platform::ResetRegistry::add([] { PeravoAppDelegate::setRegistrationUIConfigurationFetcher(nullptr); });
+[[maybe_unused]] const bool kPermissionPreScreenResetRegistered =
+    platform::ResetRegistry::add([] { PeravoAppDelegate::setPermissionPreScreenPresenter(nullptr); });
 } // namespace
 
 void PeravoAppDelegate::setRegistrationUIConfigurationFetcher(std::function<void()> fetcher) {
