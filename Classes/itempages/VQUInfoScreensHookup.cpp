@@ -15,6 +15,7 @@
 #include "Classes/itempages/ItemInfoViewController.h"
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/itempages/VQUResultPagePresenter.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/pages/PeravoListController.h"
 #include "Classes/pages/SearchResultsViewController.h"
@@ -116,11 +117,6 @@ private:
     std::shared_ptr<InfoScreenListFetch> keepAlive_;
 };
 
-bool infoScreenArtReady(ItemInfoViewController& page) {
-    if (!page.imageRequestURLStr()) return true;
-    return page.infoView() && !page.infoView()->artView()->images().empty();
-}
-
 } // namespace
 
 void VQUInfoScreensHookup::install() {
@@ -173,6 +169,7 @@ void VQUInfoScreensHookup::install() {
         return std::string("opened link_results");
     });
     VQUPageManager::registerPageBuilder(VQUSearchTextPageViewController::kClassName, &VQUSearchTextPageViewController::build);
+    VQSearchResultPresenter::install(std::make_shared<VQUResultPagePresenter>());
 
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen(
@@ -191,7 +188,7 @@ void VQUInfoScreensHookup::install() {
                 auto& shown = **page;
                 if (!shown.isViewLoaded() || !shown.view()->window() || shown.isRequestingInfo() || !shown.playlist())
                     return false;
-                return infoScreenArtReady(shown);
+                return shown.showsArtwork();
             };
         });
     // A legacy list file (such as the service's result fixtures) or a stored search's results
@@ -265,7 +262,7 @@ void VQUInfoScreensHookup::install() {
                     made->loadImage();
                 }
                 auto& shown = **page;
-                return shown.isViewLoaded() && shown.view()->window() && infoScreenArtReady(shown);
+                return shown.isViewLoaded() && shown.view()->window() && shown.showsArtwork();
             };
         });
 }
