@@ -133,8 +133,11 @@ void VQSearchResultHandler::finish(Parsed parsed) {
     if (itemList_ && itemList_->count() == 0 && currentQuery_ && currentQuery_->format3QueryType() == VQDQueryTypeUnknown)
         currentQuery_->setFormat3QueryType(VQDQueryTypeNoResult);
     auto self = shared_from_this(); // the delegate may let go of this handler
-    if (auto presenter = VQSearchResultPresenter::installed()) resultPage_ = presenter->resultPageForHandler(*this);
-    if (resultPage_ && delegate) delegate->searchResultHandlerPresentViewController(*this, resultPage_);
+    // A page is made only for a delegate to show.
+    if (auto presenter = VQSearchResultPresenter::installed(); presenter && delegate) {
+        resultPage_ = presenter->resultPageForHandler(*this);
+        if (resultPage_) delegate->searchResultHandlerPresentViewController(*this, resultPage_);
+    }
     if (delegate) delegate->searchResultHandlerDidFinish(*this);
     if (countOfFoundTracks_ == 1 && recognisedTrackHook())
         if (auto track = firstTrack(*itemList_)) recognisedTrackHook()(track);
