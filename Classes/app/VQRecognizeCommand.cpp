@@ -13,8 +13,12 @@
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQRecognitionRun.h"
+#include "Classes/recognition/VQSearchResultPresenter.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
 
 #include <cmath>
 #include <cstdio>
@@ -135,7 +139,8 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
         if (data) io.out << std::string(data->begin(), data->end()) << '\n';
         return;
     }
-    if (message) {
+    // An inline message is part of the result page, not a message of its own.
+    if (message && message->type() != VQDPeravoServerMessage::Inline) {
         // The message is the result the user sees when it stands in place of one.
         std::ostream& to = handler->messageReplacesResult() ? io.out : io.err;
         if (message->title()) to << *message->title() << ": ";
@@ -169,6 +174,21 @@ void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& 
         break;
     case Outcome::Running: io.err << "varnello: the search did not finish in time\n"; break;
     }
+}
+
+platform::Status VQRecognizeCommand::drawResult(const VQRecognitionRun& run, const std::filesystem::path& png, VQCommandIO& io) {
+    const auto page = run.handler() ? run.handler()->resultPage() : nullptr;
+    const auto presenter = VQSearchResultPresenter::installed();
+    auto ready = [&] {
+        if (auto window = platform::Window::keyWindow()) window->layoutIfNeeded();
+        return !page || !presenter || presenter->isResultPageReady(page);
+    };
+    if (!io.wait(ready, kDrawingWait))
+        io.err << "varnello: the result page did not finish loading in " << kDrawingWait << " s: drawn as it is\n";
+    auto window = platform::Window::keyWindow();
+    if (!window) return platform::Error("VarnelloErrorDomain", 2, "the application shows no window");
+    window->layoutIfNeeded();
+    return platform::ViewRenderer::renderToPNG(*window, png, kDrawingScale);
 }
 
 int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
@@ -246,7 +266,13 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     if (!options.json) printSummary(*run, io);
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     if (run->outcome() == Outcome::Found && run->historyStored()) sendToSync(*run, io);
-    const int code = run->isDone() ? exitCodeFor(*run) : Failure;
+    int code = run->isDone() ? exitCodeFor(*run) : Failure;
+    if (!options.png.empty()) {
+        if (auto drawn = drawResult(*run, options.png, io); !drawn) {
+            io.err << "varnello: " << options.png.string() << ": " << drawn.error().localizedDescription() << '\n';
+            code = Failure;
+        }
+    }
     // A file that ended leaves its capture thread finished but not joined: join it before exit.
     manager->audioIO()->stopCapture();
     application.terminate();

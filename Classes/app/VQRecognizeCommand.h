@@ -2,6 +2,7 @@
 
 #include "Classes/app/VQCommandIO.h"
 #include "Classes/recognition/VQRecognitionRun.h"
+#include "platform/foundation/Result.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,10 @@
 // `varnello recognize FILE`: launches the application, has the audio manager record the file
 // (as fast as the upload takes it, or in real time) or the sound device into a recognition
 // against the search host, shows progress on a
-// terminal, and prints the found tracks. Exit codes: 0 found, 1 no result (or a message in its
-// place), 2 failure (the search is kept as pending when audio was recorded).
+// terminal, and prints the found tracks. The answer opens its page as in the application (a
+// list: the search results screen; a station: its screen), which `png` draws once it is
+// ready. Exit codes: 0 found, 1 no result (or a message in its place), 2 failure (the search
+// is kept as pending when audio was recorded, or the drawing could not be written).
 class VQRecognizeCommand {
 public:
     enum ExitCode { Found = 0, NoResult = 1, Failure = 2 };
@@ -25,10 +28,15 @@ public:
         bool json = false;
         // A search without a match is kept with its audio as "Unmatched Search", to be sent again.
         bool saveUnmatched = false;
+        // When set, the window is drawn here once the page the answer opened is ready.
+        std::filesystem::path png;
     };
 
     // The longest a run waits: recording, the upload's retries and the answer.
     static constexpr double kMaximumWait = 120;
+    // The longest the drawing waits for the answer's page to load what it shows.
+    static constexpr double kDrawingWait = 15;
+    static constexpr double kDrawingScale = 2; // the phone's pixels per point
 
     static int run(const Options& options, VQCommandIO& io);
 
@@ -39,4 +47,7 @@ public:
     static void printAnswer(const VQRecognitionRun& run, VQRecognitionRun::Outcome outcome, bool json, VQCommandIO& io);
     static void printSummary(const VQRecognitionRun& run, VQCommandIO& io);
     static int exitCodeFor(const VQRecognitionRun& run);
+    // Waits until the page the answer opened (if any) is ready, then writes the window as PNG.
+    [[nodiscard]] static platform::Status drawResult(const VQRecognitionRun& run, const std::filesystem::path& png,
+                                                     VQCommandIO& io);
 };

@@ -204,3 +204,8 @@ void ItemInfoViewController::updateImageWithImage(const std::shared_ptr<const Im
 void ItemInfoViewController::grabberFinished(const std::shared_ptr<PeravoGrabber>&) {
     raiseSubclassResponsibility(*this, __func__);
 }
+
+bool ItemInfoViewController::showsArtwork() const {
+    if (!imageRequestURLStr()) return true;
+    return infoView_ && !infoView_->artView()->images().empty();
+}

@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<VQDLogger>& logCompanyFooter() const { return logCompanyFooter_; }
     bool didMergeNewData() const { return didMergeNewData_; }
     bool imageLogged() const { return imageLogged_; }
+    // No artwork to show, or the header shows it: the screen can be drawn.
+    bool showsArtwork() const;
 
     void updateExistingItemFrom(const std::shared_ptr<PeravoItem>& fetched);
     void refreshViewsAndMedia();

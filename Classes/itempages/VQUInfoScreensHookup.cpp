@@ -15,6 +15,7 @@
 #include "Classes/itempages/ItemInfoViewController.h"
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/itempages/VQUResultPagePresenter.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/pages/GroupedFlatTable.h"
 #include "Classes/pages/PeravoListController.h"
@@ -118,11 +119,6 @@ private:
     std::shared_ptr<InfoScreenListFetch> keepAlive_;
 };
 
-bool infoScreenArtReady(ItemInfoViewController& page) {
-    if (!page.imageRequestURLStr()) return true;
-    return page.infoView() && !page.infoView()->artView()->images().empty();
-}
-
 // The rows are on screen and each has its picture (or its default, once the load failed).
 bool listImagesSettled(PeravoListController& screen) {
     const auto cells = screen.groupedFlatTable()->visibleCells();
@@ -186,6 +182,7 @@ void VQUInfoScreensHookup::install() {
         return std::string("opened link_results");
     });
     VQUPageManager::registerPageBuilder(VQUSearchTextPageViewController::kClassName, &VQUSearchTextPageViewController::build);
+    VQSearchResultPresenter::install(std::make_shared<VQUResultPagePresenter>());
 
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen(
@@ -204,7 +201,7 @@ void VQUInfoScreensHookup::install() {
                 auto& shown = **page;
                 if (!shown.isViewLoaded() || !shown.view()->window() || shown.isRequestingInfo() || !shown.playlist())
                     return false;
-                return infoScreenArtReady(shown);
+                return shown.showsArtwork();
             };
         });
     // A legacy list file (such as the service's result fixtures) or a stored search's results
@@ -278,7 +275,7 @@ void VQUInfoScreensHookup::install() {
                     made->loadImage();
                 }
                 auto& shown = **page;
-                return shown.isViewLoaded() && shown.view()->window() && infoScreenArtReady(shown);
+                return shown.isViewLoaded() && shown.view()->window() && shown.showsArtwork();
             };
         });
 }

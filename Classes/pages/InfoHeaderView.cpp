@@ -32,8 +32,12 @@ InfoHeaderView::InfoHeaderView(Rect frame) : View(frame), isPad_(userInterfaceId
     overlay->setBackgroundColor(Color::clearColor());
     overlay->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     overlay->setUserInteractionEnabled(false);
-    gradientLayer_ = std::make_shared<View>(artView_->bounds());
-    gradientLayer_->setBackgroundColor(Color::colorWithWhite(0, 0.15));
+    // Darker at the top under the heading and at the bottom, clear in between.
+    gradientLayer_ = std::make_shared<GradientView>(artView_->bounds());
+    gradientLayer_->setUserInteractionEnabled(false);
+    gradientLayer_->setGradient(
+        {Color::colorWithWhite(0, 0.3), Color::colorWithWhite(0, 0), Color::colorWithWhite(0, 0), Color::colorWithWhite(0, 0.6)},
+        {0, 0.2, 0.8, 1}, {0.5, 0}, {0.5, 1});
     overlay->insertSubview(gradientLayer_, 0);
     addSubview(overlay);
 

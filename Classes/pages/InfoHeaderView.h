@@ -4,6 +4,7 @@
 #include "Classes/pages/KenBurnsImageView.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/GradientView.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     const std::shared_ptr<platform::Button>& artButton() const { return artButton_; }
     const std::shared_ptr<InfoHeaderViewHeadingView>& headingView() const { return headingView_; }
     // The shade over the artwork (a plain view until the platform draws gradient layers).
-    const platform::ViewPtr& gradientLayer() const { return gradientLayer_; }
+    const std::shared_ptr<platform::GradientView>& gradientLayer() const { return gradientLayer_; }
     bool isPad() const { return isPad_; }
 
     // Forgets the last layout's size so that the next pass lays out in full.
@@ -38,7 +39,7 @@ private:
     std::shared_ptr<KenBurnsImageView> artView_;
     std::shared_ptr<platform::Button> artButton_;
     std::shared_ptr<InfoHeaderViewHeadingView> headingView_;
-    platform::ViewPtr gradientLayer_;
+    std::shared_ptr<platform::GradientView> gradientLayer_;
 };
 
 // The station screen's header.

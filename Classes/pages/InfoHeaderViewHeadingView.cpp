@@ -78,9 +78,11 @@ std::shared_ptr<Label> InfoHeaderViewHeadingView::subContentLabel(Rect frame) {
 }
 
 void InfoHeaderViewHeadingView::build() {
-    gradientLayer_ = std::make_shared<View>(bounds());
+    // Dark behind the start of the text, fading to a light shade across the strip.
+    gradientLayer_ = std::make_shared<GradientView>(bounds());
     gradientLayer_->setUserInteractionEnabled(false);
-    gradientLayer_->setBackgroundColor(Color::colorWithWhite(0, 0.6));
+    gradientLayer_->setGradient({Color::colorWithWhite(0, 0.95), Color::colorWithWhite(0, 0.4), Color::colorWithWhite(0, 0.4)},
+                                {0, 0.7, 1}, {0, 0.5}, {1, 0.5});
     insertSubview(gradientLayer_, 0);
 
     label_ = headingLabel({0, 0, bounds().width(), 0});

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GradientView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -32,7 +33,7 @@ public:
     const std::shared_ptr<VQUPeravoItemITMSButton>& buyButton() const { return buyButton_; }
     const std::shared_ptr<platform::ImageView>& disclosureImageView() const { return disclosureImageView_; }
     // The strip's shade (a plain view until the platform draws gradient layers).
-    const platform::ViewPtr& gradientLayer() const { return gradientLayer_; }
+    const std::shared_ptr<platform::GradientView>& gradientLayer() const { return gradientLayer_; }
 
     static std::shared_ptr<platform::Label> headingLabel(platform::Rect frame);
     static std::shared_ptr<platform::Label> subContentLabel(platform::Rect frame);
@@ -50,6 +51,6 @@ private:
     std::shared_ptr<platform::Button> subLabelButton_;
     std::shared_ptr<VQUPeravoItemITMSButton> buyButton_;
     std::shared_ptr<platform::ImageView> disclosureImageView_;
-    platform::ViewPtr gradientLayer_;
+    std::shared_ptr<platform::GradientView> gradientLayer_;
     std::function<void()> growthHandler_;
 };

@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQPendingSearches.h"
+#include "Classes/recognition/VQSearchResultPresenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <utility>
@@ -84,6 +85,12 @@ void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransacti
 void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transaction) {
     const std::string message = transaction.errorMessage();
     fail(message.empty() ? "the search service gave no answer" : message);
+}
+
+void VQRecognitionRun::searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
+                                                                const platform::ViewControllerPtr& page) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(handler, page);
 }
 
 void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {

@@ -55,6 +55,9 @@ public:
 
     void searchTransactionDidReceiveResults(VQAudioSearchTransaction& transaction, const platform::Data& results) override;
     void searchTransactionDidFail(VQAudioSearchTransaction& transaction) override;
+    // The page the answer opens goes to the installed presenter, which shows it.
+    void searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
+                                                  const platform::ViewControllerPtr& page) override;
     void searchResultHandlerDidFinish(VQSearchResultHandler& handler) override;
     void searchResultHandlerDidFail(VQSearchResultHandler& handler) override;
     void searchResultHandlerDidUpdateHistory(VQSearchResultHandler& handler, bool stored) override;

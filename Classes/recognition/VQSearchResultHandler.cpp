@@ -8,6 +8,7 @@
 #include "Classes/Model/VQDPeravoXMLParser.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
+#include "Classes/recognition/VQSearchResultPresenter.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -66,6 +67,8 @@ VQSearchResultHandler::Parsed VQSearchResultHandler::parse(const platform::Data&
             parsed.list = std::dynamic_pointer_cast<PeravoItemList>(*item);
     }
     parsed.message = parsed.list && parsed.list->msg() ? parsed.list->msg() : VQDPeravoServerMessage::messageFromData(answer);
+    // The list carries the message that came with it: its page shows the inline parts.
+    if (parsed.list && !parsed.list->msg() && parsed.message) parsed.list->setMsg(parsed.message);
     return parsed;
 }
 
@@ -126,7 +129,15 @@ void VQSearchResultHandler::finish(Parsed parsed) {
             historyTimer_ =
                 platform::DispatchQueue::main()->after(historyDelay_, [self = shared_from_this()] { self->storeInHistory(); });
     }
+    // A search the server found nothing for is a no-result search to the page that shows it.
+    if (itemList_ && itemList_->count() == 0 && currentQuery_ && currentQuery_->format3QueryType() == VQDQueryTypeUnknown)
+        currentQuery_->setFormat3QueryType(VQDQueryTypeNoResult);
     auto self = shared_from_this(); // the delegate may let go of this handler
+    // A page is made only for a delegate to show.
+    if (auto presenter = VQSearchResultPresenter::installed(); presenter && delegate) {
+        resultPage_ = presenter->resultPageForHandler(*this);
+        if (resultPage_) delegate->searchResultHandlerPresentViewController(*this, resultPage_);
+    }
     if (delegate) delegate->searchResultHandlerDidFinish(*this);
     if (countOfFoundTracks_ == 1 && recognisedTrackHook())
         if (auto track = firstTrack(*itemList_)) recognisedTrackHook()(track);

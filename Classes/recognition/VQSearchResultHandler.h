@@ -24,7 +24,9 @@ inline constexpr const char* kOMRSearchIdDefaultsKey = "kOMRSearchId";
 // Turns a recognition answer into a result: parses it off the main thread, then on the main
 // queue reports a failure (empty or unreadable answer), hands over a server message, and with
 // results writes them into the current query and, one second later, adds that query to the
-// search history and removes the record it replaces. Made, run and read on the main thread.
+// search history and removes the record it replaces. An answer that is not replaced by its
+// message gets its page from the installed presenter, handed to the delegate to show. Made, run
+// and read on the main thread.
 class VQSearchResultHandler : public std::enable_shared_from_this<VQSearchResultHandler> {
 public:
     // The history is written this long after the answer, once the result is on screen.
@@ -63,6 +65,8 @@ public:
     // For an answer naming one track: the container that pages and lyrics follow it through,
     // carrying the recording's start and the search ID.
     const std::shared_ptr<VQDMediaContainer>& mediaContainer() const { return mediaContainer_; }
+    // The page the answer opened; none when it opened none.
+    const platform::ViewControllerPtr& resultPage() const { return resultPage_; }
     // A message of type 1 (error) or 2 (error with retry) stands instead of any page.
     bool messageReplacesResult() const;
     std::optional<std::string> searchId() const;
@@ -86,6 +90,7 @@ private:
     std::size_t countOfFoundTracks_ = 0;
     std::shared_ptr<PeravoItemList> itemList_;
     std::shared_ptr<VQDPeravoServerMessage> message_;
+    platform::ViewControllerPtr resultPage_;
     double historyDelay_ = kHistoryDelay;
     std::shared_ptr<platform::Timer> historyTimer_;
     platform::SequenceChecker mainSequence_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ViewController.h"
+
 #include <memory>
 
 class VQSearchResultHandler;
@@ -12,6 +14,10 @@ public:
     // Optional: the answer carried a message for the user.
     virtual void searchResultHandlerReceivedServerMessage(VQSearchResultHandler& handler,
                                                           const std::shared_ptr<VQDPeravoServerMessage>& message) {}
+    // Optional: the page the answer opens, made by the installed presenter, to be shown; before
+    // the end is told.
+    virtual void searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
+                                                          const platform::ViewControllerPtr& page) {}
     // The answer was read: found tracks, no result, or a message that takes the place of a page.
     virtual void searchResultHandlerDidFinish(VQSearchResultHandler& handler) = 0;
     // The answer was empty or could not be read.

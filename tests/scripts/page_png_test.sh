@@ -57,6 +57,23 @@ out=$("$with_service" "$service" -- "$varnello" page feed_cards_page --png "$png
 check "feed: exit code" 0 "$code"
 contains "feed: the recognition in the history card's track row" 'feed_history_card "history": shown, 2 rows, on screen' "$out"
 
+# A typed search's results page, titled with the term.
+png=$VARNELLO_HOME/search.png
+out=$("$with_service" "$service" -- "$varnello" page text_search_results_page search_term=harbour --png "$png" 2>&1); code=$?
+check "text search: exit code" 0 "$code"
+check "text search: PNG size" 750x1334 "$(png_size "$png")"
+contains "text search: the songs found" 'top_track_list_card "text_search_tracks": shown, 4 rows, on screen' "$out"
+
+# The info screens: a station with today's playlist, a track's header.
+out=$("$with_service" "$service" -- "$varnello" screen station station_id=radio-harbour --png "$png" --text 2>/dev/null); code=$?
+check "station: exit code" 0 "$code"
+contains "station: its name in the header" "text='Harbour FM'" "$out"
+contains "station: a song of the playlist" "Harbour Lights" "$out"
+out=$("$with_service" "$service" -- "$varnello" screen item-info track_id=200001 title="Harbour Lights" artist="The Lanterns" \
+  --png "$png" --text 2>/dev/null); code=$?
+check "item info: exit code" 0 "$code"
+contains "item info: the title in the header" "text='Harbour Lights'" "$out"
+
 "$with_service" "$service" -- "$varnello" page nosuch --png "$VARNELLO_HOME/nosuch.png" >/dev/null 2>&1; code=$?
 check "unknown page: exit code" 1 "$code"
 

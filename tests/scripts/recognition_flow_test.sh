@@ -2,7 +2,8 @@
 # The built programs end to end: a recognition against the local service prints the fixture's
 # track and lands in the history; without a service the search fails with exit 2 and is kept
 # as pending; `varnello resend` against a running service moves it to the history; an answer
-# carrying an error message prints the message and no track.
+# carrying an error message prints the message and no track; a list answer ends on the results
+# screen and a station answer on the station's screen, each drawn with --png.
 # recognition_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -57,6 +58,20 @@ check "server message: the message, no track" "Search unavailable: We could not 
 out=$("$with_service" "$service" --answer no-result -- "$varnello" recognize "$sample" 2>/dev/null); code=$?
 check "no result: exit code" 1 "$code"
 check "no result: nothing printed" "" "$out"
+
+# A list answer ends on the search results screen with the server's messages around the list;
+# a station answer on the station's screen with its playlist. The printed result stays as it is.
+png=$VARNELLO_HOME/results.png
+out=$("$with_service" "$service" --answer results-with-messages -- "$varnello" recognize "$sample" --png "$png" 2>/dev/null)
+code=$?
+check "results screen: exit code" 0 "$code"
+check "results screen: the tracks printed" "Paper Moon Waltz - Ada Merrow - Small Hours
+Paper Moon Waltz (Live) - Ada Merrow - Live at the Quay" "$out"
+check "results screen: drawn" 750x1334 "$(png_size "$png")"
+png=$VARNELLO_HOME/station.png
+err=$("$with_service" "$service" --answer station -- "$varnello" recognize "$sample" --png "$png" 2>&1 >/dev/null)
+check "station screen: drawn" 750x1334 "$(png_size "$png")"
+case "$err" in *"did not finish loading"*) echo "FAIL: station screen: drawn before it loaded: $err"; failures=$((failures + 1)) ;; esac
 
 for bad in nonsense 127.0.0.1 127.0.0.1:0 127.0.0.1:65536 "a b:80"; do
   "$varnello" --service "$bad" history >/dev/null 2>&1; code=$?

@@ -15,7 +15,8 @@ enum class AnswerTiming {
 };
 
 struct RecognitionOptions {
-    std::string answer = "one-track"; // fixture: one-track, several-tracks, no-result, server-message
+    // fixture: one-track, several-tracks, no-result, server-message, results-with-messages, station
+    std::string answer = "one-track";
     AnswerTiming timing = AnswerTiming::Late;
     std::uint64_t earlyAfterPackets = 50; // one second of 20 ms frames
     // Each answer, once written, is noted on stderr with the monotonic clock's seconds, so a

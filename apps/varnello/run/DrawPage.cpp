@@ -11,6 +11,7 @@
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/net/VQFImageManager.h"
+#include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "platform/ui/NavigationController.h"
 
@@ -88,6 +89,10 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         err << "varnello page: this build has no page kind for \"" << options.pageName << "\"\n";
         return VQFPageReport::UnknownPage;
     }
+    // A typed search's term also goes to the page as its data, as the search screen hands it
+    // over: the results page is titled with it.
+    if (auto term = parameters.find("search_term"); term != parameters.end() && term->second.isString())
+        page->setPageData(term->second.string(), VQUSearchTextPageViewController::textSearchTermKey());
     if (navigation && shown != navigation->viewControllers().front()) navigation->pushViewController(shown, false);
 
     // Complete: the launch's screens over the page are gone, and the page has its last XML, its

@@ -8,8 +8,12 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
+#include "Classes/itempages/VQUInfoScreensHookup.h"
+#include "Classes/itempages/VQUResultPagePresenter.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQRecognitionRun.h"
@@ -18,6 +22,8 @@
 #include "platform/net/NetworkReachability.h"
 #include "platform/net/ReachabilityFlags.h"
 #include "platform/system/LocationManager.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "support/AudioFixtures.h"
 #include "support/LoopbackServer.h"
 #include "tools/service/TlsListener.h"
@@ -131,6 +137,70 @@ TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) 
     Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
     EXPECT_EQ(listing.code, 0);
     EXPECT_NE(listing.out.find("found    Harbour Lights - The Lanterns"), std::string::npos) << listing.out;
+}
+
+namespace {
+
+// The application's presenter, noting the page it made and whether it was on top when shown.
+class NotingPresenter : public VQUResultPagePresenter {
+public:
+    platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) override {
+        page = VQUResultPagePresenter::resultPageForHandler(handler);
+        return page;
+    }
+    void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& shown) override {
+        VQUResultPagePresenter::presentResultPage(handler, shown);
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        onTop = navigation && navigation->topViewController() == shown;
+    }
+    platform::ViewControllerPtr page;
+    bool onTop = false;
+};
+
+// Width and height from a PNG's header; zeros when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() != sizeof head || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+    auto word = [&](int at) {
+        return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+} // namespace
+
+TEST_F(RecognizeCommandTest, AListAnswerEndsOnItsResultsScreenWhichIsDrawnOnRequest) {
+    VQUInfoScreensHookup::install();
+    auto presenter = std::make_shared<NotingPresenter>();
+    VQSearchResultPresenter::install(presenter);
+    startService("results-with-messages");
+    const fs::path png = env_.dataRoot() / "results.png";
+    Run run = recognize({.file = sample_, .png = png});
+    EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
+    // The printed result is the same as without a screen; the inline messages are the screen's.
+    EXPECT_EQ(run.out, "Paper Moon Waltz - Ada Merrow - Small Hours\nPaper Moon Waltz (Live) - Ada Merrow - Live at the Quay\n");
+    EXPECT_EQ(run.err, "varnello: 2 tracks found (search 6f1c2a90-0006)\n");
+    auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(presenter->page);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(presenter->onTop);
+    EXPECT_TRUE(screen->resultHeaderView());
+    EXPECT_TRUE(screen->resultFooterView());
+    EXPECT_EQ(screen->itemList()->count(), 2u);
+    const auto [width, height] = pngSize(png);
+    // The phone's whole window at twice its points.
+    EXPECT_EQ(width, platform::Screen::bounds().width() * VQRecognizeCommand::kDrawingScale);
+    EXPECT_EQ(height, platform::Screen::bounds().height() * VQRecognizeCommand::kDrawingScale);
+
+    // An answer that opens no page draws the window as it is, and a drawing that cannot be
+    // written fails the command after the result was printed.
+    startService("one-track");
+    run = recognize({.file = sample_, .png = env_.dataRoot() / "missing" / "one.png"});
+    EXPECT_EQ(run.code, VQRecognizeCommand::Failure);
+    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+    EXPECT_FALSE(presenter->page);
 }
 
 TEST_F(RecognizeCommandTest, TheSearchIsKeptWithTheUsersPlace) {

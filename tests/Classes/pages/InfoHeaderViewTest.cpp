@@ -66,6 +66,18 @@ TEST(InfoHeaderViewTest, HeadingStripCentresSmallBlocksAndGrowsForTallOnes) {
     header->layoutIfNeeded();
     EXPECT_EQ(heading->frame().y(), 12) << "the header puts the grown strip back";
     EXPECT_LE(heading->label()->frame().height(), 60);
+
+    // The shades: across the strip behind its text, and down the artwork; each fills its place.
+    const auto& strip = heading->gradientLayer()->gradientLayer();
+    EXPECT_EQ(strip.locations(), (std::vector<double>{0, 0.7, 1}));
+    EXPECT_EQ(strip.startPoint().x, 0);
+    EXPECT_EQ(strip.endPoint().x, 1);
+    EXPECT_EQ(heading->gradientLayer()->frame(), heading->bounds());
+    const auto& art = header->gradientLayer()->gradientLayer();
+    EXPECT_EQ(art.locations(), (std::vector<double>{0, 0.2, 0.8, 1}));
+    EXPECT_EQ(art.startPoint().y, 0);
+    EXPECT_EQ(art.endPoint().y, 1);
+    EXPECT_EQ(header->gradientLayer()->frame(), header->artView()->frame());
 }
 
 TEST(InfoHeaderViewTest, StoreButtonNarrowsTheTextOnlyWhenTheItemHasALink) {

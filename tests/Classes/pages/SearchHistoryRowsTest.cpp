@@ -47,6 +47,7 @@ TEST(SearchHistoryRowsTest, PendingRowTellsWhatBecameOfTheSearchAndPlaysItsRecor
         std::optional<std::string> typeName;
         std::string title;
     } cases[] = {{std::nullopt, VQULocalizedString::historyPendingCellSavedCellActionText()},
+                 {std::string("Unsent Search"), VQULocalizedString::historyPendingCellSavedCellActionText()},
                  {std::string(PeravoQuery::kUnmatchedSearchName), VQULocalizedString::historyPendingCellNotSentCellActionText()}};
     for (const auto& c : cases) {
         auto row = VQUQueryPendingTableCell::initWithItemListHost({});

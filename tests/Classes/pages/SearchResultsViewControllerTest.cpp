@@ -9,6 +9,7 @@
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/ui/VQUAdHost.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "tests/support/LoopbackServer.h"
 
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioSession.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -150,6 +153,27 @@ TEST(SearchResultsViewControllerTest, ActionLinksGoWhereTheirTypeSays) {
         EXPECT_EQ(f.shell.system, c.system);
         EXPECT_EQ(f.shell.opened, c.opened);
     }
+}
+
+TEST(SearchResultsViewControllerTest, TheServersTextLoadsNoRemotePartAndRunsNoScript) {
+    testsupport::LoopbackServer server;
+    server.respond("/frame", 200, "<p>framed</p>", "text/html");
+    ResultsScreenFixture f;
+    const std::string text =
+        "&lt;p&gt;Tips&lt;/p&gt;&lt;iframe src=&quot;" + server.url("/frame") +
+        "&quot;&gt;&lt;/iframe&gt;&lt;meta http-equiv=&quot;refresh&quot; content=&quot;0;url=" + server.url("/refresh") +
+        "&quot;&gt;&lt;script&gt;ran()&lt;/script&gt;";
+    f.show(resultsList(1, "message_inline_text_top='" + text + "' message_inline_text_auto_show_top='1'"));
+    ASSERT_TRUE(f.screen->resultHeaderView());
+    auto web = f.screen->resultHeaderView()->infoWebView();
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(f.env.runUntil([&] { return !web->isLoading(); }));
+    ASSERT_TRUE(f.env.drain());
+    EXPECT_EQ(server.requestCount(), 0u) << "no frame or refresh reached the server";
+    const auto blocks = web->textBlocks();
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), "Tips"), blocks.end());
+    for (const auto& block : blocks) EXPECT_EQ(block.find("ran"), std::string::npos) << block;
+    EXPECT_TRUE(web->evaluatedScripts().empty());
 }
 
 TEST(SearchResultsViewControllerTest, SaveStoresTheSearchOnceAsUnmatched) {

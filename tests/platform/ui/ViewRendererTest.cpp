@@ -1,4 +1,5 @@
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/GradientView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -90,6 +91,30 @@ TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
     auto half = pixel(50, 95);                                   // white at half over blue
     EXPECT_NEAR(half[0], 128, 2);
     EXPECT_NEAR(half[2], 255, 1);
+}
+
+TEST(ViewRendererTest, AGradientViewShadesItsBoundsAlongItsLineUnderItsSubviews) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::whiteColor());
+    auto shade = std::make_shared<GradientView>(Rect(0, 0, 100, 100));
+    // Black over the top fifth, clear from the middle down.
+    shade->setGradient({Color::colorWithWhite(0, 1), Color::colorWithWhite(0, 1), Color::colorWithWhite(0, 0)}, {0, 0.2, 0.5},
+                       {0.5, 0}, {0.5, 1});
+    root->addSubview(shade);
+    auto inside = std::make_shared<View>(Rect(0, 0, 10, 10));
+    inside->setBackgroundColor(Color::colorWithRed(1, 0, 0, 1));
+    shade->addSubview(inside);
+
+    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
+    ASSERT_TRUE(data);
+    auto image = Image::imageWithData(*data);
+    ASSERT_TRUE(image);
+    auto grey = [&](int y) { return int((*image)->rgba()[(std::size_t(y) * 100 + 50) * 4]); };
+    EXPECT_EQ(grey(10), 0);
+    EXPECT_NEAR(grey(35), 128, 10) << "half way between the dark and the clear stop";
+    EXPECT_EQ(grey(80), 255);
+    EXPECT_EQ((*image)->rgba()[(5 * 100 + 5) * 4], 255) << "subviews are drawn over the shade";
+    EXPECT_EQ(shade->gradientLayer().locations(), (std::vector<double>{0, 0.2, 0.5}));
 }
 
 TEST(ViewRendererTest, DumpShowsClassFrameAndState) {

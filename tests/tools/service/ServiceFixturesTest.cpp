@@ -26,7 +26,8 @@ TEST(ServiceFixturesTest, RecognitionAnswersAreLegacyResultDocuments) {
         const char* name;
         int tracks;
         bool message;
-    } cases[] = {{"one-track", 1, false}, {"several-tracks", 3, false}, {"no-result", 0, false}, {"server-message", 0, true}};
+    } cases[] = {{"one-track", 1, false},     {"several-tracks", 3, false},       {"no-result", 0, false},
+                 {"server-message", 0, true}, {"results-with-messages", 2, true}, {"station", 0, false}};
     ResultFixtures fixtures;
     for (const auto& c : cases) {
         auto text = fixtures.recognitionAnswer(c.name);

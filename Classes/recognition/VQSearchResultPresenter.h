@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class VQSearchResultHandler;
+
+// The shell's side of a recognition result: which page a read answer opens and how it is
+// shown. The pages sit above this area, so the launch installs the presenter; without one a
+// result opens no page. Main thread.
+class VQSearchResultPresenter {
+public:
+    virtual ~VQSearchResultPresenter() = default;
+    // The page of the answer the handler read; none when the answer opens no page here. Never
+    // asked for an answer whose message stands in place of a page.
+    virtual platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) = 0;
+    // Shows a page made above.
+    virtual void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& page) = 0;
+    // Whether a page shown has what it waits for, so that it can be drawn.
+    virtual bool isResultPageReady(const platform::ViewControllerPtr& page) const = 0;
+
+    static std::shared_ptr<VQSearchResultPresenter> installed();
+    static void install(std::shared_ptr<VQSearchResultPresenter> presenter);
+};
