@@ -45,8 +45,8 @@ void VQUAccountForgotPasswordViewController::viewDidLoad() {
     lblDescriptionText_ = account_screen::makeLabel(16);
     lblDescriptionText_->setTextAlignment(platform::TextAlignment::Center);
     emailValidatingTextField_ = VQUValidatingTextField::create();
-    emailValidatingTextField_->setTextFieldPlaceholderText(forgotText("accountEmailPlaceholderStringKey"));
-    emailValidatingTextField_->validationErrorLabel()->setText(forgotText("createSignInInvalidEmail"));
+    emailValidatingTextField_->setTextFieldPlaceholderText("accountEmailPlaceholderStringKey");
+    emailValidatingTextField_->setValidationErrorText("createSignInInvalidEmail");
     emailValidatingTextField_->setDelegate(self);
     const auto& field = emailValidatingTextField_->textField();
     auto icon = std::make_shared<platform::ImageView>(platform::Image::imageNamed("icEmailField"));
