@@ -34,17 +34,6 @@ namespace {
 
 std::string creationText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
-std::shared_ptr<VQUValidatingTextField> creationField(const char* placeholder, const char* error, const char* icon) {
-    auto field = VQUValidatingTextField::create();
-    field->setTextFieldPlaceholderText(placeholder);
-    field->setValidationErrorText(error);
-    auto image = std::make_shared<platform::ImageView>(platform::Image::imageNamed(icon));
-    image->setFrame({0, 0, 32, 40});
-    field->textField()->setLeftView(image);
-    field->textField()->setLeftViewMode(platform::TextFieldViewMode::Always);
-    return field;
-}
-
 } // namespace
 
 VQUAccountCreationViewController::~VQUAccountCreationViewController() = default;
@@ -67,10 +56,11 @@ void VQUAccountCreationViewController::viewDidLoad() {
     lblOrEmailDivider_ = account_screen::makeLabel(14);
     lblOrEmailDivider_->setTextAlignment(platform::TextAlignment::Center);
     nameValidatingTextField_ =
-        creationField("accountNamePlaceholderStringKey", "accountErrorBadNameTitleStringKey", "icNameField");
-    emailValidatingTextField_ = creationField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
-    passwordValidatingTextField_ =
-        creationField("accountPasswordPlaceholderStringKey", "accountErrorBadPasswordTitleStringKey", "icPasswordField");
+        account_screen::makeField("accountNamePlaceholderStringKey", "accountErrorBadNameTitleStringKey", "icNameField");
+    emailValidatingTextField_ =
+        account_screen::makeField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
+    passwordValidatingTextField_ = account_screen::makeField("accountPasswordPlaceholderStringKey",
+                                                             "accountErrorBadPasswordTitleStringKey", "icPasswordField");
     passwordValidatingTextField_->textField()->setSecureTextEntry(true);
     btnPasswordReveal_ = std::make_shared<platform::Button>(platform::Rect{0, 0, 40, 40});
     btnPasswordReveal_->setImage(platform::Image::imageNamed("icPasswordReveal"), platform::ControlStateNormal);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class VQUValidatingTextField;
 namespace platform {
 class ViewController;
 }
@@ -39,6 +40,10 @@ void flipPasswordReveal(platform::TextField& field, platform::Button& button);
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
 // Translators mark words bold; the account screens show them lighter and of medium weight.
 std::string lighterBold(std::string text);
+// An input field with its placeholder and error line (keys), its icon shown always at the left,
+// and the fields' colours over the screens' dark backgrounds: a faint border and fill while
+// valid, the error banner's red while not.
+std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon);
 // Trimmed of leading and trailing white space.
 std::string trimmed(const std::string& text);
 

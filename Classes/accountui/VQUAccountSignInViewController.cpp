@@ -32,12 +32,6 @@ using account_screen::logUiEvent;
 
 namespace {
 
-std::shared_ptr<platform::ImageView> signInFieldIcon(const std::string& name) {
-    auto icon = std::make_shared<platform::ImageView>(platform::Image::imageNamed(name));
-    icon->setFrame({0, 0, 32, 40});
-    return icon;
-}
-
 std::string signInText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
 } // namespace
@@ -62,21 +56,15 @@ void VQUAccountSignInViewController::viewDidLoad() {
     lblOrEmailDivider_ = account_screen::makeLabel(14);
     lblOrEmailDivider_->setTextAlignment(platform::TextAlignment::Center);
 
-    emailValidatingTextField_ = VQUValidatingTextField::create();
-    emailValidatingTextField_->setTextFieldPlaceholderText("accountEmailPlaceholderStringKey");
-    emailValidatingTextField_->setValidationErrorText("createSignInInvalidEmail");
+    emailValidatingTextField_ =
+        account_screen::makeField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
     const auto& email = emailValidatingTextField_->textField();
-    email->setLeftView(signInFieldIcon("icEmailField"));
-    email->setLeftViewMode(platform::TextFieldViewMode::Always);
     email->setText(VQUAccountSignInManager::lastSignInEmailAddress().value_or(""));
 
-    passwordValidatingTextField_ = VQUValidatingTextField::create();
-    passwordValidatingTextField_->setTextFieldPlaceholderText("accountPasswordPlaceholderStringKey");
-    passwordValidatingTextField_->setValidationErrorText("accountErrorBadPasswordTitleStringKey");
+    passwordValidatingTextField_ = account_screen::makeField("accountPasswordPlaceholderStringKey",
+                                                             "accountErrorBadPasswordTitleStringKey", "icPasswordField");
     const auto& password = passwordValidatingTextField_->textField();
     password->setSecureTextEntry(true);
-    password->setLeftView(signInFieldIcon("icPasswordField"));
-    password->setLeftViewMode(platform::TextFieldViewMode::Always);
     btnPasswordReveal_ = std::make_shared<platform::Button>(platform::Rect{0, 0, 40, 40});
     btnPasswordReveal_->setImage(platform::Image::imageNamed("icPasswordReveal"), platform::ControlStateNormal);
     account_screen::onTap(*btnPasswordReveal_, self, &VQUAccountSignInViewController::btnPasswordRevealTapped);

@@ -29,6 +29,8 @@ public:
 
     platform::Rect textRectForBounds(const platform::Rect& bounds) const override { return textArea(bounds); }
     platform::Rect editingRectForBounds(const platform::Rect& bounds) const override { return textArea(bounds); }
+    // The placeholder stands where the text will.
+    platform::Rect placeholderRectForBounds(const platform::Rect& bounds) const override { return textArea(bounds); }
     platform::Rect leftViewRectForBounds(const platform::Rect& bounds) const override;
     platform::Rect rightViewRectForBounds(const platform::Rect& bounds) const override;
     platform::Rect clearButtonRectForBounds(const platform::Rect& bounds) const override;

@@ -132,7 +132,9 @@ TEST_F(ValidatingTextFieldTest, TheTextStartsPastTheLeftViewAndTheHeightIsFortyO
         EXPECT_EQ(field_->sizeThatFits({280, 500}).height, c.height);
         EXPECT_EQ(text->frame(), platform::Rect(0, 0, 280, 40));
         EXPECT_EQ(field_->validationErrorLabel()->frame().y(), 44);
-        if (c.error == longError) EXPECT_GT(field_->validationErrorLabel()->frame().height(), 20);
+        if (c.error == longError) {
+            EXPECT_GT(field_->validationErrorLabel()->frame().height(), 20);
+        }
     }
 }
 
