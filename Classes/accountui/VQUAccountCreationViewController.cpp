@@ -344,12 +344,7 @@ void VQUAccountCreationViewController::facebookAccountControllerLoginDidSucceed(
         signUpWithFacebookAccount(*account);
         return;
     }
-    if (!success && error) {
-        if (error->code == VQAccountControllerError::Network)
-            showBanner(creationText("accountMsgErrorNoNetworkTitleStringKey"), true);
-        else if (error->code == VQAccountControllerError::AuthFail)
-            showBanner(error->localizedDescription(), true);
-    }
+    if (auto banner = success ? std::nullopt : account_screen::socialLoginFailureBanner(error)) showBanner(*banner, true);
     if (auto d = delegate()) d->accountCreationWithDidSucceed(false);
 }
 

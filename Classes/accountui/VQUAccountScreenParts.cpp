@@ -1,5 +1,7 @@
 #include "Classes/accountui/VQUAccountScreenParts.h"
 
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUValidatingTextField.h"
 
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
@@ -14,6 +16,14 @@
 #include <cmath>
 
 namespace account_screen {
+
+std::optional<std::string> socialLoginFailureBanner(const std::optional<platform::Error>& error) {
+    if (!error) return std::nullopt;
+    if (error->code == VQAccountControllerError::Network)
+        return VQULocalizedString::localizedStringForKey("accountMsgErrorNoNetworkTitleStringKey");
+    if (error->code == VQAccountControllerError::AuthFail) return error->localizedDescription();
+    return std::nullopt;
+}
 
 std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon) {
     auto field = VQUValidatingTextField::create();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class VQUValidatingTextField;
@@ -44,6 +46,9 @@ std::string lighterBold(std::string text);
 // and the fields' colours over the screens' dark backgrounds: a faint border and fill while
 // valid, the error banner's red while not.
 std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon);
+// The banner of a failed social login: the no-network text, the description of a refused
+// sign-in, none for the rest.
+std::optional<std::string> socialLoginFailureBanner(const std::optional<platform::Error>& error);
 // Trimmed of leading and trailing white space.
 std::string trimmed(const std::string& text);
 

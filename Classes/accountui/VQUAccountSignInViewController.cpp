@@ -260,12 +260,7 @@ void VQUAccountSignInViewController::facebookAccountControllerLoginDidSucceed(VQ
         signInWithFacebookController(controller);
         return;
     }
-    if (!success && error) {
-        if (error->code == VQAccountControllerError::Network)
-            showBanner(signInText("accountMsgErrorNoNetworkTitleStringKey"), true);
-        else if (error->code == VQAccountControllerError::AuthFail)
-            showBanner(error->localizedDescription(), true);
-    }
+    if (auto banner = success ? std::nullopt : account_screen::socialLoginFailureBanner(error)) showBanner(*banner, true);
     if (auto d = delegate()) d->accountSigningInDidSucceed(false);
 }
 

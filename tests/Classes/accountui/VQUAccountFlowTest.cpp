@@ -403,15 +403,7 @@ TEST_F(AccountFlowTest, TheBannerSlidesInAndLeavesAfterAboutTwoAndAHalfSeconds) 
 }
 
 TEST_F(AccountFlowTest, ASignInTellsTheFlowOneAndAHalfSecondsAfterTheServerSaidYes) {
-    service::VarnelloService accounts;
-    auto port = accounts.start(0);
-    ASSERT_TRUE(port);
-    VQAccountsManager::sharedManager()->setBaseURL("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/?");
-    auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
-    platform::NetworkReachability::setFlagsForTesting("api.test", platform::kReachabilityFlagsReachable);
-    network.setDefaultTrackingHostName("api.test");
-    network.startNetwork();
-    ASSERT_TRUE(env_.runUntil([&] { return network.defaultHostReachabilityStatus() != VQDReachabilityStatusUnknown; }));
+    serveAccounts();
     platform::View::setAnimationsRunOnClock(true); // the banner stays for its 2.6 s
     std::vector<bool> told;
     auto screen = open<VQUAccountSignInViewController>(false, false, [&](bool r) { told.push_back(r); });
