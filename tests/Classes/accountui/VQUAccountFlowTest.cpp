@@ -586,3 +586,27 @@ TEST_F(AccountFlowTest, ASocialSignInUsesTheTokenAndAFailedEmailSignInSaysWhy) {
         EXPECT_EQ(VQUAccountSignInViewController::signInFailureText(c.error), c.banner);
     }
 }
+
+TEST_F(AccountFlowTest, AnEmailSignUpTheServerRefusesLeavesTheFormWithTheReason) {
+    serveAccounts();
+    platform::View::setAnimationsRunOnClock(true);
+    VQUGDPRFeatures::setIsGDPREnabled(false);
+    auto screen = open<VQUAccountCreationViewController>(false, true);
+    ASSERT_TRUE(screen);
+    auto recorder = std::make_shared<RecordingFlow>();
+    screen->setDelegate(recorder);
+    screen->nameValidatingTextField()->textField()->setText("Bobby");
+    screen->emailValidatingTextField()->textField()->setText(" bob@example.com ");
+    screen->passwordValidatingTextField()->textField()->setText("sing-along");
+    screen->btnSignUp()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(screen->confirmationAlert());
+    screen->confirmationAlert()->tapButton(screen->confirmationAlert()->cancelButtonIndex() + 1);
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !lastBannerText(*screen->view()).empty(); }, 0.01));
+    EXPECT_EQ(lastBannerText(*screen->view()), flowText("accountErrorAccountExistsTitleStringKey"));
+    EXPECT_FALSE(screen->customActivityIndicatorView()->superview());
+    EXPECT_EQ(screen->emailValidatingTextField()->textField()->text(), " bob@example.com ");
+    for (int i = 0; i < 10; ++i) env_.advance(0.2), env_.drain();
+    EXPECT_TRUE(recorder->told.empty());
+    EXPECT_EQ(VQUAccountSignInManager::lastSignInMethod(), VQULastSignInMethod::none);
+}
