@@ -1,11 +1,15 @@
 #include "Classes/accountui/VQUAccountCreationViewController.h"
 
 #include "Classes/account/NSString+Accounts.h"
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQFacebookAccount.h"
+#include "Classes/account/VQFacebookAccountController.h"
 #include "Classes/account/VQUAccountCreationManager.h"
 #include "Classes/account/VQUAccountSignInManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/accountui/VQUAccountSignInViewController.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -22,23 +26,13 @@
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <utility>
 
 using account_screen::logUiEvent;
 
 namespace {
 
 std::string creationText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
-
-std::shared_ptr<VQUValidatingTextField> creationField(const char* placeholder, const char* error, const char* icon) {
-    auto field = VQUValidatingTextField::create();
-    field->setTextFieldPlaceholderText(creationText(placeholder));
-    field->validationErrorLabel()->setText(creationText(error));
-    auto image = std::make_shared<platform::ImageView>(platform::Image::imageNamed(icon));
-    image->setFrame({0, 0, 32, 40});
-    field->textField()->setLeftView(image);
-    field->textField()->setLeftViewMode(platform::TextFieldViewMode::Always);
-    return field;
-}
 
 } // namespace
 
@@ -62,10 +56,11 @@ void VQUAccountCreationViewController::viewDidLoad() {
     lblOrEmailDivider_ = account_screen::makeLabel(14);
     lblOrEmailDivider_->setTextAlignment(platform::TextAlignment::Center);
     nameValidatingTextField_ =
-        creationField("accountNamePlaceholderStringKey", "accountErrorBadNameTitleStringKey", "icNameField");
-    emailValidatingTextField_ = creationField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
-    passwordValidatingTextField_ =
-        creationField("accountPasswordPlaceholderStringKey", "accountErrorBadPasswordTitleStringKey", "icPasswordField");
+        account_screen::makeField("accountNamePlaceholderStringKey", "accountErrorBadNameTitleStringKey", "icNameField");
+    emailValidatingTextField_ =
+        account_screen::makeField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
+    passwordValidatingTextField_ = account_screen::makeField("accountPasswordPlaceholderStringKey",
+                                                             "accountErrorBadPasswordTitleStringKey", "icPasswordField");
     passwordValidatingTextField_->textField()->setSecureTextEntry(true);
     btnPasswordReveal_ = std::make_shared<platform::Button>(platform::Rect{0, 0, 40, 40});
     btnPasswordReveal_->setImage(platform::Image::imageNamed("icPasswordReveal"), platform::ControlStateNormal);
@@ -293,17 +288,133 @@ void VQUAccountCreationViewController::createAccount() {
                     self->customActivityIndicator()->setStyle(2);
                     self->showBanner(creationText("accountMsgCreatedSuccessTitleStringKey"), false);
                     logUiEvent(kPageIdentity, "accountSuccessfullyCreatedToast", "display");
-                    (void)platform::DispatchQueue::main()->after(kSuccessDelay, [self] {
-                        if (auto d = self->delegate()) d->accountCreationWithDidSucceed(true);
-                    });
+                    self->succeedLater();
                 });
         });
 }
 
+void VQUAccountCreationViewController::succeedLater() {
+    auto self = std::static_pointer_cast<VQUAccountCreationViewController>(shared_from_this());
+    (void)platform::DispatchQueue::main()->after(kSuccessDelay, [self] {
+        if (auto d = self->delegate()) d->accountCreationWithDidSucceed(true);
+    });
+}
+
+const std::shared_ptr<VQFacebookAccountController>& VQUAccountCreationViewController::facebookController() {
+    if (!facebookController_) {
+        facebookController_ = std::make_shared<VQFacebookAccountController>();
+        facebookController_->setDelegate(std::dynamic_pointer_cast<VQAccountControllerDelegate>(shared_from_this()));
+    }
+    return facebookController_;
+}
+
 void VQUAccountCreationViewController::facebookButtonTapped() {
     logUiEvent(kPageIdentity, "accountRegisterFacebookButton", "tap");
-    // No social network login in this build: it cannot start.
-    showBanner(creationText("accountMsgCreatedErrorTitleStringKey"), true);
+    didFacebookLogin_ = !facebookController()->isLoggedIn();
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (!VQUGDPRFeatures::isGDPREnabled() || !window) {
+        startFacebookLogin();
+        return;
+    }
+    // The marketing answer comes from the consent dialog; cancelling it starts nothing.
+    auto consent = VQUGDPRConsentViewController::initWithType(GDPRConsentViewControllerType::withCancel);
+    consent->setDelegate(std::dynamic_pointer_cast<VQUGDPRConsentViewControllerDelegate>(shared_from_this()));
+    window->presentAlertViewController(
+        consent, {VQUGDPRConsentViewController::kPresentedWidth, VQUGDPRConsentViewController::preferredHeightWithWidth(300)}, {},
+        true, {}, VQUWindowViewController::CancellationPolicyNone);
+}
+
+void VQUAccountCreationViewController::didFinishConsentWithGdprConsentViewController(VQUGDPRConsentViewController&,
+                                                                                     bool emailMarketingStatus) {
+    emailCheckMarkedForFacebook_ = emailMarketingStatus;
+    startFacebookLogin();
+}
+
+void VQUAccountCreationViewController::startFacebookLogin() {
+    awaitingFacebookLogin_ = facebookController()->loginWithPermissions({});
+    if (!awaitingFacebookLogin_) showBanner(creationText("accountMsgCreatedErrorTitleStringKey"), true);
+}
+
+void VQUAccountCreationViewController::facebookAccountControllerLoginDidSucceed(VQFacebookAccountController& controller,
+                                                                                bool success, const Error& error) {
+    // Every social controller alive hears every login: answer only the one this screen started.
+    if (!std::exchange(awaitingFacebookLogin_, false)) return;
+    auto account = success ? std::dynamic_pointer_cast<VQFacebookAccount>(controller.account()) : nullptr;
+    if (account) {
+        signUpWithFacebookAccount(*account);
+        return;
+    }
+    if (auto banner = success ? std::nullopt : account_screen::socialLoginFailureBanner(error)) showBanner(*banner, true);
+    if (auto d = delegate()) d->accountCreationWithDidSucceed(false);
+}
+
+void VQUAccountCreationViewController::facebookAccountControllerRefreshDidSucceed(VQFacebookAccountController& controller,
+                                                                                  bool success, const Error& error) {
+    if (!std::exchange(awaitingFacebookLogin_, false)) return;
+    if (!success) {
+        showBanner(error ? error->localizedDescription() : std::string(), true);
+        return;
+    }
+    if (auto account = std::dynamic_pointer_cast<VQFacebookAccount>(controller.account())) signUpWithFacebookAccount(*account);
+}
+
+// Ends a social sign-up that failed: the banner, and the social login undone when it started here.
+void VQUAccountCreationViewController::failFacebookSignUp(const std::string& banner, bool logged) {
+    customActivityIndicator()->removeFromSuperview();
+    showBanner(banner, true);
+    if (logged) logUiEvent(kPageIdentity, "accountExistsToast", "display");
+    if (didFacebookLogin_) (void)facebookController()->logout();
+}
+
+void VQUAccountCreationViewController::signUpWithFacebookAccount(const VQFacebookAccount& account) {
+    // Both sign-ins present the token: without it, or without an address, there is nothing to send.
+    if (!account.emailAddress || account.emailAddress->empty() || !account.accessToken || account.accessToken->empty()) {
+        failFacebookSignUp(creationText("accountErrorGenericErrorTitleStringKey"), false);
+        return;
+    }
+    if (auto navigation = navigationController()) navigation->view()->addSubview(customActivityIndicator());
+    const std::string token = *account.accessToken;
+    const std::string email = *account.emailAddress;
+    const std::optional<std::string> name = account.name;
+    auto self = std::static_pointer_cast<VQUAccountCreationViewController>(shared_from_this());
+    VQUAccountSignInManager::sharedInstance()->signInWithFacebookAccessToken(
+        token, true, [self, token, email, name](const std::optional<platform::Error>& error) {
+            if (!error) {
+                // The server already had an account for this social login.
+                self->showBanner(creationText("accountMsgCreatedSuccessTitleStringKey"), false);
+                self->customActivityIndicator()->setStyle(2);
+                logUiEvent(kPageIdentity, "accountSuccessfullyCreatedToast", "display");
+                self->succeedLater();
+                return;
+            }
+            // Only an unknown social login becomes a new account; any other failure is shown as it is.
+            if (error->code != VQAccountControllerError::NoAccount) {
+                self->failFacebookSignUp(error->localizedDescription(), false);
+                return;
+            }
+            if (!name || name->empty()) {
+                self->failFacebookSignUp(creationText("accountErrorGenericErrorTitleStringKey"), false);
+                return;
+            }
+            VQUAccountCreationManager::sharedInstance()->createAccountWithFacebookAccessToken(
+                *name, email, token, self->emailCheckMarkedForFacebook_,
+                [self, token](const std::optional<platform::Error>& error) {
+                    if (error) {
+                        self->failFacebookSignUp(error->localizedDescription(), false);
+                        return;
+                    }
+                    VQUAccountSignInManager::sharedInstance()->signInWithFacebookAccessToken(
+                        token, true, [self](const std::optional<platform::Error>& error) {
+                            if (error) {
+                                self->failFacebookSignUp(error->localizedDescription(), true);
+                                return;
+                            }
+                            self->customActivityIndicator()->setStyle(2);
+                            logUiEvent(kPageIdentity, "accountSuccessfullyCreatedToast", "display");
+                            self->succeedLater();
+                        });
+                });
+        });
 }
 
 void VQUAccountCreationViewController::btnAlreadyHaveAccountTapped() {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Classes/account/VQAccountControllerDelegate.h"
 #include "Classes/accountui/VQUAccountCreationViewControllerDelegate.h"
 #include "Classes/accountui/VQUAccountViewControllerHelperFunctions.h"
+#include "Classes/accountui/VQUGDPRConsentViewController.h"
 #include "Classes/ui/VQUValidatingTextField.h"
 
 #include "platform/ui/AlertView.h"
 
 #include <memory>
 
+class VQFacebookAccount;
+class VQFacebookAccountController;
 class VQUCapsuleStyleButton;
 class VQUCustomActivityIndicatorView;
 class VQUTransitionImageView;
@@ -20,9 +24,12 @@ class ScrollView;
 
 // Creating an account with a name, an e-mail address and a password, then signing it in; with
 // GDPR on, a privacy-policy box that must be ticked and a marketing e-mail box, else a terms
-// line. Styled by the "registration" section. Main thread only.
+// line. Styled by the "registration" section. A social sign-up signs the social account's token in
+// and creates the account only when the server knows none for it. Main thread only.
 class VQUAccountCreationViewController : public VQUAccountViewControllerHelperFunctions,
                                          public VQUValidatingTextFieldDelegate,
+                                         public VQFacebookAccountControllerDelegate,
+                                         public VQUGDPRConsentViewControllerDelegate,
                                          public platform::AlertViewDelegate {
 public:
     static constexpr const char* kPageIdentity = "accountRegister";
@@ -62,6 +69,9 @@ public:
     bool isTextValidWithValidatingTextField(VQUValidatingTextField& field) override;
     void returnKeyTappedWithValidatingTextField(VQUValidatingTextField& field) override;
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, long index) override;
+    void facebookAccountControllerLoginDidSucceed(VQFacebookAccountController&, bool success, const Error& error) override;
+    void facebookAccountControllerRefreshDidSucceed(VQFacebookAccountController&, bool success, const Error& error) override;
+    void didFinishConsentWithGdprConsentViewController(VQUGDPRConsentViewController&, bool emailMarketingStatus) override;
 
     bool gdprCheckMarked() const { return gdprCheckMarked_; }
     bool emailCheckMarked() const { return emailCheckMarked_; }
@@ -90,11 +100,17 @@ public:
     const std::shared_ptr<VQUCustomActivityIndicatorView>& customActivityIndicatorView() const { return activity_; }
     // The e-mail confirmation on screen, if any.
     const std::shared_ptr<platform::AlertView>& confirmationAlert() const { return confirmation_; }
+    const std::shared_ptr<VQFacebookAccountController>& facebookController();
+    bool didFacebookLogin() const { return didFacebookLogin_; }
 
 private:
     void createAccount();
     std::shared_ptr<VQUCustomActivityIndicatorView>& customActivityIndicator();
     void failWith(const std::optional<platform::Error>& error);
+    void startFacebookLogin();
+    void signUpWithFacebookAccount(const VQFacebookAccount& account);
+    void failFacebookSignUp(const std::string& banner, bool logged);
+    void succeedLater();
 
     std::weak_ptr<VQUAccountCreationViewControllerDelegate> delegate_;
     bool gdprCheckMarked_ = false;
@@ -127,4 +143,8 @@ private:
     std::shared_ptr<VQUCustomActivityIndicatorView> activity_;
     std::shared_ptr<platform::AlertView> confirmation_;
     std::string pendingEmail_, pendingName_, pendingPassword_;
+    std::shared_ptr<VQFacebookAccountController> facebookController_;
+    bool didFacebookLogin_ = false;
+    bool awaitingFacebookLogin_ = false;
+    bool emailCheckMarkedForFacebook_ = false;
 };

@@ -44,15 +44,10 @@ void VQUAccountForgotPasswordViewController::viewDidLoad() {
     backgroundImageView_ = std::make_shared<VQUTransitionImageView>();
     lblDescriptionText_ = account_screen::makeLabel(16);
     lblDescriptionText_->setTextAlignment(platform::TextAlignment::Center);
-    emailValidatingTextField_ = VQUValidatingTextField::create();
-    emailValidatingTextField_->setTextFieldPlaceholderText(forgotText("accountEmailPlaceholderStringKey"));
-    emailValidatingTextField_->validationErrorLabel()->setText(forgotText("createSignInInvalidEmail"));
+    emailValidatingTextField_ =
+        account_screen::makeField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
     emailValidatingTextField_->setDelegate(self);
     const auto& field = emailValidatingTextField_->textField();
-    auto icon = std::make_shared<platform::ImageView>(platform::Image::imageNamed("icEmailField"));
-    icon->setFrame({0, 0, 32, 40});
-    field->setLeftView(icon);
-    field->setLeftViewMode(platform::TextFieldViewMode::Always);
     field->setText(VQUAccountSignInManager::lastSignInEmailAddress().value_or(""));
     btnReset_ = std::make_shared<VQUCapsuleStyleButton>();
     btnReset_->titleLabel()->setFont(platform::Font::boldSystemFontOfSize(17));

@@ -1,16 +1,42 @@
 #include "Classes/accountui/VQUAccountScreenParts.h"
 
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUValidatingTextField.h"
+
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
 #include "Classes/ui/VQFDrawing.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace account_screen {
+
+std::optional<std::string> socialLoginFailureBanner(const std::optional<platform::Error>& error) {
+    if (!error) return std::nullopt;
+    if (error->code == VQAccountControllerError::Network)
+        return VQULocalizedString::localizedStringForKey("accountMsgErrorNoNetworkTitleStringKey");
+    if (error->code == VQAccountControllerError::AuthFail) return error->localizedDescription();
+    return std::nullopt;
+}
+
+std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon) {
+    auto field = VQUValidatingTextField::create();
+    field->setTextFieldPlaceholderText(placeholder);
+    field->setValidationErrorText(error);
+    field->setValidTextBorderBackgroundColor(platform::Color::colorWithWhite(1, 0.15));
+    field->setInvalidTextBorderColor(platform::Color::colorWithRed(0.96, 0.32, 0.12, 1));
+    auto image = std::make_shared<platform::ImageView>(platform::Image::imageNamed(icon));
+    image->setFrame({0, 0, 32, 40});
+    field->textField()->setLeftView(image);
+    field->textField()->setLeftViewMode(platform::TextFieldViewMode::Always);
+    return field;
+}
 
 std::shared_ptr<platform::Label> makeLabel(double fontSize, bool bold) {
     auto label = std::make_shared<platform::Label>();

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class VQUValidatingTextField;
 namespace platform {
 class ViewController;
 }
@@ -39,6 +42,13 @@ void flipPasswordReveal(platform::TextField& field, platform::Button& button);
 void logUiEvent(const std::string& page, const std::string& element, const std::string& impression);
 // Translators mark words bold; the account screens show them lighter and of medium weight.
 std::string lighterBold(std::string text);
+// An input field with its placeholder and error line (keys), its icon shown always at the left,
+// and the fields' colours over the screens' dark backgrounds: a faint border and fill while
+// valid, the error banner's red while not.
+std::shared_ptr<VQUValidatingTextField> makeField(const char* placeholder, const char* error, const char* icon);
+// The banner of a failed social login: the no-network text, the description of a refused
+// sign-in, none for the rest.
+std::optional<std::string> socialLoginFailureBanner(const std::optional<platform::Error>& error);
 // Trimmed of leading and trailing white space.
 std::string trimmed(const std::string& text);
 

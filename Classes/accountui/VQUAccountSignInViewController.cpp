@@ -1,6 +1,9 @@
 #include "Classes/accountui/VQUAccountSignInViewController.h"
 
 #include "Classes/account/NSString+Accounts.h"
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQFacebookAccount.h"
+#include "Classes/account/VQFacebookAccountController.h"
 #include "Classes/account/VQUAccountSignInManager.h"
 #include "Classes/accountui/VQUAccountCreationViewController.h"
 #include "Classes/accountui/VQUAccountForgotPasswordViewController.h"
@@ -23,16 +26,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using account_screen::logUiEvent;
 
 namespace {
-
-std::shared_ptr<platform::ImageView> signInFieldIcon(const std::string& name) {
-    auto icon = std::make_shared<platform::ImageView>(platform::Image::imageNamed(name));
-    icon->setFrame({0, 0, 32, 40});
-    return icon;
-}
 
 std::string signInText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
 
@@ -58,21 +56,15 @@ void VQUAccountSignInViewController::viewDidLoad() {
     lblOrEmailDivider_ = account_screen::makeLabel(14);
     lblOrEmailDivider_->setTextAlignment(platform::TextAlignment::Center);
 
-    emailValidatingTextField_ = VQUValidatingTextField::create();
-    emailValidatingTextField_->setTextFieldPlaceholderText(signInText("accountEmailPlaceholderStringKey"));
-    emailValidatingTextField_->validationErrorLabel()->setText(signInText("createSignInInvalidEmail"));
+    emailValidatingTextField_ =
+        account_screen::makeField("accountEmailPlaceholderStringKey", "createSignInInvalidEmail", "icEmailField");
     const auto& email = emailValidatingTextField_->textField();
-    email->setLeftView(signInFieldIcon("icEmailField"));
-    email->setLeftViewMode(platform::TextFieldViewMode::Always);
     email->setText(VQUAccountSignInManager::lastSignInEmailAddress().value_or(""));
 
-    passwordValidatingTextField_ = VQUValidatingTextField::create();
-    passwordValidatingTextField_->setTextFieldPlaceholderText(signInText("accountPasswordPlaceholderStringKey"));
-    passwordValidatingTextField_->validationErrorLabel()->setText(signInText("accountErrorBadPasswordTitleStringKey"));
+    passwordValidatingTextField_ = account_screen::makeField("accountPasswordPlaceholderStringKey",
+                                                             "accountErrorBadPasswordTitleStringKey", "icPasswordField");
     const auto& password = passwordValidatingTextField_->textField();
     password->setSecureTextEntry(true);
-    password->setLeftView(signInFieldIcon("icPasswordField"));
-    password->setLeftViewMode(platform::TextFieldViewMode::Always);
     btnPasswordReveal_ = std::make_shared<platform::Button>(platform::Rect{0, 0, 40, 40});
     btnPasswordReveal_->setImage(platform::Image::imageNamed("icPasswordReveal"), platform::ControlStateNormal);
     account_screen::onTap(*btnPasswordReveal_, self, &VQUAccountSignInViewController::btnPasswordRevealTapped);
@@ -192,7 +184,7 @@ void VQUAccountSignInViewController::btnSignInTapped() {
         email, password, true, [self](const std::optional<platform::Error>& error) {
             if (error) {
                 self->customActivityIndicator()->removeFromSuperview();
-                self->showBanner(signInText("accountMsgErrorPasswordTitleStringKey"), true);
+                self->showBanner(signInFailureText(*error), true);
                 logUiEvent(kPageIdentity, "accountSignInBadCredentialsToast", "display");
                 return;
             }
@@ -222,10 +214,81 @@ void VQUAccountSignInViewController::showNoNetworkToast() {
     });
 }
 
+std::string VQUAccountSignInViewController::signInFailureText(const platform::Error& error) {
+    if (error.domain != kVQAccountControllerErrorDomain) {
+        const std::string description = error.localizedDescription();
+        return description.empty() ? signInText("accountErrorGenericErrorTitleStringKey") : description;
+    }
+    switch (error.code) {
+    case VQAccountControllerError::Network: return signInText("accountMsgErrorNoNetworkTitleStringKey");
+    case VQAccountControllerError::AuthFail:
+    case VQAccountControllerError::BadPassword:
+    case VQAccountControllerError::NoAccount: return signInText("accountMsgErrorPasswordTitleStringKey");
+    default: return error.localizedDescription();
+    }
+}
+
+const std::shared_ptr<VQFacebookAccountController>& VQUAccountSignInViewController::facebookController() {
+    if (!facebookController_) {
+        facebookController_ = std::make_shared<VQFacebookAccountController>();
+        facebookController_->setDelegate(std::dynamic_pointer_cast<VQAccountControllerDelegate>(shared_from_this()));
+    }
+    return facebookController_;
+}
+
 void VQUAccountSignInViewController::btnFacebookTapped() {
     logUiEvent(kPageIdentity, "accountSignInFacebookButton", "tap");
-    // No social network login in this build: it cannot start.
-    showBanner(signInText("accountMsgCreatedErrorTitleStringKey"), true);
+    auto& controller = *facebookController();
+    if (controller.isLoggedIn()) {
+        if (std::dynamic_pointer_cast<VQFacebookAccount>(controller.account())) {
+            signInWithFacebookController(controller);
+        } else if (auto d = delegate()) {
+            d->accountSigningInDidSucceed(false);
+        }
+        return;
+    }
+    didFacebookLogin_ = true;
+    awaitingFacebookLogin_ = controller.loginWithPermissions({});
+    if (!awaitingFacebookLogin_) showBanner(signInText("accountMsgCreatedErrorTitleStringKey"), true);
+}
+
+void VQUAccountSignInViewController::facebookAccountControllerLoginDidSucceed(VQFacebookAccountController& controller,
+                                                                              bool success, const Error& error) {
+    // Every social controller alive hears every login: answer only the one this screen started.
+    if (!std::exchange(awaitingFacebookLogin_, false)) return;
+    if (success && std::dynamic_pointer_cast<VQFacebookAccount>(controller.account())) {
+        signInWithFacebookController(controller);
+        return;
+    }
+    if (auto banner = success ? std::nullopt : account_screen::socialLoginFailureBanner(error)) showBanner(*banner, true);
+    if (auto d = delegate()) d->accountSigningInDidSucceed(false);
+}
+
+void VQUAccountSignInViewController::facebookAccountControllerRefreshDidSucceed(VQFacebookAccountController& controller,
+                                                                                bool success, const Error& error) {
+    if (!std::exchange(awaitingFacebookLogin_, false)) return;
+    if (!success) {
+        showBanner(error ? error->localizedDescription() : std::string(), true);
+        return;
+    }
+    if (std::dynamic_pointer_cast<VQFacebookAccount>(controller.account())) signInWithFacebookController(controller);
+}
+
+void VQUAccountSignInViewController::signInWithFacebookController(VQFacebookAccountController& controller) {
+    auto account = std::dynamic_pointer_cast<VQFacebookAccount>(controller.account());
+    showActivity();
+    auto self = std::static_pointer_cast<VQUAccountSignInViewController>(shared_from_this());
+    VQUAccountSignInManager::sharedInstance()->signInWithFacebookAccessToken(
+        account->accessToken.value_or(""), true, [self](const std::optional<platform::Error>& error) {
+            if (error) {
+                self->showBanner(signInText("accountErrorGenericErrorTitleStringKey"), true);
+                self->customActivityIndicator()->removeFromSuperview();
+                if (self->didFacebookLogin_) (void)self->facebookController()->logout();
+                return;
+            }
+            self->customActivityIndicator()->setStyle(2);
+            self->reportSuccessLater();
+        });
 }
 
 void VQUAccountSignInViewController::btnCreateNewAccountTapped() {

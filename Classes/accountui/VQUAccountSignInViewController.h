@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Classes/account/VQAccountControllerDelegate.h"
 #include "Classes/accountui/VQUAccountSignInViewControllerDelegate.h"
 #include "Classes/accountui/VQUAccountViewControllerHelperFunctions.h"
 #include "Classes/ui/VQUValidatingTextField.h"
 
 #include <memory>
 
+class VQFacebookAccountController;
 class VQUCapsuleStyleButton;
 class VQUCustomActivityIndicatorView;
 class VQUToast;
@@ -16,10 +18,12 @@ class Label;
 class ScrollView;
 } // namespace platform
 
-// Signing in with an e-mail address and a password (the social network's button is shown; its
-// login is not available here), with links to the forgot-password page and to account creation.
-// Styled by the "sign_in" section. Main thread only.
-class VQUAccountSignInViewController : public VQUAccountViewControllerHelperFunctions, public VQUValidatingTextFieldDelegate {
+// Signing in with an e-mail address and a password or with the first social network's login,
+// with links to the forgot-password page and to account creation. Styled by the "sign_in"
+// section. Main thread only.
+class VQUAccountSignInViewController : public VQUAccountViewControllerHelperFunctions,
+                                       public VQUValidatingTextFieldDelegate,
+                                       public VQFacebookAccountControllerDelegate {
 public:
     static constexpr const char* kPageIdentity = "accountSignIn";
     static constexpr double kSuccessDelay = 1.5;
@@ -51,6 +55,11 @@ public:
 
     bool isTextValidWithValidatingTextField(VQUValidatingTextField& field) override;
     void returnKeyTappedWithValidatingTextField(VQUValidatingTextField& field) override;
+    void facebookAccountControllerLoginDidSucceed(VQFacebookAccountController&, bool success, const Error& error) override;
+    void facebookAccountControllerRefreshDidSucceed(VQFacebookAccountController&, bool success, const Error& error) override;
+    const std::shared_ptr<VQFacebookAccountController>& facebookController();
+    // The banner text of a failed e-mail sign-in.
+    static std::string signInFailureText(const platform::Error& error);
 
     const std::shared_ptr<VQUValidatingTextField>& emailValidatingTextField() const { return emailValidatingTextField_; }
     const std::shared_ptr<VQUValidatingTextField>& passwordValidatingTextField() const { return passwordValidatingTextField_; }
@@ -74,6 +83,7 @@ private:
     void showActivity();
     void showNoNetworkToast();
     void reportSuccessLater();
+    void signInWithFacebookController(VQFacebookAccountController& controller);
 
     std::weak_ptr<VQUAccountSignInViewControllerDelegate> delegate_;
     std::shared_ptr<VQUValidatingTextField> emailValidatingTextField_;
@@ -90,4 +100,7 @@ private:
     std::shared_ptr<VQUCustomActivityIndicatorView> activity_;
     std::shared_ptr<VQUToast> toast_;
     bool contentHeightConstraintActive_ = true;
+    std::shared_ptr<VQFacebookAccountController> facebookController_;
+    bool didFacebookLogin_ = false;
+    bool awaitingFacebookLogin_ = false;
 };

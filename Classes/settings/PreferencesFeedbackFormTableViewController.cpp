@@ -138,7 +138,7 @@ std::shared_ptr<VQULabelWithEdgeInsets> PreferencesFeedbackFormTableViewControll
 
 std::shared_ptr<VQUValidatingTextField> PreferencesFeedbackFormTableViewController::makeField(const std::string& placeholderKey) {
     auto field = VQUValidatingTextField::create();
-    field->setTextFieldPlaceholderText(formText(placeholderKey));
+    field->setTextFieldPlaceholderText(placeholderKey);
     field->setTextFieldPlaceholderTextColor(formColour("666666"));
     field->textField()->setFont(formFont(14));
     field->textField()->setTextColor(formColour("F2F2F2"));
@@ -199,12 +199,8 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
     nameTextField_->setDelegate(std::static_pointer_cast<VQUValidatingTextFieldDelegate>(self));
     emailTextField_->setDelegate(std::static_pointer_cast<VQUValidatingTextFieldDelegate>(self));
 
-    auto account = VQVarnelloAccountController().account();
-    nameTextField_->textField()->setText(account && account->name ? *account->name : "");
-    emailTextField_->textField()->setText(account && account->emailAddress ? *account->emailAddress : "");
     emailTextField_->setInvalidTextBorderColor(formColour("AC0820"));
-    emailTextField_->validationErrorLabel()->setTextColor(formColour("AC0820"));
-    emailTextField_->validationErrorLabel()->setText(formText("createSignInInvalidEmail"));
+    emailTextField_->setValidationErrorText("createSignInInvalidEmail");
 
     subjectButton_->setTitle(formText("feedbackFormSelectSubject"), platform::ControlStateNormal);
     subjectButton_->setTitleColor(formColour("666666"), platform::ControlStateNormal);
@@ -242,6 +238,12 @@ void PreferencesFeedbackFormTableViewController::viewDidLoad() {
 
     privacyPolicyButton_->addTarget(this, call(&PreferencesFeedbackFormTableViewController::privacyPolicyButtonTapped),
                                     platform::ControlEventTouchUpInside);
+
+    // Last: a text set in code is judged at once, and the judgement reloads the table, whose
+    // rows must have their views ready.
+    auto account = VQVarnelloAccountController().account();
+    nameTextField_->textField()->setText(account && account->name ? *account->name : "");
+    emailTextField_->textField()->setText(account && account->emailAddress ? *account->emailAddress : "");
 }
 
 // The table starts below the navigation bar, which the content runs under.

@@ -11,6 +11,12 @@ VQUCustomLeftRightIconPaddingTextField::VQUCustomLeftRightIconPaddingTextField()
     setFont(platform::Font::fontWithName("HelveticaNeue", 15));
 }
 
+void VQUCustomLeftRightIconPaddingTextField::setText(const std::string& text) {
+    TextField::setText(text);
+    // A copy: the observer may replace itself.
+    if (auto observer = textObserver_) observer();
+}
+
 bool VQUCustomLeftRightIconPaddingTextField::modeShows(platform::TextFieldViewMode mode) const {
     switch (mode) {
     case platform::TextFieldViewMode::Never: return false;

@@ -98,8 +98,11 @@ AccountHandler::AccountHandler(ResultFixtures fixtures) {
     xmlNode* root = xmlDocGetRootElement(doc.get());
     const int iterations = std::max(1, std::atoi(get(attributesOf(root), "iterations").c_str()));
     for (xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, BAD_CAST "user") != 0) continue;
+        if (node->type != XML_ELEMENT_NODE) continue;
         const Attributes a = attributesOf(node);
+        if (xmlStrcmp(node->name, BAD_CAST "social_profile") == 0 && !get(a, "token").empty())
+            socialProfiles_[get(a, "token")] = {get(a, "email"), get(a, "name"), get(a, "user")};
+        if (xmlStrcmp(node->name, BAD_CAST "user") != 0) continue;
         User user{get(a, "id"),
                   get(a, "email"),
                   get(a, "name"),
@@ -201,10 +204,19 @@ AccountHandler::Reply AccountHandler::answer(const std::string& method, const st
         return Reply{document(element(name, {{resultKey, "0"}, {"error", error}})), std::nullopt};
     };
     if (method == "loginVQUser") {
-        if (get(body, "type") != "emailpw") return fail("login_vq_user", "logged_in", "bad_fb");
-        const auto found = std::find_if(users_.begin(), users_.end(), [&](const User& u) { return u.email == get(body, "v"); });
-        if (found == users_.end() || !passwordMatches(*found, get(body, "x")))
-            return fail("login_vq_user", "logged_in", "auth_fail");
+        auto found = users_.end();
+        if (get(body, "type") == "facebook") {
+            const auto profile = socialProfiles_.find(get(body, "key"));
+            if (get(body, "key").empty() || profile == socialProfiles_.end()) return fail("login_vq_user", "logged_in", "bad_fb");
+            found = std::find_if(users_.begin(), users_.end(), [&](const User& u) { return u.id == profile->second.user; });
+            if (profile->second.user.empty() || found == users_.end()) return fail("login_vq_user", "logged_in", "no_account");
+        } else if (get(body, "type") == "emailpw") {
+            found = std::find_if(users_.begin(), users_.end(), [&](const User& u) { return u.email == get(body, "v"); });
+            if (found == users_.end() || !passwordMatches(*found, get(body, "x")))
+                return fail("login_vq_user", "logged_in", "auth_fail");
+        } else {
+            return fail("login_vq_user", "logged_in", "bad_auth_type");
+        }
         const std::string value = randomHex(24);
         if (value.empty()) return fail("login_vq_user", "logged_in", "generic");
         sessions_[value] = found->id;
@@ -219,6 +231,21 @@ AccountHandler::Reply AccountHandler::answer(const std::string& method, const st
         // Known or not, the answer is the same: it tells nobody which addresses have accounts.
         if (!validEmail(get(query, "v"))) return fail("forgot_vq_user_password", "success", "bad_email");
         return {document(element("forgot_vq_user_password", {{"success", "1"}})), std::nullopt};
+    }
+    if (method == "registerVQUser" && get(body, "type") == "facebook") {
+        // Name and address are the social profile's, never the request's.
+        const auto profile = socialProfiles_.find(get(body, "key"));
+        if (get(body, "key").empty() || profile == socialProfiles_.end()) return fail("register_vq_user", "logged_in", "bad_fb");
+        if (!profile->second.user.empty()) return fail("register_vq_user", "logged_in", "duplicate");
+        const std::string email = profile->second.email;
+        if (std::any_of(users_.begin(), users_.end(), [&](const User& u) { return u.email == email; }))
+            return fail("register_vq_user", "logged_in", "duplicate");
+        User created{std::to_string(nextID_++), email, profile->second.name, {}, {}, kIterations, "", "0", "0", {}};
+        if (body.count("gdpr_consent_status")) created.gdprConsent = get(body, "gdpr_consent_status");
+        if (body.count("email_consent_status")) created.emailConsent = get(body, "email_consent_status");
+        profile->second.user = created.id;
+        users_.push_back(std::move(created));
+        return {document(element("register_vq_user", {{"logged_in", "1"}})), std::nullopt};
     }
     if (method == "registerVQUser") {
         if (get(body, "type") != "emailpw") return fail("register_vq_user", "logged_in", "bad_auth_type");

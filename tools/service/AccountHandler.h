@@ -15,6 +15,8 @@ namespace service {
 // against salted PBKDF2-HMAC-SHA256 hashes, a fresh random "vqu_cookie" for each sign-in,
 // the reply errors the app knows ("auth_fail", "bad_email", "bad_pass", "bad_name",
 // "duplicate", "no_account"...), consent fields kept and returned, connected services listed.
+// The first social network's sign-in and sign-up take an access token of the file's social
+// profiles: signing in needs the profile's linked account ("no_account" without one).
 // Changes live as long as the service.
 class AccountHandler : public ServiceHandler {
 public:
@@ -59,8 +61,16 @@ private:
     bool passwordMatches(const User& user, const std::string& password) const;
     void setPassword(User& user, const std::string& password);
 
+    // The first social network's profiles by access token; "user" is the linked account's ID.
+    struct SocialProfile {
+        std::string email;
+        std::string name;
+        std::string user;
+    };
+
     mutable std::mutex mutex_;
     std::vector<User> users_;
+    std::map<std::string, SocialProfile> socialProfiles_;
     std::map<std::string, std::string> sessions_; // cookie value -> user ID
     int nextID_ = 2000;
 };

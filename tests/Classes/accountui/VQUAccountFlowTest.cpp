@@ -1,7 +1,14 @@
 #include "Classes/app/AppShellTestFixture.h"
 
+#include "Classes/account/VQAccountControllerError.h"
+#include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQFacebookAccountController.h"
+#include "Classes/account/VQSocialNetwork.h"
+#include "Classes/account/VQUAccountSignInManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
+#include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/account/VQVarnelloAccountService.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountCreationViewController.h"
 #include "Classes/accountui/VQUAccountForgotPasswordViewController.h"
@@ -19,6 +26,8 @@
 #include "Classes/ui/VQFDrawing.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
+#include "Classes/ui/VQULabelWithEdgeInsets.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUToast.h"
 #include "support/LoggedEvents.h"
 #include "support/RunUntilAdvancing.h"
@@ -48,6 +57,25 @@ std::shared_ptr<Screen> top() {
     return flow ? std::dynamic_pointer_cast<Screen>(flow->topViewController()) : nullptr;
 }
 
+// The newest banner's text; empty without one.
+std::string lastBannerText(platform::View& root) {
+    const auto& views = root.subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto banner = std::dynamic_pointer_cast<VQULabelWithEdgeInsets>(*it)) return banner->text();
+    return {};
+}
+
+std::string flowText(const char* key) { return VQULocalizedString::localizedStringForKey(key); }
+
+// Stands for the flow: records how the screen ended.
+class RecordingFlow : public VQUAccountCreationViewControllerDelegate, public VQUAccountSignInViewControllerDelegate {
+public:
+    void accountCreationWithDidSucceed(bool succeeded) override { told.push_back(succeeded); }
+    void accountSigningInDidSucceed(bool succeeded) override { told.push_back(succeeded); }
+    void dismissBarButtonTappedWithViewController(platform::ViewController&) override {}
+    std::vector<bool> told;
+};
+
 } // namespace
 
 // The sign-in and create-account flow in the launched application.
@@ -73,7 +101,42 @@ protected:
         if (screen) screen->view()->layoutIfNeeded();
         return screen;
     }
+    // The local service's accounts, reachable.
+    void serveAccounts() {
+        accounts_ = std::make_unique<service::VarnelloService>();
+        auto port = accounts_->start(0);
+        ASSERT_TRUE(port);
+        VQAccountsManager::sharedManager()->setBaseURL("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/?");
+        auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
+        platform::NetworkReachability::setFlagsForTesting("api.test", platform::kReachabilityFlagsReachable);
+        network.setDefaultTrackingHostName("api.test");
+        network.startNetwork();
+        ASSERT_TRUE(env_.runUntil([&] { return network.defaultHostReachabilityStatus() != VQDReachabilityStatusUnknown; }));
+    }
+    // The first social network as the test plays it: its login succeeds with the profile set.
+    void fakeSocialNetwork() {
+        auto& hooks = VQAccountHooks::current();
+        hooks.socialIsAuthorizedForRegistration = [this] { return socialSignedIn_; };
+        hooks.socialAuthorizeForRegistration = [this](std::function<void(std::optional<platform::Error>)> done) {
+            socialSignedIn_ = true;
+            done(std::nullopt);
+        };
+        hooks.socialProfile = [this] { return socialProfile_; };
+    }
+    void signOutEverywhere() {
+        auto own = std::make_shared<VQVarnelloAccountController>();
+        (void)own->logout();
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return !own->isLoggedIn(); }, 0.05));
+        env_.drain();
+        VQVarnelloAccountService::resetCookies();
+        socialSignedIn_ = false;
+    }
+
     testsupport::LoggedEvents events_;
+    std::unique_ptr<service::VarnelloService> accounts_;
+    bool socialSignedIn_ = false;
+    platform::Dictionary socialProfile_;
 };
 
 TEST_F(AccountFlowTest, EndingsCallTheClosureOnceAfterTheDismissalThenTheFollowUp) {
@@ -340,15 +403,7 @@ TEST_F(AccountFlowTest, TheBannerSlidesInAndLeavesAfterAboutTwoAndAHalfSeconds) 
 }
 
 TEST_F(AccountFlowTest, ASignInTellsTheFlowOneAndAHalfSecondsAfterTheServerSaidYes) {
-    service::VarnelloService accounts;
-    auto port = accounts.start(0);
-    ASSERT_TRUE(port);
-    VQAccountsManager::sharedManager()->setBaseURL("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/?");
-    auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
-    platform::NetworkReachability::setFlagsForTesting("api.test", platform::kReachabilityFlagsReachable);
-    network.setDefaultTrackingHostName("api.test");
-    network.startNetwork();
-    ASSERT_TRUE(env_.runUntil([&] { return network.defaultHostReachabilityStatus() != VQDReachabilityStatusUnknown; }));
+    serveAccounts();
     platform::View::setAnimationsRunOnClock(true); // the banner stays for its 2.6 s
     std::vector<bool> told;
     auto screen = open<VQUAccountSignInViewController>(false, false, [&](bool r) { told.push_back(r); });
@@ -383,4 +438,175 @@ TEST_F(AccountFlowTest, ASignInTellsTheFlowOneAndAHalfSecondsAfterTheServerSaidY
         EXPECT_EQ(told, std::vector<bool>{true});
         EXPECT_TRUE(std::dynamic_pointer_cast<ProfileViewControllerNew>(main()->topViewController()));
     }
+}
+
+TEST_F(AccountFlowTest, ASocialSignUpCreatesAnAccountOnlyForALoginTheServerDoesNotKnow) {
+    serveAccounts();
+    fakeSocialNetwork();
+    platform::View::setAnimationsRunOnClock(true); // banners stay for their 2.6 s
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    struct Case {
+        const char* name;
+        const char* token;
+        const char* email; // none: the profile has no address
+        const char* socialName;
+        std::string banner;
+        std::optional<bool> told; // how the flow was told; none: the screen stays
+    };
+    for (const Case& c : std::vector<Case>{
+             {"already has an account: signed in", "fb-token-alice", "alice@example.com", "Alice",
+              flowText("accountMsgCreatedSuccessTitleStringKey"), true},
+             {"unknown login without a name", "fb-token-dana", "dana@example.com", "",
+              flowText("accountErrorGenericErrorTitleStringKey"), std::nullopt},
+             {"unknown login: created, then signed in", "fb-token-dana", "dana@example.com", "Dana", "", true},
+             {"a refused login creates nothing", "fb-token-nobody", "eve@example.com", "Eve",
+              flowText("accountErrorBadTokenTitleStringKey"), std::nullopt},
+             {"creation refused: the address has an account", "fb-token-bob", "bob@example.com", "Bob",
+              flowText("accountErrorAccountExistsTitleStringKey"), std::nullopt},
+             {"no address", "fb-token-alice", nullptr, "Alice", flowText("accountErrorGenericErrorTitleStringKey"), std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        signOutEverywhere();
+        defaults.removeObjectForKey(VQUAccountSignInManager::kLastSignInMethodKey);
+        socialProfile_ = {{VQSocialNetworkProfileAccessToken, platform::Value(c.token)},
+                          {VQSocialNetworkProfileDisplayName, platform::Value(c.socialName)}};
+        if (c.email) socialProfile_[VQSocialNetworkProfileEmail] = platform::Value(c.email);
+        auto screen = open<VQUAccountCreationViewController>(false, true);
+        ASSERT_TRUE(screen);
+        auto recorder = std::make_shared<RecordingFlow>();
+        screen->setDelegate(recorder);
+        screen->btnFbAccountCreate()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        EXPECT_TRUE(screen->didFacebookLogin());
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return !recorder->told.empty() || !lastBannerText(*screen->view()).empty(); }, 0.01));
+        EXPECT_EQ(lastBannerText(*screen->view()), c.banner);
+        if (c.told) {
+            ASSERT_TRUE(testsupport::runUntilAdvancing(
+                env_, [&] { return !recorder->told.empty(); }, 0.05));
+            EXPECT_EQ(recorder->told, std::vector<bool>{*c.told});
+            EXPECT_EQ(screen->customActivityIndicatorView()->style(), 2);
+            EXPECT_EQ(VQUAccountSignInManager::lastSignInMethod(), VQULastSignInMethod::facebook);
+            EXPECT_FALSE(VQUAccountSignInManager::lastSignInEmailAddress());
+            EXPECT_EQ(defaults.objectForKey(VQUAccountSignInManager::kCustomDimension0Key).stringValue(), "Facebook");
+        } else {
+            for (int i = 0; i < 10; ++i) env_.advance(0.2), env_.drain();
+            EXPECT_TRUE(recorder->told.empty());
+            EXPECT_FALSE(screen->customActivityIndicatorView() && screen->customActivityIndicatorView()->superview());
+            EXPECT_EQ(VQUAccountSignInManager::lastSignInMethod(), VQULastSignInMethod::none);
+        }
+        flow()->dismissBarButtonTappedWithViewController(*screen);
+        env_.drain();
+    }
+}
+
+TEST_F(AccountFlowTest, AFailedSocialLoginEndsTheFlowWithItsBanner) {
+    platform::View::setAnimationsRunOnClock(true);
+    // The social network never answers by itself: the test says how each login ended.
+    VQAccountHooks::current().socialAuthorizeForRegistration = [](auto) {};
+    struct Case {
+        long code;
+        std::string banner;
+    };
+    const auto auth = VQAccountControllerError::errorWithCode(VQAccountControllerError::AuthFail);
+    for (const Case& c :
+         {Case{VQAccountControllerError::Network, flowText("accountMsgErrorNoNetworkTitleStringKey")},
+          Case{VQAccountControllerError::AuthFail, auth.localizedDescription()}, Case{VQAccountControllerError::Generic, ""}}) {
+        SCOPED_TRACE(c.code);
+        auto creation = open<VQUAccountCreationViewController>(false, true);
+        ASSERT_TRUE(creation);
+        auto recorder = std::make_shared<RecordingFlow>();
+        creation->setDelegate(recorder);
+        // Heard before this screen started a login: someone else's.
+        creation->facebookAccountControllerLoginDidSucceed(*creation->facebookController(), false,
+                                                           VQAccountControllerError::errorWithCode(c.code));
+        EXPECT_TRUE(recorder->told.empty());
+        creation->btnFbAccountCreate()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        env_.drain();
+        creation->facebookAccountControllerLoginDidSucceed(*creation->facebookController(), false,
+                                                           VQAccountControllerError::errorWithCode(c.code));
+        EXPECT_EQ(lastBannerText(*creation->view()), c.banner);
+        flow()->dismissBarButtonTappedWithViewController(*creation);
+        env_.drain();
+
+        auto signIn = open<VQUAccountSignInViewController>(false);
+        ASSERT_TRUE(signIn);
+        signIn->setDelegate(recorder);
+        signIn->btnFbAccountSignIn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        env_.drain();
+        signIn->facebookAccountControllerLoginDidSucceed(*signIn->facebookController(), false,
+                                                         VQAccountControllerError::errorWithCode(c.code));
+        EXPECT_EQ(lastBannerText(*signIn->view()), c.banner);
+        EXPECT_EQ(recorder->told, (std::vector<bool>{false, false}));
+        flow()->dismissBarButtonTappedWithViewController(*signIn);
+        env_.drain();
+    }
+}
+
+TEST_F(AccountFlowTest, ASocialSignInUsesTheTokenAndAFailedEmailSignInSaysWhy) {
+    serveAccounts();
+    fakeSocialNetwork();
+    platform::View::setAnimationsRunOnClock(true);
+    for (const char* token : {"fb-token-dana", "fb-token-alice"}) {
+        SCOPED_TRACE(token);
+        signOutEverywhere();
+        socialProfile_ = {{VQSocialNetworkProfileAccessToken, platform::Value(token)}};
+        auto screen = open<VQUAccountSignInViewController>(false);
+        ASSERT_TRUE(screen);
+        auto recorder = std::make_shared<RecordingFlow>();
+        screen->setDelegate(recorder);
+        screen->btnFbAccountSignIn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        const bool known = std::string(token) == "fb-token-alice";
+        ASSERT_TRUE(testsupport::runUntilAdvancing(
+            env_, [&] { return !recorder->told.empty() || !lastBannerText(*screen->view()).empty(); }, 0.05));
+        EXPECT_EQ(recorder->told, known ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(lastBannerText(*screen->view()), known ? "" : flowText("accountErrorGenericErrorTitleStringKey"));
+        flow()->dismissBarButtonTappedWithViewController(*screen);
+        env_.drain();
+    }
+
+    struct Case {
+        platform::Error error;
+        std::string banner;
+    };
+    const auto exists = VQAccountControllerError::errorWithCode(VQAccountControllerError::AccountExists);
+    const platform::Error refused(kAccountCreationErrorDomain, 1);
+    for (const Case& c : std::vector<Case>{
+             {VQAccountControllerError::errorWithCode(VQAccountControllerError::Network),
+              flowText("accountMsgErrorNoNetworkTitleStringKey")},
+             {VQAccountControllerError::errorWithCode(VQAccountControllerError::AuthFail),
+              flowText("accountMsgErrorPasswordTitleStringKey")},
+             {VQAccountControllerError::errorWithCode(VQAccountControllerError::BadPassword),
+              flowText("accountMsgErrorPasswordTitleStringKey")},
+             {VQAccountControllerError::errorWithCode(VQAccountControllerError::NoAccount),
+              flowText("accountMsgErrorPasswordTitleStringKey")},
+             {exists, exists.localizedDescription()},
+             {refused, refused.localizedDescription()},
+         }) {
+        SCOPED_TRACE(c.error.code);
+        EXPECT_EQ(VQUAccountSignInViewController::signInFailureText(c.error), c.banner);
+    }
+}
+
+TEST_F(AccountFlowTest, AnEmailSignUpTheServerRefusesLeavesTheFormWithTheReason) {
+    serveAccounts();
+    platform::View::setAnimationsRunOnClock(true);
+    VQUGDPRFeatures::setIsGDPREnabled(false);
+    auto screen = open<VQUAccountCreationViewController>(false, true);
+    ASSERT_TRUE(screen);
+    auto recorder = std::make_shared<RecordingFlow>();
+    screen->setDelegate(recorder);
+    screen->nameValidatingTextField()->textField()->setText("Bobby");
+    screen->emailValidatingTextField()->textField()->setText(" bob@example.com ");
+    screen->passwordValidatingTextField()->textField()->setText("sing-along");
+    screen->btnSignUp()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_TRUE(screen->confirmationAlert());
+    screen->confirmationAlert()->tapButton(screen->confirmationAlert()->cancelButtonIndex() + 1);
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !lastBannerText(*screen->view()).empty(); }, 0.01));
+    EXPECT_EQ(lastBannerText(*screen->view()), flowText("accountErrorAccountExistsTitleStringKey"));
+    EXPECT_FALSE(screen->customActivityIndicatorView()->superview());
+    EXPECT_EQ(screen->emailValidatingTextField()->textField()->text(), " bob@example.com ");
+    for (int i = 0; i < 10; ++i) env_.advance(0.2), env_.drain();
+    EXPECT_TRUE(recorder->told.empty());
+    EXPECT_EQ(VQUAccountSignInManager::lastSignInMethod(), VQULastSignInMethod::none);
 }

@@ -320,7 +320,11 @@ private:
 } // namespace
 
 TEST_F(AccountEditingScreensTest, ADelayedDismissalTellsTheAppearanceDelegate) {
-    for (bool hears : {true, false}) {
+    const auto& service = controller_->myService();
+    const auto waiting = service->connectedServiceToReinstate().size();
+    ASSERT_GT(waiting, 0u);
+    // Without the did-dismiss call nothing is reinstated; with it, the services are.
+    for (bool hears : {false, true}) {
         SCOPED_TRACE(hears);
         auto screen = std::make_shared<PreferencesEditPasswordViewController>();
         auto presented = platform::NavigationController::withRootViewController(screen);
@@ -333,6 +337,7 @@ TEST_F(AccountEditingScreensTest, ADelayedDismissalTellsTheAppearanceDelegate) {
         ASSERT_TRUE(until([&] { return !navigation()->presentedViewController(); }));
         env_.drain();
         EXPECT_EQ(appearance->calls, hears ? (std::vector<std::string>{"will", "did"}) : std::vector<std::string>{"will"});
+        EXPECT_EQ(service->connectedServiceToReinstate().size(), hears ? 0u : waiting);
     }
 }
 
