@@ -34,8 +34,9 @@ std::shared_ptr<PeravoItemList> resultOf(int i) {
     return PeravoItemList::initWithArray({track});
 }
 
-// The searches stored through the history's own stack; none when the store refused them.
-std::shared_ptr<VQDCoreDataStack> seedTenThousandSearches() {
+// The searches stored through the history's own stack; none when the store refused them. Decoded
+// results stay cached by sync ID for the process, so a load that must decode them needs IDs of its own.
+std::shared_ptr<VQDCoreDataStack> seedTenThousandSearches(const std::string& idPrefix = "S") {
     VQDSearchHistory::standardStackDidReset();
     auto stack = VQDSearchHistory::standardStack();
     if (!stack->setUpModel()) return nullptr;
@@ -44,7 +45,7 @@ std::shared_ptr<VQDCoreDataStack> seedTenThousandSearches() {
     for (int i = 0; i < kSearches; ++i) {
         auto entry = VQDQuery::insertInManagedObjectContext(*context);
         root->addSearchhistoryQueriesObject(entry);
-        entry->setSyncID("S" + std::to_string(i));
+        entry->setSyncID(idPrefix + std::to_string(i));
         entry->setQueryTypeValue(1);
         entry->setQueryPerformedDate(platform::Date(700000000.0 + i));
         entry->setQueryLocationLatValue(latitudeOf(i));
@@ -54,9 +55,9 @@ std::shared_ptr<VQDCoreDataStack> seedTenThousandSearches() {
     return context->save() ? stack : nullptr;
 }
 
-void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
+void loadThroughTheDataSource(benchmark::State& state, const std::string& idPrefix) {
     platform::TestEnvironment env;
-    auto stack = seedTenThousandSearches();
+    auto stack = seedTenThousandSearches(idPrefix);
     if (!stack) return state.SkipWithError("seeding failed");
 
     platform::Dictionary request{
@@ -75,6 +76,10 @@ void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) {
     stack->setDownModel();
     VQDSearchHistory::standardStackDidReset();
 }
+
+// The first load after launch decodes every stored result list; the later ones find them cached.
+void BM_MapLocalFirstLoadTenThousandSearches(benchmark::State& state) { loadThroughTheDataSource(state, "F"); }
+void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) { loadThroughTheDataSource(state, "S"); }
 
 // The same rows as registered objects, faulted after use: how the load read them before it
 // fetched plain rows (kept to show what that costs).
@@ -172,6 +177,7 @@ void BM_RawSQLiteReadTenThousandSearches(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+BENCHMARK(BM_MapLocalFirstLoadTenThousandSearches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapLocalLoadTenThousandSearches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapLocalLoadThroughObjectsTenThousandSearches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSQLiteReadTenThousandSearches)->Unit(benchmark::kMillisecond);

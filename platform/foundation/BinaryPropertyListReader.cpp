@@ -129,9 +129,12 @@ Result<BinaryPropertyListReader> BinaryPropertyListReader::open(std::span<const 
     if (list.count_ == 0 || list.top_ >= list.count_ || list.tableAt_ < kHeader || list.tableAt_ > trailerAt ||
         list.count_ > (trailerAt - list.tableAt_) / list.offsetSize_)
         return corrupt("The property list's offset table lies outside the data.");
+    // The offset table holds one entry per object, so the data bound the count.
+    list.objects_.reserve(static_cast<std::size_t>(list.count_));
     for (Index i = 0; i < list.count_; ++i) {
         auto object = list.parse(i);
         if (!object) return corrupt("The property list holds a malformed object.");
+        list.objects_.push_back(*object);
         if (object->kind != Kind::Array && object->kind != Kind::Dictionary) continue;
         const std::uint64_t refs = object->kind == Kind::Dictionary ? 2 * object->length : object->length;
         for (std::uint64_t k = 0; k < refs; ++k)
@@ -195,7 +198,9 @@ std::optional<BinaryPropertyListReader::Object> BinaryPropertyListReader::parse(
     }
 }
 
-BinaryPropertyListReader::Object BinaryPropertyListReader::object(Index index) const { return parse(index).value_or(Object{}); }
+BinaryPropertyListReader::Object BinaryPropertyListReader::object(Index index) const {
+    return index < objects_.size() ? objects_[static_cast<std::size_t>(index)] : Object{};
+}
 
 bool BinaryPropertyListReader::boolean(Index index) const {
     const Object o = object(index);
@@ -270,7 +275,12 @@ bool BinaryPropertyListReader::textEquals(Index index, std::string_view text) co
 }
 
 BinaryPropertyListReader::Index BinaryPropertyListReader::reference(const std::uint8_t* refs, std::uint64_t position) const {
-    return readBig(refs + position * refSize_, refSize_);
+    const std::uint8_t* at = refs + position * refSize_;
+    switch (refSize_) { // the widths nearly every list uses
+    case 1: return at[0];
+    case 2: return std::uint64_t(at[0]) << 8 | at[1];
+    default: return readBig(at, refSize_);
+    }
 }
 
 BinaryPropertyListReader::Index BinaryPropertyListReader::member(Index container, std::uint64_t position) const {
@@ -288,8 +298,17 @@ BinaryPropertyListReader::Index BinaryPropertyListReader::key(Index dictionary, 
 std::optional<BinaryPropertyListReader::Index> BinaryPropertyListReader::find(Index dictionary, std::string_view key) const {
     const Object o = object(dictionary);
     if (o.kind != Kind::Dictionary) return std::nullopt;
-    for (std::uint64_t i = 0; i < o.length; ++i)
-        if (textEquals(reference(o.body, i), key)) return reference(o.body, o.length + i);
+    // Keyed archives look up every key of an object this way: one-byte text keys are compared in
+    // place, the rare UTF-16 ones through text().
+    for (std::uint64_t i = 0; i < o.length; ++i) {
+        const Index k = reference(o.body, i);
+        const Object& candidate = objects_[static_cast<std::size_t>(k)]; // open() checked every reference
+        if (candidate.kind != Kind::Text) continue;
+        const bool equal = candidate.wide ? textEquals(k, key)
+                                          : candidate.length == key.size() &&
+                                                (key.empty() || std::memcmp(candidate.body, key.data(), key.size()) == 0);
+        if (equal) return reference(o.body, o.length + i);
+    }
     return std::nullopt;
 }
 

@@ -9,11 +9,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-// Reads a binary property list ("bplist00") where it lies: objects are found through the offset
-// table when asked for, so a list of a million objects is read with nothing allocated per object.
+// Reads a binary property list ("bplist00") where it lies: nothing is copied or allocated per
+// object; open() keeps one small record of where each object lies, so reads after it do not decode
+// markers again (a keyed archive looks up every key of an object by scanning its keys).
 // The input is untrusted: open() checks the trailer, the offset table and every object's extent
 // and references once, so the reads after it stay inside the bytes whatever they hold.
 // The bytes must outlive the reader.
@@ -77,6 +79,7 @@ private:
     std::size_t offsetSize_ = 0, refSize_ = 0;
     std::uint64_t count_ = 0, top_ = 0, tableAt_ = 0;
     std::uint64_t references_ = 0; // in all containers: the size of the list read as a tree, sharing aside
+    std::vector<Object> objects_;  // by index, as parse() found them in open()
 };
 
 } // namespace platform
