@@ -9,6 +9,10 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/VQUConnectToSpotifyServices.h"
+#include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUGlobalUITaskConnectToSpotify.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 
 #include "platform/foundation/Clock.h"
@@ -505,4 +509,61 @@ TEST_F(SpotifyAccountManagerTest, NoCodeTokenOrCookieLeavesTheStoreOrTheWire) {
         for (const auto& file : filesHolding(env_.dataRoot(), secret))
             EXPECT_EQ(file, "cookies.txt") << "a secret is kept in " << file;
     }
+}
+
+namespace {
+
+// The connect task's reach into the application: the own account is signed in and the
+// authorisation is the session's streaming manager's; the rest shows nothing.
+class SessionConnectServices : public VQUConnectToSpotifyServices {
+public:
+    bool isOwnAccountLoggedIn() override { return true; }
+    void doCreateSignInFlowWithoutIntroScreen(bool, std::function<void()>) override {}
+    void attemptLogin(std::function<void(bool, std::optional<long>)> completion) override {
+        VQSession::sharedInstance()->spotifyAccountManager()->attemptLoginWithCompletionHandler(
+            [completion](bool success, const std::optional<platform::Error>& error) {
+                completion(success, error ? std::optional<long>(error->code) : std::nullopt);
+            });
+    }
+    bool isStreamingAccountLoggedIn() override { return VQSession::sharedInstance()->spotifyAccountManager()->isLoggedIn(); }
+    bool isPremiumUser() override { return false; }
+    void presentAlertViewController(const platform::ViewControllerPtr&, platform::Size, AlertDelegate,
+                                    std::function<void()> completion) override {
+        if (completion) completion();
+    }
+    void dismissAlertViewController(const platform::ViewControllerPtr&, bool, std::function<void()> completion) override {
+        if (completion) completion();
+    }
+    bool isAlertViewControllerPresent(const platform::ViewControllerPtr&) override { return false; }
+    void showAlert(const std::string&, const std::string&, const std::string&, long, std::function<void(long)>) override {}
+    void dismissAlert(long, bool) override {}
+    std::string addTaskProgress(long) override { return "progress"; }
+    void removeTaskProgressWithIdentifier(const std::string&) override {}
+    void logUiEvent(const std::string&, const std::string&, const std::string&, const std::string&,
+                    const platform::Dictionary&) override {}
+    void enterFrontPage() override {}
+    void setProfileAttribute(const std::string&, const std::string&) override {}
+};
+
+} // namespace
+
+// Through the application: becoming active while the connect task waits for an authorisation
+// that never came back ends it as cancelled and says so.
+TEST_F(SpotifyAccountManagerTest, BecomingActiveWithoutTheRedirectEndsTheConnectTask) {
+    VQSession::sharedInstance()->spotifyAccountManager()->setURLOpener([](const std::string&) { return true; });
+    auto tasks = VQUGlobalTaskViewController::initWithLocalRootViewController(std::make_shared<platform::ViewController>());
+    VQUIAssistant::sharedInstance()->setGlobalTaskViewController(tasks);
+    auto task = std::make_shared<VQUGlobalUITaskConnectToSpotify>(std::make_shared<SessionConnectServices>());
+    ASSERT_TRUE(tasks->submitUniqueGlobalUITask(task));
+    env_.drain();
+    ASSERT_TRUE(tasks->isExecutingTaskOfClass<VQUGlobalUITaskConnectToSpotify>());
+
+    platform::ApplicationHost host(PeravoAppDelegate::sharedInstance());
+    PeravoAppDelegate::sharedInstance()->didBecomeActive(host);
+    env_.drain();
+    EXPECT_FALSE(tasks->isExecutingTaskOfClass<VQUGlobalUITaskConnectToSpotify>());
+    auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.front()->title(), VQULocalizedString::storeControllerStoreFailedToConnect());
+    VQUIAssistant::sharedInstance()->setGlobalTaskViewController(nullptr);
 }
