@@ -25,13 +25,7 @@ source "$(dirname "$0")/checks.sh"
 
 "$service" --port 0 --record-logs "$uploads" >"$service_log" 2>&1 &
 service_pid=$!
-port=
-for _ in $(seq 200); do
-  port=$(sed -n 's/^varnello-service listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$service_log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "FAIL: the service did not start"; cat "$service_log"; exit 1; }
+port=$(service_port "$service_log") || { echo "FAIL: the service did not start"; cat "$service_log"; exit 1; }
 
 first="Tr0ub4dor-and-3-$RANDOM$RANDOM" second="correct-horse-$RANDOM$RANDOM" wrong="not-my-password-$RANDOM$RANDOM"
 email="secrets-$RANDOM@example.com"
