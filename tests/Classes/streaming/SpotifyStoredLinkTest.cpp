@@ -23,6 +23,10 @@ protected:
         VQUStreamingHookup::install();
         ASSERT_TRUE(signIn());
     }
+    void TearDown() override {
+        VQAccountHooks::resetForTesting(); // the test's hook holds its locals
+        AccountServiceTest::TearDown();
+    }
     std::shared_ptr<VQSpotifyAccountManager> manager() { return VQSession::sharedInstance()->spotifyAccountManager(); }
 };
 
@@ -57,7 +61,6 @@ TEST_F(SpotifyStoredLinkTest, TheNextSignInTakesTheLinkBackThroughTheStreamingSe
     EXPECT_TRUE(manager()->hasOAuth2Credential());
     EXPECT_TRUE(VQUStreamingServiceManager::sharedInstance()->autoAddToPlaylist());
     EXPECT_EQ(VQUStreamingServiceManager::sharedInstance()->activeServiceType(), VQUStreamingServiceType::spotify);
-    VQAccountHooks::current().setDefaultPlayer = nullptr;
 }
 
 } // namespace
