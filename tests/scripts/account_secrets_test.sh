@@ -2,10 +2,10 @@
 # `varnello account` and `varnello link` through a whole session against one local service:
 # register, sign in, link the streaming service, refresh, update, sign out and in again (the link
 # comes back from the server), change the password and the e-mail address, a refused sign-in, a
-# reset mail, unlink, sign out and delete. Afterwards no password, session cookie or streaming token
-# shows in the program's output, its error texts, the analytics batches the service received, or
-# any file the program wrote but the credential store and the cookie jar, both readable by the
-# user alone.
+# reset mail, unlink, sign out and delete; then an account whose social-network link comes back.
+# Afterwards no password, session cookie, streaming token or social token and secret shows in the
+# program's output, its error texts, the analytics batches the service received, or any file the
+# program wrote but the credential store and the cookie jar, both readable by the user alone.
 # account_secrets_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2
@@ -89,10 +89,13 @@ account "$second"$'\n' 0 login "moved-$email"
 account "" 0 forgot "moved-$email"
 run "" 0 link spotify disconnect
 account "" 0 delete
+# A fixture account whose social-network link (token and secret) comes back with the sign-in.
+account "listen-closely"$'\n' 0 login alice@example.com
+account "" 0 logout
 
 [ ${#cookies[@]} -gt 0 ] || { echo "FAIL: no session cookie was ever stored"; failures=$((failures + 1)); }
 [ ${#tokens[@]} -gt 0 ] || { echo "FAIL: no streaming token was ever stored"; failures=$((failures + 1)); }
-secrets=("$first" "$second" "$wrong" "${cookies[@]}" "${tokens[@]}")
+secrets=("$first" "$second" "$wrong" listen-closely tw-token-alice tw-secret-alice "${cookies[@]}" "${tokens[@]}")
 if [ -d "$store" ]; then
   check "credential store folder mode" 700 "$(stat -c %a "$store")"
   for file in "$store"/*; do [ -f "$file" ] && check "credential store file mode" 600 "$(stat -c %a "$file")"; done
