@@ -5,6 +5,7 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDNetworkCenter.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
@@ -37,8 +38,6 @@ constexpr const char* kYouTubeEnabledKey = "youtube_enabled";
 constexpr const char* kStreamingServicesKey = "streamingServicesUserDefaultsKey";
 constexpr const char* kTotalPlaysKey = "total plays";
 constexpr const char* kLastTrackPlayedDateKey = "Last Track Played Date";
-constexpr const char* kAPIBaseURLKey = "api_base_url";
-constexpr const char* kDefaultAPIBaseURL = "https://api.varnello.net:443";
 // Switching the audio session away from mixing takes the route a moment; library and
 // subscription playback wait that long before they start.
 constexpr double kMixOverrideSettleSeconds = 1.5;
@@ -193,11 +192,9 @@ std::int64_t VQDPlayerCoordinator::playerTypeFromString(const std::string& text,
     return VQDPlayerServiceTypePreview;
 }
 
+// The application's one rule for the address, so a local service is asked as well.
 std::string VQDPlayerCoordinator::apiMethodURLString(const std::string& methodAndQuery) {
-    std::string base = coordinatorDefaults().stringForKey(kAPIBaseURLKey).value_or("");
-    if (base.empty()) base = kDefaultAPIBaseURL;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/v2/?method=" + methodAndQuery;
+    return VQServerHosts::apiMethodURL(methodAndQuery);
 }
 
 VQDPlayerCoordinator::LoopMode VQDPlayerCoordinator::loopModeFromString(const std::string& text) {

@@ -83,7 +83,8 @@ public:
     static std::optional<std::string> playerTypeStringFromPlayerType(std::int64_t type);
     // Case-insensitive; 1 and *exists false when no service has the text.
     static std::int64_t playerTypeFromString(const std::string& text, bool* exists);
-    // The maker's API method address: the "api_base_url" setting, "/v2/?method=" and the method.
+    // The maker's API method address: the "api_base_url" setting (else the local service or the
+    // maker's host), "/v2/?method=" and the method.
     static std::string apiMethodURLString(const std::string& methodAndQuery);
     static constexpr const char* kFullSongChooserLink = "varnello://open?page=listen_to_full_song_page";
 

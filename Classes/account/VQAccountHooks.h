@@ -32,6 +32,11 @@ struct VQAccountHooks {
     std::function<void(int playerType)> setDefaultPlayer;
     // Re-links a social network from a stored record ("facebook", "twitter").
     std::function<void(const class VQUserConnectedServiceRecord& record, std::function<void()> completion)> authorizeSocial;
+    // The streaming-service manager: its auto-add switch, and making a service type (1 the
+    // music-streaming service) the active one, disconnecting another first; the completion
+    // gets the manager's result.
+    std::function<void(bool on)> setAutoAddToPlaylist;
+    std::function<void(int type, std::function<void(bool)> completion)> makeStreamingServiceActive;
     // Starts the interactive streaming connection unless one is running.
     std::function<void()> startStreamingConnectTask;
     // Asks to reconnect a link made with the streaming service's older sign-in; the answer is

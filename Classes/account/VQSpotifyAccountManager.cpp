@@ -1,17 +1,24 @@
 #include "Classes/account/VQSpotifyAccountManager.h"
 
+#include "Classes/account/VQSocialFacebookManager.h"
+
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountRequest.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/analytics/VQDLogRedaction.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/net/NSError+VQ.h"
 #include "Classes/net/PeravoGrabber.h"
+#include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/VQUIAlertView.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/XMLParser.h"
 #include "platform/system/CredentialStore.h"
@@ -61,6 +68,19 @@ std::optional<std::string> text(const platform::Dictionary& attributes, const ch
     auto it = attributes.find(key);
     if (it == attributes.end() || !it->second.stringValue()) return std::nullopt;
     return *it->second.stringValue();
+}
+
+// Custom dimension 3 and the profile attribute say how the user is linked.
+void recordLink(const char* dimension, std::optional<const char*> connected) {
+    streamingDefaults().setObject(platform::Value(dimension), inAppAnalyticsCustomDimension3);
+    if (connected)
+        VQInAppAnalytics::setValueForProfileAttribute(platform::Value(*connected),
+                                                      VQSpotifyAccountManager::kConnectedProfileAttribute);
+}
+
+// The failed request's URL goes with the error, without a code it may carry.
+platform::Error failedRequestError(long status, const std::string& url) {
+    return errorWithHTTPStatusCode(status, VQDLogRedaction::redactedText(url));
 }
 
 std::string randomState() {
@@ -193,8 +213,9 @@ void VQSpotifyAccountManager::startTokenRequest(const std::string& code) {
     if (base && VQAccountRequest::mayCarrySecrets(url)) slot = PeravoGrabber::initWithUrl(url, shared_from_this());
     if (!slot) {
         setIsLoggedIn(false);
-        finishLogin(false, errorWithHTTPStatusCode(0, url));
-        finishAdding(false, errorWithHTTPStatusCode(0, url));
+        finishLogin(false, failedRequestError(0, url));
+        finishAdding(false, failedRequestError(0, url));
+        finishSession(false);
     }
 }
 
@@ -221,7 +242,7 @@ void VQSpotifyAccountManager::grabberFinished(const std::shared_ptr<PeravoGrabbe
         if (status == 201 || status == 204)
             finishAdding(true, std::nullopt);
         else
-            finishAdding(false, errorWithHTTPStatusCode(status, grabber->urlStr()));
+            finishAdding(false, failedRequestError(status, grabber->urlStr()));
         return;
     }
     if (grabber != userGrabber_) return;
@@ -233,7 +254,20 @@ void VQSpotifyAccountManager::grabberFinished(const std::shared_ptr<PeravoGrabbe
     isLoggedIn_ = user.has_value();
     premiumUser_ = user && text(*user, "product") == std::optional<std::string>("premium");
     territory_ = user ? text(*user, "country").value_or("") : std::string();
-    if (auto completion = std::exchange(userCheckCompletion_, nullptr)) completion(isLoggedIn_);
+    auto completion = std::exchange(userCheckCompletion_, nullptr);
+    if (!isLoggedIn_) {
+        if (completion) completion(false);
+        return;
+    }
+    // The linked service becomes the active one, another active service disconnected first.
+    const auto& makeActive = VQAccountHooks::current().makeStreamingServiceActive;
+    if (!makeActive) {
+        if (completion) completion(true);
+        return;
+    }
+    makeActive(1, [completion](bool result) {
+        if (completion) completion(result);
+    });
 }
 
 void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& grabber, bool exchange) {
@@ -241,10 +275,11 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
     refreshTokenGrabber_.reset();
     if (grabber->resultStatus() != 200 || !grabber->result()) {
         setIsLoggedIn(false);
-        const auto error = errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr());
+        const auto error = failedRequestError(long(grabber->resultStatus()), grabber->urlStr());
         finishLogin(false, error);
-        // A track waiting for a refresh that failed is not added.
+        // A track or a session waiting for a refresh that failed hears of it.
         finishAdding(false, error);
+        finishSession(false);
         return;
     }
     auto reader = std::make_shared<CredentialReader>();
@@ -259,8 +294,10 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
     if (!username || !displayName || !credential || credential->empty() ||
         !platform::CredentialStore::shared().setSecret(platform::Secret(*credential), kCredentialKey)) {
         setIsLoggedIn(false);
-        finishLogin(false, errorWithHTTPStatusCode(200, grabber->urlStr()));
-        finishAdding(false, errorWithHTTPStatusCode(200, grabber->urlStr()));
+        recordLink("None", "No");
+        finishLogin(false, failedRequestError(200, grabber->urlStr()));
+        finishAdding(false, failedRequestError(200, grabber->urlStr()));
+        finishSession(false);
         return;
     }
     username_ = *username;
@@ -268,24 +305,123 @@ void VQSpotifyAccountManager::tokenReply(const std::shared_ptr<PeravoGrabber>& g
     credential_ = *credential;
     // Seconds since 1970 need a double: a float is off by minutes.
     credentialExpiration_ = std::strtod(text(attributes, "credential_expiration").value_or("0").c_str(), nullptr);
-    streamingDefaults().setObject(platform::Value(username_), kUsernameDefaultsKey);
-    streamingDefaults().setObject(platform::Value(displayName_), kDisplayNameDefaultsKey);
-    streamingDefaults().setDouble(credentialExpiration_, kExpirationDefaultsKey);
-    (void)streamingDefaults().synchronize();
+    storeLinkFields();
     internalGetPlaylistId();
     hasOAuth2Credential_ = true;
+    // A new link adds found tracks to the playlist until the user says otherwise.
+    if (exchange)
+        if (const auto& setAutoAdd = VQAccountHooks::current().setAutoAddToPlaylist) setAutoAdd(true);
+    recordLink("Spotify Free", "Yes");
     std::weak_ptr<VQSpotifyAccountManager> weak = weak_from_this();
     checkForPremiumUser([weak, exchange](bool loggedIn) {
         auto self = weak.lock();
         if (!self) return;
         self->setIsLoggedIn(loggedIn);
-        // A new premium link makes the service the default player.
-        if (exchange && self->premiumUser_) {
-            if (const auto& setDefaultPlayer = VQAccountHooks::current().setDefaultPlayer) setDefaultPlayer(5);
-            streamingDefaults().setObject(platform::Value("Spotify Premium"), inAppAnalyticsCustomDimension3);
+        if (exchange) self->sendStreamingService();
+        if (self->premiumUser_) {
+            // A new premium link makes the service the default player.
+            if (exchange)
+                if (const auto& setDefaultPlayer = VQAccountHooks::current().setDefaultPlayer) setDefaultPlayer(5);
+            recordLink("Spotify Premium", std::nullopt);
         }
+        // The token is good whatever the user check said: the sign-in succeeded.
         self->finishLogin(true, std::nullopt);
+        self->finishSession(true);
     });
+}
+
+void VQSpotifyAccountManager::storeLinkFields() {
+    streamingDefaults().setObject(platform::Value(username_), kUsernameDefaultsKey);
+    streamingDefaults().setObject(platform::Value(displayName_), kDisplayNameDefaultsKey);
+    streamingDefaults().setDouble(credentialExpiration_, kExpirationDefaultsKey);
+    (void)streamingDefaults().synchronize();
+}
+
+void VQSpotifyAccountManager::sendStreamingService() {
+    const auto base = VQAccountsManager::sharedManager()->baseURL();
+    const std::string url = base.value_or("") + "method=setStreamingService&interface=spotify";
+    // The request carries the account's cookie.
+    if (!base || !VQAccountRequest::mayCarrySecrets(url)) return;
+    auto operation = VQDGrabberOperation::initWithURL(url);
+    // The queue lets go of a finished operation before its completion runs; the completion runs
+    // on the main queue, where the notification's observers expect it, whatever the answer.
+    auto kept = std::make_shared<std::shared_ptr<VQDGrabberOperation>>(operation);
+    operation->setCompletionBlock([kept] {
+        kept->reset();
+        platform::NotificationCenter::defaultCenter().post(kActiveServiceChangedNotification, nullptr);
+    });
+    VQDGrabberOperation::operationQueue()->addOperation(operation);
+}
+
+void VQSpotifyAccountManager::finishSession(bool valid) {
+    auto completion = std::exchange(validSessionCompletion_, nullptr);
+    if (!completion) return;
+    if (!valid || !credential_) return completion(std::nullopt);
+    completion(Session{username_, platform::Secret(*credential_), credentialExpiration_});
+}
+
+void VQSpotifyAccountManager::validSession(SessionCompletion completion) {
+    sequence_.checkCalledOnValidSequence();
+    if (!completion) return;
+    if (!expiredSpotifyCredential()) {
+        completion(Session{username_, platform::Secret(*credential_), credentialExpiration_});
+        return;
+    }
+    // A newer request replaces a waiting one, which is answered rather than left waiting.
+    if (auto replaced = std::exchange(validSessionCompletion_, std::move(completion))) replaced(std::nullopt);
+    if (!credential_) return finishSession(false);
+    // A running refresh answers it too.
+    if (!refreshTokenGrabber_) refreshSpotifyCredential();
+}
+
+void VQSpotifyAccountManager::private_spotifyLoginUsingCredentials(const std::string& credential, double credentialExpiration,
+                                                                   const std::string& username, const std::string& displayName,
+                                                                   bool autoAddToPlaylist, std::function<void(bool)> completion) {
+    sequence_.checkCalledOnValidSequence();
+    auto& store = platform::CredentialStore::shared();
+    const bool stored = !credential.empty() && store.setSecret(platform::Secret(credential), kCredentialKey);
+    if (stored) {
+        credential_ = credential;
+    } else {
+        credential_.reset();
+        (void)store.removeSecretForKey(kCredentialKey);
+    }
+    username_ = username;
+    displayName_ = displayName;
+    credentialExpiration_ = credentialExpiration;
+    storeLinkFields();
+    internalGetPlaylistId();
+    if (const auto& setAutoAdd = VQAccountHooks::current().setAutoAddToPlaylist) setAutoAdd(autoAddToPlaylist);
+    recordLink("Spotify Free", std::nullopt);
+    if (!stored) {
+        hasOAuth2Credential_ = false;
+        // Nothing to sign in with: the caller hears so rather than waiting.
+        if (completion) completion(false);
+        return;
+    }
+    hasOAuth2Credential_ = true;
+    if (credentialExpiration_ != 0 && expiredSpotifyCredential()) {
+        loginCompletion_ = [completion](bool success, const std::optional<platform::Error>&) {
+            if (completion) completion(success);
+        };
+        refreshSpotifyCredential();
+        return;
+    }
+    checkForPremiumUser([completion](bool loggedIn) {
+        if (completion) completion(loggedIn);
+    });
+}
+
+void VQSpotifyAccountManager::cancelConnectTaskIfAppropriate() {
+    sequence_.checkCalledOnValidSequence();
+    if (authenticationInProgress_ || isLoggedIn_) return;
+    if (auto facebook = VQSocialFacebookManager::instance(); facebook && facebook->isAuthorizing()) return;
+    // A redirect arriving after this is no longer awaited.
+    state_.clear();
+    finishLogin(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    VQUIAlertView::initWithTitle(VQULocalizedString::storeControllerStoreFailedToConnect(), "", {},
+                                 VQULocalizedString::generalOKButtonTitleStringKey(), {})
+        ->show();
 }
 
 void VQSpotifyAccountManager::checkForPremiumUser(std::function<void(bool)> completion) {
@@ -343,7 +479,7 @@ void VQSpotifyAccountManager::internalCreatePlaylist() {
     const std::string url =
         VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) + "/playlists";
     createGrabber_ = webAPIPost(url, R"({"name":"Varnello","public":true})");
-    if (!createGrabber_) finishAdding(false, errorWithHTTPStatusCode(0, url));
+    if (!createGrabber_) finishAdding(false, failedRequestError(0, url));
 }
 
 void VQSpotifyAccountManager::internalAddTrackToPlaylist() {
@@ -354,14 +490,14 @@ void VQSpotifyAccountManager::internalAddTrackToPlaylist() {
                             "/playlists/" + urlFullEncode(playlistId_) + "/tracks?uris=" + uri;
     // The encoded URI holds no quote or backslash.
     addItemGrabber_ = webAPIPost(url, "{\"uris\":[\"" + uri + "\"]}");
-    if (!addItemGrabber_) finishAdding(false, errorWithHTTPStatusCode(0, url));
+    if (!addItemGrabber_) finishAdding(false, failedRequestError(0, url));
 }
 
 void VQSpotifyAccountManager::playlistReply(const std::shared_ptr<PeravoGrabber>& grabber) {
     getPlaylistIdGrabber_.reset();
     // A track waiting for the playlist hears of the failure rather than waiting for ever.
     if (grabber->resultStatus() != 200)
-        return finishAdding(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+        return finishAdding(false, failedRequestError(long(grabber->resultStatus()), grabber->urlStr()));
     if (auto playlist = streamingReplyElement(*grabber, "spotify_playlist"))
         if (auto id = text(*playlist, "playlist_id")) {
             playlistId_ = *id;
@@ -379,7 +515,7 @@ void VQSpotifyAccountManager::createReply(const std::shared_ptr<PeravoGrabber>& 
     if (grabber->resultStatus() == 201 && grabber->result() && grabber->result()->size() <= kMaximumReplySize)
         if (auto json = platform::JSONSerialization::JSONObjectWithData(*grabber->result()); json && json.value().isDictionary())
             id = text(json.value().dictionary(), "id");
-    if (!id || id->empty()) return finishAdding(false, errorWithHTTPStatusCode(long(grabber->resultStatus()), grabber->urlStr()));
+    if (!id || id->empty()) return finishAdding(false, failedRequestError(long(grabber->resultStatus()), grabber->urlStr()));
     playlistId_ = *id;
     streamingDefaults().setObject(platform::Value(playlistId_), kPlaylistDefaultsKey);
     internalSetPlaylistId();
@@ -409,6 +545,7 @@ void VQSpotifyAccountManager::logout() {
     sequence_.checkCalledOnValidSequence();
     finishLogin(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
     finishAdding(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    finishSession(false);
     userCheckCompletion_ = nullptr;
     for (auto* slot : {&tokenGrabber_, &refreshTokenGrabber_, &userGrabber_, &getPlaylistIdGrabber_, &setPlaylistIdGrabber_,
                        &createGrabber_, &addItemGrabber_}) {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/system/Secret.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,13 @@ class PeravoGrabber;
 class VQSpotifyAccountManager : public PeravoGrabberDelegate, public std::enable_shared_from_this<VQSpotifyAccountManager> {
 public:
     using Completion = std::function<void(bool success, const std::optional<platform::Error>& error)>;
+    // What the service's playback and Web API clients need to act as the user.
+    struct Session {
+        std::string username;
+        platform::Secret accessToken;
+        double expirationDate = 0; // seconds since 1970
+    };
+    using SessionCompletion = std::function<void(std::optional<Session>)>;
 
     static constexpr const char* kRedirectURL = "varnello://auth/spotify";
     static constexpr const char* kUsernameDefaultsKey = "VQL_spun";
@@ -27,6 +35,8 @@ public:
     static constexpr const char* kPlaylistDefaultsKey = "VQL_sppid";
     static constexpr const char* kClientIDDefaultsKey = "VQL_sp_clientID";
     static constexpr const char* kCredentialKey = "streaming.spotify.credential";
+    static constexpr const char* kActiveServiceChangedNotification = "activeServiceChanged";
+    static constexpr const char* kConnectedProfileAttribute = "Spotify Connected";
 
     // Loads the stored link (moving a token left in the defaults into the credential store);
     // a stored token is checked, or refreshed when it has expired.
@@ -39,7 +49,18 @@ public:
     // Only the redirect URL with the state this sign-in sent and a non-empty code starts an
     // exchange.
     bool handleOpenURL(const std::string& url);
+    // The user came back without a code: a waiting sign-in is cancelled and the user told, unless
+    // a code is being exchanged, the link stands or the social sign-in is under way.
+    void cancelConnectTaskIfAppropriate();
     void refreshSpotifyCredential();
+    // A session for the stored token, refreshed first when it has expired; none when the refresh
+    // fails, the link goes, or a newer request replaces this one.
+    void validSession(SessionCompletion completion);
+    // Takes over a link the account server kept (an empty credential is none). The completion
+    // gets the user check's result, or false when there is no usable credential.
+    void private_spotifyLoginUsingCredentials(const std::string& credential, double credentialExpiration,
+                                              const std::string& username, const std::string& displayName, bool autoAddToPlaylist,
+                                              std::function<void(bool)> completion);
     void checkForPremiumUser(std::function<void(bool loggedIn)> completion);
     // Answers waiting calls as cancelled and forgets the link and its token.
     void logout();
@@ -67,6 +88,10 @@ private:
     void startTokenRequest(const std::string& code);
     void tokenReply(const std::shared_ptr<PeravoGrabber>& grabber, bool exchange);
     void finishLogin(bool success, const std::optional<platform::Error>& error);
+    void finishSession(bool valid);
+    // Tells the account server which streaming service is linked; the active service changed.
+    void sendStreamingService();
+    void storeLinkFields();
     void setIsLoggedIn(bool value);
     void internalGetPlaylistId();
     void internalSetPlaylistId();
@@ -94,4 +119,5 @@ private:
     Completion addToPlaylistCompletion_;
     std::string spotifyTrackId_;
     std::function<void(bool)> userCheckCompletion_;
+    SessionCompletion validSessionCompletion_;
 };

@@ -8,10 +8,11 @@ namespace {
 // The preview stream plays when no player matches the source.
 constexpr int kPreviewPlayerType = 1;
 
+// The streaming services' option keys, by value: the services live above the accounts.
 platform::Dictionary commonOptions(bool autoAdd) {
-    return {{"autoAddToPlaylistAfterSuccessfulConnectionOptionKey", platform::Value(autoAdd)},
-            {"skipAddToPlaylistScreenConnectOptionKey", platform::Value(true)},
-            {"skipPostConnectPopupConnectOptionKey", platform::Value(true)}};
+    return {{"AutoAddToPlaylistAfterSuccessfulConnectionOptionKey", platform::Value(autoAdd)},
+            {"SkipAddToPlaylistScreenConnectOptionKey", platform::Value(true)},
+            {"postConnectPopupConnectOptionKey", platform::Value(true)}};
 }
 
 } // namespace
@@ -45,7 +46,7 @@ void VQVarnelloAccountService::reinstateConnectedServices(bool includeStreaming)
             if (!defaults.boolForKey(kSpotifyIntegrationEnabledKey)) return;
             if (spotify->credential && spotify->spotifyId && spotify->displayName) {
                 platform::Dictionary options = commonOptions(spotify->autoAddToPlaylist);
-                options["credentialsConnectOptionKey"] = platform::Value(*spotify->credential);
+                options["credentialsConnectOption"] = platform::Value(*spotify->credential);
                 options["credentialExpirationConnectOptionKey"] = platform::Value(spotify->credentialExpiration);
                 options["usernameConnectOptionKey"] = platform::Value(*spotify->spotifyId);
                 options["displayNameConnectOptionKey"] = platform::Value(*spotify->displayName);

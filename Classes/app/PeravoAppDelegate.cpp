@@ -51,6 +51,7 @@
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
+#include "Classes/ui/VQUGlobalUITaskConnectToSpotify.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
@@ -369,6 +370,10 @@ void PeravoAppDelegate::didBecomeActive(platform::ApplicationHost&) {
     }
     VQDAnalyticsHookup::didBecomeActive();
     for (const auto& network : VQSocialNetworkManager::instance()->socialNetworks()) network->applicationDidBecomeActive();
+    // Back from the streaming service's authorisation page without a code: the connection ends.
+    if (auto tasks = VQUIAssistant::sharedInstance()->globalTaskViewController();
+        tasks && tasks->isExecutingTaskOfClass<VQUGlobalUITaskConnectToSpotify>())
+        VQSession::sharedInstance()->spotifyAccountManager()->cancelConnectTaskIfAppropriate();
     platform::NotificationCenter::defaultCenter().post(kVQLApplicationDidBecomeActiveNotification, this);
 }
 

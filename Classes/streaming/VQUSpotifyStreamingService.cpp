@@ -33,6 +33,25 @@ std::string VQUSpotifyStreamingService::typeString() const {
     return VQDPlayerCoordinator::playerTypeStringFromPlayerType(VQDPlayerServiceTypeSpotify).value_or("");
 }
 
+void VQUSpotifyStreamingService::connectWithOptions(const platform::Dictionary& options, Completion completion) {
+    const auto flag = [&](const char* key) {
+        auto it = options.find(key);
+        return it != options.end() && it->second.isBool() && it->second.boolValue();
+    };
+    const auto text = [&](const char* key) {
+        auto it = options.find(key);
+        return it != options.end() && it->second.isString() ? it->second.string() : std::string();
+    };
+    if (!flag(skipAddToPlaylistScreenConnectOptionKey) || !flag(skipPostConnectPopupConnectOptionKey))
+        return VQUStreamingService::connectWithOptions(options, std::move(completion));
+    auto expiration = options.find(credentialExpirationConnectOptionKey);
+    VQSession::sharedInstance()->spotifyAccountManager()->private_spotifyLoginUsingCredentials(
+        text(credentialsConnectOptionKey),
+        expiration != options.end() && expiration->second.isNumber() ? expiration->second.doubleValue() : 0,
+        text(usernameConnectOptionKey), text(displayNameConnectOptionKey),
+        flag(autoAddToPlaylistAfterSuccessfulConnectionOptionKey), std::move(completion));
+}
+
 void VQUSpotifyStreamingService::disconnectWithCompletionHandler(Completion completion) {
     if (auto account = VQSession::sharedInstance()->spotifyAccountManager()) account->logout();
     if (completion) completion(true);

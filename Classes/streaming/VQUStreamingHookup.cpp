@@ -198,6 +198,11 @@ void VQUStreamingHookup::install() {
             ->streamingServiceWithServiceType(streamingTypeFromHook(type))
             ->connectWithOptions(options, std::move(completion));
     };
+    accounts.setAutoAddToPlaylist = [](bool on) { streamingManager()->setAutoAddToPlaylist(on); };
+    accounts.makeStreamingServiceActive = [](int type, std::function<void(bool)> completion) {
+        streamingManager()->setActiveServiceTypeDisconnectingCurrentWithActiveServiceType(streamingTypeFromHook(type),
+                                                                                          std::move(completion));
+    };
 
     auto cards = VQUItemCardHooks::current();
     cards.activeServiceType = [] { return static_cast<std::int64_t>(streamingManager()->activeServiceType()); };

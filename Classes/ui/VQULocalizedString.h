@@ -805,6 +805,7 @@ public:
     static std::string stationNoPlaylistHeaderLabelStringKey();
     static std::string stationPageTitleStringKey();
     static std::string stationTodaysPlaylistHeaderLabelStringKey();
+    static std::string storeControllerStoreFailedToConnect();
     static std::string taskProgressAddToPlaylistCompleted();
     static std::string taskProgressAddToPlaylistFailed();
     static std::string taskProgressAddToPlaylistInProgress();

@@ -8,6 +8,7 @@
 #include "apps/varnello/DetectCommand.h"
 #include "apps/varnello/FeedbackCommand.h"
 #include "apps/varnello/HistoryCommands.h"
+#include "apps/varnello/LinkCommand.h"
 #include "apps/varnello/MapCommand.h"
 #include "apps/varnello/OpenCommand.h"
 #include "apps/varnello/PageCommand.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     addAdsCommand(app, request);
     addMapCommand(app, request);
     addStreamingCommand(app, request);
+    addLinkCommand(app, request);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

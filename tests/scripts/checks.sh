@@ -11,6 +11,15 @@ check() { # check DESCRIPTION EXPECTED ACTUAL
 contains() { # contains DESCRIPTION NEEDLE HAYSTACK
   case "$3" in *"$2"*) ;; *) echo "FAIL: $1: [$2] not in [$3]"; failures=$((failures + 1)) ;; esac
 }
+service_port() { # service_port LOG: the port the local service writing LOG listens on, once it does
+  local port _
+  for _ in $(seq 200); do
+    port=$(sed -n 's/^varnello-service listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$1")
+    [ -n "$port" ] && { echo "$port"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 png_size() { # png_size FILE: "WIDTHxHEIGHT" from the PNG header
   python3 - "$1" <<'PY'
 import struct, sys

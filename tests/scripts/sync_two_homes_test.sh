@@ -10,14 +10,8 @@ log=$work/service.log
 "$service" --port 0 >"$log" 2>&1 &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; rm -rf "$work"' EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^varnello-service listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the service did not start"; cat "$log"; exit 1; }
 source "$source/tests/scripts/checks.sh"
+port=$(service_port "$log") || { echo "the service did not start"; cat "$log"; exit 1; }
 sample=$work/sample.wav
 python3 - "$source/resources/samples/melody.wav" "$sample" <<'PY'
 import sys, wave

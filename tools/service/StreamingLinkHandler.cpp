@@ -81,10 +81,29 @@ void StreamingLinkHandler::handle(ServiceExchange& exchange) {
     answerAccountMethod(exchange, *request.parameter("method"));
 }
 
+static std::string expirationText(double expiration) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", expiration);
+    return text;
+}
+
+std::map<std::string, std::string> StreamingLinkHandler::serviceRecord(const Link& link) {
+    return {{"name", "spotify"},
+            {"id", link.username},
+            {"display_name", link.displayName},
+            {"credential", link.token},
+            {"credential_expiration", expirationText(link.expiration)},
+            {"auto_add_playlist", "1"}};
+}
+
 void StreamingLinkHandler::answerAccountMethod(ServiceExchange& exchange, const std::string& method) {
     const auto& request = exchange.request();
     const std::string user = userOfRequest_(request);
     if (user.empty()) return respondText(exchange, 200, kXmlContentType, xmlReply("<error error=\"auth_fail\"/>"));
+    // The accounts' lock is taken inside this one, never the other way round.
+    const auto record = [&](const Link& link) {
+        if (recordService_) recordService_(request, serviceRecord(link));
+    };
     std::lock_guard lock(mutex_);
     if (method == "getOAuthCredential") {
         const std::string code = request.parameter("code").value_or("");
@@ -93,16 +112,19 @@ void StreamingLinkHandler::answerAccountMethod(ServiceExchange& exchange, const 
             if (link == links_.end()) return respondText(exchange, 200, kXmlContentType, xmlReply("<error error=\"no_link\"/>"));
         } else {
             if (!codes_.erase(code)) return respondText(exchange, 200, kXmlContentType, xmlReply("<error error=\"bad_code\"/>"));
-            link = links_.insert_or_assign(user, Link{"streamer-" + user, {}, 0, links_[user].playlistId}).first;
+            const Link old = links_[user];
+            link =
+                links_.insert_or_assign(user, Link{"streamer-" + user, {}, 0, old.playlistId, "Listener " + user, old.connected})
+                    .first;
         }
         link->second.token = randomServiceToken("t");
         link->second.expiration = now() + kTokenLifetime;
-        char expiration[32];
-        std::snprintf(expiration, sizeof expiration, "%.3f", link->second.expiration);
+        if (link->second.connected) record(link->second);
         return respondText(exchange, 200, kXmlContentType,
                            xmlReply("<oauth_credential username=\"" + escapeAttribute(link->second.username) +
-                                    "\" display_name=\"Listener " + escapeAttribute(user) + "\" credential=\"" +
-                                    link->second.token + "\" credential_expiration=\"" + expiration + "\"/>"));
+                                    "\" display_name=\"" + escapeAttribute(link->second.displayName) + "\" credential=\"" +
+                                    link->second.token + "\" credential_expiration=\"" + expirationText(link->second.expiration) +
+                                    "\"/>"));
     }
     auto link = links_.find(user);
     if (method == "getSpotifyPlaylistId") {
@@ -115,7 +137,12 @@ void StreamingLinkHandler::answerAccountMethod(ServiceExchange& exchange, const 
         if (link != links_.end()) link->second.playlistId = request.parameter("playlist_id").value_or("");
         return respondText(exchange, 200, kXmlContentType, xmlReply("<set_spotify_playlist success=\"1\"/>"));
     }
-    servicesSet_.push_back(request.parameter("interface").value_or(""));
+    const std::string interface = request.parameter("interface").value_or("");
+    servicesSet_.push_back(interface);
+    if (interface == "spotify" && link != links_.end()) {
+        link->second.connected = true;
+        record(link->second);
+    }
     respondText(exchange, 200, kXmlContentType, xmlReply("<set_streaming_service success=\"1\"/>"));
 }
 

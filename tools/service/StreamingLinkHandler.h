@@ -16,15 +16,19 @@ namespace service {
 // sent), the account server's token methods ("getOAuthCredential" exchanges a code once for the
 // signed-in user, an empty code refreshes; "getSpotifyPlaylistId", "setSpotifyPlaylistId",
 // "setStreamingService"), and a Web API stand-in ("/v1/me", playlist creation and track adds,
-// each checking its Bearer token).
+// each checking its Bearer token). A link the account server was told of ("setStreamingService")
+// becomes one of the user's connected services, kept current as its token is refreshed.
 class StreamingLinkHandler : public ServiceHandler {
 public:
     // The account-server user of a request (by its cookie); empty when signed out.
     using UserOfRequest = std::function<std::string(const ServiceRequest&)>;
+    // Keeps a connected service ("name" "spotify" and its attributes) for the request's user.
+    using RecordService = std::function<void(const ServiceRequest&, std::map<std::string, std::string>)>;
     static constexpr double kTokenLifetime = 3600;
     static constexpr std::size_t kMaxBody = 16 * 1024;
 
-    explicit StreamingLinkHandler(UserOfRequest userOfRequest) : userOfRequest_(std::move(userOfRequest)) {}
+    explicit StreamingLinkHandler(UserOfRequest userOfRequest, RecordService recordService = nullptr)
+        : userOfRequest_(std::move(userOfRequest)), recordService_(std::move(recordService)) {}
 
     bool handles(const ServiceRequest& request) const override;
     void handle(ServiceExchange& exchange) override;
@@ -41,12 +45,16 @@ private:
         std::string token;
         double expiration = 0;
         std::string playlistId;
+        std::string displayName;
+        bool connected = false; // the account server was told of it
     };
     void answerAccountMethod(ServiceExchange& exchange, const std::string& method);
     void answerWebAPI(ServiceExchange& exchange);
     Link* linkForToken(const std::string& authorization); // with mutex_ held
+    static std::map<std::string, std::string> serviceRecord(const Link& link);
 
     UserOfRequest userOfRequest_;
+    RecordService recordService_;
     mutable std::mutex mutex_;
     bool premium_ = true;
     std::set<std::string> codes_;       // issued, not yet exchanged

@@ -85,6 +85,11 @@ VarnelloService::VarnelloService(ServiceConfig config)
             auto handler = accounts.lock();
             auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
             return user ? user->id : std::string();
+        },
+        [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request,
+                                                              std::map<std::string, std::string> record) {
+            if (auto handler = accounts.lock())
+                (void)handler->setConnectedService(request.headers.get("Cookie"), std::move(record));
         });
     router_.add(streaming_);
     router_.add(socialNetwork_);

@@ -10,6 +10,7 @@
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/social/VQShareCommand.h"
+#include "Classes/streaming/VQLinkCommand.h"
 #include "Classes/streaming/VQStreamingCommand.h"
 
 #include <optional>
@@ -42,7 +43,8 @@ struct ProgramRequest {
         Share,
         Ads,
         Map,
-        Streaming
+        Streaming,
+        Link
     };
 
     Command command = Command::Launch;
@@ -82,6 +84,7 @@ struct ProgramRequest {
     VQFeedbackCommand::Options feedback;
     VQShareCommand::Options share;
     VQStreamingCommand::Options streaming;
+    VQLinkCommand::Options link;
     VQMapCommand::Options map;
     struct DumpModel {
         std::string file;

@@ -24,6 +24,7 @@
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialHookup.h"
+#include "Classes/streaming/VQLinkCommand.h"
 #include "Classes/streaming/VQStreamingCommand.h"
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
@@ -116,6 +117,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Ads: return runShowAds(request->ads, io);
     case Command::Map: return VQMapCommand::run(request->map, io);
     case Command::Streaming: return VQStreamingCommand::run(request->streaming, io);
+    case Command::Link: return VQLinkCommand::run(request->link, io);
     }
     return 1;
 }

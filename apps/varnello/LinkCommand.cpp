@@ -1,0 +1,9 @@
+#include "apps/varnello/LinkCommand.h"
+
+void addLinkCommand(CLI::App& app, ProgramRequest& request) {
+    auto& options = request.link;
+    auto* command = app.add_subcommand("link", "Link the signed-in account to the streaming service, show or end the link");
+    command->add_option("NETWORK", options.network, "spotify")->required();
+    command->add_option("ACTION", options.action, "connect, status or disconnect")->required();
+    command->callback([&request] { request.command = ProgramRequest::Command::Link; });
+}
