@@ -131,6 +131,9 @@ std::shared_ptr<VQSpotifyAccountManager> VQSpotifyAccountManager::create() {
     auto manager = std::make_shared<VQSpotifyAccountManager>();
     manager->opener_ = [](const std::string& url) { return platform::URLHandlers::openURL(url); };
     manager->load();
+    // The session makes its members on its own queue; from here on the manager is the main
+    // thread's, and the check a stored link started answers there.
+    manager->sequence_.detach();
     return manager;
 }
 
