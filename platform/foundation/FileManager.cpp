@@ -107,6 +107,23 @@ Status FileManager::createDirectory(const fs::path& path, bool withIntermediateD
     return {};
 }
 
+namespace {
+
+// What mkstemp does, through open(): a descriptor made inside libc is unknown to thread
+// checkers, so closing it looks like a race with whoever used the number before.
+int createTemporaryFile(std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[::arc4random_uniform(62)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
 Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, unsigned mode) {
     if (injectedFailure()) return posixError(EIO);
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -118,7 +135,7 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
     // before the lock: then take another.
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
         temp = pattern;
-        fd = ::mkstemp(temp.data());
+        fd = createTemporaryFile(temp);
         if (fd < 0) return posixError(errno);
         struct stat info {};
         const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -155,7 +172,7 @@ Status FileManager::writeAtomically(const fs::path& path, const Data& bytes, uns
 }
 
 bool FileManager::isTemporaryFileOf(const std::string& name, const fs::path& target) {
-    // mkstemp's names: "." + the target's name + "." + six letters or digits.
+    // The temporary files' names: "." + the target's name + "." + six letters or digits.
     const std::string prefix = "." + target.filename().string() + ".";
     if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
     for (char c : std::string_view(name).substr(prefix.size()))
