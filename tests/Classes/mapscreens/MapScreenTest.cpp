@@ -637,6 +637,11 @@ TEST_F(MapScreenTest, FilterSheetShowsTheVisibleGenreAChoiceLoadsItAndADroppedOn
     VQDMapFilters::resetForTesting();
     auto screen = worldScreen();
     show(screen);
+    // Nothing of the first load may still be on its way when the filter changes.
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return screen->markersAnswered();
+    }));
     screen->rightSideNavButtons()->filterButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     auto panel = screen->mapConfigurationView();
     ASSERT_TRUE(panel);
@@ -648,15 +653,13 @@ TEST_F(MapScreenTest, FilterSheetShowsTheVisibleGenreAChoiceLoadsItAndADroppedOn
     EXPECT_EQ(grid.indicesForSelectedGenreFilters(), std::vector<std::size_t>{0}); // "all"
     EXPECT_EQ(elements().back(), "mapWorld:mapSelectFilter");
 
-    const auto before = markerRequests();
     grid.collectionView()->selectItemByUser(platform::IndexPath::forItem(2, 0)); // "rock"
     EXPECT_EQ(screen->visibleFilters(), std::set<std::string>{"rock"});
     EXPECT_EQ(grid.indicesForSelectedGenreFilters(), std::vector<std::size_t>{2});
     ASSERT_TRUE(env.runUntil([&] {
         settle();
-        return markerRequests() > before;
+        return lastMarkerQuery(server).find("filter=rock") != std::string::npos;
     }));
-    EXPECT_NE(lastMarkerQuery(server).find("filter=rock"), std::string::npos);
     EXPECT_EQ(elements().back(), "mapWorld:selectGenre");
     EXPECT_EQ(lastTapParameter(events, "selectGenre", "extraParams"), "musicGenre:rock");
 
@@ -667,11 +670,10 @@ TEST_F(MapScreenTest, FilterSheetShowsTheVisibleGenreAChoiceLoadsItAndADroppedOn
         list->addElement(VQDDataElement::dataElementWithName(
             "filter", platform::Dictionary{{"type", platform::Value(type)}, {"name", platform::Value(type)}}));
     root->addElement(list);
-    const auto beforeChange = markerRequests();
     VQDMapFilters::sharedVQDMapFilters()->updateFiltersFromDataDocument(*VQDDataDocument::documentWithRootElement(root));
     ASSERT_TRUE(env.runUntil([&] {
         settle();
-        return markerRequests() > beforeChange;
+        return lastMarkerQuery(server).find("filter=all") != std::string::npos;
     }));
     EXPECT_EQ(screen->visibleFilters(), std::set<std::string>{"all"});
     EXPECT_EQ(grid.collectionView()->numberOfItemsInSection(0), 2);
