@@ -118,10 +118,12 @@ void VQDBlobSyncer::cancelSync() {
     setState(Waiting);
 }
 
-void VQDBlobSyncer::resetDatabaseWithCompletion(std::function<void()> completion) {
+void VQDBlobSyncer::resetDatabaseWithCompletion(VQDSyncPusher::Completion completion) {
     auto self = shared_from_this();
-    puller()->resetDatabaseWithCompletion([self, completion = std::move(completion)]() mutable {
-        self->pusher()->resetDatabaseWithCompletion(std::move(completion));
+    puller()->resetDatabaseWithCompletion([self, completion = std::move(completion)](auto pullError) mutable {
+        self->pusher()->resetDatabaseWithCompletion([completion = std::move(completion), pullError](auto pushError) {
+            if (completion) completion(pullError ? pullError : pushError);
+        });
     });
 }
 

@@ -66,7 +66,8 @@ public:
 
     void startSync();
     void cancelSync();
-    void resetDatabaseWithCompletion(std::function<void()> completion);
+    // Empties both queues; the completion hears the first failed save.
+    void resetDatabaseWithCompletion(VQDSyncPusher::Completion completion);
 
     // Queued only while connected; otherwise they complete at once with no error.
     void addAdditionActionItemWithBlob(platform::Data blob, std::string syncID, VQDSyncPusher::Completion completion);

@@ -87,7 +87,7 @@ void VQDSyncController::startSync() {
     databaseResetRequested_ = false;
     auto syncer = blobSyncer_;
     auto channel = channel_;
-    resetDatabaseWithCompletion([syncer, channel] {
+    resetDatabaseWithCompletion([syncer, channel](auto) {
         channel->setDateDatabaseLastReset(platform::Date::now());
         syncer->startSync();
     });
@@ -98,15 +98,17 @@ void VQDSyncController::cancelSync() {
     databaseResetRequested_ = false;
 }
 
-void VQDSyncController::resetDatabaseWithCompletion(std::function<void()> completion) {
+void VQDSyncController::resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
     auto syncer = blobSyncer_;
-    auto reset = [syncer, completion = std::move(completion)]() mutable {
-        syncer->resetDatabaseWithCompletion(std::move(completion));
+    auto reset = [syncer, completion = std::move(completion)](std::optional<platform::Error> storeError) mutable {
+        syncer->resetDatabaseWithCompletion([completion = std::move(completion), storeError](auto queueError) {
+            if (completion) completion(storeError ? storeError : queueError);
+        });
     };
     if (listener_)
         listener_->resetDatabaseWithCompletion(std::move(reset));
     else
-        reset();
+        reset(std::nullopt);
 }
 
 void VQDSyncController::blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long to, unsigned long from, unsigned long adds,

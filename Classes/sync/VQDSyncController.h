@@ -57,7 +57,9 @@ public:
 
     void startSync();
     void cancelSync();
-    void resetDatabaseWithCompletion(std::function<void()> completion);
+    // Drops what the server holds from the store, then both queues; every step runs, and the
+    // completion hears the first failed save.
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion);
 
     void blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long to, unsigned long from, unsigned long adds, unsigned long deletes,
                                   unsigned long updates) override;

@@ -112,26 +112,27 @@ void VQDSyncPuller::setChecksum(std::int64_t value) {
     }
 }
 
-void VQDSyncPuller::emptyQueueWithCompletion(std::function<void()> completion) {
+void VQDSyncPuller::emptyQueueWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, completion = std::move(completion)]() mutable {
+        std::optional<platform::Error> error;
         if (auto context = self->remoteContext()) {
             context->performAndWait([&] {
                 for (auto& item : allItems(*context)) context->deleteObject(item);
-                (void)context->save();
+                if (auto saved = context->save(); !saved) error = saved.error();
             });
         }
-        platform::DispatchQueue::main()->async([completion = std::move(completion)] {
-            if (completion) completion();
+        platform::DispatchQueue::main()->async([completion = std::move(completion), error] {
+            if (completion) completion(error);
         });
     });
 }
 
-void VQDSyncPuller::resetDatabaseWithCompletion(std::function<void()> completion) {
+void VQDSyncPuller::resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
     auto self = shared_from_this();
-    emptyQueueWithCompletion([self, completion = std::move(completion)] {
+    emptyQueueWithCompletion([self, completion = std::move(completion)](std::optional<platform::Error> error) {
         self->setClientRevisionToken(std::nullopt);
-        if (completion) completion();
+        if (completion) completion(std::move(error));
     });
 }
 
@@ -139,7 +140,7 @@ void VQDSyncPuller::startPull() {
     if (pulling_ || !enabled_ || cancelled_) return;
     pulling_ = true;
     auto self = shared_from_this();
-    emptyQueueWithCompletion([self] {
+    emptyQueueWithCompletion([self](auto) {
         if (self->dropIfCancelled()) return;
         self->channel_->setClientRevisionToken(self->clientRevisionToken());
         self->channel_->enquireUserStatusCompletion(

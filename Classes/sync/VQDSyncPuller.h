@@ -57,8 +57,9 @@ public:
     void setChecksum(std::int64_t checksum);
 
     // Empties the Remote queue and forgets the token.
-    void resetDatabaseWithCompletion(std::function<void()> completion);
-    void emptyQueueWithCompletion(std::function<void()> completion);
+    // Both answer on the main queue with the error of a save that failed.
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion);
+    void emptyQueueWithCompletion(std::function<void(std::optional<platform::Error>)> completion);
     void downloadUserDataWithServerToken(std::optional<std::string> serverToken, unsigned long itemCount, unsigned long batchSize,
                                          DownloadCompletion completion);
 

@@ -271,9 +271,10 @@ void VQDSyncPusher::mergePulledChanges(const VQDSyncChanges& changes, std::funct
     });
 }
 
-void VQDSyncPusher::resetDatabaseWithCompletion(std::function<void()> completion) {
+void VQDSyncPusher::resetDatabaseWithCompletion(Completion completion) {
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, completion = std::move(completion)]() mutable {
+        std::optional<platform::Error> error;
         if (auto context = self->localContext()) {
             context->performAndWait([&] {
                 // Items go with their queue; the next use finds or makes a queue again.
@@ -281,12 +282,12 @@ void VQDSyncPusher::resetDatabaseWithCompletion(std::function<void()> completion
                 platform::FetchRequest request(VQDSyncQueue::kEntityName);
                 if (auto queues = context->executeFetchRequest(request))
                     for (auto& queue : *queues) context->deleteObject(queue);
-                (void)context->save();
+                if (auto saved = context->save(); !saved) error = saved.error();
             });
         }
         self->invalidateActionCounts();
-        platform::DispatchQueue::main()->async([completion = std::move(completion)] {
-            if (completion) completion();
+        platform::DispatchQueue::main()->async([completion = std::move(completion), error] {
+            if (completion) completion(error);
         });
     });
 }

@@ -74,7 +74,8 @@ public:
     // updates of updated ones.
     void mergePulledChanges(const VQDSyncChanges& changes, std::function<void()> completion);
     // Deletes the Local queue and its items; the next use makes an empty one.
-    void resetDatabaseWithCompletion(std::function<void()> completion);
+    // Answers on the main queue with the error of a save that failed.
+    void resetDatabaseWithCompletion(Completion completion);
 
     unsigned long addActionCount();
     unsigned long deleteActionCount();

@@ -77,15 +77,17 @@ void VQDSyncRepresentative::addCurrentModelAsAddActions(Completion completion) {
     const platform::Array keys(5, platform::Value("syncID"));
     auto first = fetchObjectsForEntityName(*moc, recordEntityName(), VQFPredicateArgument(odd, keys));
     auto second = fetchObjectsForEntityName(*moc, recordEntityName(), VQFPredicateArgument("NOT (" + odd + ")", keys));
-    // Both passes complete; the caller hears the second one's error.
+    // Both passes complete; the caller hears the first error.
     struct Passes {
         int finished = 0;
+        std::optional<platform::Error> error;
         Completion completion;
     };
     auto passes = std::make_shared<Passes>();
     passes->completion = std::move(completion);
     auto done = [passes](std::optional<platform::Error> error) {
-        if (++passes->finished == 2 && passes->completion) passes->completion(error);
+        if (!passes->error) passes->error = std::move(error);
+        if (++passes->finished == 2 && passes->completion) passes->completion(passes->error);
     };
     queueAdditions(first ? *first : VQFObjects{}, done);
     queueAdditions(second ? *second : VQFObjects{}, done);

@@ -91,16 +91,22 @@ void VQDSyncStoreListener::markItemsSent(const std::set<std::string>& syncIDs) {
     (void)context.save();
 }
 
-void VQDSyncStoreListener::resetDatabaseWithCompletion(std::function<void()> completion) {
+void VQDSyncStoreListener::resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
+    std::optional<platform::Error> error;
     if (auto store = stack()) {
         auto& context = *store->modelMOC();
         auto ids = syncIDsMatching(context, "%K == TRUE", {platform::Value("syncOnServer")});
         (void)deleteObjectsForEntityName(context, recordEntityName(),
                                          VQFPredicateArgument("%K == TRUE", {platform::Value("syncOnServer")}));
         // The files go only once the records naming them are gone for good.
-        if (!context.hasChanges() || context.save()) removeBlobFiles(*store->modelPSC(), ids);
+        if (context.hasChanges()) {
+            if (auto saved = context.save(); !saved) error = saved.error();
+        }
+        if (!error) removeBlobFiles(*store->modelPSC(), ids);
+    } else {
+        error = platform::Error(kVQDCoreDataStackErrorDomain, 1, "The store could not be opened");
     }
-    if (completion) platform::DispatchQueue::main()->async(std::move(completion));
+    if (completion) platform::DispatchQueue::main()->async([completion = std::move(completion), error] { completion(error); });
 }
 
 void VQDSyncStoreListener::applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) {

@@ -31,7 +31,7 @@ public:
     void applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) override;
     void markItemsSent(const std::set<std::string>& syncIDs) override;
     void cancel() override;
-    void resetDatabaseWithCompletion(std::function<void()> completion) override;
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) override;
     void setEnabled(bool enabled) override;
     void setConnected(bool connected) override { connected_ = connected; }
     bool isEnabled() const { return enabled_; }

@@ -118,22 +118,28 @@ void VQDSyncVarnelloUserController::transitionToUserWithID(const std::optional<s
     auto finish = [completion = std::move(completion)](std::optional<platform::Error> error) {
         if (completion) completion(std::move(error));
     };
-    if (state_ != DefaultUser && state_ != RealUser)
+    if (transitionRunning_ || (state_ != DefaultUser && state_ != RealUser))
         return finish(VQDSyncErrors::syncErrorForDocumentType(0, kTransitionInProgressError, std::nullopt));
     const std::string target = userID.value_or(kDefaultUserID);
     if (userID_ == target) return finish(std::nullopt);
 
     auto center = VQDSyncCenter::sharedVQDSyncCenter();
     center->pause(); // the transition's own pause
-    auto done = [center, finish](std::optional<platform::Error> error) {
+    transitionRunning_ = true;
+    auto done = [this, center, finish](std::optional<platform::Error> error) {
+        transitionRunning_ = false;
         center->unPause();
         center->handleUserStateChange();
         finish(std::move(error));
     };
     if (state_ == DefaultUser) return signIn(target, done);
-    signOut([this, target, done](std::optional<platform::Error> error) {
-        if (userIsDefault(target) || error) return done(error);
-        signIn(target, done);
+    // A failed step does not stop a switch half way: the new account still comes in, and the
+    // completion hears the first failure.
+    signOut([this, target, done](std::optional<platform::Error> signOutError) {
+        if (userIsDefault(target)) return done(signOutError);
+        signIn(target, [done, signOutError](std::optional<platform::Error> signInError) {
+            done(signOutError ? signOutError : signInError);
+        });
     });
 }
 
@@ -145,17 +151,18 @@ void VQDSyncVarnelloUserController::signIn(const std::string& userID, Completion
     center->bookController().setUserID(userID);
     center->searchHistoryController().setUserID(userID);
     center->setConnected(true);
-    // Every local bookmark, then every search, becomes the account's.
-    VQDBookSyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion, endTask](auto) {
-        VQDSearchHistorySyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion, endTask](auto) {
-            platform::DispatchQueue::main()->async([this, userID, center, completion, endTask] {
-                setUserID(userID);
-                setState(RealUser);
-                center->unPause(); // the default user's pause ends
-                completion(std::nullopt);
-                endTask();
+    // Every local bookmark, then every search, becomes the account's; the first failure is told.
+    VQDBookSyncRepresentative().addCurrentModelAsAddActions([this, userID, center, completion, endTask](auto bookError) {
+        VQDSearchHistorySyncRepresentative().addCurrentModelAsAddActions(
+            [this, userID, center, completion, endTask, bookError](auto searchError) {
+                platform::DispatchQueue::main()->async([this, userID, center, completion, endTask, bookError, searchError] {
+                    setUserID(userID);
+                    setState(RealUser);
+                    center->unPause(); // the default user's pause ends
+                    completion(bookError ? bookError : searchError);
+                    endTask();
+                });
             });
-        });
     });
 }
 
@@ -178,23 +185,27 @@ void VQDSyncVarnelloUserController::signOut(Completion completion) {
                 endTask();
             };
             // What the server holds goes, with both channels' queues; the rest stays the default user's.
-            center->bookController().resetDatabaseWithCompletion([this, center, completion, release] {
-                center->searchHistoryController().resetDatabaseWithCompletion([this, center, completion, release] {
-                    if (auto stats = user()) {
-                        stats->setVarnellouserFailedSyncCountValue(0);
-                        stats->setVarnellouserSuccessfulSyncCountValue(0);
-                        stats->setVarnellouserLastSyncAttemptDate(platform::Date::distantPast());
-                        stats->setVarnellouserLastSuccessfulSyncDate(platform::Date::distantPast());
-                        persistStats();
-                    }
-                    center->bookController().setUserID(std::nullopt);
-                    center->searchHistoryController().setUserID(std::nullopt);
-                    setUserID(kDefaultUserID);
-                    setState(DefaultUser);
-                    center->pause(); // the default user's pause
-                    completion(std::nullopt);
-                    release();
-                });
+            // Every step runs; the first failure is told.
+            center->bookController().resetDatabaseWithCompletion([this, center, completion, release](auto bookError) {
+                center->searchHistoryController().resetDatabaseWithCompletion(
+                    [this, center, completion, release, bookError](auto searchError) {
+                        auto error = bookError ? bookError : searchError;
+                        if (auto stats = user()) {
+                            stats->setVarnellouserFailedSyncCountValue(0);
+                            stats->setVarnellouserSuccessfulSyncCountValue(0);
+                            stats->setVarnellouserLastSyncAttemptDate(platform::Date::distantPast());
+                            stats->setVarnellouserLastSuccessfulSyncDate(platform::Date::distantPast());
+                            auto saved = persistStats();
+                            if (!error) error = std::move(saved);
+                        }
+                        center->bookController().setUserID(std::nullopt);
+                        center->searchHistoryController().setUserID(std::nullopt);
+                        setUserID(kDefaultUserID);
+                        setState(DefaultUser);
+                        center->pause(); // the default user's pause
+                        completion(std::move(error));
+                        release();
+                    });
             });
         });
     });
@@ -219,8 +230,10 @@ std::shared_ptr<VQDVarnelloUser> VQDSyncVarnelloUserController::user() {
     return userMO_;
 }
 
-void VQDSyncVarnelloUserController::persistStats() {
-    if (userStack_ && userStack_->modelMOC()) (void)userStack_->modelMOC()->save();
+std::optional<platform::Error> VQDSyncVarnelloUserController::persistStats() {
+    if (!userStack_ || !userStack_->modelMOC()) return std::nullopt;
+    if (auto saved = userStack_->modelMOC()->save(); !saved) return saved.error();
+    return std::nullopt;
 }
 
 void VQDSyncVarnelloUserController::setEnabled(bool enabled) {
@@ -237,7 +250,7 @@ void VQDSyncVarnelloUserController::flagSyncStart() {
     if (state_ != RealUser) return;
     if (auto stats = user()) {
         stats->setVarnellouserLastSyncAttemptDate(platform::Date::now());
-        persistStats();
+        (void)persistStats();
     }
 }
 
@@ -246,7 +259,7 @@ void VQDSyncVarnelloUserController::flagSyncSuccess() {
     if (auto stats = user()) {
         stats->setVarnellouserLastSuccessfulSyncDate(platform::Date::now());
         stats->setVarnellouserSuccessfulSyncCountValue(stats->varnellouserSuccessfulSyncCountValue() + 1);
-        persistStats();
+        (void)persistStats();
     }
 }
 
@@ -254,7 +267,7 @@ void VQDSyncVarnelloUserController::flagSyncFailure() {
     if (state_ != RealUser) return;
     if (auto stats = user()) {
         stats->setVarnellouserFailedSyncCountValue(stats->varnellouserFailedSyncCountValue() + 1);
-        persistStats();
+        (void)persistStats();
     }
 }
 

@@ -73,10 +73,13 @@ private:
     void signIn(const std::string& userID, Completion completion);
     void signOut(Completion completion);
     std::shared_ptr<VQDVarnelloUser> user();
-    void persistStats();
+    // The error of a failed save.
+    [[nodiscard]] std::optional<platform::Error> persistStats();
 
     std::shared_ptr<VQDSyncAccountSource> account_;
     State state_ = None;
+    // From the request on: a sign-out enters its state only once it holds both semaphores.
+    bool transitionRunning_ = false;
     std::optional<std::string> userID_;
     bool enabled_ = false;
     std::shared_ptr<VQDCoreDataStack> userStack_;

@@ -248,6 +248,12 @@ Status PersistentStore::run(const std::string& sql, const Array& binds) {
 Status PersistentStore::beginTransaction() { return run("BEGIN IMMEDIATE"); }
 
 Status PersistentStore::commitTransaction() {
+    for (auto left = commitsToFail_.load(); left > 0;) {
+        if (!commitsToFail_.compare_exchange_weak(left, left - 1)) continue;
+        rollbackTransaction();
+        return Error(NSCocoaErrorDomain, NSFileWriteOutOfSpaceError, "commit: database or disk is full",
+                     Dictionary{{"NSSQLiteErrorDomain", Value(SQLITE_FULL)}, {"NSFilePath", Value(path_.string())}});
+    }
     if (Status status = run("COMMIT"); !status) {
         rollbackTransaction();
         return status;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@ namespace platform {
 inline constexpr long NSFileReadCorruptFileError = 259;
 inline constexpr long NSManagedObjectReferentialIntegrityError = 133000;
 inline constexpr long NSPersistentStoreOpenError = 134080;
+inline constexpr long NSFileWriteOutOfSpaceError = 640;
 inline constexpr long NSPersistentStoreSaveError = 134030;
 inline constexpr long NSPersistentStoreIncompatibleVersionHashError = 134100;
 inline constexpr long NSPersistentStoreInvalidTypeError = 134000;
@@ -82,6 +84,8 @@ public:
 
     // Runs after every row a save writes, inside its transaction (crash tests stop the process there).
     void setWriteHookForTesting(std::function<void()> hook) { writeHook_ = std::move(hook); }
+    // The next `count` commits roll back and fail as on a full disk.
+    void failNextCommitsForTesting(std::size_t count) { commitsToFail_.store(count); }
 
 private:
     PersistentStore(std::string type, std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model);
@@ -106,6 +110,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::function<void()> writeHook_;
+    std::atomic<std::size_t> commitsToFail_{0};
 };
 
 } // namespace platform

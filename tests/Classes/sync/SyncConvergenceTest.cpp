@@ -38,7 +38,9 @@ struct DeviceStore : VQDSyncListener {
     }
     void markItemsSent(const std::set<std::string>&) override {}
     void cancel() override {}
-    void resetDatabaseWithCompletion(std::function<void()> completion) override { completion(); }
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) override {
+        completion(std::nullopt);
+    }
     void setEnabled(bool) override {}
     void setConnected(bool) override {}
 

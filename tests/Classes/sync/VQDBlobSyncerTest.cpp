@@ -24,7 +24,9 @@ struct FakeListener : VQDSyncListener {
     }
     void markItemsSent(const std::set<std::string>& ids) override { sent.push_back(ids); }
     void cancel() override { ++cancels; }
-    void resetDatabaseWithCompletion(std::function<void()> completion) override { completion(); }
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) override {
+        completion(std::nullopt);
+    }
     void setEnabled(bool) override {}
     void setConnected(bool) override {}
 };

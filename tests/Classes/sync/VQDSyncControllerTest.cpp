@@ -23,9 +23,9 @@ struct ControllerListener : VQDSyncListener {
     }
     void markItemsSent(const std::set<std::string>&) override {}
     void cancel() override {}
-    void resetDatabaseWithCompletion(std::function<void()> completion) override {
+    void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) override {
         ++resets;
-        completion();
+        completion(std::nullopt);
     }
     void setEnabled(bool) override {}
     void setConnected(bool) override {}

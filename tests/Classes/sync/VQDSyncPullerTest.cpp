@@ -173,7 +173,7 @@ TEST_F(VQDSyncPullerTest, NoChangesStoresTheTokenAndResetForgetsIt) {
     EXPECT_EQ(puller->clientRevisionToken(), "7");
     puller->setChecksum(12);
     bool reset = false;
-    puller->resetDatabaseWithCompletion([&] { reset = true; });
+    puller->resetDatabaseWithCompletion([&](auto error) { reset = !error; });
     ASSERT_TRUE(env.runUntil([&] { return reset; }));
     EXPECT_FALSE(puller->clientRevisionToken());
     EXPECT_EQ(puller->checksum(), 0);

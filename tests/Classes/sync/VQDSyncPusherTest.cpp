@@ -217,7 +217,7 @@ TEST_F(VQDSyncPusherTest, MergeDropsWhatTheServerAlreadyHas) {
 TEST_F(VQDSyncPusherTest, ResetEmptiesTheQueueAndQueueingGoesOnAfterIt) {
     queue(VQDSyncItem::Add, {"a", "b"});
     bool reset = false;
-    pusher->resetDatabaseWithCompletion([&] { reset = true; });
+    pusher->resetDatabaseWithCompletion([&](auto error) { reset = !error; });
     ASSERT_TRUE(env.runUntil([&] { return reset; }));
     EXPECT_EQ(pusher->addActionCount(), 0u);
     queue(VQDSyncItem::Remove, {"c"});

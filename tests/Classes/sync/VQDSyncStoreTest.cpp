@@ -369,7 +369,10 @@ TEST_F(VQDSyncStoreTest, MarkingAndResettingTouchOnlyWhatTheServerHolds) {
     auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
     auto reset = [&] {
         bool done = false;
-        listener->resetDatabaseWithCompletion([&] { done = true; });
+        listener->resetDatabaseWithCompletion([&](auto error) {
+            EXPECT_FALSE(error);
+            done = true;
+        });
         waitFor(done);
     };
     reset(); // nothing is on the server: nothing goes, and it still completes

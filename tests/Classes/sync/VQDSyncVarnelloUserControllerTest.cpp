@@ -204,3 +204,80 @@ TEST_F(VQDSyncVarnelloUserControllerTest, TheSameUserIsAnsweredAtOnceWithNothing
         EXPECT_EQ(center->pauseCount(), pauses);
     }
 }
+
+TEST_F(VQDSyncVarnelloUserControllerTest, AFailedSaveIsToldYetTheTransitionRunsToItsEnd) {
+    // Leaving for the default user and switching to another account.
+    for (const auto& target : {std::optional<std::string>(), std::optional<std::string>("user-b")}) {
+        SCOPED_TRACE(target.value_or("default user"));
+        VQDSyncCenter::resetForTesting();
+        account->id = "user-a";
+        auto center = VQDSyncCenter::sharedVQDSyncCenter();
+        const std::string item = target ? "T2" : "T1"; // a bookmark of its own for each case
+        bool queued = false;
+        ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(
+            PeravoTrack::initWithAttributes({{"track_id", platform::Value(item)}, {"track_name", platform::Value("Song")}},
+                                            std::nullopt, nullptr),
+            [&](auto) { queued = true; }));
+        ASSERT_TRUE(env.runUntil([&] { return queued; }));
+        auto stack = VQDBook::standardStack();
+        ASSERT_TRUE(stack->setUpModel());
+        auto bookmarks = fetchObjectsForEntityName(*stack->modelMOC(), VQDBookContent::kEntityName, {"itemID == %@", {item}});
+        ASSERT_TRUE(bookmarks && !bookmarks->empty());
+        const auto synced = *std::dynamic_pointer_cast<VQDBookContent>(bookmarks->front())->syncID();
+        VQDSyncStoreListener::listenerForDocumentType(2)->markItemsSent({synced});
+        const auto file = *blobFileURL(*stack->modelPSC(), synced);
+        ASSERT_TRUE(std::filesystem::exists(file));
+
+        // The disk fills as the account's bookmarks are being removed.
+        stack->modelPSC()->persistentStores().front()->failNextCommitsForTesting(1);
+        const int pauses = center->pauseCount();
+        std::vector<unsigned long> states;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr, [&](const platform::Notification& note) {
+                states.push_back(
+                    static_cast<unsigned long>(note.userInfo.at(kVQDSyncVarnelloUserControllerToStateKey).integerValue()));
+            });
+        std::optional<std::optional<platform::Error>> answer;
+        controller().transitionToUserWithID(target, [&](auto error) { answer = error; });
+        ASSERT_TRUE(env.runUntil([&] { return answer.has_value(); }));
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+        ASSERT_TRUE(*answer);
+        EXPECT_EQ((*answer)->code, platform::NSFileWriteOutOfSpaceError);
+        const std::vector<unsigned long> expected =
+            target ? std::vector<unsigned long>{4, 1, 2, 3} : std::vector<unsigned long>{4, 1};
+        EXPECT_EQ(states, expected);
+        EXPECT_EQ(controller().userID(), target.value_or(VQDSyncUserController::kDefaultUserID));
+        EXPECT_EQ(center->pauseCount(), target ? pauses : pauses + 1);
+        // The record was not removed from the file, so neither was the blob it names.
+        EXPECT_TRUE(std::filesystem::exists(file));
+        stack->setDownModel();
+    }
+}
+
+TEST_F(VQDSyncVarnelloUserControllerTest, ASignOutRefusesOtherRequestsFromItsStartToItsEnd) {
+    account->id = "user-a";
+    ASSERT_EQ(controller().state(), VQDSyncVarnelloUserController::RealUser);
+    std::vector<long> refusals;
+    auto ask = [&] {
+        controller().transitionToUserWithID("user-b", [&](auto error) { refusals.push_back(error ? error->code : 0); });
+    };
+    // In state 4, once both semaphores are held.
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kVQDSyncVarnelloUserControllerStateChangedNotification, nullptr, [&](const platform::Notification& note) {
+            if (note.userInfo.at(kVQDSyncVarnelloUserControllerToStateKey).integerValue() ==
+                VQDSyncVarnelloUserController::RealToDefault)
+                ask();
+        });
+    bool done = false;
+    controller().transitionToUserWithID(std::nullopt, [&](auto error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    // Still in state 3 while the semaphores are taken: a second sign-out must not start.
+    ask();
+    ASSERT_TRUE(env.runUntil([&] { return done; }));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(refusals, (std::vector<long>{VQDSyncVarnelloUserController::kTransitionInProgressError,
+                                           VQDSyncVarnelloUserController::kTransitionInProgressError}));
+    EXPECT_EQ(controller().state(), VQDSyncVarnelloUserController::DefaultUser);
+}
