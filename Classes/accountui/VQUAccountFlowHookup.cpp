@@ -43,10 +43,20 @@ VQUScreenCatalogue::ReadyCheck accountFlowReady(std::function<void()> open) {
     };
 }
 
+// Starts the flow once the launch's own screens (the first run's migration) have gone: until
+// then nothing else can be presented over the home screen.
 std::optional<VQUScreenCatalogue::ReadyCheck> openAccountFlow(
     std::function<void()> start, std::function<void()> then = [] {}) {
-    start();
-    return accountFlowReady(std::move(then));
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([start = std::move(start), started, ready = accountFlowReady(std::move(then))] {
+        if (!*started) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController()) return false;
+            *started = true;
+            start();
+        }
+        return ready();
+    });
 }
 
 } // namespace

@@ -54,6 +54,9 @@ void VQUChooseAccountCreationSignInViewController::applyUIConfiguration() {
             if (n > 1) list.append("\n");
             list.append(*item);
         }
+        platform::TextAttributes spaced;
+        spaced.paragraphSpacing = kBulletParagraphSpacing;
+        list = list.withDefaults(spaced);
     }
     lblBulletListText_->setAttributedText(list);
     applyLabelConfig(*lblTitle_, "page_title");

@@ -16,7 +16,9 @@ void take(T& into, const T& from) {
 
 } // namespace
 
-bool TextAttributes::empty() const { return !font && !foregroundColor && !backgroundColor && !underlineStyle && !superscript; }
+bool TextAttributes::empty() const {
+    return !font && !foregroundColor && !backgroundColor && !underlineStyle && !superscript && !paragraphSpacing;
+}
 
 void TextAttributes::merge(const TextAttributes& other) {
     take(font, other.font);
@@ -24,12 +26,13 @@ void TextAttributes::merge(const TextAttributes& other) {
     take(backgroundColor, other.backgroundColor);
     take(underlineStyle, other.underlineStyle);
     take(superscript, other.superscript);
+    take(paragraphSpacing, other.paragraphSpacing);
 }
 
 bool TextAttributes::operator==(const TextAttributes& other) const {
     return sameFont(font, other.font) && sameColor(foregroundColor, other.foregroundColor) &&
            sameColor(backgroundColor, other.backgroundColor) && underlineStyle == other.underlineStyle &&
-           superscript == other.superscript;
+           superscript == other.superscript && paragraphSpacing == other.paragraphSpacing;
 }
 
 std::string TextAttributes::description() const {
@@ -40,6 +43,7 @@ std::string TextAttributes::description() const {
     if (backgroundColor) add("background " + backgroundColor->description());
     if (underlineStyle) add("underline " + std::to_string(*underlineStyle));
     if (superscript) add("superscript " + std::to_string(*superscript));
+    if (paragraphSpacing) add("paragraph spacing " + std::to_string(*paragraphSpacing));
     return "{" + out + "}";
 }
 

@@ -17,6 +17,8 @@ struct TextAttributes {
     ColorPtr backgroundColor;
     std::optional<int> underlineStyle; // 1: single line
     std::optional<int> superscript;    // > 0 raised, < 0 lowered
+    // Points added after each paragraph but the last; a layout takes the first run's.
+    std::optional<double> paragraphSpacing;
 
     bool empty() const;
     // Entries set in other replace the same entries here.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -127,19 +128,39 @@ std::string lineText(PangoLayoutLine* line, const char* text) {
     return out;
 }
 
+double paragraphSpacingOf(const AttributedString& text) {
+    for (const TextRun& run : text.runs())
+        if (run.attributes.paragraphSpacing) return std::max(0.0, *run.attributes.paragraphSpacing);
+    return 0;
+}
+
+// How far each line moves down for the paragraphs that end above it (Pango has no paragraph spacing).
+std::vector<double> lineShifts(PangoLayout* layout, double spacing) {
+    std::vector<double> shifts;
+    const char* text = pango_layout_get_text(layout);
+    double shift = 0;
+    for (GSList* node = pango_layout_get_lines_readonly(layout); node; node = node->next) {
+        const int start = static_cast<PangoLayoutLine*>(node->data)->start_index;
+        if (start > 0 && text[start - 1] == '\n') shift += spacing;
+        shifts.push_back(shift);
+    }
+    return shifts;
+}
+
 // Measures the layout, keeping at most numberOfLines lines. Caller holds the lock.
-TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options) {
+TextMetrics metricsOf(PangoLayout* layout, const TextLayoutOptions& options, double paragraphSpacing) {
     TextMetrics m;
     const int total = pango_layout_get_line_count(layout);
     const int kept = options.numberOfLines > 0 ? std::min(total, options.numberOfLines) : total;
     const char* text = pango_layout_get_text(layout);
     double width = 0, bottom = 0;
+    const std::vector<double> shifts = lineShifts(layout, paragraphSpacing);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     for (int i = 0; i < kept; ++i) {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         width = std::max(width, double(logical.width) / PANGO_SCALE);
-        bottom = double(logical.y + logical.height) / PANGO_SCALE;
+        bottom = double(logical.y + logical.height) / PANGO_SCALE + shifts[std::size_t(i)];
         m.lines.push_back(lineText(pango_layout_iter_get_line_readonly(iter), text));
         if (!pango_layout_iter_next_line(iter)) break;
     }
@@ -181,7 +202,7 @@ public:
             return entries_.front();
         }
         LayoutHandle layout = makeLayout(text, options);
-        TextMetrics metrics = metricsOf(layout.get(), options);
+        TextMetrics metrics = metricsOf(layout.get(), options, paragraphSpacingOf(text));
         entries_.push_front(Entry{text, options, std::move(layout), std::move(metrics)});
         index_.emplace(hash, entries_.begin());
         if (entries_.size() > kCapacity) {
@@ -271,8 +292,23 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
         else if (options.alignment == TextAlignment::Right)
             x += slack;
     }
-    cairo_move_to(cr, x, rect.y());
-    pango_cairo_show_layout(cr, layout);
+    if (const double spacing = paragraphSpacingOf(text); spacing > 0) {
+        // Line by line, each moved down past the paragraphs above it.
+        const std::vector<double> shifts = lineShifts(layout, spacing);
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        std::size_t i = 0;
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+            cairo_move_to(cr, x + double(logical.x) / PANGO_SCALE, rect.y() + baseline + shifts[i++]);
+            pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+    } else {
+        cairo_move_to(cr, x, rect.y());
+        pango_cairo_show_layout(cr, layout);
+    }
     cairo_restore(cr);
 }
 
@@ -306,12 +342,14 @@ std::size_t TextLayout::visibleLength(const AttributedString& text, const TextLa
     FontRegistry& registry = FontRegistry::shared();
     auto lock = registry.lock();
     const auto& entry = LayoutCache::shared().entryFor(text, options);
+    const std::vector<double> shifts = lineShifts(entry.layout.get(), paragraphSpacingOf(text));
     PangoLayoutIter* iter = pango_layout_get_iter(entry.layout.get());
     std::size_t visible = text.string().size();
+    std::size_t line = 0;
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        if (double(logical.y + logical.height) / PANGO_SCALE > height) {
+        if (double(logical.y + logical.height) / PANGO_SCALE + shifts[line++] > height) {
             // Made-valid text can differ in length from the caller's: never past its end.
             visible = std::min(visible, std::size_t(pango_layout_iter_get_line_readonly(iter)->start_index));
             break;

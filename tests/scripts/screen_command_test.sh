@@ -31,6 +31,13 @@ check "unwritable: exit code" 2 "$code"
 "$varnello" screen home not-a-parameter >/dev/null 2>&1; code=$?
 check "bad parameter: exit code" 2 "$code"
 
+# On a first run a modal screen waits until the launch's own screens have gone.
+first_run=$(mktemp -d)
+out=$(VARNELLO_HOME=$first_run "$varnello" screen account-chooser --text 2>&1); code=$?
+rm -rf "$first_run"
+check "account chooser, first run: exit code" 0 "$code"
+contains "account chooser, first run: the screen" "<VQUChooseAccountCreationSignInViewController>" "$out"
+
 out=$("$source/scripts/with-service" "$service" -- "$varnello" screen search term=lant --text 2>/dev/null); code=$?
 check "search: exit code" 0 "$code"
 contains "search: a suggestion of the service" "text='The Lanterns'" "$out"

@@ -230,18 +230,23 @@ TEST_F(AccountFlowTest, TheChooserShowsItsListAndPushesOneScreenAtATime) {
     struct Case {
         Config config;
         std::string list;
+        double paragraphSpacing; // of the label's whole text
     };
     for (const Case& c : std::vector<Case>{
              {{{"user_account", {{"bullet_list_item_1", "One"}, {"bullet_list_item_2", "Two"}, {"bullet_list_item_4", "Four"}}}},
-              "One\nTwo"},
+              "One\nTwo",
+              18},
              {{{"user_account", {{"value_proposition_paragraph", "<b>All</b> of it"}, {"bullet_list_item_1", "One"}}}},
-              "All of it"},
-             {{}, "Your discoveries on every device\nYour favourites saved for good"}}) {
+              "All of it",
+              0},
+             {{}, "Your discoveries on every device\nYour favourites saved for good", 18}}) {
         storeServerConfig(c.config);
         VQUAccountCreationSignInManager::resetForTesting();
         auto chooser = open<VQUChooseAccountCreationSignInViewController>(true);
         ASSERT_TRUE(chooser);
-        EXPECT_EQ(chooser->lblBulletListText()->attributedText().string(), c.list);
+        const auto& text = chooser->lblBulletListText()->attributedText();
+        EXPECT_EQ(text.string(), c.list);
+        for (const auto& run : text.runs()) EXPECT_EQ(run.attributes.paragraphSpacing.value_or(0), c.paragraphSpacing);
         EXPECT_TRUE(flow()->navController()->isNavigationBarHidden());
         flow()->dismissBarButtonTappedWithViewController(*chooser);
         env_.drain();

@@ -103,3 +103,24 @@ TEST(TextLayoutTest, TheSameTextLaidOutOtherwiseIsMeasuredAgain) {
     EXPECT_EQ(again.lines, narrow.lines);
     EXPECT_EQ(again.size, narrow.size);
 }
+
+TEST(TextLayoutTest, ParagraphSpacingSeparatesParagraphsNotWrappedLines) {
+    const FontPtr font = Font::fontWithName("HelveticaNeue", 12);
+    TextLayoutOptions options;
+    options.font = font;
+    options.width = 120;
+    TextAttributes spaced;
+    spaced.paragraphSpacing = 18;
+    // The second paragraph wraps: its lines stay together.
+    const std::string text = "First\n" + kLong;
+    const TextMetrics plain = TextLayout::measure(AttributedString(text), options);
+    const TextMetrics apart = TextLayout::measure(AttributedString(text, spaced), options);
+    ASSERT_GT(plain.lineCount, 2);
+    EXPECT_EQ(apart.lines, plain.lines);
+    EXPECT_DOUBLE_EQ(apart.size.height, plain.size.height + 18);
+    EXPECT_DOUBLE_EQ(TextLayout::measure(AttributedString(kLong, spaced), options).size.height,
+                     TextLayout::measure(AttributedString(kLong), options).size.height);
+    // Only the lines that fit with the spacing count as visible.
+    EXPECT_EQ(TextLayout::visibleLength(AttributedString(text, spaced), options, plain.size.height / plain.lineCount * 2),
+              std::string("First\n").size());
+}

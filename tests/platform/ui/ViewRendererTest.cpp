@@ -210,3 +210,30 @@ TEST(ViewRendererTest, OneLineLabelShrinksItsFontsToFitItsWidth) {
     EXPECT_EQ(label->fontScale(), label->minimumScaleFactor());
     EXPECT_TRUE(label->textMetrics().truncated);
 }
+
+TEST(ViewRendererTest, ParagraphSpacingMovesTheNextParagraphsInkDown) {
+    const FontPtr font = Font::fontWithName("HelveticaNeue", 12);
+    // The first dark row below the first line of a label that shows the text from its top.
+    auto secondLineTop = [&](const AttributedString& text) {
+        auto root = std::make_shared<View>(Rect(0, 0, 120, 100));
+        root->setBackgroundColor(Color::whiteColor());
+        auto label = std::make_shared<Label>(Rect(0, 0, 120, 100));
+        label->setNumberOfLines(0);
+        label->setFont(font);
+        label->setAttributedText(text);
+        label->setFrame({0, 0, 120, label->sizeThatFits({120, 0}).height});
+        root->addSubview(label);
+        Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
+        if (!data) return -1;
+        auto image = Image::imageWithData(*data);
+        if (!image) return -1;
+        for (int y = int(font->lineHeight()); y < 100; ++y)
+            if (darkPixels(**image, 0, y, 120, y + 1) > 0) return y;
+        return -1;
+    };
+    TextAttributes spaced;
+    spaced.paragraphSpacing = 18;
+    const int plain = secondLineTop(AttributedString("One\nTwo"));
+    ASSERT_GT(plain, 0);
+    EXPECT_NEAR(secondLineTop(AttributedString("One\nTwo", spaced)), plain + 18, 1);
+}
