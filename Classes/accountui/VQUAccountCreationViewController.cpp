@@ -50,6 +50,7 @@ void VQUAccountCreationViewController::viewDidLoad() {
     btnFbAccountCreate_->setTitle(creationText("accountRegisterFacebookButtonTitleStringKey"), platform::ControlStateNormal);
     btnFbAccountCreate_->setImage(platform::Image::imageNamed("facebookIcon"), platform::ControlStateNormal);
     btnFbAccountCreate_->setBackgroundColor(platform::Color::colorWithRed(0.23, 0.35, 0.6, 1));
+    btnFbAccountCreate_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
     btnFbAccountCreate_->setImageEdgeInsets({0, 16, 0, 0});
     btnFbAccountCreate_->setCornerRadius(4);
     btnFbAccountCreate_->titleLabel()->setAdjustsFontSizeToFitWidth(true);

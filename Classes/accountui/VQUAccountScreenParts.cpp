@@ -59,13 +59,8 @@ void centreSocialTitle(platform::Button& button) {
     const auto title = button.titleForState(platform::ControlStateNormal).value_or("");
     const double titleWidth = VQFDrawing::calculateSizeWithFont(title, button.titleLabel()->font()).width;
     const double width = button.frame().width();
-    const double left = std::round((width - titleWidth) * 0.5 - 10);
-    // Our buttons centre their title in the inset rectangle: the right inset keeps it where a
-    // left-aligned title with this left inset would be.
-    button.setTitleEdgeInsets({0, left, 0, std::max(0.0, width - left - titleWidth)});
-    // The icon likewise, 16 points from the left edge.
-    if (auto image = button.imageForState(platform::ControlStateNormal))
-        button.setImageEdgeInsets({0, 16, 0, std::max(0.0, width - 16 - image->size().width)});
+    // The content is aligned left: the icon stays 16 points in, the title moves towards the middle.
+    button.setTitleEdgeInsets({0, std::round((width - titleWidth) * 0.5 - 10), 0, 0});
 }
 
 void flipPasswordReveal(platform::TextField& field, platform::Button& button) {

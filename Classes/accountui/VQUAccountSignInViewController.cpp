@@ -50,6 +50,7 @@ void VQUAccountSignInViewController::viewDidLoad() {
     btnFbAccountSignIn_->setTitle(signInText("accountSignInFacebookButtonTitleStringKey"), platform::ControlStateNormal);
     btnFbAccountSignIn_->setImage(platform::Image::imageNamed("facebookIcon"), platform::ControlStateNormal);
     btnFbAccountSignIn_->setBackgroundColor(platform::Color::colorWithRed(0.23, 0.35, 0.6, 1));
+    btnFbAccountSignIn_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
     btnFbAccountSignIn_->setImageEdgeInsets({0, 16, 0, 0});
     btnFbAccountSignIn_->setCornerRadius(4);
     btnFbAccountSignIn_->titleLabel()->setAdjustsFontSizeToFitWidth(true);

@@ -326,6 +326,10 @@ TEST_F(AccountFlowTest, SignInLaysOutForTheScreenAndCentresTheSocialTitle) {
         social->setFrame({social->frame().x(), social->frame().y(), titleWidth + 100, social->frame().height()});
         screen->viewDidLayoutSubviews();
         EXPECT_DOUBLE_EQ(social->titleEdgeInsets().left, 40);
+        // The icon stays at the left, the title after it.
+        social->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(social->imageView()->frame().x(), 16);
+        EXPECT_DOUBLE_EQ(social->titleLabel()->frame().x(), social->imageView()->frame().width() + 40);
         flow()->dismissBarButtonTappedWithViewController(*screen);
         env_.drain();
     }
