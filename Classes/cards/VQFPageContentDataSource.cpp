@@ -9,6 +9,7 @@
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFArrayXMLData.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
@@ -243,7 +244,7 @@ void VQFPageContentDataSource::startDataElement(platform::XMLParser& parser, con
     else if (name == "ad_tracking"sv)
         element->object = Archivable(VQFAdTracking::initWithXMLAttributes(attributes, &parser));
     else if (name == "chart"sv)
-        element->object = Archivable(PeravoItemKinds::chart(attributes, parser));
+        element->object = Archivable(VQFChart::initWithXMLElementName(name, attributes, parser));
     else if (name == "share_messages"sv) {
         element->dictionary = std::make_shared<platform::Dictionary>();
         (*element->dictionary)["global"] = platform::Value(attributes);
