@@ -120,7 +120,7 @@ TEST_F(FeedPictureCards, ContentsReadTheirAttributesAndTheirNamedLinks) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->itemID(), "W3");
     EXPECT_EQ(video->itemType(), "video");
-    EXPECT_EQ(video->video()->itemId(), "W3");
+    EXPECT_EQ(video->video()->title(), "Harbour Lights");
     EXPECT_EQ(video->imageWidth(), 16);
     EXPECT_EQ(video->tapDestination()->actionURLString(), "https://video.example.net/w3");
     EXPECT_EQ(video->buyDestination()->actionURLString(), "https://store.example.net/w3");
@@ -332,6 +332,9 @@ TEST(FeedImageCardRow, BlursOnlyThePictureItStillShows) {
     platform::TestEnvironment env;
     auto picture = platform::Image::filled({40, 40}, 1, 200, 40, 40);
     auto row = VQUCardRow::create<VQUFeedImageCardRow>("r");
+    // The test reports the downloads; the real (refused) ones report to no one.
+    auto nobody = std::make_shared<VQUTransitionImageViewDelegate>();
+    row->imageView()->setDelegate(nobody);
     row->imageView()->setImageURL(std::string("http://127.0.0.1:9/a.png"));
 
     // Without the blur asked for, and after a failed download, the background is empty.
