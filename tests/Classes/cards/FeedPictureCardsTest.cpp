@@ -358,3 +358,24 @@ TEST(FeedImageCardRow, BlursOnlyThePictureItStillShows) {
 }
 
 } // namespace feed_picture_cards_test
+
+namespace feed_picture_cards_test {
+
+class FeedPageOfTheService : public ServiceCardPage {};
+
+TEST_F(FeedPageOfTheService, TheArtistPictureDownloadsAndItsBlurredCopyFillsTheRow) {
+    open("feed_cards_page");
+    auto artist = card<VQUFeedPeravoItemCardController>("artist");
+    ASSERT_TRUE(artist);
+    page_->pageController()->cardTableView()->tableView()->setContentOffset({0, 1500});
+    settle();
+    std::shared_ptr<VQUFeedImageCardRow> body;
+    ASSERT_TRUE(env_.runUntil([&] {
+        window_->layoutIfNeeded();
+        body = std::dynamic_pointer_cast<VQUFeedImageCardRow>(artist->visibleCardRowForIndexPath({0, 0}));
+        return body && body->imageView()->originalImage() && body->blurBackgroundImageView()->image();
+    }));
+    EXPECT_EQ(body->imageView()->frame().size, (platform::Size{136, 136}));
+}
+
+} // namespace feed_picture_cards_test
