@@ -167,10 +167,16 @@ std::optional<std::string> VQUCardController::useContext() const {
 
 void VQUCardController::logItemDisplayEvent(const std::string& uiElement, const std::optional<std::string>& itemIDType,
                                             const std::optional<std::string>& itemID) {
+    logItemEvent(uiElement, "display", itemIDType, itemID, std::nullopt);
+}
+
+void VQUCardController::logItemEvent(const std::string& uiElement, const std::string& impression,
+                                     const std::optional<std::string>& itemIDType, const std::optional<std::string>& itemID,
+                                     const std::optional<platform::Dictionary>& extraParams) {
     VQUUiEvent event;
     event.pageName = logGAEventPageName();
     event.uiElement = uiElement;
-    event.impression = "display";
+    event.impression = impression;
     event.itemIDType = itemIDType;
     event.itemID = itemID;
     event.cardName = logGAEventCardName();
@@ -178,6 +184,7 @@ void VQUCardController::logItemDisplayEvent(const std::string& uiElement, const 
     event.positionInCard = 0;
     event.adPosition = "0";
     event.layoutName = pageLayoutId();
+    event.extraParams = extraParams;
     VQUUiEventRecorder::record(event);
 }
 

@@ -228,6 +228,9 @@ protected:
     // The display of an item shown in the card (positions and ad position 0, on this page's layout).
     void logItemDisplayEvent(const std::string& uiElement, const std::optional<std::string>& itemIDType,
                              const std::optional<std::string>& itemID);
+    // An event about an item of the card, any impression, with its extra values.
+    void logItemEvent(const std::string& uiElement, const std::string& impression, const std::optional<std::string>& itemIDType,
+                      const std::optional<std::string>& itemID, const std::optional<platform::Dictionary>& extraParams);
 
 private:
     void logTagImpression(const std::string& impression, const std::shared_ptr<VQFTag>& tag, long row, bool once);

@@ -8,6 +8,8 @@
 #include "Classes/cards/VQFCustomCardContentDataSource.h"
 #include "Classes/cards/VQFFeedHistoryCardContentDataSource.h"
 #include "Classes/cards/VQFFeedPeravoItemCardContentDataSource.h"
+#include "Classes/cards/VQFFeedTrackCardContentDataSource.h"
+#include "Classes/cards/VQFFeedVideoCardContentDataSource.h"
 #include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
 #include "Classes/cards/VQFPremiumRowsContentDataSource.h"
 #include "Classes/cards/VQFSocialFeedCardContentDataSource.h"
@@ -16,7 +18,10 @@
 #include "Classes/cards/VQUDefaultDetailArtistCardRow.h"
 #include "Classes/cards/VQUDefaultDetailVideoCardRow.h"
 #include "Classes/cards/VQUFeedHistoryCardController.h"
+#include "Classes/cards/VQUFeedPeravoItemCardController.h"
 #include "Classes/cards/VQUFeedSocialCardController.h"
+#include "Classes/cards/VQUFeedTrackCardController.h"
+#include "Classes/cards/VQUFeedVideoCardController.h"
 #include "Classes/cards/VQUImageCardController.h"
 #include "Classes/cards/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cards/VQUListCardPresenter.h"
@@ -41,11 +46,16 @@ void VQUFeedCardsInstaller::install() {
     registerContent<VQFCustomCardContentDataSource>();
     registerContent<VQFFeedHistoryCardContentDataSource>();
     registerContent<VQFFeedPeravoItemCardContentDataSource>();
+    registerContent<VQFFeedTrackCardContentDataSource>();
+    registerContent<VQFFeedVideoCardContentDataSource>();
     registerContent<VQFMultipleArtistCardContentDataSource>();
     registerContent<VQFPremiumRowsContentDataSource>();
     registerContent<VQFSocialFeedCardContentDataSource>();
     VQUFeedHistoryCardController::install();
     VQUFeedSocialCardController::install();
+    VQUFeedTrackCardController::install();
+    VQUFeedVideoCardController::install();
+    VQUFeedPeravoItemCardController::install();
     VQUBroadcastCardController::install();
     VQUCustomCardController::install();
     VQUImageCardController::install();

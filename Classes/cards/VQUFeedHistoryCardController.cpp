@@ -11,7 +11,10 @@
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUFeedContentTitleTextCardRow.h"
 #include "Classes/cards/VQUFeedHistoryListSource.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
+#include "Classes/map/CLLocation+VQF.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -391,7 +394,20 @@ bool VQUFeedHistoryCardController::cardTableViewDidSelectCardRowInSection(VQUCar
     auto first = firstResultOf(*query);
     if (!std::dynamic_pointer_cast<PeravoTrack>(first) && !std::dynamic_pointer_cast<PeravoWebSite>(first)) return true;
     logInternalRowItemTapWithType(std::string("feedHistoryTrack"), first->GALoggerItemString(), row);
-    VQUCardPageHooks::pushViewControllerForPeravoItem(first);
+    if (!std::dynamic_pointer_cast<PeravoTrack>(first)) {
+        VQUCardPageHooks::pushViewControllerForPeravoItem(first);
+        return true;
+    }
+    // A song search made here carries its search to the track page, which shows where it was made.
+    const auto& makePage = VQUCardPageHooks::current().viewControllerForPeravoItem;
+    auto page = makePage ? makePage(first) : nullptr;
+    auto navigation = VQUCardPageHooks::navigationController();
+    if (!page || !navigation) return true;
+    const auto [latitude, longitude] = query->location();
+    const auto& giveQuery = VQUItemCardHooks::current().setTrackPageQuery;
+    if (isValidLocation({latitude, longitude}) && giveQuery && giveQuery(page, query))
+        if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page)) cards->setPageData(false, "isOMR");
+    navigation->pushViewController(page, true);
     return true;
 }
 

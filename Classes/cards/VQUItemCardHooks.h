@@ -9,6 +9,7 @@
 
 class PeravoExternalLink;
 class PeravoItem;
+class PeravoQuery;
 class VQDMediaContainer;
 namespace platform {
 class ViewController;
@@ -44,6 +45,8 @@ struct VQUItemCardHooks {
     // The track page's state: its fetched page has arrived; it is being dismissed.
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> hasFullCardData;
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> isBeingDismissed;
+    // Hands a stored search to a track page, which shows it to its cards; false for another page.
+    std::function<bool(const std::shared_ptr<platform::ViewController>&, const std::shared_ptr<PeravoQuery>&)> setTrackPageQuery;
     std::function<void(const VQUBrowserLinkRequest&)> openBrowserLink;
     std::function<std::shared_ptr<platform::ViewController>(const std::shared_ptr<VQDMediaContainer>&, std::uint64_t lyricsPos)>
         lyricsViewController;

@@ -1,5 +1,6 @@
 #include "Classes/cards/VQUItemCardsInstaller.h"
 
+#include "Classes/cards/VQFAlbumCardContentDataSource.h"
 #include "Classes/cards/VQFArtistBioCardContentDataSource.h"
 #include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
@@ -10,6 +11,7 @@
 #include "Classes/cards/VQFSingleArtistCardContentDataSource.h"
 #include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQFTrackHeaderCardContentDataSource.h"
+#include "Classes/cards/VQUAlbumTracksCardController.h"
 #include "Classes/cards/VQUArtistTopSongsCardController.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQULyricsCardController.h"
@@ -49,6 +51,7 @@ void VQUItemCardsInstaller::install() {
     registerController<VQUTrackHeaderCardController, VQFTrackHeaderCardContentDataSource>();
     registerController<VQULyricsCardController, VQFLyricsCardContentDataSource>();
     registerController<VQUArtistTopSongsCardController, VQFArtistTopSongsCardContentDataSource>();
+    registerController<VQUAlbumTracksCardController, VQFAlbumCardContentDataSource>();
     registerController<VQUMultipleArtistCardController, VQFMultipleArtistCardContentDataSource>();
     registerController<VQUTextCardController, VQFTextCardContentDataSource>();
 }

@@ -10,6 +10,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
@@ -50,6 +51,22 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUArtistPageViewController::kClassName, &VQUArtistPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
     VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // What the item cards ask of the track page they sit on, or open.
+    auto cards = VQUItemCardHooks::current();
+    cards.hasFullCardData = [](const std::shared_ptr<platform::ViewController>& page) {
+        auto track = std::dynamic_pointer_cast<VQUTrackPageViewController>(page);
+        return track && track->hasFullCardData();
+    };
+    cards.isBeingDismissed = [](const std::shared_ptr<platform::ViewController>& page) {
+        return page && page->isBeingDismissed();
+    };
+    cards.setTrackPageQuery = [](const std::shared_ptr<platform::ViewController>& page,
+                                 const std::shared_ptr<PeravoQuery>& query) {
+        auto track = std::dynamic_pointer_cast<VQUTrackPageViewController>(page);
+        if (track) track->setQuery(query);
+        return track != nullptr;
+    };
+    VQUItemCardHooks::install(std::move(cards));
     // A link naming a track, an artist or an album opens its page from the page map.
     for (const char* name : {"track_page", "artist_page", "album_page"})
         VQDExternalLinkRoutes::setRoute(

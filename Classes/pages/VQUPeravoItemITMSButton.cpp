@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/ui/VQULocalizedString.h"
 
@@ -57,6 +58,14 @@ void VQUPeravoItemITMSButton::setItem(std::shared_ptr<PeravoItem> item) {
     item_ = std::move(item);
     setEnabled(storeURLForItem(item_.get()).has_value());
     updateButtonImage();
+}
+
+void VQUPeravoItemITMSButton::setTapDestination(std::shared_ptr<PeravoExternalLink> link) {
+    tapDestination_ = std::move(link);
+    if (tapDestination_ && !tapDestination_->actionURLString().value_or("").empty()) {
+        setEnabled(true);
+        updateButtonImage();
+    }
 }
 
 void VQUPeravoItemITMSButton::setITunesButtonType(unsigned type) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class PeravoExternalLink;
 class PeravoItem;
 
 // The store buy button of headers and rows: available exactly when its item has a store link;
@@ -24,6 +25,10 @@ public:
     const std::shared_ptr<PeravoItem>& item() const { return item_; }
     void setItem(std::shared_ptr<PeravoItem> item);
     bool isAvailable() const { return isEnabled(); }
+    // A server's link that stands for the item's store link: one with an address makes the
+    // button available, one without leaves it as it is.
+    const std::shared_ptr<PeravoExternalLink>& tapDestination() const { return tapDestination_; }
+    void setTapDestination(std::shared_ptr<PeravoExternalLink> link);
     unsigned iTunesButtonType() const { return type_; }
     void setITunesButtonType(unsigned type);
     bool loggingEnabled() const { return loggingEnabled_; }
@@ -38,6 +43,7 @@ private:
     void updateButtonImage();
 
     std::shared_ptr<PeravoItem> item_;
+    std::shared_ptr<PeravoExternalLink> tapDestination_;
     unsigned type_ = 1;
     bool loggingEnabled_ = false;
     std::function<void()> typeDidChange_;

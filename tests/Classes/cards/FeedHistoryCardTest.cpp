@@ -4,11 +4,13 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/cards/VQFFeedHistoryCardContentDataSource.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUFeedHistoryCardController.h"
 #include "Classes/cards/VQUFeedHistoryListSource.h"
 #include "Classes/cards/VQUGenericPageViewController.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "platform/foundation/Error.h"
@@ -16,6 +18,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CrashReporter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tools/service/VarnelloService.h"
 
@@ -212,6 +215,40 @@ TEST_F(FeedHistoryCardPage, PreviewPlaylistOffersTheNewestTwentySongRecognitions
     EXPECT_EQ(ids.front(), "T0");
     EXPECT_EQ(ids[3], "T4"); // T3 recognised a station as well: not offered
     EXPECT_EQ(ids.back(), "T20");
+}
+
+TEST_F(FeedHistoryCardPage, TrackTapHandsTheSearchToTheTrackPageOnlyWhenItWasMadeSomewhere) {
+    auto placed = query("T1", 0.1);
+    placed->setLocation({52.52, 13.40});
+    history_->queries = {placed, query("T2", 0.2)};
+    open();
+    auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+    std::vector<std::shared_ptr<VQUPageViewController>> pages;
+    std::vector<std::shared_ptr<PeravoQuery>> given;
+    VQUCardPageHooks hooks;
+    hooks.rootNavigationController = [navigation] { return navigation; };
+    hooks.viewControllerForPeravoItem = [&pages](const std::shared_ptr<PeravoItem>&) {
+        pages.push_back(std::make_shared<VQUPageViewController>());
+        return pages.back();
+    };
+    VQUCardPageHooks::install(hooks);
+    VQUItemCardHooks cards;
+    cards.setTrackPageQuery = [&given](const std::shared_ptr<platform::ViewController>&, const std::shared_ptr<PeravoQuery>& q) {
+        given.push_back(q);
+        return true;
+    };
+    VQUItemCardHooks::install(cards);
+
+    auto& table = *page_->pageController()->cardTableView();
+    card()->cardTableViewDidSelectCardRowInSection(table, 0, 0, nullptr, card()->cardIdentifier());
+    card()->cardTableViewDidSelectCardRowInSection(table, 0, 1, nullptr, card()->cardIdentifier());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(given, (std::vector<std::shared_ptr<PeravoQuery>>{placed}));
+    const auto omr = pages[0]->pageDataForKey("isOMR");
+    ASSERT_TRUE(std::any_cast<bool>(&omr));
+    EXPECT_FALSE(std::any_cast<bool>(omr));
+    EXPECT_FALSE(pages[1]->pageDataForKey("isOMR").has_value());
+    EXPECT_EQ(navigation->topViewController(), pages[1]);
 }
 
 TEST(FeedHistoryCard, ComparesListsByTheirFirstResults) {
