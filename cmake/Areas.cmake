@@ -53,7 +53,7 @@ varnello_area(mapscreens Classes/mapscreens
 # The players' back ends: the recorded search on the audio manager's chain, the device library,
 # the video site; the program installs their services before it launches the application.
 varnello_area(players Classes/player
-  USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui)
+  USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui PkgConfig::ICU)
 # The streaming services, their manager and screens: above the shell and the settings whose hooks
 # they fill; the program installs them before it launches the application.
 varnello_area(streaming Classes/streaming

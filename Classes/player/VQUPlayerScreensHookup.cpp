@@ -1,11 +1,14 @@
 #include "Classes/player/VQUPlayerScreensHookup.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
+#include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
 #include "Classes/player/VQUScrubBarScreen.h"
+#include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
@@ -262,6 +265,11 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queu
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
+    PeravoNavigationController::setFullScreenPlayerMaker([] {
+        return VarnelloPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
+    });
+    VQUPlayerFullScreenViewController::setLandscapePlayerMaker(
+        [] { return std::make_shared<VQUPlayerFullScreenLandscapeViewController>(); });
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
     VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
