@@ -1,4 +1,8 @@
 #include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
+#include "Classes/app/PeravoNavigationController.h"
+#include "Classes/player/VQUPlayerScreensHookup.h"
+#include "Classes/ui/VQViewController.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/ui/NotificationToastView.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
@@ -157,6 +161,20 @@ TEST_F(VideoDefaultOfferTest, AStoppedServiceOrAScreenGoneBeforeTheAnswerShowsNo
         env, [&] { return coordinator->defaultPlayer() == VQDPlayerServiceTypeYouTube; }, 0.01));
     env.drain();
     EXPECT_FALSE(screen->confirmationToast());
+}
+
+// The launch installs the application's screen: the floating player opens it from the navigation.
+TEST_F(VideoDefaultOfferTest, TheFloatingPlayerOpensTheApplicationsFullScreenPlayer) {
+    VQUPlayerScreensHookup::install();
+    auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<VQViewController>());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    env.drain();
+    VQDPlayerUI::sharedInstance()->floatyPlayer()->presentFullScreenPlayer();
+    env.drain();
+    auto shown = std::dynamic_pointer_cast<Screen>(navigation->presentedViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->offerToast());
 }
 
 } // namespace
