@@ -1,11 +1,11 @@
+#include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/player/VQUPlayerScreensHookup.h"
-#include "Classes/ui/VQViewController.h"
-#include "PlayerSDK/VQDPlayerUI.h"
-#include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/ui/NotificationToastView.h"
+#include "Classes/ui/VQViewController.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/LoggedEvents.h"
@@ -47,7 +47,8 @@ protected:
     }
     std::vector<std::string> uiEvents() const {
         std::vector<std::string> out;
-        for (const auto& e : logged.named("uiEvent2")) out.push_back(e["pageName"] + ":" + e["uiElement2"] + ":" + e["impression"]);
+        for (const auto& e : logged.named("uiEvent2"))
+            out.push_back(e["pageName"] + ":" + e["uiElement2"] + ":" + e["impression"]);
         return out;
     }
     // Signs in against a test server that answers as the local service does, or refuses.
@@ -70,7 +71,8 @@ TEST_F(VideoDefaultOfferTest, TheOfferShowsOnceAndOKMakesVideoTheDefaultWithACon
     EXPECT_EQ(offer->superview(), screen->view());
     EXPECT_FALSE(pendingYouTubeDefaultPlayerOffer());
     EXPECT_TRUE(defaults().boolForKey(Screen::kOfferShownOnceKey));
-    EXPECT_EQ(uiEvents(), (std::vector<std::string>{"player_page:youTubeOptIn:display", "player_page:youTubeOptInDismiss:display"}));
+    EXPECT_EQ(uiEvents(),
+              (std::vector<std::string>{"player_page:youTubeOptIn:display", "player_page:youTubeOptInDismiss:display"}));
     ASSERT_EQ(offer->actionButtons().size(), 2u);
 
     tap(*offer, "OK");
@@ -131,7 +133,8 @@ TEST_F(VideoDefaultOfferTest, SignedInTheChoiceIsReportedAndOnlyAConfirmedChange
     signIn(service.url(""));
     show();
     tap(*screen->offerToast(), "OK");
-    ASSERT_TRUE(testsupport::runUntilAdvancing(env, [&] { return screen->confirmationToast() != nullptr; }, 0.01));
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env, [&] { return screen->confirmationToast() != nullptr; }, 0.01));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("interface=youtube"), std::string::npos) << reported[0];
     EXPECT_EQ(coordinator->defaultPlayer(), VQDPlayerServiceTypeYouTube);
