@@ -1,6 +1,9 @@
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <cassert>
 
 namespace {
 
@@ -13,6 +16,12 @@ bool& pendingOffer() {
 
 } // namespace
 
-bool pendingYouTubeDefaultPlayerOffer() { return pendingOffer(); }
+bool pendingYouTubeDefaultPlayerOffer() {
+    assert(platform::RunLoop::isMainThread());
+    return pendingOffer();
+}
 
-void setPendingYouTubeDefaultPlayerOffer(bool pending) { pendingOffer() = pending; }
+void setPendingYouTubeDefaultPlayerOffer(bool pending) {
+    assert(platform::RunLoop::isMainThread());
+    pendingOffer() = pending;
+}

@@ -158,6 +158,7 @@ void VQUPlayerFullScreenLandscapeViewController::cancelDelayedHide() {
 }
 
 void VQUPlayerFullScreenLandscapeViewController::showHidePauseOverlay() {
+    mainSequence_.checkCalledOnValidSequence();
     cancelDelayedHide();
     if (!activePlayerPaused() && !showingPauseOverlayFor3Sec_) {
         if (pauseOverlay_) pauseOverlay_->setAlpha(0);

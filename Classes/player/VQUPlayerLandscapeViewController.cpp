@@ -18,6 +18,7 @@ void VQUPlayerLandscapeViewController::dismissLandscapePlayer() {
 }
 
 void VQUPlayerLandscapeViewController::pauseActivePlayerFromTap() {
+    mainSequence_.checkCalledOnValidSequence();
     if (const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer()) player->pause(nullptr);
     logLandscapePlayerTap("pause");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
 
     // One tap of the landscape player: a player UI event about the now-playing track.
     static void logLandscapePlayerTap(const std::string& element);
+
+protected:
+    platform::SequenceChecker mainSequence_;
 
 private:
     bool removedByNowPlayingIndexChange_ = false;

@@ -52,6 +52,7 @@ void VQUPlayerLyricsLandscapeViewController::viewWillAppear(bool animated) {
 }
 
 void VQUPlayerLyricsLandscapeViewController::showLyricsOrDismiss() {
+    mainSequence_.checkCalledOnValidSequence();
     const auto& aligner = lyricsView_->lyricsAligner();
     const auto state = aligner ? aligner->alignmentState() : 0;
     // Without lyrics yet, an aligner still idle or aligned may bring them: the empty view waits.

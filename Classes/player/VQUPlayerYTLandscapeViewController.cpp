@@ -49,6 +49,7 @@ void VQUPlayerYTLandscapeViewController::viewWillLayoutSubviews() {
 
 void VQUPlayerYTLandscapeViewController::viewWillDisappear(bool animated) {
     VQUPlayerLandscapeViewController::viewWillDisappear(animated);
+    mainSequence_.checkCalledOnValidSequence();
     if (!isMovingFromParentViewController() || removedByNowPlayingIndexChange() || !playerView_) return;
     auto portrait = portraitPlayer();
     if (!portrait) return;

@@ -28,6 +28,7 @@ void VarnelloPlayerFullScreenViewController::logOfferEvent(const char* element, 
 }
 
 void VarnelloPlayerFullScreenViewController::offerYouTubeAsDefaultPlayer() {
+    offerSequence_.checkCalledOnValidSequence();
     // Under a coach mark the offer waits for a later appearance.
     if (calloutTutorial() || !pendingYouTubeDefaultPlayerOffer()) return;
     setPendingYouTubeDefaultPlayerOffer(false);
@@ -72,6 +73,7 @@ void VarnelloPlayerFullScreenViewController::acceptYouTubeDefaultPlayer(Notifica
 }
 
 void VarnelloPlayerFullScreenViewController::showConfirmation() {
+    offerSequence_.checkCalledOnValidSequence();
     if (!isViewLoaded() || !view()->window()) return;
     auto toast = NotificationToastView::initWithCenterAlignedMessage(
         VQULocalizedString::localizedStringForKey("defaultPlayerChangedToYTNotification"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 #include <optional>
@@ -36,4 +37,5 @@ private:
 
     std::weak_ptr<NotificationToastView> offerToast_;
     std::weak_ptr<NotificationToastView> confirmationToast_;
+    platform::SequenceChecker offerSequence_;
 };

@@ -118,25 +118,17 @@ TEST_F(VideoDefaultOfferTest, UnderTheCoachMarkTheOfferWaitsAndDeclineKeepsTheDe
     EXPECT_FALSE(screen->confirmationToast());
 }
 
-TEST_F(VideoDefaultOfferTest, SignedInTheChoiceIsReportedAndOnlyAConfirmedChangeIsConfirmed) {
+TEST_F(VideoDefaultOfferTest, SignedInTheChoiceIsReportedToTheServiceAndConfirmed) {
     testsupport::LoopbackServer service;
-    std::vector<std::string> reported;
-    service.handle("/v2/", [&reported](const testsupport::LoopbackServer::Request& request) {
-        reported.push_back(request.query);
-        testsupport::LoopbackServer::Response response;
-        const auto at = request.query.find("interface=");
-        response.body = service::PlayerMethodsHandler::preferredMusicSourceReply(
-            at == std::string::npos ? "" : request.query.substr(at + 10));
-        response.contentType = "text/xml";
-        return response;
-    });
+    service.respond("/v2/", 200, service::PlayerMethodsHandler::preferredMusicSourceReply("youtube"), "text/xml");
     signIn(service.url(""));
     show();
     tap(*screen->offerToast(), "OK");
     ASSERT_TRUE(testsupport::runUntilAdvancing(
         env, [&] { return screen->confirmationToast() != nullptr; }, 0.01));
+    const auto reported = service.requests();
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_NE(reported[0].find("interface=youtube"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[0].query.find("interface=youtube"), std::string::npos) << reported[0].query;
     EXPECT_EQ(coordinator->defaultPlayer(), VQDPlayerServiceTypeYouTube);
 }
 
