@@ -117,7 +117,7 @@ contains "add to playlist, connected: a track the service lacks" "text='trackNot
 check "add to playlist, unknown service: exit code" 2 "$code"
 out=$("$varnello" screen full-screen-player --text 2>/dev/null); code=$?
 check "full-screen player: exit code" 0 "$code"
-contains "full-screen player: over the mini player" "VQUPlayerFullScreenViewController" "$out"
+contains "full-screen player: the application's, over the mini player" "VarnelloPlayerFullScreenViewController" "$out"
 contains "full-screen player: the playing title" "text='Golden Hour'" "$out"
 contains "full-screen player: the carousel" "VQUPartialItemsCollectionViewCell" "$out"
 out=$("$varnello" screen full-screen-queue --text 2>/dev/null); code=$?
