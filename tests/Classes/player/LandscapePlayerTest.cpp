@@ -374,9 +374,9 @@ TEST_F(LyricsLandscapeTest, WithoutLyricsAnIdleAlignerWaitsAndAnyOtherStateClose
     for (const auto& c :
          {Case{VQDPeravoLyricsAligner::kAlignmentUnknown, true}, Case{VQDPeravoLyricsAligner::kAlignmentNotFound, false},
           Case{VQDPeravoLyricsAligner::kAlignmentNoAlignmentDRM, false}}) {
-        VQDPlayerService::setPlayerLyricsAlignerMaker([&c](const std::shared_ptr<VQDMediaContainer>& container) {
+        VQDPlayerService::setPlayerLyricsAlignerMaker([state = c.state](const std::shared_ptr<VQDMediaContainer>& container) {
             auto aligner = VQDPeravoLyricsAligner::create<ScriptedAligner>(container);
-            aligner->setAlignmentState(c.state);
+            aligner->setAlignmentState(state);
             return aligner;
         });
         // A video turned landscape, then a track without lyrics: the new lyrics child decides.
