@@ -24,7 +24,9 @@
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/DeviceOrientation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageEffects.h"
 #include "platform/ui/Screen.h"
@@ -60,6 +62,14 @@ std::shared_ptr<const platform::Image> fullScreenNowPlayingArtwork(const VQDPlay
     return artwork && *artwork ? (*artwork)->imageWithSize((*artwork)->boundsSize()) : nullptr;
 }
 
+VQUPlayerFullScreenViewController::LandscapePlayerMaker& landscapePlayerMaker() {
+    static VQUPlayerFullScreenViewController::LandscapePlayerMaker maker;
+    return maker;
+}
+
+[[maybe_unused]] const bool kLandscapeMakerResetRegistered =
+    platform::ResetRegistry::add([] { landscapePlayerMaker() = nullptr; });
+
 } // namespace
 
 VQUPlayerFullScreenViewController::VQDPlayerUIFullScreenPlayerUIConfiguration::VQDPlayerUIFullScreenPlayerUIConfiguration()
@@ -80,10 +90,14 @@ VQUPlayerFullScreenTutorialConfiguration::VQUPlayerFullScreenTutorialConfigurati
 std::shared_ptr<VQUPlayerFullScreenViewController>
 VQUPlayerFullScreenViewController::initWithNibName(std::optional<std::string>) {
     auto screen = std::make_shared<VQUPlayerFullScreenViewController>();
+    prepare(screen);
+    return screen;
+}
+
+void VQUPlayerFullScreenViewController::prepare(const std::shared_ptr<VQUPlayerFullScreenViewController>& screen) {
     screen->setDelegate(screen);
     setLogGAEventPageIdentity(*screen, std::string("player_page"));
     setQuilloPlayerViewState(*screen, 2);
-    return screen;
 }
 
 VQUPlayerFullScreenViewController::VQUPlayerFullScreenViewController()
@@ -97,6 +111,10 @@ bool VQUPlayerFullScreenViewController::isFullScreenPlayerPresented() {
     auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
     if (!presenter) return false;
     return std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController()) != nullptr;
+}
+
+void VQUPlayerFullScreenViewController::setLandscapePlayerMaker(LandscapePlayerMaker maker) {
+    landscapePlayerMaker() = std::move(maker);
 }
 
 void VQUPlayerFullScreenViewController::loadView() {
@@ -136,7 +154,71 @@ void VQUPlayerFullScreenViewController::loadView() {
 void VQUPlayerFullScreenViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     buildViews();
+    makeVideoRecognizers();
     observeNotifications();
+}
+
+void VQUPlayerFullScreenViewController::makeVideoRecognizers() {
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
+        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+    auto make = [&weak](platform::GestureKind kind, unsigned direction,
+                        std::function<void(VQUPlayerFullScreenViewController&)> handler) {
+        auto recognizer = std::make_shared<platform::GestureRecognizer>(kind);
+        recognizer->setDirection(direction);
+        recognizer->setAction([weak, handler](platform::GestureRecognizer& gesture) {
+            auto screen = weak.lock();
+            if (screen && gesture.state() == platform::GestureState::Ended) handler(*screen);
+        });
+        return recognizer;
+    };
+    using platform::GestureKind;
+    ytLeftSwipeGesture_ = make(GestureKind::Swipe, platform::SwipeDirectionLeft, [](auto& screen) { screen.btnNextTapped(); });
+    ytRightSwipeGesture_ =
+        make(GestureKind::Swipe, platform::SwipeDirectionRight, [](auto& screen) { screen.previousImageViewTapped(); });
+    // On the queue face the video sits on the thumbnail: a tap goes back to the player face.
+    ytTapGesture_ = make(GestureKind::Tap, platform::SwipeDirectionRight, [](auto& screen) {
+        if (screen.mode() == OperatingMode::queueView) screen.toggleQueueView(*screen.btnQueuePlayer());
+    });
+    ytDownSwipeGesture_ =
+        make(GestureKind::Swipe, platform::SwipeDirectionDown, [](auto& screen) { screen.dismissButtonTapped(); });
+}
+
+void VQUPlayerFullScreenViewController::setVideoPlayerView(std::shared_ptr<platform::View> view) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (!view && !ytPlayerView_) return;
+    ytPlayerView_ = std::move(view);
+    for (const auto* recognizer : {&ytLeftSwipeGesture_, &ytRightSwipeGesture_, &ytTapGesture_, &ytDownSwipeGesture_})
+        if (*recognizer) (*recognizer)->setView(ytPlayerView_);
+}
+
+void VQUPlayerFullScreenViewController::handleDeviceOrientationDidChangeWithNotification() {
+    mainSequence_.checkCalledOnValidSequence();
+    if (mode_ == OperatingMode::queueView) return;
+    const auto& active = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    const bool video = active && active->type() == VQDPlayerServiceTypeYouTube;
+    if (!video && lyricsView_->lyricsType() == VQULyricsView::LyricsTypeNone) return;
+    if (calloutTutorial_) dismissTutorial(nullptr);
+    const auto orientation = platform::OrientationSensor::orientation();
+    const bool landscape =
+        orientation == platform::DeviceOrientation::LandscapeLeft || orientation == platform::DeviceOrientation::LandscapeRight;
+    auto presented = presentedViewController();
+    if (landscape) {
+        if (!presented) presentLandscapePlayer();
+        return;
+    }
+    // Only the landscape player goes: a screen someone else presented here stays.
+    if (presented && presented == landscapePlayer_.lock()) presented->dismissViewControllerAnimated(true);
+}
+
+void VQUPlayerFullScreenViewController::presentLandscapePlayer() {
+    auto landscape = landscapePlayerMaker() ? landscapePlayerMaker()() : nullptr;
+    if (!landscape) return;
+    landscape->setModalTransitionStyle(platform::ModalTransitionStyle::CrossDissolve);
+    if (!presentViewController(landscape, true)) return;
+    landscapePlayer_ = landscape;
+    const auto& active = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    logPlayerUIEvent("landscapePlayer", active && active->type() == VQDPlayerServiceTypeYouTube ? "visualizer" : "lyrics",
+                     "display");
 }
 
 void VQUPlayerFullScreenViewController::buildViews() {
@@ -440,7 +522,8 @@ void VQUPlayerFullScreenViewController::observeNotifications() {
     observe(kVQDNowPlayingIndexChangedNotification, [](auto& screen, auto&) { screen.nowPlayingItemIndexChanged(); });
     observe(kVQDPlayerStateChangedNotification, [](auto& screen, auto&) { screen.playerStateChanged(); });
     observe(kVQDLoopModeChangedNotification, [](auto& screen, auto&) { screen.updateRepeatButton(); });
-    observe(kFullScreenOrientationChanged, [](auto&, auto&) {});
+    observe(kFullScreenOrientationChanged,
+            [](auto& screen, auto&) { screen.handleDeviceOrientationDidChangeWithNotification(); });
     observe(kFullScreenVoiceEnabledChanged, [](auto& screen, auto&) { screen.updateQuilloEnabledState(); });
 }
 

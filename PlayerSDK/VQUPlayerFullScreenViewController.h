@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -99,6 +100,10 @@ public:
 
     // Whether the mini player's presenter shows a full-screen player now.
     static bool isFullScreenPlayerPresented();
+    // Makes the landscape player this screen presents when the device turns; the application
+    // installs it at launch. None: the screen stays in portrait.
+    using LandscapePlayerMaker = std::function<platform::ViewControllerPtr()>;
+    static void setLandscapePlayerMaker(LandscapePlayerMaker maker);
 
     OperatingMode mode() const { return mode_; }
     void setMode(OperatingMode mode);
@@ -163,6 +168,19 @@ public:
 
     // The controls' actions.
     void dismissButtonTapped();
+
+    // The video view lent to this screen (the video player's host view) with the screen's four
+    // video recognizers on it; none detaches the one held (nothing without one).
+    const std::shared_ptr<platform::View>& ytPlayerView() const { return ytPlayerView_; }
+    void setVideoPlayerView(std::shared_ptr<platform::View> view);
+    const std::shared_ptr<platform::GestureRecognizer>& ytLeftSwipeGesture() const { return ytLeftSwipeGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& ytRightSwipeGesture() const { return ytRightSwipeGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& ytTapGesture() const { return ytTapGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& ytDownSwipeGesture() const { return ytDownSwipeGesture_; }
+    // Outside the queue face, for a video or lyrics: a landscape device brings the landscape
+    // player, any other orientation takes it away again (only it: nothing else presented).
+    void handleDeviceOrientationDidChangeWithNotification();
+    void presentLandscapePlayer();
     void previousImageViewTapped();
     void btnPlayPauseTapped();
     void btnNextTapped();
@@ -210,6 +228,10 @@ public:
     bool implementsDismissed() const override { return true; }
     void dismissed(VQUCalloutTutorial& overlay) override;
 
+protected:
+    // What every full-screen player gets once made: its own coach-mark delegate and page names.
+    static void prepare(const std::shared_ptr<VQUPlayerFullScreenViewController>& screen);
+
 private:
     void buildViews();
     void observeNotifications();
@@ -228,6 +250,7 @@ private:
     };
     void showTutorial(const char* key, const std::vector<TutorialCallout>& callouts);
     void loopModeStep();
+    void makeVideoRecognizers();
 
     OperatingMode mode_ = OperatingMode::visualizerPortrait;
     std::weak_ptr<VQUPlayerFullScreenViewControllerDelegate> delegate_;
@@ -238,6 +261,9 @@ private:
     std::function<void()> contentOffsetScrollEndedCompletionBlock_;
 
     std::shared_ptr<platform::View> playerView_;
+    std::shared_ptr<platform::View> ytPlayerView_;
+    std::shared_ptr<platform::GestureRecognizer> ytLeftSwipeGesture_, ytRightSwipeGesture_, ytTapGesture_, ytDownSwipeGesture_;
+    std::weak_ptr<platform::ViewController> landscapePlayer_;
     std::shared_ptr<VQPlayerWaveViewWrapperView> visualizerWrapper_;
     std::shared_ptr<platform::View> backgroundView_;
     std::shared_ptr<VQUTransitionImageView> blurImgView_;

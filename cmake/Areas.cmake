@@ -51,9 +51,10 @@ varnello_area(mapscreens Classes/mapscreens
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).
 # The players' back ends: the recorded search on the audio manager's chain, the device library,
-# the video site; the program installs their services before it launches the application.
+# the video site; the program installs their services before it launches the application. With
+# them the application's full-screen player and the landscape player (ICU upper-cases its tag).
 varnello_area(players Classes/player
-  USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui)
+  USES Varnello_app Varnello_recognition Varnello_Model Varnello_ui platform_media platform_ui PkgConfig::ICU)
 # The streaming services, their manager and screens: above the shell and the settings whose hooks
 # they fill; the program installs them before it launches the application.
 varnello_area(streaming Classes/streaming

@@ -19,6 +19,14 @@ PeravoNavigationController::DidShowHook& didShowHook() {
 [[maybe_unused]] const bool kDidShowHookResetRegistered =
     platform::ResetRegistry::add([] { PeravoNavigationController::setDidShowViewControllerHook(nullptr); });
 
+VQDPlayerUIFloatyPlayer::FullScreenMaker& fullScreenPlayerMaker() {
+    static VQDPlayerUIFloatyPlayer::FullScreenMaker maker;
+    return maker;
+}
+
+[[maybe_unused]] const bool kFullScreenMakerResetRegistered =
+    platform::ResetRegistry::add([] { fullScreenPlayerMaker() = nullptr; });
+
 bool& floatyPlayerInstalledOnce() {
     static bool installed = false;
     return installed;
@@ -43,6 +51,7 @@ void PeravoNavigationController::viewDidAppear(bool animated) {
     floatyPlayerInstalledOnce() = true;
     const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
     floaty->setFrame(VQDPlayerUIFloatyPlayer::defaultFrame(*this));
+    if (fullScreenPlayerMaker()) floaty->setFullscreenPlayerViewControllerClass(fullScreenPlayerMaker());
     auto self = std::static_pointer_cast<PeravoNavigationController>(shared_from_this());
     floaty->setVcForFullScreenPlayerVCPresentation(self);
     floaty->setFloatyPlayerConfigurationDelegate(self);
@@ -52,6 +61,10 @@ void PeravoNavigationController::viewDidAppear(bool animated) {
     VQDPlayerUIGenericControlsView::setHooks({nullptr,
                                               [] { VQDPlayerUI::sharedInstance()->floatyPlayer()->presentFullScreenPlayer(); },
                                               &VQUPlayerFullScreenViewController::isFullScreenPlayerPresented});
+}
+
+void PeravoNavigationController::setFullScreenPlayerMaker(VQDPlayerUIFloatyPlayer::FullScreenMaker maker) {
+    fullScreenPlayerMaker() = std::move(maker);
 }
 
 VQUFloatyPlayerTutorialConfigurationPtr PeravoNavigationController::tutorialConfiguration(VQDPlayerUIFloatyPlayer&) {

@@ -31,6 +31,9 @@ public:
     // is offered there); the screens above install it at launch.
     using DidShowHook = std::function<void(PeravoNavigationController& navigation, const platform::ViewControllerPtr& shown)>;
     static void setDidShowViewControllerHook(DidShowHook hook);
+    // The application's own full-screen player, made for the floating player once it is
+    // installed; the player screens install it at launch (none: the library's own).
+    static void setFullScreenPlayerMaker(VQDPlayerUIFloatyPlayer::FullScreenMaker maker);
 
     void pushViewController(const platform::ViewControllerPtr& controller, bool animated) override;
     platform::ViewControllerPtr popViewControllerAnimated(bool animated) override;

@@ -2,6 +2,8 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
 
 std::shared_ptr<VQULyricsView> VQULyricsView::create(platform::Rect frame) {
     auto view = std::make_shared<VQULyricsView>(Private{}, frame);
@@ -23,17 +25,43 @@ VQULyricsView::VQULyricsView(Private, platform::Rect frame)
     applyConfiguration();
 }
 
+VQULyricsView::~VQULyricsView() {
+    if (lyricsAligner_) lyricsAligner_->stop();
+}
+
 void VQULyricsView::setContainer(std::shared_ptr<VQDMediaContainer> container) {
     sequence_.checkCalledOnValidSequence();
+    if (container == container_) return;
+    if (lyricsAligner_) {
+        lyricsAligner_->removeListener(std::static_pointer_cast<VQULyricsView>(shared_from_this()));
+        lyricsAligner_->stop();
+    }
     container_ = std::move(container);
+    lyricsAligner_ = container_ ? VQDPlayerCoordinator::sharedInstance()->lyricsAlignerForMediaContainer(container_) : nullptr;
+    if (lyricsAligner_) lyricsAligner_->addListener(std::static_pointer_cast<VQULyricsView>(shared_from_this()));
+    updateLyricsType();
+}
+
+void VQULyricsView::lyricsAlignerAlignmentStateDidChange(VQDPeravoLyricsAligner& aligner, std::int64_t) {
+    if (&aligner == lyricsAligner_.get()) updateLyricsType();
+}
+
+void VQULyricsView::updateLyricsType() {
     std::optional<std::string> lyrics;
     if (container_ && container_->track()) lyrics = container_->track()->lyricsFull();
-    const long type = lyrics && !lyrics->empty() ? LyricsTypeStatic : LyricsTypeNone;
-    linesLabel_->setText(type == LyricsTypeStatic ? *lyrics : std::string());
+    long type = lyrics && !lyrics->empty() ? LyricsTypeStatic : LyricsTypeNone;
+    if (lyricsAligner_ && lyricsAligner_->alignmentState() == VQDPeravoLyricsAligner::kAlignmentAligned)
+        type = LyricsTypeVersefall;
+    linesLabel_->setText(type == LyricsTypeNone ? std::string() : lyrics.value_or(""));
     setNeedsLayout();
     if (type == lyricsType_) return;
     lyricsType_ = type;
     if (auto d = delegate_.lock()) d->lyricsTypeChanged(*this);
+}
+
+void VQULyricsView::setOrientation(long orientation) {
+    orientation_ = orientation;
+    applyConfiguration();
 }
 
 void VQULyricsView::setLyricLineConfiguration(VQULyricLineConfiguration configuration) {
@@ -42,7 +70,8 @@ void VQULyricsView::setLyricLineConfiguration(VQULyricLineConfiguration configur
 }
 
 void VQULyricsView::applyConfiguration() {
-    linesLabel_->setFont(configuration_.staticLyricTextFontPortrait);
+    linesLabel_->setFont(orientation_ == OrientationLandscape ? configuration_.nonversefallTextFontLandscape
+                                                              : configuration_.staticLyricTextFontPortrait);
     linesLabel_->setTextColor(configuration_.staticLyricsTextColor);
     linesLabel_->setTextAlignment(configuration_.lyricsTextAlignment);
     setNeedsLayout();

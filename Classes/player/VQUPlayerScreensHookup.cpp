@@ -1,12 +1,18 @@
 #include "Classes/player/VQUPlayerScreensHookup.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
+#include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
+#include "Classes/player/VQUPlayerLyricsLandscapeViewController.h"
 #include "Classes/player/VQUScrubBarScreen.h"
+#include "Classes/player/VarnelloPlayerFullScreenViewController.h"
+#include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
@@ -16,9 +22,11 @@
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/DeviceOrientation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <array>
@@ -259,9 +267,76 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queu
     });
 }
 
+// The full-screen player the floating player opened over the fixture queue, its first entry
+// playing (without sound); the coach mark stays away through the registered defaults only.
+std::shared_ptr<VQUPlayerFullScreenViewController> presentFixtureFullScreenPlayer(bool& started,
+                                                                                  const std::function<void()>& prepare) {
+    const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+    auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
+    if (!started) {
+        if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
+            return nullptr;
+        platform::UserDefaults::standardUserDefaults().registerDefaults(
+            {{VQUPlayerFullScreenViewController::kPlayerTutorialKey, platform::Value(true)}});
+        playerControlsFixturePlayback();
+        if (prepare) prepare();
+        floaty->presentFullScreenPlayer();
+        started = true;
+    }
+    auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
+    return screen && screen->isVisible() ? screen : nullptr;
+}
+
+// The application's full-screen player after a video was started from the track page: the offer
+// to make the video service the default player has slid down.
+std::optional<VQUScreenCatalogue::ReadyCheck> openVideoDefaultOffer(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started] {
+        auto screen = std::dynamic_pointer_cast<VarnelloPlayerFullScreenViewController>(
+            presentFixtureFullScreenPlayer(*started, [] { setPendingYouTubeDefaultPlayerOffer(true); }));
+        auto toast = screen ? screen->offerToast() : nullptr;
+        return toast && toast->superview() && toast->frame().minY() >= 0 && screen->blurImgView()->image();
+    });
+}
+
+// The full-screen player turned to landscape over a track with plain lyrics: the lyrics with
+// their tag under the pause overlay that a new item brings. The window turns with the device.
+std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    auto turned = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started, turned] {
+        auto screen = presentFixtureFullScreenPlayer(*started, [] {
+            auto coordinator = VQDPlayerCoordinator::sharedInstance();
+            if (auto track = VQDPlayerItemTrack(coordinator->nowPlayingItem()->item()))
+                track->setLyricsFull(std::string("Golden hour on the harbour wall\nLanterns lit for one and all\n"
+                                                 "Hold the light until it's gone\nEvening hums the same old song"));
+        });
+        if (!screen || screen->lyricsView()->lyricsType() == VQULyricsView::LyricsTypeNone) return false;
+        if (!*turned) {
+            *turned = true;
+            auto window = platform::Window::keyWindow();
+            const auto bounds = window->bounds();
+            window->setFrame({0, 0, std::max(bounds.width(), bounds.height()), std::min(bounds.width(), bounds.height())});
+            platform::OrientationSensor::setOrientation(platform::DeviceOrientation::LandscapeLeft);
+            screen->handleDeviceOrientationDidChangeWithNotification();
+            platform::NotificationCenter::defaultCenter().post(kVQDNowPlayingIndexChangedNotification,
+                                                               VQDPlayerCoordinator::sharedInstance().get());
+        }
+        auto landscape = std::dynamic_pointer_cast<VQUPlayerFullScreenLandscapeViewController>(screen->presentedViewController());
+        if (!landscape || !landscape->isPauseOverlayBuilt() || landscape->pauseOverlay()->alpha() < 1) return false;
+        auto lyrics = std::dynamic_pointer_cast<VQUPlayerLyricsLandscapeViewController>(landscape->currentChildViewController());
+        return lyrics && !lyrics->lyricsView()->isHidden();
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
+    PeravoNavigationController::setFullScreenPlayerMaker([] {
+        return VarnelloPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
+    });
+    VQUPlayerFullScreenViewController::setLandscapePlayerMaker(
+        [] { return std::make_shared<VQUPlayerFullScreenLandscapeViewController>(); });
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
     VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
@@ -273,6 +348,8 @@ void VQUPlayerScreensHookup::install() {
         "mini-player-tutorial", [](const VQUScreenCatalogue::Parameters&) { return openMiniPlayer(true); });
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "full-screen-player", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(false); });
+    VQUScreenCatalogue::sharedInstance().registerScreen("video-default-offer", openVideoDefaultOffer);
+    VQUScreenCatalogue::sharedInstance().registerScreen("landscape-player", openLandscapePlayer);
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "full-screen-queue", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(true); });
 }

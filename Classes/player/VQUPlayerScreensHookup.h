@@ -1,7 +1,7 @@
 #pragma once
 
-// Registers the player controls' screens for `varnello screen`. Main thread, before the
-// screens are asked for.
+// Registers the player controls' screens for `varnello screen`, and installs the application's
+// full-screen player and the landscape player it presents. Main thread, before launch.
 class VQUPlayerScreensHookup {
 public:
     static void install();

@@ -169,7 +169,8 @@ void layoutWithConstraints(View& view) {
         };
         auto onAxis = [vertical](Attribute a) {
             return vertical ? (a == Attribute::Top || a == Attribute::Bottom || a == Attribute::Height || a == Attribute::CenterY)
-                            : (a == Attribute::Leading || a == Attribute::Trailing || a == Attribute::Width);
+                            : (a == Attribute::Leading || a == Attribute::Trailing || a == Attribute::Width ||
+                               a == Attribute::CenterX);
         };
         for (const auto& c : list)
             if (auto item = c->firstItem(); item && onAxis(c->firstAttribute()) &&
@@ -202,6 +203,7 @@ void layoutWithConstraints(View& view) {
                     if (own.length && !own.position) own.position = extent + c->constant() - *own.length;
                     if (own.position && !own.length) own.length = extent + c->constant() - *own.position;
                     break;
+                case Attribute::CenterX:
                 case Attribute::CenterY:
                     if (own.length) own.position = (extent - *own.length) / 2 + c->constant();
                     break;

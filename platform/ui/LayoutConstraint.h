@@ -16,7 +16,7 @@ namespace platform {
 // slider's height) or a fixed one, and one unsized item of a chain takes the room left.
 class LayoutConstraint {
 public:
-    enum class Attribute { NotAnAttribute, Leading, Trailing, Top, Bottom, Width, Height, CenterY };
+    enum class Attribute { NotAnAttribute, Leading, Trailing, Top, Bottom, Width, Height, CenterX, CenterY };
     using Views = std::map<std::string, ViewPtr>;
     using Metrics = std::map<std::string, double>;
     using List = std::vector<std::shared_ptr<LayoutConstraint>>;

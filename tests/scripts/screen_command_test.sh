@@ -124,13 +124,22 @@ contains "add to playlist, connected: a track the service lacks" "text='trackNot
 check "add to playlist, unknown service: exit code" 2 "$code"
 out=$("$varnello" screen full-screen-player --text 2>/dev/null); code=$?
 check "full-screen player: exit code" 0 "$code"
-contains "full-screen player: over the mini player" "VQUPlayerFullScreenViewController" "$out"
+contains "full-screen player: the application's, over the mini player" "VarnelloPlayerFullScreenViewController" "$out"
 contains "full-screen player: the playing title" "text='Golden Hour'" "$out"
 contains "full-screen player: the carousel" "VQUPartialItemsCollectionViewCell" "$out"
 out=$("$varnello" screen full-screen-queue --text 2>/dev/null); code=$?
 check "full-screen queue: exit code" 0 "$code"
 contains "full-screen queue: the rows" "VQUPlayerFullScreenQueueTableViewCell" "$out"
 contains "full-screen queue: another entry" "text='Paper Boats'" "$out"
+out=$("$varnello" screen landscape-player --text 2>/dev/null); code=$?
+check "landscape player: exit code" 0 "$code"
+contains "landscape player: the lyrics child" "VQUPlayerLyricsLandscapeViewController" "$out"
+contains "landscape player: the plain lyrics tag" "text=' LYRICS '" "$out"
+contains "landscape player: the overlay's title" "text='Golden Hour'" "$out"
+out=$("$varnello" screen video-default-offer --text 2>/dev/null); code=$?
+check "video default offer: exit code" 0 "$code"
+contains "video default offer: the application's screen" "VarnelloPlayerFullScreenViewController" "$out"
+contains "video default offer: the toast" "NotificationToastView" "$out"
 
 # A search without result: the server's top message over no empty-list row, its buttons below.
 cat > "$VARNELLO_HOME/none.xml" <<'XML'

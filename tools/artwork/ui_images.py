@@ -210,6 +210,17 @@ def full_screen_player_images():
                                            (polygon([(29, 12), (34, 16), (29, 20)]), WHITE),
                                            (polygon([(29, 24), (34, 28), (29, 32)]), WHITE)])
     yield "ic_btn_player_handle", (16, [(disc(8, 8, 7), WHITE)])
+    # The landscape player's overlay: a larger play and pause, and arrows in to collapse.
+    yield "ic_btn_player_play_big", (44, [(ring(22, 22, 21, 2), WHITE), (tri(16, 33, 22, 10), WHITE)])
+    yield "ic_btn_player_pause_big", (44, [(ring(22, 22, 21, 2), WHITE), (rounded(14, 12, 20, 32, 1), WHITE),
+                                          (rounded(24, 12, 30, 32, 1), WHITE)])
+    yield "ic_btn_player_expand_in", (44, [(segment(13, 31, 20, 24, t), WHITE), (segment(20, 24, 14, 24, t), WHITE),
+                                          (segment(20, 24, 20, 30, t), WHITE), (segment(31, 13, 24, 20, t), WHITE),
+                                          (segment(24, 20, 30, 20, t), WHITE), (segment(24, 20, 24, 14, t), WHITE)])
+    # The video-service offer's toast: a red rounded screen with a play triangle; a confirming tick.
+    yield "icBtnNavYoutube", (24, [(rounded(2, 5, 22, 19, 4), (230, 33, 23, 255)), (tri(10, 16, 12, 3.5), WHITE)])
+    yield "icAlertConfirm", (24, [(disc(12, 12, 11), (76, 175, 80, 255)), (segment(7, 12.5, 10.5, 16, 2.2), WHITE),
+                                  (segment(10.5, 16, 17, 8.5, 2.2), WHITE)])
     yield "lyrics-bg", ((40, 40), [(rounded(0, 0, 40, 40, 6), (20, 20, 20, 200))])
     orange = (251, 152, 52, 255)
     yield "ic_versefall_tag", ((64, 16), [(rounded(0.5, 0.5, 63.5, 15.5, 7.5), orange)] +

@@ -50,3 +50,20 @@ TEST(LayoutConstraintTest, VerticalFormatsPinToEitherEdgeAndUnreadableFormatsGiv
     for (const char* bad : {"|-6-[missing]", "|-x-[top]", "[top", ""})
         EXPECT_TRUE(LayoutConstraint::constraintsWithVisualFormat(bad, views).empty()) << bad;
 }
+
+TEST(LayoutConstraintTest, AnItemCentredAcrossPlacesAChainWithoutEdgesAroundIt) {
+    auto host = std::make_shared<platform::View>(platform::Rect{0, 0, 400, 100});
+    auto before = std::make_shared<platform::View>();
+    auto centre = std::make_shared<platform::View>();
+    auto after = std::make_shared<platform::View>();
+    for (auto& v : std::vector<platform::ViewPtr>{before, centre, after}) host->addSubview(v);
+    auto list = LayoutConstraint::constraintsWithVisualFormat("[a(==40)]-10-[b(==40)]-10-[c(==40)]",
+                                                              {{"a", before}, {"b", centre}, {"c", after}});
+    list.push_back(LayoutConstraint::constraintWithItem(centre, LayoutConstraint::Attribute::CenterX, host,
+                                                        LayoutConstraint::Attribute::CenterX, 1, 0));
+    platform::addConstraints(*host, list);
+    platform::layoutWithConstraints(*host);
+    EXPECT_EQ(centre->frame().x(), 180);
+    EXPECT_EQ(before->frame().x(), 130);
+    EXPECT_EQ(after->frame().x(), 230);
+}
