@@ -71,10 +71,8 @@ void VQUAlbumHeaderCardController::prepareHeaderRow(VQUCardRow& row, VQUItemHead
     std::optional<platform::AttributedString> primary, secondary;
     if (a && hasText_vqf(a->artistName())) primary = linked ? linkText(*a->artistName()) : plainText(*a->artistName());
     if (auto release = a ? releaseText(*a) : std::nullopt) secondary = greyText(*release);
-    header.setItemPrimarySubtitle(std::move(primary));
-    header.setItemSecondarySubtitle(std::move(secondary));
-    header.setBookmarkButtonCardName(logGAEventCardName());
-    if (auto content = headerContent()) placeHeaderTag(row, content->headerTag());
+    auto content = headerContent();
+    finishHeaderRow(row, header, std::move(primary), std::move(secondary), content ? content->headerTag() : nullptr);
 }
 
 void VQUAlbumHeaderCardController::itemHeaderInfoCardRowDidSelectItem(VQUItemHeaderInfoCardRowInterface& row, long item) {

@@ -102,10 +102,8 @@ void VQUArtistHeaderCardController::prepareHeaderRow(VQUCardRow& row, VQUItemHea
     std::optional<platform::AttributedString> primary, secondary;
     if (auto place = a ? birthPlaceText(*a) : std::nullopt) primary = greyText(*place);
     if (auto dates = a ? datesText(*a) : std::nullopt) secondary = greyText(*dates);
-    header.setItemPrimarySubtitle(std::move(primary));
-    header.setItemSecondarySubtitle(std::move(secondary));
-    header.setBookmarkButtonCardName(logGAEventCardName());
-    if (auto content = headerContent()) placeHeaderTag(row, content->headerTag());
+    auto content = headerContent();
+    finishHeaderRow(row, header, std::move(primary), std::move(secondary), content ? content->headerTag() : nullptr);
 }
 
 void VQUArtistHeaderCardController::itemHeaderInfoCardRowDidSelectItem(VQUItemHeaderInfoCardRowInterface& row, long item) {

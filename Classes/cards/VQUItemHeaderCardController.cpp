@@ -92,6 +92,16 @@ void VQUItemHeaderCardController::placeHeaderTag(VQUCardRow& row, const std::sha
     setTagPlacement(row, std::move(placement));
 }
 
+void VQUItemHeaderCardController::finishHeaderRow(VQUCardRow& row, VQUItemHeaderInfoCardRowInterface& header,
+                                                  std::optional<platform::AttributedString> primary,
+                                                  std::optional<platform::AttributedString> secondary,
+                                                  const std::shared_ptr<VQFTag>& tag) {
+    header.setItemPrimarySubtitle(std::move(primary));
+    header.setItemSecondarySubtitle(std::move(secondary));
+    header.setBookmarkButtonCardName(logGAEventCardName());
+    placeHeaderTag(row, tag);
+}
+
 void VQUItemHeaderCardController::handleBookmarksButton(VQUItemHeaderInfoCardRowInterface& row) {
     if (const auto& submit = VQUItemCardHooks::current().submitBookmarksAlert) submit(!row.isBookmarked());
 }

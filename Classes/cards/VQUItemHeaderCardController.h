@@ -49,6 +49,10 @@ protected:
     void takeRowTaps(VQUItemHeaderInfoCardRowInterface& header);
     // The content's header tag as a ribbon 20 points above the row's top-right corner.
     void placeHeaderTag(VQUCardRow& row, const std::shared_ptr<VQFTag>& tag);
+    // The subtitle lines (none collapses a line), the favourite button's card name and the ribbon.
+    void finishHeaderRow(VQUCardRow& row, VQUItemHeaderInfoCardRowInterface& header,
+                         std::optional<platform::AttributedString> primary, std::optional<platform::AttributedString> secondary,
+                         const std::shared_ptr<VQFTag>& tag);
     // Shares the item with the page's share texts, as tapped on the share icon.
     void shareItem(const std::shared_ptr<PeravoItem>& item);
     // Pushes the list page of the item's artists, titled when asked.
