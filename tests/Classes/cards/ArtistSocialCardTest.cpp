@@ -89,12 +89,12 @@ protected:
                                     "url=\"https://loudhouse.example.net/\"/></data_object>";
         open("artist_cards_page",
              socialPageXML(socialCardXML("social",
-                                   socialChannelXML("facebook", {now - 7200, now - 86400, now - 15 * 86400},
-                                                    "https://social.example.net/fb") +
-                                       socialChannelXML("twitter", {now - 90000, now - 100000}),
-                                   sponsor) +
-                     socialCardXML("facebook_only", socialChannelXML("facebook", {now - 60, now - 120, now - 180}) +
-                                                        socialChannelXML("twitter", {}))));
+                                         socialChannelXML("facebook", {now - 7200, now - 86400, now - 15 * 86400},
+                                                          "https://social.example.net/fb") +
+                                             socialChannelXML("twitter", {now - 90000, now - 100000}),
+                                         sponsor) +
+                           socialCardXML("facebook_only", socialChannelXML("facebook", {now - 60, now - 120, now - 180}) +
+                                                              socialChannelXML("twitter", {}))));
     }
     std::shared_ptr<VQUArtistSocialCardController> social() { return card<VQUArtistSocialCardController>("social"); }
     template <typename Row>
