@@ -1,6 +1,10 @@
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaCache.h"
+#include "Classes/cards/ParsedCards.h"
 #include "Classes/cards/ServiceCardPage.h"
 #include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
+#include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
 #include "Classes/cards/VQUArtistTopSongsCardController.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -56,6 +60,24 @@ TEST(ArtistTopSongsCardTest, CapsAndStyleWithoutPreviews) {
         EXPECT_EQ(top.itemToDisplay(), c.shown);
         EXPECT_EQ(top.configuration().maximumVisibleItems, c.shown);
         EXPECT_FALSE(top.previewsExist()); // no tracks
+    }
+}
+
+// A top songs card without its own tracks takes the page's "top_songs" list only when it holds tracks.
+TEST(ArtistTopSongsCardTest, ThePagesTopSongsServeOnlyWhenTheyAreTracks) {
+    const auto parsed = parsedCardContents(R"(<?xml version="1.0" encoding="UTF-8"?>
+<corvane><page type="generic" page_title="Songs"/><card type="artist_top_songs" name="top" title="Top songs"/></corvane>)");
+    auto content = parsed.card<VQFArtistTopSongsCardContentDataSource>("top");
+    ASSERT_TRUE(content);
+    platform::Dictionary attributes{{"track_id", platform::Value("T1")}, {"artist_name", platform::Value("Okra")}};
+    const std::shared_ptr<platform::Archivable> track = PeravoTrack::initWithAttributes(attributes, std::nullopt, nullptr);
+    const std::shared_ptr<platform::Archivable> artist = PeravoArtist::initWithAttributes(attributes, std::nullopt, nullptr);
+    for (const auto& [object, shown] :
+         std::vector<std::pair<std::shared_ptr<platform::Archivable>, std::size_t>>{{track, 1}, {artist, 0}}) {
+        parsed.page->setSharedObject(VQFDataObjectList::initWithArray({object}),
+                                     VQUArtistTopSongsCardController::kSharedTopSongsKey);
+        VQUArtistTopSongsCardController top(content);
+        EXPECT_EQ(top.items().size(), shown);
     }
 }
 
