@@ -48,6 +48,9 @@ struct VQUItemCardHooks {
     // Hands a stored search to a track page, which shows it to its cards; false for another page.
     std::function<bool(const std::shared_ptr<platform::ViewController>&, const std::shared_ptr<PeravoQuery>&)> setTrackPageQuery;
     std::function<void(const VQUBrowserLinkRequest&)> openBrowserLink;
+    // The in-app browser on an address, titled, with its ad and light scroll bars; the card
+    // pushes it on its own navigation controller.
+    std::function<std::shared_ptr<platform::ViewController>(const std::string& url, const std::string& title)> makeBrowser;
     std::function<std::shared_ptr<platform::ViewController>(const std::shared_ptr<VQDMediaContainer>&, std::uint64_t lyricsPos)>
         lyricsViewController;
     std::function<std::int64_t()> activeServiceType;

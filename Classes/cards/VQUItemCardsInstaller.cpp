@@ -1,7 +1,9 @@
 #include "Classes/cards/VQUItemCardsInstaller.h"
 
 #include "Classes/cards/VQFAlbumCardContentDataSource.h"
+#include "Classes/cards/VQFAlbumHeaderCardContentDataSource.h"
 #include "Classes/cards/VQFArtistBioCardContentDataSource.h"
+#include "Classes/cards/VQFArtistHeaderCardContentDataSource.h"
 #include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFImageCardContentDataSource.h"
@@ -9,9 +11,13 @@
 #include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
 #include "Classes/cards/VQFRecommendedSongsCardContentDataSource.h"
 #include "Classes/cards/VQFSingleArtistCardContentDataSource.h"
+#include "Classes/cards/VQFSocialFeedCardContentDataSource.h"
 #include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQFTrackHeaderCardContentDataSource.h"
+#include "Classes/cards/VQUAlbumHeaderCardController.h"
 #include "Classes/cards/VQUAlbumTracksCardController.h"
+#include "Classes/cards/VQUArtistHeaderCardController.h"
+#include "Classes/cards/VQUArtistSocialCardController.h"
 #include "Classes/cards/VQUArtistTopSongsCardController.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQULyricsCardController.h"
@@ -54,4 +60,7 @@ void VQUItemCardsInstaller::install() {
     registerController<VQUAlbumTracksCardController, VQFAlbumCardContentDataSource>();
     registerController<VQUMultipleArtistCardController, VQFMultipleArtistCardContentDataSource>();
     registerController<VQUTextCardController, VQFTextCardContentDataSource>();
+    registerController<VQUArtistHeaderCardController, VQFArtistHeaderCardContentDataSource>();
+    registerController<VQUAlbumHeaderCardController, VQFAlbumHeaderCardContentDataSource>();
+    registerController<VQUArtistSocialCardController, VQFSocialFeedCardContentDataSource>();
 }

@@ -45,7 +45,7 @@ public:
     void setItemSecondarySubtitle(std::optional<platform::AttributedString> subtitle) override;
     void setSecondarySubtitleAlbumReleaseDateLabelText(platform::AttributedString text) override;
     // An artist's songs (the page's "top_songs" list): set before the item.
-    void setContent(VQFPageObject content) { content_ = std::move(content); }
+    void setContent(VQFPageObject content) override { content_ = std::move(content); }
     // The same item again keeps the toolbar as it is.
     void setItem(const std::shared_ptr<PeravoItem>& item) override;
     const std::shared_ptr<PeravoItem>& item() const { return item_; }

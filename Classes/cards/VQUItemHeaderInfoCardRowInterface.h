@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/cards/VQFPageObject.h"
 #include "platform/ui/AttributedString.h"
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     virtual void setItemPrimarySubtitle(std::optional<platform::AttributedString> subtitle) = 0;
     virtual void setItemSecondarySubtitle(std::optional<platform::AttributedString> subtitle) = 0;
     virtual void setSecondarySubtitleAlbumReleaseDateLabelText(platform::AttributedString text) = 0;
+    // An artist's songs (the page's "top_songs" list), given before the item.
+    virtual void setContent(VQFPageObject) {}
     virtual void setItem(const std::shared_ptr<PeravoItem>& item) = 0;
     virtual void startTrackNameScrollingAnimation() = 0;
     // The toolbar's preview play button: none until the row has an item.

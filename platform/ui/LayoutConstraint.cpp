@@ -177,6 +177,21 @@ void layoutWithConstraints(View& view) {
                                             c->firstAttribute() == (vertical ? Attribute::Height : Attribute::Width) &&
                                             !c->secondItem())
                 span(item).length = c->constant();
+        // An item held by both edges of the axis and given no size stretches between the edges,
+        // whatever its own size, as a button pinned above and below does.
+        std::map<View*, std::pair<ViewPtr, int>> edgeHeld;
+        for (const auto& c : list) {
+            auto item = c->firstItem();
+            if (!item || c->secondItem() || !onAxis(c->firstAttribute())) continue;
+            auto& [held, edges] = edgeHeld[item.get()];
+            held = item;
+            const Attribute a = c->firstAttribute();
+            if (a == Attribute::Leading || a == Attribute::Top) edges |= 1;
+            if (a == Attribute::Trailing || a == Attribute::Bottom) edges |= 2;
+            if (a == Attribute::Width || a == Attribute::Height) edges |= 4;
+        }
+        for (auto& [raw, entry] : edgeHeld)
+            if (entry.second == 3) span(entry.first).length.reset();
         // Each sweep fixes what the last one left open; a chain of n relations needs at most n sweeps.
         for (std::size_t sweep = 0; sweep <= list.size(); ++sweep) {
             for (const auto& c : list) {

@@ -50,6 +50,13 @@ check "artist: exit code" 0 "$code"
 contains "artist: the text card's one row" 'text_card "tour_text": shown, 1 rows, on screen' "$out"
 contains "artist: five of six top songs and the title" 'artist_top_songs "top_songs": shown, 6 rows, on screen' "$out"
 contains "artist: three of four similar artists and the title" 'multiple_artist "similar_artists": shown, 4 rows' "$out"
+contains "artist: the social feed's title row and three posts" 'social_feed "social_feed": shown, 4 rows' "$out"
+
+out=$("$with_service" "$service" -- "$varnello" page item_cards_page --png "$png" 2>&1); code=$?
+check "item: exit code" 0 "$code"
+contains "item: the track header" 'track_header "track_header": shown, 1 rows, on screen' "$out"
+contains "item: the artist header" 'artist_header "artist_header": shown, 1 rows' "$out"
+contains "item: the album header" 'album_header "album_header": shown, 1 rows' "$out"
 
 "$with_service" "$service" -- "$varnello" recognize "$source/resources/samples/melody.wav" >/dev/null 2>&1
 check "feed: the sample recognised" 0 "$?"

@@ -169,6 +169,20 @@ def images():
     yield from player_control_images()
     yield from full_screen_player_images()
     yield from mini_player_tutorial_images()
+    yield from social_feed_images()
+
+
+def social_feed_images():
+    """The artist social card: an 11-point dot per network before each post, and the title row's
+    tab marks (white on the tab's own colour): a lower-case f and a small bird of two strokes."""
+    blue, sky = (59, 89, 152, 255), (29, 161, 242, 255)
+    yield "social-dot-facebook", (11, [(disc(5.5, 5.5, 5), blue)])
+    yield "social-dot-twitter", (11, [(disc(5.5, 5.5, 5), sky)])
+    yield "social-icon-facebook-artist-social-feed-title-row", (
+        (20, 20), [(segment(11, 6, 11, 17, 2), WHITE), (ring(14, 6, 3, 2, 0, 180), WHITE), (segment(8, 10.5, 14, 10.5, 2), WHITE)])
+    yield "social-icon-small-twitter", (
+        (20, 20), [(disc(10, 11, 4.5), WHITE), (disc(13.5, 7.5, 2.5), WHITE), (polygon([(3, 8), (9, 10), (6, 14)]), WHITE),
+                   (polygon([(15, 6), (18, 5), (16, 8)]), WHITE)])
 
 
 def full_screen_player_images():

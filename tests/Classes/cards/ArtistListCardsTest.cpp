@@ -1,12 +1,21 @@
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaCache.h"
+#include "Classes/cards/ParsedCards.h"
 #include "Classes/cards/ServiceCardPage.h"
 #include "Classes/cards/VQFArtistTopSongsCardContentDataSource.h"
+#include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFMultipleArtistCardContentDataSource.h"
 #include "Classes/cards/VQUArtistTopSongsCardController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUMultipleArtistCardController.h"
 #include "Classes/cards/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cards/VQUTrackWithPreviewCardRow.h"
+#include "platform/media/MediaLibrary.h"
 #include "platform/ui/Label.h"
+#include "support/AudioFixtures.h"
+
+#include <cstdlib>
 
 namespace artist_list_cards_test {
 
@@ -52,6 +61,58 @@ TEST(ArtistTopSongsCardTest, CapsAndStyleWithoutPreviews) {
         EXPECT_EQ(top.configuration().maximumVisibleItems, c.shown);
         EXPECT_FALSE(top.previewsExist()); // no tracks
     }
+}
+
+// A top songs card without its own tracks takes the page's "top_songs" list only when it holds tracks.
+TEST(ArtistTopSongsCardTest, ThePagesTopSongsServeOnlyWhenTheyAreTracks) {
+    const auto parsed = parsedCardContents(R"(<?xml version="1.0" encoding="UTF-8"?>
+<corvane><page type="generic" page_title="Songs"/><card type="artist_top_songs" name="top" title="Top songs"/></corvane>)");
+    auto content = parsed.card<VQFArtistTopSongsCardContentDataSource>("top");
+    ASSERT_TRUE(content);
+    platform::Dictionary attributes{{"track_id", platform::Value("T1")}, {"artist_name", platform::Value("Okra")}};
+    const std::shared_ptr<platform::Archivable> track = PeravoTrack::initWithAttributes(attributes, std::nullopt, nullptr);
+    const std::shared_ptr<platform::Archivable> artist = PeravoArtist::initWithAttributes(attributes, std::nullopt, nullptr);
+    for (const auto& [object, shown] :
+         std::vector<std::pair<std::shared_ptr<platform::Archivable>, std::size_t>>{{track, 1}, {artist, 0}}) {
+        parsed.page->setSharedObject(VQFDataObjectList::initWithArray({object}),
+                                     VQUArtistTopSongsCardController::kSharedTopSongsKey);
+        VQUArtistTopSongsCardController top(content);
+        EXPECT_EQ(top.items().size(), shown);
+    }
+}
+
+// Top songs without previews: text rows until the device's music folder holds a song by the
+// artist, then the card reloads with play buttons.
+TEST_F(ArtistListCards, TopSongsWithoutPreviewsTurnPlayableOnceTheMusicFolderHasTheArtist) {
+    const auto folder = env_.dataRoot() / "Songs";
+    std::filesystem::create_directories(folder);
+    ::setenv(platform::MediaLibrary::kFolderEnvironmentKey, folder.c_str(), 1);
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<corvane><page type="generic" page_title="The Lanterns"/>
+  <card type="artist_top_songs" name="top_songs" title="Top songs"><data_objects>
+    <data_object name="artist"><artist artist_id="A1" artist_name="The Lanterns"/></data_object>
+    <data_object name="tracks"><track_list total_count="2"><tracks>
+      <track track_id="T1" track_name="Harbour Lights" artist_display_name="The Lanterns"/>
+      <track track_id="T2" track_name="Night Ferry" artist_display_name="The Lanterns"/>
+    </tracks></track_list></data_object>
+  </data_objects></card>
+</corvane>)";
+    auto rowStyle = [this] {
+        auto top = card<VQUArtistTopSongsCardController>("top_songs");
+        auto row = top ? std::dynamic_pointer_cast<VQUTrackWithPreviewCardRow>(top->visibleCardRowForIndexPath({0, 0})) : nullptr;
+        return row ? long(row->style()) : -1L;
+    };
+    for (const bool hasSong : {false, true}) {
+        if (hasSong) testsupport::writeSongWav(folder / "1.wav", {"Harbour Lights", "The Lanterns", "Harbour", 1}, 0.2);
+        platform::MediaLibrary::resetForTesting();
+        VQDMediaCache::resetForTesting();
+        open("artist_cards_page", xml);
+        EXPECT_EQ(card<VQUArtistTopSongsCardController>("top_songs")->previewsExist(), hasSong) << hasSong;
+        EXPECT_EQ(rowStyle(), hasSong ? 1 : 0) << hasSong;
+    }
+    ::unsetenv(platform::MediaLibrary::kFolderEnvironmentKey);
+    platform::MediaLibrary::resetForTesting();
+    VQDMediaCache::resetForTesting();
 }
 
 TEST_F(ArtistListCards, SimilarArtistsShowThreeRoundPicturesAndOpenTheSimilarList) {

@@ -2,6 +2,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/FakeItemHeaderRow.h"
 #include "Classes/cards/ServiceCardPage.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFLyricsCardContentDataSource.h"
@@ -24,41 +25,7 @@
 
 namespace {
 
-// Stand-ins of the header and lyrics rows: they keep what the cards give them.
-class FakeHeaderRow : public VQUCardRow, public VQUItemHeaderInfoCardRowInterface {
-public:
-    static constexpr const char* kClassName = VQUItemHeaderInfoCardRowInterface::kRowClassName;
-    static double estimatedHeight() { return 110; }
-    static bool rowHeightNeedsToBeDeterminedInDisplayTime() { return false; }
-    using VQUCardRow::VQUCardRow;
-
-    void setSelectHandler(SelectHandler handler) override { handler_ = std::move(handler); }
-    void setItemTitle(const std::string& title) override { title_ = title; }
-    void setItemPrimarySubtitleButtonEnabled(bool enabled) override { primaryEnabled_ = enabled; }
-    void setItemSecondarySubtitleButtonEnabled(bool enabled) override { secondaryEnabled_ = enabled; }
-    void setItemPrimarySubtitle(std::optional<platform::AttributedString> s) override { primary_ = std::move(s); }
-    void setItemSecondarySubtitle(std::optional<platform::AttributedString> s) override { secondary_ = std::move(s); }
-    void setSecondarySubtitleAlbumReleaseDateLabelText(platform::AttributedString text) override { date_ = text.string(); }
-    void setItem(const std::shared_ptr<PeravoItem>& item) override { item_ = item; }
-    void startTrackNameScrollingAnimation() override { ++scrolls_; }
-    bool hasPreviewPlayView() const override { return item_ != nullptr; }
-    void setPreviewPlayViewAutoPlay(bool autoPlay) override { autoPlays_ += autoPlay ? 1 : 0; }
-    void setPreviewPlayViewCardName(const std::optional<std::string>&) override {}
-    bool isBookmarked() const override { return bookmarked_; }
-    void setBookmarkButtonCardName(const std::optional<std::string>&) override {}
-    void tap(long item) {
-        if (handler_) handler_(*this, item);
-    }
-
-    SelectHandler handler_;
-    std::string title_;
-    bool primaryEnabled_ = false, secondaryEnabled_ = false, bookmarked_ = false;
-    std::optional<platform::AttributedString> primary_, secondary_;
-    std::optional<std::string> date_;
-    std::shared_ptr<PeravoItem> item_;
-    int scrolls_ = 0, autoPlays_ = 0;
-};
-
+// Stand-in of the lyrics row: it keeps what the card gives it.
 class FakeLyricsRow : public VQUCardRow, public VQUVersefallCardRowInterface {
 public:
     static constexpr const char* kClassName = VQUVersefallCardRowInterface::kRowClassName;

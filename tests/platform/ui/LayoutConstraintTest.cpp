@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutConstraint.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
@@ -66,4 +67,25 @@ TEST(LayoutConstraintTest, AnItemCentredAcrossPlacesAChainWithoutEdgesAroundIt) 
     EXPECT_EQ(centre->frame().x(), 180);
     EXPECT_EQ(before->frame().x(), 130);
     EXPECT_EQ(after->frame().x(), 230);
+}
+
+TEST(LayoutConstraintTest, AnItemHeldByBothEdgesStretchesUnlessGivenASize) {
+    auto host = std::make_shared<platform::View>(platform::Rect{0, 0, 200, 51});
+    auto box = std::make_shared<platform::View>(platform::Rect{0, 0, 10, 10});
+    auto held = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    auto sized = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    auto label = std::make_shared<platform::Label>();
+    label->setText("Online");
+    for (const platform::ViewPtr& v : std::vector<platform::ViewPtr>{box, held, sized, label}) host->addSubview(v);
+    const LayoutConstraint::Views views{{"box", box}, {"held", held}, {"sized", sized}, {"label", label}};
+    for (const char* format :
+         {"V:|-0-[held]-0-|", "V:|[sized(==20)]|", "V:|[label]|", "|-12-[box]-12-[held(==w)]-1-[sized(==w)]|"})
+        platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat(format, views, {{"w", 44}}));
+    platform::addConstraints(*host, LayoutConstraint::constraintsWithVisualFormat("V:|-4-[box]", views));
+    platform::layoutWithConstraints(*host);
+    EXPECT_EQ(held->frame(), (platform::Rect{111, 0, 44, 51}));
+    EXPECT_EQ(sized->frame(), (platform::Rect{156, 0, 44, 20}));
+    EXPECT_EQ(label->frame().height(), 51);
+    // Held only at the top, the box keeps its height; the chain gives it the width left.
+    EXPECT_EQ(box->frame(), (platform::Rect{12, 4, 87, 10}));
 }
