@@ -66,6 +66,13 @@ void VQUItemPagesHookup::install() {
         if (track) track->setQuery(query);
         return track != nullptr;
     };
+    cards.makeBrowser = [](const std::string& url, const std::string& title) -> std::shared_ptr<platform::ViewController> {
+        auto browser = MiniBrowserController::initWithURLStr(url);
+        browser->setShowAd(true);
+        browser->setUseLightScrollBar(true);
+        browser->setTitle(title);
+        return browser;
+    };
     VQUItemCardHooks::install(std::move(cards));
     // A link naming a track, an artist or an album opens its page from the page map.
     for (const char* name : {"track_page", "artist_page", "album_page"})
@@ -82,15 +89,6 @@ void VQUItemPagesHookup::install() {
                 navigation->pushViewController(page, true);
                 return "opened the " + name.substr(0, name.find('_')) + " page";
             });
-    auto cards = VQUItemCardHooks::current();
-    cards.makeBrowser = [](const std::string& url, const std::string& title) -> std::shared_ptr<platform::ViewController> {
-        auto browser = MiniBrowserController::initWithURLStr(url);
-        browser->setShowAd(true);
-        browser->setUseLightScrollBar(true);
-        browser->setTitle(title);
-        return browser;
-    };
-    VQUItemCardHooks::install(std::move(cards));
     VQDExternalLinkRoutes::setRoute("browser", [](VQDExternalLinkRequest& request) -> std::optional<std::string> {
         if (!pushBrowser(request.urlStr(), true)) return std::nullopt;
         return "opened in the in-app browser";
