@@ -2,7 +2,8 @@
 
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 
-std::optional<std::int64_t> VQFPlaylistCollectionCardContentDataSource::playerTypeFromAttributes(const platform::Dictionary& attributes) {
+std::optional<std::int64_t>
+VQFPlaylistCollectionCardContentDataSource::playerTypeFromAttributes(const platform::Dictionary& attributes) {
     auto found = attributes.find("music_source_id");
     if (found == attributes.end() || !found->second.isString()) return std::nullopt;
     bool exists = false;

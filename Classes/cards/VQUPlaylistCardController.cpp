@@ -85,8 +85,8 @@ std::shared_ptr<VQFPlaylistCardContentDataSource> VQUPlaylistCardController::pla
 // Texts.
 
 std::string VQUPlaylistCardController::summaryText(std::size_t count, std::int64_t totalSeconds) {
-    std::string text = VQFLocalizedFormat::withCount(count == 1 ? "playlistCardSingleTrack" : "playerNumberOfItemsInPlaylistTitle",
-                                                     static_cast<long long>(count));
+    std::string text = VQFLocalizedFormat::withCount(
+        count == 1 ? "playlistCardSingleTrack" : "playerNumberOfItemsInPlaylistTitle", static_cast<long long>(count));
     if (count == 0) return text;
     text += ", ";
     if (totalSeconds >= 3600)
@@ -164,8 +164,7 @@ void VQUPlaylistCardController::startCard() {
 void VQUPlaylistCardController::stopCard() {
     sequence_.checkCalledOnValidSequence();
     for (const auto& operation : reverseLookupIDsOperations_) operation->cancel();
-    if (auto page = presentingViewController(); page && quilloPlaylistIDs())
-        setQuilloPlaylistIDs(*page, std::nullopt);
+    if (auto page = presentingViewController(); page && quilloPlaylistIDs()) setQuilloPlaylistIDs(*page, std::nullopt);
 }
 
 // Nothing to bind: the spinner stops on an empty list, and the user hears why once.
@@ -242,7 +241,8 @@ void VQUPlaylistCardController::playItems(const Items& items) {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(items, std::nullopt), shuffle, false, [repeat] {
         auto shared = VQDPlayerCoordinator::sharedInstance();
-        if (repeat) shared->setLoopMode(VQDPlayerCoordinator::loopModeFromRawValue(*repeat).value_or(VQDPlayerCoordinator::LoopModeOff));
+        if (repeat)
+            shared->setLoopMode(VQDPlayerCoordinator::loopModeFromRawValue(*repeat).value_or(VQDPlayerCoordinator::LoopModeOff));
         shared->playItemAtIndex(0, nullptr);
     });
 }
@@ -317,9 +317,9 @@ std::optional<platform::Dictionary> VQUPlaylistCardController::quilloPlaylistIDs
     const auto uri = playlist_->uriString();
     const auto id = uri ? quilloPlaylistIDFromURI(*uri) : std::nullopt;
     if (!id) return std::nullopt;
-    return platform::Dictionary{
-        {"MusicService", platform::Value(platform::Dictionary{{"Name", platform::Value(quilloServiceName(*content->playerType()))}})},
-        {"ID", platform::Value(*id)}};
+    return platform::Dictionary{{"MusicService", platform::Value(platform::Dictionary{
+                                                     {"Name", platform::Value(quilloServiceName(*content->playerType()))}})},
+                                {"ID", platform::Value(*id)}};
 }
 
 // The page tells the assistant what it shows while this card is on it.
@@ -358,8 +358,9 @@ bool VQUPlaylistCardController::cardTableViewConfigureCardTitle(VQUCardTableView
     return true;
 }
 
-bool VQUPlaylistCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration& separator,
-                                                                       long, long, Row, Card) {
+bool VQUPlaylistCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
+                                                                       VQUCardRowSeparatorConfiguration& separator, long, long,
+                                                                       Row, Card) {
     separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
     separator.separatorStyle = 1;
     separator.separatorInset = {0, 6, 0, 6};
@@ -413,7 +414,8 @@ void VQUPlaylistCardController::applyArtwork(VQUPlaylistLargeTitleSubtitleLeftIm
     std::shared_ptr<const platform::Image> image;
     if (const auto& info = item.nowPlayingInfo()) {
         if (auto found = info->find(VQDNowPlayingPropertyArtwork); found != info->end())
-            if (const auto* artwork = std::get_if<std::shared_ptr<const VQDNowPlayingArtwork>>(&found->second); artwork && *artwork)
+            if (const auto* artwork = std::get_if<std::shared_ptr<const VQDNowPlayingArtwork>>(&found->second);
+                artwork && *artwork)
                 image = (*artwork)->imageWithSize({kArtworkSide, kArtworkSide});
     }
     if (!image) image = platform::Image::imageNamed(kFallbackArtworkImageName);
@@ -426,7 +428,8 @@ void VQUPlaylistCardController::playlistItemNowPlayingInfoChanged(const void* ob
     auto found = std::find_if(items.begin(), items.end(), [object](const auto& item) { return item.get() == object; });
     if (found == items.end()) return;
     const long index = static_cast<long>(found - items.begin());
-    if (auto row = std::dynamic_pointer_cast<VQUPlaylistLargeTitleSubtitleLeftImageCardRow>(visibleCardRowForIndexPath({0, index})))
+    if (auto row =
+            std::dynamic_pointer_cast<VQUPlaylistLargeTitleSubtitleLeftImageCardRow>(visibleCardRowForIndexPath({0, index})))
         applyArtwork(*row, **found);
 }
 

@@ -9,8 +9,9 @@
 void VQUPlaylistCardsInstaller::install() {
     VQFCardContentDataSourceRegistry::registerClass(VQFPlaylistCardContentDataSource::kClassName,
                                                     [] { return std::make_shared<VQFPlaylistCardContentDataSource>(); });
-    VQFCardContentDataSourceRegistry::registerClass(VQFPlaylistCollectionCardContentDataSource::kClassName,
-                                                    [] { return std::make_shared<VQFPlaylistCollectionCardContentDataSource>(); });
+    VQFCardContentDataSourceRegistry::registerClass(VQFPlaylistCollectionCardContentDataSource::kClassName, [] {
+        return std::make_shared<VQFPlaylistCollectionCardContentDataSource>();
+    });
     VQUPlaylistCardController::install();
     VQUPlaylistCollectionCardController::install();
 }

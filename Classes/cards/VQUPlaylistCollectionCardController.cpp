@@ -85,13 +85,14 @@ void VQUPlaylistCollectionCardController::loadMorePlaylists() {
     if (!playlistService) return;
     isLoadingMoreItems_ = true;
     std::weak_ptr<VQUCardController> weak = weak_from_this();
-    playlistService->loadMorePlaylists(continuation_, [weak](VQDPlayerService::Collection next, std::optional<Playlists> playlists) {
-        // A service may answer on its own thread: the table changes on the main queue only.
-        platform::DispatchQueue::main()->async([weak, next, playlists = std::move(playlists)] {
-            if (auto self = std::static_pointer_cast<VQUPlaylistCollectionCardController>(weak.lock()))
-                self->applyMorePlaylists(next, playlists);
+    playlistService->loadMorePlaylists(
+        continuation_, [weak](VQDPlayerService::Collection next, std::optional<Playlists> playlists) {
+            // A service may answer on its own thread: the table changes on the main queue only.
+            platform::DispatchQueue::main()->async([weak, next, playlists = std::move(playlists)] {
+                if (auto self = std::static_pointer_cast<VQUPlaylistCollectionCardController>(weak.lock()))
+                    self->applyMorePlaylists(next, playlists);
+            });
         });
-    });
 }
 
 void VQUPlaylistCollectionCardController::applyMorePlaylists(VQDPlayerService::Collection continuation,
@@ -154,8 +155,8 @@ bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardTitle(VQUCar
 }
 
 bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
-                                                                                 VQUCardRowSeparatorConfiguration& separator, long,
-                                                                                 long, Row, Card) {
+                                                                                 VQUCardRowSeparatorConfiguration& separator,
+                                                                                 long, long, Row, Card) {
     separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
     separator.separatorStyle = 1;
     separator.separatorInset = {0, 6, 0, 6};
@@ -193,8 +194,9 @@ bool VQUPlaylistCollectionCardController::cardTableViewPrepareCardRow(VQUCardTab
     if (!playlist) return true;
     if (auto label = row->titleLabel()) label->setText(playlist->name().value_or(""));
     if (auto label = row->subtitleLabel())
-        label->setText(VQFLocalizedFormat::withCount(
-            playlist->itemCount() == 1 ? "playlistCardSingleTrack" : "playerNumberOfItemsInPlaylistTitle", playlist->itemCount()));
+        label->setText(VQFLocalizedFormat::withCount(playlist->itemCount() == 1 ? "playlistCardSingleTrack"
+                                                                                : "playerNumberOfItemsInPlaylistTitle",
+                                                     playlist->itemCount()));
     const auto& imageView = row->imageView();
     if (!imageView) return true;
     auto placeholder = platform::Image::imageNamed(VQUPlaylistCardController::kFallbackArtworkImageName);
