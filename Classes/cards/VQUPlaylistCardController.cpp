@@ -19,6 +19,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerPlaylist.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerStubService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDReverseLookupID.h"
 #include "PlayerSDK/VQDReverseLookupIDsGrabberOperation.h"
@@ -107,14 +108,7 @@ std::optional<std::string> VQUPlaylistCardController::quilloPlaylistIDFromURI(co
 }
 
 std::string VQUPlaylistCardController::quilloServiceName(std::int64_t playerType) {
-    switch (playerType) {
-    case VQDPlayerServiceTypePreview: return "Preview";
-    case VQDPlayerServiceTypeYouTube: return "YouTube";
-    case VQDPlayerServiceTypeQuery: return "Query";
-    case VQDPlayerServiceTypeSpotify: return "Spotify";
-    case VQDPlayerServiceTypeAppleMusic: return "Apple Music";
-    default: return {};
-    }
+    return VQDPlayerStubService::displayNameForType(playerType);
 }
 
 void VQUPlaylistCardController::presentAlertWithMessage(const std::string& message) {
@@ -361,10 +355,14 @@ bool VQUPlaylistCardController::cardTableViewConfigureCardTitle(VQUCardTableView
 bool VQUPlaylistCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
                                                                        VQUCardRowSeparatorConfiguration& separator, long, long,
                                                                        Row, Card) {
+    configurePlaylistRowSeparator(separator);
+    return true;
+}
+
+void VQUPlaylistCardController::configurePlaylistRowSeparator(VQUCardRowSeparatorConfiguration& separator) {
     separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
     separator.separatorStyle = 1;
     separator.separatorInset = {0, 6, 0, 6};
-    return true;
 }
 
 std::optional<double> VQUPlaylistCardController::cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, Row, double,

@@ -46,6 +46,8 @@ public:
     static std::optional<std::string> quilloPlaylistIDFromURI(const std::string& uri);
     // The service name the assistant knows a player type by.
     static std::string quilloServiceName(std::int64_t playerType);
+    // Single line, inset 6 points left and right, as both playlist cards draw them.
+    static void configurePlaylistRowSeparator(VQUCardRowSeparatorConfiguration& separator);
     // A titleless alert with one OK button.
     static void presentAlertWithMessage(const std::string& message);
     // The page object as a service playlist; none for anything else.

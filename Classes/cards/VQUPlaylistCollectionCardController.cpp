@@ -12,7 +12,6 @@
 #include "Classes/cards/VQUPlaylistLargeTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/net/VQUTransitionImageView.h"
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDMusicAssetPlayerPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -157,9 +156,7 @@ bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardTitle(VQUCar
 bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
                                                                                  VQUCardRowSeparatorConfiguration& separator,
                                                                                  long, long, Row, Card) {
-    separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
-    separator.separatorStyle = 1;
-    separator.separatorInset = {0, 6, 0, 6};
+    VQUPlaylistCardController::configurePlaylistRowSeparator(separator);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "Classes/cards/VQFPlaylistCardContentDataSource.h"
 #include "Classes/cards/VQFPlaylistCollectionCardContentDataSource.h"
 #include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUMoreItemsCardRow.h"
 #include "Classes/cards/VQUPageManager.h"
@@ -403,7 +404,16 @@ TEST_F(PlaylistCollectionCardPage, PagesInAsTheLoadMoreRowIsPreparedOnceAtATime)
     ASSERT_EQ(streaming->more.size(), 2u);
     streaming->more[1](nullptr, streamingPlaylists(40, 60));
     settle();
-    EXPECT_EQ(rows(*card), 60); // the total is reached: no load-more row
+    EXPECT_EQ(rows(*card), 60); // the total is reached: the load-more row fades out
+    std::size_t faded = 0, inserted = 0;
+    for (const auto& update : table().tableView()->lastAppliedUpdates()) {
+        if (update.kind == platform::TableViewUpdate::DeleteRows && update.animation == platform::TableViewRowAnimation::Fade)
+            faded += update.rows.size();
+        if (update.kind == platform::TableViewUpdate::InsertRows && update.animation == platform::TableViewRowAnimation::Middle)
+            inserted += update.rows.size();
+    }
+    EXPECT_EQ(faded, 1u);
+    EXPECT_EQ(inserted, 20u);
     EXPECT_EQ(card->playlists().size(), 60u);
     EXPECT_EQ(card->partialPlaylistsCollectionRepresentative(), nullptr);
 }
