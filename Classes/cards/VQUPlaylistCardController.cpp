@@ -13,7 +13,6 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAlertView.h"
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -67,7 +66,7 @@ platform::ViewPtr accessoryForButtonState(VQDPlayerPlayPauseButtonInterface& but
 } // namespace
 
 VQUPlaylistCardController::VQUPlaylistCardController(std::shared_ptr<VQFCardContentDataSource> content)
-    : VQUCardController(std::move(content)) {}
+    : VQUPlaylistRowsCardController(std::move(content)) {}
 
 VQUPlaylistCardController::~VQUPlaylistCardController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -350,24 +349,6 @@ bool VQUPlaylistCardController::cardTableViewConfigureCardTitle(VQUCardTableView
     title.setTitleText(cardTitle_);
     title.setSubtitleText(cardSubtitle_);
     return true;
-}
-
-bool VQUPlaylistCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
-                                                                       VQUCardRowSeparatorConfiguration& separator, long, long,
-                                                                       Row, Card) {
-    configurePlaylistRowSeparator(separator);
-    return true;
-}
-
-void VQUPlaylistCardController::configurePlaylistRowSeparator(VQUCardRowSeparatorConfiguration& separator) {
-    separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
-    separator.separatorStyle = 1;
-    separator.separatorInset = {0, 6, 0, 6};
-}
-
-std::optional<double> VQUPlaylistCardController::cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, Row, double,
-                                                                                    Card) {
-    return VQUPlaylistLargeTitleSubtitleLeftImageCardRow::kRowHeight;
 }
 
 bool VQUPlaylistCardController::cardTableViewPrepareCardRow(VQUCardTableView&, VQUCardRow& cardRow, long, long rowIndex, Row,

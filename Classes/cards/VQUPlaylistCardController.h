@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUCardController.h"
+#include "Classes/cards/VQUPlaylistRowsCardController.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "PlayerSDK/VQDPlaylist.h"
 #include "platform/foundation/SequenceChecker.h"
@@ -22,7 +22,7 @@ class VQUPlaylistLargeTitleSubtitleLeftImageCardRow;
 // for the streaming service, by the URI the card names. Streaming tracks are matched to catalogue
 // tracks in the background. The assistant's play command plays the items once they arrive.
 // Main thread only.
-class VQUPlaylistCardController : public VQUCardController,
+class VQUPlaylistCardController : public VQUPlaylistRowsCardController,
                                   public VQDPlayerPlayPauseButtonPlaylistDataSource,
                                   public VQDPlayerPlayPauseButtonDelegate {
 public:
@@ -46,8 +46,6 @@ public:
     static std::optional<std::string> quilloPlaylistIDFromURI(const std::string& uri);
     // The service name the assistant knows a player type by.
     static std::string quilloServiceName(std::int64_t playerType);
-    // Single line, inset 6 points left and right, as both playlist cards draw them.
-    static void configurePlaylistRowSeparator(VQUCardRowSeparatorConfiguration& separator);
     // A titleless alert with one OK button.
     static void presentAlertWithMessage(const std::string& message);
     // The page object as a service playlist; none for anything else.
@@ -73,18 +71,10 @@ public:
     std::vector<std::shared_ptr<VQDPlaylistItem>> playlistItems() override { return playlistItems_.value_or(Items{}); }
     std::shared_ptr<PeravoItem> logGAEventItemForRow(long row) const override;
 
-    std::shared_ptr<VQUCardDataSource> cardDataSource() override { return shared_from_this(); }
-    VQUCardDelegate* cardDelegate() override { return this; }
     long cardTableViewNumberOfRowsInSection(VQUCardTableView&, long, std::optional<long>, const VQFCardIdentifierPtr&) override;
     const VQUCardRowClass* cardTableViewCardRowClassInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                               const VQFCardIdentifierPtr&) override;
-    bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&, const VQFCardIdentifierPtr&) override {
-        return true;
-    }
     bool cardTableViewConfigureCardTitle(VQUCardTableView&, VQUCardTitleConfiguration&, Card) override;
-    bool cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration&, long, long, Row,
-                                                Card) override;
-    std::optional<double> cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, Row, double, Card) override;
     bool cardTableViewPrepareCardRow(VQUCardTableView&, VQUCardRow&, long, long, Row, Card) override;
     bool cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long, long, Row, Card) override;
     bool cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long, long, Row, Card) override;

@@ -22,7 +22,7 @@
 #include "platform/ui/NavigationController.h"
 
 VQUPlaylistCollectionCardController::VQUPlaylistCollectionCardController(std::shared_ptr<VQFCardContentDataSource> content)
-    : VQUCardController(std::move(content)) {}
+    : VQUPlaylistRowsCardController(std::move(content)) {}
 
 void VQUPlaylistCollectionCardController::install() {
     VQUCardControllerRegistry::registerClass(
@@ -151,18 +151,6 @@ bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardTitle(VQUCar
     title.setSubtitleText(VQFLocalizedFormat::withCount(
         *totalPlaylists_ == 1 ? "playlistCollectionCardSubtitle.one" : "playlistCollectionCardSubtitle.other", *totalPlaylists_));
     return true;
-}
-
-bool VQUPlaylistCollectionCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&,
-                                                                                 VQUCardRowSeparatorConfiguration& separator,
-                                                                                 long, long, Row, Card) {
-    VQUPlaylistCardController::configurePlaylistRowSeparator(separator);
-    return true;
-}
-
-std::optional<double> VQUPlaylistCollectionCardController::cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, Row,
-                                                                                              double, Card) {
-    return VQUPlaylistLargeTitleSubtitleLeftImageCardRow::kRowHeight;
 }
 
 std::optional<bool> VQUPlaylistCollectionCardController::cardTableViewShouldHighlightCardRowInSection(VQUCardTableView&, long,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUCardController.h"
+#include "Classes/cards/VQUPlaylistRowsCardController.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "platform/foundation/SequenceChecker.h"
 
@@ -16,7 +16,7 @@ class VQFPlaylistCollectionCardContentDataSource;
 // The playlists one service keeps for the user, a row each, with a load-more row while more are
 // expected; further pages come as that row is prepared. A tap opens the playlist's detail page.
 // Main thread only: the services' answers are brought to the main queue.
-class VQUPlaylistCollectionCardController : public VQUCardController {
+class VQUPlaylistCollectionCardController : public VQUPlaylistRowsCardController {
 public:
     static constexpr const char* kClassName = "VQUPlaylistCollectionCardController";
     static constexpr const char* kDetailPageName = "playlist_detail_page";
@@ -40,18 +40,10 @@ public:
     // Busy from its start until the service answered the first page.
     bool isBusy() const override { return waitingForFirstPage_; }
 
-    std::shared_ptr<VQUCardDataSource> cardDataSource() override { return shared_from_this(); }
-    VQUCardDelegate* cardDelegate() override { return this; }
     long cardTableViewNumberOfRowsInSection(VQUCardTableView&, long, std::optional<long>, const VQFCardIdentifierPtr&) override;
     const VQUCardRowClass* cardTableViewCardRowClassInSection(VQUCardTableView&, long, long, const VQFCardRowIdentifierPtr&,
                                                               const VQFCardIdentifierPtr&) override;
-    bool cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(VQUCardTableView&, const VQFCardIdentifierPtr&) override {
-        return true;
-    }
     bool cardTableViewConfigureCardTitle(VQUCardTableView&, VQUCardTitleConfiguration&, Card) override;
-    bool cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration&, long, long, Row,
-                                                Card) override;
-    std::optional<double> cardTableViewHeightForRowInSection(VQUCardTableView&, long, long, Row, double, Card) override;
     std::optional<bool> cardTableViewShouldHighlightCardRowInSection(VQUCardTableView&, long, long, Row, Card) override;
     bool cardTableViewPrepareCardRow(VQUCardTableView&, VQUCardRow&, long, long, Row, Card) override;
     bool cardTableViewWillDisplayCardRowInSection(VQUCardTableView&, long, long, Row, Card) override;
