@@ -72,3 +72,7 @@ void VQDPlayerService::loadMorePlaylists(Collection, MorePlaylistsCompletion com
 void VQDPlayerService::loadPlaylistItems(const VQDPlayerPlaylist&, VQDPlaylist::LoadCompletion) {
     abortService("Subclasses should override this property if playlists property is overriden.");
 }
+
+void VQDPlayerService::loadPlaylistWithURI(const std::string&, PlaylistCompletion completion) {
+    if (completion) completion(nullptr);
+}

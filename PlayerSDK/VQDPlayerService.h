@@ -27,6 +27,7 @@ public:
     using PlaylistsCompletion =
         std::function<void(Collection collection, std::optional<Playlists> playlists, std::optional<std::int64_t> total)>;
     using MorePlaylistsCompletion = std::function<void(Collection collection, std::optional<Playlists> playlists)>;
+    using PlaylistCompletion = std::function<void(std::shared_ptr<VQDPlayerPlaylist> playlist)>;
 
     // The generic compact controls view of a queue entry, and the player lyrics aligner: their
     // screens install the makers; until then the service offers none.
@@ -57,6 +58,8 @@ public:
     virtual void loadPlaylists(std::int64_t limit, PlaylistsCompletion completion);
     virtual void loadMorePlaylists(Collection collection, MorePlaylistsCompletion completion);
     virtual void loadPlaylistItems(const VQDPlayerPlaylist& playlist, VQDPlaylist::LoadCompletion completion);
+    // One playlist by its URI, for a service whose playlists have URIs; the base has none.
+    virtual void loadPlaylistWithURI(const std::string& uri, PlaylistCompletion completion);
 
 private:
     bool serviceEnabled_ = true;

@@ -30,8 +30,10 @@ std::string VQDPlayerStubService::playerTypeString() const {
     return VQDPlayerCoordinator::playerTypeStringFromPlayerType(type_).value_or("");
 }
 
-std::string VQDPlayerStubService::displayName() const {
-    switch (type_) {
+std::string VQDPlayerStubService::displayName() const { return displayNameForType(type_); }
+
+std::string VQDPlayerStubService::displayNameForType(std::int64_t type) {
+    switch (type) {
     case VQDPlayerServiceTypePreview: return "Preview";
     case VQDPlayerServiceTypeYouTube: return "YouTube";
     case VQDPlayerServiceTypeQuery: return "Query";

@@ -12,6 +12,8 @@ public:
     std::int64_t playerType() const override { return type_; }
     std::string playerTypeString() const override;
     std::string displayName() const override;
+    // The name a back end of the type goes by; empty for the device library.
+    static std::string displayNameForType(std::int64_t type);
     const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override { return player_; }
 

@@ -3,6 +3,7 @@
 #include "Classes/ads/VQUWebAdVC.h"
 #include "Classes/app/VQListeningScreenOpener.h"
 #include "Classes/app/VQUHistoryHookup.h"
+#include "Classes/app/VQUPlaylistScreens.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/cards/VQUGenericSideScrollingCollectionViewCell.h"
@@ -374,5 +375,6 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("views", openViews);
     catalogue.registerScreen("widgets", openWidgets);
     registerHistoryScreens(catalogue);
+    registerPlaylistScreens(catalogue);
     catalogue.registerScreen("web-ad", openWebAd);
 }

@@ -25,6 +25,7 @@ class VQDPlaylistItem;
 class VQFAdTracking;
 class VQFCardContentDataSource;
 class VQFPageOptions;
+class VQFQuilloCommand;
 class VQFTag;
 class VQUCardPageController;
 class VQUCardRow;
@@ -89,6 +90,10 @@ public:
     unsigned long cardPosition() const { return cardPosition_; }
     void setCardPosition(unsigned long position) { cardPosition_ = position; }
     virtual std::optional<platform::Dictionary> quilloPlaylistIDs() const { return std::nullopt; }
+    // An assistant command the page hands on; the base takes none (the completion gets false).
+    virtual void executeQuilloCommand(const VQFQuilloCommand&, std::function<void(bool)> completionBlock) {
+        if (completionBlock) completionBlock(false);
+    }
     // True while the card waits for a request of its own.
     virtual bool isBusy() const { return false; }
     // What the card offers for playback, in card order; none in the base.

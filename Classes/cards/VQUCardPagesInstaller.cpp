@@ -11,6 +11,7 @@
 #include "Classes/cards/VQUItemCardsInstaller.h"
 #include "Classes/cards/VQUListCardController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPlaylistCardsInstaller.h"
 #include "Classes/cards/VQUSideScrollingCardsInstaller.h"
 #include "Classes/cards/VQUVersefallCardRow.h"
 #include "Classes/cards/VQUWebViewCardController.h"
@@ -28,5 +29,6 @@ void VQUCardPagesInstaller::install() {
     VQUItemCardsInstaller::install();
     VQUFeedCardsInstaller::install();
     VQUSideScrollingCardsInstaller::install();
+    VQUPlaylistCardsInstaller::install();
     VQUCardKindsWiring::install();
 }

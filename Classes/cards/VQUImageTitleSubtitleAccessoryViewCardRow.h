@@ -126,13 +126,13 @@ public:
     void setLabels(std::shared_ptr<VQUSegmentedLabel> labels) { labels_ = std::move(labels); }
 
     platform::Size imageViewSize() const { return imageViewSize_; }
-    void setImageViewSize(platform::Size size);
+    virtual void setImageViewSize(platform::Size size);
     virtual const Order& cardRowElementsOrder() const { return cardRowElementsOrder_; }
     // Lays out again only when the codes differ.
-    void setCardRowElementsOrder(Order order);
+    virtual void setCardRowElementsOrder(Order order);
     // Spacing and padding take effect at the next layout; setting them asks for none.
     const Spacing& horizontalSpacing() const { return horizontalSpacing_; }
-    void setHorizontalSpacing(Spacing spacing) { horizontalSpacing_ = std::move(spacing); }
+    virtual void setHorizontalSpacing(Spacing spacing) { horizontalSpacing_ = std::move(spacing); }
     unsigned long horizontalSpacingAtIndex(std::size_t index) const {
         return horizontalSpacingFromArray(horizontalSpacing_, index);
     }
