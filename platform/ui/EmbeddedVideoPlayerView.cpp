@@ -2,6 +2,8 @@
 
 #include "platform/foundation/JSONSerialization.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::shared_ptr<EmbeddedVideoPlayerView> EmbeddedVideoPlayerView::initWithFrame(const Rect& frame) {
@@ -27,7 +29,10 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
     videoId_ = videoId;
     playerVars_ = playerVars;
     ready_ = false;
-    state_ = EmbeddedVideoPlayerState::Unstarted;
+    currentTime_ = 0;
+    duration_ = 0;
+    // The player answers no state until its page is ready.
+    state_ = EmbeddedVideoPlayerState::Unknown;
     // The id and parameters go into the page as JSON, never as markup.
     Dictionary config{{"videoId", Value(videoId)}, {"playerVars", Value(playerVars)}};
     auto json = JSONSerialization::dataWithJSONObject(Value(config));
@@ -43,6 +48,7 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
 void EmbeddedVideoPlayerView::webViewDidFinishLoad(WebView&) {
     if (ready_ || videoId_.empty()) return;
     ready_ = true;
+    state_ = EmbeddedVideoPlayerState::Unstarted;
     if (auto d = delegate()) d->playerViewDidBecomeReady(*this);
 }
 
@@ -54,6 +60,18 @@ void EmbeddedVideoPlayerView::call(const std::string& function, EmbeddedVideoPla
 void EmbeddedVideoPlayerView::playVideo() { call("playVideo", EmbeddedVideoPlayerState::Playing); }
 void EmbeddedVideoPlayerView::pauseVideo() { call("pauseVideo", EmbeddedVideoPlayerState::Paused); }
 void EmbeddedVideoPlayerView::stopVideo() { call("stopVideo", EmbeddedVideoPlayerState::Unstarted); }
+
+void EmbeddedVideoPlayerView::seekToSeconds(float seconds, bool allowSeekAhead) {
+    webView_->stringByEvaluatingJavaScriptFromString("player.seekTo(" + std::to_string(seconds) + ", " +
+                                                     (allowSeekAhead ? "true" : "false") + ");");
+    const float end = duration_ > 0 ? static_cast<float>(duration_) : seconds;
+    currentTime_ = std::clamp(seconds, 0.0f, end);
+}
+
+void EmbeddedVideoPlayerView::reportTime(float seconds, double duration) {
+    currentTime_ = seconds;
+    duration_ = duration;
+}
 
 void EmbeddedVideoPlayerView::reportState(EmbeddedVideoPlayerState state) {
     if (state == state_) return;

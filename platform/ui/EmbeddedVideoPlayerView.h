@@ -49,6 +49,12 @@ public:
     void pauseVideo();
     void stopVideo();
     void reportState(EmbeddedVideoPlayerState state);
+    // Seconds into the video, as the player reports them; the duration is 0 until known.
+    float currentTime() const { return currentTime_; }
+    double duration() const { return duration_; }
+    void seekToSeconds(float seconds, bool allowSeekAhead);
+    // Stands for the player's own time reports.
+    void reportTime(float seconds, double duration);
 
     void webViewDidFinishLoad(WebView&) override;
 
@@ -60,6 +66,8 @@ private:
     std::string videoId_;
     Dictionary playerVars_;
     bool ready_ = false;
+    float currentTime_ = 0;
+    double duration_ = 0;
     EmbeddedVideoPlayerState state_ = EmbeddedVideoPlayerState::Unstarted;
 };
 
