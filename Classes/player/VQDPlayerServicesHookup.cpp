@@ -5,6 +5,8 @@
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUPageViewController.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/player/VQDEmbeddedVideoSound.h"
 #include "Classes/player/VQDQueryPlayerService.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -37,6 +39,9 @@ void VQDPlayerServicesHookup::install() {
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeYouTube,
                                                 [] { return std::make_shared<VQDYouTubePlayerService>(); });
     VQDYouTubePlayer::hooks().topScreen = videoLogScreen;
+    // The video site's cards come from the local service when the program runs against it.
+    platform::EmbeddedVideoPlayerView::setSoundMaker(&VQDEmbeddedVideoSound::make);
+    if (auto local = VQServerHosts::serviceOverride()) platform::EmbeddedVideoPlayerView::setSite("http://" + *local);
     // Rows and cards get their play/pause buttons from here on.
     VQDPlayerPlayPauseButton::installMaker();
     VQDPlayerUIGenericControlsView::installMaker();

@@ -24,6 +24,7 @@ class SpotifyAddToPlaylistTest : public AccountServiceTest {
 protected:
     void SetUp() override {
         AccountServiceTest::SetUp();
+        service_ = VQUSpotifyStreamingService::sharedInstance(); // the one the relaunch left
         ASSERT_TRUE(signIn());
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
         tasks_ = VQUGlobalTaskViewController::initWithLocalRootViewController(std::make_shared<platform::ViewController>());
@@ -69,7 +70,7 @@ protected:
     std::size_t addedCount() const { return platform::InAppAnalyticsService::shared()->calls("incrementValueBy").size(); }
 
     std::shared_ptr<VQUGlobalTaskViewController> tasks_;
-    std::shared_ptr<VQUSpotifyStreamingService> service_ = VQUSpotifyStreamingService::sharedInstance();
+    std::shared_ptr<VQUSpotifyStreamingService> service_;
 };
 
 TEST_F(SpotifyAddToPlaylistTest, ATrackIsAddedAndItsProgressEntryGoesAfterItsTime) {
