@@ -116,15 +116,17 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
 void EmbeddedVideoPlayerView::readCard(const std::string& site) {
     const unsigned generation = generation_;
     std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
-    static const auto session = std::make_shared<URLSession>(DispatchQueue::main());
-    cardTask_ =
-        session->dataTaskWithRequest(URLRequest(site + "/embed/" + embeddedVideoPathSegment(videoId_),
-                                                URLRequest::CachePolicy::UseProtocolCachePolicy, kCardTimeout),
-                                     [weak, generation](const std::optional<Data>& data,
-                                                        const std::optional<URLResponse>& response, const std::optional<Error>&) {
-                                         if (auto view = weak.lock())
-                                             view->cardArrived(generation, data, response ? response->statusCode : 0);
-                                     });
+    // Answers on the main queue of the moment (tests make theirs afresh).
+    const auto session = std::make_shared<URLSession>(DispatchQueue::main());
+    URLRequest request(site + "/embed/" + embeddedVideoPathSegment(videoId_), URLRequest::CachePolicy::UseProtocolCachePolicy,
+                       kCardTimeout);
+    request.setMaximumResponseLength(kMaximumCardBytes);
+    request.setMaximumDuration(kCardTimeout);
+    cardTask_ = session->dataTaskWithRequest(std::move(request), [weak, generation](const std::optional<Data>& data,
+                                                                                    const std::optional<URLResponse>& response,
+                                                                                    const std::optional<Error>&) {
+        if (auto view = weak.lock()) view->cardArrived(generation, data, response ? response->statusCode : 0);
+    });
     cardTask_->resume();
 }
 
