@@ -113,6 +113,10 @@ std::optional<PlaySelection> playlistEntries(const std::string& name, VQCommandI
 
 std::optional<PlaySelection> entriesToPlay(const VQPlayCommand::Options& options, VQCommandIO& io) {
     if (!options.playlist.empty()) return playlistEntries(options.playlist, io);
+    if (!options.video.empty())
+        return PlaySelection{{VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeYouTube, VQDPlayerItem(options.video))},
+                             std::nullopt,
+                             "the video " + options.video};
     auto queries = VQDSearchHistoryRecords::allQueries();
     if (!queries) {
         io.err << "varnello: the search history cannot be read: " << queries.error().localizedDescription() << '\n';
@@ -190,6 +194,8 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
                        << std::endl;
             else if (options.query)
                 io.out << "Recording of " << selection->description << " (" << service << ")" << std::endl;
+            else if (!options.video.empty())
+                io.out << "Video " << options.video << " (" << service << ")" << std::endl;
             else if (const auto* described = item ? VQDPlayerItemNowPlayingInfo(item->item()) : nullptr)
                 io.out << nowPlayingText(described->nowPlayingInfo(nullptr)) << " (" << service << ")" << std::endl;
         }));
@@ -219,8 +225,8 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     io.wait([&] { return ended || started == false; }, wait);
     // A stream rendered faster than its state reports reads stopped (its position at its end)
     // before its end is reported; stopping it then would drop that report and the file's
-    // completion with it.
-    if (ended && !everPlayed) io.wait([&] { return everPlayed; }, kEndReportWait);
+    // completion with it. A video reports playing as it starts: one that ended without has not played.
+    if (ended && !everPlayed && options.video.empty()) io.wait([&] { return everPlayed; }, kEndReportWait);
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);

@@ -8,10 +8,12 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/assistant/VQDQuilloSDK.h"
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "PlayerSDK/VQDYouTubePlayer.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -55,6 +57,10 @@ void VQDQuilloHookup::install() {
         return std::string("started a typed query");
     });
     VQDExternalLinkRoutes::setRoute(VQDExternalLinkVarnelloLinkRequest::kShowTutorialRoute, showTutorial);
+    // Videos that ask for it switch the wake phrase off while they play.
+    VQDYouTubePlayer::hooks().setEnableHotPhrase = [](bool enable) {
+        if (const auto& set = VQDQuilloSDK::current().setEnableHotPhrase) set(enable);
+    };
 }
 
 void VQDQuilloHookup::attachAudio() {

@@ -3,7 +3,10 @@
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDGrabberOperation.h"
+#include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -13,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/NavigationController.h"
 
 namespace {
 std::shared_ptr<VQUAppleMusicStreamingService>& appleMusicStreamingServiceSlot() {
@@ -44,6 +48,31 @@ void VQUAppleMusicStreamingService::disconnectWithCompletionHandler(Completion c
 namespace {
 
 using CloudService = platform::CloudServiceController;
+
+// Ends the pending step once, with false, whichever button closed the requirements screen: a step
+// left waiting would never complete.
+class RequirementsAnswer : public VQUAppleMusicRequirementsViewControllerDelegate {
+public:
+    explicit RequirementsAnswer(VQUStreamingService::Completion next) : next_(std::move(next)) {}
+    void requirementsViewControllerDidDismiss() override { finish(); }
+    void requirementsViewControllerDidOpenSettings() override { finish(); }
+
+private:
+    void finish() {
+        if (auto next = std::exchange(next_, nullptr)) next(false);
+    }
+    VQUStreamingService::Completion next_;
+};
+
+// Shows what the service needs, full screen over the central navigation; without one the step
+// ends at once.
+void showAppleMusicRequirements(VQUAppleMusicRequirementsViewControllerType type, VQUStreamingService::Completion next) {
+    auto central = VQSession::sharedInstance()->vqController();
+    auto navigation = central ? central->navigationController() : nullptr;
+    auto screen = std::make_shared<VQUAppleMusicRequirementsViewController>(type);
+    screen->setDelegate(std::make_shared<RequirementsAnswer>(next));
+    if (!navigation || !navigation->presentViewController(screen, true)) next(false);
+}
 
 // Options whose values are not all flags count as none.
 platform::Dictionary appleMusicConnectOptions(const platform::Dictionary& options) {
@@ -96,33 +125,40 @@ void VQUAppleMusicStreamingService::requestAuthorizationThen(Completion next) {
 }
 
 void VQUAppleMusicStreamingService::requestCloudServiceAccess(Completion next) {
-    // Denied, restricted or still undecided: the requirements screen is not here, so the flow ends.
-    if (CloudService::authorizationStatus() != CloudService::AuthorizationStatus::Authorized) {
+    const auto status = CloudService::authorizationStatus();
+    if (status == CloudService::AuthorizationStatus::Denied || status == CloudService::AuthorizationStatus::Restricted) {
+        showAppleMusicRequirements(VQUAppleMusicRequirementsViewControllerType::appleMusicAccessRequired, std::move(next));
+        return;
+    }
+    if (status != CloudService::AuthorizationStatus::Authorized) {
         next(false);
         return;
     }
     std::weak_ptr<VQUStreamingService> weak = weak_from_this();
     auto controller = std::make_shared<CloudService>();
-    controller->requestCapabilitiesWithCompletionHandler(
-        [weak, next, controller](std::uint64_t bits, std::optional<platform::Error>) {
-            auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
-            if (!self) {
-                next(false);
-                return;
-            }
-            // Each check tells what the account can do now.
-            self->isPaidUser_ = (bits & CloudService::CapabilityMusicCatalogPlayback) != 0;
-            self->canShowSignupFlowInApp_ =
-                !self->isPaidUser_ && (bits & CloudService::CapabilityMusicCatalogSubscriptionEligible) != 0;
-            platform::UserDefaults::standardUserDefaults().setObject(platform::Value(self->isPaidUser_ ? "Yes" : "No"),
-                                                                     kMemberDefaultsKey);
-            if (!self->isPaidUser_) {
-                self->showAppleMusicSignupFlow(next);
-                return;
-            }
-            // The cloud-library screen is not here: without the library the flow ends.
-            next((bits & CloudService::CapabilityAddToCloudMusicLibrary) != 0);
-        });
+    controller->requestCapabilitiesWithCompletionHandler([weak, next, controller](std::uint64_t bits,
+                                                                                  std::optional<platform::Error>) {
+        auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+        if (!self) {
+            next(false);
+            return;
+        }
+        // Each check tells what the account can do now.
+        self->isPaidUser_ = (bits & CloudService::CapabilityMusicCatalogPlayback) != 0;
+        self->canShowSignupFlowInApp_ =
+            !self->isPaidUser_ && (bits & CloudService::CapabilityMusicCatalogSubscriptionEligible) != 0;
+        platform::UserDefaults::standardUserDefaults().setObject(platform::Value(self->isPaidUser_ ? "Yes" : "No"),
+                                                                 kMemberDefaultsKey);
+        if (!self->isPaidUser_) {
+            self->showAppleMusicSignupFlow(next);
+            return;
+        }
+        if ((bits & CloudService::CapabilityAddToCloudMusicLibrary) == 0) {
+            showAppleMusicRequirements(VQUAppleMusicRequirementsViewControllerType::iCloudMusicLibraryCapabilityRequired, next);
+            return;
+        }
+        next(true);
+    });
 }
 
 std::string VQUAppleMusicStreamingService::subscribePageURL() {

@@ -1,6 +1,6 @@
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
 
-#include "platform/ui/Image.h"
+#include "Classes/streaming/VQUChoiceMarkButton.h"
 
 using namespace platform;
 
@@ -18,13 +18,6 @@ VQUSelectFullSongPlaybackPlayerTableViewCell::VQUSelectFullSongPlaybackPlayerTab
     subtitle_->setFont(Font::systemFontOfSize(11));
     subtitle_->setTextColor(Color::grayColor());
     subtitle_->setNumberOfLines(2);
-    selection_ = std::make_shared<Button>(Rect(244, 28, 24, 24));
-    selection_->setImage(Image::imageNamed("ic_btn_connect_uncheck_small"), ControlStateNormal);
-    selection_->setImage(Image::imageNamed("ic_btn_connect_check_small"), ControlStateSelected);
-    // Without the mark's pictures the mark is drawn as text.
-    selection_->setTitle("\u25CB", ControlStateNormal);
-    selection_->setTitle("\u25CF", ControlStateSelected);
-    selection_->setTitleColor(Color::colorWithRed(0.0, 0.47, 1.0, 1.0), ControlStateNormal);
-    selection_->setUserInteractionEnabled(false);
+    selection_ = VQUChoiceMarkButton::make(Rect(244, 28, 24, 24));
     for (ViewPtr view : {ViewPtr(icon_), ViewPtr(title_), ViewPtr(subtitle_), ViewPtr(selection_)}) content->addSubview(view);
 }

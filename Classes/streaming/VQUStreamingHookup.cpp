@@ -2,6 +2,8 @@
 
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/account/VQAccountHooks.h"
+#include "Classes/accountui/VQUAccountCreationSignInManager.h"
+#include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
@@ -11,6 +13,9 @@
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/streaming/VQUAddToPlaylistButtonScreen.h"
+#include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
+#include "Classes/streaming/VQUAppleMusicStreamingService.h"
+#include "Classes/streaming/VQUChoosePlaylistServiceViewController.h"
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
@@ -139,6 +144,106 @@ void installFullSongChooser() {
         });
 }
 
+// Reads the playlist-service chooser's answer once it has closed: with continue-connecting on,
+// a chosen service connects without its offer screen; otherwise the choice itself answers.
+// Keeps itself until then.
+class PlaylistServiceChooserDismissal : public VQUWindowViewControllerAlertDelegate,
+                                        public std::enable_shared_from_this<PlaylistServiceChooserDismissal> {
+public:
+    void keepUntilDismissed() { self_ = shared_from_this(); }
+    void didDismissAlertViewController(const platform::ViewControllerPtr& alert) override {
+        auto keep = std::move(self_);
+        VQDLogHelper::sharedVQDLogHelper()->enterFrontPage();
+        auto chooser = std::dynamic_pointer_cast<VQUChoosePlaylistServiceViewController>(alert);
+        const auto chosen = chooser ? chooser->selectedService() : VQUStreamingServiceType::none;
+        auto manager = streamingManager();
+        if (manager->continueConnectingUponSelection() && chosen != VQUStreamingServiceType::none) {
+            manager->streamingServiceWithServiceType(chosen)->connectWithOptions(
+                {{VQUStreamingService::skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}},
+                [](bool connected) { streamingManager()->finishChoosingPlaylistService(connected); });
+            return;
+        }
+        manager->finishChoosingPlaylistService(chosen != VQUStreamingServiceType::none);
+    }
+
+private:
+    std::shared_ptr<PlaylistServiceChooserDismissal> self_;
+};
+
+std::shared_ptr<VQUChoosePlaylistServiceViewController> presentPlaylistServiceChooser(const std::optional<std::string>& trackID) {
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (!window) {
+        streamingManager()->finishChoosingPlaylistService(false);
+        return nullptr;
+    }
+    auto chooser = VQUChoosePlaylistServiceViewController::initWithTrackID(trackID);
+    const bool both = streamingManager()->availableServices().size() == 2;
+    auto delegate = std::make_shared<PlaylistServiceChooserDismissal>();
+    delegate->keepUntilDismissed();
+    window->presentAlertViewController(chooser, VQUChoosePlaylistServiceViewController::popupSize(both), delegate, true, nullptr,
+                                       VQUWindowViewController::CancellationPolicyTapOutside);
+    return chooser;
+}
+
+void installPlaylistServiceChooser() {
+    VQUStreamingServiceManager::setPlaylistServiceChooser(
+        [](const std::optional<std::string>& trackID) { presentPlaylistServiceChooser(trackID); });
+    // A new account is offered the choice, and the chosen service connects at once.
+    VQUAccountCreationSignInManager::setPlaylistServiceChooser(
+        [] { streamingManager()->choosePlaylistServiceWithTrackIDForLogging(std::nullopt, true, nullptr); });
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "choose-playlist-service", [](const VQUScreenCatalogue::Parameters&) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            auto shown = std::make_shared<std::shared_ptr<VQUChoosePlaylistServiceViewController>>();
+            return VQUScreenCatalogue::ReadyCheck([shown] {
+                auto window = VQUWindowViewController::appWideWindowViewController();
+                if (!window || !window->view()->window()) return false;
+                if (!*shown) {
+                    // Both services offered, as the session document may switch them on.
+                    platform::UserDefaults::standardUserDefaults().registerDefaults(
+                        {{VQUSpotifyStreamingService::kEnabledDefaultsKey, platform::Value(true)},
+                         {VQUAppleMusicStreamingService::userDefaultAppleMusicEnabledKey, platform::Value(true)}});
+                    *shown = presentPlaylistServiceChooser(std::nullopt);
+                }
+                return *shown && (*shown)->isViewLoaded() && (*shown)->view()->window() != nullptr;
+            });
+        });
+}
+
+// The subscription service's requirements, type=0 (access refused, the default) or type=1 (the
+// cloud library off), full screen over the central navigation.
+std::optional<VQUScreenCatalogue::ReadyCheck> openMusicRequirements(const VQUScreenCatalogue::Parameters& parameters) {
+    auto type = VQUAppleMusicRequirementsViewControllerType::appleMusicAccessRequired;
+    if (auto named = parameters.find("type"); named != parameters.end()) {
+        if (named->second == "1")
+            type = VQUAppleMusicRequirementsViewControllerType::iCloudMusicLibraryCapabilityRequired;
+        else if (named->second != "0")
+            return std::nullopt;
+    }
+    auto screen = std::make_shared<std::shared_ptr<VQUAppleMusicRequirementsViewController>>();
+    return VQUScreenCatalogue::ReadyCheck([screen, type] {
+        if (!*screen) {
+            auto navigation = VQSession::sharedInstance()->vqController()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            *screen = std::make_shared<VQUAppleMusicRequirementsViewController>(type);
+            navigation->presentViewController(*screen, false);
+        }
+        return (*screen)->isViewLoaded() && (*screen)->view()->window() != nullptr;
+    });
+}
+
+// The offer to connect the streaming account, as the settings switch shows it.
+std::optional<VQUScreenCatalogue::ReadyCheck> openConnectPopup(const VQUScreenCatalogue::Parameters&) {
+    auto asked = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([asked] {
+        auto window = VQUWindowViewController::appWideWindowViewController();
+        if (!window || !window->view()->window()) return false;
+        auto service = VQUSpotifyStreamingService::sharedInstance();
+        if (!std::exchange(*asked, true)) service->connectWithOptions({}, nullptr);
+        const auto& popup = service->spotifyConnectViewController();
+        return popup && popup->isViewLoaded() && popup->view()->window() != nullptr;
+    });
+}
+
 // The add-to-playlist buttons with the streaming service the local service offers; service=spotify
 // or service=applemusic connects that one. Both go into the registered defaults only: what the
 // user's session document and connection stored wins, and nothing is written.
@@ -170,7 +275,10 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openAddToPlaylistButtons(const VQU
 void VQUStreamingHookup::install() {
     installSystemMusicPlayers();
     installFullSongChooser();
+    installPlaylistServiceChooser();
     VQUScreenCatalogue::sharedInstance().registerScreen("add-to-playlist", openAddToPlaylistButtons);
+    VQUScreenCatalogue::sharedInstance().registerScreen("music-requirements", openMusicRequirements);
+    VQUScreenCatalogue::sharedInstance().registerScreen("connect-popup", openConnectPopup);
 
     auto& settings = PreferencesSettingsHooks::current();
     settings.isStreamingServiceAvailable = [](int type) {

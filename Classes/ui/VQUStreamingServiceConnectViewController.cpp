@@ -24,21 +24,26 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     auto logo = std::make_shared<ImageView>(configuration_.logo);
     logo->setTintColor(configuration_.logoTintColor);
     logo->setCenter({width / 2, band / 2});
+    // The view loads before the window gives the popup its size: everything follows its width.
+    logo->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
     field->addSubview(logo);
     auto title = std::make_shared<Label>(Rect(16, band + 12, width - 32, metrics.titleSize + 8));
     title->setText(configuration_.title);
     title->setFont(Font::boldSystemFontOfSize(metrics.titleSize));
     title->setTextAlignment(TextAlignment::Center);
+    title->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(title);
     auto subtitle = std::make_shared<Label>(Rect(16, title->frame().maxY() + 4, width - 32, 2 * (metrics.subtitleSize + 6)));
     subtitle->setText(configuration_.subtitle);
     subtitle->setFont(Font::systemFontOfSize(metrics.subtitleSize));
     subtitle->setNumberOfLines(2);
     subtitle->setTextAlignment(TextAlignment::Center);
+    subtitle->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(subtitle);
     if (configuration_.buttonAreaView) {
         configuration_.buttonAreaView->setFrame(
             {16, subtitle->frame().maxY() + 8, width - 32, configuration_.buttonAreaView->frame().height()});
+        configuration_.buttonAreaView->setAutoresizingMask(AutoresizingFlexibleWidth);
         root->addSubview(configuration_.buttonAreaView);
     }
 }

@@ -8,7 +8,10 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
     command->add_option("--index", options.index, "The first track to play, from 0")->check(CLI::NonNegativeNumber);
     auto* query =
         command->add_flag("--query", options.query, "Play the search's recording (default: the newest search with one)");
-    command->add_option("--playlist", options.playlist, "Play this playlist of the music library")->excludes(query);
+    auto* video = command->add_option("--video", options.video, "Play this video of the video site")->excludes(query);
+    command->add_option("--playlist", options.playlist, "Play this playlist of the music library")
+        ->excludes(query)
+        ->excludes(video);
     command->callback([&request, outputFile] {
         request.command = ProgramRequest::Command::Play;
         request.play.outputDevice = request.outputDevice;

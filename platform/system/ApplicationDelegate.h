@@ -18,6 +18,8 @@ inline constexpr const char* UIApplicationWillResignActiveNotification = "UIAppl
 inline constexpr const char* UIApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
 inline constexpr const char* UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+// Opens the application's page of the system settings.
+inline constexpr const char* UIApplicationOpenSettingsURLString = "app-settings:";
 
 // What the application's delegate hears of its life cycle, always on the main thread.
 class ApplicationDelegate {

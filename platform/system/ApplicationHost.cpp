@@ -14,6 +14,7 @@ void postPlatformNotification(const char* name) { NotificationCenter::defaultCen
 
 std::atomic<ApplicationState> sharedState{ApplicationState::Active};
 std::atomic<bool> idleTimerDisabled{false};
+std::atomic<bool> receivingRemoteControlEvents{false};
 // The host that launched last, while it lives; main thread only.
 ApplicationHost* launchedHost = nullptr;
 
@@ -44,11 +45,16 @@ ApplicationState ApplicationHost::sharedApplicationState() { return sharedState.
 void ApplicationHost::resetForTesting() {
     sharedState = ApplicationState::Active;
     idleTimerDisabled = false;
+    receivingRemoteControlEvents = false;
 }
 
 void ApplicationHost::setIdleTimerDisabled(bool disabled) { idleTimerDisabled = disabled; }
 
 bool ApplicationHost::isIdleTimerDisabled() { return idleTimerDisabled.load(); }
+
+void ApplicationHost::beginReceivingRemoteControlEvents() { receivingRemoteControlEvents = true; }
+void ApplicationHost::endReceivingRemoteControlEvents() { receivingRemoteControlEvents = false; }
+bool ApplicationHost::isReceivingRemoteControlEvents() { return receivingRemoteControlEvents.load(); }
 
 void ApplicationHost::setState(ApplicationState state) {
     state_ = state;

@@ -47,6 +47,10 @@ public:
     // Whether the screen is kept on (the system's idle timer off), as a player playing wants.
     static void setIdleTimerDisabled(bool disabled);
     static bool isIdleTimerDisabled();
+    // Whether the lock-screen controls reach the application.
+    static void beginReceivingRemoteControlEvents();
+    static void endReceivingRemoteControlEvents();
+    static bool isReceivingRemoteControlEvents();
 
     // Runs whatever is due on the main run loop until nothing is left; returns how many ran.
     static std::size_t runPendingMainLoopWork();

@@ -13,7 +13,8 @@ namespace platform {
 
 namespace {
 
-std::set<std::string, std::less<>> defaultSchemes() { return {"http", "https", "mailto"}; }
+// The system settings open the application's own page for "app-settings:".
+std::set<std::string, std::less<>> defaultSchemes() { return {"http", "https", "mailto", "app-settings"}; }
 
 std::mutex& schemesMutex() {
     static std::mutex m;

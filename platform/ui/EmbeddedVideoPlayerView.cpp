@@ -1,8 +1,59 @@
 #include "platform/ui/EmbeddedVideoPlayerView.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/URL.h"
+#include "platform/net/URLSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 namespace platform {
+
+namespace {
+
+struct EmbeddedVideoSite {
+    std::optional<std::string> site;
+    EmbeddedVideoPlayerView::SoundMaker soundMaker;
+};
+
+EmbeddedVideoSite& embeddedVideoSite() {
+    static EmbeddedVideoSite site;
+    return site;
+}
+
+[[maybe_unused]] const bool registeredEmbeddedVideoPlayerView = ResetRegistry::add(&EmbeddedVideoPlayerView::resetForTesting);
+
+// Video IDs go into the card's path: every byte outside the unreserved set is escaped.
+std::string embeddedVideoPathSegment(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string embeddedVideoClock(double seconds) {
+    const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+} // namespace
+
+void EmbeddedVideoPlayerView::setSite(std::optional<std::string> site) { embeddedVideoSite().site = std::move(site); }
+void EmbeddedVideoPlayerView::setSoundMaker(SoundMaker maker) { embeddedVideoSite().soundMaker = std::move(maker); }
+void EmbeddedVideoPlayerView::resetForTesting() { embeddedVideoSite() = {}; }
 
 std::shared_ptr<EmbeddedVideoPlayerView> EmbeddedVideoPlayerView::initWithFrame(const Rect& frame) {
     auto view = std::make_shared<EmbeddedVideoPlayerView>(frame);
@@ -15,19 +66,40 @@ EmbeddedVideoPlayerView::EmbeddedVideoPlayerView(const Rect& frame) : View(frame
     webView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     webView_->setScrollEnabled(false);
     addSubview(webView_);
+    cardLabel_ = std::make_shared<Label>(Rect{{0, 0}, frame.size});
+    cardLabel_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    cardLabel_->setTextColor(Color::whiteColor());
+    cardLabel_->setBackgroundColor(Color::blackColor());
+    cardLabel_->setTextAlignment(TextAlignment::Center);
+    cardLabel_->setNumberOfLines(2);
+    cardLabel_->setHidden(true);
+    addSubview(cardLabel_);
 }
 
 EmbeddedVideoPlayerView::~EmbeddedVideoPlayerView() {
     webView_->setDelegate({});
     webView_->stopLoading();
+    if (cardTask_) cardTask_->cancel();
 }
 
 bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const Dictionary& playerVars) {
     if (videoId.empty()) return false;
+    ++generation_;
+    if (cardTask_) cardTask_->cancel();
+    cardTask_.reset();
+    if (sound_) sound_->stop();
+    sound_.reset();
+    title_.clear();
+    cardLabel_->setHidden(true);
+    const auto& site = embeddedVideoSite().site;
+    usesSite_ = site.has_value();
     videoId_ = videoId;
     playerVars_ = playerVars;
     ready_ = false;
-    state_ = EmbeddedVideoPlayerState::Unstarted;
+    currentTime_ = 0;
+    duration_ = 0;
+    // The player answers no state until its page is ready.
+    state_ = EmbeddedVideoPlayerState::Unknown;
     // The id and parameters go into the page as JSON, never as markup.
     Dictionary config{{"videoId", Value(videoId)}, {"playerVars", Value(playerVars)}};
     auto json = JSONSerialization::dataWithJSONObject(Value(config));
@@ -37,23 +109,127 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
                              "<script>var config = " +
                                  text + ";</script></body></html>",
                              std::string(kPlayerHost));
+    if (usesSite_) readCard(*site);
     return true;
 }
 
-void EmbeddedVideoPlayerView::webViewDidFinishLoad(WebView&) {
+void EmbeddedVideoPlayerView::readCard(const std::string& site) {
+    const unsigned generation = generation_;
+    std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
+    // Answers on the main queue of the moment (tests make theirs afresh).
+    const auto session = std::make_shared<URLSession>(DispatchQueue::main());
+    URLRequest request(site + "/embed/" + embeddedVideoPathSegment(videoId_), URLRequest::CachePolicy::UseProtocolCachePolicy,
+                       kCardTimeout);
+    request.setMaximumResponseLength(kMaximumCardBytes);
+    request.setMaximumDuration(kCardTimeout);
+    cardTask_ = session->dataTaskWithRequest(std::move(request), [weak, generation](const std::optional<Data>& data,
+                                                                                    const std::optional<URLResponse>& response,
+                                                                                    const std::optional<Error>&) {
+        if (auto view = weak.lock()) view->cardArrived(generation, data, response ? response->statusCode : 0);
+    });
+    cardTask_->resume();
+}
+
+void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::optional<Data>& data, long status) {
+    if (generation != generation_) return;
+    cardTask_.reset();
+    std::optional<Value> card;
+    if (status == 200 && data && data->size() <= kMaximumCardBytes)
+        if (auto parsed = JSONSerialization::JSONObjectWithData(*data); parsed && parsed->isDictionary()) card = *parsed;
+    const auto text = [&](const char* key) {
+        const auto& entry = card ? (*card)[key] : Value::null();
+        return entry.isString() ? entry.string() : std::string();
+    };
+    const std::string audio = text("audio");
+    const auto& site = embeddedVideoSite();
+    // Only a sound on the site itself is played.
+    const bool playable =
+        card && !audio.empty() && audio.front() == '/' && audio.find("//") == std::string::npos && site.site && site.soundMaker;
+    std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
+    if (playable)
+        sound_ = site.soundMaker(*site.site + audio, [weak, generation](bool failed) {
+            if (auto view = weak.lock()) view->soundEnded(generation, failed);
+        });
+    if (!sound_) {
+        // The site does not know the video: it ends as soon as it is ready.
+        becomeReady();
+        reportState(EmbeddedVideoPlayerState::Ended);
+        return;
+    }
+    title_ = text("title");
+    const auto& duration = (*card)["duration"];
+    duration_ = duration.isNumber() ? std::max(0.0, duration.doubleValue()) : 0;
+    cardLabel_->setHidden(false);
+    updateCard();
+    becomeReady();
+}
+
+void EmbeddedVideoPlayerView::becomeReady() {
     if (ready_ || videoId_.empty()) return;
     ready_ = true;
+    state_ = EmbeddedVideoPlayerState::Unstarted;
     if (auto d = delegate()) d->playerViewDidBecomeReady(*this);
+}
+
+void EmbeddedVideoPlayerView::soundEnded(unsigned generation, bool failed) {
+    if (generation != generation_) return;
+    if (!failed) currentTime_ = static_cast<float>(duration_);
+    if (failed) {
+        if (auto d = delegate()) d->playerViewReceivedError(*this, 0);
+    }
+    reportState(EmbeddedVideoPlayerState::Ended);
+    updateCard();
+}
+
+float EmbeddedVideoPlayerView::currentTime() const {
+    if (sound_ && state_ == EmbeddedVideoPlayerState::Playing) return static_cast<float>(sound_->currentTime());
+    return currentTime_;
+}
+
+void EmbeddedVideoPlayerView::updateCard() {
+    if (cardLabel_->isHidden()) return;
+    if (sound_ && state_ == EmbeddedVideoPlayerState::Playing) currentTime_ = static_cast<float>(sound_->currentTime());
+    cardLabel_->setText(title_ + "\n" + embeddedVideoClock(currentTime_) + " / " + embeddedVideoClock(duration_));
+}
+
+// With a site, the card makes the view ready, not the page.
+void EmbeddedVideoPlayerView::webViewDidFinishLoad(WebView&) {
+    if (!usesSite_) becomeReady();
 }
 
 void EmbeddedVideoPlayerView::call(const std::string& function, EmbeddedVideoPlayerState state) {
     webView_->stringByEvaluatingJavaScriptFromString("player." + function + "();");
-    if (ready_) reportState(state);
+    // A video the site does not know has nothing to play.
+    if (!ready_ || (usesSite_ && !sound_)) return;
+    if (sound_) {
+        if (state == EmbeddedVideoPlayerState::Playing) sound_->play();
+        if (state == EmbeddedVideoPlayerState::Paused) sound_->pause();
+        if (state == EmbeddedVideoPlayerState::Unstarted) {
+            sound_->stop();
+            currentTime_ = 0;
+        }
+    }
+    reportState(state);
+    updateCard();
 }
 
 void EmbeddedVideoPlayerView::playVideo() { call("playVideo", EmbeddedVideoPlayerState::Playing); }
 void EmbeddedVideoPlayerView::pauseVideo() { call("pauseVideo", EmbeddedVideoPlayerState::Paused); }
 void EmbeddedVideoPlayerView::stopVideo() { call("stopVideo", EmbeddedVideoPlayerState::Unstarted); }
+
+void EmbeddedVideoPlayerView::seekToSeconds(float seconds, bool allowSeekAhead) {
+    webView_->stringByEvaluatingJavaScriptFromString("player.seekTo(" + std::to_string(seconds) + ", " +
+                                                     (allowSeekAhead ? "true" : "false") + ");");
+    const float end = duration_ > 0 ? static_cast<float>(duration_) : seconds;
+    currentTime_ = std::clamp(seconds, 0.0f, end);
+    if (sound_) sound_->seek(currentTime_);
+    updateCard();
+}
+
+void EmbeddedVideoPlayerView::reportTime(float seconds, double duration) {
+    currentTime_ = seconds;
+    duration_ = duration;
+}
 
 void EmbeddedVideoPlayerView::reportState(EmbeddedVideoPlayerState state) {
     if (state == state_) return;

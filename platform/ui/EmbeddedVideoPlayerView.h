@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,6 +15,18 @@ namespace platform {
 enum class EmbeddedVideoPlayerState { Unstarted = 0, Ended = 1, Playing = 2, Paused = 3, Buffering = 4, Queued = 5, Unknown = 6 };
 
 class EmbeddedVideoPlayerView;
+class URLSessionDataTask;
+
+// The sound of a video, played by the media family, which this one does not link.
+class EmbeddedVideoSound {
+public:
+    virtual ~EmbeddedVideoSound() = default;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual double currentTime() const = 0;
+    virtual void seek(double seconds) = 0;
+};
 
 class EmbeddedVideoPlayerViewDelegate {
 public:
@@ -25,10 +40,25 @@ public:
 // Plays a video of the online video service in its web view: the player page is markup with the
 // video's id and parameters, ready once the web view has loaded it. Play, pause and stop are the
 // player's script calls (recorded by the web view) and move the state as the player would report
-// it; reportState stands for the service's own reports (buffering, the end). Main thread only.
+// it; reportState stands for the service's own reports (buffering, the end). With a site set,
+// a load also reads the video's card from "<site>/embed/<id>" (the title, duration and sound):
+// the view becomes ready with it, plays the sound and ends with it, and draws a title card with
+// the time; a video the site does not know ends at once. Main thread only.
 class EmbeddedVideoPlayerView : public View, public WebViewDelegate {
 public:
     static constexpr const char* kPlayerHost = "https://video.varnello.test";
+    // The card's answer is small: anything longer is refused.
+    static constexpr std::size_t kMaximumCardBytes = 16 * 1024;
+    static constexpr double kCardTimeout = 10;
+
+    // The site that serves the cards ("http://host:port"); none: the page alone.
+    static void setSite(std::optional<std::string> site);
+    // Makes the sound of a card's audio URL; `ended` runs on the main thread when it has played
+    // to its end (failed: it could not).
+    using SoundMaker =
+        std::function<std::unique_ptr<EmbeddedVideoSound>(const std::string& url, std::function<void(bool failed)> ended)>;
+    static void setSoundMaker(SoundMaker maker);
+    static void resetForTesting();
 
     static std::shared_ptr<EmbeddedVideoPlayerView> initWithFrame(const Rect& frame);
     explicit EmbeddedVideoPlayerView(const Rect& frame);
@@ -49,17 +79,40 @@ public:
     void pauseVideo();
     void stopVideo();
     void reportState(EmbeddedVideoPlayerState state);
+    // Seconds into the video, as the player reports them; the duration is 0 until known.
+    float currentTime() const;
+    double duration() const { return duration_; }
+    void seekToSeconds(float seconds, bool allowSeekAhead);
+    // Stands for the player's own time reports.
+    void reportTime(float seconds, double duration);
+    // The card's title; empty until read.
+    const std::string& title() const { return title_; }
+    // The title card over the page: the title and the time.
+    const std::shared_ptr<Label>& cardLabel() const { return cardLabel_; }
 
     void webViewDidFinishLoad(WebView&) override;
 
 private:
     void call(const std::string& function, EmbeddedVideoPlayerState state);
+    void readCard(const std::string& site);
+    void cardArrived(unsigned generation, const std::optional<Data>& data, long status);
+    void becomeReady();
+    void soundEnded(unsigned generation, bool failed);
+    void updateCard();
 
     std::weak_ptr<EmbeddedVideoPlayerViewDelegate> delegate_;
     std::shared_ptr<WebView> webView_;
     std::string videoId_;
     Dictionary playerVars_;
     bool ready_ = false;
+    float currentTime_ = 0;
+    double duration_ = 0;
+    std::string title_;
+    std::shared_ptr<Label> cardLabel_;
+    std::unique_ptr<EmbeddedVideoSound> sound_;
+    std::shared_ptr<URLSessionDataTask> cardTask_;
+    unsigned generation_ = 0; // a card or sound of an earlier load is ignored
+    bool usesSite_ = false;
     EmbeddedVideoPlayerState state_ = EmbeddedVideoPlayerState::Unstarted;
 };
 

@@ -33,10 +33,11 @@ TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames) {
     EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview(), "Play Preview");
     EXPECT_EQ(VQULocalizedString::playerMenuItemPlayViaPreview_(), "Play a Preview");
     EXPECT_EQ(VQULocalizedString::playlistCollectionCardSubtitle_other(), "%d playlists");
+    // A "-" in the key is "_" in the name.
+    EXPECT_EQ(VQULocalizedString::appleMusicICloudMusicLibraryCapabilityRequiredStep2_3(),
+              "2. Tap Music, then switch the iCloud Music Library on");
     // Keys the table lacks read as the key itself.
     EXPECT_EQ(VQULocalizedString::Please_Reconnect_To_Rdio_(), "Please_Reconnect_To_Rdio.");
-    EXPECT_EQ(VQULocalizedString::appleMusicICloudMusicLibraryCapabilityRequiredStep2_3(),
-              "appleMusicICloudMusicLibraryCapabilityRequiredStep2-3");
 }
 
 TEST_F(VQULocalizedStringTest, ATextStaysAsFirstReadWhenTheLanguageChanges) {

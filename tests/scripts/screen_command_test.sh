@@ -122,6 +122,18 @@ check "add to playlist, connected: exit code" 0 "$code"
 contains "add to playlist, connected: a track the service lacks" "text='trackNotAvailable'" "$out"
 "$varnello" screen add-to-playlist service=nothing >/dev/null 2>&1; code=$?
 check "add to playlist, unknown service: exit code" 2 "$code"
+# The streaming popups: the playlist-service chooser, the connect offer and the requirements.
+out=$("$varnello" screen choose-playlist-service --png "$VARNELLO_HOME/choose.png" --text 2>/dev/null); code=$?
+check "playlist-service chooser: exit code" 0 "$code"
+contains "playlist-service chooser: both services" "text='Spotify'" "$out"
+out=$("$varnello" screen connect-popup --text 2>/dev/null); code=$?
+check "connect popup: exit code" 0 "$code"
+contains "connect popup: the offer" "VQUStreamingServiceConnectViewController" "$out"
+out=$("$varnello" screen music-requirements type=1 --text 2>/dev/null); code=$?
+check "music requirements: exit code" 0 "$code"
+contains "music requirements: the cloud library's title" "text='Turn on the iCloud Music Library'" "$out"
+"$varnello" screen music-requirements type=7 >/dev/null 2>&1; code=$?
+check "music requirements, unknown type: exit code" 2 "$code"
 out=$("$varnello" screen full-screen-player --text 2>/dev/null); code=$?
 check "full-screen player: exit code" 0 "$code"
 contains "full-screen player: the application's, over the mini player" "VarnelloPlayerFullScreenViewController" "$out"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -13,6 +14,25 @@ namespace {
 
 constexpr const char* kPreviewPrefix = "/preview/";
 constexpr const char* kCataloguePrefix = "/catalogue/";
+constexpr const char* kEmbedPrefix = "/embed/";
+
+// A JSON string of fixture text: quotes, backslashes and control characters escaped.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
 
 // libsndfile's virtual I/O over a growing byte vector.
 struct ClipBuffer {
@@ -106,10 +126,20 @@ PreviewHandler::PreviewHandler(ResultFixtures fixtures) : fixtures_(std::move(fi
         for (std::string line; std::getline(lines, line);)
             if (!line.empty() && line.front() != '#') ids->insert(line);
     }
+    if (auto list = fixtures_.file("videos.txt")) {
+        std::istringstream lines(*list);
+        for (std::string line; std::getline(lines, line);) {
+            const auto tab = line.find('\t');
+            if (line.empty() || line.front() == '#' || tab == std::string::npos) continue;
+            videos_[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+    }
 }
 
 bool PreviewHandler::handles(const ServiceRequest& request) const {
-    return (request.path.starts_with(kPreviewPrefix) || request.path.starts_with(kCataloguePrefix)) && request.method == "GET";
+    return (request.path.starts_with(kPreviewPrefix) || request.path.starts_with(kCataloguePrefix) ||
+            request.path.starts_with(kEmbedPrefix)) &&
+           request.method == "GET";
 }
 
 const std::vector<std::uint8_t>& PreviewHandler::clip(bool mp3) {
@@ -132,6 +162,20 @@ const std::vector<std::uint8_t>& PreviewHandler::clip(bool mp3) {
 
 void PreviewHandler::handle(ServiceExchange& exchange) {
     const auto& request = exchange.request();
+    if (request.path.starts_with(kEmbedPrefix)) {
+        const std::string name = request.path.substr(std::strlen(kEmbedPrefix));
+        const bool sound = name.ends_with(".wav");
+        const std::string video = sound ? name.substr(0, name.size() - 4) : name;
+        if (!videos_.contains(video) || clip(false).empty()) {
+            exchange.respond(404, "text/plain", asBytes("No video\n"));
+            return;
+        }
+        if (sound)
+            respondClip(exchange, false);
+        else
+            respondEmbed(exchange, video);
+        return;
+    }
     const bool catalogue = request.path.starts_with(kCataloguePrefix);
     const std::string name = request.path.substr(std::strlen(catalogue ? kCataloguePrefix : kPreviewPrefix));
     const auto dot = name.rfind('.');
@@ -141,6 +185,19 @@ void PreviewHandler::handle(ServiceExchange& exchange) {
         exchange.respond(404, "text/plain", asBytes("No preview\n"));
         return;
     }
+    respondClip(exchange, mp3);
+}
+
+// The video's card: its sound is named relative to the embed answer.
+void PreviewHandler::respondEmbed(ServiceExchange& exchange, const std::string& video) {
+    const std::string body = "{\"title\":" + jsonString(videos_.at(video)) +
+                             ",\"duration\":" + std::to_string(static_cast<int>(kClipSeconds)) +
+                             ",\"audio\":" + jsonString(std::string(kEmbedPrefix) + video + ".wav") + "}";
+    exchange.respond(200, "application/json", asBytes(body));
+}
+
+void PreviewHandler::respondClip(ServiceExchange& exchange, bool mp3) {
+    const auto& request = exchange.request();
     const auto& body = clip(mp3);
     const std::string type = mp3 ? "audio/mpeg" : "audio/wav";
     streamwire::HeaderList extra;

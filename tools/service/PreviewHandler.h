@@ -4,6 +4,7 @@
 #include "tools/service/ServiceHandler.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,7 +25,9 @@ std::optional<ByteRange> parseByteRange(const std::string& header, std::uint64_t
 // "/preview/<track_id>.mp3" and ".wav" (GET): a two-second clip of the bundled melody for each
 // track listed in "previews.txt", with its length and byte ranges; 404 for any other track. The
 // subscription catalogue's songs, "/catalogue/<store_id>.wav", are the same clip for each store
-// id listed in "catalogue.txt".
+// id listed in "catalogue.txt". The video site's embed answers, "/embed/<video_id>", give the title,
+// duration and sound of each video listed in "videos.txt" (as JSON; the sound,
+// "/embed/<video_id>.wav", is the same clip).
 class PreviewHandler : public ServiceHandler {
 public:
     static constexpr double kClipSeconds = 2;
@@ -38,9 +41,13 @@ public:
     const std::vector<std::uint8_t>& clip(bool mp3);
 
 private:
+    void respondClip(ServiceExchange& exchange, bool mp3);
+    void respondEmbed(ServiceExchange& exchange, const std::string& video);
+
     ResultFixtures fixtures_;
     std::set<std::string> tracks_;
     std::set<std::string> catalogue_;
+    std::map<std::string, std::string> videos_; // id -> title
     std::once_flag encoded_;
     std::vector<std::uint8_t> mp3_;
     std::vector<std::uint8_t> wav_;

@@ -174,3 +174,25 @@ TEST_F(PlayCommandTest, ALibraryPlaylistIsQueuedAndAnUnknownOneIsAnError) {
     EXPECT_EQ(unknown.code, VQPlayCommand::Failure);
     EXPECT_NE(unknown.err.find("no playlist Morning"), std::string::npos) << unknown.err;
 }
+
+namespace {
+
+// The video site's stand-in: the local service's card and sound, played into the file.
+TEST_F(PlayCommandTest, AVideoOfTheSitePlaysItsSoundAndAnUnknownOneNothing) {
+    startService("one-track");
+    VQDPlayerServicesHookup::install();
+    Run run =
+        runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.video = "hl-lanterns-01", .outputFile = wav_}, io); });
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out, "Video hl-lanterns-01 (youTube)\n");
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav_.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+
+    Run unknown = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.video = "not-a-video"}, io); });
+    EXPECT_EQ(unknown.code, VQPlayCommand::NothingPlayed) << unknown.err;
+}
+
+} // namespace

@@ -346,6 +346,16 @@ TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTr
     EXPECT_EQ(body(get("/catalogue/9001.wav")), wav);
     for (const char* missing : {"/catalogue/200001.wav", "/catalogue/9001", "/catalogue/../catalogue.txt"})
         EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
+
+    // The video site's embed answers: the listed video's card, its sound the same clip.
+    const std::string embed = get("/embed/hl-lanterns-01");
+    ASSERT_EQ(RawClient::status(embed), 200) << embed;
+    const std::string card =
+        "{\"title\":\"Harbour Lights - The Lanterns (live)\",\"duration\":2,\"audio\":\"/embed/hl-lanterns-01.wav\"}";
+    EXPECT_EQ(body(embed), card);
+    EXPECT_EQ(body(get("/embed/hl-lanterns-01.wav")), wav);
+    for (const char* missing : {"/embed/unknown", "/embed/unknown.wav", "/embed/../videos.txt"})
+        EXPECT_EQ(RawClient::status(get(missing)), 404) << missing;
 }
 
 TEST(PreviewByteRangeTest, ReadsOneRangeWithinTheBody) {

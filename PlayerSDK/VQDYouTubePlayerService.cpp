@@ -1,0 +1,10 @@
+#include "PlayerSDK/VQDYouTubePlayerService.h"
+
+#include "PlayerSDK/VQDYouTubePlayer.h"
+
+VQDYouTubePlayerService::VQDYouTubePlayerService()
+    : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeYouTube, "YouTube",
+                                                                            "ic_btn_stream_service_drop_down_youtube",
+                                                                            "ic_btn_stream_service_youtube", false)) {}
+
+std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return VQDYouTubePlayer::sharedInstance(); }

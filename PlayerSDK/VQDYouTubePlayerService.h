@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PlayerSDK/VQDPlayerService.h"
+
+// The video site's back end: its one shared video player.
+class VQDYouTubePlayerService : public VQDPlayerService {
+public:
+    VQDYouTubePlayerService();
+
+    std::int64_t playerType() const override { return VQDPlayerServiceTypeYouTube; }
+    std::string playerTypeString() const override { return "youTube"; }
+    std::string displayName() const override { return "YouTube"; }
+    const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
+    std::shared_ptr<VQDAudioPlayer> player() const override;
+
+private:
+    VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;
+};

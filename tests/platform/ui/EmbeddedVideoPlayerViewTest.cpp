@@ -1,0 +1,97 @@
+#include "platform/ui/EmbeddedVideoPlayerView.h"
+
+#include "platform/foundation/TestEnvironment.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// A sound that records what it is asked and ends when the test says.
+struct ScriptedSound : EmbeddedVideoSound {
+    explicit ScriptedSound(std::vector<std::string>& calls) : calls(calls) {}
+    void play() override { calls.push_back("play"); }
+    void pause() override { calls.push_back("pause"); }
+    void stop() override { calls.push_back("stop"); }
+    double currentTime() const override { return 1.25; }
+    void seek(double seconds) override { calls.push_back("seek " + std::to_string(static_cast<int>(seconds))); }
+    std::vector<std::string>& calls;
+};
+
+struct RecordingVideoDelegate : EmbeddedVideoPlayerViewDelegate {
+    std::vector<std::string> calls;
+    void playerViewDidBecomeReady(EmbeddedVideoPlayerView&) override { calls.push_back("ready"); }
+    void playerViewDidChangeToState(EmbeddedVideoPlayerView&, EmbeddedVideoPlayerState state) override {
+        calls.push_back("state " + std::to_string(static_cast<int>(state)));
+    }
+};
+
+class EmbeddedVideoSiteTest : public ::testing::Test {
+protected:
+    EmbeddedVideoSiteTest() {
+        server.respond("/embed/v_1", 200, R"({"title":"Night Ferry","duration":2,"audio":"/embed/v_1.wav"})", "application/json");
+        server.respond("/embed/elsewhere", 200, R"({"title":"x","duration":2,"audio":"http://example.com/a.wav"})",
+                       "application/json");
+        std::string site = server.url("");
+        if (!site.empty() && site.back() == '/') site.pop_back();
+        EmbeddedVideoPlayerView::setSite(site);
+        EmbeddedVideoPlayerView::setSoundMaker([this](const std::string& url, std::function<void(bool)> ended) {
+            soundURLs.push_back(url);
+            end = std::move(ended);
+            return std::make_unique<ScriptedSound>(soundCalls);
+        });
+        view->setDelegate(delegate);
+    }
+    ~EmbeddedVideoSiteTest() override { EmbeddedVideoPlayerView::resetForTesting(); }
+
+    TestEnvironment env;
+    testsupport::LoopbackServer server;
+    std::shared_ptr<EmbeddedVideoPlayerView> view = EmbeddedVideoPlayerView::initWithFrame({0, 0, 320, 180});
+    std::shared_ptr<RecordingVideoDelegate> delegate = std::make_shared<RecordingVideoDelegate>();
+    std::vector<std::string> soundURLs, soundCalls;
+    std::function<void(bool)> end;
+};
+
+TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) {
+    ASSERT_TRUE(view->loadWithVideoId("v_1", {}));
+    EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Unknown);
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_1.wav")});
+    EXPECT_EQ(view->title(), "Night Ferry");
+    EXPECT_EQ(view->duration(), 2);
+    view->playVideo();
+    EXPECT_EQ(view->currentTime(), 1.25f);
+    EXPECT_EQ(view->cardLabel()->text(), "Night Ferry\n0:01 / 0:02");
+    view->seekToSeconds(1, true);
+    end(false);
+    EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1"}));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 2", "state 1"}));
+    EXPECT_EQ(view->currentTime(), 2.0f);
+}
+
+TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereEndsWithoutPlaying) {
+    for (const char* id : {"unknown", "elsewhere"}) {
+        delegate->calls.clear();
+        ASSERT_TRUE(view->loadWithVideoId(id, {}));
+        ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+        view->playVideo();
+        EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 1"})) << id;
+    }
+    EXPECT_TRUE(soundURLs.empty());
+}
+
+TEST_F(EmbeddedVideoSiteTest, TheVideoIDIsEscapedInTheCardsAddress) {
+    ASSERT_TRUE(view->loadWithVideoId("a/../b?c", {}));
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    ASSERT_FALSE(server.requests().empty());
+    // Sent escaped: the server reads one segment, no query, nothing resolved away.
+    EXPECT_EQ(server.requests().back().path, "/embed/a/../b?c");
+    EXPECT_EQ(server.requests().back().query, "");
+}
+
+} // namespace
