@@ -7,5 +7,5 @@
 std::shared_ptr<platform::View> VQDVideoPlayerViewProvider::videoServicePlayerView() {
     auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(VQDPlayerServiceTypeYouTube);
     auto provider = service ? std::dynamic_pointer_cast<VQDVideoPlayerViewProvider>(service->player()) : nullptr;
-    return provider ? provider->playerView() : nullptr;
+    return provider ? provider->videoHostView() : nullptr;
 }

@@ -10,7 +10,7 @@
 class VQDVideoPlayerViewProvider {
 public:
     virtual ~VQDVideoPlayerViewProvider() = default;
-    virtual std::shared_ptr<platform::View> playerView() = 0;
+    virtual std::shared_ptr<platform::View> videoHostView() = 0;
 
     // The host view of the video service's player; none while that player lends no view.
     static std::shared_ptr<platform::View> videoServicePlayerView();

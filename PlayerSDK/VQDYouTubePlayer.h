@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDAudioPlayerBase.h"
+#include "PlayerSDK/VQDVideoPlayerViewProvider.h"
 #include "PlayerSDK/VQUYouTubePlayerHoverView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
@@ -18,6 +19,7 @@
 // application is in transition, or a lost network, pauses the video when it next reports
 // playing. Main thread only: the view's calls, the notifications and the coordinator's calls.
 class VQDYouTubePlayer : public VQDAudioPlayerBase,
+                         public VQDVideoPlayerViewProvider,
                          public platform::EmbeddedVideoPlayerViewDelegate,
                          public std::enable_shared_from_this<VQDYouTubePlayer> {
 public:
@@ -52,6 +54,8 @@ public:
 
     // The host view, made on first use with this player as its embedded view's delegate.
     std::shared_ptr<VQUYouTubePlayerHoverView> playerView();
+    // The hover view, lent to the landscape video screen.
+    std::shared_ptr<platform::View> videoHostView() override { return playerView(); }
     bool hasPlayerView() const { return playerView_ != nullptr; }
     const std::optional<std::string>& videoId() const { return videoId_; }
     bool isLoadingItem() const { return loadingItem_; }

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoVideo.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDYouTubePlayerService.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/system/ApplicationHost.h"
 #include "support/LoggedEvents.h"
@@ -203,3 +204,16 @@ TEST(VQUYouTubePlayerHoverViewTest, TheEmbeddedViewFollowsTheHostAndTheHostItsSu
 }
 
 } // namespace
+
+TEST(VQDYouTubePlayerServiceTest, TheVideoServiceLendsItsPlayersHoverViewToTheScreens) {
+    platform::TestEnvironment env;
+    EXPECT_FALSE(VQDVideoPlayerViewProvider::videoServicePlayerView()) << "no video service yet";
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeYouTube,
+                                                [] { return std::make_shared<VQDYouTubePlayerService>(); });
+    VQDPlayerCoordinator::resetForTesting();
+    const auto lent = VQDVideoPlayerViewProvider::videoServicePlayerView();
+    ASSERT_TRUE(lent);
+    EXPECT_EQ(lent, std::static_pointer_cast<platform::View>(VQDYouTubePlayer::sharedInstance()->playerView()));
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeYouTube, nullptr);
+    VQDPlayerCoordinator::resetForTesting();
+}

@@ -22,7 +22,7 @@ using Landscape = VQUPlayerFullScreenLandscapeViewController;
 class FakeVideoPlayer : public testsupport::FakePlayer, public VQDVideoPlayerViewProvider {
 public:
     FakeVideoPlayer() : FakePlayer(VQDPlayerServiceTypeYouTube) {}
-    std::shared_ptr<platform::View> playerView() override { return view; }
+    std::shared_ptr<platform::View> videoHostView() override { return view; }
     std::shared_ptr<platform::View> view = std::make_shared<platform::View>(platform::Rect{0, 0, 100, 56});
 };
 
