@@ -10,11 +10,13 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
+#include "Classes/itempages/VQUArtistAlbumReviewPageViewController.h"
 #include "Classes/itempages/VQUArtistPageViewController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
@@ -49,6 +51,14 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUTrackPageViewController::kClassName, &VQUTrackPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUArtistPageViewController::kClassName, &VQUArtistPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
+    VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
+                                        &VQUArtistAlbumReviewPageViewController::build);
+    auto cardHooks = VQUItemCardHooks::current();
+    cardHooks.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page,
+                                     const std::shared_ptr<PeravoItem>& item) {
+        if (auto review = std::dynamic_pointer_cast<VQUArtistAlbumReviewPageViewController>(page)) review->setAlbumArtist(item);
+    };
+    VQUItemCardHooks::install(std::move(cardHooks));
     VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
     // A link naming a track, an artist or an album opens its page from the page map.
     for (const char* name : {"track_page", "artist_page", "album_page"})
