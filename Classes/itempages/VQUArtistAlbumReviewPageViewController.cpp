@@ -13,6 +13,7 @@
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "platform/ui/WebView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,6 +57,13 @@ std::shared_ptr<platform::ViewController> VQUArtistAlbumReviewPageViewController
 bool VQUArtistAlbumReviewPageViewController::isOnAPIHost(const std::string& url) {
     auto from = origin(url);
     return from && from == origin(VQServerHosts::secureAPIBaseURL());
+}
+
+bool VQUArtistAlbumReviewPageViewController::isBusy() const {
+    if (VQUPageViewController::isBusy()) return true;
+    const auto web = miniBrowserVC_ ? miniBrowserVC_->webView() : nullptr;
+    // The browser shows its web view a moment after the load, unless the load failed.
+    return web && (web->isLoading() || (web->isHidden() && !miniBrowserVC_->failureView()));
 }
 
 void VQUArtistAlbumReviewPageViewController::viewDidLoad() {

@@ -37,6 +37,8 @@ public:
     // Only the configured API host may answer for an artist's members.
     static bool isOnAPIHost(const std::string& url);
 
+    // Also until the web child shows its page.
+    bool isBusy() const override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
     void cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>&) override {}

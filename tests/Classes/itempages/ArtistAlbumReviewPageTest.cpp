@@ -14,6 +14,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,11 @@ TEST_F(ArtistAlbumReviewPageTest, AnIDAloneLoadsTheArtistAndItsMembersAndMakesTh
     EXPECT_EQ(artist->members()->count(), 4u);
     EXPECT_NE(html().find("artist_id=A1"), std::string::npos);
     EXPECT_NE(html().find("Dov Harrow"), std::string::npos);
+    // The web child appeared with the page and loaded what it shows.
+    auto web = page_->miniBrowser()->webView();
+    ASSERT_TRUE(web);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_FALSE(web->isHidden());
 }
 
 TEST_F(ArtistAlbumReviewPageTest, AnAlbumIDLoadsTheReview) {
