@@ -151,6 +151,18 @@ void VQUChartDetailListPageViewController::cardPageControllerDidCreateCardTableV
     const std::shared_ptr<VQUCardTableView>& table) {
     VQUGenericPageViewController::cardPageControllerDidCreateCardTableView(table);
     cardTableView_ = table;
+    // Tabs, carousel and ad strip lie over the table's top, whatever sits above it.
+    barTop_ = table->frame().origin.y;
+    if (tabsView_) {
+        auto frame = tabsView_->frame();
+        frame.origin.y += barTop_;
+        tabsView_->setFrame(frame);
+    }
+    if (adContainerView_) {
+        auto frame = adContainerView_->frame();
+        frame.origin.y += barTop_;
+        adContainerView_->setFrame(frame);
+    }
     table->setBackgroundColor(vqf_colorFromString("ch,222222"));
     if (auto parent = table->superview()) parent->sendSubviewToBack(table);
 }
@@ -249,7 +261,7 @@ void VQUChartDetailListPageViewController::applyGenres() {
     if (!imageCarousel_ && !images.empty() && imageWidth > 0 && imageHeight > 0) {
         const double width = content->bounds().width();
         imageCarouselHeight_ = width * double(imageHeight) / double(imageWidth);
-        imageCarousel_ = VQUImageCarousel::initWithFrame({0, topOffset(), width, imageCarouselHeight_});
+        imageCarousel_ = VQUImageCarousel::initWithFrame({0, barTop_ + topOffset(), width, imageCarouselHeight_});
         imageCarousel_->setDelegate(std::dynamic_pointer_cast<VQUImageCarouselDelegate>(shared_from_this()));
         imageCarousel_->setImageURLs(images);
         imageCarousel_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleBottomMargin);
@@ -388,18 +400,18 @@ void VQUChartDetailListPageViewController::scrollViewDidScroll(platform::ScrollV
     if (imageCarousel_) {
         y -= imageCarouselHeight_;
         auto frame = imageCarousel_->frame();
-        frame.origin.y = y;
+        frame.origin.y = barTop_ + y;
         imageCarousel_->setFrame(frame);
     }
     y -= kTabsViewHeight;
     if (tabsView_) {
         auto frame = tabsView_->frame();
-        frame.origin.y = std::max(0.0, y); // the tabs stick to the top
+        frame.origin.y = barTop_ + std::max(0.0, y); // the tabs stick to the top
         tabsView_->setFrame(frame);
     }
     if (adContainerView_) {
         auto frame = adContainerView_->frame();
-        frame.origin.y = y - kAdContainerViewHeight;
+        frame.origin.y = barTop_ + y - kAdContainerViewHeight;
         adContainerView_->setFrame(frame);
     }
 }

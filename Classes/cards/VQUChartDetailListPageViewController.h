@@ -99,6 +99,8 @@ private:
     void removeActivityIndicator();
 
     double imageCarouselHeight_ = 0;
+    // Where the card table starts in the content view: under the navigation bar when it shows.
+    double barTop_ = 0;
     std::shared_ptr<VQUTabsView> tabsView_;
     std::shared_ptr<VQUImageCarousel> imageCarousel_;
     std::shared_ptr<VQUCardTableView> cardTableView_;

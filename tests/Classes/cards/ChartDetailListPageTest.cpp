@@ -77,6 +77,10 @@ protected:
         return it == content->listUpdateURLParams().end() ? "-" : it->second.string();
     }
     const platform::ScrollView& table() const { return *page_->pageController()->cardPresenterView()->tableView(); }
+    // Positions over the card table, which starts under the navigation bar.
+    double y(const platform::View& view) const {
+        return view.frame().origin.y - page_->pageController()->cardPresenterView()->frame().origin.y;
+    }
 
     platform::TestEnvironment env_;
     std::shared_ptr<VQUChartDetailListPageViewController> page_;
@@ -93,7 +97,7 @@ TEST_F(ChartDetailListPageTest, TheServerPageLaysOutTabsCarouselAndList) {
     ASSERT_TRUE(page_->tabsView());
     EXPECT_FALSE(page_->tabsView()->isHidden());
     EXPECT_EQ(page_->tabsView()->tabsText(), (std::vector<std::string>{"POP", "ROCK", "JAZZ"}));
-    EXPECT_EQ(page_->tabsView()->frame().origin.y, 0);
+    EXPECT_EQ(y(*page_->tabsView()), 0);
     EXPECT_FALSE(page_->adContainerView());
     ASSERT_TRUE(page_->imageCarousel());
     const double height = page_->imageCarouselHeight();
@@ -101,14 +105,14 @@ TEST_F(ChartDetailListPageTest, TheServerPageLaysOutTabsCarouselAndList) {
     EXPECT_EQ(page_->imageCarousel()->imageURLs()->size(), 2u); // only two genres have a picture
     EXPECT_EQ(table().contentInset().top, 44 + height);
     EXPECT_EQ(table().contentOffset().y, -(44 + height));
-    EXPECT_EQ(page_->imageCarousel()->frame().origin.y, 44);
+    EXPECT_EQ(y(*page_->imageCarousel()), 44);
     EXPECT_EQ(genreParameter(), "POP");
     EXPECT_EQ(list()->title(), "Pop right now");
 
     // Scrolled up: the carousel goes with the list, the tabs stop at the top.
     const_cast<platform::ScrollView&>(table()).setContentOffset({0, -(44 + height) + 60});
-    EXPECT_EQ(page_->imageCarousel()->frame().origin.y, 44 - 60);
-    EXPECT_EQ(page_->tabsView()->frame().origin.y, 0);
+    EXPECT_EQ(y(*page_->imageCarousel()), 44 - 60);
+    EXPECT_EQ(y(*page_->tabsView()), 0);
 }
 
 TEST_F(ChartDetailListPageTest, AnInitialGenreMatchesIgnoringCaseAndEmptiesTheList) {
