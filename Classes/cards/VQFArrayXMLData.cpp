@@ -6,6 +6,7 @@
 #include "Classes/cards/VQFArtistSocialChannel.h"
 #include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFItem.h"
+#include "Classes/cards/VQFPanel.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFXMLSubtreeSkipper.h"
@@ -124,9 +125,10 @@ void VQFArrayXMLData::parserDidStartElement(platform::XMLParser& parser, const s
             object = VQFQuilloCommand::initWithAttributes(attributes, &parser);
         else if (name == "string"sv)
             object = VQFString::initWithXMLAttributes(attributes);
+        else if (name == "panel"sv)
+            object = VQFPanel::initWithXMLAttributes(attributes, parser);
         else if (child.takesParser)
             skipper_ = VQFXMLSubtreeSkipper::skipCurrentElement(parser);
-        // Panels belong to a kind not built yet: they make nothing, and their subtrees are read past.
         if (object && arrayOfItems_) arrayOfItems_->push_back(std::move(object));
         return;
     }

@@ -5,6 +5,7 @@
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
+#include "Classes/cards/VQFPanelContentDataSource.h"
 #include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQFWebViewCardContentDataSource.h"
 
@@ -21,6 +22,7 @@ std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& mak
     static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
         {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
         {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
+        {VQFPanelContentDataSource::kClassName, [] { return std::make_shared<VQFPanelContentDataSource>(); }},
         {VQFTextCardContentDataSource::kClassName, [] { return std::make_shared<VQFTextCardContentDataSource>(); }},
         {VQFWebViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFWebViewCardContentDataSource>(); }},
         {VQFAdViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFAdViewCardContentDataSource>(); }},

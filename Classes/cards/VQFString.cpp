@@ -9,7 +9,7 @@ namespace {
 VQFStringTextStyle styledStringStyleFromText(const std::optional<std::string>& text) {
     if (text == "condensed-bold") return VQFStringTextStyleCondensedBold;
     if (text == "italic") return VQFStringTextStyleItalic;
-    if (text == "regular") return VQFStringTextStyleRegular;
+    if (text == "Regular") return VQFStringTextStyleRegular; // capital R, as the server writes it
     return VQFStringTextStyleUnknown;
 }
 } // namespace

@@ -3,9 +3,12 @@
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUItemTextHTML.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQViewController.h"
 #include "platform/ui/NavigationController.h"
 
 void VQUAlbumReviewCardController::install() {
@@ -45,5 +48,11 @@ void VQUAlbumReviewCardController::showWholeText() {
     const auto a = album();
     if (!a || !a->review() || a->review()->empty()) return;
     auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("album_review_page", {});
-    if (auto navigation = navigationController(); page && navigation) navigation->pushViewController(page, true);
+    if (!page) return;
+    if (const auto& setItem = VQUItemCardHooks::current().setReviewPageItem) setItem(page, a);
+    if (auto named = std::dynamic_pointer_cast<VQViewController>(page)) named->setPageName(std::string("review"));
+    setLogGAEventPageIdentity(*page, std::string("albumReview"));
+    setLogPageItemID(*page, a->albumId());
+    setLogPageItemIDType(*page, std::string("album"));
+    if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -6,8 +6,10 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUItemTextHTML.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/ui/NavigationController.h"
 
@@ -105,5 +107,10 @@ void VQUArtistBioCardController::showWholeText() {
     const auto a = artist();
     if (!a || !hasText_vqf(a->biographyShortLinks())) return;
     auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("biography_page", {});
-    if (auto navigation = navigationController(); page && navigation) navigation->pushViewController(page, true);
+    if (!page) return;
+    if (const auto& setItem = VQUItemCardHooks::current().setReviewPageItem) setItem(page, a);
+    setLogGAEventPageIdentity(*page, std::string("artistBiography"));
+    setLogPageItemID(*page, logGAEventItemID());
+    setLogPageItemIDType(*page, logGAEventItemIDType());
+    if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -4,6 +4,7 @@
 #include "Classes/cards/VQUAlbumReviewCardController.h"
 #include "Classes/cards/VQUArtistBioCardController.h"
 #include "Classes/cards/VQUCardKindsWiring.h"
+#include "Classes/cards/VQUChartDetailListPageViewController.h"
 #include "Classes/cards/VQUCustomListPageViewController.h"
 #include "Classes/cards/VQUFeedCardsInstaller.h"
 #include "Classes/cards/VQUGenericPageViewController.h"
@@ -20,6 +21,8 @@ void VQUCardPagesInstaller::install() {
     VQUPageManager::registerPageBuilder(VQUGenericPageViewController::kClassName, &VQUGenericPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUHomePageViewController::kClassName, &VQUHomePageViewController::build);
     VQUPageManager::registerPageBuilder(VQUCustomListPageViewController::kClassName, &VQUCustomListPageViewController::build);
+    VQUPageManager::registerPageBuilder(VQUChartDetailListPageViewController::kClassName,
+                                        &VQUChartDetailListPageViewController::build);
     VQUListCardController::install();
     VQUArtistBioCardController::install();
     VQUAlbumReviewCardController::install();

@@ -33,7 +33,7 @@ public:
     void viewDidLoad() override;
     void cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) override;
     void cardPageControllerDidUpdatePage() override;
-    void showDefaultNetworkErrorAlert();
+    virtual void showDefaultNetworkErrorAlert();
     // The table takes the background colour of the last card.
     void changeTableViewBackgroundColorToCardBackgroundColor();
     // List pages set a lone list card, or an image card over a list card, flush to the top.

@@ -54,6 +54,9 @@ struct VQUItemCardHooks {
     std::function<std::shared_ptr<platform::ViewController>(const std::shared_ptr<VQDMediaContainer>&, std::uint64_t lyricsPos)>
         lyricsViewController;
     std::function<std::int64_t()> activeServiceType;
+    // Hands the biography or review page the artist or album it shows.
+    std::function<void(const std::shared_ptr<platform::ViewController>& page, const std::shared_ptr<PeravoItem>& item)>
+        setReviewPageItem;
 
     static const VQUItemCardHooks& current();
     static void install(VQUItemCardHooks hooks);

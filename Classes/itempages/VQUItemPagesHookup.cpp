@@ -16,6 +16,7 @@
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
+#include "Classes/itempages/VQUArtistAlbumReviewPageViewController.h"
 #include "Classes/itempages/VQUArtistPageViewController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
@@ -50,6 +51,14 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUTrackPageViewController::kClassName, &VQUTrackPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUArtistPageViewController::kClassName, &VQUArtistPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
+    VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
+                                        &VQUArtistAlbumReviewPageViewController::build);
+    auto cardHooks = VQUItemCardHooks::current();
+    cardHooks.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page,
+                                     const std::shared_ptr<PeravoItem>& item) {
+        if (auto review = std::dynamic_pointer_cast<VQUArtistAlbumReviewPageViewController>(page)) review->setAlbumArtist(item);
+    };
+    VQUItemCardHooks::install(std::move(cardHooks));
     VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
     // What the item cards ask of the track page they sit on, or open.
     auto cards = VQUItemCardHooks::current();

@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace platform {
@@ -69,6 +70,20 @@ void ScrollView::scrollBy(Point delta) {
     setContentOffset(clamped({now.x + delta.x, now.y + delta.y}));
 }
 
+Point ScrollView::pageTarget(Point from, Point to, Point velocity) const {
+    auto axis = [](double start, double end, double speed, double page) {
+        if (page <= 0) return end;
+        const double startPage = std::round(start / page);
+        double target = std::round(end / page);
+        // A flick moves one page on from where the drag began, whatever the distance.
+        if (speed > 0) target = std::max(target, startPage + 1);
+        if (speed < 0) target = std::min(target, startPage - 1);
+        return target * page;
+    };
+    const Size page = bounds().size;
+    return {axis(from.x, to.x, velocity.x, page.width), axis(from.y, to.y, velocity.y, page.height)};
+}
+
 void ScrollView::dragBy(Point delta, Point velocity, int steps) {
     if (!scrollEnabled_) return;
     steps = std::max(1, steps);
@@ -84,11 +99,11 @@ void ScrollView::dragBy(Point delta, Point velocity, int steps) {
         moveContent({from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction});
     }
     setPanState(GestureState::Ended);
-    Point target = targetContentOffsetForDragEnd(to, velocity);
+    Point target = pagingEnabled_ ? pageTarget(from, to, velocity) : targetContentOffsetForDragEnd(to, velocity);
     if (auto delegate = scrollDelegate()) delegate->scrollViewWillEndDragging(*this, velocity, target);
     target = clamped(target);
     dragging_ = false;
-    const bool decelerate = velocity.x != 0 || velocity.y != 0;
+    const bool decelerate = velocity.x != 0 || velocity.y != 0 || (pagingEnabled_ && (target.x != to.x || target.y != to.y));
     if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDragging(*this, decelerate);
     if (!decelerate) return;
     decelerating_ = true;

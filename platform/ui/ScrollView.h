@@ -43,6 +43,12 @@ public:
     // Headless: kept, never drawn.
     bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
     void setShowsVerticalScrollIndicator(bool value) { showsVerticalScrollIndicator_ = value; }
+    bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
+    void setShowsHorizontalScrollIndicator(bool value) { showsHorizontalScrollIndicator_ = value; }
+    // Paging: a drag ends on a whole multiple of the bounds size, the next one in the direction
+    // of the drag's velocity, else the nearest; the view settles there as a deceleration.
+    bool isPagingEnabled() const { return pagingEnabled_; }
+    void setPagingEnabled(bool value) { pagingEnabled_ = value; }
     // The smallest and largest offsets that still show content, insets included.
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
@@ -89,6 +95,7 @@ protected:
     virtual void didMoveContent() {}
     // Where a drag released with this velocity stops, before the delegate may move it.
     virtual Point targetContentOffsetForDragEnd(Point proposed, Point) { return proposed; }
+    Point pageTarget(Point from, Point to, Point velocity) const;
 
 private:
     void moveContent(Point offset);
@@ -98,6 +105,8 @@ private:
     Size contentSize_;
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
+    bool pagingEnabled_ = false;
+    bool showsHorizontalScrollIndicator_ = true;
     bool showsVerticalScrollIndicator_ = true;
     double decelerationRate_ = kDecelerationRateNormal;
     bool canCancelContentTouches_ = true;

@@ -15,7 +15,7 @@ class ListHandler : public ServiceHandler {
 public:
     static constexpr const char* kMethods[] = {"getAlbumList",         "getAlbumAppearances",     "getVideoList",
                                                "getSimilarArtistList", "getRecommendedTrackList", "getTopTrackList",
-                                               "getTrackListPages",    "getItemKindList"};
+                                               "getTrackListPages",    "getItemKindList",         "getChartList"};
 
     explicit ListHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
 

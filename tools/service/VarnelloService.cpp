@@ -1,6 +1,7 @@
 #include "tools/service/VarnelloService.h"
 
 #include "tools/service/AccountHandler.h"
+#include "tools/service/ItemHandler.h"
 #include "tools/service/ListHandler.h"
 #include "tools/service/MapHandler.h"
 #include "tools/service/PageHandler.h"
@@ -63,6 +64,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(clientStorage_);
     router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<ItemHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<MapHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<SessionDocumentHandler>(ResultFixtures(config_.resources), socialNetwork_));
     router_.add(std::make_shared<PlayerMethodsHandler>(ResultFixtures(config_.resources)));

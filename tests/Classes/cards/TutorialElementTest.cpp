@@ -94,8 +94,12 @@ TEST(TutorialElementTest, StyledStringsReadTheirAttributes) {
          VQFStringTextStyleCondensedBold, false, 1},
         {tutorialAttributes({{"text", "Two"}, {"follow_up", "true"}, {"text_style", "italic"}}), "Two", VQFStringTextStyleItalic,
          true, 1},
-        {tutorialAttributes({{"text_style", "regular"}, {"text_color", "000000"}}), std::nullopt, VQFStringTextStyleRegular,
+        {tutorialAttributes({{"text_style", "Regular"}, {"text_color", "000000"}}), std::nullopt, VQFStringTextStyleRegular,
          false, 0},
+        // The words are compared exactly: another letter case is no style.
+        {tutorialAttributes({{"text_style", "regular"}, {"follow_up", "TRUE"}}), std::nullopt, VQFStringTextStyleUnknown, true,
+         1},
+        {tutorialAttributes({{"text_style", "Italic"}, {"follow_up", "no"}}), std::nullopt, VQFStringTextStyleUnknown, false, 1},
         {tutorialAttributes({{"text_style", "bold"}, {"text_color", "zz"}}), std::nullopt, VQFStringTextStyleUnknown, false, 1},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/service/ResultFixtures.h"
+#include "tools/service/ServiceHandler.h"
+
+#include <string>
+
+namespace service {
+
+// One catalogue item by ID: "getArtist" (artist_id) answers items/artist_ID.xml, "getAlbum"
+// (album_id) items/album_ID.xml and "getArtistMembers" (artist_id) items/members_ID.xml. IDs of
+// plain characters only; "{service}" becomes the address the client asked.
+class ItemHandler : public ServiceHandler {
+public:
+    explicit ItemHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
+
+    bool handles(const ServiceRequest& request) const override;
+    void handle(ServiceExchange& exchange) override;
+
+private:
+    ResultFixtures fixtures_;
+};
+
+} // namespace service
