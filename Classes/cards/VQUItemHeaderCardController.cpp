@@ -2,7 +2,6 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
-#include "Classes/cards/VQUAlbumArtistPageInterface.h"
 #include "Classes/cards/VQUCardAppearanceDescriptor.h"
 #include "Classes/cards/VQUCardRow.h"
 #include "Classes/cards/VQUItemCardHooks.h"
@@ -135,7 +134,7 @@ void VQUItemHeaderCardController::pushTextPage(const TextPage& request, const st
     auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(request.mapPageName, {});
     auto navigation = navigationController();
     if (!page || !navigation) return;
-    if (auto* textPage = dynamic_cast<VQUAlbumArtistPageInterface*>(page.get())) textPage->setAlbumArtist(item);
+    if (const auto& setItem = VQUItemCardHooks::current().setReviewPageItem) setItem(page, item);
     if (auto named = std::dynamic_pointer_cast<VQViewController>(page); named && request.pageName)
         named->setPageName(request.pageName);
     setLogGAEventPageIdentity(*page, request.identity);

@@ -53,15 +53,12 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
                                         &VQUArtistAlbumReviewPageViewController::build);
-    auto cardHooks = VQUItemCardHooks::current();
-    cardHooks.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page,
-                                     const std::shared_ptr<PeravoItem>& item) {
+    VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // What the item cards ask of the pages they sit on, or open.
+    auto cards = VQUItemCardHooks::current();
+    cards.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page, const std::shared_ptr<PeravoItem>& item) {
         if (auto review = std::dynamic_pointer_cast<VQUArtistAlbumReviewPageViewController>(page)) review->setAlbumArtist(item);
     };
-    VQUItemCardHooks::install(std::move(cardHooks));
-    VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
-    // What the item cards ask of the track page they sit on, or open.
-    auto cards = VQUItemCardHooks::current();
     cards.hasFullCardData = [](const std::shared_ptr<platform::ViewController>& page) {
         auto track = std::dynamic_pointer_cast<VQUTrackPageViewController>(page);
         return track && track->hasFullCardData();

@@ -9,7 +9,6 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFPageOptions.h"
-#include "Classes/cards/VQUAlbumArtistPageInterface.h"
 #include "Classes/cards/VQUAlbumHeaderCardController.h"
 #include "Classes/cards/VQUArtistHeaderCardController.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -163,9 +162,8 @@ TEST(AlbumHeaderCardTest, ArtistLineAndReleaseLineFollowTheAlbum) {
 }
 
 // The biography and review page as the page map builds it: it keeps the item it is given.
-class FakeTextPage : public platform::ViewController, public VQUAlbumArtistPageInterface {
+class FakeTextPage : public platform::ViewController {
 public:
-    void setAlbumArtist(std::shared_ptr<PeravoItem> item) override { item_ = std::move(item); }
     std::shared_ptr<PeravoItem> item_;
 };
 
@@ -176,6 +174,10 @@ protected:
         VQUItemCardHooks hooks;
         hooks.submitBookmarksAlert = [this](bool adding) { actions_.push_back(adding ? "bookmark add" : "bookmark remove"); };
         hooks.shareItem = [this](const VQUItemShareRequest& r) { actions_.push_back("share " + r.item->itemId().value_or("")); };
+        hooks.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page,
+                                     const std::shared_ptr<PeravoItem>& item) {
+            if (auto text = std::dynamic_pointer_cast<FakeTextPage>(page)) text->item_ = item;
+        };
         VQUItemCardHooks::install(hooks);
         VQUPageManager::registerPageBuilder("VQUArtistAlbumReviewPageViewController",
                                             [](const VQUPageRequest&) { return std::make_shared<FakeTextPage>(); });
