@@ -96,6 +96,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScree
             for (auto [name, set] :
                  {std::pair{"QUILLO_CLIENT_ID", &Quillo::setClientID}, std::pair{"QUILLO_CLIENT_KEY", &Quillo::setClientKey}})
                 if (const char* value = std::getenv(name); value && *value) set(value);
+            manager->startTextSearchWithTextQuery(text);
         }
         auto window = VQUWrittenResponseViewController::currentWindow();
         auto overlay =
