@@ -185,7 +185,7 @@ platform::ViewPtr VQUWrittenResponseViewController::makeCell(bool transcription)
         text->setAlpha(0);
         text->setDelegate(weak);
         cell->addSubview(text);
-        auto close = std::make_shared<platform::Button>(Rect{0, 0, 44, 44});
+        auto close = closeButton_ = std::make_shared<platform::Button>(Rect{0, 0, 44, 44});
         close->setTitle("\u2715", platform::ControlStateNormal);
         close->setTitleColor(hexColor("cccccc"), platform::ControlStateNormal);
         close->addTarget(
@@ -233,13 +233,14 @@ void VQUWrittenResponseViewController::layoutCell(const platform::ViewPtr& cell,
     cell->viewWithTag(backgroundImageViewTag)->setFrame({0, 0, width, height});
     auto label = std::dynamic_pointer_cast<VQUSegmentedLabel>(cell->viewWithTag(segmentedLabelTag));
     if (!label) {
-        const double labelWidth =
-            width - (transcription ? 2 * segmentedLabelLeftPadding : segmentedLabelLeftPadding + segmentedLabelRightPadding);
-        label = VQUSegmentedLabel::create({segmentedLabelLeftPadding, top, labelWidth, height - top},
-                                          rowAttributes(labelFont_, transcription ? 10 : 3), 0);
+        label = VQUSegmentedLabel::create({}, rowAttributes(labelFont_, transcription ? 10 : 3), 0);
         label->setTag(segmentedLabelTag);
         cell->addSubview(label);
     }
+    // Placed on every layout: the row's width and the status bar may have changed since.
+    const double labelWidth =
+        width - (transcription ? 2 * segmentedLabelLeftPadding : segmentedLabelLeftPadding + segmentedLabelRightPadding);
+    label->setFrame({segmentedLabelLeftPadding, top, labelWidth, height - top});
     auto first = label->labelAtIndex(0);
     if (first) {
         first->setText(transcription ? "\"" + transcriptionText_.value_or("") + "\"" : writtenResponseText_.value_or(""));
@@ -248,8 +249,7 @@ void VQUWrittenResponseViewController::layoutCell(const platform::ViewPtr& cell,
     auto button = cell->viewWithTag(actionButtonTag);
     if (transcription) {
         button->setFrame({width - 86, top + (height - top - 44) / 2, 44, 44});
-        if (auto close = cell->subviews().back(); close != button)
-            close->setFrame({width - 44, top + (height - top - 44) / 2, 44, 44});
+        closeButton_->setFrame({width - 44, top + (height - top - 44) / 2, 44, 44});
         if (auto text = std::dynamic_pointer_cast<platform::TextView>(cell->viewWithTag(textFieldTag))) {
             text->setFrame({segmentedLabelLeftPadding, segmentedLabelTopBottomPadding, width - 2 * segmentedLabelLeftPadding,
                             height - top - 2 * segmentedLabelTopBottomPadding});
@@ -298,6 +298,8 @@ void VQUWrittenResponseViewController::viewDidLayoutSubviews() {
 }
 
 void VQUWrittenResponseViewController::viewDidAppear(bool) {
+    // The rows are laid out before they come down.
+    view()->layoutIfNeeded();
     initialTableViewY_ = transcriptionText_ && writtenResponseText_
                              ? -(sectionPadding + heightForRowInSection(0) - transcriptionCellPixelsToShowFromBottom)
                              : 0;
@@ -404,7 +406,8 @@ void VQUWrittenResponseViewController::writtenResponseWindowDidReceiveTouchOutsi
 void VQUWrittenResponseViewController::panGesture(platform::GestureRecognizer& recognizer) {
     const auto state = recognizer.state();
     if (state == platform::GestureState::Changed) {
-        tableView_->setCenter({tableView_->center().x, tableView_->center().y + recognizer.translationInView().y});
+        const Rect moved = tableView_->frame();
+        tableView_->setFrame({moved.x(), moved.y() + recognizer.translationInView().y, moved.width(), moved.height()});
         recognizer.setTranslation({0, 0});
         if (tableView_->frame().y() > 0) {
             const Rect frame = tableView_->frame();

@@ -105,6 +105,7 @@ private:
     platform::ViewPtr editTranscriptionCell_;
     platform::ViewPtr writtenResponseCell_;
     std::shared_ptr<platform::ImageView> peakView_;
+    std::shared_ptr<platform::Button> closeButton_;
     std::shared_ptr<platform::Timer> dismissTimer_;
     std::shared_ptr<platform::GradientView> blackGradient_;
     std::shared_ptr<platform::GestureRecognizer> pan_;
