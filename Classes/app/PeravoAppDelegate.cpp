@@ -325,11 +325,20 @@ namespace {
     platform::ResetRegistry::add([] { PeravoAppDelegate::setRegistrationUIConfigurationFetcher(nullptr); });
 [[maybe_unused]] const bool kPermissionPreScreenResetRegistered =
     platform::ResetRegistry::add([] { PeravoAppDelegate::setPermissionPreScreenPresenter(nullptr); });
+[[maybe_unused]] const bool kSpeechSynthesizerResetRegistered =
+    platform::ResetRegistry::add([] { PeravoAppDelegate::setSpeechSynthesizerReset(nullptr); });
 } // namespace
 
 void PeravoAppDelegate::setRegistrationUIConfigurationFetcher(std::function<void()> fetcher) {
     registrationUIConfigurationFetcher() = std::move(fetcher);
 }
+
+std::function<void()>& PeravoAppDelegate::speechSynthesizerReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+void PeravoAppDelegate::setSpeechSynthesizerReset(std::function<void()> reset) { speechSynthesizerReset() = std::move(reset); }
 
 // The audio manager asks whether the application is active before it takes the audio session.
 void PeravoAppDelegate::setUpAudio() {
@@ -339,6 +348,7 @@ void PeravoAppDelegate::setUpAudio() {
         auto self = weak.lock();
         return self && self->applicationState_ == platform::ApplicationState::Active;
     };
+    hooks.resetSpeechSynthesizer = speechSynthesizerReset();
     audio->setHooks(std::move(hooks));
     audio->prebufferingSettingsUpdated();
     audio->attemptAudioSetup();

@@ -61,6 +61,9 @@ public:
     static void setPermissionPreScreenPresenter(std::function<void()> presenter);
     // The account screens' configuration fetch, which their area installs; none: nothing is fetched.
     static void setRegistrationUIConfigurationFetcher(std::function<void()> fetcher);
+    // The assistant's voice, made afresh whenever the audio pipeline is rebuilt; the assistant
+    // installs it. None: nothing to reset.
+    static void setSpeechSynthesizerReset(std::function<void()> reset);
     // The permission page is done: the home screen may run its deferred intro.
     void dismissLaunchScreen() { launchScreenDismissed_ = true; }
     bool isLaunchScreenDismissed() const { return launchScreenDismissed_; }
@@ -89,6 +92,7 @@ private:
     void setUpAudio();
     static std::function<void()>& permissionPreScreenPresenter();
     static std::function<void()>& registrationUIConfigurationFetcher();
+    static std::function<void()>& speechSynthesizerReset();
     void postDidLaunch();
     bool sessionTimedOut(platform::Date now) const;
 

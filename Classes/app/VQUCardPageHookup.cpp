@@ -50,7 +50,8 @@ void VQUCardPageHookup::setItemPageMaker(ItemPageMaker maker) { itemPageMaker() 
 
 void VQUCardPageHookup::install() {
     VQUCardPagesInstaller::install();
-    VQUCardPageHooks hooks;
+    // What areas above installed before the launch (the assistant's commands) is kept.
+    VQUCardPageHooks hooks = VQUCardPageHooks::current();
     hooks.rootNavigationController = &rootNavigation;
     hooks.openExternalLink = &openLink;
     hooks.viewControllerForPeravoItem = [](const std::shared_ptr<PeravoItem>& item) -> std::shared_ptr<platform::ViewController> {

@@ -32,7 +32,8 @@ bool VQUHistoryHookup::pushHistoryPage(bool favorites) {
 }
 
 void VQUHistoryHookup::install() {
-    VQUHistoryHooks hooks;
+    // What areas above installed before the launch (the assistant's voice and written response) is kept.
+    VQUHistoryHooks hooks = VQUHistoryHooks::current();
     hooks.showConnectionErrorAlert = [] {
         VQUIAlertView::initWithTitle(VQULocalizedString::localizedStringForKey("accountMsgErrorNoNetworkTitleStringKey"),
                                      VQULocalizedString::localizedStringForKey("networkErrorStartConnectionStringKey"), {},

@@ -1,20 +1,33 @@
 #include "Classes/assistant/VQDQuilloHookup.h"
 
 #include "Classes/app/PRVAppSession.h"
+#include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
+#include "Classes/assistant/VQUQuilloSuggestedContentViewController.h"
+#include "Classes/assistant/VQUTextToSpeech.h"
+#include "Classes/assistant/VQUWrittenResponseViewController.h"
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
+#include "QuilloSDK/Quillo.h"
 #include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +44,91 @@ std::optional<std::string> showTutorial(VQDExternalLinkRequest& request) {
     if (!page) return std::string("selected the Play tab");
     page->setTutorialToShow(name);
     return "selected the Play tab for the tutorial \"" + name.value_or("") + "\"";
+}
+
+std::shared_ptr<platform::NavigationController> centralNavigationController() {
+    auto controller = VQSession::sharedInstance()->vqController();
+    return controller ? controller->navigationController() : nullptr;
+}
+
+// Hands other applications' audio back, once, when the voice manager left it silenced.
+void resumePrimaryAudioIfAsked(std::function<void()> then) {
+    if (!VQDQuilloManager::shouldResumePrimaryAudioPlaybackAfterSpokenResponse()) {
+        if (then) then();
+        return;
+    }
+    VQDQuilloManager::setShouldResumePrimaryAudioPlaybackAfterSpokenResponse(false);
+    VQSession::sharedInstance()->audioManager()->resumePrimaryAudioWithCompletionHandler(std::move(then));
+}
+
+// A page's commands: a music search takes the audio back before it starts; otherwise the audio
+// is handed back once the commands have run.
+void runPageCommands(const std::shared_ptr<platform::ViewController>& target, const VQFQuilloCommandList& commands) {
+    if (commands.empty()) resumePrimaryAudioIfAsked(nullptr);
+    const bool musicSearch = std::any_of(commands.begin(), commands.end(), [](const auto& command) {
+        return command && command->type() == VQFQuilloCommandType::MusicSearch;
+    });
+    if (musicSearch) return resumePrimaryAudioIfAsked([target, commands] { executeQuilloCommands(target, commands, nullptr); });
+    executeQuilloCommands(target, commands, [] { resumePrimaryAudioIfAsked(nullptr); });
+}
+
+std::optional<std::string> runCommandLink(VQDExternalLinkRequest& request) {
+    if (!request.url() || !request.url()->parameter("name")) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> query(request.url()->query.begin(), request.url()->query.end());
+    auto command = VQFQuilloCommand::initWithQueryParameters(query);
+    auto navigation = centralNavigationController();
+    auto visible = navigation ? navigation->visibleViewController() : nullptr;
+    if (!visible) return std::nullopt;
+    executeQuilloCommands(visible, VQFQuilloCommandList{command}, nullptr);
+    return "ran the command " + command->description();
+}
+
+// The written-response overlay after a typed query through the voice manager: its answer page
+// runs the query's commands, which bring the overlay down. "text" is the query ("play jazz").
+std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScreenCatalogue::Parameters& parameters) {
+    const auto text = parameters.count("text") ? parameters.at("text") : std::string("play jazz");
+    auto asked = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([asked, text] {
+        auto navigation = centralNavigationController();
+        if (!navigation || !navigation->view()->window()) return false;
+        if (!*asked) {
+            *asked = true;
+            auto manager = VQDQuilloManager::sharedInstance();
+            // As for `ask`: credentials in the environment replace the registered ones for this run.
+            for (auto [name, set] :
+                 {std::pair{"QUILLO_CLIENT_ID", &Quillo::setClientID}, std::pair{"QUILLO_CLIENT_KEY", &Quillo::setClientKey}})
+                if (const char* value = std::getenv(name); value && *value) set(value);
+            manager->startTextSearchWithTextQuery(text);
+        }
+        auto window = VQUWrittenResponseViewController::currentWindow();
+        auto overlay =
+            window ? std::dynamic_pointer_cast<VQUWrittenResponseViewController>(window->rootViewController()) : nullptr;
+        return overlay && overlay->isVisible() && overlay->hasDismissTimer();
+    });
+}
+
+// The suggested-content sheet as the command shows it, with the texts of the parameters
+// "title", "subtitle", "first", "second", "footer" and "link" (examples when missing).
+std::optional<VQUScreenCatalogue::ReadyCheck> openSuggestedContent(const VQUScreenCatalogue::Parameters& parameters) {
+    auto value = [&parameters](const char* key, const char* fallback) {
+        auto found = parameters.find(key);
+        return std::optional<std::string>(found == parameters.end() ? fallback : found->second);
+    };
+    auto sheet = std::make_shared<std::shared_ptr<platform::ViewController>>();
+    auto texts = std::make_shared<std::vector<std::optional<std::string>>>(std::vector<std::optional<std::string>>{
+        value("title", "Ask <b>Varnello</b>"), value("subtitle", "Try saying one of these"), value("first", "\"Play jazz\""),
+        value("second", "\"What is this song?\""), value("footer", "More things to ask"),
+        value("link", "varnello://www.varnello.net/?page=home_page")});
+    return VQUScreenCatalogue::ReadyCheck([sheet, texts] {
+        auto navigation = centralNavigationController();
+        if (!navigation || !navigation->view()->window()) return false;
+        if (!*sheet) {
+            const auto& t = *texts;
+            *sheet = VQUQuilloSuggestedContentViewController::initWithHeaderTitle(t[0], t[1], t[2], t[3], t[4], t[5]);
+            if (!*sheet || !navigation->presentViewController(*sheet, false)) return false;
+        }
+        return (*sheet)->isViewLoaded() && (*sheet)->view()->window() != nullptr;
+    });
 }
 
 } // namespace
@@ -61,6 +159,22 @@ void VQDQuilloHookup::install() {
     VQDYouTubePlayer::hooks().setEnableHotPhrase = [](bool enable) {
         if (const auto& set = VQDQuilloSDK::current().setEnableHotPhrase) set(enable);
     };
+    VQDExternalLinkRoutes::setRoute(kCommandRoute, runCommandLink);
+
+    PeravoAppDelegate::setSpeechSynthesizerReset([] { VQUTextToSpeech::sharedInstance()->resetSpeechSynthesizer(); });
+    auto history = VQUHistoryHooks::current();
+    history.speak = [](const std::optional<std::string>& text, std::function<void()> done) {
+        quilloSpeak(text, std::move(done));
+    };
+    history.showWrittenResponse = [](const std::optional<std::string>& text) { quilloUpdateWrittenResponse(text); };
+    VQUHistoryHooks::install(std::move(history));
+    auto pages = VQUCardPageHooks::current();
+    pages.runQuilloCommands = runPageCommands;
+    pages.latestConversationState = [] { return VQDQuilloManager::sharedInstance()->latestConversationState(); };
+    VQUCardPageHooks::install(std::move(pages));
+    auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    catalogue.registerScreen("written-response", openWrittenResponse);
+    catalogue.registerScreen("suggested-content", openSuggestedContent);
 }
 
 void VQDQuilloHookup::attachAudio() {

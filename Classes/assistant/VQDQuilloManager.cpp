@@ -1,6 +1,7 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
+#include "Classes/assistant/VQUWrittenResponseViewController.h"
 
 #include "Classes/account/VQVarnelloAccount.h"
 #include "Classes/account/VQVarnelloAccountController.h"
@@ -499,6 +500,7 @@ void VQDQuilloManager::startSearchFromView(const std::shared_ptr<platform::View>
     if (!quilloEnabledByServer()) return;
     if (activation != QuilloActivationType::deepLink) VQInAppAnalytics::triggerInAppMessage("inAppQuillonetStartTrigger");
     if (const auto state = VQDQuilloSDK::current().voiceSearchState(); state == 2 || state == 3) return;
+    VQUWrittenResponseViewController::dismissWrittenResponse();
     if (VQDNetworkCenter::sharedVQDNetworkCenter().defaultHostReachabilityStatus() == 0) {
         showNoConnectionAlert();
         return;

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PeravoExternalLink;
 class PeravoItem;
+class VQFQuilloCommand;
 
 namespace platform {
 class NavigationController;
@@ -41,6 +43,13 @@ struct VQUCardPageHooks {
     std::function<void(const platform::ViewPtr& from, const platform::Dictionary& shareObject, bool showOptions,
                        const ShareLoggingInfo& info)>
         shareObject;
+    // Runs a page's assistant commands on the screen (the assistant installs it; until then
+    // they are dropped).
+    std::function<void(const std::shared_ptr<platform::ViewController>& target,
+                       const std::vector<std::shared_ptr<VQFQuilloCommand>>& commands)>
+        runQuilloCommands;
+    // The conversation state of the assistant's latest answer.
+    std::function<std::optional<platform::Dictionary>()> latestConversationState;
 
     static const VQUCardPageHooks& current();
     static void install(VQUCardPageHooks hooks);

@@ -1,5 +1,7 @@
 #include "Classes/cards/VQUPageViewController.h"
 
+#include "Classes/cards/VQFQuilloCommand.h"
+
 #include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFPageAttributes.h"
@@ -141,11 +143,48 @@ void VQUPageViewController::cardPageControllerDidUpdatePage() {
     setupPageBackgroundColorAndImage();
     if (auto ad = VQFPageObjectAs<VQFAdTracking>(pageController_->pageSharedObjectForKey("page_ad")))
         adTrackingManager().trackAdForDisplay(ad);
+    processQuilloCommands();
     // Auto-play starts once per page, not again on every later update.
     if (autoPlayPlaylist(*this) && !autoPlayed_) {
         autoPlayed_ = true;
         autoPlayFirstTrack();
     }
+}
+
+void VQUPageViewController::processQuilloCommands() {
+    const auto& hooks = VQUCardPageHooks::current();
+    auto navigation = VQUCardPageHooks::navigationController();
+    auto target = navigation ? navigation->visibleViewController() : nullptr;
+    std::vector<std::shared_ptr<VQFQuilloCommand>> commands;
+    using Objects = std::vector<std::shared_ptr<platform::Archivable>>;
+    const VQFPageObject listed = pageController_->pageSharedObjectForKey("commands");
+    if (const auto* objects = std::any_cast<Objects>(&listed))
+        for (const auto& object : *objects)
+            if (auto command = std::dynamic_pointer_cast<VQFQuilloCommand>(object)) commands.push_back(command);
+    auto targetPage = std::dynamic_pointer_cast<VQUPageViewController>(target);
+    for (const auto& command : commands) {
+        if (!command->args()) continue;
+        for (const auto& arg : *command->args()) {
+            const auto text = arg ? arg->stringValue() : std::nullopt;
+            if (!text || text->empty() || (*text)[0] != '@') continue;
+            const std::string key = text->substr(1);
+            VQFPageObject found = pageController_->pageSharedObjectForKey(key);
+            if (!found.has_value() && targetPage) found = targetPage->pageController()->pageSharedObjectForKey(key);
+            if (found.has_value()) arg->replaceValue(std::move(found));
+        }
+    }
+    if (target) {
+        if (hooks.latestConversationState) setQuillonetConversationState(*target, hooks.latestConversationState());
+        const auto attributes = pageController_->pageAttributes();
+        auto attribute = [&attributes](const char* key) -> std::optional<std::string> {
+            if (!attributes) return std::nullopt;
+            auto found = attributes->pageAttributesDictionary().find(key);
+            return found == attributes->pageAttributesDictionary().end() ? std::nullopt : found->second.stringValue();
+        };
+        setQuillonetContentType(*target, attribute("quillonet_logging_command"));
+        setQuillonetSubContentType(*target, attribute("quillonet_logging_subcommand"));
+    }
+    if (hooks.runQuilloCommands) hooks.runQuilloCommands(target, commands);
 }
 
 void VQUPageViewController::setupPageBackgroundColorAndImage() {

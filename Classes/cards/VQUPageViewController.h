@@ -74,6 +74,9 @@ public:
     }
     void setupPageBackgroundColorAndImage();
     void autoPlayFirstTrack();
+    // The page's "commands", their "@name" arguments replaced by the page objects of that name,
+    // run on the visible screen with the latest conversation state.
+    void processQuilloCommands();
 
     // UI events with the page's identity, item and layout; displays log on every call.
     void logScrollWithType(const std::string& type, const std::optional<platform::Dictionary>& extraParams = std::nullopt);

@@ -155,7 +155,7 @@ public:
     // The assistant's "play" plays the visible tab; other commands are the caller's.
     std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
     // False when the command is not the page's own (nothing is done and the completion not called).
-    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion);
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
 
     // Sync feedback.
     bool isPullToRefreshEnabled() const;

@@ -1,5 +1,6 @@
 #include "platform/media/SpeechSynthesizer.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 
@@ -22,11 +23,19 @@ SpeechSynthesizer::Synthesis& testSynthesis() {
     return synthesis;
 }
 
+// What one synthesis produced: the samples and where each word starts.
+struct SynthesisOutput {
+    std::vector<std::int16_t> samples;
+    std::vector<double> wordStarts;
+};
+
 int collectSamples(short* wav, int count, espeak_EVENT* events) {
-    if (wav && count > 0 && events) {
-        auto* out = static_cast<std::vector<std::int16_t>*>(events->user_data);
-        out->insert(out->end(), wav, wav + count);
-    }
+    if (!events) return 0;
+    auto* out = static_cast<SynthesisOutput*>(events->user_data);
+    if (!out) return 0;
+    if (wav && count > 0) out->samples.insert(out->samples.end(), wav, wav + count);
+    for (espeak_EVENT* event = events; event->type != espeakEVENT_LIST_TERMINATED; ++event)
+        if (event->type == espeakEVENT_WORD) out->wordStarts.push_back(event->audio_position / 1000.0);
     return 0;
 }
 
@@ -57,13 +66,13 @@ std::string speechLanguageTag(std::string language) {
 }
 
 // Synthesis is serialised.
-std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const std::string& language, int wordsPerMinute,
-                                               unsigned& sampleRate) {
+SynthesisOutput espeakVoiceSynthesis(const std::string& text, const std::string& language, int wordsPerMinute,
+                                     unsigned& sampleRate) {
     std::lock_guard lock(synthesisMutex());
     const int rate = espeakEngineRate();
-    std::vector<std::int16_t> samples;
+    SynthesisOutput output;
     if (rate <= 0) {
-        return samples;
+        return output;
     }
     sampleRate = static_cast<unsigned>(rate);
     if (!language.empty()) {
@@ -75,8 +84,8 @@ std::vector<std::int16_t> espeakVoiceSynthesis(const std::string& text, const st
         espeak_SetVoiceByProperties(&voice);
     }
     espeak_SetParameter(espeakRATE, wordsPerMinute > 0 ? wordsPerMinute : espeakRATE_NORMAL, 0);
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &samples);
-    return samples;
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &output);
+    return output;
 }
 
 } // namespace
@@ -181,21 +190,36 @@ void SpeechSynthesizer::startNextLocked() {
     currentIdentity_ = next.identity;
     speaking_ = true;
     unsigned rate = 22050;
-    std::vector<std::int16_t> samples = synthesis_ ? synthesis_(current_, next.language, rate)
-                                                   : espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate);
+    SynthesisOutput output;
+    if (synthesis_)
+        output.samples = synthesis_(current_, next.language, rate);
+    else
+        output = espeakVoiceSynthesis(next.text, next.language, next.wordsPerMinute, rate);
     if (rate == 0) {
         rate = 22050;
     }
     if (sink_->start(rate)) {
-        sink_->write(samples.data(), samples.size());
+        sink_->write(output.samples.data(), output.samples.size());
     }
+    currentWordStarts_ = std::move(output.wordStarts);
+    currentStartUptime_ = Clock::current()->uptime();
     std::uint64_t generation = ++generation_;
     std::weak_ptr<SpeechSynthesizer> weak = weak_from_this();
-    timer_ = DispatchQueue::main()->after(static_cast<double>(samples.size()) / rate, [weak, generation] {
+    timer_ = DispatchQueue::main()->after(static_cast<double>(output.samples.size()) / rate, [weak, generation] {
         if (auto self = weak.lock()) {
             self->finished(generation);
         }
     });
+    DispatchQueue::main()->async([weak, identity = next.identity, text = next.text] {
+        auto self = weak.lock();
+        auto delegate = self ? self->delegate() : nullptr;
+        if (delegate) delegate->speechSynthesizerDidStartUtterance(*self, identity, text);
+    });
+}
+
+std::shared_ptr<SpeechSynthesizerDelegate> SpeechSynthesizer::delegate() const {
+    std::lock_guard lock(mutex_);
+    return delegate_.lock();
 }
 
 void SpeechSynthesizer::finished(std::uint64_t generation) {
@@ -244,6 +268,33 @@ void SpeechSynthesizer::stopSpeakingImmediately() {
         DispatchQueue::main()->async(
             [self, delegate, identity, text] { delegate->speechSynthesizerDidCancelUtterance(*self, identity, text); });
     }
+}
+
+void SpeechSynthesizer::stopSpeakingAtBoundary() {
+    std::unique_lock lock(mutex_);
+    pending_.clear();
+    if (!speaking_) return;
+    const double elapsed = Clock::current()->uptime() - currentStartUptime_;
+    const auto next =
+        std::find_if(currentWordStarts_.begin(), currentWordStarts_.end(), [elapsed](double start) { return start > elapsed; });
+    if (next == currentWordStarts_.end()) {
+        lock.unlock();
+        stopSpeakingImmediately();
+        return;
+    }
+    if (timer_) timer_->cancel();
+    std::weak_ptr<SpeechSynthesizer> weak = weak_from_this();
+    timer_ = DispatchQueue::main()->after(*next - elapsed, [weak, generation = generation_] {
+        if (auto self = weak.lock()) self->stopAt(generation);
+    });
+}
+
+void SpeechSynthesizer::stopAt(std::uint64_t generation) {
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_ || !speaking_) return;
+    }
+    stopSpeakingImmediately();
 }
 
 bool SpeechSynthesizer::isSpeaking() const {

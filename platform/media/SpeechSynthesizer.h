@@ -16,10 +16,12 @@ namespace platform {
 class SpeechSynthesizer;
 class Timer;
 
-// Told on the main queue when an utterance has been spoken to its end or stopped.
+// Told on the main queue when an utterance starts and when it has been spoken to its end or stopped.
 class SpeechSynthesizerDelegate {
 public:
     virtual ~SpeechSynthesizerDelegate() = default;
+    virtual void speechSynthesizerDidStartUtterance(SpeechSynthesizer& synthesizer, std::uint64_t utterance,
+                                                    const std::string& text) {}
     virtual void speechSynthesizerDidFinishSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
     virtual void speechSynthesizerDidCancelSpeaking(SpeechSynthesizer& synthesizer, const std::string& text) {}
     // The same reports with the utterance's identity (what speak answered); by default the above.
@@ -78,12 +80,17 @@ public:
     std::uint64_t speak(const std::string& text, const std::string& language = {}, int wordsPerMinute = 0);
     // Ends the current utterance at once and drops the queued ones; the current one is reported cancelled.
     void stopSpeakingImmediately();
+    // Drops the queued utterances and ends the current one where its next word starts (at once
+    // when no word of it is left); it is reported cancelled.
+    void stopSpeakingAtBoundary();
     bool isSpeaking() const;
 
 private:
     SpeechSynthesizer() = default;
     void startNextLocked();
     void finished(std::uint64_t generation);
+    void stopAt(std::uint64_t generation);
+    std::shared_ptr<SpeechSynthesizerDelegate> delegate() const;
 
     Synthesis synthesis_; // the test hook taken at creation; none: espeak-ng
     mutable std::mutex mutex_;
@@ -99,6 +106,8 @@ private:
     bool speaking_ = false;
     std::string current_;
     std::uint64_t currentIdentity_ = 0;
+    std::vector<double> currentWordStarts_; // seconds into the current utterance
+    double currentStartUptime_ = 0;
     std::uint64_t nextIdentity_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<Timer> timer_;

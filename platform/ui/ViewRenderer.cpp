@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDrawing.h"
 #include "platform/ui/ShapeLayer.h"
+#include "platform/ui/Window.h"
 
 #include <cairo.h>
 
@@ -79,6 +80,10 @@ Result<Data> render(View& view, double scale) {
     cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
     cairo_transform(cr.get(), &m);
     ViewRenderer::draw(view, cr.get());
+    // A window's snapshot shows the windows above its level too, as the screen does.
+    if (auto* window = dynamic_cast<Window*>(&view))
+        for (const auto& above : Window::windowsByLevel())
+            if (above.get() != window && above->windowLevel() > window->windowLevel()) ViewRenderer::draw(*above, cr.get());
     Data png;
     if (cairo_surface_write_to_png_stream(surface.get(), appendToData, &png) != CAIRO_STATUS_SUCCESS)
         return Error("ViewRendererErrorDomain", 2, "PNG encoding failed");

@@ -6,6 +6,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -16,6 +18,13 @@ std::weak_ptr<Window>& keyWindowSlot() {
 std::vector<Window*>& liveWindowList() {
     static std::vector<Window*> windows;
     return windows;
+}
+std::weak_ptr<Window>& screenTouchWindow() {
+    static std::weak_ptr<Window> window;
+    return window;
+}
+Point inWindow(const Window& window, Point onScreen) {
+    return {onScreen.x - window.frame().x(), onScreen.y - window.frame().y()};
 }
 
 } // namespace
@@ -102,6 +111,40 @@ void Window::touchCancel() {
     ViewPtr view = touchView_.lock();
     touchView_.reset();
     if (view) view->touchesCancelled({Touch{}});
+}
+
+std::vector<std::shared_ptr<Window>> Window::windowsByLevel() {
+    std::vector<std::shared_ptr<Window>> shown;
+    for (auto& window : windows())
+        if (!window->isHidden()) shown.push_back(window);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    return shown;
+}
+
+ViewPtr Window::touchDownOnScreen(Point location) {
+    auto shown = windowsByLevel();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        auto& window = *it;
+        window->layoutIfNeeded();
+        if (!window->hitTest(inWindow(*window, location))) continue;
+        screenTouchWindow() = window;
+        return window->touchDown(inWindow(*window, location));
+    }
+    screenTouchWindow().reset();
+    return nullptr;
+}
+
+void Window::touchUpOnScreen(Point location) {
+    auto window = screenTouchWindow().lock();
+    screenTouchWindow().reset();
+    if (window) window->touchUp(inWindow(*window, location));
+}
+
+ViewPtr Window::tapOnScreen(Point location) {
+    ViewPtr hit = touchDownOnScreen(location);
+    touchUpOnScreen(location);
+    return hit;
 }
 
 ViewPtr Window::tap(Point location) {

@@ -61,6 +61,14 @@ public:
     // Down and up at one point; returns the view that was hit.
     ViewPtr tap(Point locationInWindow);
 
+    // A touch on the screen goes to the highest visible window (the later made at one level)
+    // whose hit test answers a view; a window that answers none lets it through to those below.
+    static ViewPtr touchDownOnScreen(Point locationOnScreen);
+    static void touchUpOnScreen(Point locationOnScreen);
+    static ViewPtr tapOnScreen(Point locationOnScreen);
+    // The visible windows from the lowest to the highest level, as they are drawn.
+    static std::vector<std::shared_ptr<Window>> windowsByLevel();
+
 protected:
     Window* ownWindow() override { return this; }
     void layoutSubviews() override;

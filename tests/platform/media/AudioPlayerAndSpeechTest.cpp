@@ -110,3 +110,66 @@ TEST(SpeechSynthesizer, UtterancesQueueAndStopEndsAllAtOnce) {
     env.drain();
     EXPECT_EQ(events->events.size(), 2u);
 }
+
+namespace {
+
+struct StartAndEnd : SpeechSynthesizerDelegate {
+    std::vector<std::string> events;
+    void speechSynthesizerDidStartUtterance(SpeechSynthesizer&, std::uint64_t utterance, const std::string&) override {
+        events.push_back("start " + std::to_string(utterance));
+    }
+    void speechSynthesizerDidFinishUtterance(SpeechSynthesizer&, std::uint64_t utterance, const std::string&) override {
+        events.push_back("finish " + std::to_string(utterance));
+    }
+    void speechSynthesizerDidCancelUtterance(SpeechSynthesizer&, std::uint64_t utterance, const std::string&) override {
+        events.push_back("cancel " + std::to_string(utterance));
+    }
+};
+
+} // namespace
+
+TEST(SpeechSynthesizer, EachUtteranceReportsItsStartBeforeItsEnd) {
+    TestEnvironment env;
+    SpeechSynthesizer::setSynthesisForTesting([](const std::string& text, const std::string&, unsigned& rate) {
+        rate = 1000;
+        return std::vector<std::int16_t>(text.size() * 100, 1);
+    });
+    auto synthesizer = SpeechSynthesizer::create();
+    auto events = std::make_shared<StartAndEnd>();
+    synthesizer->setDelegate(events);
+    const auto first = synthesizer->speak("ab");
+    const auto second = synthesizer->speak("cd");
+    env.advance(1);
+    EXPECT_EQ(events->events, (std::vector<std::string>{"start " + std::to_string(first), "finish " + std::to_string(first),
+                                                        "start " + std::to_string(second), "finish " + std::to_string(second)}));
+}
+
+// espeak-ng's word events mark where the stop falls: the current word is finished, the next
+// never starts, and the queued utterances are dropped.
+TEST(SpeechSynthesizer, StopAtBoundaryWaitsForTheNextWord) {
+    TestEnvironment env;
+    auto synthesizer = SpeechSynthesizer::create();
+    auto events = std::make_shared<StartAndEnd>();
+    synthesizer->setDelegate(events);
+    const auto spoken = synthesizer->speak("one two three four five six seven eight nine ten");
+    synthesizer->speak("queued");
+    env.drain();
+    env.advance(0.05);
+    synthesizer->stopSpeakingAtBoundary();
+    env.drain();
+    EXPECT_TRUE(synthesizer->isSpeaking()); // inside the first word
+    env.advance(1.5);
+    EXPECT_FALSE(synthesizer->isSpeaking());
+    env.advance(30);
+    EXPECT_EQ(events->events, (std::vector<std::string>{"start " + std::to_string(spoken), "cancel " + std::to_string(spoken)}));
+
+    // Without words left (the test synthesis has none) the stop comes at once.
+    SpeechSynthesizer::setSynthesisForTesting([](const std::string&, const std::string&, unsigned& rate) {
+        rate = 1000;
+        return std::vector<std::int16_t>(5000, 1);
+    });
+    auto plain = SpeechSynthesizer::create();
+    plain->speak("x");
+    plain->stopSpeakingAtBoundary();
+    EXPECT_FALSE(plain->isSpeaking());
+}
