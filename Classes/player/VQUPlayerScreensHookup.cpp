@@ -41,6 +41,8 @@ std::shared_ptr<PeravoTrack> switcherScreenNowPlayingTrack() {
     auto track = PeravoTrack::initWithTrackId("100", std::string("Golden Hour"), std::string("The Lanterns"),
                                               std::string("Evening"), std::nullopt, std::nullopt, std::nullopt);
     track->setPreviewUrl(std::string("http://127.0.0.1/preview/100.m4a"));
+    // Its video too, so the menu offers the video player beside the preview.
+    track->setIds(PeravoTrack::ServiceIds{{{"type", platform::Value("youtube")}, {"id", platform::Value("hl-lanterns-01")}}});
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     auto entry = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview,
                                                    VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
