@@ -212,6 +212,14 @@ void baseHandling(const std::shared_ptr<VQFQuilloCommand>& command, std::functio
 
 } // namespace
 
+void executeBaseQuilloCommand(const std::shared_ptr<VQFQuilloCommand>& command, std::function<void()> completion) {
+    auto done = once([completion = std::move(completion)] {
+        if (completion) completion();
+    });
+    if (!command) return done();
+    baseHandling(command, done);
+}
+
 bool supportsQuilloCommand(const platform::ViewController& controller, const VQFQuilloCommand& command) {
     if (const auto* handling = dynamic_cast<const VQUQuilloCommandHandling*>(&controller))
         if (auto answer = handling->supportsQuilloCommand(command)) return *answer;

@@ -26,6 +26,9 @@ void executeQuilloCommands(const std::shared_ptr<platform::ViewController>& cont
 void executeQuilloCommand(const std::shared_ptr<platform::ViewController>& controller,
                           const std::shared_ptr<VQFQuilloCommand>& command, std::function<void()> completion);
 
+// The handling every screen has, for a command its screen left (a page whose cards took none).
+void executeBaseQuilloCommand(const std::shared_ptr<VQFQuilloCommand>& command, std::function<void()> completion);
+
 // The response rules every handler shares: speak a text argument (none: complete at once), and
 // on failure show and speak "say_upon_failure" (none: complete at once, the overlay untouched).
 void speakQuilloArgument(const VQFQuilloCommand& command, const std::string& name, std::function<void()> completion);

@@ -11,6 +11,7 @@
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
+#include "Classes/assistant/VQFQuilloCommand+Playback.h"
 #include "Classes/assistant/VQUQuilloSuggestedContentViewController.h"
 #include "Classes/assistant/VQUTextToSpeech.h"
 #include "Classes/assistant/VQUWrittenResponseViewController.h"
@@ -171,6 +172,18 @@ void VQDQuilloHookup::install() {
     auto pages = VQUCardPageHooks::current();
     pages.runQuilloCommands = runPageCommands;
     pages.latestConversationState = [] { return VQDQuilloManager::sharedInstance()->latestConversationState(); };
+    // Commands are held by pointer wherever they travel; the pages hand them on by reference.
+    pages.playPlaylistItem = [](const VQFQuilloCommand& command, const std::shared_ptr<VQDPlaylistItem>& item,
+                                const std::vector<std::shared_ptr<VQDPlaylistItem>>& playlist, std::function<void()> done) {
+        playPlaylistItemHonoringPreferredServiceValue(std::const_pointer_cast<VQFQuilloCommand>(command.shared_from_this()), item,
+                                                      playlist, std::move(done));
+    };
+    pages.quilloFailureResponse = [](const VQFQuilloCommand& command, std::function<void()> done) {
+        quilloFailureResponse(command, std::move(done));
+    };
+    pages.baseQuilloCommand = [](const VQFQuilloCommand& command, std::function<void()> done) {
+        executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.shared_from_this()), std::move(done));
+    };
     VQUCardPageHooks::install(std::move(pages));
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("written-response", openWrittenResponse);

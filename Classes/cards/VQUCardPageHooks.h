@@ -13,6 +13,7 @@
 
 class PeravoExternalLink;
 class PeravoItem;
+class VQDPlaylistItem;
 class VQFQuilloCommand;
 
 namespace platform {
@@ -50,6 +51,15 @@ struct VQUCardPageHooks {
         runQuilloCommands;
     // The conversation state of the assistant's latest answer.
     std::function<std::optional<platform::Dictionary>()> latestConversationState;
+    // What a page needs of the assistant to run a command itself (the assistant installs them;
+    // until then a page takes no command): playing one item of a list as the command asks, the
+    // failure response, and the handling every screen has, for a command no card took. Each
+    // runs its completion exactly once.
+    std::function<void(const VQFQuilloCommand&, const std::shared_ptr<VQDPlaylistItem>& item,
+                       const std::vector<std::shared_ptr<VQDPlaylistItem>>& playlist, std::function<void()> completion)>
+        playPlaylistItem;
+    std::function<void(const VQFQuilloCommand&, std::function<void()> completion)> quilloFailureResponse;
+    std::function<void(const VQFQuilloCommand&, std::function<void()> completion)> baseQuilloCommand;
 
     static const VQUCardPageHooks& current();
     static void install(VQUCardPageHooks hooks);

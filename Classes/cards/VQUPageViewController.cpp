@@ -132,6 +132,79 @@ std::vector<std::shared_ptr<VQDPlaylistItem>> VQUPageViewController::firstPlayab
     return {};
 }
 
+// Assistant commands.
+
+namespace {
+
+bool isPlayCommand(const VQFQuilloCommand& command) {
+    return command.type() == VQFQuilloCommandType::DoPlayerCommand && command.subtype() == VQFQuilloCommandSubtype::play;
+}
+
+// Offers the command to the cards from `index` on, one after another.
+void offerToCards(std::shared_ptr<const VQFQuilloCommand> command, std::vector<std::shared_ptr<VQUCardController>> cards,
+                  std::size_t index, std::function<void(bool)> completion) {
+    if (index >= cards.size()) return completion(false);
+    auto card = cards[index];
+    card->executeQuilloCommand(*command, [command, cards = std::move(cards), index, completion](bool handled) mutable {
+        if (handled) return completion(true);
+        offerToCards(std::move(command), std::move(cards), index + 1, std::move(completion));
+    });
+}
+
+} // namespace
+
+std::optional<bool> VQUPageViewController::supportsQuilloCommand(const VQFQuilloCommand& command) const {
+    if (isPlayCommand(command) && !firstPlayablePlaylist().empty()) return true;
+    return std::nullopt;
+}
+
+bool VQUPageViewController::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    if (!hooks.playPlaylistItem || !hooks.quilloFailureResponse || !hooks.baseQuilloCommand) return false;
+    if (command.type() == VQFQuilloCommandType::PlayNumberedTrack) {
+        handlePlayNumberedTrackCommand(command, std::move(completion));
+        return true;
+    }
+    if (!isPlayCommand(command)) return false;
+    if (auto playlist = firstPlayablePlaylist(); !playlist.empty()) {
+        hooks.playPlaylistItem(command, playlist.front(), playlist, std::move(completion));
+        return true;
+    }
+    // Cards answer later: the command is kept alive until the last one has.
+    auto held = command.shared_from_this();
+    passDownCommandToCards(command, [held, completion = std::move(completion)](bool handled) {
+        if (handled) return completion();
+        if (const auto& base = VQUCardPageHooks::current().baseQuilloCommand) return base(*held, completion);
+        completion();
+    });
+    return true;
+}
+
+void VQUPageViewController::passDownCommandToCards(const VQFQuilloCommand& command, std::function<void(bool)> completion) {
+    sequence_.checkCalledOnValidSequence();
+    offerToCards(command.shared_from_this(), pageController_->cardControllers(), 0, std::move(completion));
+}
+
+void VQUPageViewController::handlePlayNumberedTrackCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    auto number = command.argWithName("track_number");
+    const auto text = number ? number->stringValue() : std::nullopt;
+    if (text) {
+        const std::int64_t n = platform::Value(*text).integerValue();
+        auto relative = command.argWithName("relative_to");
+        const bool fromEnd = relative && relative->stringValue() == "tail";
+        for (const auto& card : pageController_->cardControllers()) {
+            const auto list = card->playlistItems();
+            const auto count = static_cast<std::int64_t>(list.size());
+            const std::int64_t position = fromEnd ? count + n : n - 1;
+            if (position < 0 || position >= count) continue;
+            if (hooks.playPlaylistItem) return hooks.playPlaylistItem(command, list[std::size_t(position)], list, completion);
+        }
+    }
+    if (hooks.quilloFailureResponse) return hooks.quilloFailureResponse(command, std::move(completion));
+    if (completion) completion();
+}
+
 // Hooks.
 
 void VQUPageViewController::cardPageControllerDidFinishParsingPageData() {

@@ -3,6 +3,7 @@
 #include "Classes/cards/VQFPageObject.h"
 #include "Classes/cards/VQUCardPageControllerDelegate.h"
 #include "Classes/cards/VQUInsertCardConfig.h"
+#include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/ui/VQViewController.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
@@ -29,7 +30,7 @@ class OperationQueue;
 // sets the page's background, reports its ad, and starts auto-play once. It fetches page XML
 // (or takes the opener's override text instead) and logs UI events with the page's layout.
 // Main thread only.
-class VQUPageViewController : public VQViewController, public VQUCardPageControllerDelegate {
+class VQUPageViewController : public VQViewController, public VQUCardPageControllerDelegate, public VQUQuilloCommandHandling {
 public:
     using FetchCompletion = std::function<void(const std::optional<platform::Data>&)>;
 
@@ -56,6 +57,15 @@ public:
     void insertCardsWithConfigurations(std::vector<VQUInsertCardConfig> configurations);
     // The playlist of the first card, from the top, that offers one; empty when none does.
     std::vector<std::shared_ptr<VQDPlaylistItem>> firstPlayablePlaylist() const;
+
+    // The page as an assistant command's target: a numbered track of its cards' lists, and
+    // "play" of its first list or, without one, of the first card that takes it.
+    std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
+    // Offers the command to each card in turn, each after the previous one answered; the
+    // completion hears whether one took it.
+    void passDownCommandToCards(const VQFQuilloCommand& command, std::function<void(bool)> completion);
+    void handlePlayNumberedTrackCommand(const VQFQuilloCommand& command, std::function<void()> completion);
     // Scrolls the card table to its top, animated; the completion (may be empty) runs once that
     // animation has ended.
     void scrollToTopWithCompletionHandler(std::function<void()> completion);

@@ -311,6 +311,62 @@ TEST_F(PlaylistCardPage, ThePlayCommandPlaysTheNextArrivalOnly) {
     EXPECT_FALSE(coordinator->queue());
 }
 
+TEST_F(PlaylistCardPage, ThePageTakesPlayAndNumberedTrackCommandsForItsCards) {
+    testsupport::FakeServices::install();
+    auto streaming = installService(VQDPlayerServiceTypeSpotify);
+    streaming->byURI = std::make_shared<FakePlaylist>(VQDPlayerServiceTypeSpotify, "Mix", "spotify:user:alice:playlist:mix", 3);
+    streaming->items = streamingItems(3, {});
+    streaming->holdItems = true;
+    openCard(kStreamingCard, {}, false);
+    auto card = this->card<VQUPlaylistCardController>("playlist");
+    ASSERT_TRUE(card);
+    // What the assistant does for the page, recorded.
+    std::vector<std::string> done;
+    auto hooks = VQUCardPageHooks::current();
+    hooks.playPlaylistItem = [&](const VQFQuilloCommand&, const std::shared_ptr<VQDPlaylistItem>& item,
+                                 const std::vector<std::shared_ptr<VQDPlaylistItem>>& list, std::function<void()> completion) {
+        const auto at = std::find(list.begin(), list.end(), item) - list.begin();
+        done.push_back("play " + std::to_string(at) + " of " + std::to_string(list.size()));
+        completion();
+    };
+    hooks.quilloFailureResponse = [&](const VQFQuilloCommand&, std::function<void()> completion) {
+        done.push_back("failure");
+        completion();
+    };
+    hooks.baseQuilloCommand = [&](const VQFQuilloCommand&, std::function<void()> completion) {
+        done.push_back("base");
+        completion();
+    };
+    VQUCardPageHooks::install(hooks);
+    int completions = 0;
+    auto run = [&](std::vector<std::pair<std::string, std::string>> query) {
+        auto command = VQFQuilloCommand::initWithQueryParameters(query);
+        return page_->executeQuilloCommand(*command, [&] { ++completions; });
+    };
+    const std::vector<std::pair<std::string, std::string>> play{{"name", "DoPlayerCommand"}, {"subcommand", "Play"}};
+
+    // No list yet: the page offers "play" to its cards, and the playlist card takes it.
+    EXPECT_FALSE(page_->supportsQuilloCommand(*VQFQuilloCommand::initWithQueryParameters(play)));
+    EXPECT_TRUE(run(play));
+    EXPECT_TRUE(card->playPlaylistAfterLoading());
+    EXPECT_EQ(done, std::vector<std::string>{});
+    EXPECT_FALSE(run({{"name", "DoPlayerCommand"}, {"subcommand", "Pause"}})) << "left to every screen's handling";
+
+    streaming->heldItems(streaming->items, std::nullopt);
+    settle();
+    VQDPlayerCoordinator::sharedInstance()->setQueue(std::nullopt);
+    ASSERT_EQ(card->playlistItems().size(), 3u);
+    EXPECT_EQ(page_->supportsQuilloCommand(*VQFQuilloCommand::initWithQueryParameters(play)), true);
+    done.clear();
+    EXPECT_TRUE(run(play));
+    EXPECT_TRUE(run({{"name", "PlayNumberedTrack"}, {"track_number", "2"}}));
+    EXPECT_TRUE(run({{"name", "PlayNumberedTrack"}, {"track_number", "-1"}, {"relative_to", "tail"}}));
+    EXPECT_TRUE(run({{"name", "PlayNumberedTrack"}, {"track_number", "4"}}));
+    EXPECT_TRUE(run({{"name", "PlayNumberedTrack"}}));
+    EXPECT_EQ(done, (std::vector<std::string>{"play 0 of 3", "play 1 of 3", "play 2 of 3", "failure", "failure"}));
+    EXPECT_EQ(completions, 6);
+}
+
 TEST_F(PlaylistCardPage, APlaylistThePageHandsOverShowsItsTracksWithPlayButtons) {
     auto library = installService(VQDPlayerServiceTypeLibrary);
     auto song = testsupport::makeTrack("T1", "Harbour Lights");
