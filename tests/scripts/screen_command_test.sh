@@ -76,13 +76,14 @@ check "coach mark: exit code" 0 "$code"
 contains "coach mark: over the window" "VQUCalloutTutorial frame={{0, 0}, {375, 667}}" "$out"
 contains "coach mark: the bar's callout" "text='Tap to find the song playing around you'" "$out"
 
-# The player switcher's menu for a track the preview player holds: the preview entry, then the
-# video and streaming entries faded (their players are stubs that play nothing).
+# The player switcher's menu for a track the preview player holds, with a video: the preview and
+# video entries, then the streaming entry faded (no streaming account is linked).
 out=$("$varnello" screen player-switcher-menu --text 2>/dev/null); code=$?
 check "switcher menu: exit code" 0 "$code"
 contains "switcher menu: the switcher shows the preview" "image='ic_btn_stream_service_preview'" "$out"
 contains "switcher menu: the preview entry" "text='Preview' font=HelveticaNeue-Light 16" "$out"
-contains "switcher menu: the video entry faded" "alpha=0.2 text='YouTube'" "$out"
+contains "switcher menu: the video entry, not faded" "}} text='YouTube'" "$out"
+contains "switcher menu: the streaming entry faded" "alpha=0.2 text='Spotify'" "$out"
 
 # The queue rows: each entry's title and artist over the album fallback image.
 out=$("$varnello" screen player-queue-rows --text 2>/dev/null); code=$?
