@@ -175,14 +175,15 @@ void VQDQuilloHookup::install() {
     // Commands are held by pointer wherever they travel; the pages hand them on by reference.
     pages.playPlaylistItem = [](const VQFQuilloCommand& command, const std::shared_ptr<VQDPlaylistItem>& item,
                                 const std::vector<std::shared_ptr<VQDPlaylistItem>>& playlist, std::function<void()> done) {
-        playPlaylistItemHonoringPreferredServiceValue(std::const_pointer_cast<VQFQuilloCommand>(command.shared_from_this()), item,
-                                                      playlist, std::move(done));
+        auto held = std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock());
+        if (!held) return done();
+        playPlaylistItemHonoringPreferredServiceValue(held, item, playlist, std::move(done));
     };
     pages.quilloFailureResponse = [](const VQFQuilloCommand& command, std::function<void()> done) {
         quilloFailureResponse(command, std::move(done));
     };
     pages.baseQuilloCommand = [](const VQFQuilloCommand& command, std::function<void()> done) {
-        executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.shared_from_this()), std::move(done));
+        executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
     };
     VQUCardPageHooks::install(std::move(pages));
     auto& catalogue = VQUScreenCatalogue::sharedInstance();

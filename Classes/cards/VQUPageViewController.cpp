@@ -170,8 +170,10 @@ bool VQUPageViewController::executeQuilloCommand(const VQFQuilloCommand& command
         hooks.playPlaylistItem(command, playlist.front(), playlist, std::move(completion));
         return true;
     }
-    // Cards answer later: the command is kept alive until the last one has.
-    auto held = command.shared_from_this();
+    // Cards answer later: the command is kept alive until the last one has. One that nothing
+    // holds cannot wait for them and is left to the common handling.
+    auto held = command.weak_from_this().lock();
+    if (!held) return false;
     passDownCommandToCards(command, [held, completion = std::move(completion)](bool handled) {
         if (handled) return completion();
         if (const auto& base = VQUCardPageHooks::current().baseQuilloCommand) return base(*held, completion);
@@ -182,7 +184,9 @@ bool VQUPageViewController::executeQuilloCommand(const VQFQuilloCommand& command
 
 void VQUPageViewController::passDownCommandToCards(const VQFQuilloCommand& command, std::function<void(bool)> completion) {
     sequence_.checkCalledOnValidSequence();
-    offerToCards(command.shared_from_this(), pageController_->cardControllers(), 0, std::move(completion));
+    auto held = command.weak_from_this().lock();
+    if (!held) return completion(false);
+    offerToCards(std::move(held), pageController_->cardControllers(), 0, std::move(completion));
 }
 
 void VQUPageViewController::handlePlayNumberedTrackCommand(const VQFQuilloCommand& command, std::function<void()> completion) {

@@ -351,6 +351,9 @@ TEST_F(PlaylistCardPage, ThePageTakesPlayAndNumberedTrackCommandsForItsCards) {
     EXPECT_TRUE(card->playPlaylistAfterLoading());
     EXPECT_EQ(done, std::vector<std::string>{});
     EXPECT_FALSE(run({{"name", "DoPlayerCommand"}, {"subcommand", "Pause"}})) << "left to every screen's handling";
+    // A command nothing holds cannot wait for the cards' answers: it is left too.
+    const VQFQuilloCommand unheld(VQFQuilloCommandType::DoPlayerCommand, VQFQuilloCommandSubtype::play);
+    EXPECT_FALSE(page_->executeQuilloCommand(unheld, [&] { ++completions; }));
 
     streaming->heldItems(streaming->items, std::nullopt);
     settle();
