@@ -41,6 +41,12 @@ constexpr const char* kCampaign = "&utm_source=varnello_ios&utm_medium=partner_m
 // Larger than any token reply or user record: a bigger one is not read.
 constexpr std::size_t kMaximumReplySize = 64 * 1024;
 
+// A cancel reports at once, and the reply handlers would take it for the answer of whatever the
+// request was replaced by: a request of ours is let go of before it is cancelled.
+void dropGrabber(std::shared_ptr<PeravoGrabber>& slot) {
+    if (auto dropped = std::exchange(slot, nullptr)) dropped->cancel();
+}
+
 // The attributes of the first element of that name in a reply.
 class CredentialReader : public platform::XMLParserDelegate {
 public:
@@ -207,8 +213,7 @@ void VQSpotifyAccountManager::refreshSpotifyCredential() { startTokenRequest(std
 
 void VQSpotifyAccountManager::startTokenRequest(const std::string& code) {
     auto& slot = code.empty() ? refreshTokenGrabber_ : tokenGrabber_;
-    if (slot) slot->cancel();
-    slot.reset();
+    dropGrabber(slot);
     const auto base = VQAccountsManager::sharedManager()->baseURL();
     const std::string url =
         base.value_or("") + "method=getOAuthCredential&interface=spotify&code=" + urlFullEncode(code) + "&url=varnello";
@@ -429,9 +434,8 @@ void VQSpotifyAccountManager::cancelConnectTaskIfAppropriate() {
 
 void VQSpotifyAccountManager::checkForPremiumUser(std::function<void(bool)> completion) {
     sequence_.checkCalledOnValidSequence();
-    if (userGrabber_) userGrabber_->cancel();
-    userGrabber_.reset();
-    userCheckCompletion_ = std::move(completion);
+    dropGrabber(userGrabber_);
+    if (auto replaced = std::exchange(userCheckCompletion_, std::move(completion))) replaced(false);
     const std::string url = VQServerHosts::streamingWebAPIBaseURL() + "/v1/me";
     // The token goes only where secrets may.
     if (credential_ && VQAccountRequest::mayCarrySecrets(url)) {
@@ -448,8 +452,7 @@ void VQSpotifyAccountManager::checkForPremiumUser(std::function<void(bool)> comp
 }
 
 void VQSpotifyAccountManager::internalGetPlaylistId() {
-    if (getPlaylistIdGrabber_) getPlaylistIdGrabber_->cancel();
-    getPlaylistIdGrabber_.reset();
+    dropGrabber(getPlaylistIdGrabber_);
     const auto base = VQAccountsManager::sharedManager()->baseURL();
     const std::string url = base.value_or("") + "method=getSpotifyPlaylistId&spotify_user=" + stringByURLEncoding(username_);
     if (base && VQAccountRequest::mayCarrySecrets(url))
@@ -457,8 +460,7 @@ void VQSpotifyAccountManager::internalGetPlaylistId() {
 }
 
 void VQSpotifyAccountManager::internalSetPlaylistId() {
-    if (setPlaylistIdGrabber_) setPlaylistIdGrabber_->cancel();
-    setPlaylistIdGrabber_.reset();
+    dropGrabber(setPlaylistIdGrabber_);
     const auto base = VQAccountsManager::sharedManager()->baseURL();
     const std::string url = base.value_or("") + "method=setSpotifyPlaylistId&spotify_user=" + stringByURLEncoding(username_) +
                             "&playlist_id=" + urlFullEncode(playlistId_);
@@ -478,7 +480,7 @@ std::shared_ptr<PeravoGrabber> VQSpotifyAccountManager::webAPIPost(const std::st
 }
 
 void VQSpotifyAccountManager::internalCreatePlaylist() {
-    if (createGrabber_) createGrabber_->cancel();
+    dropGrabber(createGrabber_);
     const std::string url =
         VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) + "/playlists";
     createGrabber_ = webAPIPost(url, R"({"name":"Varnello","public":true})");
@@ -487,7 +489,7 @@ void VQSpotifyAccountManager::internalCreatePlaylist() {
 
 void VQSpotifyAccountManager::internalAddTrackToPlaylist() {
     if (spotifyTrackId_.empty()) return finishAdding(false, std::nullopt);
-    if (addItemGrabber_) addItemGrabber_->cancel();
+    dropGrabber(addItemGrabber_);
     const std::string uri = urlFullEncode(spotifyTrackId_);
     const std::string url = VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) +
                             "/playlists/" + urlFullEncode(playlistId_) + "/tracks?uris=" + uri;
@@ -532,16 +534,19 @@ void VQSpotifyAccountManager::finishAdding(bool success, const std::optional<pla
 
 void VQSpotifyAccountManager::addTrackToPlaylistWithSpotifyId(const std::string& trackURI, Completion completion) {
     sequence_.checkCalledOnValidSequence();
-    addToPlaylistCompletion_ = std::move(completion);
+    // A newer track replaces a waiting one, which is answered rather than left waiting.
+    if (auto replaced = std::exchange(addToPlaylistCompletion_, std::move(completion)))
+        replaced(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
     spotifyTrackId_ = trackURI;
     if (expiredSpotifyCredential()) {
         // The refresh looks the playlist up, which adds the track.
         if (!refreshTokenGrabber_) refreshSpotifyCredential();
     } else if (!playlistId_.empty()) {
         internalAddTrackToPlaylist();
-    } else {
+    } else if (!getPlaylistIdGrabber_ && !createGrabber_) {
         internalGetPlaylistId();
     }
+    // Otherwise the running lookup or creation adds the track when it answers.
 }
 
 void VQSpotifyAccountManager::logout() {
@@ -551,10 +556,8 @@ void VQSpotifyAccountManager::logout() {
     finishSession(false);
     userCheckCompletion_ = nullptr;
     for (auto* slot : {&tokenGrabber_, &refreshTokenGrabber_, &userGrabber_, &getPlaylistIdGrabber_, &setPlaylistIdGrabber_,
-                       &createGrabber_, &addItemGrabber_}) {
-        if (*slot) (*slot)->cancel();
-        slot->reset();
-    }
+                       &createGrabber_, &addItemGrabber_})
+        dropGrabber(*slot);
     for (const char* key : {kUsernameDefaultsKey, kLegacyCredentialDefaultsKey, kExpirationDefaultsKey, kPlaylistDefaultsKey,
                             kDisplayNameDefaultsKey})
         streamingDefaults().removeObjectForKey(key);

@@ -23,6 +23,7 @@
 #include "platform/system/InAppAnalyticsService.h"
 #include "platform/ui/AlertView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -153,6 +154,28 @@ TEST_F(SpotifyAccountManagerTest, TracksGoToThePlaylistMadeOnceAfterTheLinkAndLo
     EXPECT_EQ(waiting->code, VQAccountControllerError::Cancelled);
     EXPECT_TRUE(manager->playlistId().empty());
     VQAccountHooks::current().setDefaultPlayer = nullptr;
+}
+
+// The link's own playlist lookup may still be out when tracks arrive: they wait for it rather
+// than racing it with a second lookup, and a newer track answers the one it replaces.
+TEST_F(SpotifyAccountManagerTest, TracksRightAfterTheLinkWaitForItsPlaylistAndTheNewerOneIsAdded) {
+    auto manager = make();
+    ASSERT_TRUE(link(*manager));
+    std::vector<std::pair<std::string, bool>> answers;
+    for (std::string uri : {"spotify:track:one", "spotify:track:two"})
+        manager->addTrackToPlaylistWithSpotifyId(
+            uri, [&answers, uri](bool success, const std::optional<platform::Error>&) { answers.emplace_back(uri, success); });
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return answers.size() == 2; }, 0.1));
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"spotify:track:one", false}, {"spotify:track:two", true}}));
+    const auto playlists = service_->streaming().playlistTracks();
+    ASSERT_EQ(playlists.size(), 1u);
+    // The replaced request may have left already; the replacing one is never sent without its track.
+    const auto& tracks = playlists.begin()->second;
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(tracks.back(), "spotify:track:two");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "spotify:track:two"), 1);
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), std::string()), 0);
 }
 
 TEST_F(SpotifyAccountManagerTest, ALinkOutlivesTheProcessAndLogoutAnswersWaitingCallsAsCancelled) {
