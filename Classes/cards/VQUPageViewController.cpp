@@ -132,6 +132,20 @@ std::vector<std::shared_ptr<VQDPlaylistItem>> VQUPageViewController::firstPlayab
     return {};
 }
 
+std::optional<platform::Dictionary> VQUPageViewController::quilloPlaylistIDs() const {
+    for (const auto& card : pageController_->cardControllers())
+        if (auto ids = card->quilloPlaylistIDs()) return ids;
+    return std::nullopt;
+}
+
+void VQUPageViewController::refreshQuilloPlaylistIDs(const VQUCardController* leaving) {
+    std::optional<platform::Dictionary> first;
+    for (const auto& card : pageController_->cardControllers())
+        if (card.get() != leaving)
+            if ((first = card->quilloPlaylistIDs())) break;
+    setQuilloPlaylistIDs(*this, std::move(first));
+}
+
 // Assistant commands.
 
 namespace {

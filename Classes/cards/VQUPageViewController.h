@@ -57,6 +57,11 @@ public:
     void insertCardsWithConfigurations(std::vector<VQUInsertCardConfig> configurations);
     // The playlist of the first card, from the top, that offers one; empty when none does.
     std::vector<std::shared_ptr<VQDPlaylistItem>> firstPlayablePlaylist() const;
+    // The assistant's playlist context of the page: the first card's, from the top, that has one.
+    std::optional<platform::Dictionary> quilloPlaylistIDs() const;
+    // A card's context changed or it leaves (`leaving`, left out): the page's answer is
+    // recomputed so the assistant hears the first card's rather than the last to speak.
+    void refreshQuilloPlaylistIDs(const VQUCardController* leaving = nullptr);
 
     // The page as an assistant command's target: a numbered track of its cards' lists, and
     // "play" of its first list or, without one, of the first card that takes it.

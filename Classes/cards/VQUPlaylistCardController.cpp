@@ -9,6 +9,7 @@
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUPlaylistLargeTitleSubtitleLeftImageCardRow.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -157,7 +158,11 @@ void VQUPlaylistCardController::startCard() {
 void VQUPlaylistCardController::stopCard() {
     sequence_.checkCalledOnValidSequence();
     for (const auto& operation : reverseLookupIDsOperations_) operation->cancel();
-    if (auto page = presentingViewController(); page && quilloPlaylistIDs()) setQuilloPlaylistIDs(*page, std::nullopt);
+    auto page = presentingViewController();
+    if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page))
+        cards->refreshQuilloPlaylistIDs(this);
+    else if (page && quilloPlaylistIDs())
+        setQuilloPlaylistIDs(*page, std::nullopt);
 }
 
 // Nothing to bind: the spinner stops on an empty list, and the user hears why once.
@@ -317,8 +322,11 @@ std::optional<platform::Dictionary> VQUPlaylistCardController::quilloPlaylistIDs
 
 // The page tells the assistant what it shows while this card is on it.
 void VQUPlaylistCardController::publishQuilloPlaylistIDs() {
-    if (auto ids = quilloPlaylistIDs())
-        if (auto page = presentingViewController()) setQuilloPlaylistIDs(*page, std::move(ids));
+    auto page = presentingViewController();
+    if (auto cards = std::dynamic_pointer_cast<VQUPageViewController>(page))
+        cards->refreshQuilloPlaylistIDs();
+    else if (auto ids = quilloPlaylistIDs(); page && ids)
+        setQuilloPlaylistIDs(*page, std::move(ids));
 }
 
 std::shared_ptr<PeravoItem> VQUPlaylistCardController::logGAEventItemForRow(long row) const {

@@ -48,7 +48,8 @@ public:
 
     void loadPlaylistWithURI(const std::string& uri, PlaylistCompletion completion) override {
         askedURIs.push_back(uri);
-        completion(byURI);
+        const auto own = byOwnURI.find(uri);
+        completion(own != byOwnURI.end() ? own->second : byURI);
     }
     void loadPlaylistItems(const VQDPlayerPlaylist&, VQDPlaylist::LoadCompletion completion) override {
         ++itemLoads;
@@ -64,6 +65,7 @@ public:
     void loadMorePlaylists(Collection, MorePlaylistsCompletion completion) override { more.push_back(std::move(completion)); }
 
     std::shared_ptr<VQDPlayerPlaylist> byURI;
+    std::map<std::string, std::shared_ptr<VQDPlayerPlaylist>> byOwnURI;
     std::vector<std::string> askedURIs;
     VQDPlaylist::Items items;
     std::optional<double> total;
@@ -254,6 +256,25 @@ TEST_F(PlaylistCardPage, AStreamingPlaylistLoadsByItsURIAndItsTracksAreMatchedTe
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{VQULocalizedString::reverseLookupTrackUnavailable()}));
     tap(*card, 0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"200100"}));
+}
+
+// The page answers the assistant with its first playlist card's context, whichever card bound
+// last, and with the next one's once the first has gone.
+TEST_F(PlaylistCardPage, ThePageSpeaksForItsFirstPlaylistUntilThatCardStops) {
+    auto streaming = installService(VQDPlayerServiceTypeSpotify);
+    for (const char* uri : {"spotify:user:alice:playlist:mix", "spotify:user:bob:playlist:rock"})
+        streaming->byOwnURI[uri] = std::make_shared<FakePlaylist>(VQDPlayerServiceTypeSpotify, "List", uri, 0);
+    openCard(std::string(kStreamingCard) +
+             R"(<card type="playlist_card" name="second" music_source_id="spotify" playlist_id="bob rock"/>)");
+    const auto idOf = [](const std::optional<platform::Dictionary>& ids) { return ids ? ids->at("ID").string() : std::string(); };
+    auto first = card<VQUPlaylistCardController>("playlist");
+    auto second = card<VQUPlaylistCardController>("second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(idOf(second->quilloPlaylistIDs()), "bob rock");
+    EXPECT_EQ(idOf(page_->quilloPlaylistIDs()), "alice mix");
+    EXPECT_EQ(idOf(quilloPlaylistIDs(*page_)), "alice mix");
+    first->stopCard();
+    EXPECT_EQ(idOf(quilloPlaylistIDs(*page_)), "bob rock");
 }
 
 // Nothing loads: the spinner stops on an empty list and the user is told once.
