@@ -7,6 +7,7 @@
 #include "Classes/cards/VQFItem.h"
 #include "Classes/cards/VQFPeravoItemsSideScrollingCardContentDataSource.h"
 #include "Classes/cards/VQUArtistSideScrollingCollectionViewCell.h"
+#include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewPeravoItemsPresenter.h"
@@ -15,6 +16,7 @@
 #include "Classes/cards/VQUViewAllSideScrollingCollectionViewCell.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/ui/Label.h"
 #include "support/FakePlayButton.h"
@@ -207,6 +209,37 @@ TEST_F(ItemStrips, StripsOnThePageFillTheirTilesAndOpenItems) {
     EXPECT_EQ(itemsPresenter->numberOfItems(), 3);
     itemsPresenter->didTapCell(2);
     EXPECT_EQ(opened_.back(), "AL01");
+}
+
+// Without a destination of its own, a strip's complete list is the artist's album list or the
+// track's album appearances, a page that shows the albums the strip holds.
+TEST_F(ItemStrips, TheCompleteListOfAStripWithoutADestinationIsItsArtistsOrTracksAlbumPage) {
+    const std::string albums = "<data_object name=\"albums\"><album_list total_count=\"9\"><albums>"
+                               "<album album_id=\"AL1\" album_name=\"A\"/><album album_id=\"AL2\" album_name=\"B\"/>"
+                               "</albums></album_list></data_object>";
+    open("strip_lists", "<corvane><page type=\"generic\"/>"
+                        "<card type=\"albums\" name=\"by_artist\"><data_objects><data_object name=\"artist\">"
+                        "<artist artist_id=\"A7\" artist_name=\"Seven\"/></data_object>" +
+                            albums +
+                            "</data_objects></card>"
+                            "<card type=\"albums\" name=\"by_track\"><data_objects><data_object name=\"track\">"
+                            "<track track_id=\"T3\" track_title=\"Three\"/></data_object>" +
+                            albums + "</data_objects></card></corvane>");
+    for (const char* name : {"by_artist", "by_track"}) {
+        auto strip = card<VQUPeravoItemsSideScrollingCardController>(name);
+        ASSERT_TRUE(strip) << name;
+        auto presenter = std::dynamic_pointer_cast<Presenter>(strip->presenter());
+        ASSERT_TRUE(presenter) << name;
+        const auto depth = navigation_->viewControllers().size();
+        presenter->showCompleteList();
+        ASSERT_EQ(navigation_->viewControllers().size(), depth + 1) << name;
+        auto list = std::dynamic_pointer_cast<VQUPageViewController>(navigation_->viewControllers().back());
+        ASSERT_TRUE(list) << name;
+        EXPECT_TRUE(list->pageDataForKey("detail_list").has_value()) << name;
+        EXPECT_EQ(
+            logGAEventPageIdentity(*list),
+            std::optional<std::string>(std::string(name) == "by_artist" ? "album_list_page" : "album_appearance_list_page"));
+    }
 }
 
 } // namespace item_strips_test
