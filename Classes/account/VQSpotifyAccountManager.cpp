@@ -489,7 +489,8 @@ void VQSpotifyAccountManager::internalCreatePlaylist() {
 
 void VQSpotifyAccountManager::internalAddTrackToPlaylist() {
     if (spotifyTrackId_.empty()) return finishAdding(false, std::nullopt);
-    dropGrabber(addItemGrabber_);
+    // A lookup answering while the track is already on its way does not send it twice.
+    if (addItemGrabber_) return;
     const std::string uri = urlFullEncode(spotifyTrackId_);
     const std::string url = VQServerHosts::streamingWebAPIBaseURL() + "/v1/users/" + stringByURLEncoding(username_) +
                             "/playlists/" + urlFullEncode(playlistId_) + "/tracks?uris=" + uri;
@@ -537,6 +538,7 @@ void VQSpotifyAccountManager::addTrackToPlaylistWithSpotifyId(const std::string&
     // A newer track replaces a waiting one, which is answered rather than left waiting.
     if (auto replaced = std::exchange(addToPlaylistCompletion_, std::move(completion)))
         replaced(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    dropGrabber(addItemGrabber_);
     spotifyTrackId_ = trackURI;
     if (expiredSpotifyCredential()) {
         // The refresh looks the playlist up, which adds the track.

@@ -13,6 +13,7 @@
 #include "Classes/ui/VQFTaskProgressGroup.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "platform/system/InAppAnalyticsService.h"
 #include "support/PlayerFakes.h"
 
@@ -36,15 +37,15 @@ protected:
         AccountServiceTest::TearDown();
     }
     std::shared_ptr<VQSpotifyAccountManager> account() { return VQSession::sharedInstance()->spotifyAccountManager(); }
+    // The opener outlives the call: what it opens is kept in the fixture.
     bool link() {
-        std::string opened;
-        account()->setURLOpener([&](const std::string& url) {
-            opened = url;
+        account()->setURLOpener([this](const std::string& url) {
+            opened_ = url;
             return true;
         });
         bool done = false;
         account()->attemptLoginWithCompletionHandler([&](bool, const auto&) { done = true; });
-        if (!account()->handleOpenURL(redirectOf(port_, opened))) return false;
+        if (!account()->handleOpenURL(redirectOf(port_, opened_))) return false;
         return testsupport::runUntilAdvancing(
                    env_, [&] { return done; }, 0.1) &&
                account()->isLoggedIn();
@@ -69,6 +70,7 @@ protected:
     }
     std::size_t addedCount() const { return platform::InAppAnalyticsService::shared()->calls("incrementValueBy").size(); }
 
+    std::string opened_;
     std::shared_ptr<VQUGlobalTaskViewController> tasks_;
     std::shared_ptr<VQUSpotifyStreamingService> service_;
 };
@@ -104,6 +106,54 @@ TEST_F(SpotifyAddToPlaylistTest, WhatCannotBeAddedFailsWithTheFailedEntryAndSend
     EXPECT_EQ(add(VQDPlayerItem(std::string("spotify:track:two")), {{"autoAddOptionKey", platform::Value(true)}}),
               std::optional<bool>(true));
     EXPECT_EQ(playlistTracks(), std::vector<std::string>{"spotify:track:two"});
+}
+
+// The stored token is gone while the link stays: the reconnect alert. Declining signs the link
+// out; reconnecting signs in again and then adds the track. The caller hears which happened.
+TEST_F(SpotifyAddToPlaylistTest, WithoutItsTokenTheReconnectAlertSignsOutOrReconnectsAndAdds) {
+    const auto dropToken = [&] {
+        ASSERT_TRUE(link());
+        const auto user = account()->username(), name = account()->displayName();
+        account()->private_spotifyLoginUsingCredentials("", 0, user, name, false, nullptr);
+        ASSERT_TRUE(account()->isLoggedIn());
+        ASSERT_FALSE(account()->hasOAuth2Credential());
+    };
+    const auto alert = [] {
+        auto alerts = trackedAlerts_vqu();
+        return alerts.empty() ? nullptr : alerts.back();
+    };
+
+    dropToken();
+    std::optional<bool> declined;
+    service_->addToPlaylistWithId(VQDPlayerItem(std::string("spotify:track:one")), {}, [&](bool ok) { declined = ok; });
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return alert() != nullptr; }, 0.1));
+    EXPECT_EQ(alert()->buttonTitleAtIndex(0), VQULocalizedString::generalNotNowButtonTitleStringKey());
+    alert()->tapButton(0);
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return declined.has_value(); }, 0.1));
+    EXPECT_EQ(declined, std::optional<bool>(false));
+    EXPECT_FALSE(account()->isLoggedIn());
+    EXPECT_TRUE(playlistTracks().empty());
+
+    dropToken();
+    std::optional<bool> reconnected;
+    service_->addToPlaylistWithId(VQDPlayerItem(std::string("spotify:track:two")), {}, [&](bool ok) { reconnected = ok; });
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return alert() != nullptr; }, 0.1));
+    EXPECT_EQ(alert()->buttonTitleAtIndex(1), VQULocalizedString::generalReconnectButtonTitleStringKey());
+    opened_.clear();
+    alert()->tapButton(1);
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !opened_.empty(); }, 0.1));
+    ASSERT_TRUE(account()->handleOpenURL(redirectOf(port_, opened_)));
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return reconnected.has_value(); }, 0.1));
+    EXPECT_EQ(reconnected, std::optional<bool>(true));
+    // Signing out may have left the first link's playlist unnamed on the server: the account's own
+    // playlist is the one to look in.
+    auto playlists = AccountServiceTest::service_->streaming().playlistTracks();
+    EXPECT_EQ(playlists[account()->playlistId()], std::vector<std::string>{"spotify:track:two"});
 }
 
 TEST(VQUGlobalUITaskAddTrackToSpotifyPlaylistTest, WithoutATrackOrAccountItFinishesUnattempted) {
