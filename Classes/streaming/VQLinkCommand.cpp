@@ -1,5 +1,7 @@
 #include "Classes/streaming/VQLinkCommand.h"
 
+#include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/app/VQHeadlessApplication.h"
@@ -7,8 +9,10 @@
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/net/URLConnection.h"
+#include "platform/net/URLRequest.h"
 
 #include <memory>
 #include <optional>
@@ -44,11 +48,89 @@ bool followLocalAuthorisation(const std::string& url, std::shared_ptr<VQSpotifyA
     return platform::URLConnection::start(platform::URLRequest(url), std::move(handlers)) != nullptr;
 }
 
+void printTwitterLink(const VQSocialTwitterManager& manager, std::ostream& out) {
+    if (!manager.isAuthorizedForShare()) {
+        out << "twitter: not linked\n";
+        return;
+    }
+    out << "twitter: linked as " << manager.screenName().value_or("") << '\n';
+}
+
+// The PIN the local service's authorisation page shows once "allow" is pressed; none when the
+// page is not the local service's or says no.
+void approveOnLocalService(const std::string& requestToken, std::function<void(std::optional<std::string>)> done) {
+    const auto local = VQServerHosts::serviceOverride();
+    const auto base = VQServerHosts::socialNetworkAPIBaseURL();
+    if (!local || base != "http://" + *local) return done(std::nullopt);
+    platform::URLRequest request(base + "/oauth/authorize");
+    request.setHTTPMethod("POST");
+    const std::string form = "oauth_token=" + urlFullEncode(requestToken) + "&allow=Authorize+app";
+    request.setHTTPBody(platform::Data(form.begin(), form.end()));
+    request.setValueForHTTPHeaderField("application/x-www-form-urlencoded", "Content-Type");
+    (void)platform::URLConnection::sendAsynchronousRequest(
+        std::move(request), nullptr,
+        [done](const platform::URLResponse& response, const platform::Data& body, const std::optional<platform::Error>& error) {
+            constexpr std::size_t kMaximumPage = 16 * 1024;
+            if (error || response.statusCode != 200 || body.size() > kMaximumPage) return done(std::nullopt);
+            const std::string page(body.begin(), body.end());
+            const auto open = page.find("<code>"), close = page.find("</code>");
+            if (open == std::string::npos || close == std::string::npos || close < open) return done(std::nullopt);
+            done(page.substr(open + 6, close - open - 6));
+        });
+}
+
+// Connect asks for a request token, approves it on the local service's page (elsewhere names
+// the page to finish in a browser) and trades it and the page's PIN for the link's own pair.
+int runTwitter(const std::string& action, VQCommandIO& io) {
+    auto manager = VQSocialTwitterManager::instance();
+    int code = 0;
+    if (action == "connect") {
+        // The session document of the launch names the application to the network.
+        if (!io.wait([] { return VQSocialTwitterManager::consumerKey().has_value(); }, VQLinkCommand::kCheckWait)) {
+            io.err << "varnello: link: the network's application is not known (no session document)\n";
+            return 2;
+        }
+        std::weak_ptr<VQSocialTwitterManager> weak = manager;
+        VQSocialTwitterManager::setWebLoginPresenter([weak, &io](VQSocialTwitterManager::AccessTokenCompletion completion) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->requestOAuthToken([weak, &io, completion](std::optional<platform::Error> error,
+                                                            std::optional<std::string> token) {
+                if (error || !token) return completion(error, {}, {}, {});
+                approveOnLocalService(*token, [weak, &io, completion, token](std::optional<std::string> pin) {
+                    auto self = weak.lock();
+                    if (!self || !pin) {
+                        io.err << "varnello: link: finish the sign-in in a browser: " << VQServerHosts::socialNetworkAPIBaseURL()
+                               << "/oauth/authenticate?oauth_token=" << *token << '\n';
+                        return completion(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled), {}, {}, {});
+                    }
+                    self->requestAccessToken(*token, *pin, completion);
+                });
+            });
+        });
+        auto outcome = std::make_shared<std::optional<std::optional<platform::Error>>>();
+        manager->authorizeForShare([outcome](std::optional<platform::Error> error) { *outcome = std::move(error); });
+        if (!io.wait([outcome] { return outcome->has_value(); }, VQLinkCommand::kMaximumWait)) {
+            io.err << "varnello: link: the sign-in did not finish\n";
+            code = 2;
+        } else if (auto error = **outcome) {
+            io.err << "varnello: link: " << error->localizedDescription() << '\n';
+            code = 1;
+        }
+        VQSocialTwitterManager::setWebLoginPresenter(nullptr); // it wrote to this command's output
+    } else if (action == "disconnect") {
+        manager->deauthorize();
+    }
+    (void)io.wait([] { return VQDGrabberOperation::operationQueue()->operationCount() == 0; }, VQLinkCommand::kMaximumWait);
+    printTwitterLink(*manager, io.out);
+    return code;
+}
+
 } // namespace
 
 int VQLinkCommand::run(const Options& options, VQCommandIO& io) {
-    if (options.network != "spotify") {
-        io.err << "varnello: link: NETWORK must be spotify\n";
+    if (options.network != "spotify" && options.network != "twitter") {
+        io.err << "varnello: link: NETWORK must be spotify or twitter\n";
         return 2;
     }
     const auto& action = options.action;
@@ -60,6 +142,11 @@ int VQLinkCommand::run(const Options& options, VQCommandIO& io) {
     if (auto launched = application.launch(); !launched) {
         io.err << "varnello: " << launched.error().localizedDescription() << '\n';
         return 2;
+    }
+    if (options.network == "twitter") {
+        const int code = runTwitter(action, io);
+        application.terminate();
+        return code;
     }
     auto manager = VQSession::sharedInstance()->spotifyAccountManager();
     // A stored link is checked at launch.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `varnello account` and `varnello link` through a whole session against one local service:
-# register, sign in, link the streaming service, refresh, update, sign out and in again (the link
-# comes back from the server), change the password and the e-mail address, a refused sign-in, a
-# reset mail, unlink, sign out and delete; then an account whose social-network link comes back.
+# register, sign in, link the streaming service and the social network, refresh, update, sign out
+# and in again (the link comes back from the server), change the password and the e-mail address, a
+# refused sign-in, a reset mail, unlink both, sign out and delete; then an account whose
+# social-network link comes back.
 # Afterwards no password, session cookie, streaming token or social token and secret shows in the
 # program's output, its error texts, the analytics batches the service received, or any file the
 # program wrote but the credential store and the cookie jar, both readable by the user alone.
@@ -23,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/checks.sh"
 
-"$service" --port 0 --record-logs "$uploads" >"$service_log" 2>&1 &
+# The social network's consumer, as a deployment gives it to the service.
+VARNELLO_SOCIAL_CONSUMER_KEY=secrets-consumer VARNELLO_SOCIAL_CONSUMER_SECRET=secrets-consumer-secret \
+  "$service" --port 0 --record-logs "$uploads" >"$service_log" 2>&1 &
 service_pid=$!
 port=$(service_port "$service_log") || { echo "FAIL: the service did not start"; cat "$service_log"; exit 1; }
 
@@ -74,11 +77,14 @@ account "$first"$'\n' 0 login "$email"
 account "" 0 status
 run "" 0 link spotify connect
 run "" 0 link spotify status
+run "" 0 link twitter connect
+out=$("$varnello" --service "127.0.0.1:$port" link twitter status 2>&1); printf '%s\n' "$out" >>"$output"
+contains "the social link holds in a new process" "twitter: linked as varnello_listener" "$out"
 account "" 0 refresh
 account "" 0 update --name "Sweeper Two"
 account "" 0 logout
 account "$first"$'\n' 0 login "$email"
-contains "the link comes back with the account" "Connected services to reinstate: 1" "$(tail -n 3 "$output")"
+contains "both links come back with the account" "Connected services to reinstate: 2" "$(tail -n 3 "$output")"
 out=$("$varnello" --service "127.0.0.1:$port" link spotify status 2>&1); printf '%s\n' "$out" >>"$output"
 contains "the link is back" "spotify: linked as" "$out"
 account "$first"$'\n'"$second"$'\n' 0 password
@@ -88,6 +94,8 @@ account "$wrong"$'\n' 1 login "moved-$email"
 account "$second"$'\n' 0 login "moved-$email"
 account "" 0 forgot "moved-$email"
 run "" 0 link spotify disconnect
+run "" 0 link twitter disconnect
+contains "the social link is gone" "twitter: not linked" "$(tail -n 1 "$output")"
 account "" 0 delete
 # A fixture account whose social-network link (token and secret) comes back with the sign-in.
 account "listen-closely"$'\n' 0 login alice@example.com
