@@ -26,6 +26,7 @@ protected:
                                         {VQDNowPlayingPropertyArtist, std::string("Artist")}});
             queue.push_back(entry);
         }
+        entries = queue;
         load(queue);
     }
     void TearDown() override {
@@ -43,6 +44,7 @@ protected:
     }
 
     std::vector<std::shared_ptr<PeravoTrack>> tracks;
+    std::vector<std::shared_ptr<VQDPlaylistItem>> entries;
     std::vector<VQDPlayerEventLog::PlayerUIEvent> events;
 };
 
@@ -134,4 +136,28 @@ TEST_F(GenericControlsViewTest, ATapLogsTheLyricsTypeAndOpensTheFullScreenPlayer
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0],
               (VQDPlayerEventLog::PlayerUIEvent{"1", "", "", "floaty", "floaty", "tap", "", "lyricsType:staticLyrics"}));
+}
+
+// The artwork changes while the blur of the old one is still being made: whichever blur comes
+// back last, the one shown is the newest artwork's.
+TEST_F(GenericControlsViewTest, OnlyTheNewestArtworksBlurIsShown) {
+    auto view = viewAt(0);
+    ASSERT_TRUE(view);
+    for (int round = 0; round < 5; ++round) {
+        for (bool blue : {false, true}) {
+            auto info = entries[0]->nowPlayingInfo().value_or(VQDNowPlayingDictionary{});
+            info[VQDNowPlayingPropertyArtwork] = std::make_shared<const VQDNowPlayingArtwork>(
+                platform::Image::filled({120, 120}, 1, blue ? 0 : 255, 0, blue ? 255 : 0));
+            entries[0]->setNowPlayingInfo(info);
+            view->updateForItem();
+        }
+        ASSERT_TRUE(env.drain());
+        auto blurred = view->blurImageView()->image();
+        ASSERT_TRUE(blurred);
+        const auto& rgba = blurred->rgba();
+        const std::size_t centre =
+            4 * (std::size_t(blurred->pixelHeight() / 2) * blurred->pixelWidth() + blurred->pixelWidth() / 2);
+        ASSERT_LT(centre + 2, rgba.size());
+        EXPECT_GT(rgba[centre + 2], rgba[centre]) << "round " << round;
+    }
 }
