@@ -1,8 +1,9 @@
 #include "Classes/social/VQSocialEmailManager.h"
 
 #include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/social/VQMailComposeViewController.h"
+#include "Classes/social/VQSocialComposerPresentation.h"
 #include "platform/foundation/SharedInstance.h"
-#include "platform/ui/Window.h"
 
 std::shared_ptr<VQSocialEmailManager> VQSocialEmailManager::instance() {
     return platform::SharedInstance<VQSocialEmailManager>::get();
@@ -14,16 +15,12 @@ bool VQSocialEmailManager::isSupported() const { return platform::MailComposeVie
 
 void VQSocialEmailManager::postShareObject(const VQShareObject& shareObject, const std::optional<std::string>&,
                                            Completion completion) {
-    auto composer = std::make_shared<platform::MailComposeViewController>();
+    auto composer = std::make_shared<VQMailComposeViewController>();
     composer->setMailComposeDelegate(instance());
     if (auto subject = shareObject.ownValueForKey("subject", "email_html")) composer->setSubject(*subject);
     if (auto body = shareObject.ownValueForKey("body", "email_html")) composer->setMessageBody(*body, true);
     postCompletionHandler_ = std::move(completion);
-    // Over whatever the root already shows (the share sheet): a controller presents one at a time.
-    auto window = platform::Window::keyWindow();
-    auto presenter = window ? window->rootViewController() : nullptr;
-    while (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
-    if (!presenter || !presenter->presentViewController(composer, true))
+    if (!VQSocialComposerPresentation::present(composer))
         complete(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed));
 }
 
@@ -35,12 +32,7 @@ void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::Ma
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
     if (!answer && result == platform::MailComposeResult::Failed)
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-    auto presenting = controller.presentingViewController();
-    if (!presenting) {
-        complete(answer);
-        return;
-    }
-    presenting->dismissViewControllerAnimated(true, [weak = std::weak_ptr(instance()), answer] {
+    VQSocialComposerPresentation::dismiss(controller, [weak = std::weak_ptr(instance()), answer] {
         if (auto self = weak.lock()) self->complete(answer);
     });
 }
