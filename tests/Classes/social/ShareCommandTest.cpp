@@ -1,6 +1,9 @@
+#include "Classes/cards/VQFChart.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialHookup.h"
+#include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/TestClockWaiter.h"
 #include "tools/service/VarnelloService.h"
@@ -49,6 +52,18 @@ TEST_F(ShareCommandTest, AChartGoesOutWithItsTypeEncodedAndHasNoPhotoRow) {
     EXPECT_EQ(code, 0) << rows;
     EXPECT_EQ(rows.find("Snapchat"), std::string::npos) << rows;
     EXPECT_NE(rows.find("copyLink\nmoreApps\n"), std::string::npos) << rows;
+}
+
+TEST_F(ShareCommandTest, APagesChartShareAsksForTheChartsTextsWithItsGenre) {
+    auto chart = VQFChart::initWithAttributes({{"type", platform::Value("top songs")}});
+    const auto& share = VQUCardPageHooks::current().shareChart;
+    ASSERT_TRUE(share);
+    share(nullptr, chart, "hip hop", true, {});
+    ASSERT_TRUE(env_.runUntil([&] { return !service_->sharing().shareMessageQueries().empty(); }));
+    const auto query = service_->sharing().shareMessageQueries().back();
+    EXPECT_EQ(query.at("chart_type"), "top songs");
+    EXPECT_EQ(query.at("genre"), "hip hop");
+    EXPECT_EQ(VQSocialShareManager::instance()->currentShare()->chartGenre, "hip hop");
 }
 
 } // namespace
