@@ -191,7 +191,7 @@ void CustomShareSheetViewController::composeForSecondNetwork(const ShareItem& ro
                 DebugLog::userLog("Custom share sheet: cancelled Tweet");
             }
         });
-        if (!VQSocialComposerPresentation::present(composer))
+        if (!VQSocialComposerPresentation::presentOverKeyWindow(composer))
             DebugLog::userLog("Custom share sheet: no window for the Tweet composer");
     });
 }

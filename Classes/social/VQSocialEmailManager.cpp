@@ -2,7 +2,6 @@
 
 #include "Classes/account/VQSocialNetworkError.h"
 #include "Classes/social/VQMailComposeViewController.h"
-#include "Classes/social/VQSocialComposerPresentation.h"
 #include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<VQSocialEmailManager> VQSocialEmailManager::instance() {
@@ -19,9 +18,7 @@ void VQSocialEmailManager::postShareObject(const VQShareObject& shareObject, con
     composer->setMailComposeDelegate(instance());
     if (auto subject = shareObject.ownValueForKey("subject", "email_html")) composer->setSubject(*subject);
     if (auto body = shareObject.ownValueForKey("body", "email_html")) composer->setMessageBody(*body, true);
-    postCompletionHandler_ = std::move(completion);
-    if (!VQSocialComposerPresentation::present(composer))
-        complete(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed));
+    composers_.present(composer, std::move(completion));
 }
 
 void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::MailComposeViewController& controller,
@@ -32,11 +29,5 @@ void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::Ma
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
     if (!answer && result == platform::MailComposeResult::Failed)
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-    VQSocialComposerPresentation::dismiss(controller, [weak = std::weak_ptr(instance()), answer] {
-        if (auto self = weak.lock()) self->complete(answer);
-    });
-}
-
-void VQSocialEmailManager::complete(std::optional<platform::Error> error) {
-    if (auto completion = std::exchange(postCompletionHandler_, nullptr)) completion(std::move(error));
+    composers_.finish(controller, std::move(answer));
 }

@@ -2,7 +2,6 @@
 
 #include "Classes/account/VQSocialNetworkError.h"
 #include "Classes/social/VQMessageComposeViewController.h"
-#include "Classes/social/VQSocialComposerPresentation.h"
 #include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<VQSocialMessageManager> VQSocialMessageManager::instance() {
@@ -25,9 +24,7 @@ void VQSocialMessageManager::postShareObject(const VQShareObject& shareObject, c
     auto composer = std::make_shared<VQMessageComposeViewController>();
     composer->setMessageComposeDelegate(instance());
     composer->setBody(messageBody(shareObject));
-    postCompletionHandler_ = std::move(completion);
-    if (!VQSocialComposerPresentation::present(composer))
-        complete(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed));
+    composers_.present(composer, std::move(completion));
 }
 
 void VQSocialMessageManager::messageComposerDidFinishWithResult(platform::MessageComposer& composer,
@@ -37,11 +34,5 @@ void VQSocialMessageManager::messageComposerDidFinishWithResult(platform::Messag
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
     if (result == platform::MessageComposeResult::Failed)
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-    VQSocialComposerPresentation::dismiss(composer, [weak = std::weak_ptr(instance()), answer] {
-        if (auto self = weak.lock()) self->complete(answer);
-    });
-}
-
-void VQSocialMessageManager::complete(std::optional<platform::Error> error) {
-    if (auto completion = std::exchange(postCompletionHandler_, nullptr)) completion(std::move(error));
+    composers_.finish(composer, std::move(answer));
 }

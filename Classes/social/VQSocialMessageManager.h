@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/account/VQSocialNetwork.h"
+#include "Classes/social/VQSocialComposerPresentation.h"
 #include "platform/ui/MessageComposer.h"
 
 #include <memory>
@@ -27,7 +28,5 @@ public:
     void messageComposerDidFinishWithResult(platform::MessageComposer& composer, platform::MessageComposeResult result) override;
 
 private:
-    void complete(std::optional<platform::Error> error);
-
-    Completion postCompletionHandler_;
+    VQSocialComposerPresentation composers_;
 };

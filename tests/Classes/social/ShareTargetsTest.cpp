@@ -129,6 +129,33 @@ TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
     }
 }
 
+TEST_F(ShareTargetsTest, EachComposerOnScreenAnswersItsOwnPost) {
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    window->setRootViewController(std::make_shared<platform::ViewController>());
+    window->makeKeyAndVisible();
+    auto sms = VQSocialMessageManager::instance();
+    std::vector<std::optional<long>> first, second;
+    auto record = [](std::vector<std::optional<long>>& into) {
+        return
+            [&into](std::optional<platform::Error> error) { into.push_back(error ? std::optional(error->code) : std::nullopt); };
+    };
+    sms->postShareObject(targetShareObject({}), std::nullopt, record(first));
+    env_.drain();
+    auto lower = platform::MessageComposer::shownInKeyWindow();
+    sms->postShareObject(targetShareObject({}), std::nullopt, record(second));
+    env_.drain();
+    auto upper = std::dynamic_pointer_cast<platform::MessageComposer>(lower->presentedViewController());
+    ASSERT_TRUE(upper);
+    upper->finish(platform::MessageComposeResult::Sent);
+    env_.drain();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, (std::vector<std::optional<long>>{std::nullopt}));
+    lower->finish(platform::MessageComposeResult::Cancelled);
+    env_.drain();
+    EXPECT_EQ(first, (std::vector<std::optional<long>>{1}));
+    EXPECT_EQ(second.size(), 1u);
+}
+
 TEST_F(ShareTargetsTest, ComposersTurnTheStatusBarLightOnlyOnAPad) {
     auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 768, 1024});
     window->setRootViewController(std::make_shared<platform::ViewController>());
