@@ -1,12 +1,11 @@
 #include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQUCardPageHooks.h"
-#include "Classes/net/VQServerHosts.h"
 #include "Classes/social/VQShareCommand.h"
 #include "Classes/social/VQSocialHookup.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "support/ShareService.h"
 #include "support/TestClockWaiter.h"
-#include "tools/service/VarnelloService.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,7 @@ namespace {
 // `varnello share` against the local service, whose links name the shared item.
 class ShareCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        service_ = std::make_unique<service::VarnelloService>(service::ServiceConfig{});
-        auto port = service_->start(0);
-        ASSERT_TRUE(port);
-        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
-        VQSocialHookup::install();
-    }
-    void TearDown() override { (void)VQServerHosts::setServiceOverride(std::nullopt); }
+    void SetUp() override { VQSocialHookup::install(); }
 
     std::pair<int, std::string> run(VQShareCommand::Options options) {
         std::ostringstream out, err;
@@ -35,7 +27,7 @@ protected:
     }
 
     platform::TestEnvironment env_;
-    std::unique_ptr<service::VarnelloService> service_;
+    testsupport::ServiceOverride local_;
 };
 
 TEST_F(ShareCommandTest, AChartGoesOutWithItsTypeEncodedAndHasNoPhotoRow) {
@@ -59,8 +51,8 @@ TEST_F(ShareCommandTest, APagesChartShareAsksForTheChartsTextsWithItsGenre) {
     const auto& share = VQUCardPageHooks::current().shareChart;
     ASSERT_TRUE(share);
     share(nullptr, chart, "hip hop", true, {});
-    ASSERT_TRUE(env_.runUntil([&] { return !service_->sharing().shareMessageQueries().empty(); }));
-    const auto query = service_->sharing().shareMessageQueries().back();
+    ASSERT_TRUE(env_.runUntil([&] { return !local_.service.sharing().shareMessageQueries().empty(); }));
+    const auto query = local_.service.sharing().shareMessageQueries().back();
     EXPECT_EQ(query.at("chart_type"), "top songs");
     EXPECT_EQ(query.at("genre"), "hip hop");
     EXPECT_EQ(VQSocialShareManager::instance()->currentShare()->chartGenre, "hip hop");
