@@ -44,6 +44,10 @@ struct VQUCardPageHooks {
     std::function<void(const platform::ViewPtr& from, const platform::Dictionary& shareObject, bool showOptions,
                        const ShareLoggingInfo& info)>
         shareObject;
+    // Shares a chart with the genre shown (empty: none); its texts are fetched for it.
+    std::function<void(const platform::ViewPtr& from, const std::shared_ptr<PeravoItem>& chart, const std::string& genre,
+                       bool showOptions, const ShareLoggingInfo& info)>
+        shareChart;
     // Runs a page's assistant commands on the screen (the assistant installs it; until then
     // they are dropped).
     std::function<void(const std::shared_ptr<platform::ViewController>& target,

@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoVideo.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQUAlbumListCardLargeIconAlbumArtistYearTracksVariantPresenter.h"
@@ -397,12 +398,14 @@ bool VQUListCardController::cardTableViewConfigureCardTitle(VQUCardTableView&, V
     return true;
 }
 
-// A page's share object goes to the share manager with where the tap came from.
+// A page's share object, else the page's chart, goes to the share manager with where the tap
+// came from.
 void VQUListCardController::shareButtonTapped() {
     const auto content = listContent();
     const auto shared = content ? content->sharedObjectForKey("page_share") : VQFPageObject();
     const auto* object = std::any_cast<platform::Dictionary>(&shared);
-    if (!object) return;
+    const auto chart = content ? VQFPageObjectAs<VQFChart>(content->sharedObjectForKey("chart")) : nullptr;
+    if (!object && !chart) return;
     logInternalRowItemTapWithType(std::string("share"), std::string("share"));
     VQUCardPageHooks::ShareLoggingInfo info;
     info.pageName = logGAEventPageName();
@@ -410,7 +413,15 @@ void VQUListCardController::shareButtonTapped() {
     info.positionOnPage = positionOnPage();
     info.useContext = useContext();
     info.tapSource = "share_icon";
-    if (const auto& share = VQUCardPageHooks::current().shareObject) share(shareButton_, *object, true, info);
+    const auto& hooks = VQUCardPageHooks::current();
+    if (object) {
+        if (hooks.shareObject) hooks.shareObject(shareButton_, *object, true, info);
+        return;
+    }
+    const auto& params = content->listUpdateURLParams();
+    const auto genre = params.find("genre");
+    const std::string genreText = genre != params.end() && genre->second.isString() ? genre->second.string() : "";
+    if (hooks.shareChart) hooks.shareChart(shareButton_, chart, genreText, true, info);
 }
 
 std::optional<bool> VQUListCardController::cardTableViewShouldHighlightCardTitle(VQUCardTableView&, Card) {

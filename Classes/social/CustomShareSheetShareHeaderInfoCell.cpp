@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/account/VQShareObject.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
@@ -31,7 +32,7 @@ CustomShareSheetShareHeaderInfoCell::CustomShareSheetShareHeaderInfoCell()
 
 void CustomShareSheetShareHeaderInfoCell::fill(const std::shared_ptr<PeravoItem>& item,
                                                const std::optional<VQShareObject>& shareObject,
-                                               const std::optional<std::string>&) {
+                                               const std::optional<std::string>& chartGenreTitle) {
     if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) {
         titleLabel->setText(track->title().value_or(""));
         subtitleLabel->setText(track->artistName().value_or(""));
@@ -41,6 +42,9 @@ void CustomShareSheetShareHeaderInfoCell::fill(const std::shared_ptr<PeravoItem>
     } else if (auto album = std::dynamic_pointer_cast<PeravoAlbum>(item)) {
         titleLabel->setText(album->name().value_or(""));
         subtitleLabel->setText(album->artistName().value_or(""));
+    } else if (std::dynamic_pointer_cast<VQFChart>(item)) {
+        titleLabel->setText(chartGenreTitle.value_or(""));
+        subtitleLabel->setText(shareObject ? shareObject->valueForKey("page_header_title", "global").value_or("") : "");
     }
     if (!shareObject) return;
     auto image = shareObject->ownValueForKey("image", "global");

@@ -1,20 +1,26 @@
 #include "Classes/social/CustomShareSheetViewController.h"
 
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
+#include "Classes/cards/VQFChart.h"
+#include "Classes/cards/VQFGenre.h"
 #include "Classes/social/CustomShareSheetShareHeaderInfoCell.h"
 #include "Classes/social/CustomShareSheetTableViewCell.h"
 #include "Classes/social/CustomTableViewHeaderFooterView.h"
+#include "Classes/social/VQSocialComposerPresentation.h"
 #include "Classes/social/VQSocialShareManager.h"
+#include "Classes/ui/DebugLog.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TwitterComposeViewController.h"
 
 #include <algorithm>
 
 std::shared_ptr<CustomShareSheetViewController>
 CustomShareSheetViewController::initWithShareObject(std::optional<VQShareObject> shareObject, std::shared_ptr<PeravoItem> item,
-                                                    std::optional<std::string>,
+                                                    std::optional<std::string> genre,
                                                     std::optional<VQSocialShareManagerLoggingInfo> loggingInfo) {
     auto sheet = std::make_shared<CustomShareSheetViewController>(Private{});
     sheet->shareObject_ = std::move(shareObject);
@@ -26,7 +32,19 @@ CustomShareSheetViewController::initWithShareObject(std::optional<VQShareObject>
     sheet->rowsToDisplay_ = ShareItem::rowsToDisplay(sheet->item_);
     sheet->table_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(sheet));
     sheet->table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(sheet));
+    sheet->chartGenreTitle_ = chartGenreTitle(sheet->item_, genre);
     return sheet;
+}
+
+std::optional<std::string> CustomShareSheetViewController::chartGenreTitle(const std::shared_ptr<PeravoItem>& item,
+                                                                           const std::optional<std::string>& genre) {
+    auto chart = std::dynamic_pointer_cast<VQFChart>(item);
+    if (!chart || !genre) return std::nullopt;
+    std::optional<std::string> title;
+    // The last genre of that key names it.
+    for (const auto& candidate : chart->genres())
+        if (candidate && candidate->type() == genre) title = candidate->name();
+    return title;
 }
 
 std::optional<double> CustomShareSheetViewController::preferredHeight() const {
@@ -144,9 +162,36 @@ void CustomShareSheetViewController::runAction(const ShareItem& row) {
     }
     row.countUse();
     if (!row.networkInstance) return;
+    if (row.shareSheetRow == Row::twitter) {
+        composeForSecondNetwork(row);
+        return;
+    }
     // Logged once the share went out, not when it was started.
     auto self = std::static_pointer_cast<CustomShareSheetViewController>(shared_from_this());
     manager->autoshareItem(item_, {row.networkInstance}, [self, extra = successParameters(row)](int state) {
         if (state == VQSocialShareManager::AutoshareFinished) self->logUiEvent("shareSuccess", &extra);
+    });
+}
+
+void CustomShareSheetViewController::composeForSecondNetwork(const ShareItem& row) {
+    auto self = std::static_pointer_cast<CustomShareSheetViewController>(shared_from_this());
+    row.networkInstance->authorizeForShare([self, extra = successParameters(row)](std::optional<platform::Error> error) {
+        if (error) return;
+        auto composer = std::make_shared<platform::TwitterComposeViewController>();
+        if (self->shareObject_) {
+            composer->setText(self->shareObject_->valueForKey("message", "twitter").value_or(""));
+            auto link = self->shareObject_->valueForKey("url", "twitter");
+            if (link && platform::URL::URLWithString(*link)) composer->setURL(link);
+        }
+        composer->setCompletion([self, extra](platform::TwitterComposeViewController::Result result) {
+            if (result == platform::TwitterComposeViewController::Result::Done) {
+                self->logUiEvent("shareSuccess", &extra);
+                DebugLog::userLog("Custom share sheet: successfully composed Tweet");
+            } else {
+                DebugLog::userLog("Custom share sheet: cancelled Tweet");
+            }
+        });
+        if (!VQSocialComposerPresentation::presentOverKeyWindow(composer))
+            DebugLog::userLog("Custom share sheet: no window for the Tweet composer");
     });
 }

@@ -40,6 +40,10 @@ public:
         parent_ = std::move(sheet);
     }
     std::optional<double> preferredHeight() const override;
+    // The display name of the chart genre shared: the last of the chart's genres with that key.
+    static std::optional<std::string> chartGenreTitle(const std::shared_ptr<PeravoItem>& item,
+                                                      const std::optional<std::string>& genre);
+    const std::optional<std::string>& chartGenreTitle() const { return chartGenreTitle_; }
 
     const std::vector<std::shared_ptr<ShareItem>>& rowsToDisplay() const { return rowsToDisplay_; }
     const std::shared_ptr<platform::TableView>& customShareSheetTableView() const { return table_; }
@@ -67,6 +71,8 @@ public:
 private:
     void logUiEvent(const char* element, const platform::Dictionary* extra) const;
     platform::Dictionary successParameters(const ShareItem& row) const;
+    // The second network's own compose sheet, once it may post; only its post counts as shared.
+    void composeForSecondNetwork(const ShareItem& row);
 
     std::weak_ptr<VQUCustomViewSheetViewController> parent_;
     std::optional<VQShareObject> shareObject_;

@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/account/VQSocialFacebookManager.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/social/ShareItem.h"
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialShareManager.h"
@@ -31,6 +32,7 @@ std::shared_ptr<PeravoItem> shareCommandItem(const VQShareCommand::Options& opti
     if (options.kind == "album")
         return PeravoAlbum::initWithId(options.id, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     if (options.kind == "station") return PeravoWebSite::initWithStationID(options.id);
+    if (options.kind == "chart") return VQFChart::initWithAttributes({{"type", platform::Value(options.id)}});
     return nullptr;
 }
 
@@ -58,16 +60,16 @@ void standInForTheUser() {
 }
 
 void sendComposersOnScreen() {
-    for (const auto& composer : platform::MessageComposer::presented()) composer->finish(platform::MessageComposer::Sent);
+    if (auto sms = platform::MessageComposer::shownInKeyWindow()) sms->finish(platform::MessageComposeResult::Sent);
     if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) (void)mail->send();
 }
 
 } // namespace
 
 int VQShareCommand::run(const Options& options, VQCommandIO& io) {
-    static const char* kKinds[] = {"track", "artist", "album", "station", "site", "text"};
+    static const char* kKinds[] = {"track", "artist", "album", "station", "chart", "site", "text"};
     if (std::find(std::begin(kKinds), std::end(kKinds), options.kind) == std::end(kKinds)) {
-        io.err << "varnello: share: KIND must be track, artist, album, station, site or text\n";
+        io.err << "varnello: share: KIND must be track, artist, album, station, chart, site or text\n";
         return 2;
     }
     std::shared_ptr<VQSocialNetwork> target;
@@ -123,7 +125,7 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
     platform::Dictionary composer;
     const bool done = io.wait(
         [&] {
-            for (const auto& sms : platform::MessageComposer::presented()) composer = {{"sms_body", platform::Value(sms->body)}};
+            if (auto sms = platform::MessageComposer::shownInKeyWindow()) composer = {{"sms_body", platform::Value(sms->body())}};
             if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) {
                 composer = {{"mail_subject", platform::Value(mail->subject())},
                             {"mail_body", platform::Value(mail->messageBody())}};

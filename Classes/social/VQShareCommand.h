@@ -6,7 +6,7 @@
 #include <string>
 
 // `varnello share KIND ID [--target NAME] [--json]`: fetches the server's texts for a track,
-// artist, album, station, site or a plain text, and posts them to one target, printing what it
+// artist, album, station, chart (ID: its type), site or a plain text, and posts them to one target, printing what it
 // did (the URL opened, the pasteboard text, the composer's fields, the picture's file, the
 // statuses); without a target, the share sheet's rows in order. The program stands in for the
 // user: composers are sent and dialogs posted as soon as they show. Exit 0 shared, 1 the target
@@ -14,7 +14,7 @@
 class VQShareCommand {
 public:
     struct Options {
-        std::string kind; // track artist album station site text
+        std::string kind; // track artist album station chart site text
         std::string id;   // the item's ID, or the text
         std::optional<std::string> target;
         bool json = false;

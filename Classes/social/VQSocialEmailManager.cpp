@@ -1,8 +1,8 @@
 #include "Classes/social/VQSocialEmailManager.h"
 
 #include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/social/VQMailComposeViewController.h"
 #include "platform/foundation/SharedInstance.h"
-#include "platform/ui/Window.h"
 
 std::shared_ptr<VQSocialEmailManager> VQSocialEmailManager::instance() {
     return platform::SharedInstance<VQSocialEmailManager>::get();
@@ -14,17 +14,11 @@ bool VQSocialEmailManager::isSupported() const { return platform::MailComposeVie
 
 void VQSocialEmailManager::postShareObject(const VQShareObject& shareObject, const std::optional<std::string>&,
                                            Completion completion) {
-    auto composer = std::make_shared<platform::MailComposeViewController>();
+    auto composer = std::make_shared<VQMailComposeViewController>();
     composer->setMailComposeDelegate(instance());
     if (auto subject = shareObject.ownValueForKey("subject", "email_html")) composer->setSubject(*subject);
     if (auto body = shareObject.ownValueForKey("body", "email_html")) composer->setMessageBody(*body, true);
-    postCompletionHandler_ = std::move(completion);
-    // Over whatever the root already shows (the share sheet): a controller presents one at a time.
-    auto window = platform::Window::keyWindow();
-    auto presenter = window ? window->rootViewController() : nullptr;
-    while (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
-    if (!presenter || !presenter->presentViewController(composer, true))
-        complete(VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed));
+    composers_.present(composer, std::move(completion));
 }
 
 void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::MailComposeViewController& controller,
@@ -35,16 +29,5 @@ void VQSocialEmailManager::mailComposeControllerDidFinishWithResult(platform::Ma
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
     if (!answer && result == platform::MailComposeResult::Failed)
         answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-    auto presenting = controller.presentingViewController();
-    if (!presenting) {
-        complete(answer);
-        return;
-    }
-    presenting->dismissViewControllerAnimated(true, [weak = std::weak_ptr(instance()), answer] {
-        if (auto self = weak.lock()) self->complete(answer);
-    });
-}
-
-void VQSocialEmailManager::complete(std::optional<platform::Error> error) {
-    if (auto completion = std::exchange(postCompletionHandler_, nullptr)) completion(std::move(error));
+    composers_.finish(controller, std::move(answer));
 }

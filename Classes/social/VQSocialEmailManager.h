@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/account/VQSocialNetwork.h"
+#include "Classes/social/VQSocialComposerPresentation.h"
 #include "platform/ui/MailComposeViewController.h"
 
 #include <memory>
@@ -26,7 +27,5 @@ public:
                                                   const std::optional<platform::Error>& error) override;
 
 private:
-    void complete(std::optional<platform::Error> error);
-
-    Completion postCompletionHandler_;
+    VQSocialComposerPresentation composers_;
 };

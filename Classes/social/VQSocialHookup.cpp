@@ -8,6 +8,7 @@
 #include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQUserConnectedServiceRecord.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
@@ -133,6 +134,26 @@ void installSocialSettingsHooks() {
     };
 }
 
+VQSocialShareManagerLoggingInfo socialLoggingInfo(const VQUCardPageHooks::ShareLoggingInfo& info) {
+    return {info.pageName.value_or(""), info.cardName, info.position, info.positionOnPage, info.useContext.value_or(""),
+            info.tapSource.value_or("")};
+}
+
+// A card's share button: the page's texts, or its chart with the genre shown.
+void installSocialPageHooks() {
+    auto pages = VQUCardPageHooks::current();
+    pages.shareObject = [](const platform::ViewPtr&, const platform::Dictionary& shareObject, bool showOptions,
+                           const VQUCardPageHooks::ShareLoggingInfo& info) {
+        VQSocialShareManager::instance()->shareItem(nullptr, socialShareObjectFromPage(VQFPageObject(shareObject)), showOptions,
+                                                    socialLoggingInfo(info));
+    };
+    pages.shareChart = [](const platform::ViewPtr&, const std::shared_ptr<PeravoItem>& chart, const std::string& genre,
+                          bool showOptions, const VQUCardPageHooks::ShareLoggingInfo& info) {
+        VQSocialShareManager::instance()->shareChart(chart, genre, std::nullopt, showOptions, socialLoggingInfo(info));
+    };
+    VQUCardPageHooks::install(std::move(pages));
+}
+
 } // namespace
 
 void VQSocialHookup::install() {
@@ -162,6 +183,7 @@ void VQSocialHookup::install() {
                                                     std::move(info));
     };
     VQUItemCardHooks::install(std::move(cards));
+    installSocialPageHooks();
 
     VQSearchResultHandler::setRecognisedTrackHook(
         [](const std::shared_ptr<PeravoItem>& track) { VQSocialShareManager::instance()->autoshareItem(track, nullptr); });

@@ -1,8 +1,8 @@
 #include "Classes/social/VQSocialMessageManager.h"
 
 #include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/social/VQMessageComposeViewController.h"
 #include "platform/foundation/SharedInstance.h"
-#include "platform/ui/MessageComposer.h"
 
 std::shared_ptr<VQSocialMessageManager> VQSocialMessageManager::instance() {
     return platform::SharedInstance<VQSocialMessageManager>::get();
@@ -21,17 +21,18 @@ std::string VQSocialMessageManager::messageBody(const VQShareObject& shareObject
 
 void VQSocialMessageManager::postShareObject(const VQShareObject& shareObject, const std::optional<std::string>&,
                                              Completion completion) {
-    auto composer = std::make_shared<platform::MessageComposer>();
-    composer->body = messageBody(shareObject);
-    postCompletionHandler_ = std::move(completion);
-    composer->present([weak = std::weak_ptr(instance())](platform::MessageComposer::Result result) {
-        auto self = weak.lock();
-        if (!self) return;
-        std::optional<platform::Error> error;
-        if (result == platform::MessageComposer::Cancelled)
-            error = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
-        if (result == platform::MessageComposer::Failed)
-            error = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
-        if (auto completion = std::exchange(self->postCompletionHandler_, nullptr)) completion(error);
-    });
+    auto composer = std::make_shared<VQMessageComposeViewController>();
+    composer->setMessageComposeDelegate(instance());
+    composer->setBody(messageBody(shareObject));
+    composers_.present(composer, std::move(completion));
+}
+
+void VQSocialMessageManager::messageComposerDidFinishWithResult(platform::MessageComposer& composer,
+                                                                platform::MessageComposeResult result) {
+    std::optional<platform::Error> answer;
+    if (result == platform::MessageComposeResult::Cancelled)
+        answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::Cancelled);
+    if (result == platform::MessageComposeResult::Failed)
+        answer = VQSocialNetworkError::errorWithCode(VQSocialNetworkError::PostFailed);
+    composers_.finish(composer, std::move(answer));
 }

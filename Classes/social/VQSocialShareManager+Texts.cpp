@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/account/VQOAuth1Signer.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/Clock.h"
@@ -56,6 +57,10 @@ std::string VQSocialShareManager::shareMessagesURL(const Share& share) {
         url += "&album_id=" + encoded(album->itemId());
     } else if (auto site = dynamic_cast<const PeravoWebSite*>(item)) {
         url += "&station_id=" + encoded(site->itemId());
+    } else if (auto chart = dynamic_cast<const VQFChart*>(item)) {
+        // The chart's type and genre are server words with spaces: encoded like every value.
+        url += "&chart_type=" + encoded(chart->type());
+        if (!share.chartGenre.empty()) url += "&genre=" + encoded(share.chartGenre);
     } else if (!item && share.siteID) {
         url += "&site_id=" + encoded(share.siteID);
     }

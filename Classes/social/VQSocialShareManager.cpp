@@ -92,6 +92,15 @@ void VQSocialShareManager::shareItem(std::shared_ptr<PeravoItem> item, std::opti
     share();
 }
 
+void VQSocialShareManager::shareChart(std::shared_ptr<PeravoItem> chart, std::string genre,
+                                      std::optional<VQShareObject> shareObject, bool showOptions,
+                                      VQSocialShareManagerLoggingInfo loggingInfo) {
+    sequence_.checkCalledOnValidSequence();
+    current_ = std::make_shared<Share>(Share{std::move(chart), std::move(genre), std::nullopt, std::move(shareObject),
+                                             showOptions, std::move(loggingInfo), std::nullopt});
+    share();
+}
+
 void VQSocialShareManager::shareSiteID(std::string siteID, std::optional<VQShareObject> shareObject, bool showOptions,
                                        VQSocialShareManagerLoggingInfo loggingInfo) {
     sequence_.checkCalledOnValidSequence();

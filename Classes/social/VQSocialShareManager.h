@@ -84,6 +84,9 @@ public:
     // Starting a share: records it and calls `share`.
     void shareItem(std::shared_ptr<PeravoItem> item, std::optional<VQShareObject> shareObject, bool showOptions,
                    VQSocialShareManagerLoggingInfo loggingInfo);
+    // A chart with the genre shown (empty: none); the chart is the share's item.
+    void shareChart(std::shared_ptr<PeravoItem> chart, std::string genre, std::optional<VQShareObject> shareObject,
+                    bool showOptions, VQSocialShareManagerLoggingInfo loggingInfo);
     void shareSiteID(std::string siteID, std::optional<VQShareObject> shareObject, bool showOptions,
                      VQSocialShareManagerLoggingInfo loggingInfo);
     void shareText(const std::string& text);

@@ -89,9 +89,7 @@ std::filesystem::path MailComposeViewController::outboxDirectory() { return File
 std::filesystem::path MailComposeViewController::draftsDirectory() { return FileLocations::dataRoot() / "Drafts"; }
 
 std::shared_ptr<MailComposeViewController> MailComposeViewController::shownInKeyWindow() {
-    auto window = Window::keyWindow();
-    for (auto controller = window ? window->rootViewController() : nullptr; controller;
-         controller = controller->presentedViewController())
+    for (const auto& controller : Window::keyWindowPresentationChain())
         if (auto mail = std::dynamic_pointer_cast<MailComposeViewController>(controller)) return mail;
     return nullptr;
 }

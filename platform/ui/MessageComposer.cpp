@@ -1,43 +1,34 @@
 #include "platform/ui/MessageComposer.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/ui/Window.h"
 
-#include <algorithm>
-#include <utility>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 
-struct MessageComposerState {
-    bool canSend = true;
-    std::vector<std::shared_ptr<MessageComposer>> presented;
-};
-
-MessageComposerState& messageComposerState() {
-    static MessageComposerState state;
-    return state;
-}
+std::atomic<bool> gCanSendText{true};
 
 [[maybe_unused]] const bool kMessageComposerResetRegistered = ResetRegistry::add(&MessageComposer::resetForTesting);
 
 } // namespace
 
-bool MessageComposer::canSendText() { return messageComposerState().canSend; }
-void MessageComposer::setCanSendText(bool can) { messageComposerState().canSend = can; }
-std::vector<std::shared_ptr<MessageComposer>> MessageComposer::presented() { return messageComposerState().presented; }
-void MessageComposer::resetForTesting() { messageComposerState() = {}; }
+bool MessageComposer::canSendText() { return gCanSendText; }
+void MessageComposer::setCanSendText(bool can) { gCanSendText = can; }
+void MessageComposer::resetForTesting() { gCanSendText = true; }
 
-void MessageComposer::present(std::function<void(Result)> finished) {
-    finished_ = std::move(finished);
-    messageComposerState().presented.push_back(shared_from_this());
+std::shared_ptr<MessageComposer> MessageComposer::shownInKeyWindow() {
+    for (const auto& controller : Window::keyWindowPresentationChain())
+        if (auto composer = std::dynamic_pointer_cast<MessageComposer>(controller)) return composer;
+    return nullptr;
 }
 
-void MessageComposer::finish(Result result) {
-    auto& shown = messageComposerState().presented;
-    auto self = shared_from_this();
-    shown.erase(std::remove(shown.begin(), shown.end(), self), shown.end());
-    if (auto finished = std::exchange(finished_, nullptr)) finished(result);
+void MessageComposer::finish(MessageComposeResult result) {
+    if (finished_) return;
+    finished_ = true;
+    if (auto delegate = delegate_.lock()) delegate->messageComposerDidFinishWithResult(*this, result);
 }
 
 } // namespace platform

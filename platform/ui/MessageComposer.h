@@ -1,33 +1,46 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/ViewController.h"
+
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-// The SMS composer: whether the device can send text (a switch tests and the driver set), the
-// body it was given, and the user's answer, which a test or the driver fires. Main thread.
-class MessageComposer : public std::enable_shared_from_this<MessageComposer> {
-public:
-    enum Result { Cancelled = 0, Sent = 1, Failed = 2 };
+class MessageComposer;
 
+enum class MessageComposeResult { Cancelled = 0, Sent = 1, Failed = 2 };
+
+class MessageComposerDelegate {
+public:
+    virtual ~MessageComposerDelegate() = default;
+    // The composer is still on screen: the delegate dismisses it.
+    virtual void messageComposerDidFinishWithResult(MessageComposer& composer, MessageComposeResult result) = 0;
+};
+
+// The system's SMS composer: whether the device can send text (a switch tests and the driver
+// set), the body it was given, and the user's answer, which a test or the driver gives. It is
+// presented like any controller. Main thread.
+class MessageComposer : public ViewController {
+public:
     static bool canSendText();
     static void setCanSendText(bool can);
-    // The composers on screen, oldest first.
-    static std::vector<std::shared_ptr<MessageComposer>> presented();
+    // The composer on screen in the key window's chain of presented controllers, if any.
+    static std::shared_ptr<MessageComposer> shownInKeyWindow();
     static void resetForTesting();
 
-    std::string body;
+    std::string className() const override { return "MFMessageComposeViewController"; }
+    void setMessageComposeDelegate(std::weak_ptr<MessageComposerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setBody(std::string body) { body_ = std::move(body); }
+    const std::string& body() const { return body_; }
 
-    void present(std::function<void(Result)> finished);
-    // The user's answer: the composer leaves the screen and reports once.
-    void finish(Result result);
+    // The user's answer; the delegate hears it once.
+    void finish(MessageComposeResult result);
 
 private:
-    std::function<void(Result)> finished_;
+    std::weak_ptr<MessageComposerDelegate> delegate_;
+    std::string body_;
+    bool finished_ = false;
 };
 
 } // namespace platform

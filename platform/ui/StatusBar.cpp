@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 struct State {
     std::optional<Rect> frame; // none: the default across the screen
+    int style = StatusBar::kStyleDefault;
     SequenceChecker sequence;
 };
 State& state() {
@@ -37,8 +38,17 @@ void StatusBar::setFrame(const Rect& frame) {
     center.post(kDidChangeFrameNotification, nullptr, {{kFrameUserInfoKey, keyboardRectValue(old)}});
 }
 
+int StatusBar::style() { return state().style; }
+
+void StatusBar::setStyle(int style) {
+    State& s = state();
+    s.sequence.checkCalledOnValidSequence();
+    s.style = style;
+}
+
 void StatusBar::resetForTesting() {
     state().frame.reset();
+    state().style = kStyleDefault;
     state().sequence.detach();
 }
 

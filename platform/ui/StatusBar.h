@@ -19,6 +19,11 @@ public:
     static Rect frame();
     // The same frame again posts nothing.
     static void setFrame(const Rect& frame);
+    // The style the application set: 0 default (dark content), 1 light content.
+    static constexpr int kStyleDefault = 0;
+    static constexpr int kStyleLightContent = 1;
+    static int style();
+    static void setStyle(int style);
     static void resetForTesting();
 };
 

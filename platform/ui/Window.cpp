@@ -84,6 +84,15 @@ std::shared_ptr<Window> Window::keyWindow() { return keyWindowSlot().lock(); }
 
 void Window::resetForTesting() { keyWindowSlot().reset(); }
 
+std::vector<std::shared_ptr<ViewController>> Window::keyWindowPresentationChain() {
+    std::vector<std::shared_ptr<ViewController>> chain;
+    auto window = keyWindow();
+    for (auto controller = window ? window->rootViewController() : nullptr; controller;
+         controller = controller->presentedViewController())
+        chain.push_back(controller);
+    return chain;
+}
+
 void Window::setHidden(bool hidden) {
     if (hidden == isHidden()) return;
     ViewController::transitionForVisibility(*this, !hidden, [&] { View::setHidden(hidden); });

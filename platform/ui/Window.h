@@ -25,6 +25,9 @@ public:
     void makeKeyWindow();
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();
+    // The key window's root and the controllers presented over it, root first; empty without
+    // a key window or root.
+    static std::vector<std::shared_ptr<ViewController>> keyWindowPresentationChain();
     static void resetForTesting(); // forgets the key window
     // The application's windows in the order they were made (those alive and shared).
     static std::vector<std::shared_ptr<Window>> windows();

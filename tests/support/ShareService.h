@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tools/service/VarnelloService.h"
 
@@ -20,5 +21,20 @@ inline std::unique_ptr<service::VarnelloService> startShareService() {
         platform::Value("http://127.0.0.1:" + std::to_string(*port) + "/v2/"), "secure_api_base_url");
     return running;
 }
+
+// The local service as every server of the run (what `--service` does), until the guard goes.
+class ServiceOverride {
+public:
+    ServiceOverride() {
+        auto port = service.start(0);
+        EXPECT_TRUE(port);
+        if (port) EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
+    }
+    ~ServiceOverride() { (void)VQServerHosts::setServiceOverride(std::nullopt); }
+    ServiceOverride(const ServiceOverride&) = delete;
+    ServiceOverride& operator=(const ServiceOverride&) = delete;
+
+    service::VarnelloService service;
+};
 
 } // namespace testsupport

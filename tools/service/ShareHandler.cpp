@@ -1,6 +1,7 @@
 #include "tools/service/ShareHandler.h"
 
 #include "tools/service/ServiceRouter.h"
+#include "tools/service/ServiceTokens.h"
 #include "tools/service/ServiceXml.h"
 
 namespace service {
@@ -12,15 +13,17 @@ std::string shareReplyDocument(const std::string& element, bool success) {
            "\"/></corvane>";
 }
 
-// The item the query names, as "kind/id" for the fixture's links.
+// The item the query names, as "kind/id" for the fixture's links, the ID encoded as a path
+// segment (a chart's type has spaces).
 std::string sharedItemPath(const std::map<std::string, std::string>& query) {
     for (const auto& [key, kind] : std::map<std::string, std::string>{{"track_id", "track"},
                                                                       {"artist_id", "artist"},
                                                                       {"album_id", "album"},
                                                                       {"station_id", "station"},
-                                                                      {"site_id", "site"}}) {
+                                                                      {"site_id", "site"},
+                                                                      {"chart_type", "chart"}}) {
         auto found = query.find(key);
-        if (found != query.end()) return kind + "/" + found->second;
+        if (found != query.end()) return kind + "/" + percentEncodeUnreserved(found->second);
     }
     return "app";
 }

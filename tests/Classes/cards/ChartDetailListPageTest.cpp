@@ -1,5 +1,7 @@
+#include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
@@ -11,6 +13,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -166,4 +169,26 @@ TEST(ChartDetailListPage, GenreBackgroundsKeepTheirSixDigits) {
         {"ch,336699", "336699"}, {"#336699", "336699"}, {"336699", "336699"}, {std::nullopt, ""}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(VQUChartDetailListPageViewController::backgroundHexFromColorText(text), expected);
+}
+
+TEST_F(ChartDetailListPageTest, TheListsShareButtonSharesTheChartWithTheGenreShown) {
+    open("rock");
+    std::vector<std::pair<std::shared_ptr<PeravoItem>, std::string>> shares;
+    auto hooks = VQUCardPageHooks::current();
+    hooks.shareChart = [&](const platform::ViewPtr&, const std::shared_ptr<PeravoItem>& chart, const std::string& genre,
+                           bool options, const VQUCardPageHooks::ShareLoggingInfo& info) {
+        EXPECT_TRUE(options);
+        EXPECT_EQ(info.tapSource, "share_icon");
+        shares.emplace_back(chart, genre);
+    };
+    VQUCardPageHooks::install(hooks);
+    auto card =
+        std::dynamic_pointer_cast<VQUListCardController>(page_->pageController()->cardControllerWithCardName("chart_list"));
+    ASSERT_TRUE(card && card->shareButton());
+    card->shareButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_EQ(shares.size(), 1u);
+    auto chart = std::dynamic_pointer_cast<VQFChart>(shares[0].first);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->type(), "top");
+    EXPECT_EQ(shares[0].second, "ROCK");
 }

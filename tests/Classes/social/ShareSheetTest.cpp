@@ -1,13 +1,22 @@
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/account/VQSocialNetworkManager.h"
+#include "Classes/cards/VQFChart.h"
+#include "Classes/cards/VQFGenre.h"
+#include "Classes/social/CustomShareSheetShareHeaderInfoCell.h"
 #include "Classes/social/CustomShareSheetViewController.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
+#include "platform/ui/TwitterComposeViewController.h"
+#include "platform/ui/Window.h"
+#include "support/LoggedEvents.h"
+#include "support/SocialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +102,81 @@ TEST_F(ShareSheetTest, TheSystemSheetsChoiceRaisesOnlyCountedRows) {
     EXPECT_EQ(defaults.integerForKey("fbMessengerShareCounterKey"), 0);
     pick("jp.naver.line.Share");
     EXPECT_EQ(defaults.integerForKey("lineShareCounterKey"), 1);
+}
+
+TEST_F(ShareSheetTest, AChartIsTitledByTheLastGenreOfTheSharedKey) {
+    auto chart = VQFChart::initWithAttributes({{"name", platform::Value("Top")}, {"type", platform::Value("top")}});
+    auto genre = [](std::optional<std::string> type, std::string name) {
+        auto made = std::make_shared<VQFGenre>();
+        made->setType(std::move(type));
+        made->setName(std::move(name));
+        return made;
+    };
+    chart->setGenres({genre("pop", "Pop"), genre(std::nullopt, "Untyped"), genre("pop", "Pop Hits"), genre("rock", "Rock")});
+    const std::tuple<std::shared_ptr<PeravoItem>, std::optional<std::string>, std::optional<std::string>> cases[] = {
+        {chart, "pop", "Pop Hits"},
+        {chart, "jazz", std::nullopt},
+        {chart, std::nullopt, std::nullopt},
+        {track_, "pop", std::nullopt}};
+    for (const auto& [item, shared, title] : cases)
+        EXPECT_EQ(
+            CustomShareSheetViewController::initWithShareObject(std::nullopt, item, shared, std::nullopt)->chartGenreTitle(),
+            title);
+
+    // The header: the genre's name over the page's title, or nothing without texts.
+    VQShareObject texts;
+    texts.sections["global"] = {{"page_header_title", platform::Value("This week")}};
+    auto cell = std::make_shared<CustomShareSheetShareHeaderInfoCell>();
+    auto& header = *cell;
+    header.fill(chart, texts, "Pop Hits");
+    EXPECT_EQ(header.titleLabel->text(), "Pop Hits");
+    EXPECT_EQ(header.subtitleLabel->text(), "This week");
+    header.fill(chart, std::nullopt, std::nullopt);
+    EXPECT_EQ(header.titleLabel->text(), "");
+    EXPECT_EQ(header.subtitleLabel->text(), "");
+}
+
+TEST_F(ShareSheetTest, TheSecondNetworkComposesItselfAndOnlyAPostCountsAsShared) {
+    auto second = std::make_shared<testsupport::FakeSocialNetwork>(VQSocialNetworkTypeTwitter);
+    auto targets = VQSocialNetworkManager::targets();
+    targets.secondNetwork = [second] { return second; };
+    VQSocialNetworkManager::installTargets(targets);
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
+    window->setRootViewController(std::make_shared<platform::ViewController>());
+    window->makeKeyAndVisible();
+    testsupport::LoggedEvents events;
+    VQShareObject texts;
+    texts.sections["twitter"] = {{"message", platform::Value("Found it")}, {"url", platform::Value("https://t.example/1")}};
+    auto sheet = CustomShareSheetViewController::initWithShareObject(texts, track_, std::nullopt, std::nullopt);
+    auto row = ShareItem::itemForRow(ShareItem::ShareSheetRow::twitter);
+    auto successes = [&] { return events.named("uiEvent").size(); };
+
+    // Not allowed to post: counted, nothing shown, nothing logged.
+    second->authorizeError = testsupport::socialError(3);
+    sheet->runAction(*row);
+    env_.drain();
+    EXPECT_FALSE(platform::TwitterComposeViewController::shownInKeyWindow());
+    EXPECT_EQ(row->count(), 1);
+    EXPECT_EQ(successes(), 0u);
+
+    second->authorizeError.reset();
+    for (auto answer :
+         {platform::TwitterComposeViewController::Result::Cancelled, platform::TwitterComposeViewController::Result::Done}) {
+        sheet->runAction(*row);
+        env_.drain();
+        auto composer = platform::TwitterComposeViewController::shownInKeyWindow();
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->text(), "Found it");
+        EXPECT_EQ(composer->url(), "https://t.example/1");
+        EXPECT_EQ(successes(), 0u);
+        composer->finish(answer);
+        env_.drain();
+        EXPECT_FALSE(platform::TwitterComposeViewController::shownInKeyWindow());
+    }
+    ASSERT_EQ(successes(), 1u);
+    EXPECT_EQ(events.named("uiEvent")[0]["uiElement"], "shareSuccess");
+    EXPECT_EQ(row->count(), 3);
+    EXPECT_TRUE(second->posted.empty());
 }
 
 TEST_F(ShareSheetTest, RawValuesRoundTrip) {

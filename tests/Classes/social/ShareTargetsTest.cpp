@@ -6,10 +6,12 @@
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/system/Device.h"
 #include "platform/system/URLHandlers.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposer.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 #include "support/SocialFakes.h"
 
@@ -47,19 +49,30 @@ TEST_F(ShareTargetsTest, SMSBodies) {
     for (const auto& [object, body] : cases) EXPECT_EQ(VQSocialMessageManager::messageBody(object), body);
 
     auto sms = VQSocialMessageManager::instance();
-    const std::pair<platform::MessageComposer::Result, std::optional<long>> outcomes[] = {
-        {platform::MessageComposer::Sent, std::nullopt},
-        {platform::MessageComposer::Cancelled, 1},
-        {platform::MessageComposer::Failed, 4}};
+    // Without a window there is nothing to present in.
+    EXPECT_EQ((*post(*sms, cases[2].first))->code, 4);
+
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    auto root = std::make_shared<platform::ViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    const std::pair<platform::MessageComposeResult, std::optional<long>> outcomes[] = {
+        {platform::MessageComposeResult::Sent, std::nullopt},
+        {platform::MessageComposeResult::Cancelled, 1},
+        {platform::MessageComposeResult::Failed, 4}};
     for (const auto& [answer, code] : outcomes) {
         auto result = post(*sms, cases[2].first, [answer] {
-            auto shown = platform::MessageComposer::presented();
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0]->body, "Hi https://s");
-            shown[0]->finish(answer);
+            auto shown = platform::MessageComposer::shownInKeyWindow();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->body(), "Hi https://s");
+            shown->finish(answer);
+            // Twice is once.
+            shown->finish(platform::MessageComposeResult::Sent);
         });
         ASSERT_TRUE(result);
         EXPECT_EQ(result->has_value() ? std::optional((*result)->code) : std::nullopt, code);
+        // The completion comes once the composer is gone.
+        EXPECT_FALSE(platform::MessageComposer::shownInKeyWindow());
     }
     platform::MessageComposer::setCanSendText(false);
     EXPECT_FALSE(sms->isSupported());
@@ -113,6 +126,57 @@ TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
         ASSERT_TRUE(result);
         EXPECT_EQ(result->has_value() ? std::optional((*result)->domain + " " + std::to_string((*result)->code)) : std::nullopt,
                   code);
+    }
+}
+
+TEST_F(ShareTargetsTest, EachComposerOnScreenAnswersItsOwnPost) {
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+    window->setRootViewController(std::make_shared<platform::ViewController>());
+    window->makeKeyAndVisible();
+    auto sms = VQSocialMessageManager::instance();
+    std::vector<std::optional<long>> first, second;
+    auto record = [](std::vector<std::optional<long>>& into) {
+        return
+            [&into](std::optional<platform::Error> error) { into.push_back(error ? std::optional(error->code) : std::nullopt); };
+    };
+    sms->postShareObject(targetShareObject({}), std::nullopt, record(first));
+    env_.drain();
+    auto lower = platform::MessageComposer::shownInKeyWindow();
+    sms->postShareObject(targetShareObject({}), std::nullopt, record(second));
+    env_.drain();
+    auto upper = std::dynamic_pointer_cast<platform::MessageComposer>(lower->presentedViewController());
+    ASSERT_TRUE(upper);
+    upper->finish(platform::MessageComposeResult::Sent);
+    env_.drain();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, (std::vector<std::optional<long>>{std::nullopt}));
+    lower->finish(platform::MessageComposeResult::Cancelled);
+    env_.drain();
+    EXPECT_EQ(first, (std::vector<std::optional<long>>{1}));
+    EXPECT_EQ(second.size(), 1u);
+}
+
+TEST_F(ShareTargetsTest, ComposersTurnTheStatusBarLightOnlyOnAPad) {
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 768, 1024});
+    window->setRootViewController(std::make_shared<platform::ViewController>());
+    window->makeKeyAndVisible();
+    const auto sms = targetShareObject({{"sms", {{"message", platform::Value("Hi")}}}});
+    const std::pair<platform::UserInterfaceIdiom, int> idioms[] = {{platform::UserInterfaceIdiom::Phone, 0},
+                                                                   {platform::UserInterfaceIdiom::Pad, 1}};
+    for (const auto& [idiom, style] : idioms) {
+        platform::Device::setUserInterfaceIdiom(idiom);
+        platform::StatusBar::setStyle(platform::StatusBar::kStyleDefault);
+        (void)post(*VQSocialEmailManager::instance(), targetShareObject({}), [&] {
+            env_.drain();
+            EXPECT_EQ(platform::StatusBar::style(), style);
+            platform::MailComposeViewController::shownInKeyWindow()->cancel();
+        });
+        platform::StatusBar::setStyle(platform::StatusBar::kStyleDefault);
+        (void)post(*VQSocialMessageManager::instance(), sms, [&] {
+            env_.drain();
+            EXPECT_EQ(platform::StatusBar::style(), style);
+            platform::MessageComposer::shownInKeyWindow()->finish(platform::MessageComposeResult::Cancelled);
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
+#include "Classes/cards/VQFChart.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,6 +39,10 @@ TEST_F(ShareTextsTest, TheRequestNamesTheItemEncodedAndTheWholeHoursFromUTC) {
         std::optional<std::string> siteID;
         const char* zone;
         const char* query;
+        std::string chartGenre = {};
+    };
+    auto chart = [](const char* type) {
+        return VQFChart::initWithAttributes({{"name", platform::Value("Top")}, {"type", platform::Value(type)}});
     };
     const Case cases[] = {
         {shareTrack("2 00/1"), std::nullopt, "America/Phoenix", "&track_id=2%2000%2F1&position=-7.0"},
@@ -47,6 +52,9 @@ TEST_F(ShareTextsTest, TheRequestNamesTheItemEncodedAndTheWholeHoursFromUTC) {
          "&album_id=b%261&position=-3.0"},
         {PeravoWebSite::initWithStationID("s1"), std::nullopt, "UTC", "&station_id=s1&position=0.0"},
         {nullptr, "site 9", "UTC", "&site_id=site%209&position=0.0"},
+        // Chart words carry spaces and ampersands: encoded, the genre only when there is one.
+        {chart("top songs"), std::nullopt, "UTC", "&chart_type=top%20songs&genre=hip%20hop%26rap&position=0.0", "hip hop&rap"},
+        {chart("new"), std::nullopt, "UTC", "&chart_type=new&position=0.0"},
     };
     // A date without summer time in any of the zones.
     env_.clock().setNow(platform::Date::fromTimeIntervalSince1970(1768435200)); // 2026-01-15
@@ -55,6 +63,7 @@ TEST_F(ShareTextsTest, TheRequestNamesTheItemEncodedAndTheWholeHoursFromUTC) {
         Share share;
         share.item = c.item;
         share.siteID = c.siteID;
+        share.chartGenre = c.chartGenre;
         EXPECT_EQ(VQSocialShareManager::shareMessagesURL(share),
                   std::string("https://api.example/v2/?method=getShareMessages") + c.query)
             << c.zone;
