@@ -31,7 +31,7 @@ out=$(with_service share track 200001 2>/dev/null); code=$?
 check "rows: exit code" 0 "$code"
 check "rows: default order" "SMS Facebook WhatsApp Email Twitter Messenger LINE Snapchat copyLink moreApps" "$(echo $out)"
 
-with_service share chart 1 >/dev/null 2>&1; code=$?
+with_service share planet 1 >/dev/null 2>&1; code=$?
 check "unknown kind: exit code" 2 "$code"
 
 png=$VARNELLO_HOME/sheet.png
