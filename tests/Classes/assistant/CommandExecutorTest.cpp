@@ -183,7 +183,7 @@ TEST_F(CommandExecutorTest, SeekClampsToTheSong) {
     }
 }
 
-TEST_F(CommandExecutorTest, SkipWithoutAReferenceDoesNothingAndAnOffsetWithoutANumberFails) {
+TEST_F(CommandExecutorTest, SkipGoesFromItsReferenceOrDoesNothingWithoutOne) {
     struct Case {
         Query args;
         std::int64_t expectedIndex;
@@ -192,13 +192,20 @@ TEST_F(CommandExecutorTest, SkipWithoutAReferenceDoesNothingAndAnOffsetWithoutAN
     const std::vector<Case> cases = {
         {{{"offset", "1"}}, 0, {}},                                       // no reference: nothing happens
         {{{"offset", "abc"}, {"relative_to", "current"}}, 0, {"Cannot"}}, // no whole number: a failure
+        {{{"offset", "-1"}, {"relative_to", "tail"}}, 1, {}},             // the second-to-last of three
+        {{{"offset", "0"}, {"relative_to", "tail"}}, 2, {}},              // the last
+        {{{"offset", "1"}, {"relative_to", "TAIL"}}, 0, {}},              // an unknown reference: nothing
     };
     for (const auto& c : cases) {
         queue(VQDAudioPlayerStatePlaying);
         written_.clear();
         Query query{{"name", "DoPlayerCommand"}, {"subcommand", "skip"}, {"say_upon_failure", "Cannot"}};
         query.insert(query.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(run(command(query)), 1);
+        int done = 0;
+        executeQuilloCommand(screen_, command(query), [&done] { ++done; });
+        env_.drain();
+        env_.advance(2); // a player change waits for the audio session
+        EXPECT_EQ(done, 1) << c.args[0].second;
         EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->nowPlayingIndex(), c.expectedIndex) << c.args[0].second;
         EXPECT_EQ(written_, c.written);
     }
