@@ -69,9 +69,8 @@ bool VQUPanelCardController::cardTableViewPrepareCardRow(VQUCardTableView&, VQUC
     return true;
 }
 
-bool VQUPanelCardController::cardTableViewConfigureCardTitle(VQUCardTableView& table, VQUCardTitleConfiguration& title,
-                                                             Card card) {
-    base_cardTableViewConfigureCardTitle(table, title, card);
+bool VQUPanelCardController::cardTableViewConfigureCardTitle(VQUCardTableView&, VQUCardTitleConfiguration& title, Card) {
+    // The base has filled the texts already.
     title.setAccessoryType(0);
     return true;
 }

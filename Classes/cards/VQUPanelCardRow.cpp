@@ -296,6 +296,7 @@ void VQUPanelCardRow::scrollViewDidScroll(platform::ScrollView& scrollView) {
         sv_->setContentOffset({xAnchor_ - (w - x) / w * pageStep(), sv_->contentOffset().y});
     }
     // The dots fade out half way between two pages and back in.
+    if (!indicator_) return;
     const double W = pvc_->view()->bounds().width() + pageSpacing_;
     if (x < W && currentPage() == 0) {
         indicator_->setAlpha(1);

@@ -101,12 +101,13 @@ TEST_F(PanelCard, SwipesTurnPagesMoveTheStripAndLinkTapsLogTheirPage) {
     row->pageView()->swipe(true);
     EXPECT_EQ(row->currentPage(), 1);
     EXPECT_DOUBLE_EQ(row->strip()->contentOffset().x, 284 + 12);
-    EXPECT_EQ(events_, (std::vector<std::string>{"scroll sidescrollingPanelBody - -1", "display sidescrollingPanelBody 1 1"}));
+    // Rows count from 1 in the log.
+    EXPECT_EQ(events_, (std::vector<std::string>{"scroll sidescrollingPanelBody - -1", "display sidescrollingPanelBody - 2"}));
 
     events_.clear();
     row->linkButtons()[1]->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_EQ(opened_, 1);
-    EXPECT_EQ(events_, std::vector<std::string>{"tap sidescrollingPanelBody go1 1"});
+    EXPECT_EQ(events_, std::vector<std::string>{"tap sidescrollingPanelBody go1 2"});
 
     // A jump of a whole step in one change snaps back to the page shown.
     row->strip()->setContentOffset({row->strip()->contentOffset().x + 2 * (284 + 12), 0});
