@@ -71,6 +71,16 @@ TEST_F(PanelCard, HeightIsTheCardsOrTheTallestPanelsNeed) {
                         VQUPanelCardRow::contentLabel(*panel)->sizeThatFits({width, 100000}).height + 54 + 3 + 5;
     EXPECT_GT(need, 300);
     EXPECT_DOUBLE_EQ(tall->panelCardHeight(), need);
+    // The first panel's image narrows the measure of every panel, also one without an image.
+    auto pictured = card(R"(<page><card type="sidescrolling_panel_card" name="p" panel_height="10"><data_objects>
+        <data_object name="panels"><panels><panel title="A" imageURL="http://img/a.png"/>
+        <panel title="B"><content>)" +
+                         std::string(400, 'x') + R"( end</content></panel></panels></data_object></data_objects></card></page>)");
+    auto second = pictured->panelContent()->panels()->back();
+    const double narrow = width - 15 - 70;
+    EXPECT_DOUBLE_EQ(pictured->panelCardHeight(),
+                     VQUPanelCardRow::titleLabel(*second)->sizeThatFits({narrow, 100000}).height +
+                         VQUPanelCardRow::contentLabel(*second)->sizeThatFits({narrow, 100000}).height + 62);
     // No panels: no row at all.
     auto none = card(R"(<page><card type="sidescrolling_panel_card" name="p"/></page>)");
     EXPECT_EQ(none->cardTableViewNumberOfRowsInSection(*table_, 0, std::nullopt, nullptr), 0);
