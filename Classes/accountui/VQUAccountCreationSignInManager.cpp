@@ -155,6 +155,11 @@ void VQUAccountCreationSignInManager::retrieveUIElementsConfiguration() {
             auto parsed = weakPage.lock();
             auto self = weakSelf.lock();
             if (!parsed || !self) return;
+            // A document that did not parse keeps the stored configuration.
+            if (parsed->parsingFailed()) {
+                --self->fetchesUnderWay_;
+                return;
+            }
             // Read here: the page controller belongs to the main thread.
             PagesConfig config;
             for (const char* name : kRegistrationConfigSections) {

@@ -13,6 +13,7 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+Varnello.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
@@ -136,6 +137,8 @@ void VQUAccountCreationViewController::viewDidLoad() {
     account_screen::addCloseButtonWhenRoot(*this, [weak = std::weak_ptr<VQUAccountCreationViewController>(self)] {
         if (auto screen = weak.lock()) screen->dismissBarButtonTapped();
     });
+    // Texts still holding string-table keys take their translations.
+    localizeXIB(*this);
 }
 
 void VQUAccountCreationViewController::viewWillLayoutSubviews() {

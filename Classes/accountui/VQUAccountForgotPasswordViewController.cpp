@@ -7,6 +7,7 @@
 #include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+Varnello.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
 #include "Classes/ui/VQULocalizedString.h"
 
@@ -63,6 +64,8 @@ void VQUAccountForgotPasswordViewController::viewDidLoad() {
     lblDescriptionText_->setAttributedText(description.value_or(platform::AttributedString()));
     applyButtonConfig(*btnReset_, "reset_button_text", "reset_button_background_color");
     (void)field->becomeFirstResponder();
+    // Texts still holding string-table keys take their translations.
+    localizeXIB(*this);
 }
 
 void VQUAccountForgotPasswordViewController::viewWillLayoutSubviews() {

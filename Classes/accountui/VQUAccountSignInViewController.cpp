@@ -12,6 +12,7 @@
 #include "Classes/net/VQDReachabilityTracker.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/UIViewController+Varnello.h"
 #include "Classes/ui/VQUCapsuleStyleButton.h"
 #include "Classes/ui/VQUCustomActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -105,6 +106,8 @@ void VQUAccountSignInViewController::viewDidLoad() {
     account_screen::addCloseButtonWhenRoot(*this, [weak = std::weak_ptr<VQUAccountSignInViewController>(self)] {
         if (auto screen = weak.lock()) screen->dismissBarButtonTapped();
     });
+    // Texts still holding string-table keys take their translations.
+    localizeXIB(*this);
 }
 
 void VQUAccountSignInViewController::viewWillLayoutSubviews() {

@@ -14,6 +14,7 @@
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
+#include "Classes/cards/VQUQuilloCommandsPageViewController.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQServerHosts.h"
@@ -449,9 +450,9 @@ void VQDQuilloManager::openPage(const std::string& text) {
     lastOpenedPage_ = OpenedPage{*found.pageName, parameters, page};
     if (!page) return;
     if (auto cardPage = std::dynamic_pointer_cast<VQUPageViewController>(page)) cardPage->setOverrideFetchedXMLWith(text);
-    // A commands page has no screen: loading it parses the answer and runs its commands.
-    if (page->className() == "VQUQuilloCommandsPageViewController") {
-        (void)page->view();
+    // A commands page has no screen: parsing the answer runs its commands.
+    if (auto commands = std::dynamic_pointer_cast<VQUQuilloCommandsPageViewController>(page)) {
+        commands->parseXMLData();
         return;
     }
     auto root = quilloRootNavigation();

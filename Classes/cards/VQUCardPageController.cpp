@@ -51,8 +51,8 @@ void VQUCardPageController::updateWithPageXMLData(const platform::Data& data) {
     // The parse keeps this controller and the page alive until it is applied.
     auto self = shared_from_this();
     page->parsePageWithCompletionHandler(
-        [self, page, ticket](bool, const std::optional<platform::Error>&) {
-            self->parsedOutOfOrder_[ticket] = page;
+        [self, page, ticket](bool ok, const std::optional<platform::Error>&) {
+            self->parsedOutOfOrder_[ticket] = {page, !ok};
             self->applyParsedPagesInOrder();
         },
         platform::DispatchQueue::main());
@@ -62,7 +62,8 @@ void VQUCardPageController::applyParsedPagesInOrder() {
     sequence_.checkCalledOnValidSequence();
     for (auto next = parsedOutOfOrder_.find(parsesApplied_); next != parsedOutOfOrder_.end();
          next = parsedOutOfOrder_.find(parsesApplied_)) {
-        auto page = std::move(next->second);
+        auto page = std::move(next->second.first);
+        lastParseFailed_ = next->second.second;
         parsedOutOfOrder_.erase(next);
         ++parsesApplied_;
         --pendingParses_;

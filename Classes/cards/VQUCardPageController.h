@@ -91,6 +91,8 @@ public:
     bool willLoadNewSetOfCards() const { return willLoadNewSetOfCards_; }
     // True while parsing or a table batch of this page is outstanding.
     bool hasPendingWork() const { return pendingParses_ > 0 || pendingBatches_ > 0; }
+    // True when the page applied last did not parse whole.
+    bool lastParseFailed() const { return lastParseFailed_; }
 
     void properlyStartCardController(VQUCardControllerContainer& container);
     void properlyStopCardController(VQUCardControllerContainer& container);
@@ -150,6 +152,7 @@ private:
     // until every XML given before them has been applied.
     std::uint64_t parsesStarted_ = 0;
     std::uint64_t parsesApplied_ = 0;
-    std::map<std::uint64_t, std::shared_ptr<VQFPageContentDataSource>> parsedOutOfOrder_;
+    std::map<std::uint64_t, std::pair<std::shared_ptr<VQFPageContentDataSource>, bool>> parsedOutOfOrder_;
+    bool lastParseFailed_ = false;
     int pendingBatches_ = 0;
 };

@@ -12,19 +12,28 @@ platform::Data nonUIPageBytes(std::string_view text) { return platform::Data(tex
 
 void VQUNonUIPageViewController::parseXMLData() {
     sequence_.checkCalledOnValidSequence();
-    // Empty text never parses: the page would keep itself for ever.
-    if (overrideFetchedXMLWith() && !overrideFetchedXMLWith()->empty())
-        self_ = std::static_pointer_cast<VQUNonUIPageViewController>(shared_from_this());
+    self_ = std::static_pointer_cast<VQUNonUIPageViewController>(shared_from_this());
+    parsingFailed_ = false;
     pageController()->updateWithPageXMLData(nonUIPageBytes("<page />"));
 }
 
 void VQUNonUIPageViewController::cardPageControllerDidUpdatePage() {
     VQUPageViewController::cardPageControllerDidUpdatePage();
+    if (!self_) return;
     if (pageUpdateState() == 1) {
-        pageController()->updateWithPageXMLData(nonUIPageBytes(overrideFetchedXMLWith().value_or("")));
-    } else if (pageUpdateState() == 2 && self_) {
-        if (parsingCompletionHandler_) parsingCompletionHandler_();
-        // The caller's handler ran while the page was alive; it goes once this call is over.
-        platform::DispatchQueue::main()->async([keep = std::move(self_)] {});
+        // The page controller ignores empty text: no second update would ever come.
+        const auto& text = overrideFetchedXMLWith();
+        if (!text || text->empty()) return finishParsing(true);
+        pageController()->updateWithPageXMLData(nonUIPageBytes(*text));
+    } else if (pageUpdateState() == 2) {
+        finishParsing(pageController()->lastParseFailed());
     }
+}
+
+void VQUNonUIPageViewController::finishParsing(bool failed) {
+    parsingFailed_ = failed;
+    auto keep = std::move(self_);
+    if (parsingCompletionHandler_) parsingCompletionHandler_();
+    // The caller's handler ran while the page was alive; it goes once this call is over.
+    platform::DispatchQueue::main()->async([keep = std::move(keep)] {});
 }

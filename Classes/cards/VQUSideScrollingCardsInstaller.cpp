@@ -4,10 +4,12 @@
 #include "Classes/cards/VQFPeravoItemsSideScrollingCardContentDataSource.h"
 #include "Classes/cards/VQFVideoCardContentDataSource.h"
 #include "Classes/cards/VQUOfferCardController.h"
+#include "Classes/cards/VQUPanelCardController.h"
 #include "Classes/cards/VQUPeravoItemsSideScrollingCardController.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewExternalLinksPlayablePresenter.h"
 #include "Classes/cards/VQUSideScrollingCollectionViewItemsPresenter.h"
 #include "Classes/cards/VQUVideoCardController.h"
+#include "Classes/cards/VQUVideoTipCardController.h"
 
 namespace {
 template <typename T>
@@ -25,5 +27,7 @@ void VQUSideScrollingCardsInstaller::install() {
     VQUSideScrollingCollectionViewExternalLinksPresenter::install();
     VQUSideScrollingCollectionViewExternalLinksPlayablePresenter::install();
     VQUVideoCardController::install();
+    VQUVideoTipCardController::install();
     VQUOfferCardController::install();
+    VQUPanelCardController::install();
 }

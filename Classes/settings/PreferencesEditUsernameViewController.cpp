@@ -4,6 +4,7 @@
 #include "Classes/account/VQAccount.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/VQDLogHelper.h"
+#include "Classes/ui/UIViewController+Varnello.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUPaddedTextField.h"
 #include "Classes/ui/VQUPageLogging.h"
@@ -128,6 +129,8 @@ void PreferencesEditUsernameViewController::viewDidLoad() {
 
     varnelloAccountController_ = std::make_shared<VQVarnelloAccountController>();
     if (auto account = varnelloAccountController_->account()) emailField_->setText(account->emailAddress.value_or(""));
+    // Texts still holding string-table keys take their translations.
+    localizeXIB(*this);
 }
 
 void PreferencesEditUsernameViewController::viewWillAppear(bool animated) {

@@ -9,6 +9,7 @@
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/UIViewController+Varnello.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -111,6 +112,8 @@ void VQUSelectFullSongPlaybackPlayerViewController::viewDidLoad() {
     root->addSubview(btnConnect_);
     tableView_->reloadData();
     chooserEvent("popup", "display", nullptr);
+    // Texts still holding string-table keys take their translations.
+    localizeXIB(*this);
 }
 
 TableViewCellPtr VQUSelectFullSongPlaybackPlayerViewController::cellForRowAtIndexPath(TableView& tableView,

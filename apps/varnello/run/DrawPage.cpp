@@ -8,11 +8,13 @@
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUGenericPageViewController.h"
+#include "Classes/cards/VQUNonUIPageViewController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/NavigationController.h"
 
 #include <iostream>
@@ -93,14 +95,31 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     // over: the results page is titled with it.
     if (auto term = parameters.find("search_term"); term != parameters.end() && term->second.isString())
         page->setPageData(term->second.string(), VQUSearchTextPageViewController::textSearchTermKey());
-    if (navigation && shown != navigation->viewControllers().front()) navigation->pushViewController(shown, false);
+    // A page without a screen parses its document (the file the "document" parameter names, else an
+    // empty one) while the screen below stays, which its commands act on.
+    auto nonUI = std::dynamic_pointer_cast<VQUNonUIPageViewController>(page);
+    if (nonUI) {
+        std::string text = "<!-- -->";
+        if (auto file = parameters.find("document"); file != parameters.end() && file->second.isString()) {
+            auto data = platform::FileManager::contentsOfFile(file->second.string());
+            if (!data) {
+                err << "varnello page: the document \"" << file->second.string() << "\" cannot be read\n";
+                return VQFPageReport::Failed;
+            }
+            text.assign(data.value().begin(), data.value().end());
+        }
+        nonUI->setOverrideFetchedXMLWith(std::move(text));
+        nonUI->parseXMLData();
+    } else if (navigation && shown != navigation->viewControllers().front()) {
+        navigation->pushViewController(shown, false);
+    }
 
     // Complete: the launch's screens over the page are gone, and the page has its last XML, its
     // table batches, its cards' requests and its images.
     const bool complete = drawing.runUntil(
-        [&page, &navigation] {
-            return (!navigation || !navigation->presentedViewController()) && page->isViewLoaded() && !page->isBusy() &&
-                   imagesIdle();
+        [&page, &navigation, &nonUI] {
+            const bool ready = nonUI ? page->pageUpdateState() == 2 : page->isViewLoaded();
+            return (!navigation || !navigation->presentedViewController()) && ready && !page->isBusy() && imagesIdle();
         },
         options.timeoutSeconds);
     HeadlessDrawing::Output output;

@@ -19,7 +19,9 @@ struct FakeLandingPage : platform::ViewController {
 
 class TabBarHookupTest : public AppShellTest {
 protected:
-    TabBarHookupTest() {
+    TabBarHookupTest() { useFakeLandingPages(); }
+    // Also after the launch, whose page kinds install their own builders.
+    static void useFakeLandingPages() {
         for (VQFPageType type = 1; type <= kVQFPageTypeLast; ++type)
             VQUPageManager::registerPageBuilder(
                 *VQUPageManager::controllerClassNameWithPageType(type),
@@ -38,6 +40,7 @@ protected:
 
 TEST_F(TabBarHookupTest, TheLaunchShowsTheBarInTheGlobalTaskControllerAndOwnLinksSelectTabs) {
     platform::ApplicationHost& host = launch();
+    useFakeLandingPages();
     auto bar = VQUNavigationTabBar::sharedInstance();
     auto window = PeravoAppDelegate::sharedInstance()->window();
     window->layoutIfNeeded();

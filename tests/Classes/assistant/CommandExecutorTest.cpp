@@ -6,6 +6,7 @@
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/LoggedEvents.h"
 #include "tests/support/PlayerFakes.h"
@@ -183,7 +184,7 @@ TEST_F(CommandExecutorTest, SeekClampsToTheSong) {
     }
 }
 
-TEST_F(CommandExecutorTest, SkipWithoutAReferenceDoesNothingAndAnOffsetWithoutANumberFails) {
+TEST_F(CommandExecutorTest, SkipGoesFromItsReferenceOrDoesNothingWithoutOne) {
     struct Case {
         Query args;
         std::int64_t expectedIndex;
@@ -192,13 +193,27 @@ TEST_F(CommandExecutorTest, SkipWithoutAReferenceDoesNothingAndAnOffsetWithoutAN
     const std::vector<Case> cases = {
         {{{"offset", "1"}}, 0, {}},                                       // no reference: nothing happens
         {{{"offset", "abc"}, {"relative_to", "current"}}, 0, {"Cannot"}}, // no whole number: a failure
+        {{{"offset", "-1"}, {"relative_to", "tail"}}, 1, {}},             // the second-to-last of three
+        {{{"offset", "0"}, {"relative_to", "tail"}}, 2, {}},              // the last
+        {{{"offset", "1"}, {"relative_to", "TAIL"}}, 0, {}},              // an unknown reference: nothing
     };
+    // Items play without the full-song chooser, their catalogue lookup answering at once.
+    platform::UserDefaults::standardUserDefaults().registerDefaults(
+        {{"song_playback_default_player", Value(1)}, {"listen_full_song_selection_shown_once", Value(true)}});
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto hooks = coordinator->hooks();
+    hooks.runTrackLookup = [](const std::shared_ptr<PeravoTrack>&, std::function<void()> done) { done(); };
+    coordinator->setHooks(hooks);
     for (const auto& c : cases) {
         queue(VQDAudioPlayerStatePlaying);
         written_.clear();
         Query query{{"name", "DoPlayerCommand"}, {"subcommand", "skip"}, {"say_upon_failure", "Cannot"}};
         query.insert(query.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(run(command(query)), 1);
+        auto done = std::make_shared<int>(0);
+        executeQuilloCommand(screen_, command(query), [done] { ++*done; });
+        env_.drain();
+        env_.advance(2); // a player change waits for the audio session
+        EXPECT_EQ(*done, 1) << c.args[0].second;
         EXPECT_EQ(VQDPlayerCoordinator::sharedInstance()->nowPlayingIndex(), c.expectedIndex) << c.args[0].second;
         EXPECT_EQ(written_, c.written);
     }

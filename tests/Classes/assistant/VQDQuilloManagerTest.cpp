@@ -10,6 +10,7 @@
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
 #include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
@@ -357,6 +358,24 @@ TEST_F(QuilloManagerTest, PageDocumentsNameTheirPageAndItem) {
         EXPECT_EQ(reading.itemType, c.itemType) << c.xml;
         EXPECT_EQ(reading.itemID, c.itemID) << c.xml;
     }
+}
+
+TEST_F(QuilloManagerTest, ACommandsAnswerRunsItsCommandsWithoutAPush) {
+    std::vector<std::size_t> ran;
+    VQUCardPageHooks hooks = VQUCardPageHooks::current();
+    hooks.runQuilloCommands = [&ran](const std::shared_ptr<ViewController>&,
+                                     const std::vector<std::shared_ptr<VQFQuilloCommand>>& commands) {
+        ran.push_back(commands.size());
+    };
+    VQUCardPageHooks::install(hooks);
+    auto manager = VQDQuilloManager::sharedInstance();
+    manager->handleAnswer("", std::nullopt, std::nullopt, answerData(R"(<corvane><page name="commands_page"/><data_objects>
+        <data_object name="commands"><commands><command name="ShowQuilloResult"/><command name="Buy"/></commands></data_object>
+      </data_objects></corvane>)"));
+    env_.drain();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(ran, std::vector<std::size_t>{2});
+    VQUCardPageHooks::resetForTesting();
 }
 
 TEST_F(QuilloManagerTest, AnswersOpenTheirPageWithTheAnswerAsContent) {

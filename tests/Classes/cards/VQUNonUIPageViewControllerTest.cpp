@@ -32,18 +32,27 @@ TEST(NonUIPageTest, TheHandlerRunsOnceWithTheDocumentInAndThePageGoesAfterIt) {
     EXPECT_TRUE(weak.expired());
 }
 
-TEST(NonUIPageTest, AnEmptyDocumentNeverCallsTheHandlerNorKeepsThePage) {
+// An empty or broken document still answers, once, as a failure, and the page lets go.
+TEST(NonUIPageTest, AnEmptyOrBrokenDocumentAnswersOnceAsAFailureAndThePageGoes) {
     platform::TestEnvironment env;
-    bool called = false;
-    std::weak_ptr<VQUNonUIPageViewController> weak;
-    {
-        auto page = std::make_shared<VQUNonUIPageViewController>();
-        weak = page;
-        page->setOverrideFetchedXMLWith("");
-        page->setParsingCompletionHandler([&called] { called = true; });
-        page->parseXMLData();
+    for (const auto& [text, failed] :
+         std::vector<std::pair<std::string, bool>>{{"", true}, {"<corvane><data_objects>", true}, {"<corvane/>", false}}) {
+        int calls = 0;
+        bool sawFailure = false;
+        std::weak_ptr<VQUNonUIPageViewController> weak;
+        {
+            auto page = std::make_shared<VQUNonUIPageViewController>();
+            weak = page;
+            page->setOverrideFetchedXMLWith(text);
+            page->setParsingCompletionHandler([&calls, &sawFailure, weak] {
+                ++calls;
+                if (auto alive = weak.lock()) sawFailure = alive->parsingFailed();
+            });
+            page->parseXMLData();
+        }
+        ASSERT_TRUE(env.drain());
+        EXPECT_EQ(calls, 1) << text;
+        EXPECT_EQ(sawFailure, failed) << text;
+        EXPECT_TRUE(weak.expired()) << text;
     }
-    ASSERT_TRUE(env.drain());
-    EXPECT_FALSE(called);
-    EXPECT_TRUE(weak.expired());
 }

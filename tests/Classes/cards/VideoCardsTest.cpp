@@ -3,11 +3,14 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFVideoCardContentDataSource.h"
+#include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/cards/VQUVideoCardController.h"
+#include "Classes/cards/VQUVideoTipCardController.h"
+#include "Classes/cards/VQUVideoTipCardRow.h"
 #include "Classes/cards/VQUYouTubePlayerView.h"
 #include "Classes/net/VQFImageManager.h"
 #include "ParsedCards.h"
@@ -164,6 +167,56 @@ TEST_F(VideoCard, OnlyStartsAndEndsOfPlayingAreLogged) {
     video->videoPlayerVideoChangedToState(*row, primary, 2);
     video->videoPlayerVideoChangedToState(*row, primary, 0);
     EXPECT_EQ(events_, (std::vector<std::string>{"display videoItem 0", "display videoItem 0"}));
+}
+
+// The video tip card, as its page parses it ("tip_card_video").
+std::shared_ptr<VQUVideoTipCardController> videoTip(const std::string& attributes, const std::string& videos) {
+    auto parsed = parsedCardContents("<page><card type=\"tip_card_video\" name=\"t\" " + attributes +
+                                     "><data_objects><data_object name=\"videos\"><video_list><videos>" + videos +
+                                     "</videos></video_list></data_object></data_objects></card></page>");
+    return std::make_shared<VQUVideoTipCardController>(parsed.cards.at("t"));
+}
+
+TEST_F(VideoCard, AVideoTipCentresATitleWithoutSubtitleAndLogsItsVideo) {
+    auto tip = videoTip(R"(title="Watch")", R"(<video video_id="V1" primary="1" video="https://v.example.net/V1"/>)");
+    auto row = VQUCardRow::create<VQUVideoTipCardRow>("tip");
+    row->setFrame({0, 0, 320, VQUVideoTipCardRow::kPreferredHeight});
+    EXPECT_EQ(VQUCardControllerRegistry::cardControllerClassWithCardType(8)(tip->contentDataSource())->className(),
+              VQUVideoTipCardController::kClassName);
+    EXPECT_FALSE(tip->cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(*table_, nullptr));
+    EXPECT_EQ(tip->cardTableViewHeightForRowInSection(*table_, 0, 0, nullptr, 320, nullptr), 82);
+    tip->cardTableViewPrepareCardRow(*table_, *row, 0, 0, nullptr, nullptr);
+    const auto title = row->title()->frame();
+    EXPECT_EQ(row->title()->text(), "Watch");
+    EXPECT_DOUBLE_EQ(title.y() + title.height() / 2, VQUVideoTipCardRow::kExpandingRowHeight / 2);
+    EXPECT_EQ(row->video(), tip->videoContent()->primaryVideo());
+    tip->cardTableViewWillDisplayCardRowInSection(*table_, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(events_, std::vector<std::string>{"display videoItem 1"}); // the row counts from 1
+}
+
+TEST_F(VideoCard, AVideoTipLogsOnlyItsVideosStartAndEnd) {
+    std::vector<platform::Dictionary> extras;
+    std::vector<std::optional<std::string>> ids;
+    VQUUiEventRecorder::setSink([&extras, &ids](const VQUUiEvent& e) {
+        extras.push_back(e.extraParams.value_or(platform::Dictionary{}));
+        ids.push_back(e.itemID);
+    });
+    auto tip = videoTip("", R"(<video video_id="V2" primary="1" provider="tube"/>)");
+    auto player = VQUYouTubePlayerView::create({0, 0, 160, 90}, 0.5);
+    for (long state : {-1L, 1L, 2L, 3L, 5L, 0L}) tip->youtubePlayerViewChangedToState(*player, state);
+    ASSERT_EQ(extras.size(), 2u);
+    EXPECT_EQ(extras[0].at("videoAction").stringValue(), "videoStarted");
+    EXPECT_EQ(extras[1].at("videoAction").stringValue(), "videoComplete");
+    EXPECT_EQ(extras[1].at("videoSource").stringValue(), "tube");
+    EXPECT_EQ(extras[1].at("videoID").stringValue(), "V2");
+
+    // No video: an empty ID, and a tap plays nothing.
+    auto none = videoTip(R"(title="Nothing")", "");
+    extras.clear();
+    ids.clear();
+    none->cardTableViewWillDisplayCardRowInSection(*table_, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].value_or(""), "");
 }
 
 // The tile of one video with a fake play button.
