@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 struct State {
     std::optional<Rect> frame; // none: the default across the screen
+    long orientation = 1;
+    bool hidden = false;
     SequenceChecker sequence;
 };
 State& state() {
@@ -37,8 +39,24 @@ void StatusBar::setFrame(const Rect& frame) {
     center.post(kDidChangeFrameNotification, nullptr, {{kFrameUserInfoKey, keyboardRectValue(old)}});
 }
 
+long StatusBar::orientation() { return state().orientation; }
+
+void StatusBar::setOrientation(long orientation) {
+    state().sequence.checkCalledOnValidSequence();
+    state().orientation = orientation;
+}
+
+bool StatusBar::isHidden() { return state().hidden; }
+
+void StatusBar::setHidden(bool hidden) {
+    state().sequence.checkCalledOnValidSequence();
+    state().hidden = hidden;
+}
+
 void StatusBar::resetForTesting() {
     state().frame.reset();
+    state().orientation = 1;
+    state().hidden = false;
     state().sequence.detach();
 }
 

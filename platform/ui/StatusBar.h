@@ -19,6 +19,14 @@ public:
     static Rect frame();
     // The same frame again posts nothing.
     static void setFrame(const Rect& frame);
+    // The interface orientation the bar is laid out for: 1 portrait, 2 upside down, 3 and 4
+    // landscape (the platform's numbers); portrait until a rotation says otherwise.
+    static long orientation();
+    static void setOrientation(long orientation);
+    static bool isLandscape() { return orientation() == 3 || orientation() == 4; }
+    // Hidden by a page that wants the whole screen (kept; the frame stays).
+    static bool isHidden();
+    static void setHidden(bool hidden);
     static void resetForTesting();
 };
 
