@@ -23,6 +23,8 @@
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUImageGalleryFullScreenImageViewController.h"
 #include "Classes/pages/VQUImageGalleryPageCell.h"
 #include "Classes/pages/VQUImageGalleryViewController.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
@@ -189,14 +191,21 @@ void VQUItemPagesHookup::install() {
                 return shown.isViewLoaded() && shown.view()->window() && shown.playerView() && shown.playerView()->isReady();
             };
         });
-    // A track's picture gallery on its first page, every picture of the page in place.
+    // A track's picture gallery on its first page, every picture of the page in place; with
+    // "image=N" the N-th picture of the page (from 0) tapped, open full screen over the blur.
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "image-gallery", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = parameters.find("track_id");
             if (id == parameters.end() || id->second.empty()) return std::nullopt;
+            std::optional<std::size_t> tapped;
+            if (const auto image = parameters.find("image"); image != parameters.end()) {
+                if (image->second.size() != 1 || image->second[0] < '0' || image->second[0] > '4') return std::nullopt;
+                tapped = std::size_t(image->second[0] - '0');
+            }
             auto gallery = std::make_shared<std::shared_ptr<VQUImageGalleryViewController>>();
+            auto tapSent = std::make_shared<bool>(false);
             const std::string trackId = id->second;
-            return [gallery, trackId] {
+            return [gallery, trackId, tapped, tapSent] {
                 if (!*gallery) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
@@ -208,10 +217,21 @@ void VQUItemPagesHookup::install() {
                     navigation->pushViewController(*gallery, false);
                 }
                 auto& shown = **gallery;
+                if (auto viewer = shown.fullScreenImageViewController()) return !viewer->initialImageView();
                 if (!shown.isViewLoaded() || !shown.view()->window() || shown.imagesInPage().empty()) return false;
                 auto cell =
                     std::dynamic_pointer_cast<VQUImageGalleryPageCell>(shown.galleryScrollView()->cellForItemAtIndexPath({0, 0}));
-                return cell && cell->numberOfImagesSet() >= cell->numberOfImages();
+                if (!cell || cell->numberOfImagesSet() < cell->numberOfImages()) return false;
+                if (!tapped) return true;
+                if (*tapSent) return false; // the full-size picture is on its way
+                const auto& picture = cell->imageViews()[*tapped];
+                if (!picture->image()) return true; // nothing to open
+                auto& tap = shown.tapGesture();
+                tap.setLocation({picture->frame().midX(), picture->frame().midY()});
+                tap.setState(platform::GestureState::Ended);
+                tap.setState(platform::GestureState::Possible);
+                *tapSent = true;
+                return false;
             };
         });
     VQUScreenCatalogue::sharedInstance().registerScreen(
