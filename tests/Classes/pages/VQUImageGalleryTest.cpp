@@ -230,20 +230,17 @@ protected:
         gallery = makeGallery(false);
         gallery->setInitialImageURLs(numberedURLs(0, 12), 12);
         show(gallery);
-        arrive(numberedURLs(0, 1)[0], picture(400, 300, 10));
-        arrive(numberedURLs(1, 1)[0], picture(300, 300, 20));
-        // Page 1 in view: its pictures are slots 5 to 9, in display order too.
-        gallery->galleryScrollView()->dragBy({375, 0}, {1, 0});
-        env.drain();
-        arrive(numberedURLs(9, 1)[0], picture(400, 400, 40));
-        auto cell = cellOfPage(*gallery, 1);
+        // Page 0 complete; its fifth picture (slot 4, display index 4) is tapped.
+        for (int url = 0; url < 5; ++url) arrive(numberedURLs(url, 1)[0], picture(400, 300 + url * 10, std::uint8_t(url * 40)));
+        auto cell = cellOfPage(*gallery, 0);
         ASSERT_TRUE(cell);
         auto& tap = gallery->tapGesture();
         ASSERT_EQ(tap.view(), cell);
-        tap.setLocation({cell->imageViews()[0]->frame().midX(), cell->imageViews()[0]->frame().midY()});
+        const Rect fifth = cell->imageViews()[4]->frame();
+        tap.setLocation({fifth.midX(), fifth.midY()});
         tap.setState(GestureState::Ended);
         // The full-size picture comes from the image source again.
-        arrive(numberedURLs(9, 1)[0], picture(800, 800, 40));
+        arrive(numberedURLs(4, 1)[0], picture(800, 800, 40));
         viewer = gallery->fullScreenImageViewController();
         ASSERT_TRUE(viewer);
         env.drain();
@@ -253,15 +250,15 @@ protected:
 };
 
 TEST_F(ImageGalleryViewerTest, OpensOnTheTappedPictureOverTheBlurAndZooms) {
-    EXPECT_EQ(delegate->selected, (std::vector<std::int64_t>{1}));
-    EXPECT_EQ(viewer->initialImageIndex(), 5u);
+    EXPECT_EQ(delegate->selected, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(viewer->initialImageIndex(), 4u);
     EXPECT_EQ(viewer->imageCollectionView()->numberOfItemsInSection(0), 12);
-    EXPECT_EQ(viewer->itemInView(), 5u);
+    EXPECT_EQ(viewer->itemInView(), 4u);
     ASSERT_TRUE(viewer->blurImage());
     EXPECT_EQ(viewer->blurImageView()->alpha(), 1);
     EXPECT_FALSE(viewer->initialImageView()) << "the opening has finished";
     EXPECT_TRUE(viewer->imageCollectionView()->isUserInteractionEnabled());
-    auto shown = viewer->pictureViewOfItem(5);
+    auto shown = viewer->pictureViewOfItem(4);
     ASSERT_TRUE(shown && shown->image());
     EXPECT_EQ(shown->image()->pixelWidth(), 800);
     EXPECT_EQ(shown->frame(), (Rect{2, (667 - 371) / 2.0, 371, 371}));
@@ -269,15 +266,15 @@ TEST_F(ImageGalleryViewerTest, OpensOnTheTappedPictureOverTheBlurAndZooms) {
 
     // Zoom stays within 1.0 and 2.0, centred while smaller than the screen, and a reused item
     // starts unzoomed.
-    auto scroll = std::dynamic_pointer_cast<ScrollView>(viewer->pictureViewOfItem(5)->superview());
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(viewer->pictureViewOfItem(4)->superview());
     ASSERT_TRUE(scroll);
     scroll->pinchTo(3);
     EXPECT_EQ(scroll->zoomScale(), 2);
     // 742 wide, wider than the screen: at the left edge; 742 high, taller: at the top.
-    EXPECT_EQ(viewer->pictureViewOfItem(5)->frame().origin, (Point{0, 0}));
+    EXPECT_EQ(viewer->pictureViewOfItem(4)->frame().origin, (Point{0, 0}));
     scroll->pinchTo(0.2);
     EXPECT_EQ(scroll->zoomScale(), 1);
-    const Rect unzoomed = viewer->pictureViewOfItem(5)->frame();
+    const Rect unzoomed = viewer->pictureViewOfItem(4)->frame();
     EXPECT_NEAR(unzoomed.x(), 2, 1e-9);
     EXPECT_NEAR(unzoomed.y(), 148, 1e-9);
     EXPECT_NEAR(unzoomed.width(), 371, 1e-9);
@@ -288,7 +285,7 @@ TEST_F(ImageGalleryViewerTest, OpensOnTheTappedPictureOverTheBlurAndZooms) {
     env.drain();
     viewer->imageCollectionView()->dragBy({-375 * 3, 0}, {-1, 0});
     env.drain();
-    auto again = std::dynamic_pointer_cast<ScrollView>(viewer->pictureViewOfItem(5)->superview());
+    auto again = std::dynamic_pointer_cast<ScrollView>(viewer->pictureViewOfItem(4)->superview());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->zoomScale(), 1);
 }
@@ -296,14 +293,14 @@ TEST_F(ImageGalleryViewerTest, OpensOnTheTappedPictureOverTheBlurAndZooms) {
 TEST_F(ImageGalleryViewerTest, AnItemNotDownloadedSpinsUntilItArrivesAndTheBackgroundCloses) {
     viewer->imageCollectionView()->dragBy({375, 0}, {1, 0});
     env.drain();
-    ASSERT_EQ(viewer->itemInView(), 6u);
-    auto cell = viewer->imageCollectionView()->cellForItemAtIndexPath({0, 6});
+    ASSERT_EQ(viewer->itemInView(), 5u);
+    auto cell = viewer->imageCollectionView()->cellForItemAtIndexPath({0, 5});
     ASSERT_TRUE(cell);
     auto spinner = cell->contentView()->viewWithTag(VQUImageGalleryFullScreenImageViewController::kSpinnerTag);
     EXPECT_FALSE(spinner->isHidden());
-    arrive(numberedURLs(6, 1)[0], picture(400, 200, 70));
+    arrive(numberedURLs(5, 1)[0], picture(400, 200, 70));
     EXPECT_TRUE(spinner->isHidden());
-    EXPECT_TRUE(viewer->pictureViewOfItem(6)->image());
+    EXPECT_TRUE(viewer->pictureViewOfItem(5)->image());
 
     NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     env.drain();
