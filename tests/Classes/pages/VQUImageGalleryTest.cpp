@@ -11,6 +11,7 @@
 #include "platform/system/ApplicationDelegate.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,21 @@ TEST_F(ImageGalleryViewerTest, AnItemNotDownloadedSpinsUntilItArrivesAndTheBackg
     arrive(numberedURLs(5, 1)[0], picture(400, 200, 70));
     EXPECT_TRUE(spinner->isHidden());
     EXPECT_TRUE(viewer->pictureViewOfItem(5)->image());
+
+    // A turn: a still of the picture over the blur hides the move, the blur turns with the
+    // screen, and the same item stays in view.
+    const int blurWidth = viewer->blurImage()->pixelWidth();
+    viewer->willRotateToInterfaceOrientation(3, 0.3);
+    ASSERT_TRUE(viewer->view()->viewWithTag(VQUImageGalleryFullScreenImageViewController::kStillViewTag));
+    EXPECT_EQ(viewer->blurImageView()->image()->pixelHeight(), blurWidth);
+    EXPECT_EQ(viewer->indexBeforeRotation(), 5u);
+    StatusBar::setOrientation(3);
+    viewer->didRotateFromInterfaceOrientation(1);
+    env.drain();
+    EXPECT_FALSE(viewer->view()->viewWithTag(VQUImageGalleryFullScreenImageViewController::kStillViewTag));
+    EXPECT_EQ(viewer->itemInView(), 5u);
+    EXPECT_EQ(viewer->tapGesture().view(), viewer->pictureViewOfItem(5));
+    StatusBar::setOrientation(1);
 
     NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     env.drain();
