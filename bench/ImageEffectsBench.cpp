@@ -1,7 +1,9 @@
 // The feed rows' background blur of a 1080 x 520 picture (radius 4 at scale 2, tint, saturation
 // 1.5) against pixman's two Gaussian convolution passes alone over premultiplied pixels of the
 // same size, with the same kernel. The ratio is what conversion, saturation and tint add (goal:
-// at most 1.5).
+// at most 1.5). Then the image gallery viewer's backdrop: the dark effect (radius 20, saturation
+// 1.8, white tint) of a 750 x 1334 screen snapshot against the same bare passes at its size
+// (goal: within 1.3x).
 #include "platform/ui/ImageEffects.h"
 
 #include <benchmark/benchmark.h>
@@ -15,11 +17,11 @@ namespace imageeffectsbench {
 constexpr int kWidth = 1080, kHeight = 520;
 constexpr double kScale = 2, kRadius = 4;
 
-platform::Image picture() {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+platform::Image picture(int width = kWidth, int height = kHeight) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return platform::Image(kWidth, kHeight, kScale, std::move(rgba));
+    return platform::Image(width, height, kScale, std::move(rgba));
 }
 
 std::vector<pixman_fixed_t> kernel(double sigma, bool horizontal) {
@@ -33,12 +35,13 @@ std::vector<pixman_fixed_t> kernel(double sigma, bool horizontal) {
     return p;
 }
 
-void pass(std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k) {
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, from, kWidth * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, to, kWidth * 4);
+void pass(std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k, int width = kWidth,
+          int height = kHeight) {
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, from, width * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, to, width * 4);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
     pixman_image_set_filter(src, PIXMAN_FILTER_CONVOLUTION, k.data(), static_cast<int>(k.size()));
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, width, height);
     pixman_image_unref(src);
     pixman_image_unref(dst);
 }
@@ -61,5 +64,26 @@ void BM_PixmanGaussianPassesAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PixmanGaussianPassesAlone)->Unit(benchmark::kMillisecond);
+
+constexpr int kSnapshotWidth = 750, kSnapshotHeight = 1334;
+
+void BM_ViewerBackdropDarkEffect(benchmark::State& state) {
+    const platform::Image snapshot = picture(kSnapshotWidth, kSnapshotHeight);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::ImageEffects::applyDarkEffect(snapshot));
+}
+BENCHMARK(BM_ViewerBackdropDarkEffect)->Unit(benchmark::kMillisecond);
+
+void BM_PixmanViewerBackdropPassesAlone(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSnapshotWidth * kSnapshotHeight), 0xff806040u),
+        scratch(pixels.size());
+    const double sigma = platform::ImageEffects::sigmaForRadius(20, kScale);
+    const auto horizontal = kernel(sigma, true), vertical = kernel(sigma, false);
+    for (auto _ : state) {
+        pass(pixels.data(), scratch.data(), horizontal, kSnapshotWidth, kSnapshotHeight);
+        pass(scratch.data(), pixels.data(), vertical, kSnapshotWidth, kSnapshotHeight);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_PixmanViewerBackdropPassesAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace imageeffectsbench

@@ -41,7 +41,7 @@ public:
 
     void handleVideoShouldStop();
     unsigned supportedInterfaceOrientations() const override;
-    void didRotateFromInterfaceOrientation(long fromOrientation);
+    void didRotateFromInterfaceOrientation(long fromOrientation) override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -3,11 +3,13 @@
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUItemCardHooks.h"
@@ -21,9 +23,15 @@
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUImageGalleryFullScreenImageViewController.h"
+#include "Classes/pages/VQUImageGalleryPageCell.h"
+#include "Classes/pages/VQUImageGalleryViewController.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
+#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/NavigationController.h"
 
 std::shared_ptr<MiniBrowserController> VQUItemPagesHookup::pushBrowser(const std::string& url, bool animated) {
@@ -44,6 +52,24 @@ std::shared_ptr<platform::ViewController> VQUItemPagesHookup::itemPageForItem(co
     if (auto artist = std::dynamic_pointer_cast<PeravoArtist>(item)) return std::make_shared<VQUArtistPageViewController>(artist);
     if (auto album = std::dynamic_pointer_cast<PeravoAlbum>(item)) return std::make_shared<VQUAlbumPageViewController>(album);
     return nullptr;
+}
+
+void VQUItemPagesHookup::openGalleryWithFirstPictures(const std::shared_ptr<VQUImageGalleryViewController>& gallery,
+                                                      const std::shared_ptr<PeravoItem>& item) {
+    // The first pictures and the total, as an item page hands them over; the gallery asks the rest.
+    auto operation = item ? VQDDataObjectListGrabberOperation::initWithMethodName("getImages", *item, 0, 5) : nullptr;
+    if (!operation) return;
+    auto held = std::make_shared<std::shared_ptr<VQDDataObjectListGrabberOperation>>(operation);
+    std::weak_ptr<VQUImageGalleryViewController> weak = gallery;
+    operation->setCompletionBlock([held, weak] {
+        auto finished = std::exchange(*held, nullptr);
+        auto shown = weak.lock();
+        if (!finished || !shown || !finished->dataObjectList()) return;
+        const auto& list = *finished->dataObjectList();
+        shown->setInitialImageURLs(VQUImageGalleryViewController::imageURLsOfList(list), list.totalCount());
+    });
+    static const auto queue = platform::OperationQueue::create("com.varnello.image_gallery_screen");
+    queue->addOperation(operation);
 }
 
 void VQUItemPagesHookup::install() {
@@ -163,6 +189,49 @@ void VQUItemPagesHookup::install() {
                 }
                 auto& shown = **page;
                 return shown.isViewLoaded() && shown.view()->window() && shown.playerView() && shown.playerView()->isReady();
+            };
+        });
+    // A track's picture gallery on its first page, every picture of the page in place; with
+    // "image=N" the N-th picture of the page (from 0) tapped, open full screen over the blur.
+    VQUScreenCatalogue::sharedInstance().registerScreen(
+        "image-gallery", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
+            const auto id = parameters.find("track_id");
+            if (id == parameters.end() || id->second.empty()) return std::nullopt;
+            std::optional<std::size_t> tapped;
+            if (const auto image = parameters.find("image"); image != parameters.end()) {
+                if (image->second.size() != 1 || image->second[0] < '0' || image->second[0] > '4') return std::nullopt;
+                tapped = std::size_t(image->second[0] - '0');
+            }
+            auto gallery = std::make_shared<std::shared_ptr<VQUImageGalleryViewController>>();
+            auto tapSent = std::make_shared<bool>(false);
+            const std::string trackId = id->second;
+            return [gallery, trackId, tapped, tapSent] {
+                if (!*gallery) {
+                    auto navigation = VarnelloController::sharedInstance()->navigationController();
+                    if (!navigation || navigation->presentedViewController()) return false;
+                    auto track = PeravoTrack::initWithTrackId(trackId, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                              std::nullopt, std::nullopt);
+                    *gallery = std::make_shared<VQUImageGalleryViewController>(track, false);
+                    openGalleryWithFirstPictures(*gallery, track);
+                    (*gallery)->view()->setBackgroundColor(platform::Color::colorWithWhite(0.08, 1));
+                    navigation->pushViewController(*gallery, false);
+                }
+                auto& shown = **gallery;
+                if (auto viewer = shown.fullScreenImageViewController()) return !viewer->initialImageView();
+                if (!shown.isViewLoaded() || !shown.view()->window() || shown.imagesInPage().empty()) return false;
+                auto cell =
+                    std::dynamic_pointer_cast<VQUImageGalleryPageCell>(shown.galleryScrollView()->cellForItemAtIndexPath({0, 0}));
+                if (!cell || cell->numberOfImagesSet() < cell->numberOfImages()) return false;
+                if (!tapped) return true;
+                if (*tapSent) return false; // the full-size picture is on its way
+                const auto& picture = cell->imageViews()[*tapped];
+                if (!picture->image()) return true; // nothing to open
+                auto& tap = shown.tapGesture();
+                tap.setLocation({picture->frame().midX(), picture->frame().midY()});
+                tap.setState(platform::GestureState::Ended);
+                tap.setState(platform::GestureState::Possible);
+                *tapSent = true;
+                return false;
             };
         });
     VQUScreenCatalogue::sharedInstance().registerScreen(

@@ -5,12 +5,13 @@
 
 class MiniBrowserController;
 class PeravoItem;
+class VQUImageGalleryViewController;
 namespace platform {
 class ViewController;
 }
 
 // Installs the item pages' builders, routes and maker, the "browser" route (web links no other screen takes open in the in-app browser) and
-// the screens of the browser, the full-screen video and the landscape lyrics in the screen
+// the screens of the browser, the full-screen video, the landscape lyrics and the image gallery in the screen
 // catalogue. Main thread.
 class VQUItemPagesHookup {
 public:
@@ -19,4 +20,7 @@ public:
     static std::shared_ptr<MiniBrowserController> pushBrowser(const std::string& url, bool animated);
     // The page of a track, artist or album; none for other kinds.
     static std::shared_ptr<platform::ViewController> itemPageForItem(const std::shared_ptr<PeravoItem>& item);
+    // Starts the gallery with the item's first pictures and their total from the server.
+    static void openGalleryWithFirstPictures(const std::shared_ptr<VQUImageGalleryViewController>& gallery,
+                                             const std::shared_ptr<PeravoItem>& item);
 };

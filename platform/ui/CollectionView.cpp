@@ -109,6 +109,19 @@ std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesFo
     return layout_->layoutAttributesForItemAtIndexPath(indexPath);
 }
 
+void CollectionView::scrollToItemAtIndexPathCentredHorizontally(const IndexPath& indexPath, bool animated) {
+    ensureLoaded();
+    if (!layout_->isPrepared()) {
+        layout_->prepareLayout();
+        setContentSize(layout_->collectionViewContentSize());
+    }
+    const auto attributes = layoutAttributesForItemAtIndexPath(indexPath);
+    if (!attributes) return;
+    const double x = attributes->frame.midX() - bounds().width() / 2;
+    const Point min = minimumContentOffset(), max = maximumContentOffset();
+    setContentOffset({std::clamp(x, min.x, max.x), contentOffset().y}, animated);
+}
+
 void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool) {
     if (!allowsMultipleSelection_) {
         for (const IndexPath& other : std::vector<IndexPath>(selected_.begin(), selected_.end()))

@@ -87,6 +87,9 @@ public:
     std::size_t reusableCellCount(const std::string& identifier) const;
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
 
+    // Moves the item to the middle of the bounds horizontally (clamped to the content).
+    void scrollToItemAtIndexPathCentredHorizontally(const IndexPath& indexPath, bool animated);
+
     // Selection set by code tells the delegate nothing. Without multiple selection (the default)
     // a selection replaces the one before; a user's tap tells the delegate of both.
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }

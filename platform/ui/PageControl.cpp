@@ -26,14 +26,17 @@ Size PageControl::sizeForNumberOfPages(long pages) const {
 }
 
 void PageControl::drawRect(cairo_t* cr, const Rect&) {
-    const Size size = sizeForNumberOfPages(numberOfPages_);
-    double x = (bounds().width() - size.width) / 2;
-    const double y = (bounds().height() - kDotSize) / 2;
+    const Rect b = bounds();
+    double x = b.midX() - sizeForNumberOfPages(numberOfPages_).width / 2;
     for (long page = 0; page < numberOfPages_; ++page, x += kDotSize + kDotSpacing) {
-        cairo_arc(cr, x + kDotSize / 2, y + kDotSize / 2, kDotSize / 2, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 1, 1, 1, page == currentPage_ ? 1 : 0.35);
+        cairo_arc(cr, x + kDotSize / 2, b.midY(), kDotSize / 2, 0, 2 * M_PI);
         cairo_fill(cr);
     }
+}
+
+std::string PageControl::dumpState() const {
+    return "page " + std::to_string(currentPage_) + " of " + std::to_string(numberOfPages_);
 }
 
 } // namespace platform

@@ -64,6 +64,36 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     }
 }
 
+bool ScrollView::applyZoom(double scale) {
+    auto delegate = scrollDelegate();
+    auto view = delegate ? delegate->viewForZoomingInScrollView(*this) : nullptr;
+    if (!view) return false;
+    scale = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+    Rect frame = view->frame();
+    const double factor = zoomScale_ > 0 ? scale / zoomScale_ : 1;
+    frame.size = {frame.width() * factor, frame.height() * factor};
+    view->setFrame(frame);
+    zoomScale_ = scale;
+    contentSize_ = frame.size;
+    delegate->scrollViewDidZoom(*this);
+    return true;
+}
+
+void ScrollView::setZoomScale(double scale, bool) {
+    if (!applyZoom(scale)) return;
+    if (auto delegate = scrollDelegate())
+        delegate->scrollViewDidEndZooming(*this, delegate->viewForZoomingInScrollView(*this).get(), zoomScale_);
+}
+
+void ScrollView::pinchTo(double scale, int steps) {
+    const double from = zoomScale_;
+    steps = std::max(1, steps);
+    for (int step = 1; step <= steps; ++step)
+        if (!applyZoom(from + (scale - from) * step / steps)) return;
+    if (auto delegate = scrollDelegate())
+        delegate->scrollViewDidEndZooming(*this, delegate->viewForZoomingInScrollView(*this).get(), zoomScale_);
+}
+
 void ScrollView::scrollBy(Point delta) {
     if (!scrollEnabled_) return;
     Point now = contentOffset();

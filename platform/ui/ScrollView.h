@@ -21,6 +21,10 @@ public:
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    // Zooming: the view that grows with the zoom scale (none: the scroll view does not zoom).
+    virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    virtual void scrollViewDidZoom(ScrollView&) {}
+    virtual void scrollViewDidEndZooming(ScrollView&, View* view, double scale) {}
 };
 
 // A view whose bounds origin is the content offset: the content, of contentSize, moves under it.
@@ -62,6 +66,22 @@ public:
     double decelerationRate() const { return decelerationRate_; }
     void setDecelerationRate(double rate) { decelerationRate_ = rate; }
 
+    // Headless: kept, never acted on.
+    bool bounces() const { return bounces_; }
+    void setBounces(bool value) { bounces_ = value; }
+
+    // Zoom: the delegate's zoom view takes its size at scale 1 times the zoom scale (keeping its
+    // origin), and the content size follows it. Scales are clamped to the limits.
+    double zoomScale() const { return zoomScale_; }
+    void setZoomScale(double scale, bool animated = false);
+    double minimumZoomScale() const { return minimumZoomScale_; }
+    void setMinimumZoomScale(double scale) { minimumZoomScale_ = scale; }
+    double maximumZoomScale() const { return maximumZoomScale_; }
+    void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
+    // A user's pinch, for tests: the zoom in `steps` steps to the scale (clamped), telling the
+    // delegate of each, then of its end.
+    void pinchTo(double scale, int steps = 4);
+
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
 
@@ -99,6 +119,8 @@ protected:
 
 private:
     void moveContent(Point offset);
+    // Applies the (clamped) scale to the zoom view; false when nothing zooms.
+    bool applyZoom(double scale);
     void setPanState(GestureState state);
     Point clamped(Point offset) const;
 
@@ -106,6 +128,10 @@ private:
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
     bool pagingEnabled_ = false;
+    bool bounces_ = true;
+    double zoomScale_ = 1;
+    double minimumZoomScale_ = 1;
+    double maximumZoomScale_ = 1;
     bool showsHorizontalScrollIndicator_ = true;
     bool showsVerticalScrollIndicator_ = true;
     double decelerationRate_ = kDecelerationRateNormal;

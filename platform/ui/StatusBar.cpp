@@ -14,6 +14,8 @@ namespace {
 struct State {
     std::optional<Rect> frame; // none: the default across the screen
     int style = StatusBar::kStyleDefault;
+    long orientation = 1;
+    bool hidden = false;
     SequenceChecker sequence;
 };
 State& state() {
@@ -46,9 +48,25 @@ void StatusBar::setStyle(int style) {
     s.style = style;
 }
 
+long StatusBar::orientation() { return state().orientation; }
+
+void StatusBar::setOrientation(long orientation) {
+    state().sequence.checkCalledOnValidSequence();
+    state().orientation = orientation;
+}
+
+bool StatusBar::isHidden() { return state().hidden; }
+
+void StatusBar::setHidden(bool hidden) {
+    state().sequence.checkCalledOnValidSequence();
+    state().hidden = hidden;
+}
+
 void StatusBar::resetForTesting() {
     state().frame.reset();
     state().style = kStyleDefault;
+    state().orientation = 1;
+    state().hidden = false;
     state().sequence.detach();
 }
 

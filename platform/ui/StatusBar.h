@@ -24,6 +24,14 @@ public:
     static constexpr int kStyleLightContent = 1;
     static int style();
     static void setStyle(int style);
+    // The interface orientation the bar is laid out for: 1 portrait, 2 upside down, 3 and 4
+    // landscape (the platform's numbers); portrait until a rotation says otherwise.
+    static long orientation();
+    static void setOrientation(long orientation);
+    static bool isLandscape() { return orientation() == 3 || orientation() == 4; }
+    // Hidden by a page that wants the whole screen (kept; the frame stays).
+    static bool isHidden();
+    static void setHidden(bool hidden);
     static void resetForTesting();
 };
 

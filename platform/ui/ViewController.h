@@ -102,6 +102,9 @@ public:
     // What the screen supports and whether it hides the status bar.
     virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskAllButUpsideDown; }
     virtual bool prefersStatusBarHidden() const { return false; }
+    // A rotation of the interface, told to the controller shown (orientations as StatusBar's).
+    virtual void willRotateToInterfaceOrientation(long orientation, double duration) {}
+    virtual void didRotateFromInterfaceOrientation(long fromOrientation) {}
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
     Size preferredContentSize() const { return preferredContentSize_; }

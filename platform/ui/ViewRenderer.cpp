@@ -1,6 +1,7 @@
 #include "platform/ui/ViewRenderer.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Window.h"
@@ -165,6 +166,20 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
         cairo_pattern_destroy(content);
     }
     cairo_restore(cr);
+}
+
+std::shared_ptr<const Image> ViewRenderer::snapshotImage(View& view, double scale) {
+    view.layoutIfNeeded();
+    const Rect bounds = view.bounds();
+    ImageCanvas canvas(bounds.size, scale);
+    cairo_t* cr = canvas.context();
+    if (!cr) return nullptr;
+    cairo_translate(cr, -bounds.x(), -bounds.y());
+    const AffineTransform inverse = view.placementTransform().inverted();
+    cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
+    cairo_transform(cr, &m);
+    draw(view, cr);
+    return canvas.image();
 }
 
 Result<Data> ViewRenderer::renderToPNGData(View& view, double scale) { return render(view, scale); }

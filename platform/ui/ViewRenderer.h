@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 #include <filesystem>
@@ -15,6 +16,9 @@ public:
     static Status renderToPNG(View& view, const std::filesystem::path& path, double scale = 1);
     // The same as PNG bytes in memory.
     static Result<Data> renderToPNGData(View& view, double scale = 1);
+    // A snapshot of the view's bounds with its whole tree, at scale pixels per point; none when
+    // the size is empty or too large.
+    static std::shared_ptr<const Image> snapshotImage(View& view, double scale);
     // Draws the view and its subviews with cr in the view's superview coordinates.
     static void draw(View& view, cairo_t* cr);
 };

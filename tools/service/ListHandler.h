@@ -7,15 +7,16 @@
 
 namespace service {
 
-// The paging methods of list cards ("getAlbumList", "getTopTrackList", ...): each answers the
+// The paging methods of list cards ("getAlbumList", "getTopTrackList", ...) and of the image
+// gallery ("getImages", pictures this service serves): each answers the
 // slice (position, length) of lists/<method>.xml, keeping the list's total_count. Items in a list
 // fixture are one element per line. Also the images: "/images/NAME.png" answers images/NAME.png
 // (plain names only). "{service}" in any answer becomes the address the client asked.
 class ListHandler : public ServiceHandler {
 public:
-    static constexpr const char* kMethods[] = {"getAlbumList",         "getAlbumAppearances",     "getVideoList",
-                                               "getSimilarArtistList", "getRecommendedTrackList", "getTopTrackList",
-                                               "getTrackListPages",    "getItemKindList",         "getChartList"};
+    static constexpr const char* kMethods[] = {
+        "getAlbumList",    "getAlbumAppearances", "getVideoList",    "getSimilarArtistList", "getRecommendedTrackList",
+        "getTopTrackList", "getTrackListPages",   "getItemKindList", "getChartList",         "getImages"};
 
     explicit ListHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
 

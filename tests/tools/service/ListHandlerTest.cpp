@@ -44,3 +44,20 @@ TEST(ListHandlerTest, AnswersAPagedListPageByPage) {
         EXPECT_NE(answer.find(c.currentPage), std::string::npos) << c.query;
     }
 }
+
+TEST(ListHandlerTest, GalleryPicturesAreSlicedAndServed) {
+    service::ResultFixtures fixtures;
+    const std::string fixture = *fixtures.file("lists/getImages.xml");
+    service::ListHandler handler;
+    const auto request = listRequest("/v2/?method=getImages&track_id=T1&position=3&length=9");
+    ASSERT_TRUE(handler.handles(request));
+    const std::string answer = service::withServiceAddress(service::ListHandler::answer(fixture, request), request);
+    EXPECT_NE(answer.find("total_count=\"12\""), std::string::npos);
+    std::vector<std::string> names;
+    const std::regex url("url=\"http://127\\.0\\.0\\.1:9/images/([a-z_0-9]+)\\.png\"");
+    for (auto it = std::sregex_iterator(answer.begin(), answer.end(), url); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names.front(), "gallery_4");
+    for (const auto& name : names) EXPECT_TRUE(fixtures.file("images/" + name + ".png")) << name;
+}
