@@ -1,7 +1,6 @@
 #include "tests/Classes/streaming/StreamingLinkFixture.h"
 
 #include "Classes/streaming/VQUStreamingHookup.h"
-#include "Classes/ui/UIAlertView+VQU.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -82,7 +81,7 @@ protected:
     }
     static std::vector<std::string> alertMessages() {
         std::vector<std::string> messages;
-        for (const auto& alert : trackedAlerts_vqu()) messages.push_back(alert->message());
+        for (const auto& alert : platform::AlertView::visibleAlerts()) messages.push_back(alert->message());
         return messages;
     }
 
@@ -119,8 +118,7 @@ TEST_F(SpotifyPlayerServiceTest, ListsThePlaylistsInPagesAndOnlyPagesItHandedOut
     EXPECT_EQ(evening->name(), "Evening Mix");
     EXPECT_EQ(evening->itemCount(), 250);
     EXPECT_EQ(evening->ownerID(), account()->username() + " evening7x");
-    EXPECT_EQ(evening->artworkURLString().value_or("").substr(evening->artworkURLString().value_or("").size() - 18),
-              "evening7x-300.png");
+    EXPECT_TRUE(evening->artworkURLString().value_or("").ends_with("/evening7x-300.png")) << *evening->artworkURLString();
 
     std::optional<VQDPlayerService::Playlists> more;
     bool answered = false;

@@ -79,6 +79,7 @@ class SpotifyPlayerTest : public StreamingLinkTest {
 protected:
     void SetUp() override {
         StreamingLinkTest::SetUp();
+        streams_.emplace(); // after the relaunch, which restores the engine
         VQUStreamingHookup::install();
         player_ = VQDSpotifyPlayer::sharedInstance();
         player_->setDelegate(delegate_);
@@ -91,11 +92,12 @@ protected:
     }
     // Plays and waits for the track's sound to be handed to the engine.
     void playUntilStreamed(int& played) {
+        const auto before = streams_->made.size();
         player_->play([&] { ++played; });
-        ASSERT_TRUE(runUntil([&] { return streams_.last() != nullptr; }));
+        ASSERT_TRUE(runUntil([&] { return streams_->made.size() > before; }));
     }
 
-    testsupport::ScriptedStreams streams_;
+    std::optional<testsupport::ScriptedStreams> streams_;
     std::shared_ptr<VQDSpotifyPlayer> player_;
     std::shared_ptr<testsupport::RecordingPlayerDelegate> delegate_ = std::make_shared<testsupport::RecordingPlayerDelegate>();
 };
@@ -103,7 +105,7 @@ protected:
 TEST_F(SpotifyPlayerTest, LoadsPlaysPausesResumesAndStopsWithTheStatesBetween) {
     ASSERT_TRUE(link());
     EXPECT_EQ(player_->state(), VQDAudioPlayerStateStopped);
-    player_->loadItem(std::string("spotify:track:one"), nullptr);
+    player_->loadItem(std::string("spotify:track:one"), [](bool) {});
     EXPECT_EQ(player_->state(), VQDAudioPlayerStateLoading);
     EXPECT_EQ(load(std::string("spotify:track:one")), true);
     EXPECT_EQ(player_->state(), VQDAudioPlayerStatePaused);
@@ -112,7 +114,7 @@ TEST_F(SpotifyPlayerTest, LoadsPlaysPausesResumesAndStopsWithTheStatesBetween) {
     // The first play asks for the track: its sound is a grant of the service, with no token in it.
     int played = 0;
     playUntilStreamed(played);
-    auto stream = streams_.last();
+    auto stream = streams_->last();
     const std::string audio = "http://127.0.0.1:" + std::to_string(port_) + "/streaming/audio/";
     EXPECT_EQ(stream->currentItem()->url().rfind(audio, 0), 0u) << stream->currentItem()->url();
     std::optional<std::string> token;
@@ -144,7 +146,7 @@ TEST_F(SpotifyPlayerTest, LoadsPlaysPausesResumesAndStopsWithTheStatesBetween) {
     stream->startPlaying();
     env_.drain();
     EXPECT_EQ(played, 3);
-    EXPECT_EQ(streams_.made.size(), 1u);
+    EXPECT_EQ(streams_->made.size(), 1u);
 
     // A stop pauses: a waiting pause completes before the stop.
     std::vector<std::string> order;
@@ -162,8 +164,8 @@ TEST_F(SpotifyPlayerTest, AnEndedTrackFinishesAndAnEngineErrorFinishesFailed) {
     ASSERT_EQ(load(std::string("spotify:track:one")), true);
     int played = 0;
     playUntilStreamed(played);
-    streams_.last()->startPlaying();
-    streams_.last()->end();
+    streams_->last()->startPlaying();
+    streams_->last()->end();
     env_.drain();
     ASSERT_EQ(delegate_->finishes.size(), 1u);
     EXPECT_FALSE(delegate_->finishes[0].failed);
@@ -171,7 +173,7 @@ TEST_F(SpotifyPlayerTest, AnEndedTrackFinishesAndAnEngineErrorFinishesFailed) {
 
     ASSERT_EQ(load(std::string("spotify:track:two")), true);
     playUntilStreamed(played);
-    streams_.last()->fail();
+    streams_->last()->fail();
     env_.drain();
     ASSERT_EQ(delegate_->finishes.size(), 2u);
     EXPECT_TRUE(delegate_->finishes[1].failed);
@@ -195,7 +197,7 @@ TEST_F(SpotifyPlayerTest, WhatCannotBePlayedFailsWithoutWaiting) {
     player_->play(nullptr);
     ASSERT_TRUE(runUntil([&] { return !delegate_->finishes.empty(); }));
     EXPECT_TRUE(delegate_->finishes[0].failed);
-    EXPECT_TRUE(streams_.made.empty());
+    EXPECT_TRUE(streams_->made.empty());
 }
 
 TEST_F(SpotifyPlayerTest, TheCoordinatorPlaysAQueueOfTheServicesTracks) {
@@ -211,8 +213,8 @@ TEST_F(SpotifyPlayerTest, TheCoordinatorPlaysAQueueOfTheServicesTracks) {
     ASSERT_TRUE(runUntil([&] { return loaded; }));
     std::optional<bool> played;
     coordinator->playItemAtIndex(0, [&](bool ok) { played = ok; });
-    ASSERT_TRUE(runUntil([&] { return streams_.last() != nullptr; }));
-    streams_.last()->startPlaying();
+    ASSERT_TRUE(runUntil([&] { return streams_->last() != nullptr; }));
+    streams_->last()->startPlaying();
     ASSERT_TRUE(runUntil([&] { return played.has_value(); }));
     EXPECT_EQ(played, true);
     EXPECT_EQ(coordinator->activePlayer(), std::static_pointer_cast<VQDAudioPlayer>(VQDSpotifyPlayer::sharedInstance()));
