@@ -77,14 +77,15 @@ void VQDSpotifyPlayerService::loadPlaylists(std::int64_t limit, PlaylistsComplet
         };
         auto request = webAPI().playlistsRequest(session ? session->username : std::string(), tokenOf(session), limit);
         if (!request) return fail();
-        StreamingWebAPI::perform(std::move(*request), [weak, completion, fail](const auto& error, const auto& response, const auto& data) {
-            auto self = weak.lock();
-            auto page = StreamingWebAPI::parsePlaylistPage(data, response);
-            if (!self || error || !page) return fail();
-            self->pages_.push_back(page.value());
-            if (self->pages_.size() > kRememberedPages) self->pages_.erase(self->pages_.begin());
-            if (completion) completion(page.value(), self->wrap(*page.value()), page.value()->total);
-        });
+        StreamingWebAPI::perform(std::move(*request),
+                                 [weak, completion, fail](const auto& error, const auto& response, const auto& data) {
+                                     auto self = weak.lock();
+                                     auto page = StreamingWebAPI::parsePlaylistPage(data, response);
+                                     if (!self || error || !page) return fail();
+                                     self->pages_.push_back(page.value());
+                                     if (self->pages_.size() > kRememberedPages) self->pages_.erase(self->pages_.begin());
+                                     if (completion) completion(page.value(), self->wrap(*page.value()), page.value()->total);
+                                 });
     });
 }
 
@@ -188,16 +189,17 @@ void VQDSpotifyPlayerService::continuePaging(std::shared_ptr<Paging> paging) {
         };
         auto request = webAPI().nextPageRequest(paging->page->nextURL, tokenOf(session));
         if (!request) return fail();
-        StreamingWebAPI::perform(std::move(*request), [weak, paging, fail](const auto& error, const auto& response, const auto& data) {
-            auto self = weak.lock();
-            auto page = error ? platform::Result<std::shared_ptr<const StreamingTrackPage>>(*error)
-                              : StreamingWebAPI::parseTrackPage(data, response);
-            if (!self || !page) return fail();
-            paging->page = page.value();
-            paging->pages += 1;
-            paging->tracks.insert(paging->tracks.end(), paging->page->items.begin(), paging->page->items.end());
-            self->continuePaging(paging);
-        });
+        StreamingWebAPI::perform(
+            std::move(*request), [weak, paging, fail](const auto& error, const auto& response, const auto& data) {
+                auto self = weak.lock();
+                auto page = error ? platform::Result<std::shared_ptr<const StreamingTrackPage>>(*error)
+                                  : StreamingWebAPI::parseTrackPage(data, response);
+                if (!self || !page) return fail();
+                paging->page = page.value();
+                paging->pages += 1;
+                paging->tracks.insert(paging->tracks.end(), paging->page->items.begin(), paging->page->items.end());
+                self->continuePaging(paging);
+            });
     });
 }
 

@@ -39,8 +39,9 @@ std::optional<VQDNowPlayingDictionary> VQDSpotifyTrack::nowPlayingInfo(VQDNowPla
     const auto cover = VQDSpotifyPlayer::spotifyImageForSize(track.album->images, VQDSpotifyPlayer::kArtworkPoints);
     if (!cover || !cover->url) return info;
     VQFImageManager::instance()->addRequestForURL(
-        *cover->url, VQFImageManager::Callback([info, completion](std::shared_ptr<const platform::Image> image,
-                                                   const std::optional<platform::Error>& error, const std::string&, bool) {
+        *cover->url,
+        VQFImageManager::Callback([info, completion](std::shared_ptr<const platform::Image> image,
+                                                     const std::optional<platform::Error>& error, const std::string&, bool) {
             auto completed = info;
             if (image && !error) completed[VQDNowPlayingPropertyArtwork] = std::make_shared<const VQDNowPlayingArtwork>(image);
             completion(completed);

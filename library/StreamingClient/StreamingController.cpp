@@ -39,7 +39,8 @@ void StreamingController::reportError(long code, std::string description) {
     platform::DispatchQueue::main()->async([weak, code, description = std::move(description)] {
         auto self = weak.lock();
         if (!self) return;
-        if (auto delegate = self->streamingDelegate_.lock()) delegate->streamingDidReceiveError(platform::Error(kErrorDomain, code, description));
+        if (auto delegate = self->streamingDelegate_.lock())
+            delegate->streamingDidReceiveError(platform::Error(kErrorDomain, code, description));
     });
 }
 
@@ -60,14 +61,15 @@ void StreamingController::login(std::optional<platform::Secret> accessToken) {
     auto request = api_->meRequest(accessToken);
     if (!request) return reportError(kErrorLoginFailed, "no token");
     std::weak_ptr<StreamingController> weak = weak_from_this();
-    StreamingWebAPI::perform(std::move(*request), [weak, generation, accessToken](const auto& error, const auto& response, const auto&) {
-        auto self = weak.lock();
-        if (!self || generation != self->loginGeneration_) return;
-        if (error || !response || response->statusCode != 200)
-            return self->reportError(kErrorLoginFailed, "the service refused the sign-in");
-        self->token_ = accessToken;
-        if (auto delegate = self->streamingDelegate_.lock()) delegate->streamingDidLogin();
-    });
+    StreamingWebAPI::perform(std::move(*request),
+                             [weak, generation, accessToken](const auto& error, const auto& response, const auto&) {
+                                 auto self = weak.lock();
+                                 if (!self || generation != self->loginGeneration_) return;
+                                 if (error || !response || response->statusCode != 200)
+                                     return self->reportError(kErrorLoginFailed, "the service refused the sign-in");
+                                 self->token_ = accessToken;
+                                 if (auto delegate = self->streamingDelegate_.lock()) delegate->streamingDidLogin();
+                             });
 }
 
 void StreamingController::playURI(const std::string& uri, int index, double position) {
@@ -80,15 +82,16 @@ void StreamingController::playURI(const std::string& uri, int index, double posi
     auto request = index == 0 ? api_->trackRequest(uri, token_) : std::nullopt;
     if (!request) return reportError(kErrorTrackUnavailable, "nothing to play");
     std::weak_ptr<StreamingController> weak = weak_from_this();
-    StreamingWebAPI::perform(std::move(*request), [weak, generation, uri, position](const auto& error, const auto& response,
-                                                                                     const auto& data) {
-        auto self = weak.lock();
-        if (!self || generation != self->playGeneration_) return;
-        auto track = error ? platform::Result<std::shared_ptr<const StreamingTrack>>(*error) : StreamingWebAPI::parseTrack(data, response);
-        const auto audio = track && track.value()->audioURL ? self->audioAddress(*track.value()->audioURL) : std::nullopt;
-        if (!audio) return self->reportError(kErrorTrackUnavailable, "the track cannot be played");
-        self->startStream(uri, track.value(), *audio, position);
-    });
+    StreamingWebAPI::perform(
+        std::move(*request), [weak, generation, uri, position](const auto& error, const auto& response, const auto& data) {
+            auto self = weak.lock();
+            if (!self || generation != self->playGeneration_) return;
+            auto track = error ? platform::Result<std::shared_ptr<const StreamingTrack>>(*error)
+                               : StreamingWebAPI::parseTrack(data, response);
+            const auto audio = track && track.value()->audioURL ? self->audioAddress(*track.value()->audioURL) : std::nullopt;
+            if (!audio) return self->reportError(kErrorTrackUnavailable, "the track cannot be played");
+            self->startStream(uri, track.value(), *audio, position);
+        });
 }
 
 // The service names the sound by a path of its own or by a full web address.
@@ -117,9 +120,10 @@ void StreamingController::startStream(const std::string& uri, std::shared_ptr<co
     auto& center = platform::NotificationCenter::defaultCenter();
     for (auto [name, failed] : {std::pair{platform::StreamPlayerItemDidPlayToEndTimeNotification, false},
                                 std::pair{platform::StreamPlayerItemFailedToPlayToEndTimeNotification, true}})
-        notifications_.push_back(center.addObserver(name, stream_->currentItem().get(), [weak, failed](const platform::Notification& n) {
-            if (auto self = weak.lock()) self->streamEnded(n, failed);
-        }));
+        notifications_.push_back(
+            center.addObserver(name, stream_->currentItem().get(), [weak, failed](const platform::Notification& n) {
+                if (auto self = weak.lock()) self->streamEnded(n, failed);
+            }));
     statusOwed_ = false;
     stream_->play();
     itemStatusChanged(); // an engine may be ready at once

@@ -81,8 +81,8 @@ private:
     std::weak_ptr<StreamingStreamingDelegate> streamingDelegate_;
     std::weak_ptr<StreamingPlaybackDelegate> playbackDelegate_;
     std::optional<platform::Secret> token_; // accepted by the service
-    std::uint64_t loginGeneration_ = 0; // a newer log-in drops an older answer
-    std::uint64_t playGeneration_ = 0;  // likewise a newer play
+    std::uint64_t loginGeneration_ = 0;     // a newer log-in drops an older answer
+    std::uint64_t playGeneration_ = 0;      // likewise a newer play
 
     std::shared_ptr<platform::StreamPlayer> stream_;
     std::vector<std::unique_ptr<platform::StreamObservation>> observations_;

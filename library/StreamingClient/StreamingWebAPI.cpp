@@ -14,11 +14,12 @@ platform::Error webAPIError(long code, std::string description = {}) {
     return platform::Error(StreamingWebAPI::kErrorDomain, code, std::move(description));
 }
 
-// IDs are letters, digits, '-' and '_': nothing that could change the address they go into.
-bool plainID(const std::string& id) {
+// IDs are letters, digits, '-' and '_' (names also '.'): nothing that could change the address
+// they go into.
+bool plainID(const std::string& id, bool name = false) {
     if (id.empty() || id.size() > 128) return false;
     for (unsigned char c : id)
-        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+        if (!std::isalnum(c) && c != '-' && c != '_' && !(name && c == '.')) return false;
     return true;
 }
 
@@ -87,21 +88,6 @@ platform::Result<platform::Value> answerObject(const std::optional<platform::Dat
     return std::move(json).value();
 }
 
-std::string percentEncoded(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 StreamingWebAPI::StreamingWebAPI(std::string baseURL) : baseURL_(std::move(baseURL)) {
@@ -137,9 +123,9 @@ std::optional<platform::URLRequest> StreamingWebAPI::meRequest(const std::option
 std::optional<platform::URLRequest> StreamingWebAPI::playlistsRequest(const std::string& username,
                                                                       const std::optional<platform::Secret>& token,
                                                                       std::int64_t limit) const {
-    if (username.empty()) return std::nullopt;
+    if (!plainID(username, true)) return std::nullopt;
     limit = std::clamp<std::int64_t>(limit, 1, kMaximumPlaylistsPageSize);
-    return get("/v1/users/" + percentEncoded(username) + "/playlists?offset=0&limit=" + std::to_string(limit), token);
+    return get("/v1/users/" + username + "/playlists?offset=0&limit=" + std::to_string(limit), token);
 }
 
 std::optional<platform::URLRequest> StreamingWebAPI::playlistRequest(const std::string& uri,
@@ -178,7 +164,8 @@ void StreamingWebAPI::perform(platform::URLRequest request, Answer answer) {
 }
 
 platform::Result<std::shared_ptr<const StreamingPlaylistPage>>
-StreamingWebAPI::parsePlaylistPage(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response) {
+StreamingWebAPI::parsePlaylistPage(const std::optional<platform::Data>& data,
+                                   const std::optional<platform::URLResponse>& response) {
     auto json = answerObject(data, response);
     if (!json) return json.error();
     if (!json.value()["items"].isArray()) return webAPIError(kErrorBadAnswer);
@@ -191,7 +178,8 @@ StreamingWebAPI::parsePlaylistPage(const std::optional<platform::Data>& data, co
 }
 
 platform::Result<std::shared_ptr<const StreamingFullPlaylist>>
-StreamingWebAPI::parseFullPlaylist(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response) {
+StreamingWebAPI::parseFullPlaylist(const std::optional<platform::Data>& data,
+                                   const std::optional<platform::URLResponse>& response) {
     auto json = answerObject(data, response);
     if (!json) return json.error();
     auto playlist = std::make_shared<StreamingFullPlaylist>();

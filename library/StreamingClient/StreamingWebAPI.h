@@ -32,8 +32,9 @@ public:
     static constexpr int kMaximumPlaylistsPageSize = 50;
     static constexpr int kTracksPageSize = 100;
 
-    using Answer = std::function<void(const std::optional<platform::Error>& error, const std::optional<platform::URLResponse>& response,
-                                      const std::optional<platform::Data>& data)>;
+    using Answer =
+        std::function<void(const std::optional<platform::Error>& error, const std::optional<platform::URLResponse>& response,
+                           const std::optional<platform::Data>& data)>;
 
     // The service's root, as "http://host:port" (a trailing slash is dropped).
     explicit StreamingWebAPI(std::string baseURL);
@@ -42,10 +43,12 @@ public:
     // None when there is no token or the input names nothing the service has.
     std::optional<platform::URLRequest> meRequest(const std::optional<platform::Secret>& token) const;
     // The first page of the user's playlists, of at most the given number (1 to 50).
-    std::optional<platform::URLRequest> playlistsRequest(const std::string& username, const std::optional<platform::Secret>& token,
+    std::optional<platform::URLRequest> playlistsRequest(const std::string& username,
+                                                         const std::optional<platform::Secret>& token,
                                                          std::int64_t limit = kPlaylistsPageSize) const;
     // "spotify:user:NAME:playlist:ID" or "spotify:playlist:ID".
-    std::optional<platform::URLRequest> playlistRequest(const std::string& uri, const std::optional<platform::Secret>& token) const;
+    std::optional<platform::URLRequest> playlistRequest(const std::string& uri,
+                                                        const std::optional<platform::Secret>& token) const;
     // "spotify:track:ID".
     std::optional<platform::URLRequest> trackRequest(const std::string& uri, const std::optional<platform::Secret>& token) const;
     // A page's next address, only when it lies under the service's root: the token never goes
@@ -57,14 +60,14 @@ public:
     static void perform(platform::URLRequest request, Answer answer);
 
     // Parsers of a 200 answer; anything else is an error.
-    static platform::Result<std::shared_ptr<const StreamingPlaylistPage>> parsePlaylistPage(const std::optional<platform::Data>& data,
-                                                                                            const std::optional<platform::URLResponse>& response);
-    static platform::Result<std::shared_ptr<const StreamingFullPlaylist>> parseFullPlaylist(const std::optional<platform::Data>& data,
-                                                                                            const std::optional<platform::URLResponse>& response);
-    static platform::Result<std::shared_ptr<const StreamingTrackPage>> parseTrackPage(const std::optional<platform::Data>& data,
-                                                                                      const std::optional<platform::URLResponse>& response);
-    static platform::Result<std::shared_ptr<const StreamingTrack>> parseTrack(const std::optional<platform::Data>& data,
-                                                                              const std::optional<platform::URLResponse>& response);
+    static platform::Result<std::shared_ptr<const StreamingPlaylistPage>>
+    parsePlaylistPage(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response);
+    static platform::Result<std::shared_ptr<const StreamingFullPlaylist>>
+    parseFullPlaylist(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response);
+    static platform::Result<std::shared_ptr<const StreamingTrackPage>>
+    parseTrackPage(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response);
+    static platform::Result<std::shared_ptr<const StreamingTrack>>
+    parseTrack(const std::optional<platform::Data>& data, const std::optional<platform::URLResponse>& response);
 
     // The ID after the URI's last ':' when the URI has the given kind ("track", "playlist").
     static std::optional<std::string> idOfURI(const std::string& uri, const std::string& kind);

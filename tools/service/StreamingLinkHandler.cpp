@@ -250,31 +250,39 @@ const StreamingLinkHandler::Playlist* StreamingLinkHandler::playlist(const std::
 std::string StreamingLinkHandler::trackJSON(const std::string& playlistID, const std::string& album, int index,
                                             const std::optional<std::string>& uriGiven) const {
     std::string uri = jsonString(uriGiven.value_or("spotify:track:" + playlistID + "-" + std::to_string(index)));
-    if (!uriGiven && index % 50 == 1) uri = jsonString("spotify:local:Someone:Somewhere:Song+" + std::to_string(index + 1) + ":180");
+    if (!uriGiven && index % 50 == 1)
+        uri = jsonString("spotify:local:Someone:Somewhere:Song+" + std::to_string(index + 1) + ":180");
     if (!uriGiven && index % 50 == 2) uri = "null";
     return "{\"uri\":" + uri + ",\"name\":" + jsonString("Song " + std::to_string(index + 1)) +
            ",\"duration_ms\":" + std::to_string(kTrackSeconds * 1000) + ",\"track_number\":" + std::to_string(index % 12 + 1) +
-           ",\"disc_number\":1,\"explicit\":" + (index % 7 == 3 ? "true" : "false") + ",\"album\":{\"name\":" + jsonString(album) +
+           ",\"disc_number\":1,\"explicit\":" + (index % 7 == 3 ? "true" : "false") +
+           ",\"album\":{\"name\":" + jsonString(album) +
            ",\"images\":[]},\"artists\":[{\"name\":\"The Lanterns\"},{\"name\":\"Harbour\"}]}";
 }
 
-std::string StreamingLinkHandler::trackPageJSON(const std::string& origin, const Playlist& playlist, int offset, int limit) const {
+std::string StreamingLinkHandler::trackPageJSON(const std::string& origin, const Playlist& playlist, int offset,
+                                                int limit) const {
     std::string items;
     const int end = std::min(playlist.trackCount, offset + limit);
-    for (int i = offset; i < end; ++i) items += (items.empty() ? "" : ",") + std::string("{\"track\":") + trackJSON(playlist.id, playlist.name, i) + "}";
-    const std::string next = end < playlist.trackCount ? jsonString(origin + "/v1/playlists/" + playlist.id + "/tracks?offset=" +
-                                                                    std::to_string(end) + "&limit=" + std::to_string(limit))
-                                                       : "null";
+    for (int i = offset; i < end; ++i)
+        items += (items.empty() ? "" : ",") + std::string("{\"track\":") + trackJSON(playlist.id, playlist.name, i) + "}";
+    const std::string next = end < playlist.trackCount
+                                 ? jsonString(origin + "/v1/playlists/" + playlist.id + "/tracks?offset=" + std::to_string(end) +
+                                              "&limit=" + std::to_string(limit))
+                                 : "null";
     return "{\"items\":[" + items + "],\"total\":" + std::to_string(playlist.trackCount) + ",\"next\":" + next + "}";
 }
 
-std::string StreamingLinkHandler::playlistJSON(const Playlist& playlist, const std::string& owner, const std::string& origin) const {
+std::string StreamingLinkHandler::playlistJSON(const Playlist& playlist, const std::string& owner,
+                                               const std::string& origin) const {
     std::string images;
     for (int width : {60, 120, 300})
-        images += (images.empty() ? "" : ",") + std::string("{\"width\":") + std::to_string(width) + ",\"url\":" +
-                  jsonString(origin + "/images/streaming/" + playlist.id + "-" + std::to_string(width) + ".png") + "}";
-    return "{\"name\":" + jsonString(playlist.name) + ",\"uri\":" + jsonString("spotify:user:" + owner + ":playlist:" + playlist.id) +
-           ",\"images\":[" + images + "],\"tracks\":{\"total\":" + std::to_string(playlist.trackCount) + "}}";
+        images += (images.empty() ? "" : ",") + std::string("{\"width\":") + std::to_string(width) +
+                  ",\"url\":" + jsonString(origin + "/images/streaming/" + playlist.id + "-" + std::to_string(width) + ".png") +
+                  "}";
+    return "{\"name\":" + jsonString(playlist.name) +
+           ",\"uri\":" + jsonString("spotify:user:" + owner + ":playlist:" + playlist.id) + ",\"images\":[" + images +
+           "],\"tracks\":{\"total\":" + std::to_string(playlist.trackCount) + "}}";
 }
 
 bool StreamingLinkHandler::answerListening(ServiceExchange& exchange, const Link& link) {
@@ -317,7 +325,8 @@ bool StreamingLinkHandler::answerListening(ServiceExchange& exchange, const Link
     }
     if (auto id = segmentAfter(request.path, "/v1/tracks/")) {
         if (!premium_)
-            return respondText(exchange, 403, "application/json", "{\"error\":{\"status\":403,\"message\":\"Premium required\"}}"),
+            return respondText(exchange, 403, "application/json",
+                               "{\"error\":{\"status\":403,\"message\":\"Premium required\"}}"),
                    true;
         const std::string grant = randomServiceToken("a");
         audioGrants_.emplace_back(grant, *id);

@@ -1,4 +1,4 @@
-#include "tests/Classes/streaming/StreamingLinkFixture.h"
+#include "tests/Classes/account/StreamingLinkFixture.h"
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/account/VQAccountHooks.h"

@@ -1,4 +1,4 @@
-#include "tests/Classes/streaming/StreamingLinkFixture.h"
+#include "tests/Classes/account/StreamingLinkFixture.h"
 
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"

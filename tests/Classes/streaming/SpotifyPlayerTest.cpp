@@ -1,4 +1,4 @@
-#include "tests/Classes/streaming/StreamingLinkFixture.h"
+#include "tests/Classes/account/StreamingLinkFixture.h"
 
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
@@ -219,6 +219,31 @@ TEST_F(SpotifyPlayerTest, TheCoordinatorPlaysAQueueOfTheServicesTracks) {
     EXPECT_EQ(played, true);
     EXPECT_EQ(coordinator->activePlayer(), std::static_pointer_cast<VQDAudioPlayer>(VQDSpotifyPlayer::sharedInstance()));
     EXPECT_EQ(coordinator->playerState(), VQDAudioPlayerStatePlaying);
+}
+
+// The whole way on GStreamer: the service grants the track's sound, the engine plays it at full
+// speed, and the coordinator hears the track end played, not failed.
+class SpotifyPlayerGStreamerTest : public StreamingLinkTest {};
+
+TEST_F(SpotifyPlayerGStreamerTest, AServiceTrackPlaysThroughGStreamerToItsEnd) {
+    ASSERT_TRUE(link());
+    VQUStreamingHookup::install();
+    platform::StreamOutput::setCurrent({platform::StreamOutput::Kind::Null, {}});
+    auto player = VQDSpotifyPlayer::sharedInstance();
+    auto delegate = std::make_shared<testsupport::RecordingPlayerDelegate>();
+    player->setDelegate(delegate);
+    std::optional<bool> loaded;
+    player->loadItem(std::string("spotify:track:gst"), [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(runUntil([&] { return loaded.has_value(); }));
+    ASSERT_EQ(loaded, true);
+    bool played = false;
+    player->play([&] { played = true; });
+    // The first use of the media framework may build its plugin registry: slow on a loaded machine.
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !delegate->finishes.empty(); }, 0.1, 60));
+    EXPECT_TRUE(played);
+    EXPECT_FALSE(delegate->finishes[0].failed);
+    EXPECT_EQ(delegate->finishes[0].type, VQDPlayerServiceTypeSpotify);
 }
 
 } // namespace

@@ -17,6 +17,7 @@ protected:
         ASSERT_TRUE(signIn());
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
     }
+    // The hooks a test set hold its locals: they go before what is left runs.
     void TearDown() override {
         VQAccountHooks::resetForTesting();
         AccountServiceTest::TearDown();
