@@ -9,6 +9,7 @@
 #include "PlayerSDK/VQDSpotifyPlayerPlaylist.h"
 #include "PlayerSDK/VQDSpotifyPlayerService.h"
 #include "PlayerSDK/VQDSpotifyTrack.h"
+#include "library/StreamingClient/StreamingWebAPI.h"
 #include "platform/ui/AlertView.h"
 
 namespace {
@@ -190,6 +191,43 @@ TEST_F(SpotifyPlayerServiceTest, ThePlaylistCardsGetAPlaylistByItsURI) {
     spotify_->loadPlaylistItems(*other, [&](const auto& items, auto total) { loaded = {true, items, total}; });
     EXPECT_TRUE(loaded.done);
     EXPECT_TRUE(loaded.items.empty());
+}
+
+TEST_F(SpotifyPlayerServiceTest, TheTokenGoesOnlyToTheServiceAndItsPagesStaySmall) {
+    ASSERT_TRUE(link());
+    std::optional<platform::Secret> token;
+    account()->validSession([&](auto session) { token = session->accessToken; });
+    ASSERT_TRUE(token);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    StreamingWebAPI api(base + "/");
+    EXPECT_FALSE(api.playlistsRequest(account()->username(), std::nullopt));
+    EXPECT_FALSE(api.playlistsRequest("a/../b", token));
+    EXPECT_FALSE(api.playlistRequest("spotify:user:a:playlist:../../me", token));
+    EXPECT_FALSE(api.nextPageRequest("http://elsewhere.test/v1/playlists/walk/tracks", token));
+    EXPECT_FALSE(api.nextPageRequest(base + "/v1/playlists/walk/tracks?x=\r\nHost: a", token));
+    auto asked = api.playlistsRequest(account()->username(), token);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->url().find(token->reveal()), std::string::npos);
+    EXPECT_EQ(asked->valueForHTTPHeaderField("Authorization"), "Bearer " + token->reveal());
+    EXPECT_EQ(asked->maximumResponseLength(), StreamingWebAPI::kMaximumAnswerLength);
+
+    // However many are asked for, a page holds at most a hundred tracks.
+    auto request = api.nextPageRequest(base + "/v1/playlists/evening7x/tracks?offset=0&limit=100000", token);
+    ASSERT_TRUE(request);
+    std::optional<platform::Result<std::shared_ptr<const StreamingTrackPage>>> page;
+    StreamingWebAPI::perform(*request, [&](const auto&, const auto& response, const auto& data) {
+        page.emplace(StreamingWebAPI::parseTrackPage(data, response));
+    });
+    ASSERT_TRUE(runUntil([&] { return page.has_value(); }));
+    ASSERT_TRUE(*page);
+    EXPECT_EQ(page->value()->items.size(), 100u);
+    EXPECT_TRUE(page->value()->nextURL);
+    // A sound without its grant is not served.
+    std::optional<long> status;
+    StreamingWebAPI::perform(platform::URLRequest(base + "/streaming/audio/a1234.wav"),
+                             [&](const auto&, const auto& response, const auto&) { status = response ? response->statusCode : 0; });
+    ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(status, 404);
 }
 
 } // namespace
