@@ -224,8 +224,9 @@ TEST_F(SpotifyPlayerServiceTest, TheTokenGoesOnlyToTheServiceAndItsPagesStaySmal
     EXPECT_TRUE(page->value()->nextURL);
     // A sound without its grant is not served.
     std::optional<long> status;
-    StreamingWebAPI::perform(platform::URLRequest(base + "/streaming/audio/a1234.wav"),
-                             [&](const auto&, const auto& response, const auto&) { status = response ? response->statusCode : 0; });
+    StreamingWebAPI::perform(
+        platform::URLRequest(base + "/streaming/audio/a1234.wav"),
+        [&](const auto&, const auto& response, const auto&) { status = response ? response->statusCode : 0; });
     ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
     EXPECT_EQ(status, 404);
 }
