@@ -3,6 +3,7 @@
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDSpotifyPlayer.h"
 #include "PlayerSDK/VQDSpotifyTrack.h"
@@ -35,6 +36,20 @@ TEST(VQDSpotifyPlayerURIs, StreamingTracksURITextsAndCatalogueTracks) {
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(VQDSpotifyPlayer::spotifyURIForItem(c.item), c.uri);
+}
+
+TEST(VQDSpotifyPlayerClientID, TheSettingElseTheDefaultAndTheClientRefusesAMalformedOne) {
+    platform::TestEnvironment env;
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(VQDSpotifyPlayer::clientID(), VQDSpotifyPlayer::kDefaultClientID);
+    defaults.setObject(platform::Value(""), VQDSpotifyPlayer::kClientIDDefaultsKey);
+    EXPECT_EQ(VQDSpotifyPlayer::clientID(), VQDSpotifyPlayer::kDefaultClientID);
+    defaults.setObject(platform::Value("0123456789abcdef0123456789abcdef"), VQDSpotifyPlayer::kClientIDDefaultsKey);
+    EXPECT_EQ(VQDSpotifyPlayer::clientID(), "0123456789abcdef0123456789abcdef");
+    auto client = StreamingController::sharedInstance();
+    EXPECT_TRUE(client->start({VQDSpotifyPlayer::clientID(), "http://127.0.0.1:9"}));
+    EXPECT_FALSE(client->start({"0123456789ABCDEF0123456789ABCDEF", "http://127.0.0.1:9"}));
+    EXPECT_FALSE(client->start({VQDSpotifyPlayer::kDefaultClientID, "file:///etc"}));
 }
 
 TEST(VQDSpotifyPlayerImages, TheFirstImageWiderThanThePointsAtTheScreensScaleElseTheLast) {
@@ -207,7 +222,11 @@ TEST_F(SpotifyPlayerTest, TheCoordinatorPlaysAQueueOfTheServicesTracks) {
         {{"listen_full_song_selection_shown_once", platform::Value(true)}});
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     ASSERT_TRUE(coordinator->playerServiceOfType(VQDPlayerServiceTypeSpotify)->serviceEnabled());
-    auto item = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeSpotify, std::string("spotify:track:q1"));
+    std::vector<VQDPlayerEventLog::TrackEvent> plays;
+    VQDPlayerEventLog::setSink({.trackPlayed = [&](const auto& event) { plays.push_back(event); }});
+    auto track = streamingTrack("spotify:track:q1");
+    track->name = "Quay";
+    auto item = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeSpotify, VQDSpotifyTrack::item(track));
     bool loaded = false;
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems({item}, "Mix"), false, false, [&] { loaded = true; });
     ASSERT_TRUE(runUntil([&] { return loaded; }));
@@ -219,6 +238,11 @@ TEST_F(SpotifyPlayerTest, TheCoordinatorPlaysAQueueOfTheServicesTracks) {
     EXPECT_EQ(played, true);
     EXPECT_EQ(coordinator->activePlayer(), std::static_pointer_cast<VQDAudioPlayer>(VQDSpotifyPlayer::sharedInstance()));
     EXPECT_EQ(coordinator->playerState(), VQDAudioPlayerStatePlaying);
+    // The play is logged with the service and the track's URI.
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].streamingService, "spotify");
+    EXPECT_EQ(plays[0].streamingServiceId, "spotify:track:q1");
+    EXPECT_EQ(plays[0].title, "Quay");
 }
 
 // The whole way on GStreamer: the service grants the track's sound, the engine plays it at full
