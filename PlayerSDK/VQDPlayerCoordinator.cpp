@@ -13,6 +13,7 @@
 #include "PlayerSDK/VQDPlayerStubService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDReverseLookupID.h"
+#include "PlayerSDK/VQDSpotifyTrack.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -947,6 +948,9 @@ std::optional<VQDPlayerCoordinator::TrackLogValues> VQDPlayerCoordinator::trackL
                 e.streamingServiceId = video->videoID().value_or("");
                 e.title = video->title().value_or("");
             }
+        } else if (auto streaming = VQDSpotifyTrack::of(item->item())) {
+            e.streamingServiceId = streaming->playableURIText();
+            if (streaming->track()) e.title = streaming->track()->name.value_or("");
         }
     }
     e.queueIndex = std::to_string(sharedInstance()->nowPlayingIndex());

@@ -87,32 +87,39 @@ struct PlaySelection {
     std::string description; // for messages: "the search", "the playlist Evening"
 };
 
-// The device library's playlist of that name, as queue entries.
-std::optional<PlaySelection> playlistEntries(const std::string& name, VQCommandIO& io) {
-    auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(VQDPlayerServiceTypeLibrary);
+// The playlist of that name of the device library or the streaming service, as queue entries.
+std::optional<PlaySelection> playlistEntries(std::int64_t type, const std::string& name, VQCommandIO& io) {
+    auto service = VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(type);
+    const std::string source = type == VQDPlayerServiceTypeLibrary ? "the music library" : "the streaming service";
     std::optional<VQDPlayerService::Playlists> playlists;
     bool listed = false;
-    service->loadPlaylists(0, [&](auto, auto found, auto) {
+    service->loadPlaylists(50, [&](auto, auto found, auto) {
         playlists = std::move(found);
         listed = true;
     });
     io.wait([&] { return listed; }, VQPlayCommand::kMaximumTrackWait);
     if (!playlists) {
-        io.err << "varnello: the music library's playlists cannot be read\n";
+        io.err << "varnello: " << source << "'s playlists cannot be read\n";
         return std::nullopt;
     }
     for (const auto& playlist : *playlists) {
         if (playlist->name() != name) continue;
         PlaySelection selection{{}, name, "the playlist " + name};
-        playlist->loadItems([&](const VQDPlaylist::Items& items, auto) { selection.entries = items; });
+        bool loaded = false;
+        playlist->loadItems([&](const VQDPlaylist::Items& items, auto) {
+            selection.entries = items;
+            loaded = true;
+        });
+        io.wait([&] { return loaded; }, VQPlayCommand::kMaximumTrackWait);
         return selection;
     }
-    io.err << "varnello: no playlist " << name << " with songs in the music library\n";
+    io.err << "varnello: no playlist " << name << " with songs in " << source << "\n";
     return std::nullopt;
 }
 
 std::optional<PlaySelection> entriesToPlay(const VQPlayCommand::Options& options, VQCommandIO& io) {
-    if (!options.playlist.empty()) return playlistEntries(options.playlist, io);
+    if (!options.playlist.empty()) return playlistEntries(VQDPlayerServiceTypeLibrary, options.playlist, io);
+    if (!options.streamingPlaylist.empty()) return playlistEntries(VQDPlayerServiceTypeSpotify, options.streamingPlaylist, io);
     if (!options.video.empty())
         return PlaySelection{{VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeYouTube, VQDPlayerItem(options.video))},
                              std::nullopt,

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 
-// `varnello play [SEARCH] [--index N] [--query] [--video ID] [--playlist NAME]`: launches the
-// application and plays a stored search's tracks (SEARCH: its sync ID; default: the newest search
-// with a result) from the Nth on, with --query its recording (default: the newest search with
-// one), a video of the video site, or the songs of a device-library playlist, through the player
+// `varnello play [SEARCH] [--index N] [--query] [--video ID] [--playlist NAME]
+// [--streaming-playlist NAME]`: launches the application and plays a stored search's tracks
+// (SEARCH: its sync ID; default: the newest search with a result) from the Nth on, with --query
+// its recording (default: the newest search with one), a video of the video site, the songs of a
+// device-library playlist, or the tracks of a playlist of the linked streaming account, through the player
 // coordinator, to the sound output, a named device or a WAV file. Prints each
 // now-playing "title - artist (service)" on `out`, the states and the end on `err`. Exit codes:
 // 0 after playing, 1 when nothing could play (the toast on `err`), 2 on errors.
@@ -22,6 +23,7 @@ public:
         std::int64_t index = 0;           // the first track to play
         bool query = false;               // the search's recording instead of its tracks
         std::string playlist;             // a device-library playlist instead of a search
+        std::string streamingPlaylist;    // a playlist of the linked streaming account instead
         std::string video;                // a video of the video site instead of a search
         std::string outputDevice;         // empty or "default": the system's
         std::filesystem::path outputFile; // a WAV file instead of a device

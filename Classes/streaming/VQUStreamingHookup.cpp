@@ -2,6 +2,7 @@
 
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/account/VQAccountHooks.h"
+#include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
@@ -24,6 +25,8 @@
 #include "PlayerSDK/VQDAudioMusicAssetPlayer.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDSpotifyPlayer.h"
+#include "PlayerSDK/VQDSpotifyPlayerService.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -79,6 +82,27 @@ void installSystemMusicPlayers() {
     });
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
+}
+
+// The streaming service's player and playlists, acting as the linked account.
+void installStreamingPlayer() {
+    VQDSpotifyPlayer::hooks().validSession = [](VQDSpotifyPlayer::SessionCompletion completion) {
+        auto account = VQSession::sharedInstance()->spotifyAccountManager();
+        if (!account) return completion(std::nullopt);
+        account->validSession([completion](std::optional<VQSpotifyAccountManager::Session> session) {
+            if (!session) return completion(std::nullopt);
+            completion(VQDSpotifyPlayer::Session{session->username, session->accessToken});
+        });
+    };
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto hooks = coordinator->hooks();
+    hooks.isPremiumUser = [] {
+        auto account = VQSession::sharedInstance()->spotifyAccountManager();
+        return account && account->premiumUser();
+    };
+    coordinator->setHooks(std::move(hooks));
+    VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeSpotify,
+                                                [] { return std::make_shared<VQDSpotifyPlayerService>(); });
 }
 
 // Finishes the chooser's link when the chooser goes: a choice sets the default player once
@@ -274,6 +298,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openAddToPlaylistButtons(const VQU
 
 void VQUStreamingHookup::install() {
     installSystemMusicPlayers();
+    installStreamingPlayer();
     installFullSongChooser();
     installPlaylistServiceChooser();
     VQUScreenCatalogue::sharedInstance().registerScreen("add-to-playlist", openAddToPlaylistButtons);

@@ -9,9 +9,15 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
     auto* query =
         command->add_flag("--query", options.query, "Play the search's recording (default: the newest search with one)");
     auto* video = command->add_option("--video", options.video, "Play this video of the video site")->excludes(query);
-    command->add_option("--playlist", options.playlist, "Play this playlist of the music library")
+    auto* playlist = command->add_option("--playlist", options.playlist, "Play this playlist of the music library")
+                         ->excludes(query)
+                         ->excludes(video);
+    command
+        ->add_option("--streaming-playlist", options.streamingPlaylist,
+                     "Play this playlist of the linked streaming account (`varnello link spotify connect`)")
         ->excludes(query)
-        ->excludes(video);
+        ->excludes(video)
+        ->excludes(playlist);
     command->callback([&request, outputFile] {
         request.command = ProgramRequest::Command::Play;
         request.play.outputDevice = request.outputDevice;

@@ -16,10 +16,11 @@ unset DBUS_SESSION_BUS_ADDRESS
 service_log=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").service.log
 uploads=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").uploads.jsonl
 output=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").output.txt
+played=$VARNELLO_HOME/../$(basename "$VARNELLO_HOME").played.wav
 service_pid=
 cleanup() {
   [ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; }
-  rm -rf "$VARNELLO_HOME" "$service_log" "$uploads" "$output"
+  rm -rf "$VARNELLO_HOME" "$service_log" "$uploads" "$output" "$played"
 }
 trap cleanup EXIT
 source "$(dirname "$0")/checks.sh"
@@ -80,6 +81,10 @@ run "" 0 link spotify status
 run "" 0 link twitter connect
 out=$("$varnello" --service "127.0.0.1:$port" link twitter status 2>&1); printf '%s\n' "$out" >>"$output"
 contains "the social link holds in a new process" "twitter: linked as varnello_listener" "$out"
+# The linked account's playlist plays through the streaming player, its token in no file.
+run "" 0 --output-file "$played" play --streaming-playlist "Three Songs"
+contains "the streaming track played" "Song 1 - The Lanterns, Harbour (spotify)" "$(tail -n 6 "$output")"
+[ -s "$played" ] || { echo "FAIL: the streaming track wrote no sound"; failures=$((failures + 1)); }
 account "" 0 refresh
 account "" 0 update --name "Sweeper Two"
 account "" 0 logout

@@ -39,9 +39,10 @@ public:
 
     // The clip, encoded once; empty when the melody cannot be read or encoded.
     const std::vector<std::uint8_t>& clip(bool mp3);
+    // The clip as WAV, with byte ranges: what the streaming service's granted sounds play.
+    void respondClip(ServiceExchange& exchange, bool mp3);
 
 private:
-    void respondClip(ServiceExchange& exchange, bool mp3);
     void respondEmbed(ServiceExchange& exchange, const std::string& video);
 
     ResultFixtures fixtures_;

@@ -3,7 +3,9 @@
 #include "tools/service/ServiceRouter.h"
 #include "tools/service/ServiceTokens.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 
@@ -31,12 +33,38 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+constexpr const char* kAudioPrefix = "/streaming/audio/";
+constexpr int kTrackSeconds = 180;
+
+// A query number within bounds; the fallback when absent or not a number.
+int boundedNumber(const std::optional<std::string>& text, int fallback, int low, int high) {
+    int value = fallback;
+    if (text && !text->empty()) {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (error != std::errc() || end != text->data() + text->size()) value = fallback;
+    }
+    return std::clamp(value, low, high);
+}
+
+// The rest of the path after the prefix, when it is one plain segment.
+std::optional<std::string> segmentAfter(const std::string& path, const std::string& prefix, const std::string& suffix = "") {
+    if (path.size() <= prefix.size() + suffix.size() || path.rfind(prefix, 0) != 0 ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    std::string segment = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    if (segment.size() > 128) return std::nullopt;
+    for (unsigned char c : segment)
+        if (!std::isalnum(c) && c != '-' && c != '_') return std::nullopt;
+    return segment;
+}
+
 const std::set<std::string> kAccountMethods = {"getOAuthCredential", "getSpotifyPlaylistId", "setSpotifyPlaylistId",
                                                "setStreamingService"};
 
 } // namespace
 
 bool StreamingLinkHandler::handles(const ServiceRequest& request) const {
+    if (request.path.rfind(kAudioPrefix, 0) == 0) return request.method == "GET";
     if (request.path == "/streaming/authorize") return request.method == "GET";
     if (request.path.rfind("/v1/", 0) == 0) return true;
     if (request.path != "/v2/" && request.path != "/v2") return false;
@@ -47,6 +75,21 @@ bool StreamingLinkHandler::handles(const ServiceRequest& request) const {
 void StreamingLinkHandler::setPremium(bool premium) {
     std::lock_guard lock(mutex_);
     premium_ = premium;
+}
+
+void StreamingLinkHandler::setPlaylists(std::vector<Playlist> playlists) {
+    std::lock_guard lock(mutex_);
+    playlists_ = std::move(playlists);
+}
+
+void StreamingLinkHandler::setFailingTrackPageOffset(std::optional<int> offset) {
+    std::lock_guard lock(mutex_);
+    failingTrackPageOffset_ = offset;
+}
+
+void StreamingLinkHandler::setAudioResponder(RespondAudio respond) {
+    std::lock_guard lock(mutex_);
+    respondAudio_ = std::move(respond);
 }
 
 std::map<std::string, std::vector<std::string>> StreamingLinkHandler::playlistTracks() const {
@@ -76,6 +119,17 @@ void StreamingLinkHandler::handle(ServiceExchange& exchange) {
         streamwire::HeaderList extra;
         extra.add("Location", location);
         return respondText(exchange, 302, "text/plain", "", extra);
+    }
+    if (request.path.rfind(kAudioPrefix, 0) == 0) {
+        const auto grant = segmentAfter(request.path, kAudioPrefix, ".wav");
+        RespondAudio respond;
+        {
+            std::lock_guard lock(mutex_);
+            if (grant && std::any_of(audioGrants_.begin(), audioGrants_.end(), [&](const auto& g) { return g.first == *grant; }))
+                respond = respondAudio_;
+        }
+        if (!respond) return respondText(exchange, 404, "text/plain", "no such sound\n");
+        return respond(exchange);
     }
     if (request.path.rfind("/v1/", 0) == 0) return answerWebAPI(exchange);
     answerAccountMethod(exchange, *request.parameter("method"));
@@ -167,6 +221,7 @@ void StreamingLinkHandler::answerWebAPI(ServiceExchange& exchange) {
         return respondText(exchange, 200, "application/json",
                            "{\"id\":" + jsonString(link->username) + ",\"product\":\"" + (premium_ ? "premium" : "free") +
                                "\",\"country\":\"GB\"}");
+    if (request.method == "GET" && answerListening(exchange, *link)) return;
     const std::string users = "/v1/users/" + link->username + "/playlists";
     if (request.method == "POST" && request.path == users) {
         const std::string id = randomServiceToken("p");
@@ -184,6 +239,105 @@ void StreamingLinkHandler::answerWebAPI(ServiceExchange& exchange) {
         return respondText(exchange, 201, "application/json", "{\"snapshot_id\":\"s1\"}");
     }
     respondText(exchange, 404, "application/json", "{\"error\":{\"status\":404}}");
+}
+
+const StreamingLinkHandler::Playlist* StreamingLinkHandler::playlist(const std::string& id) const {
+    for (const auto& playlist : playlists_)
+        if (playlist.id == id) return &playlist;
+    return nullptr;
+}
+
+std::string StreamingLinkHandler::trackJSON(const std::string& playlistID, const std::string& album, int index,
+                                            const std::optional<std::string>& uriGiven) const {
+    std::string uri = jsonString(uriGiven.value_or("spotify:track:" + playlistID + "-" + std::to_string(index)));
+    if (!uriGiven && index % 50 == 1)
+        uri = jsonString("spotify:local:Someone:Somewhere:Song+" + std::to_string(index + 1) + ":180");
+    if (!uriGiven && index % 50 == 2) uri = "null";
+    return "{\"uri\":" + uri + ",\"name\":" + jsonString("Song " + std::to_string(index + 1)) +
+           ",\"duration_ms\":" + std::to_string(kTrackSeconds * 1000) + ",\"track_number\":" + std::to_string(index % 12 + 1) +
+           ",\"disc_number\":1,\"explicit\":" + (index % 7 == 3 ? "true" : "false") +
+           ",\"album\":{\"name\":" + jsonString(album) +
+           ",\"images\":[]},\"artists\":[{\"name\":\"The Lanterns\"},{\"name\":\"Harbour\"}]}";
+}
+
+std::string StreamingLinkHandler::trackPageJSON(const std::string& origin, const Playlist& playlist, int offset,
+                                                int limit) const {
+    std::string items;
+    const int end = std::min(playlist.trackCount, offset + limit);
+    for (int i = offset; i < end; ++i)
+        items += (items.empty() ? "" : ",") + std::string("{\"track\":") + trackJSON(playlist.id, playlist.name, i) + "}";
+    const std::string next = end < playlist.trackCount
+                                 ? jsonString(origin + "/v1/playlists/" + playlist.id + "/tracks?offset=" + std::to_string(end) +
+                                              "&limit=" + std::to_string(limit))
+                                 : "null";
+    return "{\"items\":[" + items + "],\"total\":" + std::to_string(playlist.trackCount) + ",\"next\":" + next + "}";
+}
+
+std::string StreamingLinkHandler::playlistJSON(const Playlist& playlist, const std::string& owner,
+                                               const std::string& origin) const {
+    std::string images;
+    for (int width : {60, 120, 300})
+        images += (images.empty() ? "" : ",") + std::string("{\"width\":") + std::to_string(width) +
+                  ",\"url\":" + jsonString(origin + "/images/streaming/" + playlist.id + "-" + std::to_string(width) + ".png") +
+                  "}";
+    return "{\"name\":" + jsonString(playlist.name) +
+           ",\"uri\":" + jsonString("spotify:user:" + owner + ":playlist:" + playlist.id) + ",\"images\":[" + images +
+           "],\"tracks\":{\"total\":" + std::to_string(playlist.trackCount) + "}}";
+}
+
+bool StreamingLinkHandler::answerListening(ServiceExchange& exchange, const Link& link) {
+    const auto& request = exchange.request();
+    const std::string origin = "http://" + request.headers.get("Host").value_or("127.0.0.1");
+    const std::string users = "/v1/users/" + link.username + "/playlists";
+    if (request.path == users) {
+        const int offset = boundedNumber(request.parameter("offset"), 0, 0, 1 << 20);
+        const int limit = boundedNumber(request.parameter("limit"), 20, 1, kMaximumPlaylistsPage);
+        const int count = static_cast<int>(playlists_.size());
+        std::string items;
+        for (int i = offset; i < std::min(count, offset + limit); ++i)
+            items += (items.empty() ? "" : ",") + playlistJSON(playlists_[std::size_t(i)], link.username, origin);
+        const std::string next =
+            offset + limit < count
+                ? jsonString(origin + users + "?offset=" + std::to_string(offset + limit) + "&limit=" + std::to_string(limit))
+                : "null";
+        respondText(exchange, 200, "application/json",
+                    "{\"items\":[" + items + "],\"total\":" + std::to_string(count) + ",\"next\":" + next + "}");
+        return true;
+    }
+    if (auto id = segmentAfter(request.path, "/v1/playlists/", "/tracks")) {
+        const Playlist* found = playlist(*id);
+        if (!found) return respondText(exchange, 404, "application/json", "{\"error\":{\"status\":404}}"), true;
+        const int offset = boundedNumber(request.parameter("offset"), 0, 0, 1 << 20);
+        if (failingTrackPageOffset_ && offset >= *failingTrackPageOffset_)
+            return respondText(exchange, 500, "application/json", "{\"error\":{\"status\":500}}"), true;
+        const int limit = boundedNumber(request.parameter("limit"), kMaximumTracksPage, 1, kMaximumTracksPage);
+        respondText(exchange, 200, "application/json", trackPageJSON(origin, *found, offset, limit));
+        return true;
+    }
+    if (auto id = segmentAfter(request.path, "/v1/playlists/")) {
+        const Playlist* found = playlist(*id);
+        if (!found) return respondText(exchange, 404, "application/json", "{\"error\":{\"status\":404}}"), true;
+        std::string body = playlistJSON(*found, link.username, origin);
+        body.replace(body.rfind("\"tracks\":"), std::string::npos,
+                     "\"tracks\":" + trackPageJSON(origin, *found, 0, kMaximumTracksPage) + "}");
+        respondText(exchange, 200, "application/json", body);
+        return true;
+    }
+    if (auto id = segmentAfter(request.path, "/v1/tracks/")) {
+        if (!premium_)
+            return respondText(exchange, 403, "application/json",
+                               "{\"error\":{\"status\":403,\"message\":\"Premium required\"}}"),
+                   true;
+        const std::string grant = randomServiceToken("a");
+        audioGrants_.emplace_back(grant, *id);
+        if (audioGrants_.size() > kMaximumAudioGrants) audioGrants_.erase(audioGrants_.begin());
+        std::string body = trackJSON(*id, "Singles", 0, "spotify:track:" + *id);
+        body.pop_back();
+        body += ",\"audio_url\":" + jsonString(std::string(kAudioPrefix) + grant + ".wav") + "}";
+        respondText(exchange, 200, "application/json", body);
+        return true;
+    }
+    return false;
 }
 
 } // namespace service

@@ -98,7 +98,14 @@ VarnelloService::VarnelloService(ServiceConfig config)
     sharing_ = std::make_shared<ShareHandler>(ResultFixtures(config_.resources), accounts_);
     router_.add(sharing_);
     router_.add(accounts_);
-    router_.add(std::make_shared<PreviewHandler>(ResultFixtures(config_.resources)));
+    auto previews = std::make_shared<PreviewHandler>(ResultFixtures(config_.resources));
+    streaming_->setAudioResponder([previews = std::weak_ptr<PreviewHandler>(previews)](ServiceExchange& exchange) {
+        if (auto handler = previews.lock())
+            handler->respondClip(exchange, false);
+        else
+            exchange.respond(404, "text/plain", asBytes("No sound\n"));
+    });
+    router_.add(previews);
     router_.add(std::make_shared<WebTestPagesHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ReverseGeocodeHandler>(ResultFixtures(config_.resources)));
     ads_ = std::make_shared<AdsHandler>(ResultFixtures(config_.resources), config_.ads);

@@ -1,5 +1,6 @@
 #include "AccountServiceFixture.h"
 #include "AuthorisationRedirect.h"
+#include "StreamingLinkFixture.h"
 
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountHooks.h"
@@ -30,18 +31,9 @@
 #include <thread>
 
 // The streaming link against the local service's stand-in, signed in to the own account.
-class SpotifyAccountManagerTest : public AccountServiceTest {
+class SpotifyAccountManagerTest : public StreamingLinkTest {
 protected:
-    void SetUp() override {
-        AccountServiceTest::SetUp();
-        ASSERT_TRUE(signIn());
-        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
-    }
-    // The hooks a test set hold its locals: they go before what is left runs.
-    void TearDown() override {
-        VQAccountHooks::resetForTesting();
-        AccountServiceTest::TearDown();
-    }
+    using StreamingLinkTest::link;
     std::shared_ptr<VQSpotifyAccountManager> make() {
         auto manager = VQSpotifyAccountManager::create();
         manager->setURLOpener([this](const std::string& url) {
@@ -62,8 +54,6 @@ protected:
                    env_, [&] { return done; }, 0.1) &&
                succeeded;
     }
-
-    std::string opened_;
 };
 
 TEST_F(SpotifyAccountManagerTest, OnlyTheRedirectWithTheSentStateExchangesAndTheTokenGoesToTheStore) {

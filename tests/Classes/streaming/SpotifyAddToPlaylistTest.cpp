@@ -1,5 +1,4 @@
-#include "tests/Classes/account/AccountServiceFixture.h"
-#include "tests/Classes/account/AuthorisationRedirect.h"
+#include "tests/Classes/account/StreamingLinkFixture.h"
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/account/VQAccountHooks.h"
@@ -21,34 +20,17 @@ namespace {
 
 // Adding identified songs to the account's playlist on the streaming service, against the
 // local service's streaming interface.
-class SpotifyAddToPlaylistTest : public AccountServiceTest {
+class SpotifyAddToPlaylistTest : public StreamingLinkTest {
 protected:
     void SetUp() override {
-        AccountServiceTest::SetUp();
+        StreamingLinkTest::SetUp();
         service_ = VQUSpotifyStreamingService::sharedInstance(); // the one the relaunch left
-        ASSERT_TRUE(signIn());
-        ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
         tasks_ = VQUGlobalTaskViewController::initWithLocalRootViewController(std::make_shared<platform::ViewController>());
         VQUIAssistant::sharedInstance()->setGlobalTaskViewController(tasks_);
     }
     void TearDown() override {
         VQUIAssistant::sharedInstance()->setGlobalTaskViewController(nullptr);
-        VQAccountHooks::resetForTesting();
-        AccountServiceTest::TearDown();
-    }
-    std::shared_ptr<VQSpotifyAccountManager> account() { return VQSession::sharedInstance()->spotifyAccountManager(); }
-    // The opener outlives the call: what it opens is kept in the fixture.
-    bool link() {
-        account()->setURLOpener([this](const std::string& url) {
-            opened_ = url;
-            return true;
-        });
-        bool done = false;
-        account()->attemptLoginWithCompletionHandler([&](bool, const auto&) { done = true; });
-        if (!account()->handleOpenURL(redirectOf(port_, opened_))) return false;
-        return testsupport::runUntilAdvancing(
-                   env_, [&] { return done; }, 0.1) &&
-               account()->isLoggedIn();
+        StreamingLinkTest::TearDown();
     }
     // Adds and waits for the answer.
     std::optional<bool> add(const VQDPlayerItem& item, platform::Dictionary options = {}) {
@@ -70,7 +52,6 @@ protected:
     }
     std::size_t addedCount() const { return platform::InAppAnalyticsService::shared()->calls("incrementValueBy").size(); }
 
-    std::string opened_;
     std::shared_ptr<VQUGlobalTaskViewController> tasks_;
     std::shared_ptr<VQUSpotifyStreamingService> service_;
 };
