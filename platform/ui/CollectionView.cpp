@@ -109,6 +109,13 @@ std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesFo
     return layout_->layoutAttributesForItemAtIndexPath(indexPath);
 }
 
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) {
+    for (long section = 0; section < numberOfSections(); ++section)
+        for (long row = 0; row < numberOfItemsInSection(section); ++row)
+            if (layout_->layoutAttributesForItemAtIndexPath({section, row}).frame.contains(point)) return IndexPath{section, row};
+    return std::nullopt;
+}
+
 void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool) {
     if (!allowsMultipleSelection_) {
         for (const IndexPath& other : std::vector<IndexPath>(selected_.begin(), selected_.end()))

@@ -86,6 +86,8 @@ public:
     std::optional<IndexPath> indexPathForCell(const View& cell) const;
     std::size_t reusableCellCount(const std::string& identifier) const;
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
+    // The item whose frame holds the point (content coordinates), none between items.
+    std::optional<IndexPath> indexPathForItemAtPoint(Point point);
 
     // Selection set by code tells the delegate nothing. Without multiple selection (the default)
     // a selection replaces the one before; a user's tap tells the delegate of both.

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 struct State {
     std::optional<Rect> frame; // none: the default across the screen
+    StatusBar::Orientation orientation = StatusBar::Portrait;
     SequenceChecker sequence;
 };
 State& state() {
@@ -37,8 +38,16 @@ void StatusBar::setFrame(const Rect& frame) {
     center.post(kDidChangeFrameNotification, nullptr, {{kFrameUserInfoKey, keyboardRectValue(old)}});
 }
 
+StatusBar::Orientation StatusBar::orientation() { return state().orientation; }
+
+void StatusBar::setOrientation(Orientation orientation) {
+    state().sequence.checkCalledOnValidSequence();
+    state().orientation = orientation;
+}
+
 void StatusBar::resetForTesting() {
     state().frame.reset();
+    state().orientation = Portrait;
     state().sequence.detach();
 }
 

@@ -20,6 +20,13 @@ public:
     // The same frame again posts nothing.
     static void setFrame(const Rect& frame);
     static void resetForTesting();
+
+    // The interface's orientation: 1 portrait (the default), 2 upside down, 3 and 4 landscape
+    // left and right. Set by whoever turns the interface, and by tests.
+    enum Orientation : int { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+    static Orientation orientation();
+    static void setOrientation(Orientation orientation);
+    static bool isPortrait() { return orientation() == Portrait || orientation() == PortraitUpsideDown; }
 };
 
 } // namespace platform
