@@ -12,6 +12,8 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
     command->add_option("--playlist", options.playlist, "Play this playlist of the music library")
         ->excludes(query)
         ->excludes(video);
+    command->add_option("--snapshot", options.snapshot,
+                        "Draw the full-screen player to this PNG once the first item plays, then stop");
     command->callback([&request, outputFile] {
         request.command = ProgramRequest::Command::Play;
         request.play.outputDevice = request.outputDevice;

@@ -499,7 +499,11 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
-    std::erase_if(gestureRecognizers_, [recognizer](const auto& held) { return held.get() == recognizer; });
+    std::erase_if(gestureRecognizers_, [recognizer](const auto& held) {
+        if (held.get() != recognizer) return false;
+        held->setView({});
+        return true;
+    });
 }
 
 int View::simulateTap(Point location, unsigned taps) {
