@@ -1303,37 +1303,33 @@ void VQUPlayerFullScreenViewController::finishSwipeSkip() {
     loopModeStep();
 }
 
+void VQUPlayerFullScreenViewController::skipToAdjacentItem(bool next) {
+    // Touches that could start another skip wait until this play completes, whatever its result.
+    setSkipTouchesEnabled(false);
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto index = coordinator->adjacentItemIndex(next);
+    if (!index) return finishSwipeSkip();
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    coordinator->playItemAtIndex(*index, [weak](bool) {
+        if (auto screen = weak.lock()) screen->finishSwipeSkip();
+    });
+}
+
 void VQUPlayerFullScreenViewController::swipeToNextItem() {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     const auto& queue = coordinator->queue();
     const auto count = queue ? std::optional<std::size_t>(queue->size()) : std::nullopt;
-    if (VQUPlayerFullScreenLayout::canSwipeToNextItem(count, coordinator->nowPlayingIndex(), coordinator->loopMode())) {
-        setSkipTouchesEnabled(false);
-        std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
-        if (auto next = coordinator->adjacentItemIndex(true))
-            coordinator->playItemAtIndex(*next, [weak](bool) {
-                if (auto screen = weak.lock()) screen->finishSwipeSkip();
-            });
-        else
-            finishSwipeSkip();
-    }
+    if (VQUPlayerFullScreenLayout::canSwipeToNextItem(count, coordinator->nowPlayingIndex(), coordinator->loopMode()))
+        skipToAdjacentItem(true);
     logPlayerSwipe(false);
 }
 
 void VQUPlayerFullScreenViewController::swipeToPreviousItem() {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
-    if (coordinator->loopMode() != VQDPlayerCoordinator::LoopModeOff || coordinator->nowPlayingIndex() != 0) {
-        setSkipTouchesEnabled(false);
-        std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
-        if (auto previous = coordinator->adjacentItemIndex(false))
-            coordinator->playItemAtIndex(*previous, [weak](bool) {
-                if (auto screen = weak.lock()) screen->finishSwipeSkip();
-            });
-        else
-            finishSwipeSkip();
-    } else if (const auto& player = coordinator->activePlayer()) {
+    if (coordinator->loopMode() != VQDPlayerCoordinator::LoopModeOff || coordinator->nowPlayingIndex() != 0)
+        skipToAdjacentItem(false);
+    else if (const auto& player = coordinator->activePlayer())
         player->setCurrentPlaybackTime(0);
-    }
     logPlayerSwipe(true);
 }
 

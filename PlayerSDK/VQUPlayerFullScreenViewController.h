@@ -304,6 +304,7 @@ private:
     void makeVideoRecognizers();
     void makeRecognizers();
     void finishSwipeSkip();
+    void skipToAdjacentItem(bool next);
     void setSkipTouchesEnabled(bool enabled);
     void executeNumberedTrackCommand(const VQFQuilloCommand& command, std::function<void()> completion);
     void executeFavoriteCommand(const VQFQuilloCommand& command, std::function<void()> completion);

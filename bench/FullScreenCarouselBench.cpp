@@ -45,6 +45,24 @@ public:
     }
 };
 
+// The time of one step, and the phone's screen given back.
+void finish(benchmark::State& state) {
+    state.counters["per_step"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    platform::Screen::setBoundsForTesting(std::nullopt);
+}
+
+// Back and forth across the carousel, a step at a time.
+struct Steps {
+    double end;
+    double x = 0, direction = 1;
+    double next() {
+        if (x + direction * kStep > end || x + direction * kStep < 0) direction = -direction;
+        x += direction * kStep;
+        return direction * kStep;
+    }
+};
+
 struct Carousel {
     std::shared_ptr<Artworks> artworks = std::make_shared<Artworks>();
     std::shared_ptr<VQUPartialItemsCollectionView> view = VQUPartialItemsCollectionView::create({0, 0, kWidth, kHeight});
@@ -65,13 +83,10 @@ void BM_FullScreenCarouselStepThroughViews(benchmark::State& state) {
     platform::Screen::setBoundsForTesting(platform::Rect{0, 0, kWidth, 568});
     Carousel carousel;
     auto& view = *carousel.view;
-    const double end = view.maximumContentOffset().x;
-    double x = 0, direction = 1;
+    Steps steps{view.maximumContentOffset().x};
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
     for (auto _ : state) {
-        if (x + direction * kStep > end || x + direction * kStep < 0) direction = -direction;
-        x += direction * kStep;
-        view.scrollBy({direction * kStep, 0});
+        view.scrollBy({steps.next(), 0});
         for (const auto& cell : view.visibleCells()) cell->layoutIfNeeded();
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, kScale, kScale);
@@ -79,9 +94,7 @@ void BM_FullScreenCarouselStepThroughViews(benchmark::State& state) {
         cairo_destroy(cr);
     }
     cairo_surface_destroy(surface);
-    state.counters["per_step"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    platform::Screen::setBoundsForTesting(std::nullopt);
+    finish(state);
 }
 BENCHMARK(BM_FullScreenCarouselStepThroughViews)->Unit(benchmark::kMicrosecond);
 
@@ -92,17 +105,16 @@ void BM_FullScreenCarouselStepCairo(benchmark::State& state) {
     platform::Screen::setBoundsForTesting(platform::Rect{0, 0, kWidth, 568});
     Carousel carousel;
     auto& view = *carousel.view;
-    const double end = view.maximumContentOffset().x;
+    Steps steps{view.maximumContentOffset().x};
     const double side = VQUPartialItemsCollectionViewCell::carouselItemWidth();
     const double inset = VQUPartialItemsCollectionViewCell::carouselHaloInset(kWidth);
     std::vector<platform::Rect> frames;
     for (long row = 0; row < kItems; ++row) frames.push_back(view.layoutAttributesForItemAtIndexPath({0, row})->frame);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
     cairo_surface_t* image = platform::createImageSurface(*artwork());
-    double x = 0, direction = 1;
     for (auto _ : state) {
-        if (x + direction * kStep > end || x + direction * kStep < 0) direction = -direction;
-        x += direction * kStep;
+        steps.next();
+        const double x = steps.x;
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, kScale, kScale);
         cairo_translate(cr, -x, 0);
@@ -128,9 +140,7 @@ void BM_FullScreenCarouselStepCairo(benchmark::State& state) {
     }
     cairo_surface_destroy(image);
     cairo_surface_destroy(surface);
-    state.counters["per_step"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    platform::Screen::setBoundsForTesting(std::nullopt);
+    finish(state);
 }
 BENCHMARK(BM_FullScreenCarouselStepCairo)->Unit(benchmark::kMicrosecond);
 

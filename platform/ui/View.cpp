@@ -490,6 +490,23 @@ void View::animateWithDuration(double duration, double delay, unsigned, const st
 
 namespace platform {
 
+namespace {
+
+// Each recognizer that takes the touch recognizes at the location.
+int recognizeAt(const std::vector<std::shared_ptr<GestureRecognizer>>& recognizers, Point location) {
+    int recognized = 0;
+    for (const auto& recognizer : recognizers) {
+        if (!recognizer->receivesTouchAt(location)) continue;
+        recognizer->setLocation(location);
+        recognizer->setState(GestureState::Ended);
+        recognizer->setState(GestureState::Possible);
+        ++recognized;
+    }
+    return recognized;
+}
+
+} // namespace
+
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     if (auto old = recognizer->view(); old && old.get() != this) old->removeGestureRecognizer(recognizer.get());
@@ -521,30 +538,15 @@ int View::simulateTap(Point location, unsigned taps) {
             });
         if (!waits) chosen.push_back(recognizer);
     }
-    int recognized = 0;
-    for (const auto& recognizer : chosen) {
-        if (!recognizer->receivesTouchAt(location)) continue;
-        recognizer->setLocation(location);
-        recognizer->setState(GestureState::Ended);
-        recognizer->setState(GestureState::Possible);
-        ++recognized;
-    }
-    return recognized;
+    return recognizeAt(chosen, location);
 }
 
 int View::simulateSwipe(Point location, unsigned direction) {
-    // A copy: an action may move recognizers.
-    const auto recognizers = gestureRecognizers_;
-    int recognized = 0;
-    for (const auto& recognizer : recognizers) {
-        if (recognizer->kind() != GestureKind::Swipe || !(recognizer->direction() & direction)) continue;
-        if (!recognizer->receivesTouchAt(location)) continue;
-        recognizer->setLocation(location);
-        recognizer->setState(GestureState::Ended);
-        recognizer->setState(GestureState::Possible);
-        ++recognized;
-    }
-    return recognized;
+    // Chosen before any action runs: an action may move recognizers.
+    std::vector<std::shared_ptr<GestureRecognizer>> chosen;
+    for (const auto& recognizer : gestureRecognizers_)
+        if (recognizer->kind() == GestureKind::Swipe && (recognizer->direction() & direction)) chosen.push_back(recognizer);
+    return recognizeAt(chosen, location);
 }
 
 } // namespace platform
