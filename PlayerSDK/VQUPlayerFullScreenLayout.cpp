@@ -2,6 +2,10 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/cards/VQUItemTextHTML.h"
+#include "library/VQFoundation/NSDictionary+VQF.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <charconv>
 
 #include <algorithm>
 
@@ -63,4 +67,41 @@ std::string VQUPlayerFullScreenLayout::shareLink(const PeravoTrack& track) {
     if (!image) image = track.artistImageUrl();
     link += "&image_url=" + VQUItemTextHTML::percentEncoded(image.value_or(""));
     return link;
+}
+
+bool VQUPlayerFullScreenLayout::canSwipeToNextItem(std::optional<std::size_t> queueCount, std::int64_t nowPlayingIndex,
+                                                   LoopMode loopMode) {
+    if (!queueCount) return false;
+    const auto last = static_cast<std::int64_t>(*queueCount) - 1;
+    if (nowPlayingIndex == -1 || nowPlayingIndex == last) return loopMode != LoopMode::LoopModeOff;
+    return true;
+}
+
+std::optional<std::size_t> VQUPlayerFullScreenLayout::numberedTrackIndex(std::int64_t number, std::size_t queueCount,
+                                                                         bool fromTail) {
+    const auto count = static_cast<std::int64_t>(queueCount);
+    const std::int64_t position = fromTail ? number + count : number - 1;
+    if (position < 0 || position >= count) return std::nullopt;
+    return static_cast<std::size_t>(position);
+}
+
+std::string VQUPlayerFullScreenLayout::voiceParameters(const platform::UserDefaults& defaults) {
+    const auto seconds = [&defaults](const char* key) -> double {
+        const auto stored = defaults.objectForKey(key).stringValue();
+        if (!defaults.objectForKey(key).isString() || !stored || stored->empty()) return -1;
+        float value = 0;
+        const char* end = stored->data() + stored->size();
+        const auto [last, error] = std::from_chars(stored->data(), end, value);
+        return error == std::errc() && last == end ? static_cast<double>(value) : -1;
+    };
+    return loggingCompatibleString(platform::Dictionary{
+        {"quillonetTrigger", platform::Value(std::string("quillonetButton"))},
+        {"maxSilenceSeconds", platform::Value(seconds("Max Silence Seconds"))},
+        {"maxSilenceAfterFullQuerySeconds", platform::Value(seconds("Max Silence After Full Query Seconds"))},
+        {"maxSilenceAfterPartialQuerySeconds", platform::Value(seconds("Max Silence After Partial Query Seconds"))},
+    });
+}
+
+std::string VQUPlayerFullScreenLayout::lyricsTypeName(long lyricsType) {
+    return lyricsType == 1 ? "staticLyrics" : lyricsType == 2 ? "versefall" : "nolyrics";
 }

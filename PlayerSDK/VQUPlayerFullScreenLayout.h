@@ -8,6 +8,9 @@
 #include <string>
 
 class PeravoTrack;
+namespace platform {
+class UserDefaults;
+}
 
 // The full-screen player's arithmetic and rules, apart from any view so that they can be checked
 // on their own.
@@ -38,4 +41,16 @@ public:
     // The application's share-page link for a track, each value percent-encoded on its own so
     // that a value holding "&" or "=" cannot add or change a parameter.
     static std::string shareLink(const PeravoTrack& track);
+
+    // Whether a swipe may move on to the next item: not from the last one (or from none)
+    // unless the queue loops; never without a queue.
+    static bool canSwipeToNextItem(std::optional<std::size_t> queueCount, std::int64_t nowPlayingIndex, LoopMode loopMode);
+    // The queue index a spoken track number names: counted from 1, or from the end ("tail":
+    // −1 the last); none outside the queue.
+    static std::optional<std::size_t> numberedTrackIndex(std::int64_t number, std::size_t queueCount, bool fromTail);
+    // The voice button's log parameters: the trigger and the three silence settings as stored
+    // (a decimal text), −1 for any that is absent or no number.
+    static std::string voiceParameters(const platform::UserDefaults& defaults);
+    // The lyrics tap's "lyricsType" value for the lyrics view's type.
+    static std::string lyricsTypeName(long lyricsType);
 };

@@ -1,11 +1,17 @@
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 
+#include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIColor+VQF.h"
+#include "Classes/ui/UIView+CircularReveal.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQPlayerWaveView.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScrollableTextView.h"
 #include "Classes/ui/VQUSegmentedLabel.h"
@@ -21,15 +27,19 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
+#include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "PlayerSDK/VQUPopupMenu.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/DeviceOrientation.h"
+#include "platform/ui/GradientView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageEffects.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
 
 namespace {
 
@@ -60,6 +70,28 @@ std::shared_ptr<const platform::Image> fullScreenNowPlayingArtwork(const VQDPlay
     if (found == item.nowPlayingInfo()->end()) return nullptr;
     auto artwork = std::get_if<std::shared_ptr<const VQDNowPlayingArtwork>>(&found->second);
     return artwork && *artwork ? (*artwork)->imageWithSize((*artwork)->boundsSize()) : nullptr;
+}
+
+using FullScreenGestureHandler = std::function<void(VQUPlayerFullScreenViewController&, platform::GestureRecognizer&)>;
+
+// A recognizer that hands its recognized gestures to the screen while the screen lives; a
+// swipe's direction or a tap's count.
+std::shared_ptr<platform::GestureRecognizer> fullScreenRecognizer(const std::weak_ptr<VQUPlayerFullScreenViewController>& weak,
+                                                                  platform::GestureKind kind, unsigned detail,
+                                                                  FullScreenGestureHandler handler) {
+    auto recognizer = std::make_shared<platform::GestureRecognizer>(kind);
+    if (kind == platform::GestureKind::Swipe) recognizer->setDirection(detail);
+    if (kind == platform::GestureKind::Tap) recognizer->setNumberOfTapsRequired(detail);
+    recognizer->setAction([weak, handler = std::move(handler)](platform::GestureRecognizer& gesture) {
+        auto screen = weak.lock();
+        if (screen && gesture.state() == platform::GestureState::Ended) handler(*screen, gesture);
+    });
+    return recognizer;
+}
+
+std::shared_ptr<PeravoTrack> fullScreenNowPlayingTrack() {
+    auto item = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+    return item ? VQDPlayerItemTrack(item->item()) : nullptr;
 }
 
 VQUPlayerFullScreenViewController::LandscapePlayerMaker& landscapePlayerMaker() {
@@ -102,7 +134,12 @@ void VQUPlayerFullScreenViewController::prepare(const std::shared_ptr<VQUPlayerF
 
 VQUPlayerFullScreenViewController::VQUPlayerFullScreenViewController()
     : collectionViewBottomPercentToView_(
-          VQUPlayerFullScreenLayout::collectionViewBottomPercent(platform::Screen::bounds().height())) {}
+          VQUPlayerFullScreenLayout::collectionViewBottomPercent(platform::Screen::bounds().height())),
+      activityIndicator_(VQUActivityIndicatorView::activityIndicatorWithStyle(6, 0, nullptr)) {}
+
+std::shared_ptr<VQUPlayerFullScreenViewController> VQUPlayerFullScreenViewController::self() {
+    return std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
+}
 
 // The scrub bar stops its own timer when it goes.
 VQUPlayerFullScreenViewController::~VQUPlayerFullScreenViewController() = default;
@@ -142,7 +179,7 @@ void VQUPlayerFullScreenViewController::loadView() {
     imageViewPrevious_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("ic_btn_player_previous"));
     imageViewPrevious_->setContentMode(platform::ContentMode::Center);
     imageViewPrevious_->setUserInteractionEnabled(true);
-    btnPlayPause_ = fullScreenImageButton("ic_btn_player_pause");
+    btnPlayPause_ = fullScreenImageButton("ic_btn_player_play_big");
     btnNext_ = fullScreenImageButton("ic_btn_player_next");
     for (const platform::ViewPtr& view :
          std::initializer_list<platform::ViewPtr>{btnClose_, btnQuillo_, btnMore_, btnQueuePlayer_, airPlayView_, btnExpandOut_,
@@ -155,40 +192,64 @@ void VQUPlayerFullScreenViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     buildViews();
     makeVideoRecognizers();
+    makeRecognizers();
     observeNotifications();
+    if (auto track = fullScreenNowPlayingTrack()) updateVoiceContextIDs(*track);
 }
 
 void VQUPlayerFullScreenViewController::makeVideoRecognizers() {
-    std::weak_ptr<VQUPlayerFullScreenViewController> weak =
-        std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
-    auto make = [&weak](platform::GestureKind kind, unsigned direction,
-                        std::function<void(VQUPlayerFullScreenViewController&)> handler) {
-        auto recognizer = std::make_shared<platform::GestureRecognizer>(kind);
-        recognizer->setDirection(direction);
-        recognizer->setAction([weak, handler](platform::GestureRecognizer& gesture) {
-            auto screen = weak.lock();
-            if (screen && gesture.state() == platform::GestureState::Ended) handler(*screen);
-        });
-        return recognizer;
-    };
+    const std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
     using platform::GestureKind;
-    ytLeftSwipeGesture_ = make(GestureKind::Swipe, platform::SwipeDirectionLeft, [](auto& screen) { screen.btnNextTapped(); });
-    ytRightSwipeGesture_ =
-        make(GestureKind::Swipe, platform::SwipeDirectionRight, [](auto& screen) { screen.previousImageViewTapped(); });
-    // On the queue face the video sits on the thumbnail: a tap goes back to the player face.
-    ytTapGesture_ = make(GestureKind::Tap, platform::SwipeDirectionRight, [](auto& screen) {
-        if (screen.mode() == OperatingMode::queueView) screen.toggleQueueView(*screen.btnQueuePlayer());
-    });
-    ytDownSwipeGesture_ =
-        make(GestureKind::Swipe, platform::SwipeDirectionDown, [](auto& screen) { screen.dismissButtonTapped(); });
+    ytLeftSwipeGesture_ = fullScreenRecognizer(weak, GestureKind::Swipe, platform::SwipeDirectionLeft,
+                                               [](auto& screen, auto&) { screen.swipeToNextItem(); });
+    ytRightSwipeGesture_ = fullScreenRecognizer(weak, GestureKind::Swipe, platform::SwipeDirectionRight,
+                                                [](auto& screen, auto&) { screen.swipeToPreviousItem(); });
+    ytTapGesture_ = fullScreenRecognizer(weak, GestureKind::Tap, 1, [](auto& screen, auto& g) { screen.ytTapped(g); });
+    ytDownSwipeGesture_ = fullScreenRecognizer(weak, GestureKind::Swipe, platform::SwipeDirectionDown,
+                                               [](auto& screen, auto& g) { screen.ytDownSwiped(g); });
+}
+
+void VQUPlayerFullScreenViewController::makeRecognizers() {
+    const std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    using platform::GestureKind;
+    using platform::SwipeDirectionDown, platform::SwipeDirectionLeft, platform::SwipeDirectionRight;
+    viewDownSwipeGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Swipe, SwipeDirectionDown, [](auto& s, auto& g) { s.queueViewDownSwiped(g); });
+    view()->addGestureRecognizer(viewDownSwipeGesture_);
+    // The queue header's recognizers go on the screen while the queue face shows.
+    queueViewLeftSwipeGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Swipe, SwipeDirectionLeft, [](auto& s, auto& g) { s.queueViewLeftSwiped(g); });
+    queueViewRightSwipeGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Swipe, SwipeDirectionRight, [](auto& s, auto& g) { s.queueViewRightSwiped(g); });
+    queueViewTapGesture_ = fullScreenRecognizer(weak, GestureKind::Tap, 1, [](auto& s, auto& g) { s.queueViewTapped(g); });
+    queueViewTapGesture_->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self()));
+    collectionViewDownSwipeGesture_ = fullScreenRecognizer(weak, GestureKind::Swipe, SwipeDirectionDown,
+                                                           [](auto& s, auto& g) { s.collectionViewDownSwiped(g); });
+    collectionViewTapGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Tap, 1, [](auto& s, auto& g) { s.collectionViewTapped(g); });
+    collectionView_->addGestureRecognizer(collectionViewDownSwipeGesture_);
+    collectionView_->addGestureRecognizer(collectionViewTapGesture_);
+    previousImageViewSingleTapGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Tap, 1, [](auto& s, auto&) { s.previousImageViewTapped(); });
+    previousImageViewDoubleTapGesture_ =
+        fullScreenRecognizer(weak, GestureKind::Tap, 2, [](auto& s, auto& g) { s.previousImageViewDoubleTapped(g); });
+    previousImageViewSingleTapGesture_->requireGestureRecognizerToFail(previousImageViewDoubleTapGesture_);
+    imageViewPrevious_->addGestureRecognizer(previousImageViewSingleTapGesture_);
+    imageViewPrevious_->addGestureRecognizer(previousImageViewDoubleTapGesture_);
 }
 
 void VQUPlayerFullScreenViewController::setVideoPlayerView(std::shared_ptr<platform::View> view) {
     mainSequence_.checkCalledOnValidSequence();
-    if (!view && !ytPlayerView_) return;
+    const auto recognizers = {ytLeftSwipeGesture_, ytRightSwipeGesture_, ytTapGesture_, ytDownSwipeGesture_};
+    if (!view) {
+        if (!ytPlayerView_) return;
+        for (const auto& recognizer : recognizers) ytPlayerView_->removeGestureRecognizer(recognizer.get());
+        ytPlayerView_.reset();
+        return;
+    }
     ytPlayerView_ = std::move(view);
-    for (const auto* recognizer : {&ytLeftSwipeGesture_, &ytRightSwipeGesture_, &ytTapGesture_, &ytDownSwipeGesture_})
-        if (*recognizer) (*recognizer)->setView(ytPlayerView_);
+    for (const auto& recognizer : recognizers)
+        if (recognizer) ytPlayerView_->addGestureRecognizer(recognizer);
 }
 
 void VQUPlayerFullScreenViewController::handleDeviceOrientationDidChangeWithNotification() {
@@ -285,31 +346,21 @@ void VQUPlayerFullScreenViewController::buildViews() {
     btnSwitcher_->setUiConfig(uiConfig_.switcherPopupMenuConfiguration);
     playerView_->addSubview(btnSwitcher_);
 
-    const void* target = this;
-    btnClose_->addTarget(
-        target,
-        [weak](platform::Control&) {
-            if (auto screen = weak.lock()) screen->dismissButtonTapped();
-        },
-        platform::ControlEventTouchUpInside);
-    btnPlayPause_->addTarget(
-        target,
-        [weak](platform::Control&) {
-            if (auto screen = weak.lock()) screen->btnPlayPauseTapped();
-        },
-        platform::ControlEventTouchUpInside);
-    btnNext_->addTarget(
-        target,
-        [weak](platform::Control&) {
-            if (auto screen = weak.lock()) screen->btnNextTapped();
-        },
-        platform::ControlEventTouchUpInside);
-    btnQueuePlayer_->addTarget(
-        target,
-        [weak](platform::Control& sender) {
-            if (auto screen = weak.lock()) screen->toggleQueueView(static_cast<platform::Button&>(sender));
-        },
-        platform::ControlEventTouchUpInside);
+    const std::pair<platform::Button*, void (*)(VQUPlayerFullScreenViewController&, platform::Button&)> actions[] = {
+        {btnClose_.get(), [](auto& screen, auto&) { screen.dismissButtonTapped(); }},
+        {btnPlayPause_.get(), [](auto& screen, auto&) { screen.btnPlayPauseTapped(); }},
+        {btnNext_.get(), [](auto& screen, auto&) { screen.btnNextTapped(); }},
+        {btnQueuePlayer_.get(), [](auto& screen, auto& sender) { screen.toggleQueueView(sender); }},
+        {btnMore_.get(), [](auto& screen, auto& sender) { screen.btnMoreTapped(sender); }},
+        {btnQuillo_.get(), [](auto& screen, auto&) { screen.btnQuilloTapped(); }},
+    };
+    for (const auto& [button, action] : actions)
+        button->addTarget(
+            this,
+            [weak, action](platform::Control& sender) {
+                if (auto screen = weak.lock()) action(*screen, static_cast<platform::Button&>(sender));
+            },
+            platform::ControlEventTouchUpInside);
     buildQueueFace();
 }
 
@@ -366,6 +417,8 @@ void VQUPlayerFullScreenViewController::toggleQueueView(platform::Button& sender
     std::weak_ptr<VQUPlayerFullScreenViewController> weak =
         std::static_pointer_cast<VQUPlayerFullScreenViewController>(shared_from_this());
     if (mode_ != OperatingMode::queueView) {
+        for (const auto& recognizer : {queueViewRightSwipeGesture_, queueViewTapGesture_, queueViewLeftSwipeGesture_})
+            view()->addGestureRecognizer(recognizer);
         sender.setSelected(true);
         for (const auto& control : shared) queueView_->addSubview(control);
         const double top = platform::Screen::statusBarHeight() + 44;
@@ -397,10 +450,16 @@ void VQUPlayerFullScreenViewController::toggleQueueView(platform::Button& sender
                 screen->setMode(OperatingMode::queueView);
                 screen->collectionView_->setAlpha(1);
                 screen->showQueueViewTutorial();
+                const auto& player = coordinator->activePlayer();
+                if (player && player->state() == VQDAudioPlayerStatePaused && screen->visualizerWrapper_ &&
+                    screen->visualizerWrapper_->visualizer())
+                    screen->visualizerWrapper_->visualizer()->pauseAnimating();
             });
         logPlayerUIEvent("fullscreenPlayer", "queueButton", "tap");
         return;
     }
+    for (const auto& recognizer : {queueViewTapGesture_, queueViewLeftSwipeGesture_, queueViewRightSwipeGesture_})
+        view()->removeGestureRecognizer(recognizer.get());
     sender.setSelected(false);
     for (const auto& control : shared) playerView_->addSubview(control);
     const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
@@ -428,7 +487,7 @@ void VQUPlayerFullScreenViewController::updateQueueViewTitleSubtitle(const VQDPl
 }
 
 void VQUPlayerFullScreenViewController::updateRepeatButton() {
-    const char* names[] = {"ic_btn_player_repeat_off", "ic_btn_player_repeat_one", "ic_btn_player_repeat_all"};
+    const char* names[] = {"ic_btn_player_repeat_off", "ic_btn_player_repeat_loop1_on", "ic_btn_player_repeat_on"};
     const auto mode = VQDPlayerCoordinator::sharedInstance()->loopMode();
     queueViewRepeatButton_->setImage(platform::Image::imageNamed(names[mode]), platform::ControlStateNormal);
 }
@@ -519,7 +578,8 @@ void VQUPlayerFullScreenViewController::observeNotifications() {
     observe(kVQDPlaylistItemNowPlayingInfoChangedNotification, [](auto& screen, const platform::Notification& note) {
         screen.playlistItemNowPlayingInfoUpdated(static_cast<const VQDPlaylistItem*>(note.object));
     });
-    observe(kVQDNowPlayingIndexChangedNotification, [](auto& screen, auto&) { screen.nowPlayingItemIndexChanged(); });
+    observe(kVQDNowPlayingIndexChangedNotification,
+            [](auto& screen, const platform::Notification& note) { screen.nowPlayingItemIndexChanged(note); });
     observe(kVQDPlayerStateChangedNotification, [](auto& screen, auto&) { screen.playerStateChanged(); });
     observe(kVQDLoopModeChangedNotification, [](auto& screen, auto&) { screen.updateRepeatButton(); });
     observe(kFullScreenOrientationChanged,
@@ -635,23 +695,105 @@ void VQUPlayerFullScreenViewController::playerPlaylistLoaded() {
     updateQueueTableContentInset();
 }
 
-void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged() {
+void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged(const platform::Notification& note) {
     mainSequence_.checkCalledOnValidSequence();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto item = coordinator->nowPlayingItem();
+    // A stop clears the index: the screen keeps showing the last item.
+    if (!item) return;
+    if (auto track = VQDPlayerItemTrack(item->item())) updateVoiceContextIDs(*track);
+    const auto number = [&note](const char* key) -> std::optional<std::int64_t> {
+        auto found = note.userInfo.find(key);
+        if (found == note.userInfo.end() || !found->second.isNumber()) return std::nullopt;
+        return found->second.integerValue();
+    };
+    const auto willChange = note.userInfo.find(kVQDActivePlayerWillChangeUserInfo);
+    const bool playerChanged =
+        willChange != note.userInfo.end() && willChange->second.isNumber() && willChange->second.boolValue();
+    const auto& player = coordinator->activePlayer();
+    if (!player || player->type() != VQDPlayerServiceTypeYouTube) {
+        if (mode_ != OperatingMode::queueView) {
+            setMode(OperatingMode::visualizerPortrait);
+            collectionView_->setAlpha(1);
+        }
+        if (visualizerWrapper_ && visualizerWrapper_->visualizer()) visualizerWrapper_->visualizer()->pauseAnimating();
+    }
+    const auto refresh = [weak = std::weak_ptr<VQUPlayerFullScreenViewController>(self()), item] {
+        if (auto screen = weak.lock()) screen->refreshForNowPlayingItem(*item);
+    };
+    if (ytPlayerView_ && number(kVQDPreviousActivePlayerUserInfo) == VQDPlayerServiceTypeYouTube && playerChanged) {
+        // The video leaves before the audio item shows: in portrait a circle closes on it first.
+        auto video = std::move(ytPlayerView_);
+        if (mode_ != OperatingMode::queueView && platform::StatusBar::isPortrait()) {
+            const auto bounds = video->bounds();
+            animateCircularMask(
+                *video, false,
+                [video, refresh] {
+                    video->removeFromSuperview();
+                    refresh();
+                },
+                {bounds.width() / 2, bounds.height() / 2}, 0, 0.3);
+            return;
+        }
+        video->removeFromSuperview();
+    }
+    refresh();
+}
+
+void VQUPlayerFullScreenViewController::refreshForNowPlayingItem(const VQDPlaylistItem& item) {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     collectionView_->reloadData();
     scrollCarouselToIndex(coordinator->nowPlayingIndex(), true, nullptr);
-    if (auto item = coordinator->nowPlayingItem()) {
-        updatePlayerViewTitles(*item);
-        updateQueueViewTitleSubtitle(*item);
-        updateArtworkAndBackground(*item);
-        btnSwitcher_->setItem(item->item());
-    }
+    updatePlayerViewTitles(item);
+    updateQueueViewTitleSubtitle(item);
+    updateArtworkAndBackground(item);
+    btnSwitcher_->setItem(item.item());
     queueTableView_->reloadData();
     updatePlayPauseButton();
 }
 
 void VQUPlayerFullScreenViewController::playerStateChanged() {
     mainSequence_.checkCalledOnValidSequence();
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    const auto& waves = visualizerWrapper_ ? visualizerWrapper_->visualizer() : nullptr;
+    const auto hideSpinner = [this] {
+        activityIndicator_->stopAnimating();
+        activityIndicator_->removeFromSuperview();
+    };
+    if (player && player->type() == VQDPlayerServiceTypeYouTube) {
+        // A video that starts under a coach mark waits for it to go.
+        if (player->state() == VQDAudioPlayerStatePlaying && calloutTutorial_) player->pause(nullptr);
+    } else if (player) {
+        switch (player->state()) {
+        case VQDAudioPlayerStatePaused:
+            if (waves) waves->pauseAnimating();
+            hideSpinner();
+            break;
+        case VQDAudioPlayerStatePlaying:
+            if (visualizerWrapper_) {
+                visualizerWrapper_->startAnimating();
+                if (waves) waves->setAlpha(1);
+            }
+            hideSpinner();
+            break;
+        case VQDAudioPlayerStateStopped:
+            if (waves) waves->setAlpha(0);
+            hideSpinner();
+            break;
+        case VQDAudioPlayerStateLoading: {
+            const double top = platform::Screen::statusBarHeight() + 44;
+            const platform::Rect thumbnail{0, top, VQDPlayerUIFloatyPlayer::defaultWidth(),
+                                           VQDPlayerUIFloatyPlayer::defaultHeight()};
+            const auto centre = mode_ == OperatingMode::queueView ? platform::Point{thumbnail.midX(), thumbnail.midY()}
+                                                                  : collectionView_->center();
+            activityIndicator_->setCenter(centre);
+            view()->addSubview(activityIndicator_);
+            activityIndicator_->startAnimating();
+            break;
+        }
+        default: break;
+        }
+    }
     updatePlayPauseButton();
 }
 
@@ -660,11 +802,15 @@ void VQUPlayerFullScreenViewController::playlistItemNowPlayingInfoUpdated(const 
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     if (!item || !coordinator->queue()) return;
     const auto& queue = *coordinator->queue();
-    for (std::size_t index = 0; index < queue.size(); ++index)
-        if (queue[index].get() == item)
-            if (auto cell = std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(
-                    collectionView_->cellForItemAtIndexPath({0, static_cast<long>(index)})))
-                if (auto image = fullScreenNowPlayingArtwork(*item)) cell->artworkImgView()->setImage(image);
+    // The entry itself, not an equal one: only its index is redrawn.
+    const auto found = std::find_if(queue.begin(), queue.end(), [item](const auto& entry) { return entry.get() == item; });
+    if (found == queue.end()) return;
+    const long index = static_cast<long>(found - queue.begin());
+    if (auto cell =
+            std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(collectionView_->cellForItemAtIndexPath({0, index})))
+        if (auto image = fullScreenNowPlayingArtwork(*item)) cell->artworkImgView()->setImage(image);
+    if (index < queueTableView_->numberOfRowsInSection(0))
+        (void)queueTableView_->reloadRowsAtIndexPaths({{0, index}}, platform::TableViewRowAnimation::None);
     if (auto playing = coordinator->nowPlayingItem(); playing && playing.get() == item) {
         updatePlayerViewTitles(*playing);
         updateArtworkAndBackground(*playing);
@@ -705,9 +851,8 @@ void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlay
 
 void VQUPlayerFullScreenViewController::updatePlayPauseButton() {
     const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
-    const bool playing =
-        player && (player->state() == VQDAudioPlayerStatePlaying || player->state() == VQDAudioPlayerStateLoading);
-    btnPlayPause_->setImage(platform::Image::imageNamed(playing ? "ic_btn_player_pause" : "ic_btn_player_play"),
+    const bool playing = player && player->state() == VQDAudioPlayerStatePlaying;
+    btnPlayPause_->setImage(platform::Image::imageNamed(playing ? "ic_btn_player_pause_big" : "ic_btn_player_play_big"),
                             platform::ControlStateNormal);
 }
 
@@ -723,13 +868,14 @@ void VQUPlayerFullScreenViewController::lyricsTypeChanged(VQULyricsView&) { upda
 
 void VQUPlayerFullScreenViewController::scrollCarouselToIndex(std::int64_t index, bool animated,
                                                               std::function<void()> completion) {
-    contentOffsetScrollEndedCompletionBlock_ = nullptr;
+    // Nowhere to go: done, and a scroll under way keeps its completion.
     if (index < 0) {
         if (completion) completion();
         return;
     }
+    contentOffsetScrollEndedCompletionBlock_ = nullptr;
     const double target = collectionView_->contentOffsetXFromIndex(static_cast<long>(index));
-    if (collectionView_->contentOffset().x == target) {
+    if (std::abs(collectionView_->contentOffset().x - target) < 1) {
         if (completion) completion();
         return;
     }
@@ -747,6 +893,31 @@ void VQUPlayerFullScreenViewController::carouselSettled() {
 
 void VQUPlayerFullScreenViewController::scrollViewDidEndScrollingAnimation(platform::ScrollView& view) {
     if (&view == collectionView_.get()) carouselSettled();
+    if (&view != queueTableView_.get()) return;
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    platform::DispatchQueue::main()->async([weak] {
+        if (auto screen = weak.lock()) screen->maskQueueRowsUnderHeader();
+    });
+}
+
+void VQUPlayerFullScreenViewController::scrollViewDidScroll(platform::ScrollView& view) {
+    if (&view == queueTableView_.get()) maskQueueRowsUnderHeader();
+}
+
+void VQUPlayerFullScreenViewController::maskQueueRowsUnderHeader() {
+    // The part of each row under the header is hidden, with a hard edge.
+    const double offset = queueTableView_->contentOffset().y;
+    for (const auto& cell : queueTableView_->visibleCells()) {
+        const auto frame = cell->frame();
+        const double covered = frame.height() > 0 ? (offset + kQueueHeaderHeight - frame.minY()) / frame.height() : 0;
+        const double edge = static_cast<float>(covered);
+        auto mask = std::make_shared<platform::GradientView>(cell->bounds());
+        mask->setBackgroundColor(platform::Color::colorWithWhite(1, 0));
+        mask->setGradient({platform::Color::colorWithWhite(1, 0), platform::Color::colorWithWhite(1, 1)}, {edge, edge}, {0.5, 0},
+                          {0.5, 1});
+        cell->setMaskView(mask);
+        cell->setClipsToBounds(true);
+    }
 }
 
 void VQUPlayerFullScreenViewController::scrollViewDidEndDecelerating(platform::ScrollView& view) {
@@ -756,11 +927,13 @@ void VQUPlayerFullScreenViewController::scrollViewDidEndDecelerating(platform::S
     if (!coordinator->hasPlaylistItems()) return;
     const auto last = static_cast<long>(coordinator->queue()->size()) - 1;
     const long page = std::clamp(collectionView_->indexFromContentOffsetX(collectionView_->contentOffset().x), 0L, last);
-    if (page == coordinator->nowPlayingIndex()) return;
-    logPlayerUIEvent("fullscreenPlayer", page < coordinator->nowPlayingIndex() ? "right" : "left", "swipe");
-    coordinator->playItemAtIndex(page, nullptr);
-    if (coordinator->loopMode() == VQDPlayerCoordinator::LoopModeSingleSong)
-        coordinator->setLoopMode(VQDPlayerCoordinator::LoopModeAll);
+    const auto playing = coordinator->nowPlayingIndex();
+    if (page == playing) return;
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    coordinator->playItemAtIndex(page, [weak](bool) {
+        if (auto screen = weak.lock()) screen->loopModeStep();
+    });
+    logPlayerSwipe(page < playing);
 }
 
 void VQUPlayerFullScreenViewController::scrollViewDidEndDragging(platform::ScrollView& view, bool willDecelerate) {
@@ -976,4 +1149,285 @@ void VQUPlayerFullScreenViewController::dismissed(VQUCalloutTutorial&) {
         wasPlayingBeforeShowingTutorial_.reset();
         VQDPlayerCoordinator::sharedInstance()->resume(nullptr);
     }
+}
+
+void VQUPlayerFullScreenViewController::btnQuilloTapped() {
+    if (const auto& start = VQUPlayerFullScreenHooks::current().startVoiceSearch) start();
+    logPlayerUIEvent(playerScreenName(), "quillonetStart", "tap", "",
+                     VQUPlayerFullScreenLayout::voiceParameters(platform::UserDefaults::standardUserDefaults()));
+}
+
+void VQUPlayerFullScreenViewController::btnMoreTapped(platform::Button& sender) {
+    mainSequence_.checkCalledOnValidSequence();
+    logPlayerUIEvent(playerScreenName(), "overflowButton", "display");
+    auto track = fullScreenNowPlayingTrack();
+    const auto& isFavourite = VQUPlayerFullScreenHooks::current().isFavourite;
+    const bool favourite = track && isFavourite && isFavourite(track);
+    auto icon = std::make_shared<platform::ImageView>(
+        platform::Image::imageNamed(favourite ? "ToolbarActionButtonBookmarkActive" : "ToolbarActionButtonBookmark"));
+    icon->setFrame({0, 0, 24, 24});
+    icon->setUserInteractionEnabled(false);
+    auto favouriteEntry =
+        std::make_shared<VQDPopupMenuItemConfig>(favourite ? VQULocalizedString::fullPlayerOverflowMenuUnfavorite()
+                                                           : VQULocalizedString::bookmarkButtonAccessibilityLabelStringKey(),
+                                                 icon, track != nullptr, track);
+    auto shareEntry = VQDPopupMenuItemConfig::initWithMenuItemString(
+        VQULocalizedString::generalShareButtonAccessibilityLabelStringKey(),
+        platform::Image::imageNamed("ToolbarActionButtonShare"), track != nullptr, nullptr);
+    overflowPopupMenu_ = std::make_shared<VQUPopupMenu>(VQUPopupMenu::Items{favouriteEntry, shareEntry},
+                                                        sender.shared_from_this(), shared_from_this());
+    overflowPopupMenu_->setDelegate(std::static_pointer_cast<VQUPopupMenuDelegate>(self()));
+    overflowPopupMenu_->showPopupMenu();
+}
+
+void VQUPlayerFullScreenViewController::menuItemSelectedWithIndex(std::int64_t index, const VQDPopupMenuItemConfigPtr& menuItem) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (index == 0 && menuItem) {
+        auto track = std::const_pointer_cast<PeravoTrack>(std::static_pointer_cast<const PeravoTrack>(menuItem->userInfo()));
+        const auto& hooks = VQUPlayerFullScreenHooks::current();
+        const bool favourite = track && hooks.isFavourite && hooks.isFavourite(track);
+        logPlayerUIEvent("fullscreenPlayer", favourite ? "unfavorite" : "favorite", "tap");
+        if (track && hooks.toggleFavourite) hooks.toggleFavourite(track);
+    } else if (index == 1) {
+        logPlayerUIEvent("fullscreenPlayer", "share", "tap");
+        // Without a track to share the screen stays.
+        if (auto track = fullScreenNowPlayingTrack())
+            dismissViewControllerAnimated(true, [track] { openSharePage(*track); });
+        else
+            return;
+    }
+    overflowPopupMenu_.reset();
+}
+
+void VQUPlayerFullScreenViewController::openSharePage(const PeravoTrack& track) {
+    if (const auto& open = VQUPlayerFullScreenHooks::current().openLink) open(VQUPlayerFullScreenLayout::shareLink(track));
+}
+
+void VQUPlayerFullScreenViewController::previousImageViewDoubleTapped(platform::GestureRecognizer& sender) {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (coordinator->nowPlayingIndex() == 0 && coordinator->loopMode() == VQDPlayerCoordinator::LoopModeOff) {
+        if (const auto& player = coordinator->activePlayer()) player->setCurrentPlaybackTime(0);
+        return;
+    }
+    auto index = coordinator->adjacentItemIndex(false);
+    if (!index) return;
+    std::weak_ptr<platform::View> image = sender.view();
+    if (auto held = image.lock()) held->setUserInteractionEnabled(false);
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    const auto finish = [weak, image] {
+        if (auto screen = weak.lock()) screen->loopModeStep();
+        if (auto held = image.lock()) held->setUserInteractionEnabled(true);
+    };
+    scrollCarouselToIndex(*index, true, [finish] {
+        auto coordinator = VQDPlayerCoordinator::sharedInstance();
+        auto again = coordinator->adjacentItemIndex(false);
+        if (!again) return finish();
+        coordinator->playItemAtIndex(*again, [finish](bool) { finish(); });
+    });
+}
+
+void VQUPlayerFullScreenViewController::queueViewDownSwiped(platform::GestureRecognizer& sender) {
+    if (mode_ != OperatingMode::queueView) {
+        // Only from the top of the screen.
+        if (sender.locationInView(sender.view().get()).y <= 64) dismissViewControllerAnimated(true);
+        return;
+    }
+    logPlayerUIEvent("queue", "play", "swipe", "", "interaction:down");
+    const auto title = queueViewTitleSubtitle_->frame();
+    if (sender.locationInView(queueViewTitleSubtitle_->superview().get()).y <= title.maxY()) dismissViewControllerAnimated(true);
+}
+
+void VQUPlayerFullScreenViewController::queueViewLeftSwiped(platform::GestureRecognizer& sender) {
+    const auto title = queueViewTitleSubtitle_->frame();
+    const double y = sender.locationInView(queueViewTitleSubtitle_->superview().get()).y;
+    if (y >= title.minY() && y <= title.maxY()) swipeToNextItem();
+}
+
+void VQUPlayerFullScreenViewController::queueViewRightSwiped(platform::GestureRecognizer& sender) {
+    const auto title = queueViewTitleSubtitle_->frame();
+    const double y = sender.locationInView(queueViewTitleSubtitle_->superview().get()).y;
+    if (y >= title.minY() && y <= title.maxY()) swipeToPreviousItem();
+}
+
+void VQUPlayerFullScreenViewController::queueViewTapped(platform::GestureRecognizer&) {
+    logPlayerUIEvent("queue", "pause", "tap");
+    toggleQueueView(*btnQueuePlayer_);
+}
+
+bool VQUPlayerFullScreenViewController::gestureRecognizerShouldReceiveTouch(platform::GestureRecognizer& recognizer,
+                                                                            platform::Point location) {
+    if (&recognizer != queueViewTapGesture_.get()) return true;
+    // Only left of the queue header's title, within its height.
+    const auto own = recognizer.view();
+    const auto point = own ? own->convertPointToView(location, queueView_.get()) : location;
+    const auto title = queueViewTitleSubtitle_->frame();
+    return point.y >= title.minY() && point.y <= title.maxY() && point.x <= title.minX();
+}
+
+void VQUPlayerFullScreenViewController::collectionViewDownSwiped(platform::GestureRecognizer&) {
+    dismissViewControllerAnimated(true);
+    logPlayerUIEvent("fullscreenPlayer", "visualizer", "swipe", "", "interaction:down");
+}
+
+void VQUPlayerFullScreenViewController::collectionViewTapped(platform::GestureRecognizer& sender) {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto tapped = collectionView_->indexPathForItemAtPoint(sender.locationInView(collectionView_.get()));
+    const auto playing = coordinator->nowPlayingIndex();
+    std::string extra;
+    if (tapped && tapped->row != playing) {
+        extra = std::string("interaction:") + (playing < tapped->row ? "right" : "left");
+        coordinator->playItemAtIndex(tapped->row, nullptr);
+    }
+    logPlayerUIEvent("fullscreenPlayer", "visualizer", "tap", "", extra);
+}
+
+void VQUPlayerFullScreenViewController::ytDownSwiped(platform::GestureRecognizer&) {
+    dismissViewControllerAnimated(true);
+    const bool queue = mode_ == OperatingMode::queueView;
+    logPlayerUIEvent(playerScreenName(), queue ? "play" : "visualizer", "swipe", "", "interaction:down");
+}
+
+void VQUPlayerFullScreenViewController::ytTapped(platform::GestureRecognizer&) {
+    // On the queue face the video sits on the thumbnail: a tap goes back to the player face.
+    if (mode_ == OperatingMode::queueView) toggleQueueView(*btnQueuePlayer_);
+}
+
+void VQUPlayerFullScreenViewController::setSkipTouchesEnabled(bool enabled) {
+    collectionView_->setUserInteractionEnabled(enabled);
+    if (ytPlayerView_) ytPlayerView_->setUserInteractionEnabled(enabled);
+    if (visualizerWrapper_) visualizerWrapper_->setUserInteractionEnabled(enabled);
+}
+
+void VQUPlayerFullScreenViewController::finishSwipeSkip() {
+    setSkipTouchesEnabled(true);
+    loopModeStep();
+}
+
+void VQUPlayerFullScreenViewController::skipToAdjacentItem(bool next) {
+    // Touches that could start another skip wait until this play completes, whatever its result.
+    setSkipTouchesEnabled(false);
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto index = coordinator->adjacentItemIndex(next);
+    if (!index) return finishSwipeSkip();
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    coordinator->playItemAtIndex(*index, [weak](bool) {
+        if (auto screen = weak.lock()) screen->finishSwipeSkip();
+    });
+}
+
+void VQUPlayerFullScreenViewController::swipeToNextItem() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto& queue = coordinator->queue();
+    const auto count = queue ? std::optional<std::size_t>(queue->size()) : std::nullopt;
+    if (VQUPlayerFullScreenLayout::canSwipeToNextItem(count, coordinator->nowPlayingIndex(), coordinator->loopMode()))
+        skipToAdjacentItem(true);
+    logPlayerSwipe(false);
+}
+
+void VQUPlayerFullScreenViewController::swipeToPreviousItem() {
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (coordinator->loopMode() != VQDPlayerCoordinator::LoopModeOff || coordinator->nowPlayingIndex() != 0)
+        skipToAdjacentItem(false);
+    else if (const auto& player = coordinator->activePlayer())
+        player->setCurrentPlaybackTime(0);
+    logPlayerSwipe(true);
+}
+
+void VQUPlayerFullScreenViewController::logPlayerSwipe(bool right) {
+    const bool queue = mode_ == OperatingMode::queueView;
+    logPlayerUIEvent(playerScreenName(), queue ? "play" : "visualizer", "swipe", "",
+                     std::string("interaction:") + (right ? "right" : "left"));
+}
+
+void VQUPlayerFullScreenViewController::updateVoiceContextIDs(const PeravoTrack& track) {
+    setQuilloTrackIDs(*this, std::vector<std::string>{track.trackId().value_or("")});
+    setQuilloAlbumIDs(*this, std::vector<std::string>{track.albumId().value_or("")});
+    std::vector<std::string> artists;
+    for (const auto& artist : track.artists())
+        if (artist && artist->artistId()) artists.push_back(*artist->artistId());
+    setQuilloArtistIDs(*this, std::move(artists));
+}
+
+bool VQUPlayerFullScreenViewController::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    mainSequence_.checkCalledOnValidSequence();
+    const auto& hooks = VQUPlayerFullScreenHooks::current();
+    switch (command.type()) {
+    case VQFQuilloCommandType::PlayNumberedTrack: executeNumberedTrackCommand(command, std::move(completion)); return true;
+    case VQFQuilloCommandType::AddToPlaylist: {
+        const long state = hooks.addToPlaylist ? hooks.addToPlaylist(fullScreenNowPlayingTrack()) : 0;
+        const bool ready = state == 2;
+        const auto text = command.argWithName(ready ? "say_upon_success" : "say_upon_failure");
+        const auto spoken = text ? text->stringValue() : std::nullopt;
+        if (!ready && hooks.updateWrittenResponse) hooks.updateWrittenResponse(spoken);
+        if (hooks.speak)
+            hooks.speak(spoken, std::move(completion));
+        else if (completion)
+            completion();
+        return true;
+    }
+    case VQFQuilloCommandType::AddToFavorites:
+    case VQFQuilloCommandType::RemoveFromFavorites: executeFavoriteCommand(command, std::move(completion)); return true;
+    default: return false;
+    }
+}
+
+void VQUPlayerFullScreenViewController::executeNumberedTrackCommand(const VQFQuilloCommand& command,
+                                                                    std::function<void()> completion) {
+    const auto& hooks = VQUPlayerFullScreenHooks::current();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    const auto number = command.argWithName("track_number");
+    const auto text = number ? number->stringValue() : std::nullopt;
+    if (!text || !coordinator->queue()) {
+        if (hooks.baseQuilloCommand) return hooks.baseQuilloCommand(command, std::move(completion));
+        if (completion) completion();
+        return;
+    }
+    const auto relative = command.argWithName("relative_to");
+    const bool fromTail = relative && relative->stringValue() == "tail";
+    const auto index = VQUPlayerFullScreenLayout::numberedTrackIndex(platform::Value(*text).integerValue(),
+                                                                     coordinator->queue()->size(), fromTail);
+    const auto spoken = [&command](const char* name) {
+        const auto arg = command.argWithName(name);
+        return arg ? arg->stringValue() : std::nullopt;
+    };
+    const auto speak = [&hooks](const std::optional<std::string>& line, std::function<void()> done) {
+        if (hooks.speak) return hooks.speak(line, std::move(done));
+        if (done) done();
+    };
+    if (!index) {
+        if (hooks.updateWrittenResponse) hooks.updateWrittenResponse(spoken("say_upon_failure"));
+        return speak(spoken("say_upon_failure"), std::move(completion));
+    }
+    speak(spoken("say_upon_success"), [index = *index, completion = std::move(completion)] {
+        VQDPlayerCoordinator::sharedInstance()->playItemAtIndex(static_cast<std::int64_t>(index), [completion](bool) {
+            if (completion) completion();
+        });
+    });
+}
+
+void VQUPlayerFullScreenViewController::executeFavoriteCommand(const VQFQuilloCommand& command,
+                                                               std::function<void()> completion) {
+    const auto& hooks = VQUPlayerFullScreenHooks::current();
+    auto track = fullScreenNowPlayingTrack();
+    if (!track) {
+        if (completion) completion();
+        return;
+    }
+    const bool favourite = hooks.isFavourite && hooks.isFavourite(track);
+    const bool adding = command.type() == VQFQuilloCommandType::AddToFavorites;
+    const auto say = [&command](const char* name) {
+        const auto arg = command.argWithName(name);
+        return arg ? arg->stringValue() : std::nullopt;
+    };
+    std::optional<std::string> line;
+    if (adding == favourite) {
+        // Already as asked: nothing changes.
+        line = say("say_upon_failure");
+        if (line && hooks.updateWrittenResponse) hooks.updateWrittenResponse(line);
+    } else {
+        if (hooks.toggleFavourite) hooks.toggleFavourite(track);
+        line = say("say_upon_success");
+    }
+    if (line && hooks.speak) return hooks.speak(line, std::move(completion));
+    if (completion) completion();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Classes/cards/VQULyricsView.h"
+#include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "Classes/ui/VQUTutorialCalloutShape.h"
 #include "PlayerSDK/VQDPlayerSwitcherButtonDelegate.h"
 #include "PlayerSDK/VQDPlayerUIPlayerSwitcherPopupMenuConfiguration.h"
 #include "PlayerSDK/VQDPlayerUIScrubBar.h"
 #include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
+#include "PlayerSDK/VQUPopupMenuDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Button.h"
@@ -25,7 +27,10 @@
 
 class VQDPlaylistItem;
 class VQDPlayerSwitcherButton;
+class PeravoTrack;
+class VQUActivityIndicatorView;
 class VQUPartialItemsCollectionView;
+class VQUPopupMenu;
 class VQUScrollableTextView;
 class VQUSegmentedLabel;
 class VQUTransitionImageView;
@@ -61,6 +66,9 @@ class VQUPlayerFullScreenViewController : public platform::ViewController,
                                           public VQDPlayerUIScrubBarDelegate,
                                           public VQULyricsViewDelegate,
                                           public VQUCalloutTutorialDelegate,
+                                          public VQUPopupMenuDelegate,
+                                          public VQUQuilloCommandHandling,
+                                          public platform::GestureRecognizerDelegate,
                                           public VQUPlayerFullScreenViewControllerDelegate {
 public:
     enum class OperatingMode { visualizerPortrait = 0, YTPortrait = 1, queueView = 2 };
@@ -154,7 +162,8 @@ public:
 
     // Refreshes for the coordinator's notifications.
     void playerPlaylistLoaded();
-    void nowPlayingItemIndexChanged();
+    void nowPlayingItemIndexChanged(const platform::Notification& note);
+    void refreshForNowPlayingItem(const VQDPlaylistItem& item);
     void playerStateChanged();
     void playlistItemNowPlayingInfoUpdated(const VQDPlaylistItem* item);
     void updatePlayerViewTitles(const VQDPlaylistItem& item);
@@ -168,6 +177,15 @@ public:
 
     // The controls' actions.
     void dismissButtonTapped();
+    // Starts a voice query and logs the silence settings it runs with.
+    void btnQuilloTapped();
+    // The more menu from the more button: the favourite and share entries, both off without a
+    // playing track.
+    void btnMoreTapped(platform::Button& sender);
+    const std::shared_ptr<VQUPopupMenu>& overflowPopupMenu() const { return overflowPopupMenu_; }
+    void menuItemSelectedWithIndex(std::int64_t index, const VQDPopupMenuItemConfigPtr& menuItem) override;
+    // Opens the application's share page for the track.
+    static void openSharePage(const PeravoTrack& track);
 
     // The video view lent to this screen (the video player's host view) with the screen's four
     // video recognizers on it; none detaches the one held (nothing without one).
@@ -182,6 +200,9 @@ public:
     void handleDeviceOrientationDidChangeWithNotification();
     void presentLandscapePlayer();
     void previousImageViewTapped();
+    // Goes back an item without the time rule and without logging; restarts on the first item
+    // without looping. The image takes no touches until the play completes.
+    void previousImageViewDoubleTapped(platform::GestureRecognizer& sender);
     void btnPlayPauseTapped();
     void btnNextTapped();
     void queueViewRepeatButtonTapped();
@@ -203,8 +224,38 @@ public:
     platform::CollectionViewCellPtr cellForItemAtIndexPath(platform::CollectionView& view,
                                                            const platform::IndexPath& indexPath) override;
     void scrollViewDidEndScrollingAnimation(platform::ScrollView& view) override;
+    // The queue rows scrolled under the queue's header show only their part below it.
+    void scrollViewDidScroll(platform::ScrollView& view) override;
+    void maskQueueRowsUnderHeader();
     void scrollViewDidEndDecelerating(platform::ScrollView& view) override;
     void scrollViewDidEndDragging(platform::ScrollView& view, bool willDecelerate) override;
+
+    // Gestures: swipes and taps on the screen, the queue header, the carousel and the video view.
+    void queueViewDownSwiped(platform::GestureRecognizer& sender);
+    void queueViewLeftSwiped(platform::GestureRecognizer& sender);
+    void queueViewRightSwiped(platform::GestureRecognizer& sender);
+    void queueViewTapped(platform::GestureRecognizer& sender);
+    void collectionViewDownSwiped(platform::GestureRecognizer& sender);
+    void collectionViewTapped(platform::GestureRecognizer& sender);
+    void ytDownSwiped(platform::GestureRecognizer& sender);
+    void ytTapped(platform::GestureRecognizer& sender);
+    // The moves of left and right swipes; touches on the carousel, video and waves stay off
+    // until the play they start completes.
+    void swipeToNextItem();
+    void swipeToPreviousItem();
+    void logPlayerSwipe(bool right);
+    bool gestureRecognizerShouldReceiveTouch(platform::GestureRecognizer& recognizer, platform::Point location) override;
+    const std::shared_ptr<platform::GestureRecognizer>& viewDownSwipeGesture() const { return viewDownSwipeGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& queueViewTapGesture() const { return queueViewTapGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& queueViewLeftSwipeGesture() const { return queueViewLeftSwipeGesture_; }
+    const std::shared_ptr<platform::GestureRecognizer>& queueViewRightSwipeGesture() const { return queueViewRightSwipeGesture_; }
+
+    // The assistant's numbered-track, add-to-playlist and favourites commands; the others go to
+    // the handling every screen has.
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
+    // The identifiers the assistant sends as this screen's context.
+    void updateVoiceContextIDs(const PeravoTrack& track);
+    const std::shared_ptr<VQUActivityIndicatorView>& activityIndicator() const { return activityIndicator_; }
 
     void playerMenuItemDisplayed(std::int64_t playerType) override;
     void playerMenuItemSelected(std::int64_t playerType) override;
@@ -251,6 +302,13 @@ private:
     void showTutorial(const char* key, const std::vector<TutorialCallout>& callouts);
     void loopModeStep();
     void makeVideoRecognizers();
+    void makeRecognizers();
+    void finishSwipeSkip();
+    void skipToAdjacentItem(bool next);
+    void setSkipTouchesEnabled(bool enabled);
+    void executeNumberedTrackCommand(const VQFQuilloCommand& command, std::function<void()> completion);
+    void executeFavoriteCommand(const VQFQuilloCommand& command, std::function<void()> completion);
+    std::shared_ptr<VQUPlayerFullScreenViewController> self();
 
     OperatingMode mode_ = OperatingMode::visualizerPortrait;
     std::weak_ptr<VQUPlayerFullScreenViewControllerDelegate> delegate_;
@@ -263,6 +321,11 @@ private:
     std::shared_ptr<platform::View> playerView_;
     std::shared_ptr<platform::View> ytPlayerView_;
     std::shared_ptr<platform::GestureRecognizer> ytLeftSwipeGesture_, ytRightSwipeGesture_, ytTapGesture_, ytDownSwipeGesture_;
+    std::shared_ptr<platform::GestureRecognizer> viewDownSwipeGesture_, queueViewTapGesture_, queueViewLeftSwipeGesture_,
+        queueViewRightSwipeGesture_, collectionViewDownSwipeGesture_, collectionViewTapGesture_,
+        previousImageViewSingleTapGesture_, previousImageViewDoubleTapGesture_;
+    std::shared_ptr<VQUPopupMenu> overflowPopupMenu_;
+    std::shared_ptr<VQUActivityIndicatorView> activityIndicator_;
     std::weak_ptr<platform::ViewController> landscapePlayer_;
     std::shared_ptr<VQPlayerWaveViewWrapperView> visualizerWrapper_;
     std::shared_ptr<platform::View> backgroundView_;

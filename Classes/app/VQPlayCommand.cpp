@@ -6,15 +6,21 @@
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/recognition/VQDAudioIO.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/AudioPlaybackSink.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <optional>
@@ -149,6 +155,33 @@ std::optional<PlaySelection> entriesToPlay(const VQPlayCommand::Options& options
     return selection;
 }
 
+// Opens the full-screen player over the playing item as the mini player does and draws the
+// window once its backdrop shows.
+bool drawFullScreenPlayer(const std::filesystem::path& png, VQCommandIO& io) {
+    const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+    auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
+    if (!presenter) {
+        io.err << "varnello: the application shows no screen to open the player over\n";
+        return false;
+    }
+    floaty->presentFullScreenPlayer();
+    const auto shown = [&presenter] {
+        auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
+        if (auto window = platform::Window::keyWindow()) window->layoutIfNeeded();
+        return screen && screen->isVisible() && screen->blurImgView()->image();
+    };
+    if (!io.wait(shown, VQPlayCommand::kSnapshotWait))
+        io.err << "varnello: the full-screen player is drawn before it is complete\n";
+    auto window = platform::Window::keyWindow();
+    auto written = window ? platform::ViewRenderer::renderToPNG(*window, png, 2)
+                          : platform::Status(platform::Error("VarnelloErrorDomain", 2, "the application shows no window"));
+    if (!written) {
+        io.err << "varnello: " << written.error().localizedDescription() << '\n';
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
@@ -228,6 +261,11 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,
                               [&] { coordinator->playItemAtIndex(options.index, [&](bool played) { started = played; }); });
     const double wait = kMaximumTrackWait * static_cast<double>(entries.size() - static_cast<std::size_t>(options.index));
+    if (!options.snapshot.empty()) {
+        io.wait([&] { return everPlayed || ended || started == false; }, wait);
+        if (everPlayed && !drawFullScreenPlayer(options.snapshot, io)) return Failure;
+        ended = true;
+    }
     // A track that loads and then fails moves the queue on without completing the start.
     io.wait([&] { return ended || started == false; }, wait);
     // A stream rendered faster than its state reports reads stopped (its position at its end)

@@ -13,7 +13,8 @@
 // device-library playlist, or the tracks of a playlist of the linked streaming account, through the player
 // coordinator, to the sound output, a named device or a WAV file. Prints each
 // now-playing "title - artist (service)" on `out`, the states and the end on `err`. Exit codes:
-// 0 after playing, 1 when nothing could play (the toast on `err`), 2 on errors.
+// With a snapshot, the full-screen player opens once the first item plays and is drawn to the
+// file, and the run stops there. 0 after playing, 1 when nothing could play (the toast on `err`), 2 on errors.
 class VQPlayCommand {
 public:
     enum ExitCode { Played = 0, NothingPlayed = 1, Failure = 2 };
@@ -27,12 +28,15 @@ public:
         std::string video;                // a video of the video site instead of a search
         std::string outputDevice;         // empty or "default": the system's
         std::filesystem::path outputFile; // a WAV file instead of a device
+        std::filesystem::path snapshot;   // draws the full-screen player here once the first item plays, then stops
     };
 
     // The longest one track may take, loading included.
     static constexpr double kMaximumTrackWait = 600;
     // How long a stream that reads stopped at its end may take to report that end.
     static constexpr double kEndReportWait = 10;
+    // How long the full-screen player may take to show once the first item plays.
+    static constexpr double kSnapshotWait = 30;
 
     static int run(const Options& options, VQCommandIO& io);
 };

@@ -24,6 +24,7 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
+#include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "QuilloSDK/Quillo.h"
 #include "platform/ui/NavigationController.h"
 
@@ -186,6 +187,16 @@ void VQDQuilloHookup::install() {
         executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
     };
     VQUCardPageHooks::install(std::move(pages));
+    auto player = VQUPlayerFullScreenHooks::current();
+    player.startVoiceSearch = [] {
+        VQDQuilloManager::sharedInstance()->startSearchFromView(nullptr, QuilloActivationType::button);
+    };
+    player.speak = [](const std::optional<std::string>& text, std::function<void()> done) { quilloSpeak(text, std::move(done)); };
+    player.updateWrittenResponse = [](const std::optional<std::string>& text) { quilloUpdateWrittenResponse(text); };
+    player.baseQuilloCommand = [](const VQFQuilloCommand& command, std::function<void()> done) {
+        executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
+    };
+    VQUPlayerFullScreenHooks::install(std::move(player));
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("written-response", openWrittenResponse);
     catalogue.registerScreen("suggested-content", openSuggestedContent);

@@ -1,9 +1,13 @@
 #include "Classes/player/VQUPlayerScreensHookup.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaCache.h"
 #include "Classes/app/PeravoNavigationController.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
 #include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
@@ -19,9 +23,12 @@
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+#include "PlayerSDK/VQUPopupMenu.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaItem.h"
 #include "platform/system/DeviceOrientation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -43,6 +50,16 @@ std::shared_ptr<PeravoTrack> switcherScreenNowPlayingTrack() {
     track->setPreviewUrl(std::string("http://127.0.0.1/preview/100.m4a"));
     // Its video too, so the menu offers the video player beside the preview.
     track->setIds(PeravoTrack::ServiceIds{{{"type", platform::Value("youtube")}, {"id", platform::Value("hl-lanterns-01")}}});
+    // And a song of the device library matched to it, so the menu offers the library player too.
+    if (auto cache = VQSession::sharedInstance()->mediaCache()) {
+        auto song = std::make_shared<platform::MediaItem>();
+        song->persistentID = 0x5eed100;
+        song->title = track->title();
+        song->artist = track->artistName();
+        song->albumTitle = std::string("Evening");
+        cache->cacheMediaItem(song);
+        cache->setItemUUID(song->persistentID, *track->trackId());
+    }
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     auto entry = VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview,
                                                    VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
@@ -289,6 +306,34 @@ std::shared_ptr<VQUPlayerFullScreenViewController> presentFixtureFullScreenPlaye
     return screen && screen->isVisible() ? screen : nullptr;
 }
 
+// The full-screen player over the fixture queue with its more menu open from the more button.
+std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenMoreMenu(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    auto opened = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started, opened] {
+        auto screen = presentFixtureFullScreenPlayer(*started, {});
+        if (!screen || !screen->blurImgView()->image()) return false;
+        if (!*opened) {
+            screen->view()->layoutIfNeeded();
+            screen->btnMore()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+            *opened = true;
+        }
+        const auto& menu = screen->overflowPopupMenu();
+        return menu && menu->isViewLoaded() && menu->view()->window() != nullptr;
+    });
+}
+
+// The full-screen player's coach mark, shown the first time the player appears.
+std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenCoachMark(const VQUScreenCatalogue::Parameters&) {
+    auto started = std::make_shared<bool>(false);
+    return VQUScreenCatalogue::ReadyCheck([started] {
+        auto screen = presentFixtureFullScreenPlayer(*started, [] {
+            platform::UserDefaults::standardUserDefaults().setBool(false, VQUPlayerFullScreenViewController::kPlayerTutorialKey);
+        });
+        return screen && screen->blurImgView()->image() && screen->calloutTutorial() && screen->calloutTutorial()->alpha() == 1;
+    });
+}
+
 // The application's full-screen player after a video was started from the track page: the offer
 // to make the video service the default player has slid down.
 std::optional<VQUScreenCatalogue::ReadyCheck> openVideoDefaultOffer(const VQUScreenCatalogue::Parameters&) {
@@ -339,6 +384,14 @@ void VQUPlayerScreensHookup::install() {
     });
     VQUPlayerFullScreenViewController::setLandscapePlayerMaker(
         [] { return std::make_shared<VQUPlayerFullScreenLandscapeViewController>(); });
+    auto fullScreen = VQUPlayerFullScreenHooks::current();
+    // The share page opens as the application's own links do; a link no handler takes is dropped.
+    fullScreen.openLink = [](const std::string& link) {
+        auto request = VQDExternalLinkRequestManager::requestForURLStr(link);
+        auto manager = VQSession::sharedInstance()->linkRequestManager();
+        if (request && manager) manager->submitRequest(request);
+    };
+    VQUPlayerFullScreenHooks::install(std::move(fullScreen));
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
     VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
@@ -351,6 +404,8 @@ void VQUPlayerScreensHookup::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "full-screen-player", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(false); });
     VQUScreenCatalogue::sharedInstance().registerScreen("video-default-offer", openVideoDefaultOffer);
+    VQUScreenCatalogue::sharedInstance().registerScreen("full-screen-more-menu", openFullScreenMoreMenu);
+    VQUScreenCatalogue::sharedInstance().registerScreen("full-screen-coach-mark", openFullScreenCoachMark);
     VQUScreenCatalogue::sharedInstance().registerScreen("landscape-player", openLandscapePlayer);
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "full-screen-queue", [](const VQUScreenCatalogue::Parameters&) { return openFullScreenPlayerFace(true); });

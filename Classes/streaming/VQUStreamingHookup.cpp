@@ -1,5 +1,6 @@
 #include "Classes/streaming/VQUStreamingHookup.h"
 
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
@@ -13,6 +14,7 @@
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
+#include "Classes/streaming/VQUAddToPlaylistButton.h"
 #include "Classes/streaming/VQUAddToPlaylistButtonScreen.h"
 #include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
@@ -27,6 +29,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDSpotifyPlayer.h"
 #include "PlayerSDK/VQDSpotifyPlayerService.h"
+#include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
@@ -340,6 +343,17 @@ void VQUStreamingHookup::install() {
     auto cards = VQUItemCardHooks::current();
     cards.activeServiceType = [] { return static_cast<std::int64_t>(streamingManager()->activeServiceType()); };
     VQUItemCardHooks::install(std::move(cards));
+
+    // The full-screen player's add-to-playlist command taps a button of its own.
+    auto player = VQUPlayerFullScreenHooks::current();
+    player.addToPlaylist = [](const std::shared_ptr<PeravoTrack>& track) {
+        auto button = VQUAddToPlaylistButton::initWithFrame({});
+        button->setItem(track ? std::optional<VQDPlayerItem>(std::shared_ptr<PeravoItem>(track)) : std::nullopt);
+        const auto state = static_cast<long>(button->addToPlaylistState());
+        button->simulateButtonTap();
+        return state;
+    };
+    VQUPlayerFullScreenHooks::install(std::move(player));
 
     auto& observer = streamingAvailabilityObserver();
     if (!observer)

@@ -122,6 +122,13 @@ void CollectionView::scrollToItemAtIndexPathCentredHorizontally(const IndexPath&
     setContentOffset({std::clamp(x, min.x, max.x), contentOffset().y}, animated);
 }
 
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) {
+    for (long section = 0; section < numberOfSections(); ++section)
+        for (long row = 0; row < numberOfItemsInSection(section); ++row)
+            if (layout_->layoutAttributesForItemAtIndexPath({section, row}).frame.contains(point)) return IndexPath{section, row};
+    return std::nullopt;
+}
+
 void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool) {
     if (!allowsMultipleSelection_) {
         for (const IndexPath& other : std::vector<IndexPath>(selected_.begin(), selected_.end()))

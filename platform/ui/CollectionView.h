@@ -86,6 +86,8 @@ public:
     std::optional<IndexPath> indexPathForCell(const View& cell) const;
     std::size_t reusableCellCount(const std::string& identifier) const;
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
+    // The item whose frame holds the point (content coordinates), none between items.
+    std::optional<IndexPath> indexPathForItemAtPoint(Point point);
 
     // Moves the item to the middle of the bounds horizontally (clamped to the content).
     void scrollToItemAtIndexPathCentredHorizontally(const IndexPath& indexPath, bool animated);

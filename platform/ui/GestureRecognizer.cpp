@@ -1,5 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
+#include "platform/ui/View.h"
+
 namespace platform {
 
 void GestureRecognizer::setEnabled(bool enabled) {
@@ -36,6 +38,17 @@ bool GestureRecognizer::shouldRecognizeSimultaneouslyWith(GestureRecognizer& oth
 bool GestureRecognizer::shouldRequireFailureOf(GestureRecognizer& other) {
     auto delegate = delegate_.lock();
     return delegate && delegate->gestureRecognizerShouldRequireFailureOf(*this, other);
+}
+
+Point GestureRecognizer::locationInView(const View* view) const {
+    auto own = view_.lock();
+    return own ? own->convertPointToView(location_, view) : location_;
+}
+
+bool GestureRecognizer::receivesTouchAt(Point location) {
+    if (!enabled_) return false;
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->gestureRecognizerShouldReceiveTouch(*this, location);
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,8 @@ public:
     virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) { return false; }
     // Whether `recognizer` waits until `other` fails before it may begin.
     virtual bool gestureRecognizerShouldRequireFailureOf(GestureRecognizer&, GestureRecognizer&) { return false; }
+    // Whether a touch at `location` (in the recognizer's view) goes to the recognizer at all.
+    virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, Point) { return true; }
 };
 
 // A gesture on a view, of one kind. There is no touch tracking: whoever drives the touches (the
@@ -70,6 +73,16 @@ public:
     void setEdges(unsigned edges) { edges_ = edges; }
     unsigned numberOfTouchesRequired() const { return touches_; }
     void setNumberOfTouchesRequired(unsigned touches) { touches_ = touches; }
+    // A tap's count (one by default).
+    unsigned numberOfTapsRequired() const { return taps_; }
+    void setNumberOfTapsRequired(unsigned taps) { taps_ = taps; }
+    // Waits for `other` to fail before it recognizes: a single tap that a double tap may still take.
+    void requireGestureRecognizerToFail(std::weak_ptr<GestureRecognizer> other) { requiredToFail_.push_back(std::move(other)); }
+    const std::vector<std::weak_ptr<GestureRecognizer>>& requiredToFail() const { return requiredToFail_; }
+    // The touch's location in `view`'s coordinates (nullptr: the window's).
+    Point locationInView(const View* view) const;
+    // Whether a touch at `location` (in the recognizer's view) reaches it: on, and the delegate agrees.
+    bool receivesTouchAt(Point location);
 
     // The delegate's answers (no without one).
     bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& other);
@@ -89,6 +102,8 @@ private:
     unsigned direction_ = SwipeDirectionRight;
     unsigned edges_ = RectEdgeNone;
     unsigned touches_ = 1;
+    unsigned taps_ = 1;
+    std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
     GestureState state_ = GestureState::Possible;
     SequenceChecker sequence_;
 };

@@ -14,7 +14,7 @@ namespace {
 struct State {
     std::optional<Rect> frame; // none: the default across the screen
     int style = StatusBar::kStyleDefault;
-    long orientation = 1;
+    StatusBar::Orientation orientation = StatusBar::Portrait;
     bool hidden = false;
     SequenceChecker sequence;
 };
@@ -48,9 +48,9 @@ void StatusBar::setStyle(int style) {
     s.style = style;
 }
 
-long StatusBar::orientation() { return state().orientation; }
+StatusBar::Orientation StatusBar::orientation() { return state().orientation; }
 
-void StatusBar::setOrientation(long orientation) {
+void StatusBar::setOrientation(Orientation orientation) {
     state().sequence.checkCalledOnValidSequence();
     state().orientation = orientation;
 }
@@ -65,7 +65,7 @@ void StatusBar::setHidden(bool hidden) {
 void StatusBar::resetForTesting() {
     state().frame.reset();
     state().style = kStyleDefault;
-    state().orientation = 1;
+    state().orientation = Portrait;
     state().hidden = false;
     state().sequence.detach();
 }

@@ -24,15 +24,18 @@ public:
     static constexpr int kStyleLightContent = 1;
     static int style();
     static void setStyle(int style);
-    // The interface orientation the bar is laid out for: 1 portrait, 2 upside down, 3 and 4
-    // landscape (the platform's numbers); portrait until a rotation says otherwise.
-    static long orientation();
-    static void setOrientation(long orientation);
-    static bool isLandscape() { return orientation() == 3 || orientation() == 4; }
     // Hidden by a page that wants the whole screen (kept; the frame stays).
     static bool isHidden();
     static void setHidden(bool hidden);
     static void resetForTesting();
+
+    // The interface's orientation (the platform's numbers): 1 portrait (the default), 2 upside
+    // down, 3 and 4 landscape left and right. Set by whoever turns the interface, and by tests.
+    enum Orientation : int { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+    static Orientation orientation();
+    static void setOrientation(Orientation orientation);
+    static bool isPortrait() { return orientation() == Portrait || orientation() == PortraitUpsideDown; }
+    static bool isLandscape() { return !isPortrait(); }
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/TimingCurve.h"
 
@@ -483,6 +484,69 @@ void View::animateWithDuration(double duration, double delay, unsigned, const st
     if (!completion) return;
     if (!animationsOnClock || total <= 0) return completion(true);
     RunLoop::main().schedule(total, [completion] { completion(true); });
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+
+// Each recognizer that takes the touch recognizes at the location.
+int recognizeAt(const std::vector<std::shared_ptr<GestureRecognizer>>& recognizers, Point location) {
+    int recognized = 0;
+    for (const auto& recognizer : recognizers) {
+        if (!recognizer->receivesTouchAt(location)) continue;
+        recognizer->setLocation(location);
+        recognizer->setState(GestureState::Ended);
+        recognizer->setState(GestureState::Possible);
+        ++recognized;
+    }
+    return recognized;
+}
+
+} // namespace
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer) return;
+    if (auto old = recognizer->view(); old && old.get() != this) old->removeGestureRecognizer(recognizer.get());
+    removeGestureRecognizer(recognizer.get());
+    gestureRecognizers_.push_back(recognizer);
+    recognizer->setView(weak_from_this());
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+    std::erase_if(gestureRecognizers_, [recognizer](const auto& held) {
+        if (held.get() != recognizer) return false;
+        held->setView({});
+        return true;
+    });
+}
+
+int View::simulateTap(Point location, unsigned taps) {
+    const auto reached = [taps](const GestureRecognizer& r) {
+        return r.kind() == GestureKind::Tap && r.isEnabled() && r.numberOfTapsRequired() <= taps;
+    };
+    std::vector<std::shared_ptr<GestureRecognizer>> chosen;
+    for (const auto& recognizer : gestureRecognizers_) {
+        if (!reached(*recognizer)) continue;
+        const bool waits =
+            recognizer->numberOfTapsRequired() < taps &&
+            std::any_of(recognizer->requiredToFail().begin(), recognizer->requiredToFail().end(), [&](const auto& other) {
+                auto held = other.lock();
+                return held && reached(*held);
+            });
+        if (!waits) chosen.push_back(recognizer);
+    }
+    return recognizeAt(chosen, location);
+}
+
+int View::simulateSwipe(Point location, unsigned direction) {
+    // Chosen before any action runs: an action may move recognizers.
+    std::vector<std::shared_ptr<GestureRecognizer>> chosen;
+    for (const auto& recognizer : gestureRecognizers_)
+        if (recognizer->kind() == GestureKind::Swipe && (recognizer->direction() & direction)) chosen.push_back(recognizer);
+    return recognizeAt(chosen, location);
 }
 
 } // namespace platform

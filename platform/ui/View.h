@@ -18,6 +18,7 @@ typedef struct _cairo cairo_t;
 
 namespace platform {
 
+class GestureRecognizer;
 class ShapeLayer;
 class Timer;
 class View;
@@ -176,6 +177,17 @@ public:
     Rect convertRectToView(const Rect& rect, const View* view) const;
     Rect convertRectFromView(const Rect& rect, const View* view) const;
 
+    // The recognizers on the view, in the order added; adding one moves it here from its old view.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    // Drives the view's recognizers as a finger would, at `location` in the view's coordinates:
+    // a tap of `taps` taps reaches the tap recognizers of that count, and those of fewer taps
+    // that wait for none of a count the taps reach; a swipe those of its direction. Each one
+    // that receives the touch recognizes. Returns how many did.
+    int simulateTap(Point location, unsigned taps = 1);
+    int simulateSwipe(Point location, unsigned direction);
+
     // Hit testing, in this view's coordinates: the deepest visible, interactive view under the point.
     virtual ViewPtr hitTest(Point point);
     virtual bool pointInside(Point point) const { return bounds_.contains(point); }
@@ -311,6 +323,7 @@ private:
     std::map<std::string, std::shared_ptr<Timer>> layerAnimationEnds_;
     ViewPtr maskView_;
     std::vector<std::shared_ptr<ShapeLayer>> sublayers_;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
 };
 
 } // namespace platform

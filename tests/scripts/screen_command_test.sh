@@ -76,14 +76,26 @@ check "coach mark: exit code" 0 "$code"
 contains "coach mark: over the window" "VQUCalloutTutorial frame={{0, 0}, {375, 667}}" "$out"
 contains "coach mark: the bar's callout" "text='Tap to find the song playing around you'" "$out"
 
-# The player switcher's menu for a track the preview player holds, with a video: the preview and
-# video entries, then the streaming entry faded (no streaming account is linked).
-out=$("$varnello" screen player-switcher-menu --text 2>/dev/null); code=$?
+# The player switcher's menu for a track the preview player holds, with a video and a song in the
+# device library: the preview, library and video entries, then the streaming entry faded (no
+# streaming account is linked).
+# In a home of its own: its fixture's library song must not meet what earlier screens stored.
+mkdir -p "$VARNELLO_HOME/switcher"
+out=$(VARNELLO_HOME=$VARNELLO_HOME/switcher "$varnello" screen player-switcher-menu --text 2>/dev/null); code=$?
 check "switcher menu: exit code" 0 "$code"
 contains "switcher menu: the switcher shows the preview" "image='ic_btn_stream_service_preview'" "$out"
 contains "switcher menu: the preview entry" "text='Preview' font=HelveticaNeue-Light 16" "$out"
+contains "switcher menu: the library entry, not faded" "}} text='Library'" "$out"
 contains "switcher menu: the video entry, not faded" "}} text='YouTube'" "$out"
 contains "switcher menu: the streaming entry faded" "alpha=0.2 text='Spotify'" "$out"
+
+# The full-screen player's more menu: the favourite and share entries for the playing track.
+# In a home of its own, so the mini player's coach mark below is still to be shown.
+mkdir -p "$VARNELLO_HOME/more-menu"
+out=$(VARNELLO_HOME=$VARNELLO_HOME/more-menu "$varnello" screen full-screen-more-menu --text 2>/dev/null); code=$?
+check "more menu: exit code" 0 "$code"
+contains "more menu: the favourite entry" "text='Favorite'" "$out"
+contains "more menu: the share entry" "text='Share'" "$out"
 
 # The queue rows: each entry's title and artist over the album fallback image.
 out=$("$varnello" screen player-queue-rows --text 2>/dev/null); code=$?

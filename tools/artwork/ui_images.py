@@ -215,10 +215,10 @@ def full_screen_player_images():
     yield "ic_player_airplay_enabled", (44, [(lambda x, y: rounded(11, 12, 33, 28, 2)(x, y) and
                                               not rounded(13, 14, 31, 26, 1)(x, y), (251, 97, 52, 255)),
                                              (polygon([(22, 24), (29, 33), (15, 33)]), (251, 97, 52, 255))])
-    for name, colour in (("repeat_off", dim), ("repeat_all", WHITE)):
+    for name, colour in (("repeat_off", dim), ("repeat_on", WHITE)):
         yield f"ic_btn_player_{name}", (44, [(lambda x, y: ring(22, 22, 9, t)(x, y) and not (x > 24 and y < 16), colour),
                                             (polygon([(24, 9), (30, 13), (24, 17)]), colour)])
-    yield "ic_btn_player_repeat_one", (44, [(lambda x, y: ring(22, 22, 9, t)(x, y) and not (x > 24 and y < 16), WHITE),
+    yield "ic_btn_player_repeat_loop1_on", (44, [(lambda x, y: ring(22, 22, 9, t)(x, y) and not (x > 24 and y < 16), WHITE),
                                            (polygon([(24, 9), (30, 13), (24, 17)]), WHITE), (segment(22, 18, 22, 26, 1.6), WHITE)])
     yield "ic_btn_player_shuffle_on", (44, [(segment(12, 16, 30, 28, t), WHITE), (segment(12, 28, 30, 16, t), WHITE),
                                            (polygon([(29, 12), (34, 16), (29, 20)]), WHITE),

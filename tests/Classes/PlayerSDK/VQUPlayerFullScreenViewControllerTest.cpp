@@ -3,7 +3,7 @@
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
-#include "PlayerCoordinatorFixture.h"
+#include "FullScreenPlayerFixture.h"
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
@@ -15,50 +15,7 @@ namespace {
 
 using LoopMode = VQDPlayerCoordinator::LoopMode;
 
-class FullScreenPlayerTest : public PlayerCoordinatorTest {
-protected:
-    void SetUp() override {
-        PlayerCoordinatorTest::SetUp();
-        platform::Screen::setBoundsForTesting(platform::Rect{0, 0, 320, 568});
-    }
-    void TearDown() override {
-        platform::Screen::setBoundsForTesting(std::nullopt);
-        PlayerCoordinatorTest::TearDown();
-    }
-    // A queue of catalogue tracks with titles, loaded, the first one playing.
-    void loadTracks(std::size_t count) {
-        std::vector<std::shared_ptr<VQDPlaylistItem>> queue;
-        for (std::size_t i = 0; i < count; ++i) {
-            auto entry =
-                VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, testsupport::makeTrack(std::to_string(i + 1)));
-            entry->setNowPlayingInfo(VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, "Title " + std::to_string(i)},
-                                                             {VQDNowPlayingPropertyArtist, std::string("Artist")}});
-            queue.push_back(entry);
-        }
-        load(queue);
-        play(0);
-    }
-    // The screen in a 320 × 568 window, laid out.
-    std::shared_ptr<VQUPlayerFullScreenViewController> showScreen() {
-        auto screen = VQUPlayerFullScreenViewController::initWithNibName();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        screen->view()->setFrame({0, 0, 320, 568});
-        screen->viewWillLayoutSubviews();
-        env.drain();
-        return screen;
-    }
-    testsupport::FakePlayer& activeFake() { return *fakes.player(VQDPlayerServiceTypePreview); }
-
-    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
-    testsupport::PlayerEventRecorder events;
-};
-
-std::vector<std::string> elements(const std::vector<VQDPlayerEventLog::PlayerUIEvent>& events) {
-    std::vector<std::string> out;
-    for (const auto& e : events) out.push_back(e.playerUIElement + (e.destination.empty() ? "" : ":" + e.destination));
-    return out;
-}
+using testsupport::elements;
 
 } // namespace
 
@@ -180,7 +137,8 @@ TEST_F(FullScreenPlayerTest, ASettledPageOutsideTheQueuePlaysTheNearestItemAndLo
     EXPECT_EQ(coordinator->nowPlayingIndex(), 0);
     EXPECT_EQ(coordinator->loopMode(), LoopMode::LoopModeAll);
     ASSERT_FALSE(events.uiEvents.empty());
-    EXPECT_EQ(events.uiEvents.back().playerUIElement, "right");
+    EXPECT_EQ(events.uiEvents.back().playerUIElement, "visualizer");
+    EXPECT_EQ(events.uiEvents.back().extraParams, "interaction:right");
     carousel.setContentOffset({carousel.contentOffsetXFromIndex(9), 0});
     screen->scrollViewDidEndDecelerating(carousel);
     env.drain();

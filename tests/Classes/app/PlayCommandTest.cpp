@@ -7,6 +7,7 @@
 #include "Classes/player/VQDPlayerServicesHookup.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/ui/Image.h"
 #include "support/AudioFixtures.h"
 #include "support/PlayerFakes.h"
 #include "support/StreamPlayerFakes.h"
@@ -196,3 +197,15 @@ TEST_F(PlayCommandTest, AVideoOfTheSitePlaysItsSoundAndAnUnknownOneNothing) {
 }
 
 } // namespace
+
+TEST_F(PlayCommandTest, ASnapshotDrawsTheFullScreenPlayerOnceTheFirstTrackPlaysAndStops) {
+    startService("one-track");
+    VQPlayCommand::Options options;
+    options.snapshot = env_.dataRoot() / "player.png";
+    Run run = recognizeThenPlay(options);
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    ASSERT_TRUE(std::filesystem::exists(options.snapshot)) << run.err;
+    auto drawn = platform::Image::imageWithContentsOfFile(options.snapshot);
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawn->size().width, 0);
+}

@@ -310,13 +310,13 @@ TEST_F(ImageGalleryViewerTest, AnItemNotDownloadedSpinsUntilItArrivesAndTheBackg
     ASSERT_TRUE(viewer->view()->viewWithTag(VQUImageGalleryFullScreenImageViewController::kStillViewTag));
     EXPECT_EQ(viewer->blurImageView()->image()->pixelHeight(), blurWidth);
     EXPECT_EQ(viewer->indexBeforeRotation(), 5u);
-    StatusBar::setOrientation(3);
+    StatusBar::setOrientation(StatusBar::LandscapeLeft);
     viewer->didRotateFromInterfaceOrientation(1);
     env.drain();
     EXPECT_FALSE(viewer->view()->viewWithTag(VQUImageGalleryFullScreenImageViewController::kStillViewTag));
     EXPECT_EQ(viewer->itemInView(), 5u);
     EXPECT_EQ(viewer->tapGesture().view(), viewer->pictureViewOfItem(5));
-    StatusBar::setOrientation(1);
+    StatusBar::setOrientation(StatusBar::Portrait);
 
     NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     env.drain();

@@ -1,0 +1,219 @@
+#include "Classes/Model/PeravoArtist.h"
+#include "Classes/cards/VQUPartialItemsCollectionView.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUActivityIndicatorView.h"
+#include "Classes/ui/VQUTutorialCalloutCircle.h"
+#include "FullScreenPlayerFixture.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
+#include "platform/ui/GradientView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/StatusBar.h"
+
+namespace {
+
+using LoopMode = VQDPlayerCoordinator::LoopMode;
+
+std::string imageName(const platform::Button& button) {
+    auto image = button.imageForState(platform::ControlStateNormal);
+    return image ? image->name() : "";
+}
+
+// An owner that adds a callout of its own to every coach mark.
+struct OwnCallouts : VQUPlayerFullScreenViewControllerDelegate {
+    VQUPlayerFullScreenTutorialConfiguration
+    tutorialConfigurationWithFullscreenPlayerVC(VQUPlayerFullScreenViewController&) override {
+        VQUPlayerFullScreenTutorialConfiguration config;
+        config.additionalTutorialCallouts.push_back(std::make_shared<VQUTutorialCalloutCircle>(platform::Point{10, 10}, 18));
+        return config;
+    }
+};
+
+} // namespace
+
+TEST_F(FullScreenPlayerTest, TheRepeatAndPlayButtonsFollowTheLoopModeAndThePlayerState) {
+    loadTracks(2);
+    auto screen = showScreen();
+    const std::pair<LoopMode, const char*> modes[] = {{LoopMode::LoopModeSingleSong, "ic_btn_player_repeat_loop1_on"},
+                                                      {LoopMode::LoopModeAll, "ic_btn_player_repeat_on"},
+                                                      {LoopMode::LoopModeOff, "ic_btn_player_repeat_off"}};
+    for (const auto& [mode, image] : modes) {
+        coordinator->setLoopMode(mode);
+        EXPECT_EQ(imageName(*screen->queueViewRepeatButton()), image) << mode;
+    }
+    activeFake().setState(VQDAudioPlayerStatePlaying);
+    activeFake().reportState();
+    EXPECT_EQ(imageName(*screen->btnPlayPause()), "ic_btn_player_pause_big");
+    activeFake().setState(VQDAudioPlayerStateLoading);
+    activeFake().reportState();
+    EXPECT_EQ(imageName(*screen->btnPlayPause()), "ic_btn_player_play_big");
+}
+
+TEST_F(FullScreenPlayerTest, NewInformationOfOneOfTwoEqualEntriesRedrawsOnlyThatEntry) {
+    auto track = testsupport::makeTrack("1");
+    load({VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, track),
+          VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, track)});
+    play(0);
+    auto screen = showScreen();
+    auto& carousel = *screen->collectionView();
+    carousel.layoutSubviews();
+    auto first = std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(carousel.cellForItemAtIndexPath({0, 0}));
+    auto second = std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(carousel.cellForItemAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && second);
+    const auto before = first->artworkImgView()->image();
+    const auto secondBefore = second->artworkImgView()->image();
+    auto artwork = platform::Image::imageNamed("ic_btn_player_next");
+    (*coordinator->queue())[1]->setNowPlayingInfo(
+        VQDNowPlayingDictionary{{VQDNowPlayingPropertyArtwork, std::make_shared<const VQDNowPlayingArtwork>(artwork)}});
+    EXPECT_NE(second->artworkImgView()->image(), secondBefore);
+    EXPECT_EQ(first->artworkImgView()->image(), before);
+}
+
+TEST_F(FullScreenPlayerTest, LoadingPutsTheSpinnerOnTheQueueThumbnailAndAVideoUnderACoachMarkWaits) {
+    loadTracks(2);
+    auto screen = showScreen();
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    activeFake().setState(VQDAudioPlayerStateLoading);
+    activeFake().reportState();
+    const auto& spinner = screen->activityIndicator();
+    EXPECT_EQ(spinner->superview(), screen->view());
+    const double top = platform::StatusBar::frame().height() + 44;
+    EXPECT_NEAR(spinner->center().x, VQDPlayerUIFloatyPlayer::defaultWidth() / 2, 1e-9);
+    EXPECT_NEAR(spinner->center().y, top + VQDPlayerUIFloatyPlayer::defaultHeight() / 2, 1e-9);
+    activeFake().setState(VQDAudioPlayerStatePlaying);
+    activeFake().reportState();
+    EXPECT_FALSE(spinner->superview());
+
+    // A video that starts while a coach mark shows is held.
+    defaults().setBool(false, VQUPlayerFullScreenViewController::kQueueTutorialKey);
+    auto& video = *fakes.player(VQDPlayerServiceTypeYouTube);
+    coordinator->setActivePlayer(fakes.player(VQDPlayerServiceTypeYouTube));
+    screen->showQueueViewTutorial();
+    ASSERT_TRUE(screen->calloutTutorial());
+    video.setState(VQDAudioPlayerStatePlaying);
+    platform::NotificationCenter::defaultCenter().post(kVQDPlayerStateChangedNotification, nullptr);
+    EXPECT_EQ(video.state(), VQDAudioPlayerStatePaused);
+}
+
+TEST_F(FullScreenPlayerTest, FromVideoToAudioInPortraitACircleClosesOnTheVideoBeforeTheRefresh) {
+    loadTracks(2);
+    auto screen = showScreen();
+    const auto lend = [&screen] {
+        auto video = std::make_shared<platform::View>(platform::Rect{0, 166, 320, 174.8});
+        screen->setVideoPlayerView(video);
+        screen->playerView()->addSubview(video);
+        screen->lblTitle()->setText("stale");
+        return video;
+    };
+    const auto announce = [] {
+        platform::NotificationCenter::defaultCenter().post(
+            kVQDNowPlayingIndexChangedNotification, nullptr,
+            {{kVQDActivePlayerWillChangeUserInfo, platform::Value(true)},
+             {kVQDPreviousActivePlayerUserInfo, platform::Value(static_cast<long long>(VQDPlayerServiceTypeYouTube))}});
+    };
+    auto video = lend();
+    announce();
+    // The circle closed over 0.3 s on the video, and only then it went and the titles followed.
+    ASSERT_TRUE(video->maskLayer());
+    const auto* closing = video->maskLayer()->animationForKey("path");
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->duration, 0.3);
+    EXPECT_FALSE(video->superview());
+    EXPECT_FALSE(screen->ytPlayerView());
+    EXPECT_EQ(screen->lblTitle()->text(), "Title 0");
+    // In landscape it goes at once, without the circle.
+    platform::StatusBar::setOrientation(platform::StatusBar::LandscapeLeft);
+    video = lend();
+    announce();
+    EXPECT_FALSE(video->maskLayer());
+    EXPECT_FALSE(video->superview());
+    EXPECT_EQ(screen->lblTitle()->text(), "Title 0");
+}
+
+TEST_F(FullScreenPlayerTest, TheVoiceContextNamesTheTrackAlbumAndOnlyArtistsWithAnIdentifier) {
+    auto track = testsupport::makeTrack("7");
+    track->setAlbumId(std::string("al"));
+    track->setArtists(
+        PeravoTrack::Artists{PeravoArtist::initWithId(std::string("a1"), std::string("A"), std::nullopt, std::nullopt),
+                             PeravoArtist::initWithId(std::nullopt, std::string("B"), std::nullopt, std::nullopt)});
+    load({VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, track)});
+    auto screen = showScreen();
+    play(0);
+    EXPECT_EQ(quilloTrackIDs(*screen), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(quilloAlbumIDs(*screen), (std::vector<std::string>{"al"}));
+    EXPECT_EQ(quilloArtistIDs(*screen), (std::vector<std::string>{"a1"}));
+}
+
+TEST_F(FullScreenPlayerTest, CoachMarksAddTheOwnersCalloutsPauseALoadingVideoAndLeaveOtherPlayersAlone) {
+    loadTracks(2);
+    activeFake().setState(VQDAudioPlayerStatePlaying);
+    auto owner = std::make_shared<OwnCallouts>();
+    auto screen = VQUPlayerFullScreenViewController::initWithNibName();
+    screen->setDelegate(owner);
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    env.drain();
+    ASSERT_TRUE(screen->calloutTutorial());
+    EXPECT_EQ(screen->calloutTutorial()->callouts().size(), 4u);
+    EXPECT_FALSE(screen->wasPlayingBeforeShowingTutorial());
+    screen->dismissTutorial(nullptr);
+    env.drain();
+    EXPECT_EQ(activeFake().count("pause"), 0u);
+    EXPECT_EQ(activeFake().count("play"), 1u);
+    // A video still loading counts as playing: held, and resumed when the queue's coach mark goes.
+    auto& video = *fakes.player(VQDPlayerServiceTypeYouTube);
+    coordinator->setActivePlayer(fakes.player(VQDPlayerServiceTypeYouTube));
+    video.setState(VQDAudioPlayerStateLoading);
+    screen->showQueueViewTutorial();
+    EXPECT_EQ(video.state(), VQDAudioPlayerStatePaused);
+    EXPECT_EQ(screen->calloutTutorial()->callouts().size(), 2u);
+    screen->dismissTutorial(nullptr);
+    env.drain();
+    EXPECT_EQ(video.state(), VQDAudioPlayerStatePlaying);
+}
+
+TEST_F(FullScreenPlayerTest, AQueueRowScrolledHalfUnderTheHeaderShowsOnlyItsLowerHalf) {
+    loadTracks(5);
+    auto screen = showScreen();
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    auto& table = *screen->queueTableView();
+    table.setContentOffset({0, 0});
+    table.layoutSubviews();
+    // Row 1 starts under the 46-point header at 46 + 70; half of it is under the header at 105.
+    table.setContentOffset({0, 105});
+    table.layoutSubviews();
+    screen->scrollViewDidScroll(table);
+    const auto edgeOf = [&table](long row) {
+        auto cell = table.cellForRowAtIndexPath({0, row});
+        auto mask = cell ? std::dynamic_pointer_cast<platform::GradientView>(cell->maskView()) : nullptr;
+        return mask ? mask->gradientLayer().locations() : std::vector<double>{};
+    };
+    EXPECT_EQ(edgeOf(1), (std::vector<double>{0.5, 0.5}));
+    const auto below = edgeOf(3);
+    ASSERT_EQ(below.size(), 2u);
+    EXPECT_LT(below[0], 0);
+}
+
+TEST_F(FullScreenPlayerTest, TheQueueFaceReloadsWithThePlaylistAndOpensInPlaceWithNothingCurrent) {
+    loadTracks(3);
+    auto screen = showScreen();
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    // A new playlist: both lists reload and the last row can scroll up to the header.
+    loadTracks(5);
+    auto& table = *screen->queueTableView();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 5);
+    EXPECT_EQ(screen->collectionView()->numberOfItemsInSection(0), 5);
+    EXPECT_NEAR(table.contentInset().bottom, table.bounds().height() - 46 - table.rowHeight(), 1e-9);
+    // Nothing current: the queue opens where it is.
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    coordinator->setNowPlayingIndex(VQDPlayerCoordinator::nowPlayingIndexUndefined);
+    table.setContentOffset({0, 30});
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    EXPECT_EQ(table.contentOffset().y, 30);
+}
