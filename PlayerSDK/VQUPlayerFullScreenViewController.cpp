@@ -23,6 +23,7 @@
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -67,8 +68,15 @@ VQUPlayerFullScreenViewController::LandscapePlayerMaker& landscapePlayerMaker() 
     return maker;
 }
 
-[[maybe_unused]] const bool kLandscapeMakerResetRegistered =
-    platform::ResetRegistry::add([] { landscapePlayerMaker() = nullptr; });
+VQUPlayerFullScreenViewController::LyricsPageOpener& lyricsPageOpener() {
+    static VQUPlayerFullScreenViewController::LyricsPageOpener opener;
+    return opener;
+}
+
+[[maybe_unused]] const bool kLandscapeMakerResetRegistered = platform::ResetRegistry::add([] {
+    landscapePlayerMaker() = nullptr;
+    lyricsPageOpener() = nullptr;
+});
 
 } // namespace
 
@@ -115,6 +123,22 @@ bool VQUPlayerFullScreenViewController::isFullScreenPlayerPresented() {
 
 void VQUPlayerFullScreenViewController::setLandscapePlayerMaker(LandscapePlayerMaker maker) {
     landscapePlayerMaker() = std::move(maker);
+}
+
+void VQUPlayerFullScreenViewController::setLyricsPageOpener(LyricsPageOpener opener) { lyricsPageOpener() = std::move(opener); }
+
+void VQUPlayerFullScreenViewController::lyricsTapped() {
+    mainSequence_.checkCalledOnValidSequence();
+    const long type = lyricsView_->lyricsType();
+    const char* kind = type == VQULyricsView::LyricsTypeStatic      ? "staticLyrics"
+                       : type == VQULyricsView::LyricsTypeVersefall ? "versefall"
+                                                                     : "nolyrics";
+    logPlayerUIEvent("fullscreenPlayer", "lyrics", "tap", "", loggingCompatibleString({{"lyricsType", platform::Value(kind)}}));
+    auto nowPlaying = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+    if (!nowPlaying || type == VQULyricsView::LyricsTypeNone) return;
+    auto item = std::get_if<std::shared_ptr<PeravoItem>>(&nowPlaying->item());
+    dismissViewControllerAnimated(true);
+    if (item && *item && lyricsPageOpener()) lyricsPageOpener()(VQDMediaContainer::initWithItem(*item));
 }
 
 void VQUPlayerFullScreenViewController::loadView() {
@@ -251,6 +275,10 @@ void VQUPlayerFullScreenViewController::buildViews() {
     lyricsViewBackground_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("lyrics-bg"));
     lyricsViewBackground_->setAlpha(0);
     lyricsViewBackground_->setUserInteractionEnabled(true);
+    lyricsTapGesture_ = std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Tap, lyricsViewBackground_);
+    lyricsTapGesture_->setAction([weak](platform::GestureRecognizer& tap) {
+        if (auto screen = weak.lock(); screen && tap.state() == platform::GestureState::Ended) screen->lyricsTapped();
+    });
     playerView_->addSubview(lyricsViewBackground_);
     lyricsView_ = VQULyricsView::create({});
     lyricsView_->setDelegate(self);

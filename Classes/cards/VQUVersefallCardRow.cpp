@@ -21,7 +21,7 @@ void VQUVersefallCardRow::setUp() {
     VQUCardRow::setUp();
     const Rect b = bounds();
     lyricsView_ = VQULyricsView::create(b);
-    VQULyricLineConfiguration configuration;
+    LyricLineConfiguration configuration;
     configuration.nonversefallTextFontPortrait = VQUIAppearanceFontColorClass::font(0, 0);
     configuration.versefallTextFontPortrait = VQUIAppearanceFontColorClass::font(7, 0);
     configuration.nonVersefallTextColor = VQUIAppearanceFactory::cardSystemColorVersefallNormal();

@@ -8,6 +8,9 @@
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
 #include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
 #include "Classes/player/VQUPlayerLyricsLandscapeViewController.h"
+#include "Classes/player/VQULyricsViewController.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/player/VQUScrubBarScreen.h"
 #include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/ui/NotificationToastView.h"
@@ -331,9 +334,46 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScree
     });
 }
 
+// The lyrics page of a track with lyrics and artwork, pushed on the home navigation.
+std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCatalogue::Parameters&) {
+    auto page = std::make_shared<std::shared_ptr<VQULyricsViewController>>();
+    return VQUScreenCatalogue::ReadyCheck([page] {
+        if (!*page) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),
+                                                      std::string("Harbour Songs"), std::nullopt, std::nullopt, std::nullopt);
+            track->setLyricsFull(std::string("Golden hour on the harbour wall\nLanterns lit for one and all\n\n"
+                                             "Hold the light until it's gone\nEvening hums the same old song\n"
+                                             "Paper boats upon the tide\nCarry every word we tried"));
+            auto container = VQDMediaContainer::initWithItem(track);
+            *page = VQULyricsViewController::initWithContainer(container, 0);
+            navigation->pushViewController(*page, false);
+        }
+        auto& shown = **page;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
+    // The lyrics page: from the full-screen player, the lyrics card and its link.
+    VQUPlayerFullScreenViewController::setLyricsPageOpener([](std::shared_ptr<VQDMediaContainer> container) {
+        VQULyricsViewController::pushForContainer(VarnelloController::sharedInstance()->navigationController(), std::move(container),
+                                                  false);
+    });
+    auto cards = VQUItemCardHooks::current();
+    cards.lyricsViewController = [](const std::shared_ptr<VQDMediaContainer>& container, std::uint64_t position) {
+        auto page = VQULyricsViewController::initWithContainer(container, long(position));
+        if (auto track = container ? std::dynamic_pointer_cast<PeravoTrack>(container->item()) : nullptr) {
+            page->setLogPageItemID(track->trackId());
+            page->setLogPageItemIDType(std::string("track"));
+        }
+        return std::static_pointer_cast<platform::ViewController>(page);
+    };
+    VQUItemCardHooks::install(std::move(cards));
+    VQUScreenCatalogue::sharedInstance().registerScreen("lyrics", openLyricsPage);
     PeravoNavigationController::setFullScreenPlayerMaker([] {
         return VarnelloPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
     });

@@ -68,6 +68,16 @@ public:
     void setDirection(unsigned direction) { direction_ = direction; }
     unsigned edges() const { return edges_; }
     void setEdges(unsigned edges) { edges_ = edges; }
+    // Taps a tap recognizer waits for (one by default).
+    unsigned numberOfTapsRequired() const { return taps_; }
+    void setNumberOfTapsRequired(unsigned taps) { taps_ = taps; }
+    // This recognizer may recognize only once the other has failed.
+    void requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other) { mustFail_ = other; }
+    std::shared_ptr<GestureRecognizer> requiredToFail() const { return mustFail_.lock(); }
+    // The user taps `taps` times at the location (tests and the driver): a tap recognizer
+    // recognizes the taps it requires, unless the recognizer it requires to fail recognizes
+    // them too. Answers whether it recognized; it is ready for the next taps afterwards.
+    bool recognizeTaps(Point location, unsigned taps);
     unsigned numberOfTouchesRequired() const { return touches_; }
     void setNumberOfTouchesRequired(unsigned touches) { touches_ = touches; }
 
@@ -88,6 +98,8 @@ private:
     Point velocity_;
     unsigned direction_ = SwipeDirectionRight;
     unsigned edges_ = RectEdgeNone;
+    unsigned taps_ = 1;
+    std::weak_ptr<GestureRecognizer> mustFail_;
     unsigned touches_ = 1;
     GestureState state_ = GestureState::Possible;
     SequenceChecker sequence_;

@@ -20,6 +20,9 @@
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
 #include "Classes/player/VQUPlayerScreensHookup.h"
+#include "Classes/player/VQULyricsViewController.h"
+#include "Classes/itempages/FullScreenLyricsController.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
@@ -56,6 +59,12 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
     VQUPlayerScreensHookup::install();
+    // The lyrics page turns to the item pages' landscape lyrics.
+    VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
+        auto lyrics = FullScreenLyricsController::init();
+        lyrics->setContainer(std::move(container));
+        return std::static_pointer_cast<platform::ViewController>(lyrics);
+    });
     VQUStreamingHookup::install();
     VQDQuilloHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue
