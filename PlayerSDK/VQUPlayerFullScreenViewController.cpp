@@ -132,7 +132,7 @@ void VQUPlayerFullScreenViewController::lyricsTapped() {
     const long type = lyricsView_->lyricsType();
     const char* kind = type == VQULyricsView::LyricsTypeStatic      ? "staticLyrics"
                        : type == VQULyricsView::LyricsTypeVersefall ? "versefall"
-                                                                     : "nolyrics";
+                                                                    : "nolyrics";
     logPlayerUIEvent("fullscreenPlayer", "lyrics", "tap", "", loggingCompatibleString({{"lyricsType", platform::Value(kind)}}));
     auto nowPlaying = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
     if (!nowPlaying || type == VQULyricsView::LyricsTypeNone) return;

@@ -6,11 +6,11 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQULyricsView.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
 #include "Classes/recognition/VQDPeravoOMRLyricsAligner.h"
-#include "Classes/net/VQServerHosts.h"
-#include "Classes/cards/VQULyricsView.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
@@ -64,11 +64,11 @@ void VQDPlayerCoordinatorHookup::install() {
             container, container->secureAPIHost(), VQSession::sharedInstance()->audioManager(),
             [] { return VQDPlayerCoordinator::sharedInstance()->currentPlaybackTime(); });
     });
-    VQULyricsView::setRecognitionAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container, double startTime,
-                                                 const std::optional<std::string>& searchId) {
-        return VQDPeravoLyricsAligner::create<VQDPeravoOMRLyricsAligner>(container, startTime, searchId, VQServerHosts::searchHost(),
-                                                                         VQSession::sharedInstance()->audioManager());
-    });
+    VQULyricsView::setRecognitionAlignerMaker(
+        [](const std::shared_ptr<VQDMediaContainer>& container, double startTime, const std::optional<std::string>& searchId) {
+            return VQDPeravoLyricsAligner::create<VQDPeravoOMRLyricsAligner>(
+                container, startTime, searchId, VQServerHosts::searchHost(), VQSession::sharedInstance()->audioManager());
+        });
     // Every service that times lyrics by its player's position.
     VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
         return VQDPeravoLyricsAligner::create<VQDPlayerLyricsAligner>(container);

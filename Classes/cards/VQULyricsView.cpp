@@ -27,7 +27,8 @@ VQULyricsView::RecognitionAlignerMaker& recognitionAlignerMaker() {
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1) lines.push_back(text.substr(start, at - start));
+    for (std::size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1)
+        lines.push_back(text.substr(start, at - start));
     lines.push_back(text.substr(start));
     return lines;
 }
@@ -82,10 +83,10 @@ void VQULyricsView::setUp() {
     singleTapGesture_->requireGestureRecognizerToFail(doubleTapGesture_);
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    playerStateObserver_.emplace(center, center.addObserver(kVQDPlayerStateChangedNotification, nullptr,
-                                                            [weak](const platform::Notification&) {
-                                                                if (auto view = weak.lock()) view->playerStateChanged();
-                                                            }));
+    playerStateObserver_.emplace(
+        center, center.addObserver(kVQDPlayerStateChangedNotification, nullptr, [weak](const platform::Notification&) {
+            if (auto view = weak.lock()) view->playerStateChanged();
+        }));
 }
 
 VQULyricsView::~VQULyricsView() {
@@ -155,7 +156,8 @@ void VQULyricsView::playerStateChanged() {
 }
 
 long VQULyricsView::lyricsType() const {
-    if (lyricsAligner_ && lyricsAligner_->alignmentState() == VQDPeravoLyricsAligner::kAlignmentAligned) return LyricsTypeVersefall;
+    if (lyricsAligner_ && lyricsAligner_->alignmentState() == VQDPeravoLyricsAligner::kAlignmentAligned)
+        return LyricsTypeVersefall;
     const auto track = container_ ? container_->track() : nullptr;
     const auto full = track ? track->lyricsFull() : std::nullopt;
     return full && !full->empty() ? LyricsTypeStatic : LyricsTypeNone;
@@ -252,11 +254,13 @@ VQULyricTextType VQULyricsView::rowType(long line) const {
     return line == currentVersefallLineIndex_ ? VQULyricTextTypeLive : VQULyricTextTypeNonlive;
 }
 
-platform::TableViewCellPtr VQULyricsView::cellForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) {
+platform::TableViewCellPtr VQULyricsView::cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                const platform::IndexPath& indexPath) {
     const long section = indexPath.section;
     const auto& shown = lines();
     if (section >= long(shown.size())) {
-        auto cell = std::static_pointer_cast<VQUArtworkTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kArtworkCellID, indexPath));
+        auto cell = std::static_pointer_cast<VQUArtworkTableViewCell>(
+            tableView.dequeueReusableCellWithIdentifier(kArtworkCellID, indexPath));
         auto placeholder = platform::Image::imageNamed("ios7_no-album-art-cardalbum");
         cell->artworkImageView()->setImage(placeholder);
         cell->artworkImageView()->setFallbackImage(placeholder);
@@ -267,12 +271,14 @@ platform::TableViewCellPtr VQULyricsView::cellForRowAtIndexPath(platform::TableV
         cell->artworkImageView()->setImageURL(track ? track->artworkImageURL() : std::nullopt, std::int32_t(width));
         return cell;
     }
-    auto cell = std::static_pointer_cast<VQUVersefallTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kLineCellID, indexPath));
+    auto cell =
+        std::static_pointer_cast<VQUVersefallTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kLineCellID, indexPath));
     cell->configure(configuration_, rowType(section), shown[std::size_t(section)], orientation_);
     return cell;
 }
 
-std::optional<double> VQULyricsView::heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) {
+std::optional<double> VQULyricsView::heightForRowAtIndexPath(platform::TableView& tableView,
+                                                             const platform::IndexPath& indexPath) {
     const long section = indexPath.section;
     const auto& shown = lines();
     const platform::Rect bounds = tableView.bounds();
@@ -283,7 +289,8 @@ std::optional<double> VQULyricsView::heightForRowAtIndexPath(platform::TableView
     options.alignment = platform::TextAlignment::Center;
     options.lineSpacing = p / 2;
     options.width = std::max(1.0, bounds.width() - 2 * p);
-    const double height = platform::TextLayout::measure(platform::AttributedString(shown[std::size_t(section)]), options).size.height;
+    const double height =
+        platform::TextLayout::measure(platform::AttributedString(shown[std::size_t(section)]), options).size.height;
     return std::round((std::min(height, 1000.0) + 2 * p) * 2) / 2;
 }
 
@@ -319,6 +326,6 @@ void VQULyricsView::doubleTapped(const platform::GestureRecognizer& gesture) {
     const auto track = container_ ? std::dynamic_pointer_cast<PeravoTrack>(container_->item()) : nullptr;
     using platform::Value;
     LOG_GAEvent_UiEvent::logPageName(Value(page), Value("playerDoubleTap"), Value("tap"), Value(track ? "track" : "none"),
-                                     Value(track ? track->trackId().value_or("") : ""), Value(""), Value(""), Value(""), Value(""),
-                                     Value(""), Value(""), Value(""), Value(""), Value(""), Value(""), nullptr);
+                                     Value(track ? track->trackId().value_or("") : ""), Value(""), Value(""), Value(""),
+                                     Value(""), Value(""), Value(""), Value(""), Value(""), Value(""), Value(""), nullptr);
 }

@@ -93,7 +93,8 @@ public:
     // The table.
     long numberOfSectionsInTableView(platform::TableView&) override;
     long numberOfRowsInSection(platform::TableView&, long) override { return 1; }
-    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& tableView,
+                                                     const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(platform::TableView&, long) override;
     bool shouldHighlightRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return false; }

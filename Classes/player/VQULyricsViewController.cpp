@@ -270,7 +270,11 @@ void VQULyricsViewController::showDoubleTapTutorialIfNeeded() {
     if (lyricsTableView_->isShowingOMRVersefall()) return;
     auto windowController = VQUIAssistant::assistant()->appWideWindowViewController();
     auto windowView = windowController ? windowController->windowView() : nullptr;
-    if (!windowView) return;
+    if (windowController && windowView) presentTutorial(*windowController, windowView);
+    defaults.setBool(true, kDoubleTapTutorialKey);
+}
+
+void VQULyricsViewController::presentTutorial(VQUWindowAlertPresenter& windowController, const platform::ViewPtr& windowView) {
     const platform::Rect frame = lyricsTableView_->frame();
     platform::Point target{frame.midX(), frame.midY()};
     if (auto parent = lyricsTableView_->superview())
@@ -288,8 +292,8 @@ void VQULyricsViewController::showDoubleTapTutorialIfNeeded() {
     auto overlay = std::make_shared<VQUWindowViewControllerOverlay>(
         std::vector<std::shared_ptr<VQUOverlayItem>>{VQUOverlayItem::itemWithView(message)},
         std::weak_ptr<VQUWindowViewControllerOverlayDelegate>{}, 2);
-    windowController->presentOverlay(std::make_shared<VQUWindowOverlayController>(std::move(overlay)), true, std::string(kDoubleTapTutorialKey), nullptr);
-    defaults.setBool(true, kDoubleTapTutorialKey);
+    windowController.presentOverlay(std::make_shared<VQUWindowOverlayController>(std::move(overlay)), true,
+                                    std::string(kDoubleTapTutorialKey), nullptr);
 }
 
 void VQULyricsViewController::viewDidAppear(bool animated) {

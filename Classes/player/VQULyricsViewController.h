@@ -17,6 +17,7 @@ class VQDMediaContainer;
 class VQDPlayerPlayPauseButton;
 class VQUPeravoItemITMSButton;
 class VQUTransitionImageView;
+class VQUWindowAlertPresenter;
 
 // The lyrics of one track on a page of their own: a compact header (artwork under a play/pause
 // control, title and artist, the store button or, while the track plays, the player switcher)
@@ -79,6 +80,7 @@ private:
     void showPlayerSwitcher();
     void showStoreButton();
     void presentLandscapeLyrics(long orientation);
+    void presentTutorial(VQUWindowAlertPresenter& windowController, const platform::ViewPtr& windowView);
 
     std::shared_ptr<VQULyricsView> lyricsTableView_;
     std::shared_ptr<VQDPlayerPlayPauseButton> playPause_;

@@ -1,16 +1,16 @@
 #include "Classes/player/VQUPlayerScreensHookup.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
 #include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
 #include "Classes/player/VQUPlayerLyricsLandscapeViewController.h"
-#include "Classes/player/VQULyricsViewController.h"
-#include "Classes/cards/VQUItemCardHooks.h"
-#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/player/VQUScrubBarScreen.h"
 #include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/ui/NotificationToastView.h"
@@ -360,8 +360,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCata
 void VQUPlayerScreensHookup::install() {
     // The lyrics page: from the full-screen player, the lyrics card and its link.
     VQUPlayerFullScreenViewController::setLyricsPageOpener([](std::shared_ptr<VQDMediaContainer> container) {
-        VQULyricsViewController::pushForContainer(VarnelloController::sharedInstance()->navigationController(), std::move(container),
-                                                  false);
+        VQULyricsViewController::pushForContainer(VarnelloController::sharedInstance()->navigationController(),
+                                                  std::move(container), false);
     });
     auto cards = VQUItemCardHooks::current();
     cards.lyricsViewController = [](const std::shared_ptr<VQDMediaContainer>& container, std::uint64_t position) {

@@ -242,7 +242,8 @@ private:
     static bool sameShaping(const Entry& e, const AttributedString& text, const TextLayoutOptions& options) {
         const TextLayoutOptions& o = e.options;
         return o.width == options.width && o.numberOfLines == options.numberOfLines && o.lineBreakMode == options.lineBreakMode &&
-               o.alignment == options.alignment && o.lineSpacing == options.lineSpacing && sameFont(o.font, options.font) && e.text == text;
+               o.alignment == options.alignment && o.lineSpacing == options.lineSpacing && sameFont(o.font, options.font) &&
+               e.text == text;
     }
 
     Entries entries_;

@@ -27,8 +27,8 @@ struct TextLayoutOptions {
     int numberOfLines = 0; // 0: as many as the text needs
     LineBreakMode lineBreakMode = LineBreakMode::ByWordWrapping;
     TextAlignment alignment = TextAlignment::Left;
-    FontPtr font;   // for runs without a font of their own
-    ColorPtr color; // for runs without a colour of their own (drawing only)
+    FontPtr font;           // for runs without a font of their own
+    ColorPtr color;         // for runs without a colour of their own (drawing only)
     double lineSpacing = 0; // points between the lines of a paragraph
 };
 

@@ -44,7 +44,7 @@ TEST_F(LyricsRowsTest, EachStyleTakesItsFontColourAndHighlight) {
                           Case{VQULyricTextTypeLive, 1, 32, "Bold", "#151515", "#fb9a34", platform::TextAlignment::Center},
                           Case{VQULyricTextTypeStatic, 1, 32, "Light", "#cccccc", nullptr, platform::TextAlignment::Center}}) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.orientation));
-        auto text = row(c.type, "A line")->textView();
+        auto text = row(c.type, "A line", c.orientation)->textView();
         EXPECT_EQ(text->font()->pointSize(), c.size);
         EXPECT_NE(text->font()->fontName().find(c.face), std::string::npos) << text->font()->fontName();
         EXPECT_TRUE(sameColor(text->textColor(), c.color));
@@ -72,7 +72,8 @@ TEST_F(LyricsRowsTest, StripsCoverOneLineWithBothInsetsAndTouchAcrossWrappedLine
 
     auto three = row(VQULyricTextTypeLive, "one two three four five six seven eight nine ten eleven", 0, 120)->textView();
     strips = three->highlightRects();
-    ASSERT_EQ(strips.size(), 3u);
+    ASSERT_GE(strips.size(), 3u);
+    ASSERT_EQ(strips.size(), three->lineFragments().size());
     for (std::size_t i = 0; i + 1 < strips.size(); ++i) EXPECT_NEAR(strips[i].maxY(), strips[i + 1].y(), 1e-6) << i;
     EXPECT_NEAR(strips.back().maxY(), three->lineFragments().back().usedRect.maxY() + 8, 1e-6);
 

@@ -93,12 +93,12 @@ TEST_F(LyricsViewTest, ALineChangeReloadsTheTwoRowsAndFollowsTheLineUntilADrag) 
     ASSERT_TRUE(live);
     EXPECT_EQ(live->lyricTextType(), VQULyricTextTypeLive);
 
-    tick(300); // the last line, far below: the list follows it
-    env.drain();
+    tick(500); // the last line, far below: the list follows it
+    env.advance(1);
     EXPECT_GT(table->contentOffset().y, 0);
-    ASSERT_TRUE(table->cellForRowAtIndexPath({39, 0}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({39, 0}));
     ASSERT_TRUE(table->performBatchUpdates([] {}).ok());
-    tick(301); // the same line: nothing reloads
+    tick(501); // the same line: nothing reloads
     EXPECT_TRUE(table->lastAppliedUpdates().empty());
     tick(0); // before the first line: only the old row reloads, and the list goes to it
     EXPECT_EQ(table->lastAppliedUpdates()[0].rows, (std::vector<platform::IndexPath>{{39, 0}}));
@@ -106,14 +106,14 @@ TEST_F(LyricsViewTest, ALineChangeReloadsTheTwoRowsAndFollowsTheLineUntilADrag) 
 
     // A drag stops the following; ending one with the sung line on screen resumes it.
     tick(15);
-    env.drain();
+    env.advance(1);
     view->scrollViewWillBeginDragging(*table);
     table->setContentOffset({0, 2000});
     view->scrollViewDidEndDragging(*table, false);
     EXPECT_FALSE(view->shouldAutoScroll());
     const double away = table->contentOffset().y;
     tick(25);
-    env.drain();
+    env.advance(1);
     EXPECT_EQ(table->contentOffset().y, away);
     table->setContentOffset({0, 0});
     view->scrollViewDidEndDecelerating(*table);
@@ -161,14 +161,18 @@ TEST_F(LyricsViewTest, PlaybackStartingOrStoppingDropsTheRecognitionTiming) {
     view->setContainer(container);
     auto recognition = view->lyricsAligner();
     ASSERT_TRUE(recognition && recognition->isTypeOMR());
-    play(0); // the player's state change resets the view
+    play(0);
+    fakes.player(VQDPlayerServiceTypePreview)->reportState(); // the state change resets the view
+    env.drain();
     EXPECT_FALSE(container->hasOMRInfo());
     EXPECT_EQ(container->omrStartTime(), 0);
     EXPECT_FALSE(recognition->isRunning());
     ASSERT_TRUE(view->lyricsAligner());
     EXPECT_FALSE(view->lyricsAligner()->isTypeOMR());
     // The aligner stopping on its own resets too: the container keeps no recognition data.
-    view->lyricsAligner()->stop();
+    auto fromPlayer = view->lyricsAligner();
+    fromPlayer->stop();
+    EXPECT_NE(view->lyricsAligner(), fromPlayer);
     EXPECT_TRUE(view->lyricsAligner() && view->lyricsAligner()->isRunning()); // chosen again from the player
 }
 
