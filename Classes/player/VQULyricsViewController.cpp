@@ -129,6 +129,8 @@ void VQULyricsViewController::viewDidLoad() {
 
 void VQULyricsViewController::buildHeader() {
     const auto& content = contentView();
+    // The lines' light greys are meant for a dark page.
+    content->setBackgroundColor(platform::Color::blackColor());
     headerContent_ = std::make_shared<platform::View>();
     headerContent_->setBackgroundColor(vqf_colorFromHexString("222222"));
     content->addSubview(headerContent_);
