@@ -1,11 +1,13 @@
 #include "Classes/player/VQUPlayerScreensHookup.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoVideo.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/player/TrackVideoPlaybackCalloutView.h"
 #include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
@@ -355,9 +357,33 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCata
     });
 }
 
+// The track video callout over a page, hanging from the top right of the navigation bar.
+std::optional<VQUScreenCatalogue::ReadyCheck> openTrackVideoCallout(const VQUScreenCatalogue::Parameters&) {
+    auto callout = std::make_shared<std::shared_ptr<TrackVideoPlaybackCalloutView>>();
+    return VQUScreenCatalogue::ReadyCheck([callout] {
+        if (!*callout) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            auto page = navigation ? navigation->visibleViewController() : nullptr;
+            if (!page || navigation->presentedViewController() || !page->view()->window()) return false;
+            auto video = PeravoVideo::initWithAttributes(
+                {{"title", platform::Value("Golden Hour (Official Video)")}, {"duration", platform::Value("245")}}, nullptr);
+            auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),
+                                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            *callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
+            page->view()->addSubview(*callout);
+            // As the track page hangs it: from its bar button's bottom edge, less 15.
+            const auto bar = navigation->navigationBar();
+            const platform::Point tip{page->view()->bounds().width() - 30, bar->frame().height() - 15};
+            (*callout)->setUpArrowPointsTo(page->view()->convertPointFromView(bar->convertPointToView(tip, nullptr), nullptr));
+        }
+        return (*callout)->alpha() >= 1;
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
+    VQUScreenCatalogue::sharedInstance().registerScreen("track-video-callout", openTrackVideoCallout);
     // The lyrics page: from the full-screen player, the lyrics card and its link.
     VQUPlayerFullScreenViewController::setLyricsPageOpener([](std::shared_ptr<VQDMediaContainer> container) {
         VQULyricsViewController::pushForContainer(VarnelloController::sharedInstance()->navigationController(),
