@@ -371,9 +371,9 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openTrackVideoCallout(const VQUScr
                                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt);
             *callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
             page->view()->addSubview(*callout);
-            // As the track page hangs it: from its bar button's bottom edge, less 15.
+            // From the bar's bottom edge: the bar is drawn above the page.
             const auto bar = navigation->navigationBar();
-            const platform::Point tip{page->view()->bounds().width() - 30, bar->frame().height() - 15};
+            const platform::Point tip{page->view()->bounds().width() - 30, bar->frame().height()};
             (*callout)->setUpArrowPointsTo(page->view()->convertPointFromView(bar->convertPointToView(tip, nullptr), nullptr));
         }
         return (*callout)->alpha() >= 1;
