@@ -31,6 +31,7 @@
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "PlayerSDK/VQUPopupMenu.h"
+#include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -99,8 +100,15 @@ VQUPlayerFullScreenViewController::LandscapePlayerMaker& landscapePlayerMaker() 
     return maker;
 }
 
-[[maybe_unused]] const bool kLandscapeMakerResetRegistered =
-    platform::ResetRegistry::add([] { landscapePlayerMaker() = nullptr; });
+VQUPlayerFullScreenViewController::LyricsPageOpener& lyricsPageOpener() {
+    static VQUPlayerFullScreenViewController::LyricsPageOpener opener;
+    return opener;
+}
+
+[[maybe_unused]] const bool kLandscapeMakerResetRegistered = platform::ResetRegistry::add([] {
+    landscapePlayerMaker() = nullptr;
+    lyricsPageOpener() = nullptr;
+});
 
 } // namespace
 
@@ -152,6 +160,22 @@ bool VQUPlayerFullScreenViewController::isFullScreenPlayerPresented() {
 
 void VQUPlayerFullScreenViewController::setLandscapePlayerMaker(LandscapePlayerMaker maker) {
     landscapePlayerMaker() = std::move(maker);
+}
+
+void VQUPlayerFullScreenViewController::setLyricsPageOpener(LyricsPageOpener opener) { lyricsPageOpener() = std::move(opener); }
+
+void VQUPlayerFullScreenViewController::lyricsTapped() {
+    mainSequence_.checkCalledOnValidSequence();
+    const long type = lyricsView_->lyricsType();
+    const char* kind = type == VQULyricsView::LyricsTypeStatic      ? "staticLyrics"
+                       : type == VQULyricsView::LyricsTypeVersefall ? "versefall"
+                                                                    : "nolyrics";
+    logPlayerUIEvent("fullscreenPlayer", "lyrics", "tap", "", loggingCompatibleString({{"lyricsType", platform::Value(kind)}}));
+    auto nowPlaying = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+    if (!nowPlaying || type == VQULyricsView::LyricsTypeNone) return;
+    auto item = std::get_if<std::shared_ptr<PeravoItem>>(&nowPlaying->item());
+    dismissViewControllerAnimated(true);
+    if (item && *item && lyricsPageOpener()) lyricsPageOpener()(VQDMediaContainer::initWithItem(*item));
 }
 
 void VQUPlayerFullScreenViewController::loadView() {
@@ -312,6 +336,11 @@ void VQUPlayerFullScreenViewController::buildViews() {
     lyricsViewBackground_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("lyrics-bg"));
     lyricsViewBackground_->setAlpha(0);
     lyricsViewBackground_->setUserInteractionEnabled(true);
+    lyricsTapGesture_ = std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Tap);
+    lyricsTapGesture_->setAction([weak](platform::GestureRecognizer& tap) {
+        if (auto screen = weak.lock(); screen && tap.state() == platform::GestureState::Ended) screen->lyricsTapped();
+    });
+    lyricsViewBackground_->addGestureRecognizer(lyricsTapGesture_);
     playerView_->addSubview(lyricsViewBackground_);
     lyricsView_ = VQULyricsView::create({});
     lyricsView_->setDelegate(self);

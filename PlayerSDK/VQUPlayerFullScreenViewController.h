@@ -112,6 +112,13 @@ public:
     // installs it at launch. None: the screen stays in portrait.
     using LandscapePlayerMaker = std::function<platform::ViewControllerPtr()>;
     static void setLandscapePlayerMaker(LandscapePlayerMaker maker);
+    // Opens the lyrics page of a container on the application's navigation; installed at
+    // launch. None: a tap on the lyrics only logs.
+    using LyricsPageOpener = std::function<void(std::shared_ptr<VQDMediaContainer>)>;
+    static void setLyricsPageOpener(LyricsPageOpener opener);
+    // A tap on the lyrics panel: logged with the lyrics' kind; lyrics of any kind open their page.
+    void lyricsTapped();
+    const std::shared_ptr<platform::GestureRecognizer>& lyricsTapGesture() const { return lyricsTapGesture_; }
 
     OperatingMode mode() const { return mode_; }
     void setMode(OperatingMode mode);
@@ -320,6 +327,7 @@ private:
 
     std::shared_ptr<platform::View> playerView_;
     std::shared_ptr<platform::View> ytPlayerView_;
+    std::shared_ptr<platform::GestureRecognizer> lyricsTapGesture_;
     std::shared_ptr<platform::GestureRecognizer> ytLeftSwipeGesture_, ytRightSwipeGesture_, ytTapGesture_, ytDownSwipeGesture_;
     std::shared_ptr<platform::GestureRecognizer> viewDownSwipeGesture_, queueViewTapGesture_, queueViewLeftSwipeGesture_,
         queueViewRightSwipeGesture_, collectionViewDownSwipeGesture_, collectionViewTapGesture_,

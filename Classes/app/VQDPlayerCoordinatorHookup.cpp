@@ -6,12 +6,16 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQULyricsView.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"
+#include "Classes/recognition/VQDPeravoOMRLyricsAligner.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerLyricsAligner.h"
 #include "PlayerSDK/VQDStreamPlayerService.h"
 #include "platform/ui/NavigationController.h"
 
@@ -59,6 +63,15 @@ void VQDPlayerCoordinatorHookup::install() {
         return VQDPeravoLyricsAligner::create<VQDPeravoLocalLyricsAligner>(
             container, container->secureAPIHost(), VQSession::sharedInstance()->audioManager(),
             [] { return VQDPlayerCoordinator::sharedInstance()->currentPlaybackTime(); });
+    });
+    VQULyricsView::setRecognitionAlignerMaker(
+        [](const std::shared_ptr<VQDMediaContainer>& container, double startTime, const std::optional<std::string>& searchId) {
+            return VQDPeravoLyricsAligner::create<VQDPeravoOMRLyricsAligner>(
+                container, startTime, searchId, VQServerHosts::searchHost(), VQSession::sharedInstance()->audioManager());
+        });
+    // Every service that times lyrics by its player's position.
+    VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
+        return VQDPeravoLyricsAligner::create<VQDPlayerLyricsAligner>(container);
     });
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     VQDPlayerCoordinator::Hooks hooks = coordinator->hooks();

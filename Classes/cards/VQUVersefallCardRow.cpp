@@ -21,7 +21,7 @@ void VQUVersefallCardRow::setUp() {
     VQUCardRow::setUp();
     const Rect b = bounds();
     lyricsView_ = VQULyricsView::create(b);
-    VQULyricLineConfiguration configuration;
+    LyricLineConfiguration configuration;
     configuration.nonversefallTextFontPortrait = VQUIAppearanceFontColorClass::font(0, 0);
     configuration.versefallTextFontPortrait = VQUIAppearanceFontColorClass::font(7, 0);
     configuration.nonVersefallTextColor = VQUIAppearanceFactory::cardSystemColorVersefallNormal();
@@ -66,6 +66,7 @@ void VQUVersefallCardRow::setMediaContainer(const std::shared_ptr<VQDMediaContai
     mediaContainer_ = container;
     lyricsView_->setContainer(container);
     updateViews();
+    tellTypeIfChanged();
 }
 
 void VQUVersefallCardRow::setLyricsLookupLink(const std::shared_ptr<PeravoExternalLink>& link) {
@@ -86,6 +87,14 @@ bool VQUVersefallCardRow::isShowingOMRVersefall() const { return lyricsView_->is
 
 void VQUVersefallCardRow::lyricsTypeChanged(VQULyricsView&) {
     updateViews();
+    tellTypeIfChanged();
+}
+
+// The view reports every new set of lines; the card hears only a change of kind.
+void VQUVersefallCardRow::tellTypeIfChanged() {
+    const long type = lyricsType();
+    if (type == toldType_) return;
+    toldType_ = type;
     if (auto d = delegate_.lock()) d->lyricsTypeChanged(*this);
 }
 

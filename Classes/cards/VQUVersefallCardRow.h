@@ -46,6 +46,7 @@ public:
     // Whether the Versefall tag rather than the static tag shows.
     bool showVersefallImageView() const;
     void updateViews();
+    void tellTypeIfChanged();
     // How many times the views were updated (a test's way to see an update that was skipped).
     long updateCount() const { return updateCount_; }
     void lyricsTypeChanged(VQULyricsView& view) override;
@@ -74,4 +75,5 @@ private:
     std::shared_ptr<platform::View> dottedLineLeftContainer_;
     std::shared_ptr<platform::View> dottedLineRightContainer_;
     long updateCount_ = 0;
+    long toldType_ = 0;
 };

@@ -2,12 +2,17 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaCache.h"
+#include "Classes/Model/PeravoVideo.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/player/TrackVideoPlaybackCalloutView.h"
+#include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayButtonsScreen.h"
 #include "Classes/player/VQUPlayerControlsViewScreen.h"
 #include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
@@ -376,9 +381,70 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScree
     });
 }
 
+// The lyrics page of a track with lyrics and artwork, pushed on the home navigation.
+std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCatalogue::Parameters&) {
+    auto page = std::make_shared<std::shared_ptr<VQULyricsViewController>>();
+    return VQUScreenCatalogue::ReadyCheck([page] {
+        if (!*page) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
+            auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),
+                                                      std::string("Harbour Songs"), std::nullopt, std::nullopt, std::nullopt);
+            track->setLyricsFull(std::string("Golden hour on the harbour wall\nLanterns lit for one and all\n\n"
+                                             "Hold the light until it's gone\nEvening hums the same old song\n"
+                                             "Paper boats upon the tide\nCarry every word we tried"));
+            auto container = VQDMediaContainer::initWithItem(track);
+            *page = VQULyricsViewController::initWithContainer(container, 0);
+            navigation->pushViewController(*page, false);
+        }
+        auto& shown = **page;
+        return shown.isViewLoaded() && shown.view()->window() != nullptr;
+    });
+}
+
+// The track video callout over a page, hanging from the top right of the navigation bar.
+std::optional<VQUScreenCatalogue::ReadyCheck> openTrackVideoCallout(const VQUScreenCatalogue::Parameters&) {
+    auto callout = std::make_shared<std::shared_ptr<TrackVideoPlaybackCalloutView>>();
+    return VQUScreenCatalogue::ReadyCheck([callout] {
+        if (!*callout) {
+            auto navigation = VarnelloController::sharedInstance()->navigationController();
+            auto page = navigation ? navigation->visibleViewController() : nullptr;
+            if (!page || navigation->presentedViewController() || !page->view()->window()) return false;
+            auto video = PeravoVideo::initWithAttributes(
+                {{"title", platform::Value("Golden Hour (Official Video)")}, {"duration", platform::Value("245")}}, nullptr);
+            auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),
+                                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            *callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
+            page->view()->addSubview(*callout);
+            // From the bar's bottom edge: the bar is drawn above the page.
+            const auto bar = navigation->navigationBar();
+            const platform::Point tip{page->view()->bounds().width() - 30, bar->frame().height()};
+            (*callout)->setUpArrowPointsTo(page->view()->convertPointFromView(bar->convertPointToView(tip, nullptr), nullptr));
+        }
+        return (*callout)->alpha() >= 1;
+    });
+}
+
 } // namespace
 
 void VQUPlayerScreensHookup::install() {
+    VQUScreenCatalogue::sharedInstance().registerScreen("track-video-callout", openTrackVideoCallout);
+    // The lyrics page: from the full-screen player, the lyrics card and its link.
+    VQUPlayerFullScreenViewController::setLyricsPageOpener([](std::shared_ptr<VQDMediaContainer> container) {
+        VQULyricsViewController::pushForContainer(VarnelloController::sharedInstance()->navigationController(),
+                                                  std::move(container), false);
+    });
+    auto cards = VQUItemCardHooks::current();
+    cards.lyricsViewController = [](const std::shared_ptr<VQDMediaContainer>& container, std::uint64_t position) {
+        auto page = VQULyricsViewController::initWithContainer(container, long(position));
+        if (auto track = container ? std::dynamic_pointer_cast<PeravoTrack>(container->item()) : nullptr) {
+            page->setLogPageItemID(track->trackId());
+            page->setLogPageItemIDType(std::string("track"));
+        }
+        return std::static_pointer_cast<platform::ViewController>(page);
+    };
+    VQUItemCardHooks::install(std::move(cards));
+    VQUScreenCatalogue::sharedInstance().registerScreen("lyrics", openLyricsPage);
     PeravoNavigationController::setFullScreenPlayerMaker([] {
         return VarnelloPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
     });

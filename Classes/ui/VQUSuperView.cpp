@@ -14,14 +14,14 @@ VQUSuperView::StatusBar& statusBar() {
     return value;
 }
 
-long statusBarOrientation() { return statusBar().orientation ? statusBar().orientation() : 1; }
-
 Rect statusBarFrame() {
     if (statusBar().frame) return statusBar().frame();
     return {0, 0, Screen::bounds().width(), Screen::statusBarHeight()};
 }
 
 } // namespace
+
+long VQUSuperView::statusBarOrientation() { return statusBar().orientation ? statusBar().orientation() : 1; }
 
 void VQUSuperView::setStatusBar(StatusBar value) { statusBar() = std::move(value); }
 

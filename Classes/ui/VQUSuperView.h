@@ -21,6 +21,8 @@ public:
         std::function<platform::Rect()> frame;
     };
     static void setStatusBar(StatusBar statusBar);
+    // The status bar's orientation as installed (portrait, 1, without a status bar).
+    static long statusBarOrientation();
 
     static std::shared_ptr<VQUSuperView> blockingSuperview();
     VQUSuperView();

@@ -22,6 +22,17 @@ void GestureRecognizer::setState(GestureState state) {
     changeState(state);
 }
 
+bool GestureRecognizer::recognizeTaps(Point location, unsigned taps) {
+    if (kind_ != GestureKind::Tap || !enabled_ || taps != taps_) return false;
+    for (const auto& weak : requiredToFail_)
+        if (auto other = weak.lock(); other && other->isEnabled() && other->numberOfTapsRequired() == taps) return false;
+    location_ = location;
+    setState(GestureState::Ended);
+    const bool recognized = state_ == GestureState::Ended;
+    state_ = GestureState::Possible;
+    return recognized;
+}
+
 void GestureRecognizer::changeState(GestureState state) {
     state_ = state;
     if (state == GestureState::Possible || state == GestureState::Failed || !action_) return;

@@ -71,6 +71,10 @@ public:
     void setDirection(unsigned direction) { direction_ = direction; }
     unsigned edges() const { return edges_; }
     void setEdges(unsigned edges) { edges_ = edges; }
+    // The user taps `taps` times at the location (tests and the driver): a tap recognizer
+    // recognizes the taps it requires, unless a recognizer it requires to fail recognizes
+    // them too. Answers whether it recognized; it is ready for the next taps afterwards.
+    bool recognizeTaps(Point location, unsigned taps);
     unsigned numberOfTouchesRequired() const { return touches_; }
     void setNumberOfTouchesRequired(unsigned touches) { touches_ = touches; }
     // A tap's count (one by default).

@@ -47,6 +47,9 @@ public:
     // Headless: kept, never drawn.
     bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
     void setShowsVerticalScrollIndicator(bool value) { showsVerticalScrollIndicator_ = value; }
+    // Shows the indicators for a moment; counted, as there is nothing to see headless.
+    void flashScrollIndicators() { ++indicatorFlashes_; }
+    int indicatorFlashCount() const { return indicatorFlashes_; }
     bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
     void setShowsHorizontalScrollIndicator(bool value) { showsHorizontalScrollIndicator_ = value; }
     // Paging: a drag ends on a whole multiple of the bounds size, the next one in the direction
@@ -134,6 +137,7 @@ private:
     double maximumZoomScale_ = 1;
     bool showsHorizontalScrollIndicator_ = true;
     bool showsVerticalScrollIndicator_ = true;
+    int indicatorFlashes_ = 0;
     double decelerationRate_ = kDecelerationRateNormal;
     bool canCancelContentTouches_ = true;
     bool dragging_ = false;

@@ -159,6 +159,7 @@ TextLayoutOptions TextInputView::layoutOptions(const Rect& rect) const {
     options.font = font_;
     options.color = textColor_;
     options.alignment = alignment_;
+    options.lineSpacing = lineSpacing_;
     // The same options for drawing, carets and taps, so all three share one cached layout.
     options.width = std::max(rect.width(), 1.0);
     options.numberOfLines = isMultiline() ? 0 : 1;

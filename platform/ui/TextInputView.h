@@ -32,6 +32,9 @@ public:
     void setTextColor(ColorPtr color) { textColor_ = std::move(color); }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    // Points between the wrapped lines of a paragraph.
+    double lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(double spacing) { lineSpacing_ = spacing; }
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure) { secure_ = secure; }
     bool isEditable() const { return editable_; }
@@ -70,6 +73,7 @@ private:
     FontPtr font_;
     ColorPtr textColor_;
     TextAlignment alignment_ = TextAlignment::Left;
+    double lineSpacing_ = 0;
     bool secure_ = false;
     bool editable_ = true;
     std::size_t anchor_ = 0; // the fixed end of a selection grown with Shift

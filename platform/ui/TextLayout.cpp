@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UTF16Units.h"
 #include "platform/ui/FontRegistry.h"
 
 #include <pango/pangocairo.h>
@@ -105,6 +106,7 @@ LayoutHandle makeLayout(const AttributedString& text, const TextLayoutOptions& o
             pango_layout_set_width(layout.get(), -1); // cut off at the edge, never wrapped
         }
     }
+    if (options.lineSpacing > 0) pango_layout_set_spacing(layout.get(), int(options.lineSpacing * PANGO_SCALE));
     switch (options.alignment) {
     case TextAlignment::Center: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER); break;
     case TextAlignment::Right: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT); break;
@@ -240,7 +242,8 @@ private:
     static bool sameShaping(const Entry& e, const AttributedString& text, const TextLayoutOptions& options) {
         const TextLayoutOptions& o = e.options;
         return o.width == options.width && o.numberOfLines == options.numberOfLines && o.lineBreakMode == options.lineBreakMode &&
-               o.alignment == options.alignment && sameFont(o.font, options.font) && e.text == text;
+               o.alignment == options.alignment && o.lineSpacing == options.lineSpacing && sameFont(o.font, options.font) &&
+               e.text == text;
     }
 
     Entries entries_;
@@ -310,6 +313,34 @@ void TextLayout::draw(cairo_t* cr, const AttributedString& text, const Rect& rec
         pango_cairo_show_layout(cr, layout);
     }
     cairo_restore(cr);
+}
+
+std::vector<TextLineFragment> TextLayout::lineFragments(const AttributedString& text, const TextLayoutOptions& options) {
+    std::vector<TextLineFragment> fragments;
+    if (text.empty()) return fragments;
+    FontRegistry& registry = FontRegistry::shared();
+    auto lock = registry.lock();
+    const auto& entry = LayoutCache::shared().entryFor(text, options);
+    const char* base = pango_layout_get_text(entry.layout.get());
+    const std::vector<double> shifts = lineShifts(entry.layout.get(), paragraphSpacingOf(text));
+    PangoLayoutIter* iter = pango_layout_get_iter(entry.layout.get());
+    std::size_t line = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const PangoLayoutLine* laid = pango_layout_iter_get_line_readonly(iter);
+        const std::size_t start = utf16FromUTF8(std::string_view(base, std::size_t(laid->start_index))).size();
+        const std::size_t end = utf16FromUTF8(std::string_view(base, std::size_t(laid->start_index + laid->length))).size();
+        // A line feed ending the line belongs to it, as the platform counts.
+        std::size_t length = end - start;
+        if (base[laid->start_index + laid->length] == '\n') ++length;
+        fragments.push_back({{double(logical.x) / PANGO_SCALE, double(logical.y) / PANGO_SCALE + shifts[line++],
+                              double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
+                             start,
+                             length});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return fragments;
 }
 
 // An empty text measures as one space for its caret.

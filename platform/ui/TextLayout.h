@@ -27,8 +27,17 @@ struct TextLayoutOptions {
     int numberOfLines = 0; // 0: as many as the text needs
     LineBreakMode lineBreakMode = LineBreakMode::ByWordWrapping;
     TextAlignment alignment = TextAlignment::Left;
-    FontPtr font;   // for runs without a font of their own
-    ColorPtr color; // for runs without a colour of their own (drawing only)
+    FontPtr font;           // for runs without a font of their own
+    ColorPtr color;         // for runs without a colour of their own (drawing only)
+    double lineSpacing = 0; // points between the lines of a paragraph
+};
+
+// One laid-out line: the rectangle its glyphs use (relative to the layout's top left) and the
+// characters it holds, counted as the platform counts them (UTF-16 code units).
+struct TextLineFragment {
+    Rect usedRect;
+    std::size_t location = 0;
+    std::size_t length = 0;
 };
 
 struct TextMetrics {
@@ -50,6 +59,8 @@ public:
 
     // Draws the text with its first line at the top of rect, aligned within rect's width, clipped to rect.
     static void draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextLayoutOptions& options);
+    // Every line of the text, top down (none for an empty text).
+    static std::vector<TextLineFragment> lineFragments(const AttributedString& text, const TextLayoutOptions& options);
     // The caret before a byte of the text, relative to the layout's top left (zero width).
     static Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t byteIndex);
     // The byte where a tap at the point puts the caret (the nearer edge of the character hit).

@@ -25,6 +25,10 @@ void TextView::setFrame(const Rect& frame) {
     if (bounds().width() != oldWidth) updateContentSize();
 }
 
+std::vector<TextLineFragment> TextView::lineFragments() const {
+    return TextLayout::lineFragments(AttributedString(displayText()), layoutOptions(textRect()));
+}
+
 Rect TextView::textRect() const {
     const Rect b = bounds();
     return {b.x() + inset_.left, b.y() + inset_.top, std::max(0.0, b.width() - inset_.left - inset_.right),

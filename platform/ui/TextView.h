@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,8 @@ public:
 
     const EdgeInsets& textContainerInset() const { return inset_; }
     void setTextContainerInset(const EdgeInsets& inset);
+    // The text's lines as laid out in the text container (origin at the container's top left).
+    std::vector<TextLineFragment> lineFragments() const;
     Size contentSize() const { return contentSize_; }
     // Called with the new size each time it changes.
     void setContentSizeObserver(std::function<void(Size)> observer) { contentSizeObserver_ = std::move(observer); }

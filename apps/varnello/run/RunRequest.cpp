@@ -1,4 +1,5 @@
 // The application's side of the varnello program: runs what the command line asked for.
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/accountui/VQUAccountUIHookup.h"
 #include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQAskCommand.h"
@@ -12,6 +13,7 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/assistant/VQDQuilloAskCommand.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
+#include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
@@ -19,6 +21,7 @@
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayerScreensHookup.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/settings/VQUSettingsHookup.h"
@@ -56,6 +59,12 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
     VQUPlayerScreensHookup::install();
+    // The lyrics page turns to the item pages' landscape lyrics.
+    VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
+        auto lyrics = FullScreenLyricsController::init();
+        lyrics->setContainer(std::move(container));
+        return std::static_pointer_cast<platform::ViewController>(lyrics);
+    });
     VQUStreamingHookup::install();
     VQDQuilloHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue

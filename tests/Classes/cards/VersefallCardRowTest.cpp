@@ -64,7 +64,7 @@ TEST_F(VersefallCardRowTest, ShowsTheTagTheLyricsAvailabilityAndServiceCallFor) 
         EXPECT_FALSE(row->dottedLineLeftContainer()->isHidden());
     }
     EXPECT_FALSE(row->isShowingOMRVersefall());
-    EXPECT_EQ(row->lyricsView()->linesLabel()->text(), "line one\nline two");
+    EXPECT_EQ(row->lyricsView()->lines(), (std::vector<std::string>{"line one", "line two"}));
     EXPECT_FALSE(row->lyricsView()->isUserInteractionEnabled());
 }
 

@@ -125,3 +125,21 @@ TEST(GestureRecognizerTest, TheDelegateDecidesWhichTouchesReachTheRecognizer) {
     EXPECT_EQ(view->simulateTap({20, 10}), 0);
     EXPECT_EQ(taps, 1);
 }
+
+TEST(GestureRecognizerTest, TapsRecognizeTheirCountAndWaitForTheRecognizerThatMustFail) {
+    auto single = std::make_shared<GestureRecognizer>(GestureKind::Tap);
+    auto twice = std::make_shared<GestureRecognizer>(GestureKind::Tap);
+    twice->setNumberOfTapsRequired(2);
+    single->requireGestureRecognizerToFail(twice);
+    std::vector<Point> heard;
+    twice->setAction([&](GestureRecognizer& g) { heard.push_back(g.locationInView()); });
+    EXPECT_FALSE(twice->recognizeTaps({1, 2}, 1));
+    EXPECT_TRUE(twice->recognizeTaps({3, 4}, 2));
+    EXPECT_FALSE(single->recognizeTaps({5, 6}, 2)); // the double tap took them
+    EXPECT_TRUE(single->recognizeTaps({5, 6}, 1));
+    EXPECT_EQ(twice->state(), GestureState::Possible); // ready for the next taps
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].x, 3);
+    twice->setEnabled(false);
+    EXPECT_FALSE(twice->recognizeTaps({3, 4}, 2));
+}

@@ -124,3 +124,25 @@ TEST(TextLayoutTest, ParagraphSpacingSeparatesParagraphsNotWrappedLines) {
     EXPECT_EQ(TextLayout::visibleLength(AttributedString(text, spaced), options, plain.size.height / plain.lineCount * 2),
               std::string("First\n").size());
 }
+
+TEST(TextLayoutTest, LineFragmentsCountUTF16UnitsAndSpacingSeparatesWrappedLines) {
+    TextLayoutOptions options;
+    options.font = Font::systemFontOfSize(16);
+    options.width = 80;
+    const AttributedString text("one two three four five \xF0\x9F\x8E\xB5");
+    const auto tight = TextLayout::lineFragments(text, options);
+    options.lineSpacing = 6;
+    const auto spaced = TextLayout::lineFragments(text, options);
+    ASSERT_GE(tight.size(), 2u);
+    ASSERT_EQ(spaced.size(), tight.size());
+    // Every unit belongs to one line, the emoji counting two.
+    std::size_t units = 0;
+    for (const auto& line : spaced) {
+        EXPECT_EQ(line.location, units);
+        units += line.length;
+    }
+    EXPECT_EQ(units, 26u);
+    EXPECT_NEAR(spaced[1].usedRect.y() - tight[1].usedRect.y(), 6, 0.5);
+    EXPECT_NEAR(TextLayout::measure(text, options).size.height - spaced.back().usedRect.maxY(), 0, 0.5);
+    EXPECT_TRUE(TextLayout::lineFragments(AttributedString(), options).empty());
+}

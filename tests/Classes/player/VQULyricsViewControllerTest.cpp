@@ -1,0 +1,103 @@
+#include "Classes/player/VQULyricsViewController.h"
+
+#include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "PlayerSDK/VQDPlayerLyricsAligner.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
+#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "support/LyricsFixtures.h"
+
+namespace {
+
+TEST(VQULyricsViewControllerTextTest, TheTutorialTextBreaksInTheMiddleOfItsWords) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const auto& c : {Case{"A B C D", "A B \nC D "}, Case{"Lyrics", "\nLyrics "}, Case{"A B C", "A \nB C "}})
+        EXPECT_EQ(VQULyricsViewController::twoLineText(c.text), c.shown) << c.text;
+}
+
+class LyricsPageTest : public PlayerCoordinatorTest {
+protected:
+    std::shared_ptr<VQULyricsViewController> show(const std::shared_ptr<PeravoTrack>& track) {
+        auto page = VQULyricsViewController::initWithContainer(VQDMediaContainer::initWithItem(track), 0);
+        navigation = std::make_shared<platform::NavigationController>();
+        navigation->setViewControllers({page}, false);
+        window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        page->view()->layoutIfNeeded();
+        page->viewWillLayoutSubviews();
+        page->viewDidLayoutSubviews();
+        return page;
+    }
+    std::shared_ptr<platform::NavigationController> navigation;
+    std::shared_ptr<platform::Window> window;
+};
+
+TEST_F(LyricsPageTest, TheHeaderBandSitsAboveTheLyricsAndTheLabelsWidenWhileTheSwitcherShows) {
+    auto track = testsupport::makeTrack("1");
+    track->setLyricsFull(std::string("one\ntwo"));
+    auto page = show(track);
+    EXPECT_EQ(page->pageName(), std::optional<std::string>("lyrics"));
+    EXPECT_EQ(page->headerContent()->frame().height(), 93);
+    EXPECT_EQ(page->imageView()->frame(), (platform::Rect{9, 9, 75, 75}));
+    EXPECT_EQ(page->lyricsTableView()->frame().y(), 102);
+    EXPECT_EQ(page->button()->frame().y(), 29.5);
+    EXPECT_EQ(page->playPause()->frame(), page->imageView()->frame());
+    EXPECT_EQ(page->lyricsTableView()->lines(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(page->lyricsTableView()->lyricLineConfiguration().lyricsTextPadding, 18.0);
+    const double narrow = page->titleLabel()->frame().width();
+    page->button()->setAlpha(0);
+    page->layoutHeaderLabels();
+    EXPECT_EQ(page->titleLabel()->frame().width(), narrow + 37.5);
+}
+
+TEST_F(LyricsPageTest, TheTutorialShowsOnceTwoSecondsAfterLoadingForPlayerTimedLyricsOnly) {
+    VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
+        return VQDPeravoLyricsAligner::create<VQDPlayerLyricsAligner>(container);
+    });
+    defaults().removeObjectForKey(VQULyricsViewController::kDoubleTapTutorialKey);
+    auto plain = testsupport::makeTrack("2");
+    plain->setLyricsFull(std::string("static"));
+    show(plain);
+    env.advance(2.1);
+    EXPECT_FALSE(defaults().boolForKey(VQULyricsViewController::kDoubleTapTutorialKey));
+
+    auto track = testsupport::trackWithAlignedLyrics("1", {{"a", 1}, {"b", 2}});
+    load({VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, std::shared_ptr<PeravoItem>(track))});
+    play(0);
+    auto page = show(track);
+    EXPECT_EQ(page->lyricsTableView()->lyricsType(), VQULyricsView::LyricsTypeVersefall);
+    env.advance(1.9);
+    EXPECT_FALSE(defaults().boolForKey(VQULyricsViewController::kDoubleTapTutorialKey));
+    env.advance(0.2);
+    EXPECT_TRUE(defaults().boolForKey(VQULyricsViewController::kDoubleTapTutorialKey));
+}
+
+TEST_F(LyricsPageTest, TheFullScreenPlayersLyricsTapOpensThePageOnlyWithLyrics) {
+    std::vector<std::shared_ptr<VQDMediaContainer>> opened;
+    VQUPlayerFullScreenViewController::setLyricsPageOpener(
+        [&opened](std::shared_ptr<VQDMediaContainer> container) { opened.push_back(std::move(container)); });
+    auto track = testsupport::makeTrack("1");
+    load({VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, std::shared_ptr<PeravoItem>(track))});
+    play(0);
+    auto screen = VQUPlayerFullScreenViewController::initWithNibName(VQUPlayerFullScreenViewController::kInterfaceName);
+    screen->view();
+    env.drain();
+    screen->lyricsTapGesture()->setState(platform::GestureState::Ended); // no lyrics: logged only
+    EXPECT_TRUE(opened.empty());
+    track->setLyricsFull(std::string("la la"));
+    screen->lyricsView()->setContainer(VQDMediaContainer::initWithItem(track));
+    screen->lyricsTapped();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->item(), std::static_pointer_cast<PeravoItem>(track));
+    VQUPlayerFullScreenViewController::setLyricsPageOpener(nullptr);
+}
+
+} // namespace
