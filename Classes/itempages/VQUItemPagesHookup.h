@@ -9,7 +9,8 @@ namespace platform {
 class ViewController;
 }
 
-// Installs the item pages' builders, routes and maker, the "browser" route (web links no other screen takes open in the in-app browser) and
+// Installs the item pages' builders, routes and maker, the item buttons' store requests and the
+// toolbars' favourite button, the "browser" route (web links no other screen takes open in the in-app browser) and
 // the screens of the browser, the full-screen video and the landscape lyrics in the screen
 // catalogue. Main thread.
 class VQUItemPagesHookup {
