@@ -295,10 +295,12 @@ void VQUTrackPageViewController::addWatchVideoBarButtonIfPossibleWithShowWatchVi
     if (!track || !track->trackId() || track->trackId()->empty()) return;
     auto operation = VQDVideoListGrabberOperation::initWithTrackID(*track->trackId());
     operation->setCompletionQueue(platform::DispatchQueue::main());
-    std::weak_ptr<VQDVideoListGrabberOperation> weakOperation = operation;
+    // The queue lets go of a finished operation before its completion runs on the main queue:
+    // the completion keeps it until it has run (then lets go, so the two do not keep each other).
+    auto kept = std::make_shared<std::shared_ptr<VQDVideoListGrabberOperation>>(operation);
     auto page = std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this());
-    operation->setCompletionBlock([weakOperation, page, showCallout] {
-        auto finished = weakOperation.lock();
+    operation->setCompletionBlock([kept, page, showCallout] {
+        auto finished = std::exchange(*kept, nullptr);
         if (!finished || finished->isCancelled() || finished->operationFailed() || !finished->videos()) return;
         auto video = finished->videos()->count() > 0
                          ? std::dynamic_pointer_cast<PeravoVideo>(finished->videos()->objectAtIndex(0))
