@@ -65,8 +65,8 @@ public:
     const std::shared_ptr<platform::View>& videoPlaybackView() const { return videoPlaybackView_; }
     // The second card shows time-synchronised lyrics.
     bool showingVersefall() const { return showingVersefall_; }
-    // After the server page: the watch-video button, with its callout unless synchronised
-    // lyrics show under the header.
+    // After the server page: the watch-video button, with its callout only when the second card
+    // shows lyrics that are not time-synchronised.
     void showTutorials();
     // After the server page of a recognition, the track goes to the connected streaming
     // service's playlist when the opener asked for it.
