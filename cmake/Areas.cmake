@@ -63,9 +63,10 @@ varnello_area(streaming Classes/streaming
        Varnello_analytics platform_system platform_ui platform_media)
 # The in-app browser, web pages, full-screen viewers and galleries, the info screens and the
 # presenter of recognition results: above the shell, whose routes, navigation and link requests
-# they use; the program installs their routes, screens and presenter.
+# they use, and above the streaming services, whose playlist the track page adds to; the program
+# installs their routes, screens and presenter.
 varnello_area(itempages Classes/itempages
-  USES Varnello_app Varnello_recognition Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
+  USES Varnello_streaming Varnello_app Varnello_recognition Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
 # The voice assistant's front end: above the shell, the streaming services and the item pages
 # whose pages it opens and runs commands on; the program installs it before it launches.
 varnello_area(assistant Classes/assistant

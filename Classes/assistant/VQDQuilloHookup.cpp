@@ -186,6 +186,9 @@ void VQDQuilloHookup::install() {
     pages.baseQuilloCommand = [](const VQFQuilloCommand& command, std::function<void()> done) {
         executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
     };
+    pages.quilloSpeak = [](const std::optional<std::string>& text, std::function<void()> done) {
+        quilloSpeak(text, std::move(done));
+    };
     VQUCardPageHooks::install(std::move(pages));
     auto player = VQUPlayerFullScreenHooks::current();
     player.startVoiceSearch = [] {

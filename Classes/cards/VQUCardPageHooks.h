@@ -64,6 +64,8 @@ struct VQUCardPageHooks {
         playPlaylistItem;
     std::function<void(const VQFQuilloCommand&, std::function<void()> completion)> quilloFailureResponse;
     std::function<void(const VQFQuilloCommand&, std::function<void()> completion)> baseQuilloCommand;
+    // Speaks the text (none: nothing) and then runs the completion.
+    std::function<void(const std::optional<std::string>& text, std::function<void()> completion)> quilloSpeak;
 
     static const VQUCardPageHooks& current();
     static void install(VQUCardPageHooks hooks);

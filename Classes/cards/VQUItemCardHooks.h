@@ -42,6 +42,9 @@ struct VQUBrowserLinkRequest {
 struct VQUItemCardHooks {
     std::function<void(bool adding)> submitBookmarksAlert;
     std::function<void(const VQUItemShareRequest&)> shareItem;
+    // Shares the item to the photo-messaging network at once, without the sheet; the handler hears
+    // the share's states (0 began, 1 failed, 2 shared).
+    std::function<void(const std::shared_ptr<PeravoItem>&, std::function<void(int state)>)> autoshareToSnapchat;
     // The track page's state: its fetched page has arrived; it is being dismissed.
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> hasFullCardData;
     std::function<bool(const std::shared_ptr<platform::ViewController>&)> isBeingDismissed;

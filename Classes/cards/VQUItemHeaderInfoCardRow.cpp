@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/pages/VQUPeravoItemBookmarkButton.h"
 #include "Classes/ui/UIFont+VQFAdditions.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
 #include "platform/ui/Button.h"
@@ -141,6 +142,26 @@ void VQUItemHeaderInfoCardRow::setItem(const std::shared_ptr<PeravoItem>& item) 
     } else {
         actionsToolbar_->setItems({});
     }
+    if (auto bookmark = bookmarkButton()) {
+        bookmark->setItem(item);
+        const char* page = std::dynamic_pointer_cast<PeravoTrack>(item)    ? "track"
+                           : std::dynamic_pointer_cast<PeravoArtist>(item) ? "artist"
+                                                                           : "album";
+        bookmark->setParentViewControllerPageName(std::string(page));
+    }
+}
+
+std::shared_ptr<VQUPeravoItemBookmarkButton> VQUItemHeaderInfoCardRow::bookmarkButton() const {
+    return std::dynamic_pointer_cast<VQUPeravoItemBookmarkButton>(actionsToolbar_->bookmarkButton());
+}
+
+bool VQUItemHeaderInfoCardRow::isBookmarked() const {
+    auto bookmark = bookmarkButton();
+    return bookmark && bookmark->isBookmarked();
+}
+
+void VQUItemHeaderInfoCardRow::setBookmarkButtonCardName(const std::optional<std::string>& name) {
+    if (auto bookmark = bookmarkButton()) bookmark->setCardName(name);
 }
 
 void VQUItemHeaderInfoCardRow::layoutSubviews() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class PeravoItem;
+class VQUPeravoItemBookmarkButton;
 namespace platform {
 class Button;
 class Label;
@@ -53,8 +54,10 @@ public:
     bool hasPreviewPlayView() const override { return false; }
     void setPreviewPlayViewAutoPlay(bool) override {}
     void setPreviewPlayViewCardName(const std::optional<std::string>&) override {}
-    bool isBookmarked() const override { return false; }
-    void setBookmarkButtonCardName(const std::optional<std::string>&) override {}
+    bool isBookmarked() const override;
+    void setBookmarkButtonCardName(const std::optional<std::string>& name) override;
+    // The toolbar's favourite button; none while the toolbar has none of the application's.
+    std::shared_ptr<VQUPeravoItemBookmarkButton> bookmarkButton() const;
 
     const std::shared_ptr<VQUItemActionToolbarView>& actionsToolbar() const { return actionsToolbar_; }
     const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }

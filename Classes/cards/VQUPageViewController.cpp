@@ -1,5 +1,6 @@
 #include "Classes/cards/VQUPageViewController.h"
 
+#include "Classes/cards/VQFPageOptions.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 
 #include "Classes/ads/VQAdTrackingManager.h"
@@ -59,9 +60,15 @@ private:
 VQUPageViewController::VQUPageViewController()
     : operationQueue_(platform::OperationQueue::create("com.varnello.page_fetch")),
       delegateLink_(std::make_shared<DelegateLink>(*this)),
-      pageController_(std::make_shared<VQUCardPageController>(delegateLink_)) {}
+      pageController_(std::make_shared<VQUCardPageController>(delegateLink_)) {
+    // The page is its cards' player container: header rows give their toolbars the item.
+    pageController_->pageOptions()->setAudioPlayerContainer(std::weak_ptr<DelegateLink>(delegateLink_));
+}
 
-VQUPageViewController::~VQUPageViewController() { operationQueue_->cancelAllOperations(); }
+VQUPageViewController::~VQUPageViewController() {
+    pageController_->pageOptions()->setAudioPlayerContainer({});
+    operationQueue_->cancelAllOperations();
+}
 
 VQAdTrackingManager& VQUPageViewController::adTrackingManager() {
     return static_cast<VQAdTrackingManager&>(VQViewController::adTrackingManager());

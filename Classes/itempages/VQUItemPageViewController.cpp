@@ -3,10 +3,14 @@
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFImageLink.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/VQUItemPageChoreography.h"
 #include "Classes/itempages/VQUItemPageHeaderTransitionView.h"
@@ -16,6 +20,7 @@
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/net/VQUFadingImageTransitionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemBookmarkButton.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -669,4 +674,103 @@ void VQUItemPageViewController::imageGalleryDidShowImageAtIndex(long index) {
 
 void VQUItemPageViewController::imageGalleryDidSelectImageAtIndex(long index) {
     logInternalRowItemTapWithType("imageGallery", std::string("image"), index);
+}
+
+// Voice commands.
+
+namespace {
+
+bool isItemPageCommand(VQFQuilloCommandType type) {
+    switch (type) {
+    case VQFQuilloCommandType::ShowGallery:
+    case VQFQuilloCommandType::Buy:
+    case VQFQuilloCommandType::AddToFavorites:
+    case VQFQuilloCommandType::RemoveFromFavorites:
+    case VQFQuilloCommandType::Share: return true;
+    default: return false;
+    }
+}
+
+std::optional<std::string> spokenText(const VQFQuilloCommand& command, const char* name) {
+    auto arg = command.argWithName(name);
+    return arg ? arg->stringValue() : std::nullopt;
+}
+
+} // namespace
+
+std::optional<bool> VQUItemPageViewController::supportsQuilloCommand(const VQFQuilloCommand& command) const {
+    if (isItemPageCommand(command.type())) return true;
+    return VQUPageViewController::supportsQuilloCommand(command);
+}
+
+bool VQUItemPageViewController::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    if (!isItemPageCommand(command.type())) return VQUPageViewController::executeQuilloCommand(command, std::move(completion));
+    if (!hooks.quilloSpeak || !hooks.quilloFailureResponse) return false;
+    const auto success = spokenText(command, VQFQuilloCommandArg::sayUponSuccessArgName);
+    switch (command.type()) {
+    case VQFQuilloCommandType::ShowGallery:
+        if (!canInitiateAlbumArtTakeOver()) {
+            hooks.quilloFailureResponse(command, std::move(completion));
+            break;
+        }
+        platform::DispatchQueue::main()->async([weakPage = std::weak_ptr<VQUItemPageViewController>(self())] {
+            if (auto page = weakPage.lock()) page->showImageGallery();
+        });
+        hooks.quilloSpeak(success, std::move(completion));
+        break;
+    case VQFQuilloCommandType::Buy: buyForQuilloCommand(command, std::move(completion)); break;
+    case VQFQuilloCommandType::Share:
+        shareForQuilloCommand(command);
+        completion();
+        break;
+    default: changeFavouritesForQuilloCommand(command, std::move(completion)); break;
+    }
+    return true;
+}
+
+void VQUItemPageViewController::buyForQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    const auto store = VQUPeravoItemITMSButton::storeURLForItem(peravoItem_.get());
+    if (!store || store->empty()) return hooks.quilloFailureResponse(command, std::move(completion));
+    std::weak_ptr<VQUItemPageViewController> weakPage = self();
+    hooks.quilloSpeak(spokenText(command, VQFQuilloCommandArg::sayUponSuccessArgName),
+                      [weakPage, completion = std::move(completion)] {
+                          if (auto page = weakPage.lock()) {
+                              // Held until the page goes, so its store request can run.
+                              page->itmsButtonForQuilloCommand_ = VQUPeravoItemITMSButton::button();
+                              page->itmsButtonForQuilloCommand_->setItem(page->peravoItem_);
+                              page->itmsButtonForQuilloCommand_->simulateTap();
+                          }
+                          completion();
+                      });
+}
+
+void VQUItemPageViewController::changeFavouritesForQuilloCommand(const VQFQuilloCommand& command,
+                                                                 std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    const bool adding = command.type() == VQFQuilloCommandType::AddToFavorites;
+    auto button = VQUPeravoItemBookmarkButton::button();
+    button->setItem(peravoItem_);
+    if (!button->isEnabled() || button->isBookmarked() == adding)
+        return hooks.quilloFailureResponse(command, std::move(completion));
+    if (const auto& alert = VQUItemCardHooks::current().submitBookmarksAlert) alert(adding);
+    // Kept until the next such command: the store's answer reaches it later.
+    favouriteButtonForQuilloCommand_ = button;
+    button->setParentViewControllerPageName(::logGAEventPageIdentity(*this));
+    button->toggleBookmarkState();
+    hooks.quilloSpeak(spokenText(command, VQFQuilloCommandArg::sayUponSuccessArgName), std::move(completion));
+}
+
+void VQUItemPageViewController::shareForQuilloCommand(const VQFQuilloCommand& command) {
+    const auto& share = VQUItemCardHooks::current().shareItem;
+    if (!share) return;
+    VQUItemShareRequest request;
+    request.item = peravoItem_;
+    request.shareMessages = pageController()->pageSharedObjectForKey("share_messages");
+    request.pageName = ::logGAEventPageIdentity(*this);
+    if (const auto* info = std::any_cast<platform::Dictionary>(&command.userInfo()))
+        if (auto found = info->find("tapSource"); found != info->end())
+            request.tapSource = found->second.stringValue().value_or("");
+    share(request);
 }

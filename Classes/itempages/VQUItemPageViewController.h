@@ -17,6 +17,7 @@ class PeravoItem;
 class VQUCardTableView;
 class VQUFadingImageTransitionView;
 class VQUNavigationBarTransitionView;
+class VQUPeravoItemBookmarkButton;
 class VQUPeravoItemITMSButton;
 
 namespace platform {
@@ -117,11 +118,18 @@ public:
     }
     void transitionControllerInteractionDidStart(VQUItemPagePopAnimator&) override;
 
+    // Voice commands on the item: show the gallery, buy, add to or remove from the favourites,
+    // share; a command that cannot be carried out speaks its failure text and changes nothing.
+    // Other commands go to the card page's handling.
+    std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
+    const std::shared_ptr<VQUPeravoItemITMSButton>& itmsButtonForQuilloCommand() const { return itmsButtonForQuilloCommand_; }
+    bool isFetchOutstanding() const { return fetchOutstanding_; }
+
 protected:
     // The subclasses' fetch: the completion hides the spinner and applies the page (after
     // onData) or tells the user; counts as outstanding until it has run.
     void fetchItemPage(const std::string& url, std::function<void()> onData = {});
-    bool isFetchOutstanding() const { return fetchOutstanding_; }
 
 private:
     std::shared_ptr<VQUItemPageViewController> self() {
@@ -132,6 +140,9 @@ private:
     void headerImageFailed();
     void buyButtonTapped();
     void requestAdRefresh();
+    void buyForQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion);
+    void changeFavouritesForQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion);
+    void shareForQuilloCommand(const VQFQuilloCommand& command);
 
     std::shared_ptr<PeravoItem> peravoItem_;
     std::string templatePath_;
@@ -160,6 +171,8 @@ private:
     std::optional<std::string> savedPageName_;
     std::shared_ptr<platform::GestureRecognizer> takeOverTap_;
     std::shared_ptr<VQUPeravoItemITMSButton> buyButton_;
+    std::shared_ptr<VQUPeravoItemITMSButton> itmsButtonForQuilloCommand_;
+    std::shared_ptr<VQUPeravoItemBookmarkButton> favouriteButtonForQuilloCommand_;
     platform::BarButtonItems rightItemsBackup_;
     std::vector<std::string> galleryImageURLs_;
     long galleryTotalImageCount_ = 0;

@@ -6,6 +6,7 @@
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
+#include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VarnelloController.h"
@@ -28,11 +29,55 @@
 #include "Classes/pages/VQUImageGalleryPageCell.h"
 #include "Classes/pages/VQUImageGalleryViewController.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
+#include "Classes/pages/VQUItemButtonHooks.h"
+#include "Classes/pages/VQUPeravoItemBookmarkButton.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/NavigationController.h"
+
+namespace {
+
+// Tells a store button when its link request starts and ends.
+class StoreRequestRelay : public VQDExternalLinkRequestDelegate {
+public:
+    StoreRequestRelay(std::function<void()> willBegin, std::function<void()> didFinish)
+        : willBegin_(std::move(willBegin)), didFinish_(std::move(didFinish)) {}
+    void linkRequestWillBegin(VQDExternalLinkRequest&) override { willBegin_(); }
+    void linkRequestDidFinish(VQDExternalLinkRequest&) override { didFinish_(); }
+
+private:
+    std::function<void()> willBegin_, didFinish_;
+};
+
+void installItemButtonHooks() {
+    VQUItemButtonHooks buttons;
+    buttons.submitStoreLink = [](const std::shared_ptr<PeravoExternalLink>& link, std::function<void()> willBegin,
+                                 std::function<void()> didFinish) -> std::function<void()> {
+        auto request = VQDExternalLinkRequestManager::requestForExternalLink(link);
+        if (!request) return nullptr;
+        auto relay = std::make_shared<StoreRequestRelay>(std::move(willBegin), std::move(didFinish));
+        request->setDelegate(relay);
+        request->setDoLogging(false);
+        VQDExternalLinkRequestManager::sharedInstance()->submitRequest(request);
+        // The button holds the relay for as long as it may cancel.
+        return [request, relay] { VQDExternalLinkRequestManager::sharedInstance()->cancelRequest(request); };
+    };
+    buttons.topPageIdentity = []() -> std::optional<std::string> {
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        auto top = navigation ? navigation->topViewController() : nullptr;
+        return top ? logGAEventPageIdentity(*top) : std::nullopt;
+    };
+    VQUItemButtonHooks::install(std::move(buttons));
+    auto toolbar = VQUItemActionToolbarView::currentHooks();
+    toolbar.makeBookmarkButton = [] { return VQUPeravoItemBookmarkButton::button(); };
+    VQUItemActionToolbarView::setHooks(std::move(toolbar));
+}
+
+} // namespace
 
 std::shared_ptr<MiniBrowserController> VQUItemPagesHookup::pushBrowser(const std::string& url, bool animated) {
     auto navigation = VarnelloController::sharedInstance()->navigationController();
@@ -74,6 +119,7 @@ void VQUItemPagesHookup::openGalleryWithFirstPictures(const std::shared_ptr<VQUI
 
 void VQUItemPagesHookup::install() {
     VQUInfoScreensHookup::install();
+    installItemButtonHooks();
     VQUPageManager::registerPageBuilder(VQUTrackPageViewController::kClassName, &VQUTrackPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUArtistPageViewController::kClassName, &VQUArtistPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);

@@ -10,9 +10,10 @@ namespace platform {
 class ViewController;
 }
 
-// Installs the item pages' builders, routes and maker, the "browser" route (web links no other screen takes open in the in-app browser) and
-// the screens of the browser, the full-screen video, the landscape lyrics and the image gallery in the screen
-// catalogue. Main thread.
+// Installs the item pages' builders, routes and maker, the item buttons' store requests and the
+// toolbars' favourite button, the "browser" route (web links no other screen takes open in the
+// in-app browser) and the screens of the browser, the full-screen video, the landscape lyrics and
+// the image gallery in the screen catalogue. Main thread.
 class VQUItemPagesHookup {
 public:
     static void install();

@@ -1,9 +1,14 @@
 #include "Classes/itempages/VQUResultPagePresenter.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/StationInfoController.h"
+#include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -23,6 +28,20 @@ bool isShownAsItemPage(const PeravoItem& item) {
     }
 }
 
+// The page of the one track, artist or album found: a track keeps the search's media container
+// and record, and marks itself as a fresh recognition so that it flies into the history.
+platform::ViewControllerPtr itemPageForResult(const VQSearchResultHandler& handler, const std::shared_ptr<PeravoItem>& item) {
+    auto container = handler.mediaContainer();
+    if (!std::dynamic_pointer_cast<PeravoTrack>(item) || !container || container->track() != item)
+        return VQUItemPagesHookup::itemPageForItem(item);
+    container->setSecureAPIHost(VQServerHosts::apiHost());
+    container->runWithLookup(false);
+    auto page = VQUTrackPageViewController::initWithMediaContainer(container);
+    page->setQuery(handler.currentQuery());
+    page->setPageData(true, "isOMR");
+    return page;
+}
+
 } // namespace
 
 platform::ViewControllerPtr VQUResultPagePresenter::resultPageForHandler(const VQSearchResultHandler& handler) {
@@ -32,7 +51,7 @@ platform::ViewControllerPtr VQUResultPagePresenter::resultPageForHandler(const V
         const auto item = list->objectAtIndex(0);
         if (auto site = std::dynamic_pointer_cast<PeravoWebSite>(item); site && site->isStation())
             return StationInfoController::initWithWebSite(site);
-        if (item && isShownAsItemPage(*item)) return nullptr;
+        if (item && isShownAsItemPage(*item)) return itemPageForResult(handler, item);
     }
     auto screen = SearchResultsViewController::initWithQuery(handler.currentQuery(), list);
     setLogGAEventPageIdentity(*screen, std::string(list->count() > 0 ? kResultsPageIdentity : kNoResultsPageIdentity));
@@ -48,6 +67,8 @@ void VQUResultPagePresenter::presentResultPage(VQSearchResultHandler&, const pla
 
 bool VQUResultPagePresenter::isResultPageReady(const platform::ViewControllerPtr& page) const {
     if (!page || !page->isViewLoaded() || !page->view()->window()) return false;
+    if (auto item = std::dynamic_pointer_cast<VQUItemPageViewController>(page))
+        return !item->isFetchOutstanding() && !item->isBusy();
     if (auto station = std::dynamic_pointer_cast<StationInfoController>(page))
         return !station->isRequestingInfo() && !station->isRequestingPlaylist() && station->playlist() != nullptr &&
                station->showsArtwork();

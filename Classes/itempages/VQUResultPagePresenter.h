@@ -3,7 +3,8 @@
 #include "Classes/recognition/VQSearchResultPresenter.h"
 
 // The shell's presenter of recognition results: a single station opens the station's screen; a
-// single track, artist or album is that item's page and opens nothing here; any other list
+// single track, artist or album opens that item's page (a track's marked as a fresh
+// recognition, with the search's record); any other list
 // (empty ones too) opens the search results screen with the handler's query, under the page
 // identity "searchMusicResults" or, empty, "searchResultsNone". The page is pushed on the root
 // navigation stack and an info screen listens for the search's place. Main thread.
@@ -14,7 +15,7 @@ public:
 
     platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) override;
     void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& page) override;
-    // A station's screen once its information and playlist came and its artwork shows; any
-    // other page once it is on screen.
+    // A station's screen once its information and playlist came and its artwork shows; an item
+    // page once its server page came or failed; any other page once it is on screen.
     bool isResultPageReady(const platform::ViewControllerPtr& page) const override;
 };

@@ -1,32 +1,83 @@
 #include "Classes/itempages/VQUTrackPageViewController.h"
 
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoVideo.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
+#include "Classes/cards/VQDVideoListGrabberOperation.h"
+#include "Classes/cards/VQFPageOptions.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cards/VQULyricsCardController.h"
 #include "Classes/cards/VQUPageRequest.h"
+#include "Classes/cards/VQUVersefallCardRowInterface.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/streaming/VQUAddToPlaylistButton.h"
+#include "Classes/streaming/VQUSpotifyStreamingService.h"
+#include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
+#include "PlayerSDK/VQDGenericPlaylist.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/system/Bundle.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyframeAnimation.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
 namespace {
 constexpr const char* kTrackPageMediaContainerKey = "VQPageLevelSharedObjectKeyMediaContainer";
 constexpr const char* kTrackPageQueryKey = "VQPageLevelSharedObjectKeyPeravoQuery";
+constexpr const char* kCalloutShowCountKey = "calloutShowCountUserDefaultKey";
+constexpr const char* kCalloutTappedOnceKey = "calloutTappedOnceUserDefaultKey";
+constexpr const char* kDefaultPlayerOfferShownOnceKey = "userDefaultsChangeDefaultPlayerToYTNotificationShownOnceKey";
+constexpr std::int64_t kCalloutShowLimit = 3;
+constexpr int kSnapchatShareFailed = 1;
+constexpr int kSnapchatShareFinished = 2;
+
+bool isSnapchatShare(const VQFQuilloCommand& command) {
+    auto arg = command.argWithName("platform");
+    auto value = arg ? arg->stringValue() : std::nullopt;
+    if (!value) return false;
+    std::string lower = *value;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower == "snapchat";
+}
+
+VQUTrackPageViewController::WatchVideoCalloutMaker& calloutMaker() {
+    static auto* maker = new VQUTrackPageViewController::WatchVideoCalloutMaker;
+    return *maker;
+}
+
+[[maybe_unused]] const bool kCalloutMakerReset =
+    platform::ResetRegistry::add([] { VQUTrackPageViewController::setWatchVideoCalloutMaker(nullptr); });
 } // namespace
+
+void VQUTrackPageViewController::setWatchVideoCalloutMaker(WatchVideoCalloutMaker maker) { calloutMaker() = std::move(maker); }
 
 std::shared_ptr<VQUTrackPageViewController> VQUTrackPageViewController::initWithTrackID(const std::string& trackID) {
     auto track =
@@ -133,6 +184,8 @@ void VQUTrackPageViewController::cardPageControllerDidUpdatePage() {
         const auto omr = pageController()->pageSharedObjectForKey("isOMR");
         const bool* flag = std::any_cast<bool>(&omr);
         if (flag && *flag) doAddToHistoryAnimation();
+        showTutorials();
+        if (shouldAutoAddToSpotifyPlaylist()) autoAddToPlaylist();
     }
     if (track->trackId() && !track->trackId()->empty()) setQuilloTrackIDs(*this, std::vector<std::string>{*track->trackId()});
     std::vector<std::string> artists;
@@ -201,4 +254,156 @@ void VQUTrackPageViewController::doAddToHistoryAnimation() {
             }
         },
         [image](bool) { image->removeFromSuperview(); });
+}
+
+bool VQUTrackPageViewController::shouldAutoAddToSpotifyPlaylist() const {
+    return pageController()->pageOptions() && pageController()->pageOptions()->shouldAutoAddTrackToSpotifyPlaylist();
+}
+
+void VQUTrackPageViewController::setShouldAutoAddToSpotifyPlaylist(bool value) {
+    if (const auto& options = pageController()->pageOptions()) options->setShouldAutoAddTrackToSpotifyPlaylist(value);
+}
+
+void VQUTrackPageViewController::autoAddToPlaylist() {
+    const auto track = mediaContainer_ ? mediaContainer_->track() : nullptr;
+    if (!track) return;
+    auto button = VQUAddToPlaylistButton::initWithFrame({});
+    button->setItem(VQDPlayerItem(std::shared_ptr<PeravoItem>(track)));
+    if (button->addToPlaylistState() != VQUAddToPlaylistButtonState::addToPlaylist) return;
+    auto service = VQUStreamingServiceManager::sharedInstance()->activeService();
+    if (!service) return;
+    logInternalRowItemTapWithType("playlistAutoAdd", std::nullopt, -1,
+                                  platform::Dictionary{{"streamingService", platform::Value(service->typeString())}});
+    service->addToPlaylistWithId(VQDPlayerItem(std::shared_ptr<PeravoItem>(track)),
+                                 platform::Dictionary{{VQUSpotifyStreamingService::autoAddOptionKey, platform::Value(true)}},
+                                 nullptr);
+}
+
+void VQUTrackPageViewController::showTutorials() {
+    const auto cards = pageController()->cardControllers();
+    auto lyrics = cards.size() > 1 ? std::dynamic_pointer_cast<VQULyricsCardController>(cards[1]) : nullptr;
+    showingVersefall_ = lyrics && lyrics->lyricsType() == VQUVersefallCardRowInterface::LyricsTypeVersefall;
+    addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(lyrics && !showingVersefall_);
+}
+
+void VQUTrackPageViewController::addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(bool showCallout) {
+    if (watchVideoButton_) return;
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    if (!coordinator || coordinator->defaultPlayer() != 1) return;
+    if (!platform::UserDefaults::standardUserDefaults().boolForKey("youtube_enabled")) return;
+    const auto track = std::dynamic_pointer_cast<PeravoTrack>(peravoItem());
+    if (!track || !track->trackId() || track->trackId()->empty()) return;
+    auto operation = VQDVideoListGrabberOperation::initWithTrackID(*track->trackId());
+    operation->setCompletionQueue(platform::DispatchQueue::main());
+    // The queue lets go of a finished operation before its completion runs on the main queue:
+    // the completion keeps it until it has run (then lets go, so the two do not keep each other).
+    auto kept = std::make_shared<std::shared_ptr<VQDVideoListGrabberOperation>>(operation);
+    auto page = std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this());
+    operation->setCompletionBlock([kept, page, showCallout] {
+        auto finished = std::exchange(*kept, nullptr);
+        if (!finished || finished->isCancelled() || finished->operationFailed() || !finished->videos()) return;
+        auto video = finished->videos()->count() > 0
+                         ? std::dynamic_pointer_cast<PeravoVideo>(finished->videos()->objectAtIndex(0))
+                         : nullptr;
+        if (video) page->showWatchVideoButton(video, showCallout);
+    });
+    VQDGrabberOperation::operationQueue()->addOperation(operation);
+}
+
+void VQUTrackPageViewController::showWatchVideoButton(const std::shared_ptr<PeravoVideo>& video, bool showCallout) {
+    auto image = platform::Image::imageNamed("icBtnNavYoutube");
+    if (!image || watchVideoButton_) return;
+    watchVideoButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    watchVideoButton_->setImage(image, platform::ControlStateNormal);
+    watchVideoButton_->setBounds({{0, 0}, image->size()});
+    watchVideo_ = video;
+    std::weak_ptr<VQUTrackPageViewController> weakPage = std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this());
+    watchVideoButton_->addTarget(
+        this,
+        [weakPage](platform::Control&) {
+            if (auto page = weakPage.lock()) page->playViewButtonTapped();
+        },
+        platform::ControlEventTouchUpInside);
+    appendBarButtonItem(std::make_shared<platform::BarButtonItem>(watchVideoButton_));
+    logWatchVideoEvent("watchVideoIcon", "display");
+
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (!showCallout || defaults.boolForKey(kCalloutTappedOnceKey) ||
+        defaults.integerForKey(kCalloutShowCountKey) >= kCalloutShowLimit)
+        return;
+    defaults.setInteger(defaults.integerForKey(kCalloutShowCountKey) + 1, kCalloutShowCountKey);
+    (void)defaults.synchronize();
+    // The callout itself comes from the player screens; the count above is the page's.
+    if (!calloutMaker()) return;
+    view()->layoutIfNeeded();
+    const platform::Rect frame = watchVideoButton_->convertRectToView(watchVideoButton_->bounds(), view().get());
+    videoPlaybackView_ =
+        calloutMaker()(std::dynamic_pointer_cast<PeravoTrack>(peravoItem()), video, {frame.midX(), frame.maxY() - 15});
+    if (!videoPlaybackView_) return;
+    videoPlaybackView_->layoutIfNeeded();
+    view()->addSubview(videoPlaybackView_);
+    logWatchVideoEvent("watchVideo", "display");
+}
+
+void VQUTrackPageViewController::playViewButtonTapped() {
+    if (!watchVideo_) return;
+    logWatchVideoEvent("watchVideoIcon", "tap");
+    if (!platform::UserDefaults::standardUserDefaults().boolForKey(kDefaultPlayerOfferShownOnceKey))
+        setPendingYouTubeDefaultPlayerOffer(true);
+    auto item = VQDPlaylistItem::initWithItemType(3, VQDPlayerItem(std::shared_ptr<PeravoItem>(watchVideo_)));
+    auto playlist = VQDGenericPlaylist::initWithPlaylistItems({item}, std::nullopt);
+    VQDPlayerUI::sharedInstance()->floatyPlayer()->setPlayerShouldGoFullScreen(true);
+    if (auto coordinator = VQDPlayerCoordinator::sharedInstance()) coordinator->loadPlaylist(playlist, false, true, nullptr);
+}
+
+void VQUTrackPageViewController::logWatchVideoEvent(const char* element, const char* impression) {
+    const auto identity = ::logGAEventPageIdentity(*this);
+    const auto id = ::logPageItemID(*this);
+    LOG_GAEvent_UiEvent2::logPageName(identity ? platform::Value(*identity) : platform::Value(), element, impression, "track",
+                                      id ? platform::Value(*id) : platform::Value());
+}
+
+std::optional<bool> VQUTrackPageViewController::supportsQuilloCommand(const VQFQuilloCommand& command) const {
+    if (command.type() == VQFQuilloCommandType::AddToPlaylist) return true;
+    if (command.type() == VQFQuilloCommandType::DoPlayerCommand && command.subtype() == VQFQuilloCommandSubtype::play)
+        return true;
+    return VQUItemPageViewController::supportsQuilloCommand(command);
+}
+
+bool VQUTrackPageViewController::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    const auto& hooks = VQUCardPageHooks::current();
+    const auto track = mediaContainer_ ? mediaContainer_->track() : nullptr;
+    if (command.type() == VQFQuilloCommandType::DoPlayerCommand && command.subtype() == VQFQuilloCommandSubtype::play) {
+        if (!hooks.playPlaylistItem || !track) return false;
+        auto item = VQDPlaylistItem::initWithItem(VQDPlayerItem(std::shared_ptr<PeravoItem>(track)));
+        hooks.playPlaylistItem(command, item, {item}, std::move(completion));
+        return true;
+    }
+    if (command.type() == VQFQuilloCommandType::Share && isSnapchatShare(command)) {
+        const auto& autoshare = VQUItemCardHooks::current().autoshareToSnapchat;
+        auto shown = pageTrack();
+        if (!autoshare || !shown) return false;
+        // Done once the share ended, shared or failed: a failed share must not leave the
+        // assistant waiting.
+        auto done = std::make_shared<std::function<void()>>(std::move(completion));
+        autoshare(shown, [done](int state) {
+            if (state != kSnapchatShareFailed && state != kSnapchatShareFinished) return;
+            if (auto finish = std::exchange(*done, nullptr)) finish();
+        });
+        return true;
+    }
+    if (command.type() != VQFQuilloCommandType::AddToPlaylist)
+        return VQUItemPageViewController::executeQuilloCommand(command, std::move(completion));
+    if (!hooks.quilloSpeak || !hooks.quilloFailureResponse) return false;
+    addToPlaylistButton_ = VQUAddToPlaylistButton::initWithFrame({});
+    if (auto shown = pageTrack()) addToPlaylistButton_->setItem(VQDPlayerItem(std::shared_ptr<PeravoItem>(shown)));
+    if (addToPlaylistButton_->addToPlaylistState() == VQUAddToPlaylistButtonState::addToPlaylist) {
+        auto arg = command.argWithName(VQFQuilloCommandArg::sayUponSuccessArgName);
+        hooks.quilloSpeak(arg ? arg->stringValue() : std::nullopt, std::move(completion));
+    } else {
+        hooks.quilloFailureResponse(command, std::move(completion));
+    }
+    // Adds, or offers to connect a service, whatever was said.
+    addToPlaylistButton_->simulateButtonTap();
+    return true;
 }

@@ -11,6 +11,8 @@
 
 class PeravoQuery;
 class PeravoTrack;
+class PeravoVideo;
+class VQUAddToPlaylistButton;
 class VQDMediaContainer;
 struct VQUPageRequest;
 
@@ -45,6 +47,38 @@ public:
     using AnimationDescriptor = VQUNavigationTabBar::AnimationDescriptor;
     static std::vector<AnimationDescriptor> addToHistoryAnimationDescriptors(const std::shared_ptr<platform::View>& image);
 
+    // The bar's watch-video button, after the server page: only while the preview stream is the
+    // default player and the video service is enabled, for a track with an ID whose first video
+    // was found. The callout, when allowed, shows on the first three such pages and never after
+    // it was tapped.
+    void addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(bool showCallout);
+    const std::shared_ptr<platform::Button>& watchVideoButton() const { return watchVideoButton_; }
+    const std::shared_ptr<PeravoVideo>& watchVideo() const { return watchVideo_; }
+    // Plays the button's video full screen; until the full-screen player has offered it once,
+    // it offers to make the video service the default player.
+    void playViewButtonTapped();
+    // The callout pointing at the watch-video button, made by the player screens (installed at
+    // launch) with the arrow's tip in the page view; none leaves the button without callout.
+    using WatchVideoCalloutMaker = std::function<std::shared_ptr<platform::View>(
+        const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>& video, platform::Point upArrowPointsTo)>;
+    static void setWatchVideoCalloutMaker(WatchVideoCalloutMaker maker);
+    const std::shared_ptr<platform::View>& videoPlaybackView() const { return videoPlaybackView_; }
+    // The second card shows time-synchronised lyrics.
+    bool showingVersefall() const { return showingVersefall_; }
+    // After the server page: the watch-video button, with its callout only when the second card
+    // shows lyrics that are not time-synchronised.
+    void showTutorials();
+    // After the server page of a recognition, the track goes to the connected streaming
+    // service's playlist when the opener asked for it.
+    bool shouldAutoAddToSpotifyPlaylist() const;
+    void setShouldAutoAddToSpotifyPlaylist(bool value);
+
+    // Play plays this track on whichever service the user prefers; AddToPlaylist adds it to the
+    // connected streaming service's playlist, or offers to connect one.
+    std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
+    const std::shared_ptr<VQUAddToPlaylistButton>& addToPlaylistButtonForQuilloCommand() const { return addToPlaylistButton_; }
+
     std::optional<std::string> URLForItemPageImage() const override;
     std::shared_ptr<const platform::Image> defaultItemPageImage() const override;
     std::optional<std::string> adZone() const override { return std::string("track_page"); }
@@ -56,8 +90,16 @@ public:
 
 private:
     std::shared_ptr<PeravoTrack> pageTrack() const;
+    void showWatchVideoButton(const std::shared_ptr<PeravoVideo>& video, bool showCallout);
+    void logWatchVideoEvent(const char* element, const char* impression);
+    void autoAddToPlaylist();
 
     std::shared_ptr<VQDMediaContainer> mediaContainer_;
     std::shared_ptr<PeravoQuery> query_;
     bool hasFullCardData_ = false;
+    bool showingVersefall_ = false;
+    std::shared_ptr<platform::Button> watchVideoButton_;
+    std::shared_ptr<PeravoVideo> watchVideo_;
+    std::shared_ptr<platform::View> videoPlaybackView_;
+    std::shared_ptr<VQUAddToPlaylistButton> addToPlaylistButton_;
 };

@@ -19,6 +19,7 @@
 #include "Classes/social/VQSocialEmailManager.h"
 #include "Classes/social/VQSocialMessageManager.h"
 #include "Classes/social/VQSocialShareManager.h"
+#include "Classes/social/VQUSocialSnapchatManager.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUToast.h"
 #include "platform/system/FacebookKit.h"
@@ -181,6 +182,9 @@ void VQSocialHookup::install() {
             request.useContext.value_or(""), request.tapSource};
         VQSocialShareManager::instance()->shareItem(request.item, socialShareObjectFromPage(request.shareMessages), false,
                                                     std::move(info));
+    };
+    cards.autoshareToSnapchat = [](const std::shared_ptr<PeravoItem>& item, std::function<void(int)> handler) {
+        VQSocialShareManager::instance()->autoshareItem(item, {VQUSocialSnapchatManager::sharedInstance()}, std::move(handler));
     };
     VQUItemCardHooks::install(std::move(cards));
     installSocialPageHooks();

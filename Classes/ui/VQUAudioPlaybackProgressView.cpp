@@ -14,14 +14,14 @@ namespace {
 constexpr double kQuarter = 1.5707963267945; // a little below pi/2, as the arc has always used
 constexpr double kTurn = 6.283185307178;
 
-// Stands for the arc layer: its drawing is the progress view's.
+// Stands for the arc layer: its drawing delegate is the relay, whose own delegate draws.
 class ArcView : public View {
 public:
-    explicit ArcView(VQUAudioPlaybackProgressView* owner) : owner_(owner) { setUserInteractionEnabled(false); }
+    explicit ArcView(VQUSearchLayerHelper* helper) : helper_(helper) { setUserInteractionEnabled(false); }
     void drawRect(cairo_t* cr, const Rect&) override {
-        if (owner_) owner_->drawArc(cr);
+        if (helper_) helper_->drawLayerInContext(*this, cr);
     }
-    VQUAudioPlaybackProgressView* owner_;
+    VQUSearchLayerHelper* helper_;
 };
 
 } // namespace
@@ -37,12 +37,14 @@ VQUAudioPlaybackProgressView::VQUAudioPlaybackProgressView(Private, Rect frame) 
     setUserInteractionEnabled(false);
     knobImageView_ = std::make_shared<ImageView>(Image::imageNamed("ic_audio_animated_knob_small"));
     knobImageView_->setAlpha(0);
-    arcView_ = std::make_shared<ArcView>(this);
+    layerHelper_.setDelegate(this);
+    arcView_ = std::make_shared<ArcView>(&layerHelper_);
     arcView_->setFrame({0, 0, frame.width(), frame.height()});
 }
 
 VQUAudioPlaybackProgressView::~VQUAudioPlaybackProgressView() {
-    static_cast<ArcView&>(*arcView_).owner_ = nullptr;
+    static_cast<ArcView&>(*arcView_).helper_ = nullptr;
+    layerHelper_.setDelegate(nullptr);
     if (timer_) timer_->cancel();
     RunLoop::main().cancelPerforms(this);
 }
@@ -96,6 +98,10 @@ void VQUAudioPlaybackProgressView::updateView() {
     const double a = p * kTurn - kQuarter;
     knobImageView_->setCenter({cx + std::cos(a) * r, cy + std::sin(a) * r});
     knobImageView_->setAlpha(1);
+}
+
+void VQUAudioPlaybackProgressView::searchLayerHelperDrawLayerInContext(VQUSearchLayerHelper&, View&, cairo_t* context) {
+    drawArc(context);
 }
 
 void VQUAudioPlaybackProgressView::drawArc(cairo_t* cr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/ui/VQUSearchLayerHelper.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ShapeLayer.h"
@@ -18,7 +19,7 @@ public:
 // The progress of a playing preview: an arc growing clockwise from the top with a knob at its
 // end, redrawn about eighteen times a second while it runs, and a grey ring that sweeps once
 // when loading completes. Main thread only.
-class VQUAudioPlaybackProgressView : public platform::View {
+class VQUAudioPlaybackProgressView : public platform::View, public VQUSearchLayerHelperDelegate {
 public:
     // Views link to their superview weakly, so subviews are added once the view is shared.
     static std::shared_ptr<VQUAudioPlaybackProgressView> create(platform::Rect frame);
@@ -53,6 +54,9 @@ public:
 
     void layoutSubviews() override;
     void drawArc(cairo_t* cr);
+    // The arc layer's drawing, relayed by its helper.
+    void searchLayerHelperDrawLayerInContext(VQUSearchLayerHelper& helper, platform::View& layer, cairo_t* context) override;
+    const VQUSearchLayerHelper& layerHelper() const { return layerHelper_; }
 
 private:
     void initRingAnimationLayer();
@@ -65,6 +69,7 @@ private:
     bool hasMask_ = false;
     platform::ColorPtr progressRingColor_;
     std::shared_ptr<platform::ImageView> knobImageView_;
+    VQUSearchLayerHelper layerHelper_;
     std::shared_ptr<platform::View> arcView_;
     std::shared_ptr<platform::ShapeLayer> ringLayer_;
     double lastDuration_ = 0;

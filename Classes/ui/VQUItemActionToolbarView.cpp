@@ -30,6 +30,8 @@ std::shared_ptr<BarButtonItem> barItem(ViewPtr view) {
 
 void VQUItemActionToolbarView::setHooks(Hooks installed) { hooks() = std::move(installed); }
 
+const VQUItemActionToolbarView::Hooks& VQUItemActionToolbarView::currentHooks() { return hooks(); }
+
 std::shared_ptr<VQUItemActionToolbarView> VQUItemActionToolbarView::create(Rect frame) {
     auto view = std::make_shared<VQUItemActionToolbarView>(Private{}, frame);
     view->addSubview(view->toolbar_);

@@ -46,6 +46,7 @@ public:
         std::function<std::shared_ptr<platform::Button>()> makeBookmarkButton;
     };
     static void setHooks(Hooks hooks);
+    static const Hooks& currentHooks();
 
     static std::shared_ptr<VQUItemActionToolbarView> create(platform::Rect frame);
     struct Private {};

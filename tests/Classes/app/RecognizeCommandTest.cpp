@@ -11,6 +11,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUResultPagePresenter.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
@@ -194,13 +195,13 @@ TEST_F(RecognizeCommandTest, AListAnswerEndsOnItsResultsScreenWhichIsDrawnOnRequ
     EXPECT_EQ(width, platform::Screen::bounds().width() * VQRecognizeCommand::kDrawingScale);
     EXPECT_EQ(height, platform::Screen::bounds().height() * VQRecognizeCommand::kDrawingScale);
 
-    // An answer that opens no page draws the window as it is, and a drawing that cannot be
-    // written fails the command after the result was printed.
+    // One track opens its page; a drawing that cannot be written fails the command after the
+    // result was printed.
     startService("one-track");
     run = recognize({.file = sample_, .png = env_.dataRoot() / "missing" / "one.png"});
     EXPECT_EQ(run.code, VQRecognizeCommand::Failure);
     EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
-    EXPECT_FALSE(presenter->page);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUTrackPageViewController>(presenter->page));
 }
 
 TEST_F(RecognizeCommandTest, TheSearchIsKeptWithTheUsersPlace) {

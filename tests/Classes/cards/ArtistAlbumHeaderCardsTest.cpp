@@ -219,8 +219,8 @@ TEST_F(HeaderCardsPage, ArtistHeaderShowsTheBandAndOpensItsBiography) {
     EXPECT_EQ(ribbon->insets(), (platform::EdgeInsets{-20, 0, 0, 0}));
     for (const char* shownRow : {"display artistCity -", "display favorite -", "display share -"})
         EXPECT_TRUE(logged(shownRow)) << shownRow;
-    // Without a player on the page the toolbar has no item.
-    EXPECT_FALSE(row->item_);
+    // The page is its cards' player container: the toolbar has the artist.
+    EXPECT_EQ(row->item_, header->artist());
 
     // The page's top songs go to the toolbar before the artist, and make the card's playlist.
     platform::Dictionary trackAttributes;
@@ -228,7 +228,6 @@ TEST_F(HeaderCardsPage, ArtistHeaderShowsTheBandAndOpensItsBiography) {
     auto track = PeravoTrack::initWithAttributes(trackAttributes, std::nullopt, nullptr);
     auto songs = VQFDataObjectList::initWithArray({std::shared_ptr<platform::Archivable>(track)});
     page_->pageController()->setPageSharedObject(songs, "top_songs");
-    page_->pageController()->pageOptions()->setAudioPlayerContainer(std::any(1));
     header->prepareHeaderRow(*row, *row);
     EXPECT_EQ(row->item_, header->artist());
     EXPECT_EQ(VQFPageObjectAs<VQFDataObjectList>(row->content_), songs);

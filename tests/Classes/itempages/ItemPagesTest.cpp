@@ -1,12 +1,17 @@
+#include "../history/HistorySeed.h"
+
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
+#include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
@@ -21,6 +26,12 @@
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
+#include "PlayerSDK/VQDGenericPlaylist.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerUI.h"
+#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "tools/service/VarnelloService.h"
 
 #include "platform/foundation/Clock.h"
@@ -302,6 +313,133 @@ TEST_F(ItemPagesTest, TheHeaderTapActsOnlyAtRestAboveTheFirstCard) {
     tap.setState(GestureState::Ended);
     EXPECT_EQ(table()->contentOffset().y, -297) << "an accepted tap scrolls to the threshold";
     EXPECT_NE(page->transitionState(), 0);
+}
+
+// The watch-video button comes once the track's videos came; its callout counts the pages it
+// showed on, and its tap plays the video full screen after raising the default-player offer.
+TEST_F(ItemPagesTest, TheWatchVideoButtonPlaysTheFirstVideoAndTheCalloutShowsOnTheFirstThreePages) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, "youtube_enabled");
+    std::vector<std::string> callouts;
+    VQUTrackPageViewController::setWatchVideoCalloutMaker(
+        [&callouts](const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>&, Point tip) {
+            callouts.push_back(track->trackId().value_or("") + (tip.y > 0 ? " below the bar" : " off"));
+            return std::make_shared<View>(Rect{0, 0, 200, 60});
+        });
+    auto openWithButton = [&] {
+        auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+        EXPECT_TRUE(env_.runUntil([&] { return page && page->watchVideoButton(); }));
+        return page;
+    };
+    for (int shown = 1; shown <= 4; ++shown) {
+        auto page = openWithButton();
+        ASSERT_TRUE(page && page->watchVideo());
+        EXPECT_FALSE(page->showingVersefall()) << "the lyrics card's lyrics are not synchronised";
+        EXPECT_EQ(callouts.size(), std::size_t(std::min(shown, 3)));
+        EXPECT_EQ(page->videoPlaybackView() != nullptr, shown <= 3) << shown;
+    }
+    EXPECT_EQ(callouts.front(), "T900 below the bar");
+    EXPECT_EQ(defaults.integerForKey("calloutShowCountUserDefaultKey"), 3);
+
+    auto page = std::static_pointer_cast<VQUTrackPageViewController>(page_);
+    setPendingYouTubeDefaultPlayerOffer(false);
+    page->watchVideoButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_TRUE(pendingYouTubeDefaultPlayerOffer()) << "raised before the video plays";
+    EXPECT_TRUE(VQDPlayerUI::sharedInstance()->floatyPlayer()->playerShouldGoFullScreen());
+    auto played = std::dynamic_pointer_cast<VQDGenericPlaylist>(VQDPlayerCoordinator::sharedInstance()->originalPlaylist());
+    ASSERT_TRUE(played);
+    ASSERT_EQ(played->playlistItems().size(), 1u);
+    EXPECT_EQ(played->playlistItems().front()->itemType(), 3);
+
+    setPendingYouTubeDefaultPlayerOffer(false);
+    defaults.setBool(true, "userDefaultsChangeDefaultPlayerToYTNotificationShownOnceKey");
+    page->playViewButtonTapped();
+    EXPECT_FALSE(pendingYouTubeDefaultPlayerOffer()) << "offered once already";
+}
+
+TEST_F(ItemPagesTest, NoWatchVideoButtonWithoutTheVideoServiceOrWithAnotherDefaultPlayer) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(false, "youtube_enabled");
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    page->addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(true);
+    env_.drain();
+    EXPECT_FALSE(page->watchVideoButton());
+    defaults.setBool(true, "youtube_enabled");
+    VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(2, false, nullptr);
+    page->addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(true);
+    env_.drain();
+    EXPECT_FALSE(page->watchVideoButton());
+}
+
+// The assistant's side is a recording: what is spoken, failures (written and spoken), what plays.
+TEST_F(ItemPagesTest, VoiceCommandsActOnTheItemOrSpeakTheFailureAndChangeNothing) {
+    HistoryStoresForTest stores;
+    std::vector<std::string> said;
+    auto hooks = VQUCardPageHooks::current();
+    hooks.quilloSpeak = [&said](const std::optional<std::string>& text, std::function<void()> done) {
+        said.push_back("say " + text.value_or(""));
+        done();
+    };
+    hooks.quilloFailureResponse = [&said](const VQFQuilloCommand&, std::function<void()> done) {
+        said.push_back("fail");
+        done();
+    };
+    hooks.playPlaylistItem = [&said](const VQFQuilloCommand&, const std::shared_ptr<VQDPlaylistItem>& item,
+                                     const std::vector<std::shared_ptr<VQDPlaylistItem>>& list, std::function<void()> done) {
+        auto track = VQDPlayerItemTrack(item->item());
+        said.push_back("play " + (track ? track->trackId().value_or("") : "") + " of " + std::to_string(list.size()));
+        done();
+    };
+    VQUCardPageHooks::install(hooks);
+    int completions = 0;
+    auto run = [&](const std::shared_ptr<VQUItemPageViewController>& page, const char* name) {
+        auto command = VQFQuilloCommand::initWithQueryParameters(
+            {{"name", name}, {"subcommand", "Play"}, {"say_upon_success", "done"}, {"say_upon_failure", "cannot"}});
+        EXPECT_EQ(page->supportsQuilloCommand(*command), true) << name;
+        EXPECT_TRUE(page->executeQuilloCommand(*command, [&] { ++completions; })) << name;
+        env_.drain();
+        return said.empty() ? std::string() : said.back();
+    };
+
+    auto album = open<VQUAlbumPageViewController>("album_page", Dictionary{{"album_id", Value("AL09")}});
+    EXPECT_EQ(run(album, "ShowGallery"), "fail") << "no pictures";
+    EXPECT_EQ(album->transitionState(), 0);
+    EXPECT_EQ(run(album, "Buy"), "fail") << "no store link";
+    EXPECT_FALSE(album->itmsButtonForQuilloCommand());
+
+    auto track = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track->peravoItem()));
+    EXPECT_EQ(run(track, "AddToFavorites"), "fail") << "already a favourite";
+    EXPECT_EQ(VQDBookSyncRepresentative().countOfItems(), 1u);
+    EXPECT_EQ(run(track, "RemoveFromFavorites"), "say done");
+    EXPECT_FALSE(VQDBookSyncRepresentative().bookmarkExistsForItemWithItemID("T900"));
+    EXPECT_EQ(run(track, "RemoveFromFavorites"), "fail") << "no longer a favourite";
+    EXPECT_EQ(run(track, "Buy"), "say done");
+    ASSERT_TRUE(track->itmsButtonForQuilloCommand()) << "the store opens once it was said";
+    EXPECT_EQ(run(track, "DoPlayerCommand"), "play T900 of 1");
+
+    // A share to the photo network goes out at once and ends the command once, also on failure.
+    std::vector<std::function<void(int)>> shares;
+    auto cards = VQUItemCardHooks::current();
+    cards.autoshareToSnapchat = [&shares](const std::shared_ptr<PeravoItem>&, std::function<void(int)> handler) {
+        shares.push_back(std::move(handler));
+    };
+    VQUItemCardHooks::install(cards);
+    auto share = VQFQuilloCommand::initWithQueryParameters({{"name", "Share"}, {"platform", "SnapChat"}});
+    const int before = completions;
+    EXPECT_TRUE(track->executeQuilloCommand(*share, [&] { ++completions; }));
+    ASSERT_EQ(shares.size(), 1u);
+    shares[0](0);
+    EXPECT_EQ(completions, before);
+    shares[0](1);
+    shares[0](2);
+    EXPECT_EQ(completions, before + 1);
+
+    auto artist = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
+    EXPECT_EQ(run(artist, "ShowGallery"), "say done");
+    EXPECT_NE(artist->transitionState(), 0) << "the take-over starts on the next turn";
+    EXPECT_EQ(completions, 9);
 }
 
 TEST(TrackPageFlyTest, TheFlyLastsTwoSecondsAndAHalfInTheTabledKeyframes) {

@@ -10,6 +10,7 @@
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
 #include "Classes/itempages/VQUResultPagePresenter.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
@@ -104,8 +105,7 @@ TEST_F(ResultPagePresenterTest, EachAnswerOpensItsPageOrNone) {
         {"results-with-messages", "SearchResultsViewController", "searchMusicResults"},
         {"no-result", "SearchResultsViewController", "searchResultsNone"},
         {"station", "StationInfoController", std::nullopt},
-        // One track is shown as its item's page; a message of type 2 stands in place of a page.
-        {"one-track", "", std::nullopt},
+        // A message of type 2 stands in place of a page.
         {"server-message", "", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -128,6 +128,32 @@ TEST_F(ResultPagePresenterTest, EachAnswerOpensItsPageOrNone) {
         auto info = std::dynamic_pointer_cast<InfoViewController>(page);
         ASSERT_TRUE(info) << c.answer;
         EXPECT_TRUE(info->isListeningForLocationNotification()) << c.answer;
+    }
+}
+
+TEST_F(ResultPagePresenterTest, OneTrackOpensItsPageAsAFreshRecognitionWithTheSearchsRecord) {
+    auto handler = handle("one-track");
+    auto page = std::dynamic_pointer_cast<VQUTrackPageViewController>(handler->resultPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(delegate_->events, "present finish ");
+    EXPECT_EQ(navigation_->topViewController(), page);
+    EXPECT_EQ(page->mediaContainer(), handler->mediaContainer()) << "the search's container, with its search ID";
+    EXPECT_EQ(page->query(), handler->currentQuery());
+    const auto omr = page->pageController()->pageSharedObjectForKey("isOMR");
+    ASSERT_TRUE(std::any_cast<bool>(&omr));
+    EXPECT_TRUE(std::any_cast<bool>(omr)) << "it flies into the history once its server page came";
+}
+
+// A single artist or album found opens that item's page.
+TEST_F(ResultPagePresenterTest, OneArtistOrAlbumOpensItsPage) {
+    for (const auto& [answer, page] :
+         {std::pair{"one-artist", "VQUArtistPageViewController"}, std::pair{"one-album", "VQUAlbumPageViewController"}}) {
+        delegate_->events.clear();
+        navigation_->popToRootViewControllerAnimated(false);
+        auto handler = handle(answer);
+        ASSERT_TRUE(handler->resultPage()) << answer;
+        EXPECT_EQ(handler->resultPage()->className(), page);
+        EXPECT_EQ(navigation_->topViewController(), handler->resultPage());
     }
 }
 

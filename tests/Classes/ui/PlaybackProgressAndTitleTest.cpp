@@ -135,3 +135,24 @@ TEST(TrackTitleViewTest, SpinnerAndShadowSwitches) {
     EXPECT_EQ(image->superview(), nullptr);
     EXPECT_TRUE(sameColor(title->topLabel()->textColor(), TrackTitleView::shadowDisabledTextColor()));
 }
+
+TEST(VQUSearchLayerHelperTest, RelaysTheLayersDrawingToItsDelegateAndTheProgressViewDrawsThroughOne) {
+    struct Drawer : VQUSearchLayerHelperDelegate {
+        void searchLayerHelperDrawLayerInContext(VQUSearchLayerHelper& helper, View& layer, cairo_t* context) override {
+            calls.push_back({&helper, &layer, context});
+        }
+        std::vector<std::tuple<VQUSearchLayerHelper*, View*, cairo_t*>> calls;
+    } drawer;
+    TestEnvironment environment;
+    VQUSearchLayerHelper helper;
+    View layer;
+    auto* context = reinterpret_cast<cairo_t*>(&layer); // only passed on, never drawn into
+    helper.drawLayerInContext(layer, context);
+    helper.setDelegate(&drawer);
+    helper.drawLayerInContext(layer, context);
+    ASSERT_EQ(drawer.calls.size(), 1u) << "nothing is drawn without a delegate";
+    EXPECT_EQ(drawer.calls[0], std::make_tuple(&helper, &layer, context));
+
+    auto view = VQUAudioPlaybackProgressView::create({0, 0, 40, 40});
+    EXPECT_EQ(view->layerHelper().delegate(), view.get());
+}
