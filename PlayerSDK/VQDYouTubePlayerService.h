@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerServiceType.h"
 
 // The video site's back end: its one shared video player.
 class VQDYouTubePlayerService : public VQDPlayerService {
