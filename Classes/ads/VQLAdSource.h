@@ -76,6 +76,8 @@ public:
     void adBecameVisibleForType(std::size_t type) override;
     void adBecameInvisibleForType(std::size_t type) override;
     void sendDeferredLoad();
+    // The package is being fetched, or the type's waterfall waits for an answer.
+    bool isLoadingType(std::size_t type) const;
     void sendDeferredDisplay();
     std::optional<platform::Dictionary> getDFPJsonDict() const;
     void simulateDFPTap();

@@ -153,6 +153,7 @@ void VQLAdSourceAgentAdMob::loadBanner() {
     adMobView_->setAdUnitID(attributes_.at("publisher_id").stringValue().value_or(""));
     adMobView_->setRootViewController(owningViewController_);
     if (superview) superview->addSubview(adMobView_);
+    bannerLoading_ = true;
     adMobView_->loadRequest(bannerRequest());
 }
 
@@ -197,6 +198,7 @@ void VQLAdSourceAgentAdMob::adViewDidReceiveAd(ads::BannerView& view) {
 }
 
 void VQLAdSourceAgentAdMob::bannerReceived() {
+    bannerLoading_ = false;
     isUsingCustomDFPAd_ = didReceiveCustomDFPEvent_;
     adMobView_->setHidden(isUsingCustomDFPAd_);
     auto banner = adMobView_;
@@ -221,13 +223,17 @@ void VQLAdSourceAgentAdMob::adViewDidFailToReceiveAd(ads::BannerView& view, cons
 
 void VQLAdSourceAgentAdMob::bannerFailed() {
     // An ad already shown stays.
-    if (hasLoadedOnce_) return;
+    if (hasLoadedOnce_) {
+        bannerLoading_ = false;
+        return;
+    }
     adMobView_->setRootViewController({});
     adMobView_->setDelegate({});
     adMobView_->setAppEventDelegate({});
     adMobView_.reset();
     if (logItem_) logItem_->logError();
     later([](VQLAdSourceAgentAdMob& self) {
+        self.bannerLoading_ = false;
         if (auto d = self.delegate()) d->sourceAgentFailedToLoadAdView(self);
     });
 }
@@ -340,6 +346,10 @@ void VQLAdSourceAgentAdMob::interstitialWillLeaveApplication(ads::Interstitial& 
         if (auto d = self.delegate()) d->sourceAgentWillLeaveApplication(self);
         adMobEnterURL(self.interstitialAd_->adNetworkClassName() + "://" + self.interstitialAd_->adUnitID());
     });
+}
+
+bool VQLAdSourceAgentAdMob::isLoading() const {
+    return bannerLoading_ || interstitialRequested_ || (customDFPAdView_ && customDFPAdView_->imageRequest());
 }
 
 bool VQLAdSourceAgentAdMob::canModallyCover() const { return interstitialAd_ && interstitialAd_->isReady(); }

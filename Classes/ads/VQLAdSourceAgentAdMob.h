@@ -50,6 +50,8 @@ public:
     bool respondsToSimulateDFPTap() const override { return true; }
     void simulateDFPTap() override;
     void setOwningViewController(std::weak_ptr<platform::ViewController> owner) override;
+    // A banner load not yet reported, or the custom ad's image still coming.
+    bool isLoading() const override;
 
     // The kit's requests this agent's attributes make.
     platform::adserving::Request bannerRequest() const;
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<platform::adserving::BannerView> adMobView_;
     std::shared_ptr<platform::adserving::Interstitial> interstitialAd_;
     std::shared_ptr<VQLCustomDFPAdView> customDFPAdView_;
+    bool bannerLoading_ = false;
     bool readyToLoad_ = false;
     bool hasLoadedOnce_ = false;
     bool didReceiveCustomDFPEvent_ = false;
