@@ -83,8 +83,10 @@ std::shared_ptr<VQLCustomDFPAdView> VQLCustomDFPAdView::initWithFrame(Rect frame
 }
 
 bool VQLCustomDFPAdView::jsonDictionaryIsValidAd(const Dictionary& dictionary) {
-    auto image = customAdString(dictionary, "image");
-    return image && !image->empty() && URL::URLWithString(*image).has_value();
+    auto it = dictionary.find("image");
+    if (it == dictionary.end() || !it->second.isString()) return false;
+    auto url = URL::URLWithString(it->second.string());
+    return url && !url->scheme().empty();
 }
 
 std::optional<std::string> VQLCustomDFPAdView::lastCompanionAdId() { return customAdLastCompanion; }

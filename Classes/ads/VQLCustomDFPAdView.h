@@ -32,7 +32,7 @@ public:
     static std::shared_ptr<VQLCustomDFPAdView> initWithFrame(platform::Rect frame);
     std::string className() const override { return "VQLCustomDFPAdView"; }
 
-    // A valid ad: its "image" value makes a URL.
+    // A valid ad: its "image" value is the text of an absolute URL.
     static bool jsonDictionaryIsValidAd(const platform::Dictionary& dictionary);
     void displayWithJSONDictionary(const platform::Dictionary& dictionary);
     // Counts the display now when it was deferred.
