@@ -3,6 +3,7 @@
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/ads/AdvertisementManager.h"
 #include "Classes/ads/VQLAdSource.h"
+#include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/ads/VQLGoogleAdAdaptorBase.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
@@ -11,6 +12,7 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/net/VQServerHosts.h"
@@ -84,6 +86,14 @@ void VQLAdHookup::install() {
         return AdvertisementManager::sharedManager()->adsAreEnabledForZone(zone);
     };
     screens.makeAdSource = [] { return std::static_pointer_cast<VQUAdHost>(VQLAdSource::initWithOwningViewController({})); };
+    screens.makeCustomBanner = [](const std::optional<std::string>& urlStr, const std::optional<std::string>& html) {
+        auto banner = VQLAdViewCustom::initWithFrame({0, 0, 320, 50});
+        platform::Dictionary attributes;
+        if (urlStr) attributes["url"] = *urlStr;
+        if (html) attributes["html"] = *html;
+        banner->setContent(PeravoBrowserContent::initWithAttributes(attributes));
+        return std::static_pointer_cast<VQUAdBannerView>(banner);
+    };
     screens.isPad = [] { return VQSession::sharedInstance()->vqController()->isPad(); };
     screens.willEnterForegroundNotification = kVQLApplicationWillEnterForegroundNotification;
     VQUAdHooks::install(std::move(screens));
