@@ -25,10 +25,10 @@ public:
 
     static std::shared_ptr<platform::OperationQueue> trackingQueue();
     static bool isTrackableURL(const std::string& url);
-
-private:
+    // One tracking fetch on the shared queue; nothing for an untrackable URL.
     static void request(const std::string& url);
 
+private:
     // Records already reported as shown; kept so a record's address is never reused for another.
     std::set<std::shared_ptr<VQFAdTracking>> displayed_;
 };

@@ -132,6 +132,11 @@ void VQLAdSource::makeTypeSources(Size nominalSize) {
     }
 }
 
+bool VQLAdSource::isLoadingType(std::size_t type) const {
+    if (fetcher_) return true;
+    return type < kTypeCount && typeSources_[type] && typeSources_[type]->isLoading();
+}
+
 std::string VQLAdSource::fetchURL() const {
     char r[96];
     std::snprintf(r, sizeof r, "%f%d", Clock::current()->now().timeIntervalSince1970(), std::rand());

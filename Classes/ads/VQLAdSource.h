@@ -5,6 +5,7 @@
 #include "Classes/ui/VQUAdHost.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
+#include "platform/system/LocationManager.h"
 
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 
 class VQLAdSource;
 class VQDXMLDocumentFetcher;
+class VQDImageCache;
 
 // The screen's side of an ad source. Main thread.
 class VQLAdSourceDelegate {
@@ -46,6 +48,9 @@ public:
         std::function<bool(const std::string& url)> canOpenExternally;
         std::function<void(const std::string& url)> openExternally;
         std::function<void(const std::shared_ptr<platform::ViewController>& owner, const std::string& url)> pushWebPage;
+        std::function<std::shared_ptr<VQDImageCache>()> imageCache; // for image ads
+        // The user's last known location, only when the user allows ads to use it.
+        std::function<std::optional<platform::Location>()> adLocation;
     };
     static void setHooks(Hooks hooks);
     static const Hooks& hooks();
@@ -71,6 +76,8 @@ public:
     void adBecameVisibleForType(std::size_t type) override;
     void adBecameInvisibleForType(std::size_t type) override;
     void sendDeferredLoad();
+    // The package is being fetched, or the type's waterfall waits for an answer.
+    bool isLoadingType(std::size_t type) const;
     void sendDeferredDisplay();
     std::optional<platform::Dictionary> getDFPJsonDict() const;
     void simulateDFPTap();

@@ -64,6 +64,8 @@ public:
     virtual bool respondsToVisibility() const { return false; }
     virtual void adBecameVisible() {}
     virtual void adBecameInvisible() {}
+    // A load has started whose outcome is still to be reported (a deferred one has not).
+    virtual bool isLoading() const { return false; }
 
     std::shared_ptr<platform::ViewController> owningViewController() const { return owningViewController_.lock(); }
     virtual void setOwningViewController(std::weak_ptr<platform::ViewController> owner) {

@@ -32,6 +32,7 @@ public:
     bool canModallyCover() const override { return false; }
     void sendDeferredDisplay() override {}
     void sendDeferredLoad() override {}
+    bool isLoading() const override { return webView_ && !reported_; }
 
     const std::shared_ptr<platform::WebView>& webView() const { return webView_; }
     double timeoutDuration() const { return timeoutDuration_; }

@@ -1,5 +1,6 @@
 #include "Classes/ads/VQLAdTypeSource.h"
 
+#include "Classes/ads/VQLAdSourceAgentAdMob.h"
 #include "Classes/ads/VQLAdSourceAgentHouse.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
@@ -15,12 +16,17 @@ namespace {
 
 using AdTypeSourceAgentClasses = std::map<VQLAdTypeSource::AgentKind, VQLAdTypeSource::AgentClass>;
 
-// The house agent for house ads; SDK ads have no agent until one is installed.
+// The house agent for house ads, the ad-serving kit's agent for the kit's ads.
 AdTypeSourceAgentClasses adTypeSourceDefaultAgentClasses() {
     return {{VQLAdTypeSource::AgentKind::House,
              {&VQLAdSourceAgentHouse::capableOfProvidingType,
               [](std::weak_ptr<ViewController> owner, Size size, std::size_t type) -> std::shared_ptr<VQLAdSourceAgent> {
                   return VQLAdSourceAgentHouse::make(std::move(owner), size, type);
+              }}},
+            {VQLAdTypeSource::AgentKind::SDK,
+             {&VQLAdSourceAgentAdMob::capableOfProvidingType,
+              [](std::weak_ptr<ViewController> owner, Size size, std::size_t type) -> std::shared_ptr<VQLAdSourceAgent> {
+                  return VQLAdSourceAgentAdMob::make(std::move(owner), size, type);
               }}}};
 }
 

@@ -75,6 +75,8 @@ public:
     void closeAd();
     bool tooEarlyToShow() const;
     bool tooLateToShow() const;
+    // The waterfall waits for an agent's answer.
+    bool isLoading() const { return !adListExhausted_ && sourceAgent_ && sourceAgent_->isLoading(); }
 
     void setDelegate(std::weak_ptr<VQLAdTypeSourceDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<platform::ViewController> owningViewController() const { return owningViewController_.lock(); }

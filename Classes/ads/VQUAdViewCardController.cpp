@@ -60,6 +60,10 @@ void VQUAdViewCardController::setupAdWithDeferredLoad(bool deferred) {
     if (adView_) adView_->setAutoresizingMask(AutoresizingNone);
 }
 
+bool VQUAdViewCardController::isBusy() const {
+    return adSource_ && (adSource_->isLoadingType(VQLAdSpec::Banner) || adSource_->isLoadingType(VQLAdSpec::Tile));
+}
+
 void VQUAdViewCardController::setdownAd() {
     if (adView_) adView_->removeFromSuperview();
     adView_.reset();

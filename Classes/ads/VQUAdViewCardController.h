@@ -38,6 +38,8 @@ public:
 
     void cardWillAppear() override;
     void stopCard() override;
+    // Until its ad has arrived or its waterfall ran dry (a deferred load not yet sent is idle).
+    bool isBusy() const override;
     void customizeAppearanceDescriptor(VQUCardAppearanceDescriptor& descriptor) override;
     std::shared_ptr<VQUCardDataSource> cardDataSource() override { return shared_from_this(); }
     VQUCardDelegate* cardDelegate() override { return this; }

@@ -98,7 +98,22 @@ void VQBaseVC::viewDidLoad() {
     }
 }
 
-void VQBaseVC::viewWillAppear(bool) { loadBannerIfNeeded(); }
+void VQBaseVC::viewWillAppear(bool) {
+    if (!useCustomBannerAd_) loadBannerIfNeeded();
+}
+
+void VQBaseVC::setUseCustomBannerAd(bool use) {
+    if (use == useCustomBannerAd_) return;
+    useCustomBannerAd_ = use;
+    if (!use) loadBannerIfNeeded();
+}
+
+void VQBaseVC::loadCustomBannerAdWebContent(const std::optional<std::string>& urlStr, const std::optional<std::string>& html) {
+    sequence_.checkCalledOnValidSequence();
+    const auto& make = VQUAdHooks::current().makeCustomBanner;
+    if (!useCustomBannerAd_ || !make) return;
+    if (auto banner = make(urlStr, html)) addBannerView(banner, false, false, 0);
+}
 
 void VQBaseVC::viewDidAppear(bool) {
     if (adSource_) adSource_->adBecameVisibleForType(0);

@@ -44,6 +44,10 @@ public:
     bool isSetUp() const { return setupState_; }
 
     void loadBannerIfNeeded();
+    // A banner of the page's own web content in place of the zone's ad (320 x 50 before layout).
+    bool useCustomBannerAd() const { return useCustomBannerAd_; }
+    void setUseCustomBannerAd(bool use);
+    void loadCustomBannerAdWebContent(const std::optional<std::string>& urlStr, const std::optional<std::string>& html);
     void addBannerView(const std::shared_ptr<VQUAdBannerView>& view, bool animated, bool fadeIn, double duration);
     void presentBannerAdAnimated(bool animated, bool fadeIn, double duration);
     void dismissBannerAdAnimated(bool animated, bool fadeOut, double duration);
@@ -96,6 +100,7 @@ private:
     std::shared_ptr<platform::ImageView> shadowView_;
     std::shared_ptr<VQUAdHost> adSource_;
     bool adSourceDecided_ = false;
+    bool useCustomBannerAd_ = false;
     std::optional<std::string> companionAdId_;
     bool setupState_ = false;
     bool bannerOnScreen_ = false;

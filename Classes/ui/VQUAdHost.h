@@ -69,6 +69,10 @@ struct VQUAdHooks {
     std::function<std::shared_ptr<VQUAdHost>()> makeAdSource;
     std::function<bool()> isPad;
     std::string willEnterForegroundNotification;
+    // A banner of a page's own web content (an address, else HTML).
+    std::function<std::shared_ptr<VQUAdBannerView>(const std::optional<std::string>& urlStr,
+                                                   const std::optional<std::string>& html)>
+        makeCustomBanner;
 
     static void install(VQUAdHooks hooks);
     static VQUAdHooks current();

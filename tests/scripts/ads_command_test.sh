@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `varnello ads ZONE` end to end against the local service: the session document switches
 # "no_results" off (exit 1); "map" fetches once, shows its house banner (one "get" logged, which
-# the service records) and draws it; the page "ad_cards" shows its banner and tile cards; a zone
+# the service records) and draws it; the page "ad_cards" shows its banner, tile and custom image ad cards; a zone
 # without ads exits 1; without a service, exit 2.
 # ads_command_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -29,6 +29,8 @@ out=$("$with_service" "$service" -- "$varnello" page ad_cards --png "$png" 2>&1)
 check "ad cards: exit code" 0 "$code"
 contains "ad cards: the banner card" 'ad_card "banner_ad": shown, 1 rows, on screen' "$out"
 contains "ad cards: the tile card" 'ad_card "tile_ad": shown, 1 rows, on screen' "$out"
+# The kit has nothing for the custom card's first unit; its second sends an image ad with a sponsor row.
+contains "ad cards: the custom image ad card" 'ad_card "custom_ad": shown, 3 rows, on screen' "$out"
 
 out=$("$with_service" "$service" -- "$varnello" ads nowhere 2>&1); code=$?
 check "empty zone: exit code" 1 "$code"

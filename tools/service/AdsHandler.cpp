@@ -27,7 +27,7 @@ bool AdsHandler::isFixtureName(const std::string& name) {
 bool AdsHandler::handles(const ServiceRequest& request) const {
     if (request.method != "GET") return false;
     return isAdsAPIMethod(request, "getAdvertisements") || isAdsAPIMethod(request, "logAdvertisement") ||
-           request.path.starts_with("/pixel/") || request.path.starts_with("/ads/house/");
+           request.path.starts_with("/pixel/") || request.path.starts_with("/ads/house/") || request.path == "/ads/serve";
 }
 
 void AdsHandler::record(const std::string& line) {
@@ -69,11 +69,46 @@ void AdsHandler::handle(ServiceExchange& exchange) {
         exchange.respond(200, "text/html; charset=utf-8", asBytes(ResultFixtures::withServiceHost(*page, host)));
         return;
     }
+    if (request.path == "/ads/serve") {
+        serve(exchange, host);
+        return;
+    }
     const std::string zone = request.parameter("zone").value_or("");
-    auto document = isFixtureName(zone) ? fixtures_.file("ads/" + zone + ".xml")
-                                        : platform::Result<std::string>(platform::Error{"service", 404, "no zone", {}});
+    const std::string number = request.parameter("ad_number").value_or("");
+    auto noZone = [] { return platform::Result<std::string>(platform::Error{"service", 404, "no zone", {}}); };
+    // A zone may give one ad of a page its own package.
+    auto document =
+        isFixtureName(zone) && isFixtureName(number) ? fixtures_.file("ads/" + zone + "-" + number + ".xml") : noZone();
+    if (!document) document = isFixtureName(zone) ? fixtures_.file("ads/" + zone + ".xml") : noZone();
     exchange.respond(200, kXmlContentType,
                      asBytes(document ? ResultFixtures::withServiceHost(*document, host) : std::string(kAdsEmptyPackage)));
+}
+
+void AdsHandler::serve(ServiceExchange& exchange, const std::string& host) {
+    const ServiceRequest& request = exchange.request();
+    const auto query = request.target.find('?');
+    record("serve " + (query == std::string::npos ? std::string() : request.target.substr(query + 1)));
+    const std::string unit = request.parameter("unit").value_or("");
+    if (unit == "error") {
+        exchange.respond(500, "text/plain", asBytes(std::string("ad server error")));
+        return;
+    }
+    if (isFixtureName(unit)) {
+        if (auto markup = fixtures_.file("ads/serve/" + unit + ".html")) {
+            exchange.respond(200, "text/html; charset=utf-8", asBytes(ResultFixtures::withServiceHost(*markup, host)));
+            return;
+        }
+        if (auto event = fixtures_.file("ads/serve/" + unit + ".json")) {
+            exchange.respond(200, "application/json", asBytes(ResultFixtures::withServiceHost(*event, host)));
+            return;
+        }
+        if (auto image = fixtures_.file("ads/serve/" + unit + ".png")) {
+            exchange.respond(200, "image/png", asBytes(*image));
+            return;
+        }
+    }
+    // Any other unit has no ad to give.
+    exchange.respond(204, "text/plain", {});
 }
 
 } // namespace service

@@ -50,3 +50,37 @@ TEST(AdsHandlerTest, ZonesLogsPixelsAndHousePages) {
     EXPECT_EQ(text.str(), "log method=logAdvertisement&action=get&zone=map\npixel imp1\n");
     std::filesystem::remove(record);
 }
+
+TEST(AdsHandlerTest, ServesTheKitByUnitAndGivesOneAdOfAZoneItsOwnPackage) {
+    VarnelloService server(ServiceConfig{});
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    const std::string host = "127.0.0.1:" + std::to_string(*port);
+
+    struct Case {
+        std::string unit;
+        int status;
+        std::string type;
+    };
+    for (const Case& c : std::vector<Case>{{"markup-banner", 200, "text/html"},
+                                           {"custom-slide", 200, "application/json"},
+                                           {"image-banner", 200, "image/png"},
+                                           {"no-fill", 204, ""},
+                                           {"..%2Fmap", 204, ""},
+                                           {"error", 500, "text/plain"}}) {
+        auto answer = client.Get("/ads/serve?unit=" + c.unit + "&size=320x50");
+        ASSERT_TRUE(answer) << c.unit;
+        EXPECT_EQ(answer->status, c.status) << c.unit;
+        if (!c.type.empty()) EXPECT_TRUE(answer->get_header_value("Content-Type").starts_with(c.type)) << c.unit;
+        if (c.unit == "custom-slide") EXPECT_NE(answer->body.find("http://" + host + "/images/"), std::string::npos);
+    }
+    EXPECT_EQ(server.ads().records().front(), "serve unit=markup-banner&size=320x50");
+
+    auto third = client.Get("/v2/?method=getAdvertisements&zone=ad_cards&from=&r=1&ad_number=3&mode=banner");
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->body.find("kit-custom-slide"), std::string::npos) << third->body;
+    auto first = client.Get("/v2/?method=getAdvertisements&zone=ad_cards&from=&r=1&ad_number=1&mode=banner");
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->body.find("house-cards-banner"), std::string::npos) << first->body;
+}
