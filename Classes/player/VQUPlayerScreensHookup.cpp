@@ -144,6 +144,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUSc
             auto navigation = VarnelloController::sharedInstance()->navigationController();
             auto window = VQUWindowViewController::appWideWindowViewController();
             if (!navigation || navigation->presentedViewController() || !window || !navigation->view()->window()) return false;
+            // The library song's association is kept only once the cache has read its own.
+            if (auto cache = VQSession::sharedInstance()->mediaCache(); cache && !cache->hasAssociations()) return false;
             auto track = switcherScreenNowPlayingTrack();
             auto host = navigation->view();
             *button = VQDPlayerSwitcherButton::initWithFrame({host->bounds().width() - 56, 120, 44, 44});

@@ -15,11 +15,13 @@
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/player/TrackVideoPlaybackCalloutView.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
 #include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayerScreensHookup.h"
@@ -65,6 +67,13 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         lyrics->setContainer(std::move(container));
         return std::static_pointer_cast<platform::ViewController>(lyrics);
     });
+    // The track page hangs the player screens' video callout from its watch-video button.
+    VQUTrackPageViewController::setWatchVideoCalloutMaker(
+        [](const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>& video, platform::Point tip) {
+            auto callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
+            if (callout) callout->setUpArrowPointsTo(tip);
+            return std::static_pointer_cast<platform::View>(callout);
+        });
     VQUStreamingHookup::install();
     VQDQuilloHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue

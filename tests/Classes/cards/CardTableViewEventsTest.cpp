@@ -31,7 +31,7 @@ void expectReportsAtTheLeadingAndTrailingRows(const Log& log, const std::string&
 } // namespace
 
 TEST(CardTableViewEventsTest, CardsAppearAndLeaveAtTheirEdgesInTheDirectionOfScrolling) {
-    Screen s({0, 0, 320, 200});
+    fakecards::Screen s({0, 0, 320, 200});
     for (int i = 0; i < 8; ++i) s.page->add("c" + std::to_string(i), {3})->reportRows = true;
     s.show();
     EXPECT_EQ(s.page->log.front(), "c0 appears");
@@ -56,7 +56,7 @@ TEST(CardTableViewEventsTest, CardsAppearAndLeaveAtTheirEdgesInTheDirectionOfScr
 }
 
 TEST(CardTableViewEventsTest, FinishLoadingComesOncePerReloadThatShowsRows) {
-    Screen s;
+    fakecards::Screen s;
     s.page->logCards = false;
     s.show();
     EXPECT_TRUE(s.page->log.empty()) << "no rows, no report";
@@ -69,7 +69,7 @@ TEST(CardTableViewEventsTest, FinishLoadingComesOncePerReloadThatShowsRows) {
 }
 
 TEST(CardTableViewEventsTest, ASingleRowCardIsReportedWhateverTheDirection) {
-    Screen s({0, 0, 320, 100});
+    fakecards::Screen s({0, 0, 320, 100});
     for (int i = 0; i < 6; ++i) s.page->add("c" + std::to_string(i), {1});
     s.show();
     s.scrollTo(s.table().maximumContentOffset().y);
@@ -81,7 +81,7 @@ TEST(CardTableViewEventsTest, ASingleRowCardIsReportedWhateverTheDirection) {
 }
 
 TEST(CardTableViewEventsTest, HighlightAndSelectionGoToTheCardByRowType) {
-    Screen s;
+    fakecards::Screen s;
     auto a = s.page->add("A", {2}, true);
     s.show();
     s.page->log.clear();
@@ -99,7 +99,7 @@ TEST(CardTableViewEventsTest, HighlightAndSelectionGoToTheCardByRowType) {
 }
 
 TEST(CardTableViewEventsTest, TouchesFollowTheRulesForButtonsAndWebContent) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     s.show();
     auto cell = std::static_pointer_cast<VQUCardTableCell>(s.table().visibleCells().front());
@@ -131,7 +131,7 @@ TEST(CardTableViewEventsTest, TouchesFollowTheRulesForButtonsAndWebContent) {
 }
 
 TEST(CardTableViewEventsTest, GesturesOfWebContentRunAlongAndLongPressesGiveWay) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     s.show();
     struct Named : View {
@@ -191,7 +191,7 @@ TEST(CardTableViewEventsTest, GesturesOfWebContentRunAlongAndLongPressesGiveWay)
 }
 
 TEST(CardTableViewEventsTest, SwipeButtonsNoneForDirectionZero) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     s.show();
     auto cell = s.table().visibleCells().front();
