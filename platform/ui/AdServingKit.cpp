@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/Image.h"
@@ -21,21 +22,6 @@ constexpr const char* kErrorDomain = "AdServingErrorDomain";
 enum ErrorCode { NoServer = 1, NoFill = 2, ServerError = 3, BadAnswer = 4 };
 
 Error adServingError(int code, std::string description) { return Error{kErrorDomain, code, std::move(description), {}}; }
-
-std::string adServingEncode(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::size_t adServingDepth(const Value& value) {
     std::size_t deepest = 0;
@@ -178,12 +164,12 @@ void Kit::record(RecordedLoad load) {
 std::optional<std::string> Kit::serveURL(const std::string& adUnitID, const std::string& size, const Request& request) {
     auto base = shared().serveBaseURL();
     if (!base || base->empty()) return std::nullopt;
-    std::string url = *base + "/ads/serve?unit=" + adServingEncode(adUnitID) + "&size=" + adServingEncode(size);
+    std::string url = *base + "/ads/serve?unit=" + percentEncodeUnreserved(adUnitID) + "&size=" + percentEncodeUnreserved(size);
     if (request.gender != Gender::Unknown) url += request.gender == Gender::Male ? "&gender=m" : "&gender=f";
     if (!request.keywords.empty()) {
         std::string joined;
         for (const auto& keyword : request.keywords) joined += (joined.empty() ? "" : ",") + keyword;
-        url += "&kw=" + adServingEncode(joined);
+        url += "&kw=" + percentEncodeUnreserved(joined);
     }
     if (request.location) {
         char text[96];
@@ -191,7 +177,7 @@ std::optional<std::string> Kit::serveURL(const std::string& adUnitID, const std:
         url += text;
     }
     for (const auto& [key, value] : request.customTargeting)
-        url += "&t." + adServingEncode(key) + "=" + adServingEncode(value.stringValue().value_or(""));
+        url += "&t." + percentEncodeUnreserved(key) + "=" + percentEncodeUnreserved(value.stringValue().value_or(""));
     return url;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/URLSession.h"
@@ -25,22 +26,6 @@ EmbeddedVideoSite& embeddedVideoSite() {
 }
 
 [[maybe_unused]] const bool registeredEmbeddedVideoPlayerView = ResetRegistry::add(&EmbeddedVideoPlayerView::resetForTesting);
-
-// Video IDs go into the card's path: every byte outside the unreserved set is escaped.
-std::string embeddedVideoPathSegment(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string embeddedVideoClock(double seconds) {
     const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
@@ -118,7 +103,7 @@ void EmbeddedVideoPlayerView::readCard(const std::string& site) {
     std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
     // Answers on the main queue of the moment (tests make theirs afresh).
     const auto session = std::make_shared<URLSession>(DispatchQueue::main());
-    URLRequest request(site + "/embed/" + embeddedVideoPathSegment(videoId_), URLRequest::CachePolicy::UseProtocolCachePolicy,
+    URLRequest request(site + "/embed/" + percentEncodeUnreserved(videoId_), URLRequest::CachePolicy::UseProtocolCachePolicy,
                        kCardTimeout);
     request.setMaximumResponseLength(kMaximumCardBytes);
     request.setMaximumDuration(kCardTimeout);
