@@ -132,6 +132,8 @@ void VQDMediaContainer::updateWithTrack(const std::shared_ptr<PeravoTrack>& trac
 
 void VQDMediaContainer::finishUpdateWithTrack(const std::shared_ptr<PeravoTrack>& track) {
     if (!track) return;
+    // Another track's details never rewrite this one (it may be the user's recognised song).
+    if (track_ && track_->trackId() && track->trackId() && *track_->trackId() != *track->trackId()) return;
     post(kVQDMediaContainerTrackWillUpdateNotification);
     if (track_) {
         track_->mergeWithItem(track.get(), true);
