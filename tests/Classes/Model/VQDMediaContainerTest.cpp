@@ -175,8 +175,8 @@ TEST_F(VQDMediaContainerTest, NothingToLookUpCompletesAtOnce) {
     EXPECT_FALSE(deferred->track()->gotMoreInfo());
 
     // Another track's details leave this one as it was.
-    auto other =
-        PeravoTrack::initWithTrackId("43", "Other Title", "Other Artist", "Other Album", std::nullopt, std::nullopt, std::nullopt);
+    auto other = PeravoTrack::initWithTrackId("43", "Other Title", "Other Artist", "Other Album", std::nullopt, std::nullopt,
+                                              std::nullopt);
     deferred->updateWithTrack(other);
     EXPECT_EQ(deferred->title(), "Page Title");
     EXPECT_EQ(deferred->album(), "Page Album");
