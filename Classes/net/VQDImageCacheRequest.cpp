@@ -179,6 +179,8 @@ void VQDImageCacheRequest::cancel() {
 }
 
 void VQDImageCacheRequest::finishWithImage(std::shared_ptr<const platform::Image> image) {
+    // The delegate may let go of this request when it hears of it.
+    auto keep = shared_from_this();
     std::shared_ptr<VQDImageCacheRequestDelegate> delegate;
     {
         std::lock_guard lock(mutex_);
