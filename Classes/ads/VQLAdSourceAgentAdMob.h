@@ -10,7 +10,7 @@
 
 class VQLCustomDFPAdView;
 
-// Shows the ad-serving kit's ads: builds the kit's request from the spec's attributes and the
+// Shows the ad-serving kit's ads: builds the kit's request from the ad's attributes and the
 // location the user lets ads use, loads a banner (tiles too) or an interstitial, turns the kit's
 // callbacks into agent reports, and swaps in a custom image ad when the creative sends
 // "custom_slide". Supports deferred loading and deferred impression counting. Main thread; the

@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/ads/VQLAdSource.h"
+#include "Classes/cards/VQUItemTextHTML.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/ui/UIColor+VQF.h"
@@ -43,18 +44,7 @@ std::shared_ptr<PeravoExternalLink> customAdLink(const Value& list) {
 std::optional<std::string> customAdGIFSource(const std::string& url) {
     auto parsed = URL::URLWithString(url);
     if (!parsed || (parsed->scheme() != "http" && parsed->scheme() != "https")) return std::nullopt;
-    std::string out;
-    for (char c : url) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return VQUItemTextHTML::escapedText(url);
 }
 
 } // namespace
