@@ -4,12 +4,6 @@
 #include "PlayerSDK/VQDAudioMusicAssetPlayer.h"
 #include "platform/foundation/UserDefaults.h"
 
-namespace {
-
-constexpr std::int64_t kAppleMusicStreamingServiceType = 2;
-
-} // namespace
-
 VQDAppleMusicPlayerService::VQDAppleMusicPlayerService()
     : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeAppleMusic, "Apple Music",
                                                                             "ic_btn_stream_service_drop_down_apple-music",
@@ -20,8 +14,7 @@ VQDAppleMusicPlayerService::VQDAppleMusicPlayerService()
 std::int64_t VQDAppleMusicPlayerService::playerType() const { return VQDPlayerServiceTypeAppleMusic; }
 
 bool VQDAppleMusicPlayerService::serviceEnabled() const {
-    return platform::UserDefaults::standardUserDefaults().integerForKey("streamingServicesUserDefaultsKey") ==
-           kAppleMusicStreamingServiceType;
+    return platform::UserDefaults::standardUserDefaults().integerForKey(kStreamingServiceDefaultsKey) == kStreamingServiceType;
 }
 
 std::shared_ptr<VQDAudioPlayer> VQDAppleMusicPlayerService::player() const {

@@ -6,6 +6,10 @@
 // while it is the connected streaming service; one shared player, the 11.3 one on newer systems.
 class VQDAppleMusicPlayerService : public VQDPlayerService {
 public:
+    // The user default naming the connected streaming service, and its value for this one.
+    static constexpr const char* kStreamingServiceDefaultsKey = "streamingServicesUserDefaultsKey";
+    static constexpr std::int64_t kStreamingServiceType = 2;
+
     VQDAppleMusicPlayerService();
 
     std::int64_t playerType() const override;

@@ -22,6 +22,7 @@
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
+#include "PlayerSDK/VQDAppleMusicPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
@@ -146,6 +147,11 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUSc
             if (!navigation || navigation->presentedViewController() || !window || !navigation->view()->window()) return false;
             // The library song's association is kept only once the cache has read its own.
             if (auto cache = VQSession::sharedInstance()->mediaCache(); cache && !cache->hasAssociations()) return false;
+            // The catalogue subscription connected (in the registered defaults only, so the user's
+            // own choice stays): its entry is listed faded, the track having no catalogue id.
+            platform::UserDefaults::standardUserDefaults().registerDefaults(
+                {{VQDAppleMusicPlayerService::kStreamingServiceDefaultsKey,
+                  platform::Value(VQDAppleMusicPlayerService::kStreamingServiceType)}});
             auto track = switcherScreenNowPlayingTrack();
             auto host = navigation->view();
             *button = VQDPlayerSwitcherButton::initWithFrame({host->bounds().width() - 56, 120, 44, 44});

@@ -77,8 +77,8 @@ contains "coach mark: over the window" "VQUCalloutTutorial frame={{0, 0}, {375, 
 contains "coach mark: the bar's callout" "text='Tap to find the song playing around you'" "$out"
 
 # The player switcher's menu for a track the preview player holds, with a video and a song in the
-# device library: the preview, library and video entries, and no streaming entry (no streaming
-# account is linked, so that service is off).
+# device library: the preview, library and video entries, the catalogue subscription's entry faded
+# (the track has no catalogue id) and no other streaming entry (no such account is linked).
 # In a home of its own: its fixture's library song must not meet what earlier screens stored.
 mkdir -p "$VARNELLO_HOME/switcher"
 out=$(VARNELLO_HOME=$VARNELLO_HOME/switcher "$varnello" screen player-switcher-menu --text 2>/dev/null); code=$?
@@ -87,7 +87,8 @@ contains "switcher menu: the switcher shows the preview" "image='ic_btn_stream_s
 contains "switcher menu: the preview entry" "text='Preview' font=HelveticaNeue-Light 16" "$out"
 contains "switcher menu: the library entry, not faded" "}} text='Library'" "$out"
 contains "switcher menu: the video entry, not faded" "}} text='YouTube'" "$out"
-check "switcher menu: no streaming entry" 0 "$(grep -c "text='Spotify'" <<<"$out")"
+contains "switcher menu: the subscription entry faded" "alpha=0.2 text='Apple Music'" "$out"
+check "switcher menu: no other streaming entry" 0 "$(grep -c "text='Spotify'" <<<"$out")"
 
 # The full-screen player's more menu: the favourite and share entries for the playing track.
 # In a home of its own, so the mini player's coach mark below is still to be shown.
