@@ -1,5 +1,6 @@
 #include "PlayerSDK/VQDPlayerSwitcherButton.h"
 
+#include "Classes/Model/PeravoQuery.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "PlayerCoordinatorFixture.h"
 #include "PlayerSDK/VQUPopupMenuItemTableViewCell.h"
@@ -106,13 +107,24 @@ TEST_F(PlayerSwitcherTest, ATrackListsEnabledServicesInTypeOrderWithTheActiveOne
 }
 
 TEST_F(PlayerSwitcherTest, AVideoOrARecordedSearchListsOnlyItsOwnService) {
-    fakes.services[3]->setServiceEnabled(false);
-    playQueue({VQDPlaylistItem::initWithItemType(3, std::string("video-id"))});
-    button->setItem(VQDPlayerItem(std::string("video-id")));
-    const auto entries = button->buildMenuEntries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0]->playerType, 3);
-    EXPECT_FALSE(entries[0]->enabled); // listed without asking, but not to be chosen
+    struct Case {
+        const char* name;
+        std::int64_t type;
+        VQDPlayerItem item;
+    };
+    const Case cases[] = {
+        {"video", 3, VQDPlayerItem(std::string("video-id"))},
+        {"recorded search", 4, VQDPlayerItem(PeravoQuery::initWithDate(platform::Date(1000)))},
+    };
+    for (const auto& c : cases) {
+        fakes.services[c.type]->setServiceEnabled(false);
+        playQueue({VQDPlaylistItem::initWithItemType(c.type, c.item)});
+        button->setItem(c.item);
+        const auto entries = button->buildMenuEntries();
+        ASSERT_EQ(entries.size(), 1u) << c.name;
+        EXPECT_EQ(entries[0]->playerType, c.type) << c.name;
+        EXPECT_FALSE(entries[0]->enabled) << c.name; // listed without asking, but not to be chosen
+    }
 }
 
 TEST_F(PlayerSwitcherTest, AChoicePlaysTheNowPlayingItemAgainThroughTheChosenService) {
@@ -120,6 +132,7 @@ TEST_F(PlayerSwitcherTest, AChoicePlaysTheNowPlayingItemAgainThroughTheChosenSer
     playQueue({VQDPlaylistItem::initWithItemType(1, std::string("other")), first}, 1);
     first->setIgnoreItemType(true);
     button->setItem(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
+    EXPECT_NE(imageName(), "ic_btn_drill_down");
     button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     auto menu = button->menuPopupVC();
     ASSERT_TRUE(menu);
@@ -134,6 +147,8 @@ TEST_F(PlayerSwitcherTest, AChoicePlaysTheNowPlayingItemAgainThroughTheChosenSer
     EXPECT_EQ(coordinator->activePlayer()->type(), 1);
     EXPECT_EQ(fakes.player(1)->count("load"), 1u);
     EXPECT_FALSE(menu->parentViewController());
+    // The same item, now through the preview player: the switcher shows that service.
+    EXPECT_EQ(imageName(), "ic_btn_drill_down");
 }
 
 TEST_F(PlayerSwitcherTest, OfflineAChoiceOnlyShowsTheNoConnectionToast) {

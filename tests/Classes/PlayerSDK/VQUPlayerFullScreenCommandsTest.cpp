@@ -128,6 +128,11 @@ TEST_F(FullScreenCommandsTest, TheMoreMenuOffersFavouriteAndShareForATrackOnly) 
     env.drain();
     auto menu = screen->overflowPopupMenu();
     ASSERT_TRUE(menu);
+    // A popup over the screen, growing out of the more button's corner.
+    EXPECT_EQ(menu->parentViewController(), screen);
+    EXPECT_EQ(menu->coverButton()->superview(), screen->view());
+    EXPECT_EQ(menu->view()->superview(), screen->view());
+    EXPECT_EQ(menu->fromView(), screen->btnMore());
     ASSERT_TRUE(menu->menuItemConfigs());
     const auto& entries = *menu->menuItemConfigs();
     ASSERT_EQ(entries.size(), 2u);

@@ -142,8 +142,15 @@ TEST_F(QueueRowTest, TheNowPlayingRowCarriesTheSwitcherAndTheOthersTheStoreButto
     platform::NotificationCenter::defaultCenter().post(kVQDPlayerStateChangedNotification);
     EXPECT_EQ(other->cardRow()->accessoryView(), other->buyButtonView());
     EXPECT_EQ(other->buyButtonView()->frame().size, (platform::Size{65, 34}));
+    for (auto state : {VQDAudioPlayerStateLoading, VQDAudioPlayerStatePlaying, VQDAudioPlayerStatePaused}) {
+        preview()->setState(state);
+        platform::NotificationCenter::defaultCenter().post(kVQDPlayerStateChangedNotification);
+        EXPECT_EQ(playing->cardRow()->accessoryView(), playing->playerSwitcher()) << state;
+        auto filled = row(0);
+        EXPECT_EQ(filled->cardRow()->accessoryView(), filled->playerSwitcher()) << state;
+    }
 
-    stores.back()->sellable = false;
+    stores[1]->sellable = false; // the other row's
     preview()->setState(VQDAudioPlayerStateStopped);
     platform::NotificationCenter::defaultCenter().post(kVQDPlayerStateChangedNotification);
     EXPECT_EQ(other->cardRow()->accessoryView(), nullptr);

@@ -50,9 +50,12 @@ TEST_F(CalloutTest, ATouchOutsideTheBubbleRemovesItAfterTheHitTestAndReachesWhat
 TEST_F(CalloutTest, PlayStoresTheChoiceAndStartsTheVideoFullScreen) {
     testsupport::LoggedEvents logged;
     auto callout = shown();
+    setPendingYouTubeDefaultPlayerOffer(false);
     callout->playButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     env.drain();
     EXPECT_TRUE(defaults().boolForKey(TrackVideoPlaybackCalloutView::kCalloutTappedOnceKey));
+    // The full-screen player the video opens offers the video service as the default.
+    EXPECT_TRUE(pendingYouTubeDefaultPlayerOffer());
     EXPECT_TRUE(VQDPlayerUI::sharedInstance()->floatyPlayer()->playerShouldGoFullScreen());
     ASSERT_TRUE(coordinator->queue() && coordinator->queue()->size() == 1u);
     EXPECT_EQ((*coordinator->queue())[0]->itemType(), VQDPlayerServiceTypeYouTube);

@@ -76,14 +76,16 @@ TEST_F(VideoDefaultOfferTest, TheOfferShowsOnceAndOKMakesVideoTheDefaultWithACon
     ASSERT_EQ(offer->actionButtons().size(), 2u);
 
     tap(*offer, "OK");
-    env.advance(1);
-    EXPECT_FALSE(offer->superview());
+    env.drain();
     EXPECT_EQ(uiEvents().back(), "player_page:youTubeOptIn:tap");
     EXPECT_EQ(coordinator->defaultPlayer(), VQDPlayerServiceTypeYouTube);
     auto confirmation = screen->confirmationToast();
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->superview(), screen->view());
-    env.advance(1.5); // 2 s after it came
+    env.advance(1.99);
+    EXPECT_FALSE(offer->superview());
+    EXPECT_EQ(confirmation->superview(), screen->view());
+    env.advance(0.01 + NotificationToastView::kSlideUpDuration); // slides up 2 s after it came
     EXPECT_FALSE(confirmation->superview());
 
     // Appearing again offers nothing more.
