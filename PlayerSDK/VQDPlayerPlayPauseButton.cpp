@@ -14,6 +14,7 @@
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDYouTubePlayerPlayPauseButton.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
@@ -214,7 +215,7 @@ bool VQDPlayerPlayPauseButton::isPlayable(const std::optional<VQDPlayerItem>& it
 
 const std::shared_ptr<VQDPlayerSwitcherButton>& VQDPlayerPlayPauseButton::switcherButton() {
     if (!playerSwitcherButton_) {
-        playerSwitcherButton_ = VQDPlayerSwitcherButton::initWithFrame({0, 0, 44, 44});
+        playerSwitcherButton_ = VQDPlayerUI::makeSwitcherButton({0, 0, 44, 44});
         playerSwitcherButton_->setAccessibilityLabel(VQULocalizedString::playerSelectionPopupButtonTutorialText());
         playerSwitcherButton_->setContentMode(platform::ContentMode::Center);
         if (auto presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerSDK/VQDPlayerSwitcherButton.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayerUIConfiguration.h"
 #include "PlayerSDK/VQUFloatyPlayerTutorialConfiguration.h"
@@ -26,6 +27,10 @@ public:
     }
     static VQUFloatyPlayerTutorialConfigurationPtr makeFloatyPlayerTutorialConfiguration() {
         return std::make_shared<VQUFloatyPlayerTutorialConfiguration>();
+    }
+    // The service switcher beside each play button, in the queue rows and on the full-screen player.
+    static std::shared_ptr<VQDPlayerSwitcherButton> makeSwitcherButton(platform::Rect frame) {
+        return VQDPlayerSwitcherButton::initWithFrame(frame);
     }
     // The full-screen player the floating player presents.
     static platform::ViewControllerPtr makeFullScreenPlayer();

@@ -10,6 +10,7 @@
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerUI.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Image.h"
@@ -65,7 +66,7 @@ VQUPlayerFullScreenQueueTableViewCell::initWithStyle(platform::TableViewCellStyl
 
 VQUPlayerFullScreenQueueTableViewCell::VQUPlayerFullScreenQueueTableViewCell(platform::TableViewCellStyle style,
                                                                              std::string reuseIdentifier)
-    : platform::TableViewCell(style, reuseIdentifier), playerSwitcher_(VQDPlayerSwitcherButton::initWithFrame({0, 0, 44, 44})),
+    : platform::TableViewCell(style, reuseIdentifier), playerSwitcher_(VQDPlayerUI::makeSwitcherButton({0, 0, 44, 44})),
       switcherMenuUIConfig_(VQDPlayerUIPlayerSwitcherPopupMenuConfiguration::makeDefault()),
       selectedBackgroundColor_(platform::Color::darkGrayColor()),
       playButton_(VQDPlayerPlayPauseButtonInterface::makeWithStyle(kAudioSmallStyle)),

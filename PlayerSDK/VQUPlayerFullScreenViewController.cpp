@@ -369,7 +369,7 @@ void VQUPlayerFullScreenViewController::buildViews() {
     scrubBar_->scrubBar()->setThumbImage(platform::Image::imageNamed("ic_btn_player_handle"), platform::ControlStateNormal);
     playerView_->addSubview(scrubBar_);
 
-    btnSwitcher_ = VQDPlayerSwitcherButton::initWithFrame({});
+    btnSwitcher_ = VQDPlayerUI::makeSwitcherButton({});
     btnSwitcher_->setDelegate(self);
     btnSwitcher_->setRootViewController(self);
     btnSwitcher_->setUiConfig(uiConfig_.switcherPopupMenuConfiguration);
