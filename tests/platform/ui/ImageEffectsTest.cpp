@@ -1,7 +1,9 @@
 #include "platform/ui/ImageEffects.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -81,4 +83,42 @@ TEST(ImageEffectsTest, SaturationTintAndMask) {
     ASSERT_TRUE(darkened);
     EXPECT_NEAR(pixelAt(*darkened, 4, 4)[0], 0.27 * 255 + 0.73 * 0.11 * 255, 2);
     EXPECT_NEAR(pixelAt(*ImageEffects::applyDarkEffect(*black), 2, 2)[0], 0.73 * 0.11 * 255, 2);
+}
+
+// The passes give what pixman's horizontal then vertical convolution give, on an image that is
+// neither square nor symmetric, whose edges the kernel reaches past.
+TEST(ImageEffectsTest, GaussianPassesMatchPixmansTwoConvolutionsExactly) {
+    constexpr int kWidth = 37, kHeight = 23;
+    constexpr double kSigma = 3;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t a = 128 + (i * 37 % 128), c = static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        const auto mul = [a](std::uint32_t v) { return (v & 0xff) * a / 255; };
+        pixels[i] = a << 24 | mul(c >> 16) << 16 | mul(c >> 8) << 8 | mul(c);
+    }
+    const auto kernel = [](bool horizontal) {
+        const int half = static_cast<int>(std::ceil(3 * kSigma)), size = 2 * half + 1;
+        std::vector<double> w(static_cast<std::size_t>(size));
+        double sum = 0;
+        for (int i = 0; i < size; ++i)
+            sum += w[static_cast<std::size_t>(i)] = std::exp(-double((i - half) * (i - half)) / (2 * kSigma * kSigma));
+        std::vector<pixman_fixed_t> k{pixman_int_to_fixed(horizontal ? size : 1), pixman_int_to_fixed(horizontal ? 1 : size)};
+        for (double v : w) k.push_back(pixman_double_to_fixed(v / sum));
+        return k;
+    };
+    const auto pass = [](std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k) {
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, from, kWidth * 4);
+        pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, to, kWidth * 4);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+        pixman_image_set_filter(src, PIXMAN_FILTER_CONVOLUTION, k.data(), static_cast<int>(k.size()));
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        pixman_image_unref(src);
+        pixman_image_unref(dst);
+    };
+    std::vector<std::uint32_t> expected = pixels, scratch(pixels.size());
+    pass(expected.data(), scratch.data(), kernel(true));
+    pass(scratch.data(), expected.data(), kernel(false));
+
+    ImageEffects::gaussianPasses(pixels.data(), kWidth, kHeight, kSigma);
+    EXPECT_EQ(pixels, expected);
 }
