@@ -209,8 +209,8 @@ void VQUItemPagesHookup::install() {
                 // The gallery's first page in place, when there is a gallery.
                 const auto& gallery = shown.imageGalleryViewController();
                 if (!shown.hasGallery() || !gallery) return true;
-                auto cell =
-                    std::dynamic_pointer_cast<VQUImageGalleryPageCell>(gallery->galleryScrollView()->cellForItemAtIndexPath({0, 0}));
+                auto cell = std::dynamic_pointer_cast<VQUImageGalleryPageCell>(
+                    gallery->galleryScrollView()->cellForItemAtIndexPath({0, 0}));
                 return cell && cell->numberOfImagesSet() >= cell->numberOfImages();
             };
         });

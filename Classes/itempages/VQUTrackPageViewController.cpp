@@ -31,7 +31,6 @@
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULandscapeNC.h"
@@ -323,9 +322,7 @@ bool VQUTrackPageViewController::showSpotifyPlayFullSongTutorialIfNeeded() {
     message->setArrowLength(12);
     message->setArrowMessageBoxAlignment(VQUOverlayTutorialMessageViewWithArrow::AlignCentre);
     message->setArrowPointsTo(target);
-    message->messageText()->setTextColor(VQUIAppearanceFactory::tutorialTextColor());
-    message->messageText()->setFont(VQUIAppearanceFactory::homePageTutorialTextFont());
-    message->messageText()->setBackgroundColor(VQUIAppearanceFactory::tutorialTextBackgroundColor());
+    message->applyTutorialLook();
     message->messageText()->setText(vqu_upper(VQULocalizedString::playTheFullSongTutorial()));
     auto item = VQUOverlayItem::itemWithView(message);
     item->setPassthroughTouches(true);

@@ -1,9 +1,8 @@
 #include "platform/ui/ImageEffects.h"
+#include "support/PixmanPasses.h"
 
 #include <gtest/gtest.h>
-#include <pixman.h>
 
-#include <cmath>
 #include <numeric>
 
 namespace {
@@ -96,28 +95,9 @@ TEST(ImageEffectsTest, GaussianPassesMatchPixmansTwoConvolutionsExactly) {
         const auto mul = [a](std::uint32_t v) { return (v & 0xff) * a / 255; };
         pixels[i] = a << 24 | mul(c >> 16) << 16 | mul(c >> 8) << 8 | mul(c);
     }
-    const auto kernel = [](bool horizontal) {
-        const int half = static_cast<int>(std::ceil(3 * kSigma)), size = 2 * half + 1;
-        std::vector<double> w(static_cast<std::size_t>(size));
-        double sum = 0;
-        for (int i = 0; i < size; ++i)
-            sum += w[static_cast<std::size_t>(i)] = std::exp(-double((i - half) * (i - half)) / (2 * kSigma * kSigma));
-        std::vector<pixman_fixed_t> k{pixman_int_to_fixed(horizontal ? size : 1), pixman_int_to_fixed(horizontal ? 1 : size)};
-        for (double v : w) k.push_back(pixman_double_to_fixed(v / sum));
-        return k;
-    };
-    const auto pass = [](std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k) {
-        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, from, kWidth * 4);
-        pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, to, kWidth * 4);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-        pixman_image_set_filter(src, PIXMAN_FILTER_CONVOLUTION, k.data(), static_cast<int>(k.size()));
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        pixman_image_unref(src);
-        pixman_image_unref(dst);
-    };
     std::vector<std::uint32_t> expected = pixels, scratch(pixels.size());
-    pass(expected.data(), scratch.data(), kernel(true));
-    pass(scratch.data(), expected.data(), kernel(false));
+    pixmanpasses::pass(expected.data(), scratch.data(), pixmanpasses::kernel(kSigma, true), kWidth, kHeight);
+    pixmanpasses::pass(scratch.data(), expected.data(), pixmanpasses::kernel(kSigma, false), kWidth, kHeight);
 
     ImageEffects::gaussianPasses(pixels.data(), kWidth, kHeight, kSigma);
     EXPECT_EQ(pixels, expected);
