@@ -202,7 +202,11 @@ void VQUItemPagesHookup::install() {
                 if (!shown.isViewLoaded() || shown.isBusy() || shown.pageUpdateState() < 2 || !shown.cardTableView())
                     return false;
                 auto table = shown.cardTableView()->tableView();
-                if (moment == "scrolled" && table->contentOffset().y < 0) table->setContentOffset({0, 120});
+                // Through the band under the bar, as a drag goes, which brings the page title.
+                if (moment == "scrolled" && table->contentOffset().y < 0) {
+                    table->setContentOffset({0, -30});
+                    table->setContentOffset({0, 120});
+                }
                 if (moment == "takeover" && shown.transitionState() == 0) shown.showImageGallery();
                 if (moment != "takeover") return true;
                 if (shown.transitionState() != 2) return false;
