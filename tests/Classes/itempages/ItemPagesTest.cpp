@@ -509,6 +509,15 @@ TEST_F(ItemPagesTest, TurningToLandscapePresentsTheTracksLyrics) {
         EXPECT_FALSE(turn(c.orientation)) << c.what;
         page->videoDidEnd();
     }
+    View::setAnimationsRunOnClock(true);
+    page->showImageGallery();
+    env_.advance(1);
+    ASSERT_TRUE(page->isGalleryModeEngaged());
+    EXPECT_FALSE(turn(3)) << "the gallery has the screen";
+    page->moveBackFromSecondaryContentViewToTableViewIfPossible();
+    env_.advance(1);
+    ASSERT_FALSE(page->isGalleryModeEngaged());
+
     page->videoDidBegin();
     table()->setContentOffset({0, -240});
     EXPECT_FALSE(page->playingVideo()) << "scrolling the cards leaves the video behind";
