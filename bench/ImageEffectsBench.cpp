@@ -6,8 +6,9 @@
 // (goal: within 1.3x).
 #include "platform/ui/ImageEffects.h"
 
+#include "support/PixmanPasses.h"
+
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include <cmath>
 #include <vector>
@@ -24,26 +25,11 @@ platform::Image picture(int width = kWidth, int height = kHeight) {
     return platform::Image(width, height, kScale, std::move(rgba));
 }
 
-std::vector<pixman_fixed_t> kernel(double sigma, bool horizontal) {
-    const int half = static_cast<int>(std::ceil(3 * sigma)), size = 2 * half + 1;
-    std::vector<double> w(static_cast<std::size_t>(size));
-    double sum = 0;
-    for (int i = 0; i < size; ++i)
-        sum += w[static_cast<std::size_t>(i)] = std::exp(-double((i - half) * (i - half)) / (2 * sigma * sigma));
-    std::vector<pixman_fixed_t> p{pixman_int_to_fixed(horizontal ? size : 1), pixman_int_to_fixed(horizontal ? 1 : size)};
-    for (double v : w) p.push_back(pixman_double_to_fixed(v / sum));
-    return p;
-}
+using pixmanpasses::kernel;
 
 void pass(std::uint32_t* from, std::uint32_t* to, const std::vector<pixman_fixed_t>& k, int width = kWidth,
           int height = kHeight) {
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, from, width * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, to, width * 4);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    pixman_image_set_filter(src, PIXMAN_FILTER_CONVOLUTION, k.data(), static_cast<int>(k.size()));
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, width, height);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    pixmanpasses::pass(from, to, k, width, height);
 }
 
 void BM_FeedBackgroundBlur(benchmark::State& state) {

@@ -4,7 +4,6 @@
 #include "Classes/cards/VQUListCardController.h"
 #include "Classes/cards/VQUTrackRowUpdate.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
@@ -126,9 +125,7 @@ void VQUTopSongListPresenter::didDisplayPlayerSelectionPopupButton(const std::sh
     message->setArrowLength(25);
     message->setArrowPointsTo(target);
     message->setArrowMessageBoxAlignment(VQUOverlayTutorialMessageViewWithArrow::AlignCentre);
-    message->messageText()->setTextColor(VQUIAppearanceFactory::tutorialTextColor());
-    message->messageText()->setBackgroundColor(VQUIAppearanceFactory::tutorialTextBackgroundColor());
-    message->messageText()->setFont(VQUIAppearanceFactory::homePageTutorialTextFont());
+    message->applyTutorialLook();
     message->messageText()->setText(vqu_upper(VQULocalizedString::playerSelectionPopupButtonTutorialText()));
     auto item = VQUOverlayItem::itemWithView(message);
     item->setPassthroughTouches(true);

@@ -20,6 +20,7 @@
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/net/VQUFadingImageTransitionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUImageGalleryViewController.h"
 #include "Classes/pages/VQUPeravoItemBookmarkButton.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/NSString+VQImageURL.h"
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr double kItemPageBarHeight = 44;
+// The gallery sits below the bar's height on a standard status bar.
+constexpr double kItemPageGalleryTop = 64;
 constexpr unsigned kItemPageEaseIn = 1u << 16;
 constexpr unsigned kItemPageEaseOut = 2u << 16;
 constexpr unsigned kItemPageLinear = 3u << 16;
@@ -171,7 +174,22 @@ void VQUItemPageViewController::viewDidLoad() {
         popAnimator_->popGesture().setView(view());
         popAnimator_->setDelegate(std::static_pointer_cast<VQUTransitionControllerDelegate>(page));
     }
+
+    // The gallery starts empty: the completed page hands it its pictures.
+    gallery_ = VQUImageGalleryViewController::initWithInitialURLs({}, 0, peravoItem_);
+    gallery_->setDelegate(std::static_pointer_cast<VQUImageGalleryViewControllerDelegate>(page));
+    if (headerImageURL_) gallery_->setFirstImageURL(headerImageURL_);
+    addChildViewController(gallery_);
+    const auto& host = secondaryContentView_->galleryContentView();
+    const platform::Rect hostBounds = host->bounds();
+    gallery_->view()->setFrame(
+        {0, kItemPageGalleryTop, hostBounds.width(), std::max(0.0, hostBounds.height() - kItemPageGalleryTop)});
+    gallery_->view()->setBackgroundColor(platform::Color::clearColor());
+    gallery_->view()->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    host->addSubview(gallery_->view());
 }
+
+bool VQUItemPageViewController::hasGallery() const { return gallery_ && gallery_->totalImages() != 0; }
 
 void VQUItemPageViewController::viewWillLayoutSubviews() {
     VQUPageViewController::viewWillLayoutSubviews();
@@ -249,10 +267,7 @@ void VQUItemPageViewController::updateHeaderImageWithURL(const std::optional<std
         VQUItemPageChoreography::imageURLIsSameAsImageURL(*url, *headerImageURL_, staticImageHosts()))
         return;
     headerImageURL_ = url;
-    if (galleryImageURLs_.empty())
-        galleryImageURLs_.push_back(*url);
-    else
-        galleryImageURLs_.front() = *url;
+    if (gallery_) gallery_->setFirstImageURL(url);
     logInternalRowItemDisplayWithType(url->empty() ? "noimage" : "image");
     if (url->empty()) {
         headerImageFailed();
@@ -272,7 +287,7 @@ void VQUItemPageViewController::updateHeaderImageWithURL(const std::optional<std
             if (page->secondaryContentView_)
                 page->secondaryContentView_->albumArtTransitionView()->imageView()->animateToImage(image);
             page->isShowingPlaceholderHeaderImage_ = false;
-            page->galleryFirstImage_ = image;
+            if (page->gallery_) page->gallery_->setFirstImage(image);
         },
         platform::DispatchQueue::main());
 }
@@ -280,13 +295,13 @@ void VQUItemPageViewController::updateHeaderImageWithURL(const std::optional<std
 void VQUItemPageViewController::headerImageFailed() {
     auto imageView = secondaryContentView_ ? secondaryContentView_->albumArtTransitionView()->imageView() : nullptr;
     if (isShowingPlaceholderHeaderImage_) {
-        if (imageView) galleryFirstImage_ = imageView->image();
+        if (imageView && gallery_) gallery_->setFirstImage(imageView->image());
         return;
     }
     isShowingPlaceholderHeaderImage_ = true;
     auto placeholder = defaultItemPageImage();
     if (imageView) imageView->animateToImage(placeholder);
-    galleryFirstImage_ = placeholder;
+    if (gallery_) gallery_->setFirstImage(placeholder);
 }
 
 void VQUItemPageViewController::cardPageControllerDidUpdatePage() {
@@ -320,12 +335,14 @@ void VQUItemPageViewController::cardPageControllerDidUpdatePage() {
     } else {
         pictures = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(&gallery);
     }
-    if (pictures) {
+    if (pictures && gallery_) {
         std::vector<std::string> urls;
         for (const auto& object : *pictures)
-            if (auto image = std::dynamic_pointer_cast<VQFImageLink>(object)) urls.push_back(image->imageURL().value_or(""));
-        galleryTotalImageCount_ = total.value_or(long(urls.size()));
-        galleryImageURLs_ = std::move(urls);
+            if (auto image = std::dynamic_pointer_cast<VQFImageLink>(object)) {
+                auto url = image->imageURL() ? image->imageURL() : image->URL();
+                if (url && !url->empty()) urls.push_back(*url);
+            }
+        gallery_->setInitialImageURLs(urls, std::size_t(std::max(0L, total.value_or(long(urls.size())))));
     }
     if (pageUpdateState() == 2) {
         const auto show = pageController()->pageSharedObjectForKey("ShowGallery");
@@ -585,7 +602,10 @@ void VQUItemPageViewController::moveBackFromSecondaryContentViewToTableViewIfPos
     }
     std::weak_ptr<VQUItemPageViewController> weakPage = self();
     auto both = itemPageWhenBothEnd([weakPage] {
-        if (auto page = weakPage.lock()) page->transitionState_ = 0;
+        auto page = weakPage.lock();
+        if (!page) return;
+        page->transitionState_ = 0;
+        if (page->gallery_) page->gallery_->goToFirstPage();
     });
     secondaryContentView_->moveToAlbumArtOfferStepAnimated(true, both);
     const auto& content = contentView() ? contentView() : view();
@@ -666,13 +686,15 @@ void VQUItemPageViewController::transitionControllerInteractionDidStart(VQUItemP
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-void VQUItemPageViewController::imageGalleryDidShowImageAtIndex(long index) {
+void VQUItemPageViewController::imageGalleryViewControllerDidShowGalleryImage(VQUImageGalleryViewController&,
+                                                                              std::int64_t index) {
     if (!savedPageName_) return;
     logInternalRowItemDisplayWithType("imageGallery", index);
     requestAdRefresh();
 }
 
-void VQUItemPageViewController::imageGalleryDidSelectImageAtIndex(long index) {
+void VQUItemPageViewController::imageGalleryViewControllerDidSelectGalleryImage(VQUImageGalleryViewController&,
+                                                                                std::int64_t index) {
     logInternalRowItemTapWithType("imageGallery", std::string("image"), index);
 }
 

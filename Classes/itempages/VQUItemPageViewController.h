@@ -3,6 +3,7 @@
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/itempages/VQUItemPagePopAnimator.h"
 #include "Classes/itempages/VQUItemPageSecondaryContentView.h"
+#include "Classes/pages/VQUImageGalleryViewControllerDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
@@ -16,6 +17,7 @@
 class PeravoItem;
 class VQUCardTableView;
 class VQUFadingImageTransitionView;
+class VQUImageGalleryViewController;
 class VQUNavigationBarTransitionView;
 class VQUPeravoItemBookmarkButton;
 class VQUPeravoItemITMSButton;
@@ -35,6 +37,7 @@ class VQUItemPageViewController : public VQUPageViewController,
                                   public platform::ScrollViewDelegate,
                                   public platform::GestureRecognizerDelegate,
                                   public VQUItemPageSecondaryContentViewDelegate,
+                                  public VQUImageGalleryViewControllerDelegate,
                                   public VQUTransitionControllerDelegate {
 public:
     explicit VQUItemPageViewController(std::shared_ptr<PeravoItem> item);
@@ -63,11 +66,10 @@ public:
     const std::shared_ptr<VQUPeravoItemITMSButton>& buyButton() const { return buyButton_; }
     platform::GestureRecognizer& itemArtTakeOverTapGestureRecognizer() { return *takeOverTap_; }
     const std::shared_ptr<VQUItemPagePopAnimator>& popAnimator() const { return popAnimator_; }
-    // The gallery's images as the page knows them: the first is the header picture.
-    const std::vector<std::string>& galleryImageURLs() const { return galleryImageURLs_; }
-    long galleryTotalImageCount() const { return galleryTotalImageCount_; }
-    const std::shared_ptr<const platform::Image>& galleryFirstImage() const { return galleryFirstImage_; }
-    bool hasGallery() const { return galleryTotalImageCount_ != 0; }
+    // The gallery the take-over shows, made with the page's view; its first page is the header
+    // picture.
+    const std::shared_ptr<VQUImageGalleryViewController>& imageGalleryViewController() const { return gallery_; }
+    bool hasGallery() const;
 
     // Subclass hooks.
     virtual std::optional<std::string> URLForItemPageImage() const { return std::nullopt; }
@@ -82,7 +84,6 @@ public:
     bool didShowNetworkError() const { return didShowNetworkError_; }
     void appendBarButtonItem(const std::shared_ptr<platform::BarButtonItem>& item);
     bool isGalleryModeEngaged() const;
-    bool isGalleryActive() const { return isGalleryModeEngaged(); }
     bool hidesNavigationBar() const override { return true; }
     bool canInitiateAlbumArtTakeOver() const;
     // Scrolls the cards to the take-over threshold, which starts the take-over.
@@ -91,9 +92,11 @@ public:
     void transitionToNavigationBarState(long state, bool animated, std::function<void()> completion = {});
     // The scroll choreography for the card table's offset now.
     void updateTableViewBackgroundOpacity();
-    // Gallery events: an image shown while the take-over replaced the page, an image selected.
-    void imageGalleryDidShowImageAtIndex(long index);
-    void imageGalleryDidSelectImageAtIndex(long index);
+    // Gallery events: an image shown while the take-over replaced the page, an image selected;
+    // the gallery fetches ahead only while the take-over shows it.
+    void imageGalleryViewControllerDidShowGalleryImage(VQUImageGalleryViewController&, std::int64_t index) override;
+    void imageGalleryViewControllerDidSelectGalleryImage(VQUImageGalleryViewController&, std::int64_t index) override;
+    bool isGalleryActive() override { return isGalleryModeEngaged(); }
     // The header picture's update for a URL, as each page update makes it.
     void updateHeaderImageWithURL(const std::optional<std::string>& url);
     // The static image hosts of the same-image test.
@@ -174,8 +177,6 @@ private:
     std::shared_ptr<VQUPeravoItemITMSButton> itmsButtonForQuilloCommand_;
     std::shared_ptr<VQUPeravoItemBookmarkButton> favouriteButtonForQuilloCommand_;
     platform::BarButtonItems rightItemsBackup_;
-    std::vector<std::string> galleryImageURLs_;
-    long galleryTotalImageCount_ = 0;
-    std::shared_ptr<const platform::Image> galleryFirstImage_;
+    std::shared_ptr<VQUImageGalleryViewController> gallery_;
     std::shared_ptr<int> imageRequestOwner_ = std::make_shared<int>(0);
 };

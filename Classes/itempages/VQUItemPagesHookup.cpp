@@ -171,23 +171,30 @@ void VQUItemPagesHookup::install() {
         if (!pushBrowser(request.urlStr(), true)) return std::nullopt;
         return "opened in the in-app browser";
     });
-    // A track page of the page map at a moment of its scrolling: "rest", "scrolled" (the cards
-    // under an opaque bar) or "takeover" (the header picture over the whole page).
+    // A track page (or with "artist_id" an artist page) of the page map at a moment of its
+    // scrolling: "rest", "scrolled" (the cards under an opaque bar) or "takeover" (the header
+    // picture, and the gallery when the item has one, over the whole page).
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "item-page", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
-            const auto id = parameters.find("track_id");
+            auto id = parameters.find("track_id");
+            std::string pageName = "track_page";
+            if (id == parameters.end()) {
+                id = parameters.find("artist_id");
+                pageName = "artist_page";
+            }
             if (id == parameters.end() || id->second.empty()) return std::nullopt;
             const std::string moment = parameters.count("moment") ? parameters.at("moment") : std::string("rest");
             if (moment != "rest" && moment != "scrolled" && moment != "takeover") return std::nullopt;
-            auto page = std::make_shared<std::shared_ptr<VQUTrackPageViewController>>();
-            const std::string trackId = id->second;
-            return [page, trackId, moment] {
+            auto page = std::make_shared<std::shared_ptr<VQUItemPageViewController>>();
+            const std::string key = id->first;
+            const std::string itemId = id->second;
+            return [page, pageName, key, itemId, moment] {
                 if (!*page) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
-                    *page = std::dynamic_pointer_cast<VQUTrackPageViewController>(
+                    *page = std::dynamic_pointer_cast<VQUItemPageViewController>(
                         VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName(
-                            "track_page", platform::Dictionary{{"track_id", platform::Value(trackId)}}));
+                            pageName, platform::Dictionary{{key, platform::Value(itemId)}}));
                     if (!*page) return false;
                     navigation->pushViewController(*page, false);
                 }
@@ -195,9 +202,20 @@ void VQUItemPagesHookup::install() {
                 if (!shown.isViewLoaded() || shown.isBusy() || shown.pageUpdateState() < 2 || !shown.cardTableView())
                     return false;
                 auto table = shown.cardTableView()->tableView();
-                if (moment == "scrolled" && table->contentOffset().y < 0) table->setContentOffset({0, 120});
+                // Through the band under the bar, as a drag goes, which brings the page title.
+                if (moment == "scrolled" && table->contentOffset().y < 0) {
+                    table->setContentOffset({0, -30});
+                    table->setContentOffset({0, 120});
+                }
                 if (moment == "takeover" && shown.transitionState() == 0) shown.showImageGallery();
-                return moment != "takeover" || shown.transitionState() == 2;
+                if (moment != "takeover") return true;
+                if (shown.transitionState() != 2) return false;
+                // The gallery's first page in place, when there is a gallery.
+                const auto& gallery = shown.imageGalleryViewController();
+                if (!shown.hasGallery() || !gallery) return true;
+                auto cell = std::dynamic_pointer_cast<VQUImageGalleryPageCell>(
+                    gallery->galleryScrollView()->cellForItemAtIndexPath({0, 0}));
+                return cell && cell->numberOfImagesSet() >= cell->numberOfImages();
             };
         });
     VQUScreenCatalogue::sharedInstance().registerScreen(

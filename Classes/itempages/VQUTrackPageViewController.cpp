@@ -8,16 +8,22 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
+#include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/cards/VQDVideoListGrabberOperation.h"
+#include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQFPageOptions.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cards/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cards/VQULyricsCardController.h"
 #include "Classes/cards/VQUPageRequest.h"
+#include "Classes/cards/VQUTrackHeaderCardController.h"
+#include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/cards/VQUVersefallCardRowInterface.h"
+#include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/streaming/VQUAddToPlaylistButton.h"
@@ -26,9 +32,14 @@
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUItemActionToolbarView.h"
+#include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
+#include "Classes/ui/VQUTextUnits.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -36,6 +47,7 @@
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Bundle.h"
@@ -284,6 +296,92 @@ void VQUTrackPageViewController::showTutorials() {
     auto lyrics = cards.size() > 1 ? std::dynamic_pointer_cast<VQULyricsCardController>(cards[1]) : nullptr;
     showingVersefall_ = lyrics && lyrics->lyricsType() == VQUVersefallCardRowInterface::LyricsTypeVersefall;
     addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(lyrics && !showingVersefall_);
+    if (lyrics && !showingVersefall_) showSpotifyPlayFullSongTutorialIfNeeded();
+}
+
+bool VQUTrackPageViewController::showSpotifyPlayFullSongTutorialIfNeeded() {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(kPlayTheFullSongTutorialShownOnceKey)) return false;
+    if (VQUStreamingServiceManager::sharedInstance()->activeServiceType() == VQUStreamingServiceType::none) return false;
+    const auto cards = pageController()->cardControllers();
+    auto header = cards.empty() ? nullptr : std::dynamic_pointer_cast<VQUTrackHeaderCardController>(cards.front());
+    if (!header) return false;
+    auto windowController = VQUIAssistant::sharedInstance()->appWideWindowViewController();
+    auto windowView = windowController ? windowController->windowView() : nullptr;
+    auto row = std::dynamic_pointer_cast<VQUItemHeaderInfoCardRow>(header->visibleCardRowForIndexPath({0, 0}));
+    auto toolbar = row ? row->actionsToolbar() : nullptr;
+    auto button = toolbar ? toolbar->previewPlayView() : nullptr;
+    auto holder = button ? button->superview() : nullptr;
+    // Nothing to point at yet: a later page of the installation shows it.
+    if (!windowView || !holder) return false;
+    const platform::Point below{button->center().x, button->center().y + 25};
+    const platform::Point target = windowView->convertPointFromView(holder->convertPointToView(below, nullptr), nullptr);
+
+    auto message = VQUOverlayTutorialMessageViewWithArrow::create(windowView->bounds());
+    message->setArrowDirection(VQUOverlayTutorialMessageViewWithArrow::Up);
+    message->setArrowLength(12);
+    message->setArrowMessageBoxAlignment(VQUOverlayTutorialMessageViewWithArrow::AlignCentre);
+    message->setArrowPointsTo(target);
+    message->applyTutorialLook();
+    message->messageText()->setText(vqu_upper(VQULocalizedString::playTheFullSongTutorial()));
+    auto item = VQUOverlayItem::itemWithView(message);
+    item->setPassthroughTouches(true);
+    auto overlay = std::make_shared<VQUWindowViewControllerOverlay>(
+        std::vector<std::shared_ptr<VQUOverlayItem>>{item},
+        std::static_pointer_cast<VQUWindowViewControllerOverlayDelegate>(
+            std::static_pointer_cast<VQUTrackPageViewController>(shared_from_this())),
+        2);
+    fullSongTutorial_ = std::make_shared<VQUWindowOverlayController>(std::move(overlay));
+    windowController->presentOverlay(fullSongTutorial_, true, std::string(kPlayTheFullSongTutorialShownOnceKey), nullptr);
+    defaults.setBool(true, kPlayTheFullSongTutorialShownOnceKey);
+    (void)defaults.synchronize();
+    return true;
+}
+
+void VQUTrackPageViewController::pageDidScroll() {
+    VQUItemPageViewController::pageDidScroll();
+    playingVideo_ = false;
+}
+
+void VQUTrackPageViewController::handleDeviceOrientationChanged(const platform::Notification& notification) {
+    if (playingVideo_) return;
+    const auto found = notification.userInfo.find(kVQFDeviceOrientationTrackerToOrientationKey);
+    if (found == notification.userInfo.end()) return;
+    const long orientation = long(found->second.integerValue());
+    if (orientation != 3 && orientation != 4) return;
+    const auto track = mediaContainer_ ? mediaContainer_->track() : nullptr;
+    if (!track || isGalleryModeEngaged()) return;
+    const auto full = track->lyricsFull();
+    if ((!full || full->empty()) && !track->lyricsAligned()) return;
+    VQUUiEvent event;
+    event.pageName = "track";
+    event.uiElement = "lyricsLandscape";
+    event.impression = "display";
+    event.itemIDType = "track";
+    event.itemID = track->trackId();
+    event.positionOnPage = 0;
+    event.positionInCard = 0;
+    event.adPosition = "0";
+    if (const auto& attributes = pageController()->pageAttributes()) event.layoutName = attributes->pageLayoutId();
+    VQUUiEventRecorder::record(event);
+    openFullScreenLyricsOrientation(orientation);
+    if (videoPlaybackView_) videoPlaybackView_->removeFromSuperview();
+}
+
+void VQUTrackPageViewController::openFullScreenLyricsOrientation(long orientation) {
+    // An alert on screen keeps the page as it is.
+    auto adapter =
+        std::dynamic_pointer_cast<VQUWindowAlertPresenterAdapter>(VQUIAssistant::sharedInstance()->appWideWindowViewController());
+    auto window = adapter ? adapter->windowViewController() : nullptr;
+    if (window && window->topAlertViewController()) return;
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto lyrics = FullScreenLyricsController::init();
+    lyrics->setContainer(mediaContainer_);
+    auto landscape = VQULandscapeNC::initWithRootViewController(lyrics);
+    landscape->setOrientationForPresentation_vq(orientation);
+    landscape->setModalTransitionStyle(platform::ModalTransitionStyle::CrossDissolve);
+    navigation->presentViewController(landscape, true);
 }
 
 void VQUTrackPageViewController::addWatchVideoBarButtonIfPossibleWithShowWatchVideoCallout(bool showCallout) {

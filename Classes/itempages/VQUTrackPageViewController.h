@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Classes/cards/VQUVideoPlaybackObserver.h"
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
+#include "Classes/ui/VQUWindowViewControllerOverlay.h"
 
 #include <functional>
 #include <memory>
@@ -19,9 +21,12 @@ struct VQUPageRequest;
 // The page of one track: the result page of a recognition and the page that rows, links and
 // the page map open. It shares its media container, track and search record with its cards and
 // fetches the server's track page with the track, station and search IDs. Main thread only.
-class VQUTrackPageViewController : public VQUItemPageViewController {
+class VQUTrackPageViewController : public VQUItemPageViewController,
+                                   public VQUVideoPlaybackObserver,
+                                   public VQUWindowViewControllerOverlayDelegate {
 public:
     static constexpr const char* kClassName = "VQUTrackPageViewController";
+    static constexpr const char* kPlayTheFullSongTutorialShownOnceKey = "kPlayTheFullSongTutorialShownOnce";
 
     // A track of the ID alone, whose container looks the full track up.
     static std::shared_ptr<VQUTrackPageViewController> initWithTrackID(const std::string& trackID);
@@ -65,9 +70,25 @@ public:
     const std::shared_ptr<platform::View>& videoPlaybackView() const { return videoPlaybackView_; }
     // The second card shows time-synchronised lyrics.
     bool showingVersefall() const { return showingVersefall_; }
-    // After the server page: the watch-video button, with its callout only when the second card
-    // shows lyrics that are not time-synchronised.
+    // After the server page: the watch-video button, with its callout and the full-song
+    // tutorial only when the second card shows lyrics that are not time-synchronised.
     void showTutorials();
+    // Once per installation, while a streaming service is connected: a coach mark pointing at the
+    // header card's play button. Answers whether it showed.
+    bool showSpotifyPlayFullSongTutorialIfNeeded();
+    const platform::ViewControllerPtr& fullSongTutorial() const { return fullSongTutorial_; }
+    void overlayWillRepositionOverlayItem(VQUWindowViewControllerOverlay&, VQUOverlayItem&, platform::Rect&,
+                                          platform::ViewPtr&) override {}
+
+    // A video of a card plays: turning the device then leaves the page as it is.
+    bool playingVideo() const { return playingVideo_; }
+    void videoDidBegin() override { playingVideo_ = true; }
+    void videoDidEnd() override { playingVideo_ = false; }
+    void pageDidScroll() override;
+    // Turned to landscape, a track with lyrics shows them full screen, unless a video plays or
+    // the gallery has the screen.
+    void handleDeviceOrientationChanged(const platform::Notification& notification) override;
+    void openFullScreenLyricsOrientation(long orientation);
     // After the server page of a recognition, the track goes to the connected streaming
     // service's playlist when the opener asked for it.
     bool shouldAutoAddToSpotifyPlaylist() const;
@@ -102,4 +123,6 @@ private:
     std::shared_ptr<PeravoVideo> watchVideo_;
     std::shared_ptr<platform::View> videoPlaybackView_;
     std::shared_ptr<VQUAddToPlaylistButton> addToPlaylistButton_;
+    platform::ViewControllerPtr fullSongTutorial_;
+    bool playingVideo_ = false;
 };

@@ -6,7 +6,6 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/UIColor+VQF.h"
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -287,9 +286,7 @@ void VQULyricsViewController::presentTutorial(VQUWindowAlertPresenter& windowCon
     message->setArrowLength(25.0);
     message->setArrowMessageBoxAlignment(VQUOverlayTutorialMessageViewWithArrow::AlignCentre);
     message->setArrowPointsTo(target);
-    message->messageText()->setTextColor(VQUIAppearanceFactory::tutorialTextColor());
-    message->messageText()->setFont(VQUIAppearanceFactory::homePageTutorialTextFont());
-    message->messageText()->setBackgroundColor(VQUIAppearanceFactory::tutorialTextBackgroundColor());
+    message->applyTutorialLook();
     message->messageText()->setText(twoLineText(vqu_upper(VQULocalizedString::lyricsPageTutorialTextTitle())));
     auto overlay = std::make_shared<VQUWindowViewControllerOverlay>(
         std::vector<std::shared_ptr<VQUOverlayItem>>{VQUOverlayItem::itemWithView(message)},

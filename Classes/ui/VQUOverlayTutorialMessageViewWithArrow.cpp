@@ -1,5 +1,7 @@
 #include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
 
+#include "Classes/ui/VQUIAppearanceFactory.h"
+
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDrawing.h"
 #include "platform/ui/Window.h"
@@ -170,4 +172,10 @@ void VQUOverlayTutorialMessageViewWithArrow::layoutSubviews() {
         if (y + th > H - 15) y = H - 15 - th;
     }
     messageText_->setFrame({x, y, bw, th});
+}
+
+void VQUOverlayTutorialMessageViewWithArrow::applyTutorialLook() {
+    messageText_->setTextColor(VQUIAppearanceFactory::tutorialTextColor());
+    messageText_->setFont(VQUIAppearanceFactory::homePageTutorialTextFont());
+    messageText_->setBackgroundColor(VQUIAppearanceFactory::tutorialTextBackgroundColor());
 }

@@ -55,6 +55,8 @@ public:
     void setIgnoreScreenPadding(bool ignore);
 
     const std::shared_ptr<MessageLabel>& messageText() const { return messageText_; }
+    // The coach marks' text colour, font and box colour.
+    void applyTutorialLook();
     const std::shared_ptr<ArrowImageView>& arrowImgView() const { return arrowImgView_; }
 
     void verifyArrowMessageBoxAlignmentValues();

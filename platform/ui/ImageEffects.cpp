@@ -42,6 +42,19 @@ void convolve(std::uint32_t* from, std::uint32_t* to, int width, int height, con
     pixman_image_unref(dst);
 }
 
+// The image turned about its diagonal, in tiles that stay in cache.
+void transpose(const std::uint32_t* from, std::uint32_t* to, int width, int height) {
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < height; y0 += kTile)
+        for (int x0 = 0; x0 < width; x0 += kTile) {
+            const int yEnd = std::min(height, y0 + kTile), xEnd = std::min(width, x0 + kTile);
+            for (int y = y0; y < yEnd; ++y)
+                for (int x = x0; x < xEnd; ++x)
+                    to[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)] =
+                        from[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        }
+}
+
 std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 // Straight RGBA bytes to premultiplied native 32-bit ARGB, and back.
@@ -91,8 +104,13 @@ void saturate(std::vector<std::uint32_t>& argb, double s) {
 void ImageEffects::gaussianPasses(std::uint32_t* pixels, int width, int height, double sigma) {
     if (width <= 0 || height <= 0 || sigma <= 0) return;
     std::vector<std::uint32_t> scratch(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    convolve(pixels, scratch.data(), width, height, gaussianKernel(sigma, true));
-    convolve(scratch.data(), pixels, width, height, gaussianKernel(sigma, false));
+    const auto kernel = gaussianKernel(sigma, true);
+    convolve(pixels, scratch.data(), width, height, kernel);
+    // A column's neighbours lie a row apart, a row's side by side: pixman's convolution reads the
+    // latter faster, so the vertical pass runs along the rows of the turned image (same sums).
+    transpose(scratch.data(), pixels, width, height);
+    convolve(pixels, scratch.data(), height, width, kernel);
+    transpose(scratch.data(), pixels, height, width);
 }
 
 std::shared_ptr<const Image> ImageEffects::applyBlur(const Image& image, double radius, const ColorPtr& tintColor,

@@ -25,8 +25,8 @@ public:
     // for light text over a picture. None for an empty image. Safe on any thread.
     static std::shared_ptr<const Image> applyDarkEffect(const Image& image);
 
-    // The two separable Gaussian passes alone, over premultiplied 32-bit pixels in place: what
-    // the blur costs at the least.
+    // The two separable Gaussian passes, over premultiplied 32-bit pixels in place: pixman's
+    // horizontal then vertical convolution, to the bit.
     static void gaussianPasses(std::uint32_t* pixels, int width, int height, double sigma);
     // The standard deviation in pixels of a blur radius.
     static double sigmaForRadius(double radius, double scale) { return radius * scale; }

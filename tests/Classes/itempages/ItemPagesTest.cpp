@@ -6,35 +6,50 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cards/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
+#include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
 #include "Classes/itempages/VQUArtistPageViewController.h"
+#include "Classes/itempages/VQUItemPageHeaderTransitionView.h"
 #include "Classes/itempages/VQUItemPageViewControllerLoadActivityView.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/itempages/VQUNavigationBarTransitionView.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUImageGalleryPageCell.h"
+#include "Classes/pages/VQUImageGalleryViewController.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQULandscapeNC.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
+#include "Classes/ui/VQUTextUnits.h"
 #include "Classes/ui/VQUWindowAlertPresenter.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "tools/service/VarnelloService.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/KeyframeAnimation.h"
@@ -65,11 +80,16 @@ public:
     }
     void resizeAlertViewController(const ViewControllerPtr&, Size, bool, bool, Completion) override {}
     ViewPtr windowView() const override { return view; }
-    void presentOverlay(const ViewControllerPtr&, bool, const std::optional<std::string>&, Completion) override {}
+    void presentOverlay(const ViewControllerPtr& overlay, bool, const std::optional<std::string>& key, Completion) override {
+        overlays.push_back(overlay);
+        overlayKeys.push_back(key.value_or(""));
+    }
     void dismissOverlay(const ViewControllerPtr&, bool, Completion) override {}
 
     ViewPtr view;
     ViewControllerPtr presented;
+    std::vector<ViewControllerPtr> overlays;
+    std::vector<std::string> overlayKeys;
     double presentedAt = -1, dismissedAt = -1;
 };
 
@@ -110,6 +130,7 @@ protected:
         window_ = std::make_shared<Window>(Rect{0, 0, 320, 568});
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
+        alerts_->view = window_;
         navigation_->pushViewController(page, false);
         settle();
     }
@@ -234,11 +255,15 @@ TEST_F(ItemPagesTest, ArtistGalleryAndAlbumWithoutPicture) {
     auto artist = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
     ASSERT_TRUE(artist);
     EXPECT_EQ(artist->pageUpdateState(), 2u);
-    EXPECT_EQ(artist->galleryTotalImageCount(), 3);
     EXPECT_EQ(artist->headerImageURL(), vqf_hiResImageURLFromLowRes(serviceImage("artist_okra.png")));
-    EXPECT_EQ(artist->galleryImageURLs(),
-              (std::vector<std::string>{serviceImage("artist_okra.png"), serviceImage("album_sea.png"),
-                                        serviceImage("album_dusk.png")}));
+    // The gallery opens on the header picture: the list's copy of it is dropped, not shown twice.
+    const auto& gallery = artist->imageGalleryViewController();
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->totalImages(), 3u);
+    EXPECT_EQ(gallery->imageURLs(), (std::vector<std::string>{"", vqf_hiResImageURLFromLowRes(serviceImage("album_sea.png")),
+                                                              vqf_hiResImageURLFromLowRes(serviceImage("album_dusk.png"))}));
+    EXPECT_EQ(gallery->imagesInPage(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_TRUE(artist->hasGallery());
     EXPECT_TRUE(artist->canInitiateAlbumArtTakeOver());
     EXPECT_EQ(quilloArtistIDs(*artist), (std::vector<std::string>{"A1"}));
 
@@ -248,6 +273,7 @@ TEST_F(ItemPagesTest, ArtistGalleryAndAlbumWithoutPicture) {
     EXPECT_TRUE(album->isShowingPlaceholderHeaderImage());
     EXPECT_FALSE(album->headerImageURL());
     EXPECT_FALSE(album->canInitiateAlbumArtTakeOver());
+    EXPECT_FALSE(album->hasGallery());
     // Pulled far down, a page with nothing to show only moves the header's portion.
     table()->setContentOffset({0, -400});
     EXPECT_EQ(album->transitionState(), 0);
@@ -373,6 +399,140 @@ TEST_F(ItemPagesTest, NoWatchVideoButtonWithoutTheVideoServiceOrWithAnotherDefau
 }
 
 // The assistant's side is a recording: what is spoken, failures (written and spoken), what plays.
+// The take-over hands the screen to the gallery the page hosts: it opens on the header picture,
+// fetches ahead while shown, logs its pages as the gallery's and goes back to its first page when
+// the cards return.
+TEST_F(ItemPagesTest, TheTakeOverShowsTheHostedGalleryOpenOnTheHeaderPicture) {
+    auto page = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
+    ASSERT_TRUE(page);
+    const auto& gallery = page->imageGalleryViewController();
+    ASSERT_TRUE(gallery);
+    const auto& host = page->secondaryContentView()->galleryContentView();
+    EXPECT_EQ(gallery->view()->superview(), host);
+    EXPECT_EQ(gallery->view()->frame(), (Rect{0, 64, host->bounds().width(), host->bounds().height() - 64}));
+    EXPECT_EQ(gallery->parentViewController(), page);
+    EXPECT_EQ(host->alpha(), 0) << "hidden behind the cards";
+    ASSERT_TRUE(env_.runUntil([&] { return !page->isShowingPlaceholderHeaderImage() && gallery->imageCache()[0]; }));
+    EXPECT_EQ(gallery->imageCache()[0], page->secondaryContentView()->albumArtTransitionView()->imageView()->image());
+    EXPECT_FALSE(page->isGalleryActive());
+
+    View::setAnimationsRunOnClock(true);
+    page->showImageGallery();
+    env_.advance(1);
+    ASSERT_EQ(page->transitionState(), 2);
+    EXPECT_TRUE(page->isGalleryActive());
+    EXPECT_EQ(host->alpha(), 1);
+    EXPECT_EQ(page->secondaryContentView()->albumArtTransitionView()->alpha(), 0);
+    EXPECT_EQ(page->navigationBarTopViewState(), 1) << "the gallery's title";
+
+    // Turning to the second page shows its two pictures and logs it as the gallery's.
+    events_.clear();
+    auto strip = gallery->galleryScrollView();
+    strip->setContentOffset({strip->bounds().width(), 0});
+    strip->layoutIfNeeded();
+    ASSERT_TRUE(env_.runUntil([&] {
+        auto cell = std::dynamic_pointer_cast<VQUImageGalleryPageCell>(strip->cellForItemAtIndexPath({0, 1}));
+        return cell && cell->numberOfImagesSet() == 2;
+    }));
+    EXPECT_NE(std::find(events_.begin(), events_.end(), "display imageGallery -"), events_.end());
+
+    page->moveBackFromSecondaryContentViewToTableViewIfPossible();
+    env_.advance(1);
+    EXPECT_EQ(page->transitionState(), 0);
+    EXPECT_EQ(strip->contentOffset().x, 0) << "back on the header picture";
+    EXPECT_EQ(host->alpha(), 0);
+}
+
+// Once per installation, with a streaming service connected and lyrics that are not synchronised
+// on the second card, a coach mark points just below the header card's play button.
+TEST_F(ItemPagesTest, TheFullSongTutorialShowsOnceWhileAStreamingServiceIsConnected) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    auto* services = VQUStreamingServiceManager::sharedInstance().get();
+    services->setActiveServiceType(VQUStreamingServiceType::none);
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(alerts_->overlays.empty()) << "no service connected";
+    EXPECT_FALSE(defaults.boolForKey(VQUTrackPageViewController::kPlayTheFullSongTutorialShownOnceKey));
+
+    services->setActiveServiceType(VQUStreamingServiceType::spotify);
+    page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    ASSERT_EQ(alerts_->overlays.size(), 1u);
+    EXPECT_EQ(alerts_->overlays.front(), page->fullSongTutorial());
+    EXPECT_EQ(alerts_->overlayKeys.front(), VQUTrackPageViewController::kPlayTheFullSongTutorialShownOnceKey);
+    EXPECT_TRUE(defaults.boolForKey(VQUTrackPageViewController::kPlayTheFullSongTutorialShownOnceKey));
+    auto overlay = std::dynamic_pointer_cast<VQUWindowOverlayController>(alerts_->overlays.front());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->overlay()->cancellationPolicy(), 2u);
+    ASSERT_EQ(overlay->overlay()->overlayItems().size(), 1u);
+    const auto& item = overlay->overlay()->overlayItems().front();
+    EXPECT_TRUE(item->passthroughTouches());
+    auto message = std::dynamic_pointer_cast<VQUOverlayTutorialMessageViewWithArrow>(item->overlayItemView());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->arrowDirection(), VQUOverlayTutorialMessageViewWithArrow::Up);
+    EXPECT_EQ(message->arrowLength(), 12);
+    EXPECT_EQ(message->messageText()->text(), vqu_upper(VQULocalizedString::playTheFullSongTutorial()));
+    auto header = std::dynamic_pointer_cast<VQUItemHeaderInfoCardRow>(
+        page->pageController()->cardControllers().front()->visibleCardRowForIndexPath({0, 0}));
+    ASSERT_TRUE(header && header->actionsToolbar() && header->actionsToolbar()->previewPlayView());
+    const auto& play = header->actionsToolbar()->previewPlayView();
+    const Point below = play->superview()->convertPointToView({play->center().x, play->center().y + 25}, nullptr);
+    EXPECT_EQ(message->arrowPointsTo(), below);
+
+    page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    EXPECT_EQ(alerts_->overlays.size(), 1u) << "shown once";
+    services->setActiveServiceType(VQUStreamingServiceType::none);
+}
+
+// Turned to landscape, a track with lyrics shows them full screen; a playing video, the gallery,
+// a track without lyrics or a portrait turn leave the page as it is.
+TEST_F(ItemPagesTest, TurningToLandscapePresentsTheTracksLyrics) {
+    auto page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    ASSERT_TRUE(page);
+    const auto& track = page->mediaContainer()->track();
+    auto turn = [&](long orientation) {
+        NotificationCenter::defaultCenter().post(
+            kVQFDeviceOrientationTrackerOrientationChanged, nullptr,
+            Dictionary{{kVQFDeviceOrientationTrackerToOrientationKey, Value(std::int64_t(orientation))}});
+        env_.drain();
+        return navigation_->presentedViewController();
+    };
+    struct Case {
+        const char* what;
+        long orientation;
+        bool lyrics, video;
+    };
+    for (const Case& c :
+         {Case{"portrait", 1, true, false}, Case{"no lyrics", 3, false, false}, Case{"a video plays", 4, true, true}}) {
+        track->setLyricsFull(c.lyrics ? std::optional<std::string>("The ferry lights are burning low") : std::nullopt);
+        if (c.video) page->videoDidBegin();
+        EXPECT_FALSE(turn(c.orientation)) << c.what;
+        page->videoDidEnd();
+    }
+    View::setAnimationsRunOnClock(true);
+    page->showImageGallery();
+    env_.advance(1);
+    ASSERT_TRUE(page->isGalleryModeEngaged());
+    EXPECT_FALSE(turn(3)) << "the gallery has the screen";
+    page->moveBackFromSecondaryContentViewToTableViewIfPossible();
+    env_.advance(1);
+    ASSERT_FALSE(page->isGalleryModeEngaged());
+
+    page->videoDidBegin();
+    table()->setContentOffset({0, -240});
+    EXPECT_FALSE(page->playingVideo()) << "scrolling the cards leaves the video behind";
+
+    events_.clear();
+    auto shown = std::dynamic_pointer_cast<VQULandscapeNC>(turn(3));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->orientationForPresentation_vq(), 3);
+    EXPECT_EQ(shown->modalTransitionStyle(), ModalTransitionStyle::CrossDissolve);
+    auto lyrics = std::dynamic_pointer_cast<FullScreenLyricsController>(shown->topViewController());
+    ASSERT_TRUE(lyrics);
+    EXPECT_EQ(lyrics->container(), page->mediaContainer());
+    EXPECT_EQ(events_, (std::vector<std::string>{"display lyricsLandscape -"}));
+}
+
 TEST_F(ItemPagesTest, VoiceCommandsActOnTheItemOrSpeakTheFailureAndChangeNothing) {
     HistoryStoresForTest stores;
     std::vector<std::string> said;

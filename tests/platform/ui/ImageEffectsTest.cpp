@@ -1,4 +1,5 @@
 #include "platform/ui/ImageEffects.h"
+#include "support/PixmanPasses.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,23 @@ TEST(ImageEffectsTest, SaturationTintAndMask) {
     ASSERT_TRUE(darkened);
     EXPECT_NEAR(pixelAt(*darkened, 4, 4)[0], 0.27 * 255 + 0.73 * 0.11 * 255, 2);
     EXPECT_NEAR(pixelAt(*ImageEffects::applyDarkEffect(*black), 2, 2)[0], 0.73 * 0.11 * 255, 2);
+}
+
+// The passes give what pixman's horizontal then vertical convolution give, on an image that is
+// neither square nor symmetric, whose edges the kernel reaches past.
+TEST(ImageEffectsTest, GaussianPassesMatchPixmansTwoConvolutionsExactly) {
+    constexpr int kWidth = 37, kHeight = 23;
+    constexpr double kSigma = 3;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t a = 128 + (i * 37 % 128), c = static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        const auto mul = [a](std::uint32_t v) { return (v & 0xff) * a / 255; };
+        pixels[i] = a << 24 | mul(c >> 16) << 16 | mul(c >> 8) << 8 | mul(c);
+    }
+    std::vector<std::uint32_t> expected = pixels, scratch(pixels.size());
+    pixmanpasses::pass(expected.data(), scratch.data(), pixmanpasses::kernel(kSigma, true), kWidth, kHeight);
+    pixmanpasses::pass(scratch.data(), expected.data(), pixmanpasses::kernel(kSigma, false), kWidth, kHeight);
+
+    ImageEffects::gaussianPasses(pixels.data(), kWidth, kHeight, kSigma);
+    EXPECT_EQ(pixels, expected);
 }
