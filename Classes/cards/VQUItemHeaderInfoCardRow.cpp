@@ -8,6 +8,7 @@
 #include "Classes/pages/VQUPeravoItemBookmarkButton.h"
 #include "Classes/ui/UIFont+VQFAdditions.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -18,6 +19,19 @@
 
 namespace {
 constexpr double kInset = 12;
+
+// The tracks of a page's list, in its order; other kinds of item are left out.
+std::vector<std::shared_ptr<PeravoItem>> tracksOf(const VQFArrayData& data) {
+    std::vector<std::shared_ptr<PeravoItem>> tracks;
+    auto keep = [&](const auto& item) {
+        if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item)) tracks.push_back(track);
+    };
+    if (const auto* objects = std::get_if<std::vector<std::shared_ptr<platform::Archivable>>>(&data))
+        for (const auto& object : *objects) keep(object);
+    if (const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&data); list && *list)
+        for (const auto& item : **list) keep(item);
+    return tracks;
+}
 constexpr double kButtonTopOverhang = 5;
 
 platform::FontPtr titleFont() { return VQUIAppearanceFontColorClass::font(8, 3); }
@@ -142,6 +156,7 @@ void VQUItemHeaderInfoCardRow::setItem(const std::shared_ptr<PeravoItem>& item) 
     } else {
         actionsToolbar_->setItems({});
     }
+    preparePreviewPlayButton();
     if (auto bookmark = bookmarkButton()) {
         bookmark->setItem(item);
         const char* page = std::dynamic_pointer_cast<PeravoTrack>(item)    ? "track"
@@ -149,6 +164,36 @@ void VQUItemHeaderInfoCardRow::setItem(const std::shared_ptr<PeravoItem>& item) 
                                                                            : "album";
         bookmark->setParentViewControllerPageName(std::string(page));
     }
+}
+
+// A track plays itself; an artist the first of the page's top songs within that list; an album
+// its first track within the album.
+void VQUItemHeaderInfoCardRow::preparePreviewPlayButton() {
+    auto button = previewPlayButton();
+    if (!button) return;
+    std::vector<std::shared_ptr<PeravoItem>> playlist;
+    if (auto track = std::dynamic_pointer_cast<PeravoTrack>(item_)) {
+        playlist = {track};
+    } else if (std::dynamic_pointer_cast<PeravoArtist>(item_)) {
+        if (auto list = VQFPageObjectAs<VQFDataObjectList>(content_)) playlist = tracksOf(list->dataObjects());
+    } else if (auto album = std::dynamic_pointer_cast<PeravoAlbum>(item_); album && album->tracks()) {
+        playlist = tracksOf(album->tracks());
+    }
+    if (playlist.empty()) return button->setItem(nullptr, std::nullopt, std::nullopt);
+    auto first = playlist.front();
+    button->setItem(first, std::move(playlist), std::nullopt);
+}
+
+std::shared_ptr<VQDPlayerPlayPauseButton> VQUItemHeaderInfoCardRow::previewPlayButton() const {
+    return std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(actionsToolbar_->previewPlayView());
+}
+
+void VQUItemHeaderInfoCardRow::setPreviewPlayViewAutoPlay(bool autoPlay) {
+    if (auto button = previewPlayButton()) button->setAutoPlay(autoPlay);
+}
+
+void VQUItemHeaderInfoCardRow::setPreviewPlayViewCardName(const std::optional<std::string>& name) {
+    if (auto button = previewPlayButton()) button->setCardName(name);
 }
 
 std::shared_ptr<VQUPeravoItemBookmarkButton> VQUItemHeaderInfoCardRow::bookmarkButton() const {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class VQDPlayerPlayPauseButton;
+
 class PeravoItem;
 class VQUPeravoItemBookmarkButton;
 namespace platform {
@@ -51,9 +53,11 @@ public:
     void setItem(const std::shared_ptr<PeravoItem>& item) override;
     const std::shared_ptr<PeravoItem>& item() const { return item_; }
     void startTrackNameScrollingAnimation() override {}
-    bool hasPreviewPlayView() const override { return false; }
-    void setPreviewPlayViewAutoPlay(bool) override {}
-    void setPreviewPlayViewCardName(const std::optional<std::string>&) override {}
+    bool hasPreviewPlayView() const override { return previewPlayButton() != nullptr; }
+    void setPreviewPlayViewAutoPlay(bool autoPlay) override;
+    void setPreviewPlayViewCardName(const std::optional<std::string>& name) override;
+    // The toolbar's play/pause button; none while the toolbar has none of the player's.
+    std::shared_ptr<VQDPlayerPlayPauseButton> previewPlayButton() const;
     bool isBookmarked() const override;
     void setBookmarkButtonCardName(const std::optional<std::string>& name) override;
     // The toolbar's favourite button; none while the toolbar has none of the application's.
@@ -84,6 +88,7 @@ protected:
 
 private:
     void select(long item);
+    void preparePreviewPlayButton();
 
     SelectHandler selectHandler_;
     VQFPageObject content_;

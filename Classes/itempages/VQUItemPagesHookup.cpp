@@ -35,11 +35,45 @@
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
+
+// Passes a header's play/pause reports on to its toolbar.
+class ToolbarPlayRelay : public VQDPlayerPlayPauseButtonDelegate {
+public:
+    explicit ToolbarPlayRelay(std::weak_ptr<VQUItemActionToolbarView> toolbar) : toolbar_(std::move(toolbar)) {}
+    void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t) override {
+        auto toolbar = toolbar_.lock();
+        auto view = button.view();
+        if (toolbar && view) toolbar->didChangeAudioPlayerState(*view);
+    }
+    void playerSwitched() override {
+        if (auto toolbar = toolbar_.lock()) toolbar->playerSwitched();
+    }
+
+private:
+    std::weak_ptr<VQUItemActionToolbarView> toolbar_;
+};
+
+VQUItemActionToolbarView::PreviewPlayButton makeToolbarPlayButton(VQUItemActionToolbarView& toolbar) {
+    auto button = VQDPlayerPlayPauseButton::initWithStyle(VQDPlayerPlayPauseButtonStyleHeaderToolbar);
+    auto relay =
+        std::make_shared<ToolbarPlayRelay>(std::static_pointer_cast<VQUItemActionToolbarView>(toolbar.shared_from_this()));
+    button->setDelegate(relay);
+    button->setAutoPlay(true);
+    button->setShowsPlaybackProgressRing(true);
+    button->setShowsBufferingActivityIndicator(false);
+    std::weak_ptr<VQDPlayerPlayPauseButton> weak = button;
+    return {button,
+            [weak] {
+                if (auto tapped = weak.lock()) tapped->simulatePlayButtonTap();
+            },
+            relay};
+}
 
 // Tells a store button when its link request starts and ends.
 class StoreRequestRelay : public VQDExternalLinkRequestDelegate {
@@ -74,6 +108,7 @@ void installItemButtonHooks() {
     VQUItemButtonHooks::install(std::move(buttons));
     auto toolbar = VQUItemActionToolbarView::currentHooks();
     toolbar.makeBookmarkButton = [] { return VQUPeravoItemBookmarkButton::button(); };
+    toolbar.makePreviewPlayButton = makeToolbarPlayButton;
     VQUItemActionToolbarView::setHooks(std::move(toolbar));
 }
 

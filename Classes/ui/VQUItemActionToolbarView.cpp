@@ -90,12 +90,20 @@ void VQUItemActionToolbarView::layoutItems() {
     toolbar_->setItems(std::move(list));
 }
 
-std::shared_ptr<Button> VQUItemActionToolbarView::preparePreviewPlayView() {
-    auto button = hooks().makePreviewPlayButton ? hooks().makePreviewPlayButton(*this) : plainButton();
-    if (!button) button = plainButton();
-    button->setFrame({0, 0, 50, 50});
-    button->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleTopMargin);
-    return button;
+VQUItemActionToolbarView::PreviewPlayButton VQUItemActionToolbarView::preparePreviewPlayView() {
+    PreviewPlayButton made;
+    if (hooks().makePreviewPlayButton) made = hooks().makePreviewPlayButton(*this);
+    if (!made.view) {
+        auto button = plainButton();
+        made = {button,
+                [weak = std::weak_ptr<Button>(button)] {
+                    if (auto b = weak.lock()) b->sendActionsForControlEvents(ControlEventTouchUpInside);
+                },
+                nullptr};
+    }
+    made.view->setFrame({0, 0, 50, 50});
+    made.view->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleTopMargin);
+    return made;
 }
 
 std::shared_ptr<BarButtonItem> VQUItemActionToolbarView::barItemForType(int type) {
@@ -103,7 +111,7 @@ std::shared_ptr<BarButtonItem> VQUItemActionToolbarView::barItemForType(int type
     case ItemPlay:
         if (!previewPlayBarButtonItem_) {
             previewPlayView_ = preparePreviewPlayView();
-            previewPlayBarButtonItem_ = barItem(previewPlayView_);
+            previewPlayBarButtonItem_ = barItem(previewPlayView_.view);
         }
         return previewPlayBarButtonItem_;
     case BasicPlay: {
@@ -154,7 +162,7 @@ void VQUItemActionToolbarView::addPlayButtonAction() {
     basicPlayButton_->addTarget(
         this,
         [this](Control&) {
-            if (previewPlayView_) previewPlayView_->sendActionsForControlEvents(ControlEventTouchUpInside);
+            if (previewPlayView_.simulateTap) previewPlayView_.simulateTap();
         },
         ControlEventTouchUpInside);
 }
@@ -168,7 +176,7 @@ void VQUItemActionToolbarView::playerSwitched() {
     if (auto delegate = delegate_.lock()) delegate->playerSwitchedFromActionToolbar(*this);
 }
 
-void VQUItemActionToolbarView::didChangeAudioPlayerState(Button& playPauseButton) {
+void VQUItemActionToolbarView::didChangeAudioPlayerState(View& playPauseButton) {
     auto delegate = delegate_.lock();
     if (delegate) delegate->actionToolbarDidSelectItem(*this, ItemPlay);
     if (basicPlayButton_ && !basicPlayButton_->isEnabled()) basicPlayButton_->setEnabled(true);

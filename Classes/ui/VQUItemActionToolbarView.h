@@ -24,7 +24,7 @@ public:
     virtual std::optional<double> actionToolbarGapBetweenToolbarAndFirstItem(VQUItemActionToolbarView&) { return std::nullopt; }
     virtual std::optional<double> actionToolbarGapBetweenToolbarAndLastItem(VQUItemActionToolbarView&) { return std::nullopt; }
     virtual std::optional<bool> actionToolbarShouldPlaceItemInLeftSide(VQUItemActionToolbarView&, int) { return std::nullopt; }
-    virtual void actionToolbarPlayPauseButtonStateChanged(VQUItemActionToolbarView&, platform::Button&) {}
+    virtual void actionToolbarPlayPauseButtonStateChanged(VQUItemActionToolbarView&, platform::View&) {}
     virtual void playerSwitchedFromActionToolbar(VQUItemActionToolbarView&) {}
 };
 
@@ -39,10 +39,15 @@ public:
 
     // The buttons that come from the player and the bookmark store, installed by the launch;
     // without them plain 50 x 50 buttons stand in.
+    // The preview play/pause button: its view, what a tap on it does, and what must live as long
+    // as the view (the relay of its reports to didChangeAudioPlayerState and playerSwitched).
+    struct PreviewPlayButton {
+        std::shared_ptr<platform::View> view;
+        std::function<void()> simulateTap;
+        std::shared_ptr<void> keepAlive;
+    };
     struct Hooks {
-        // The preview play/pause button; its taps play, and it reports to the toolbar through
-        // didChangeAudioPlayerState and playerSwitched.
-        std::function<std::shared_ptr<platform::Button>(VQUItemActionToolbarView&)> makePreviewPlayButton;
+        std::function<PreviewPlayButton(VQUItemActionToolbarView&)> makePreviewPlayButton;
         std::function<std::shared_ptr<platform::Button>()> makeBookmarkButton;
     };
     static void setHooks(Hooks hooks);
@@ -61,10 +66,10 @@ public:
     // The basic play button plays from now on, its image fully shown.
     void enableAudioPlaybackForListener();
     void playerSwitched();
-    void didChangeAudioPlayerState(platform::Button& playPauseButton);
+    void didChangeAudioPlayerState(platform::View& playPauseButton);
 
     const std::shared_ptr<platform::Toolbar>& toolbar() const { return toolbar_; }
-    const std::shared_ptr<platform::Button>& previewPlayView() const { return previewPlayView_; }
+    const std::shared_ptr<platform::View>& previewPlayView() const { return previewPlayView_.view; }
     const std::shared_ptr<platform::Button>& basicPlayButton() const { return basicPlayButton_; }
     const std::shared_ptr<platform::ImageView>& playButtonImage() const { return playButtonImage_; }
     const std::shared_ptr<platform::Button>& bookmarkButton() const { return bookmarkButton_; }
@@ -77,7 +82,7 @@ public:
 private:
     void layoutItems();
     std::shared_ptr<platform::BarButtonItem> barItemForType(int type);
-    std::shared_ptr<platform::Button> preparePreviewPlayView();
+    PreviewPlayButton preparePreviewPlayView();
     void addPlayButtonAction();
     void toolbarButtonAction(int itemType);
 
@@ -85,7 +90,7 @@ private:
     std::weak_ptr<VQUItemActionToolbarViewDelegate> delegate_;
     bool containsMedia_ = false;
     std::shared_ptr<platform::Toolbar> toolbar_;
-    std::shared_ptr<platform::Button> previewPlayView_;
+    PreviewPlayButton previewPlayView_;
     std::shared_ptr<platform::BarButtonItem> previewPlayBarButtonItem_;
     std::shared_ptr<platform::Button> basicPlayButton_;
     std::shared_ptr<platform::ImageView> playButtonImage_;

@@ -42,6 +42,7 @@
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
@@ -278,6 +279,47 @@ TEST_F(ItemPagesTest, ArtistGalleryAndAlbumWithoutPicture) {
     table()->setContentOffset({0, -400});
     EXPECT_EQ(album->transitionState(), 0);
     EXPECT_EQ(quilloAlbumIDs(*album), (std::vector<std::string>{"AL09"}));
+}
+
+// The header's play button is the player's: a track plays itself, an artist the first of the
+// page's top songs within them, and the basic play button taps it.
+TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
+    auto headerOf = [](VQUItemPageViewController& page) {
+        return std::dynamic_pointer_cast<VQUItemHeaderInfoCardRow>(
+            page.pageController()->cardControllers().front()->visibleCardRowForIndexPath({0, 0}));
+    };
+    auto trackIdOf = [](const VQDPlayerItem& item) {
+        auto track = VQDPlayerItemTrack(item);
+        return track && track->trackId() ? *track->trackId() : std::string();
+    };
+    auto track = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
+    auto header = headerOf(*track);
+    ASSERT_TRUE(header && header->hasPreviewPlayView());
+    auto play = header->previewPlayButton();
+    EXPECT_EQ(play->style(), VQDPlayerPlayPauseButtonStyleHeaderToolbar);
+    EXPECT_TRUE(play->autoPlay());
+    ASSERT_TRUE(play->item() && play->playlist());
+    EXPECT_EQ(trackIdOf(*play->item()), "T900");
+    EXPECT_EQ(play->playlist()->size(), 1u);
+
+    auto artist = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
+    header = headerOf(*artist);
+    ASSERT_TRUE(header && header->hasPreviewPlayView());
+    play = header->previewPlayButton();
+    ASSERT_TRUE(play->item() && play->playlist() && !play->playlist()->empty());
+    EXPECT_EQ(trackIdOf(*play->item()), trackIdOf(play->playlist()->front()));
+    EXPECT_TRUE(header->actionsToolbar()->containsMedia());
+    int taps = 0;
+    struct TapCounter : VQDPlayerPlayPauseButtonDelegate {
+        int* taps;
+        explicit TapCounter(int* t) : taps(t) {}
+        void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface&, std::int64_t) override {}
+        void didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) override { ++*taps; }
+    };
+    auto counter = std::make_shared<TapCounter>(&taps);
+    play->setDelegate(counter);
+    header->actionsToolbar()->basicPlayButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(ItemPagesTest, ScrollingFadesTheBarAndAPullPastTheThresholdHandsOverToTheGallery) {

@@ -81,13 +81,11 @@ TEST(VQUItemActionToolbarViewTest, ButtonsTellTheDelegateAndPlayWaitsForMedia) {
     TestEnvironment env;
     auto layout = std::make_shared<Layout>();
     int previewTaps = 0;
-    VQUItemActionToolbarView::setHooks({[&](VQUItemActionToolbarView&) {
-                                            auto button = std::make_shared<Button>();
-                                            button->addTarget(
-                                                nullptr, [&](Control&) { ++previewTaps; }, ControlEventTouchUpInside);
-                                            return button;
-                                        },
-                                        {}});
+    VQUItemActionToolbarView::setHooks(
+        {[&](VQUItemActionToolbarView&) {
+             return VQUItemActionToolbarView::PreviewPlayButton{std::make_shared<View>(), [&] { ++previewTaps; }, nullptr};
+         },
+         {}});
     auto view = VQUItemActionToolbarView::create({0, 0, 320, 50});
     view->setDelegate(layout);
     view->setItems({1, 2, 3});
