@@ -33,6 +33,12 @@ struct OwnCallouts : VQUPlayerFullScreenViewControllerDelegate {
 
 bool sameColour(const platform::ColorPtr& a, const platform::ColorPtr& b) { return a && b && *a == *b; }
 
+bool wavesFlat(const VQPlayerWaveView& waves) {
+    for (std::size_t i = 0; i < waves.layers().size(); ++i)
+        if (waves.layers()[i]->path() != waves.waveWithAmplitude(0, *waves.waves()[i])) return false;
+    return !waves.layers().empty();
+}
+
 } // namespace
 
 TEST_F(FullScreenPlayerTest, TheRepeatAndPlayButtonsFollowTheLoopModeAndThePlayerState) {
@@ -246,9 +252,15 @@ TEST_F(FullScreenPlayerTest, TheFirstItemChangeUnderAudioMakesWavesThatFollowThe
     play(0);
     EXPECT_EQ(screen->visualizerWrapper(), waves) << "made once";
 
-    // The queue face takes them into its thumbnail on its own backdrop and gives them back as a band.
+    // The queue face takes them into its thumbnail on its own backdrop, at rest when the player
+    // is paused, and gives them back as a band.
+    activeFake().setState(VQDAudioPlayerStatePaused);
+    env.advance(0.5);
+    ASSERT_FALSE(wavesFlat(*waves->visualizer()));
     screen->toggleQueueView(*screen->btnQueuePlayer());
     env.drain();
+    env.advance(0.25);
+    EXPECT_TRUE(wavesFlat(*waves->visualizer()));
     EXPECT_EQ(waves->superview(), screen->queueView());
     EXPECT_EQ(waves->frame(),
               (platform::Rect{0, platform::StatusBar::frame().height() + 44, VQDPlayerUIFloatyPlayer::defaultWidth(),
