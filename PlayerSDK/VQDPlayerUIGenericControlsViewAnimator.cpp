@@ -157,6 +157,8 @@ void VQDPlayerUIGenericControlsViewAnimator::dismiss(platform::ViewControllerCon
             *wrapper, false,
             [weakControls, wrapper, player, context] {
                 if (auto view = weakControls.lock()) {
+                    // Waves the controls made while the screen showed its own give way.
+                    if (const auto& own = view->visualizerWrapper(); own && own != wrapper) own->removeFromSuperview();
                     view->insertSubviewBelow(wrapper, view->artworkImgView());
                     wrapper->setFrame(view->bounds());
                     view->setVisualizerWrapper(wrapper);

@@ -8,10 +8,9 @@
 class PeravoTrack;
 class VQFQuilloCommand;
 
-// What the full-screen player reaches of the areas above it: the assistant, the favourites,
-// the streaming playlists and the application's links. The launch installs each; until then
-// the voice button starts nothing, the screen's commands go unanswered, a track reads as no
-// favourite and links open nothing.
+// What the full-screen player reaches of the areas above it: the assistant, the streaming
+// playlists and the application's links. The launch installs each; until then the voice button
+// starts nothing, the screen's commands go unanswered and links open nothing.
 struct VQUPlayerFullScreenHooks {
     // Starts a voice query from the screen's voice button.
     std::function<void()> startVoiceSearch;
@@ -20,9 +19,6 @@ struct VQUPlayerFullScreenHooks {
     std::function<void(const std::optional<std::string>& text)> updateWrittenResponse;
     // The handling every screen has, for the commands the screen leaves.
     std::function<void(const VQFQuilloCommand& command, std::function<void()> done)> baseQuilloCommand;
-    // The track's favourite state, and adding or removing it.
-    std::function<bool(const std::shared_ptr<PeravoTrack>& track)> isFavourite;
-    std::function<void(const std::shared_ptr<PeravoTrack>& track)> toggleFavourite;
     // Adds the track (none: the playing item is no track) to the active streaming service's
     // playlist, or asks for a service; answers the add button's state before the add (2: ready).
     std::function<long(const std::shared_ptr<PeravoTrack>& track)> addToPlaylist;

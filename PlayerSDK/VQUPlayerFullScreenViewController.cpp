@@ -7,9 +7,11 @@
 #include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemBookmarkButton.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/UIView+CircularReveal.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQAImageColorClusteringAlgorithm.h"
 #include "Classes/ui/VQPlayerWaveView.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQULocalizedString.h"
@@ -95,6 +97,14 @@ std::shared_ptr<PeravoTrack> fullScreenNowPlayingTrack() {
     return item ? VQDPlayerItemTrack(item->item()) : nullptr;
 }
 
+// None without a track.
+std::shared_ptr<VQUPeravoItemBookmarkButton> favouriteButtonForTrack(const std::shared_ptr<PeravoTrack>& track) {
+    if (!track) return nullptr;
+    auto button = VQUPeravoItemBookmarkButton::button();
+    button->setItem(track);
+    return button;
+}
+
 VQUPlayerFullScreenViewController::LandscapePlayerMaker& landscapePlayerMaker() {
     static VQUPlayerFullScreenViewController::LandscapePlayerMaker maker;
     return maker;
@@ -119,7 +129,8 @@ VQUPlayerFullScreenViewController::VQDPlayerUIFullScreenPlayerUIConfiguration::V
       queueViewTitleSubtitleBackgroundColor(vqf_colorFromHexString("222222")),
       queueViewTitleFont(platform::Font::fontWithName("HelveticaNeue", 15)), queueViewSubtitleFont(fullScreenLightFont(13)),
       queueViewTitleColor(vqf_colorFromHexString("cccccc")), queueViewSubtitleColor(vqf_colorFromHexString("999999")),
-      queueViewTableViewHeaderFont(fullScreenLightFont(22)), queueViewTableViewHeaderColor(vqf_colorFromHexString("cccccc")),
+      queueViewVisualizerBackgroundColor(platform::Color::blackColor()), queueViewTableViewHeaderFont(fullScreenLightFont(22)),
+      queueViewTableViewHeaderColor(vqf_colorFromHexString("cccccc")),
       queueViewTableViewSeparatorColor(vqf_colorFromHexString("404040")),
       queueViewTableViewCellSelectedColor(platform::Color::darkGrayColor()),
       switcherPopupMenuConfiguration(VQDPlayerUIPlayerSwitcherPopupMenuConfiguration::makeDefault()) {}
@@ -450,22 +461,34 @@ void VQUPlayerFullScreenViewController::toggleQueueView(platform::Button& sender
             view()->addGestureRecognizer(recognizer);
         sender.setSelected(true);
         for (const auto& control : shared) queueView_->addSubview(control);
-        const double top = platform::Screen::statusBarHeight() + 44;
-        const double w = VQDPlayerUIFloatyPlayer::defaultWidth(), h = VQDPlayerUIFloatyPlayer::defaultHeight();
+        const auto thumbnail = queueThumbnailFrame();
+        const double top = thumbnail.minY(), w = thumbnail.width(), h = thumbnail.height();
         const auto bounds = queueView_->bounds();
         queueViewTitleSubtitle_->setFrame({w, top, bounds.width() - w, h});
         queueTableView_->setFrame({bounds.width() / 2, top + h, bounds.width(), bounds.height() - (top + h)});
+        // The video or the waves shrink into the thumbnail.
+        platform::ViewPtr shrinking;
+        if (ytPlayerView_ && mode_ == OperatingMode::YTPortrait) {
+            shrinking = ytPlayerView_;
+        } else if (visualizerWrapper_ && mode_ == OperatingMode::visualizerPortrait) {
+            shrinking = visualizerWrapper_;
+            visualizerWrapper_->setBackgroundColor(uiConfig_.queueViewVisualizerBackgroundColor);
+        }
+        if (shrinking) queueView_->addSubview(shrinking);
         queueTableView_->reloadData();
         updateQueueTableContentInset();
         platform::View::animateWithDuration(
             kFaceSwitchDuration,
-            [weak] {
+            [weak, shrinking, thumbnail] {
                 auto screen = weak.lock();
                 if (!screen) return;
                 screen->playerView_->setAlpha(0);
                 screen->queueView_->setAlpha(1);
                 auto frame = screen->queueTableView_->frame();
                 screen->queueTableView_->setFrame({0, frame.minY(), frame.width(), frame.height()});
+                if (!shrinking) return;
+                shrinking->setTransform(platform::AffineTransform::identity());
+                shrinking->setFrame(thumbnail);
             },
             [weak](bool) {
                 auto screen = weak.lock();
@@ -493,13 +516,35 @@ void VQUPlayerFullScreenViewController::toggleQueueView(platform::Button& sender
     for (const auto& control : shared) playerView_->addSubview(control);
     const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
     const bool video = player && player->type() == VQDPlayerServiceTypeYouTube;
+    if (video && ytPlayerView_) {
+        playerView_->insertSubviewBelow(ytPlayerView_, scrubBar_);
+    } else if (!video && visualizerWrapper_) {
+        playerView_->insertSubviewBelow(visualizerWrapper_, collectionView_);
+        visualizerWrapper_->setBackgroundColor(platform::Color::clearColor());
+    }
     platform::View::animateWithDuration(
         kFaceSwitchDuration,
-        [weak] {
+        [weak, video] {
             auto screen = weak.lock();
             if (!screen) return;
             screen->playerView_->setAlpha(1);
             screen->queueView_->setAlpha(0);
+            const auto b = screen->playerView_->bounds();
+            const auto area =
+                VQUPlayerFullScreenLayout::artworkArea(b.width(), b.height(), screen->collectionViewBottomPercentToView_);
+            if (video) {
+                if (screen->ytPlayerView_) screen->ytPlayerView_->setFrame(area);
+                return;
+            }
+            const auto& waves = screen->visualizerWrapper_;
+            if (!waves) return;
+            // The waves keep their size, sit on the artwork's bottom-right corner and grow from it
+            // to a full-width band.
+            const auto f = waves->frame();
+            waves->setFrame({b.width() - f.width(), area.maxY() - f.height(), f.width(), f.height()});
+            const auto size = waves->bounds().size;
+            if (size.width > 0 && size.height > 0)
+                waves->setTransform(platform::AffineTransform::scale(b.width() / size.width, b.width() * 9 / 16 / size.height));
         },
         [weak, video](bool) {
             auto screen = weak.lock();
@@ -695,7 +740,7 @@ void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     scrollCarouselToIndex(coordinator->nowPlayingIndex(), false, nullptr);
     if (auto item = coordinator->nowPlayingItem()) {
-        updateArtworkAndBackground(*item);
+        updateArtworkAndBackground(*item, false);
         if (auto peravo = std::get_if<std::shared_ptr<PeravoItem>>(&item->item()); peravo && *peravo) {
             // The same item keeps its container and so its fetched lyrics.
             const auto& shown = lyricsView_->container();
@@ -745,7 +790,9 @@ void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged(const platfor
             setMode(OperatingMode::visualizerPortrait);
             collectionView_->setAlpha(1);
         }
-        if (visualizerWrapper_ && visualizerWrapper_->visualizer()) visualizerWrapper_->visualizer()->pauseAnimating();
+        if (!visualizerWrapper_) makeVisualizerWrapper();
+        // The state handler starts them again once the new item plays.
+        if (visualizerWrapper_->visualizer()) visualizerWrapper_->visualizer()->pauseAnimating();
     }
     const auto refresh = [weak = std::weak_ptr<VQUPlayerFullScreenViewController>(self()), item] {
         if (auto screen = weak.lock()) screen->refreshForNowPlayingItem(*item);
@@ -769,13 +816,43 @@ void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged(const platfor
     refresh();
 }
 
+platform::Rect VQUPlayerFullScreenViewController::queueThumbnailFrame() {
+    return {0, platform::Screen::statusBarHeight() + 44, VQDPlayerUIFloatyPlayer::defaultWidth(),
+            VQDPlayerUIFloatyPlayer::defaultHeight()};
+}
+
+void VQUPlayerFullScreenViewController::makeVisualizerWrapper() {
+    const auto configurations =
+        VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(VQPlayerWaveConfiguration::defaultBaselinePeriod());
+    const auto bounds = playerView_->bounds();
+    if (mode_ == OperatingMode::queueView) {
+        visualizerWrapper_ = VQPlayerWaveViewWrapperView::initWithConfigurations(configurations, queueThumbnailFrame(),
+                                                                                 uiConfig_.queueViewVisualizerBackgroundColor);
+        queueView_->addSubview(visualizerWrapper_);
+        return;
+    }
+    visualizerWrapper_ = VQPlayerWaveViewWrapperView::initWithConfigurations(
+        configurations,
+        VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_),
+        platform::Color::clearColor());
+    playerView_->insertSubviewBelow(visualizerWrapper_, collectionView_);
+}
+
+void VQUPlayerFullScreenViewController::applyVisualizerColors(const std::vector<platform::ColorPtr>& colors,
+                                                              VQPlayerWaveViewWrapperView& wrapper) {
+    if (colors.empty() || !wrapper.waveConfigs()) return;
+    const auto& configurations = *wrapper.waveConfigs();
+    for (std::size_t i = 0; i < configurations.size(); ++i)
+        configurations[i]->setColor(i < colors.size() && colors[i] ? colors[i] : platform::Color::clearColor());
+}
+
 void VQUPlayerFullScreenViewController::refreshForNowPlayingItem(const VQDPlaylistItem& item) {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     collectionView_->reloadData();
     scrollCarouselToIndex(coordinator->nowPlayingIndex(), true, nullptr);
     updatePlayerViewTitles(item);
     updateQueueViewTitleSubtitle(item);
-    updateArtworkAndBackground(item);
+    updateArtworkAndBackground(item, true);
     btnSwitcher_->setItem(item.item());
     queueTableView_->reloadData();
     updatePlayPauseButton();
@@ -810,9 +887,7 @@ void VQUPlayerFullScreenViewController::playerStateChanged() {
             hideSpinner();
             break;
         case VQDAudioPlayerStateLoading: {
-            const double top = platform::Screen::statusBarHeight() + 44;
-            const platform::Rect thumbnail{0, top, VQDPlayerUIFloatyPlayer::defaultWidth(),
-                                           VQDPlayerUIFloatyPlayer::defaultHeight()};
+            const auto thumbnail = queueThumbnailFrame();
             const auto centre = mode_ == OperatingMode::queueView ? platform::Point{thumbnail.midX(), thumbnail.midY()}
                                                                   : collectionView_->center();
             activityIndicator_->setCenter(centre);
@@ -842,7 +917,7 @@ void VQUPlayerFullScreenViewController::playlistItemNowPlayingInfoUpdated(const 
         (void)queueTableView_->reloadRowsAtIndexPaths({{0, index}}, platform::TableViewRowAnimation::None);
     if (auto playing = coordinator->nowPlayingItem(); playing && playing.get() == item) {
         updatePlayerViewTitles(*playing);
-        updateArtworkAndBackground(*playing);
+        updateArtworkAndBackground(*playing, true);
     }
 }
 
@@ -860,10 +935,17 @@ void VQUPlayerFullScreenViewController::updatePlayerViewTitles(const VQDPlaylist
     trackPageButton_->setFrame(lblTitle_->frame().unionWith(autoScrollingSubtitle_->frame()));
 }
 
-void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlaylistItem& item) {
+void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlaylistItem& item, bool colourVisualizer) {
     auto image = fullScreenNowPlayingArtwork(item);
     if (!image) image = platform::Image::imageNamed("ic_player_no_img_album");
     if (!image) return;
+    if (colourVisualizer && visualizerWrapper_) {
+        // The waves the colours were found for, even when others have taken their place since.
+        std::weak_ptr<VQPlayerWaveViewWrapperView> waves = visualizerWrapper_;
+        VQAImageColorClusteringAlgorithm::dominantColorsForImage(image, 3, [waves](std::vector<platform::ColorPtr> colors) {
+            if (auto wrapper = waves.lock()) applyVisualizerColors(colors, *wrapper);
+        });
+    }
     // The dark blur is costly: made off the main thread, shown only when still the latest.
     const auto generation = ++blurGeneration_;
     std::weak_ptr<VQUPlayerFullScreenViewController> weak =
@@ -1190,16 +1272,16 @@ void VQUPlayerFullScreenViewController::btnMoreTapped(platform::Button& sender) 
     mainSequence_.checkCalledOnValidSequence();
     logPlayerUIEvent(playerScreenName(), "overflowButton", "display");
     auto track = fullScreenNowPlayingTrack();
-    const auto& isFavourite = VQUPlayerFullScreenHooks::current().isFavourite;
-    const bool favourite = track && isFavourite && isFavourite(track);
-    auto icon = std::make_shared<platform::ImageView>(
-        platform::Image::imageNamed(favourite ? "ToolbarActionButtonBookmarkActive" : "ToolbarActionButtonBookmark"));
+    // The entry keeps a favourite button bound to the track: it knows the store's state and changes it.
+    auto bookmark = favouriteButtonForTrack(track);
+    const bool favourite = bookmark && bookmark->isBookmarked();
+    auto icon = std::make_shared<platform::ImageView>(VQUPeravoItemBookmarkButton::buttonImageForStateIsBookmarked(favourite));
     icon->setFrame({0, 0, 24, 24});
     icon->setUserInteractionEnabled(false);
     auto favouriteEntry =
         std::make_shared<VQDPopupMenuItemConfig>(favourite ? VQULocalizedString::fullPlayerOverflowMenuUnfavorite()
                                                            : VQULocalizedString::bookmarkButtonAccessibilityLabelStringKey(),
-                                                 icon, track != nullptr, track);
+                                                 icon, track != nullptr, bookmark);
     auto shareEntry = VQDPopupMenuItemConfig::initWithMenuItemString(
         VQULocalizedString::generalShareButtonAccessibilityLabelStringKey(),
         platform::Image::imageNamed("ToolbarActionButtonShare"), track != nullptr, nullptr);
@@ -1212,11 +1294,10 @@ void VQUPlayerFullScreenViewController::btnMoreTapped(platform::Button& sender) 
 void VQUPlayerFullScreenViewController::menuItemSelectedWithIndex(std::int64_t index, const VQDPopupMenuItemConfigPtr& menuItem) {
     mainSequence_.checkCalledOnValidSequence();
     if (index == 0 && menuItem) {
-        auto track = std::const_pointer_cast<PeravoTrack>(std::static_pointer_cast<const PeravoTrack>(menuItem->userInfo()));
-        const auto& hooks = VQUPlayerFullScreenHooks::current();
-        const bool favourite = track && hooks.isFavourite && hooks.isFavourite(track);
-        logPlayerUIEvent("fullscreenPlayer", favourite ? "unfavorite" : "favorite", "tap");
-        if (track && hooks.toggleFavourite) hooks.toggleFavourite(track);
+        auto bookmark = std::const_pointer_cast<VQUPeravoItemBookmarkButton>(
+            std::static_pointer_cast<const VQUPeravoItemBookmarkButton>(menuItem->userInfo()));
+        logPlayerUIEvent("fullscreenPlayer", bookmark && bookmark->isBookmarked() ? "unfavorite" : "favorite", "tap");
+        if (bookmark) bookmark->toggleBookmarkState();
     } else if (index == 1) {
         logPlayerUIEvent("fullscreenPlayer", "share", "tap");
         // Without a track to share the screen stays.
@@ -1442,7 +1523,8 @@ void VQUPlayerFullScreenViewController::executeFavoriteCommand(const VQFQuilloCo
         if (completion) completion();
         return;
     }
-    const bool favourite = hooks.isFavourite && hooks.isFavourite(track);
+    auto bookmark = favouriteButtonForTrack(track);
+    const bool favourite = bookmark->isBookmarked();
     const bool adding = command.type() == VQFQuilloCommandType::AddToFavorites;
     const auto say = [&command](const char* name) {
         const auto arg = command.argWithName(name);
@@ -1454,7 +1536,7 @@ void VQUPlayerFullScreenViewController::executeFavoriteCommand(const VQFQuilloCo
         line = say("say_upon_failure");
         if (line && hooks.updateWrittenResponse) hooks.updateWrittenResponse(line);
     } else {
-        if (hooks.toggleFavourite) hooks.toggleFavourite(track);
+        bookmark->toggleBookmarkState();
         line = say("say_upon_success");
     }
     if (line && hooks.speak) return hooks.speak(line, std::move(completion));

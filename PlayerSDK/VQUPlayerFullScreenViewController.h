@@ -86,6 +86,7 @@ public:
         platform::FontPtr queueViewSubtitleFont;
         platform::ColorPtr queueViewTitleColor;
         platform::ColorPtr queueViewSubtitleColor;
+        platform::ColorPtr queueViewVisualizerBackgroundColor;
         platform::FontPtr queueViewTableViewHeaderFont;
         platform::ColorPtr queueViewTableViewHeaderColor;
         platform::ColorPtr queueViewTableViewSeparatorColor;
@@ -127,7 +128,8 @@ public:
 
     // The views, once loaded.
     const std::shared_ptr<platform::View>& playerView() const { return playerView_; }
-    // The mini player's waves while this screen shows them; lent by its transition.
+    // The waves shown for audio: the mini player's, lent by its transition, or the screen's own,
+    // made by the first item change under a player that is no video and kept from then on.
     const std::shared_ptr<VQPlayerWaveViewWrapperView>& visualizerWrapper() const { return visualizerWrapper_; }
     void setVisualizerWrapper(std::shared_ptr<VQPlayerWaveViewWrapperView> wrapper) { visualizerWrapper_ = std::move(wrapper); }
     const std::shared_ptr<VQUTransitionImageView>& blurImgView() const { return blurImgView_; }
@@ -174,7 +176,10 @@ public:
     void playerStateChanged();
     void playlistItemNowPlayingInfoUpdated(const VQDPlaylistItem* item);
     void updatePlayerViewTitles(const VQDPlaylistItem& item);
-    void updateArtworkAndBackground(const VQDPlaylistItem& item);
+    // The blurred background and, when asked and there are waves, their colours from the artwork.
+    void updateArtworkAndBackground(const VQDPlaylistItem& item, bool colourVisualizer);
+    // Gives each wave the colour of its index; waves past the list turn clear. No list: nothing.
+    static void applyVisualizerColors(const std::vector<platform::ColorPtr>& colors, VQPlayerWaveViewWrapperView& wrapper);
     void updatePlayPauseButton();
     void updateLyricsViewBackground();
 
@@ -298,6 +303,9 @@ private:
     std::string playerScreenName() const;
     void carouselSettled();
     void buildQueueFace();
+    void makeVisualizerWrapper();
+    // Where the queue face shows the artwork, waves or video: the mini player's size under the bar.
+    static platform::Rect queueThumbnailFrame();
     struct TutorialCallout {
         platform::View* button;
         VQUTutorialCalloutShape::VQUCalloutArrowPosition arrow;

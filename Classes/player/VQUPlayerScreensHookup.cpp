@@ -277,18 +277,31 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(bool tutorial) {
 // The full-screen player presented from the floating player over the fixture queue, its first
 // entry playing in the preview player (without sound), once its blurred backdrop shows; on its
 // queue face when asked.
+// The floating player starts the fixture queue and, once its controls view shows the waves that
+// the opening hands over, opens the full-screen player. True once opened.
+bool openFixtureFullScreenPlayer(int& step, const std::function<void()>& prepare) {
+    const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
+    auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
+    if (step == 0) {
+        if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
+            return false;
+        playerControlsFixturePlayback();
+        if (prepare) prepare();
+        step = 1;
+    }
+    if (step == 1) {
+        if (!miniPlayerShowsWaves(*floaty)) return false;
+        floaty->presentFullScreenPlayer();
+        step = 2;
+    }
+    return true;
+}
+
 std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queueFace) {
-    auto started = std::make_shared<bool>(false);
-    return VQUScreenCatalogue::ReadyCheck([started, queueFace] {
-        const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
-        auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
-        if (!*started) {
-            if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
-                return false;
-            playerControlsFixturePlayback();
-            floaty->presentFullScreenPlayer();
-            *started = true;
-        }
+    auto step = std::make_shared<int>(0);
+    return VQUScreenCatalogue::ReadyCheck([step, queueFace] {
+        if (!openFixtureFullScreenPlayer(*step, {})) return false;
+        auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
         auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
         if (!screen || !screen->isVisible() || !screen->blurImgView()->image()) return false;
         if (queueFace && screen->mode() != VQUPlayerFullScreenViewController::OperatingMode::queueView) {
@@ -301,27 +314,22 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenPlayerFace(bool queu
 
 // The full-screen player the floating player opened over the fixture queue, its first entry
 // playing (without sound); the coach mark stays away through the registered defaults only.
-std::shared_ptr<VQUPlayerFullScreenViewController> presentFixtureFullScreenPlayer(bool& started,
+std::shared_ptr<VQUPlayerFullScreenViewController> presentFixtureFullScreenPlayer(int& step,
                                                                                   const std::function<void()>& prepare) {
-    const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
-    auto presenter = floaty->vcForFullScreenPlayerVCPresentation();
-    if (!started) {
-        if (!presenter || presenter->presentedViewController() || !floaty->superview() || !floaty->superview()->window())
-            return nullptr;
+    const auto opened = openFixtureFullScreenPlayer(step, [&prepare] {
         platform::UserDefaults::standardUserDefaults().registerDefaults(
             {{VQUPlayerFullScreenViewController::kPlayerTutorialKey, platform::Value(true)}});
-        playerControlsFixturePlayback();
         if (prepare) prepare();
-        floaty->presentFullScreenPlayer();
-        started = true;
-    }
+    });
+    if (!opened) return nullptr;
+    auto presenter = VQDPlayerUI::sharedInstance()->floatyPlayer()->vcForFullScreenPlayerVCPresentation();
     auto screen = std::dynamic_pointer_cast<VQUPlayerFullScreenViewController>(presenter->presentedViewController());
     return screen && screen->isVisible() ? screen : nullptr;
 }
 
 // The full-screen player over the fixture queue with its more menu open from the more button.
 std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenMoreMenu(const VQUScreenCatalogue::Parameters&) {
-    auto started = std::make_shared<bool>(false);
+    auto started = std::make_shared<int>(0);
     auto opened = std::make_shared<bool>(false);
     return VQUScreenCatalogue::ReadyCheck([started, opened] {
         auto screen = presentFixtureFullScreenPlayer(*started, {});
@@ -338,7 +346,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenMoreMenu(const VQUSc
 
 // The full-screen player's coach mark, shown the first time the player appears.
 std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenCoachMark(const VQUScreenCatalogue::Parameters&) {
-    auto started = std::make_shared<bool>(false);
+    auto started = std::make_shared<int>(0);
     return VQUScreenCatalogue::ReadyCheck([started] {
         auto screen = presentFixtureFullScreenPlayer(*started, [] {
             platform::UserDefaults::standardUserDefaults().setBool(false, VQUPlayerFullScreenViewController::kPlayerTutorialKey);
@@ -350,7 +358,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFullScreenCoachMark(const VQUS
 // The application's full-screen player after a video was started from the track page: the offer
 // to make the video service the default player has slid down.
 std::optional<VQUScreenCatalogue::ReadyCheck> openVideoDefaultOffer(const VQUScreenCatalogue::Parameters&) {
-    auto started = std::make_shared<bool>(false);
+    auto started = std::make_shared<int>(0);
     return VQUScreenCatalogue::ReadyCheck([started] {
         auto screen = std::dynamic_pointer_cast<VarnelloPlayerFullScreenViewController>(
             presentFixtureFullScreenPlayer(*started, [] { setPendingYouTubeDefaultPlayerOffer(true); }));
@@ -362,7 +370,7 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openVideoDefaultOffer(const VQUScr
 // The full-screen player turned to landscape over a track with plain lyrics: the lyrics with
 // their tag under the pause overlay that a new item brings. The window turns with the device.
 std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScreenCatalogue::Parameters&) {
-    auto started = std::make_shared<bool>(false);
+    auto started = std::make_shared<int>(0);
     auto turned = std::make_shared<bool>(false);
     return VQUScreenCatalogue::ReadyCheck([started, turned] {
         auto screen = presentFixtureFullScreenPlayer(*started, [] {

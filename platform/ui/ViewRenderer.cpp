@@ -1,5 +1,6 @@
 #include "platform/ui/ViewRenderer.h"
 
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
@@ -8,8 +9,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 
 namespace platform {
 
@@ -91,6 +95,54 @@ Result<Data> render(View& view, double scale) {
     return png;
 }
 
+// Whether the view's own drawing stays inside its bounds: a plain view's and a cell's, which
+// draw through their subviews. Other classes may draw past their edges.
+bool drawsWithinBounds(const View& view) {
+    return typeid(view) == typeid(View) || dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
+}
+
+// The smallest rectangle, in the view's bounds coordinates, holding all the view and its
+// subviews can draw; none when that cannot be known (content that may leave its bounds).
+// Empty when nothing shows.
+std::optional<Rect> drawnExtent(const View& view) {
+    if (view.isHidden() || view.alpha() <= 0.001) return Rect{};
+    const Rect& b = view.bounds();
+    if (const auto& mask = view.maskLayer()) {
+        std::optional<BezierPath> path = mask->presentationPath();
+        if (!path) return Rect{};
+        return path->bounds().offsetBy(b.x() + mask->frame().x(), b.y() + mask->frame().y());
+    }
+    if (view.clipsToBounds()) return b;
+    if (!view.sublayers().empty() || !drawsWithinBounds(view)) return std::nullopt;
+    std::optional<Rect> extent;
+    if (view.backgroundColor() || view.borderWidth() > 0) extent = b;
+    for (const ViewPtr& subview : view.subviews()) {
+        auto inner = drawnExtent(*subview);
+        if (!inner) return std::nullopt;
+        if (inner->isEmpty()) continue;
+        const Rect placed = subview->placementTransform().applyToRect(*inner);
+        extent = extent ? extent->unionWith(placed) : placed;
+    }
+    return extent.value_or(Rect{});
+}
+
+// Limits what follows to whole device pixels around the rectangle (user coordinates), so that
+// an offscreen pass allocates no more than the view can cover.
+void clipToDevicePixels(cairo_t* cr, const Rect& r) {
+    double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()}, ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]), x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(x0), std::floor(y0), std::ceil(x1) - std::floor(x0), std::ceil(y1) - std::floor(y0));
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+}
+
 } // namespace
 
 void ViewRenderer::draw(View& view, cairo_t* cr) {
@@ -119,7 +171,11 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     }
     const bool masked = view.maskView() != nullptr;
     const bool group = view.alpha() < 1 || masked;
-    if (group) cairo_push_group(cr);
+    if (group) {
+        // A group is as large as the clip: kept to what the view covers, it stays small.
+        if (auto extent = drawnExtent(view); extent && !extent->isEmpty()) clipToDevicePixels(cr, *extent);
+        cairo_push_group(cr);
+    }
 
     if (view.backgroundColor() && setSource(cr, *view.backgroundColor())) {
         roundedRect(cr, b, view.cornerRadius());

@@ -123,6 +123,22 @@ TEST_F(ControlsViewAnimatorTest, DismissingReturnsTheWavesToTheMiniPlayerMaskedT
     EXPECT_EQ(floaty->superview(), presenter->view());
 }
 
+TEST_F(ControlsViewAnimatorTest, ReturningWavesReplaceOnesTheMiniPlayerMadeMeanwhile) {
+    auto waves = controls->visualizerWrapper();
+    floaty->presentFullScreenPlayer();
+    env.drain();
+    ASSERT_EQ(player->visualizerWrapper(), waves);
+    auto meanwhile = VQPlayerWaveViewWrapperView::initWithConfigurations(
+        VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(1.25), controls->bounds(),
+        platform::Color::clearColor());
+    controls->addSubview(meanwhile);
+    controls->setVisualizerWrapper(meanwhile);
+    player->dismissViewControllerAnimated(true, nullptr);
+    env.drain();
+    EXPECT_EQ(controls->visualizerWrapper(), waves);
+    EXPECT_FALSE(meanwhile->superview()) << "one set of waves under the artwork";
+}
+
 TEST_F(ControlsViewAnimatorTest, APausedPlayersWavesRestAQuarterSecondAfterEitherTransition) {
     auto waves = controls->visualizerWrapper();
     fakes.player(VQDPlayerServiceTypePreview)->setState(VQDAudioPlayerStatePaused);

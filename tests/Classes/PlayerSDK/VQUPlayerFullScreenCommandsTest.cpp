@@ -1,3 +1,5 @@
+#include "../history/HistorySeed.h"
+
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/cards/VQFQuilloCommand.h"
@@ -14,8 +16,8 @@ namespace {
 using testsupport::elements;
 using testsupport::extras;
 
-// The assistant's voice, overlay and common handling, the favourites and the links, as the
-// screen reaches them.
+// The assistant's voice, overlay and common handling and the links, as the screen reaches them;
+// the favourites are the bookmark store's.
 class FullScreenCommandsTest : public FullScreenPlayerTest {
 protected:
     void SetUp() override {
@@ -29,12 +31,6 @@ protected:
         hooks.baseQuilloCommand = [this](const VQFQuilloCommand&, std::function<void()> done) {
             ++passedOn;
             done();
-        };
-        hooks.isFavourite = [this](const std::shared_ptr<PeravoTrack>& track) {
-            return favourites.count(*track->trackId()) != 0;
-        };
-        hooks.toggleFavourite = [this](const std::shared_ptr<PeravoTrack>& track) {
-            if (!favourites.erase(*track->trackId())) favourites.insert(*track->trackId());
         };
         hooks.openLink = [this](const std::string& link) { links.push_back(link); };
         hooks.startVoiceSearch = [this] { ++voiceSearches; };
@@ -56,7 +52,19 @@ protected:
     }
 
     std::vector<std::string> spoken, shown, links;
-    std::set<std::string> favourites;
+    // The tracks among the stored bookmarks, of the first three.
+    std::set<std::string> favourites() {
+        std::set<std::string> out;
+        VQDBookSyncRepresentative bookmarks;
+        for (const char* id : {"1", "2", "3"})
+            if (bookmarks.bookmarkExistsForItemWithItemID(id)) out.insert(id);
+        return out;
+    }
+    void addFavourite(const std::string& id) {
+        ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(testsupport::makeTrack(id)));
+        env.drain();
+    }
+    HistoryStoresForTest stores;
     int passedOn = 0;
     int voiceSearches = 0;
 };
@@ -85,11 +93,11 @@ TEST_F(FullScreenCommandsTest, ANumberedTrackPlaysItsPlaceFromEitherEndAndAnswer
 TEST_F(FullScreenCommandsTest, FavouritesCommandsChangeOnlyWhatDoesNotHoldYet) {
     loadTracks(2);
     auto screen = showScreen();
-    favourites.insert("1");
+    addFavourite("1");
     EXPECT_TRUE(run(*screen, {{"name", "AddToFavorites"}}));
-    EXPECT_EQ(favourites, (std::set<std::string>{"1"}));
+    EXPECT_EQ(favourites(), (std::set<std::string>{"1"}));
     EXPECT_TRUE(run(*screen, {{"name", "RemoveFromFavorites"}}));
-    EXPECT_TRUE(favourites.empty());
+    EXPECT_TRUE(favourites().empty());
     EXPECT_EQ(spoken, (std::vector<std::string>{"no", "ok"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"no"}));
     // Nothing playing: done at once, nothing said.
@@ -98,7 +106,7 @@ TEST_F(FullScreenCommandsTest, FavouritesCommandsChangeOnlyWhatDoesNotHoldYet) {
     spoken.clear();
     EXPECT_TRUE(run(*screen, {{"name", "AddToFavorites"}}));
     EXPECT_TRUE(spoken.empty());
-    EXPECT_TRUE(favourites.empty());
+    EXPECT_TRUE(favourites().empty());
 }
 
 TEST_F(FullScreenCommandsTest, AddToPlaylistAnswersByTheButtonsStateAndAddsEitherWay) {
@@ -140,13 +148,15 @@ TEST_F(FullScreenCommandsTest, TheMoreMenuOffersFavouriteAndShareForATrackOnly) 
     EXPECT_TRUE(entries[1]->enabled());
     // The favourite entry adds, and the next menu offers to take it away again.
     screen->menuItemSelectedWithIndex(0, entries[0]);
-    EXPECT_EQ(favourites, (std::set<std::string>{"1"}));
+    env.drain();
+    EXPECT_EQ(favourites(), (std::set<std::string>{"1"}));
     EXPECT_FALSE(screen->overflowPopupMenu());
     screen->btnMoreTapped(*screen->btnMore());
     const auto again = *screen->overflowPopupMenu()->menuItemConfigs();
     EXPECT_EQ(again[0]->menuItemString(), VQULocalizedString::fullPlayerOverflowMenuUnfavorite());
     screen->menuItemSelectedWithIndex(0, again[0]);
-    EXPECT_TRUE(favourites.empty());
+    env.drain();
+    EXPECT_TRUE(favourites().empty());
     EXPECT_EQ(elements(events.uiEvents),
               (std::vector<std::string>{"overflowButton", "favorite", "overflowButton", "unfavorite"}));
     EXPECT_EQ(events.uiEvents.front().vqTrackId, "1");

@@ -6,6 +6,7 @@
 #include "Classes/ui/VQUTutorialCalloutCircle.h"
 #include "FullScreenPlayerFixture.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "platform/ui/GradientView.h"
 #include "platform/ui/Image.h"
@@ -29,6 +30,14 @@ struct OwnCallouts : VQUPlayerFullScreenViewControllerDelegate {
         return config;
     }
 };
+
+bool sameColour(const platform::ColorPtr& a, const platform::ColorPtr& b) { return a && b && *a == *b; }
+
+bool wavesFlat(const VQPlayerWaveView& waves) {
+    for (std::size_t i = 0; i < waves.layers().size(); ++i)
+        if (waves.layers()[i]->path() != waves.waveWithAmplitude(0, *waves.waves()[i])) return false;
+    return !waves.layers().empty();
+}
 
 } // namespace
 
@@ -216,4 +225,69 @@ TEST_F(FullScreenPlayerTest, TheQueueFaceReloadsWithThePlaylistAndOpensInPlaceWi
     screen->toggleQueueView(*screen->btnQueuePlayer());
     env.drain();
     EXPECT_EQ(table.contentOffset().y, 30);
+}
+
+TEST_F(FullScreenPlayerTest, TheFirstItemChangeUnderAudioMakesWavesThatFollowThePlayerTheArtworkAndTheFace) {
+    loadTracks(2);
+    auto screen = showScreen();
+    EXPECT_FALSE(screen->visualizerWrapper()) << "no item has changed since the screen came";
+    play(1);
+    auto waves = screen->visualizerWrapper();
+    ASSERT_TRUE(waves);
+    const auto& player = *screen->playerView();
+    ASSERT_EQ(waves->superview().get(), &player);
+    const auto position = [&player](const platform::View* view) {
+        const auto& all = player.subviews();
+        return std::find_if(all.begin(), all.end(), [view](const auto& v) { return v.get() == view; }) - all.begin();
+    };
+    EXPECT_LT(position(waves.get()), position(screen->collectionView().get())) << "behind the carousel";
+    EXPECT_EQ(waves->frame(), (platform::Rect{0, 166, 320, 174.8}));
+    ASSERT_TRUE(waves->waveConfigs());
+    for (const auto& wave : *waves->waveConfigs())
+        EXPECT_FALSE(sameColour(wave->color(), platform::Color::clearColor())) << "coloured from the placeholder artwork";
+
+    activeFake().setState(VQDAudioPlayerStatePlaying);
+    activeFake().reportState();
+    EXPECT_TRUE(waves->visualizer()->isAnimating());
+    play(0);
+    EXPECT_EQ(screen->visualizerWrapper(), waves) << "made once";
+
+    // The queue face takes them into its thumbnail on its own backdrop, at rest when the player
+    // is paused, and gives them back as a band.
+    activeFake().setState(VQDAudioPlayerStatePaused);
+    env.advance(0.5);
+    ASSERT_FALSE(wavesFlat(*waves->visualizer()));
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    env.advance(0.25);
+    EXPECT_TRUE(wavesFlat(*waves->visualizer()));
+    EXPECT_EQ(waves->superview(), screen->queueView());
+    EXPECT_EQ(waves->frame(),
+              (platform::Rect{0, platform::StatusBar::frame().height() + 44, VQDPlayerUIFloatyPlayer::defaultWidth(),
+                              VQDPlayerUIFloatyPlayer::defaultHeight()}));
+    EXPECT_TRUE(sameColour(waves->backgroundColor(), screen->uiConfig().queueViewVisualizerBackgroundColor));
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    ASSERT_EQ(waves->superview().get(), &player);
+    EXPECT_LT(position(waves.get()), position(screen->collectionView().get()));
+    EXPECT_TRUE(sameColour(waves->backgroundColor(), platform::Color::clearColor()));
+    EXPECT_NEAR(waves->frame().maxX(), 320, 1e-9);
+    EXPECT_NEAR(waves->frame().maxY(), 340.8, 1e-9);
+    EXPECT_NEAR(waves->frame().width(), 320, 1e-9);
+    EXPECT_NEAR(waves->frame().height(), 180, 1e-9) << "a 16:9 band as wide as the screen";
+}
+
+TEST(FullScreenPlayerWavesTest, ColoursGoToTheWavesInOrderAndWavesPastTheListTurnClear) {
+    platform::TestEnvironment env;
+    auto waves = VQPlayerWaveViewWrapperView::initWithConfigurations(
+        VQPlayerWaveConfiguration::defaultConfigurationsForBaselinePeriod(1.25), {0, 0, 100, 50}, platform::Color::clearColor());
+    const auto& configs = *waves->waveConfigs();
+    const auto red = platform::Color::colorWithRed(1, 0, 0, 1), blue = platform::Color::colorWithRed(0, 0, 1, 1);
+    VQUPlayerFullScreenViewController::applyVisualizerColors({red, blue, red}, *waves);
+    VQUPlayerFullScreenViewController::applyVisualizerColors({}, *waves);
+    EXPECT_TRUE(sameColour(configs[2]->color(), red)) << "no list changes nothing";
+    VQUPlayerFullScreenViewController::applyVisualizerColors({blue}, *waves);
+    EXPECT_TRUE(sameColour(configs[0]->color(), blue));
+    EXPECT_TRUE(sameColour(configs[1]->color(), platform::Color::clearColor()));
+    EXPECT_TRUE(sameColour(configs[2]->color(), platform::Color::clearColor()));
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShapeLayer.h"
 #include "platform/ui/ViewDump.h"
 #include "support/UISnapshot.h"
 
@@ -91,6 +92,36 @@ TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
     auto half = pixel(50, 95);                                   // white at half over blue
     EXPECT_NEAR(half[0], 128, 2);
     EXPECT_NEAR(half[2], 255, 1);
+}
+
+TEST(ViewRendererTest, ATranslucentViewShowsSubviewsPlacedPastItsBounds) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::blackColor());
+    // A translucent plain view without a background whose subviews lie outside it: one scaled,
+    // one masked to a circle.
+    auto holder = std::make_shared<View>(Rect(40, 40, 20, 20));
+    holder->setAlpha(0.5);
+    root->addSubview(holder);
+    auto wide = std::make_shared<View>(Rect(-30, 0, 10, 10));
+    wide->setBackgroundColor(Color::whiteColor());
+    wide->setTransform(AffineTransform::scale(2, 1));
+    holder->addSubview(wide);
+    auto round = std::make_shared<View>(Rect(30, 0, 20, 20));
+    round->setBackgroundColor(Color::whiteColor());
+    auto mask = std::make_shared<ShapeLayer>();
+    mask->setPath(BezierPath::pathWithOvalInRect({0, 0, 20, 20}));
+    round->setMaskLayer(mask);
+    holder->addSubview(round);
+
+    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
+    ASSERT_TRUE(data);
+    auto image = Image::imageWithData(*data);
+    ASSERT_TRUE(image);
+    auto red = [&](int x, int y) { return (*image)->rgba()[(std::size_t(y) * 100 + std::size_t(x)) * 4]; };
+    EXPECT_NEAR(red(8, 45), 128, 2) << "the scaled view, left of its holder";
+    EXPECT_NEAR(red(80, 50), 128, 2) << "the circle, right of its holder";
+    EXPECT_EQ(red(71, 41), 0) << "outside the circle";
+    EXPECT_EQ(red(50, 50), 0) << "the holder draws nothing itself";
 }
 
 TEST(ViewRendererTest, AGradientViewShadesItsBoundsAlongItsLineUnderItsSubviews) {
