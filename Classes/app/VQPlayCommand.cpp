@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQPlayLyricsPrinter.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/recognition/VQDAudioIO.h"
@@ -239,6 +240,8 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             else if (const auto* described = item ? VQDPlayerItemNowPlayingInfo(item->item()) : nullptr)
                 io.out << nowPlayingText(described->nowPlayingInfo(nullptr)) << " (" << service << ")" << std::endl;
         }));
+    // After the index observer, so that a track's lyrics follow its title.
+    auto lyrics = options.lyrics ? VQPlayLyricsPrinter::create(io.out) : nullptr;
     platform::ScopedObserver stateObserver(
         center, center.addObserver(kVQDPlayerStateChangedNotification, nullptr, [&](const platform::Notification&) {
             const auto state = coordinator->playerState();
