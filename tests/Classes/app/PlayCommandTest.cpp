@@ -5,6 +5,8 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/Image.h"
@@ -64,6 +66,11 @@ protected:
         return runCommand([&](VQCommandIO& io) { return VQPlayCommand::run(options, io); });
     }
 
+    // Makes a new stream ready with a two-second item; true once the player asked it to play.
+    static bool readiedAndAskedToPlay(testsupport::ScriptedStreamPlayer& stream) {
+        if (stream.currentItem() && stream.currentItem()->status() == platform::StreamItemStatus::Unknown) stream.becomeReady(2);
+        return std::find(stream.calls.begin(), stream.calls.end(), "play") != stream.calls.end();
+    }
     // The command with `drive` given a turn before each check of what it waits for.
     Run runDriven(const VQPlayCommand::Options& options, const std::function<void()>& drive) {
         auto clockWait = testsupport::testClockWaiter(env_);
@@ -114,10 +121,7 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
     bool rendered = false;
     auto drive = [&] {
         auto stream = streams.last();
-        if (!stream || rendered) return;
-        if (stream->currentItem() && stream->currentItem()->status() == platform::StreamItemStatus::Unknown)
-            stream->becomeReady(2);
-        if (std::find(stream->calls.begin(), stream->calls.end(), "play") == stream->calls.end()) return;
+        if (!stream || rendered || !readiedAndAskedToPlay(*stream)) return;
         rendered = true;
         stream->time = 2;
         stream->startPlaying();
@@ -143,10 +147,11 @@ TEST_F(PlayCommandTest, WithLyricsEachTimedLineIsPrintedAsItBecomesCurrent) {
     bool ended = false;
     auto drive = [&] {
         auto stream = streams.last();
-        if (!stream || ended) return;
-        if (stream->currentItem() && stream->currentItem()->status() == platform::StreamItemStatus::Unknown)
-            stream->becomeReady(2);
-        if (std::find(stream->calls.begin(), stream->calls.end(), "play") == stream->calls.end()) return;
+        if (!stream || ended || !readiedAndAskedToPlay(*stream)) return;
+        // The clock of the song starts once its details (and lyrics) came, however slowly.
+        auto playing = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+        auto track = playing ? VQDPlayerItemTrack(playing->item()) : nullptr;
+        if (!startedAt && (!track || !track->lyricsAligned())) return;
         const double now = env_.clock().uptime();
         if (!startedAt) {
             startedAt = now;
