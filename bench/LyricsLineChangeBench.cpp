@@ -75,8 +75,9 @@ struct Song {
 void BM_LyricsLineChangeThroughView(benchmark::State& state) {
     platform::TestEnvironment env;
     Song song;
-    if (!song.aligner || song.view->lines().size() != std::size_t(kLines)) {
-        state.SkipWithError("the lyrics view holds no aligned song");
+    if (!song.aligner || song.view->lines().size() != std::size_t(kLines) || song.advance(kLines - 1) != 0 ||
+        song.view->currentVersefallLineIndex() != 0) {
+        state.SkipWithError("the lyrics view does not follow the aligned song");
         return;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
@@ -128,6 +129,10 @@ void BM_LyricsLineChangeCairoPango(benchmark::State& state) {
     platform::TestEnvironment env;
     Song song;
     const Geometry geometry = geometryOf(song);
+    if (geometry.textWidth <= 0) {
+        state.SkipWithError("the lyrics view shows no rows");
+        return;
+    }
     const LyricLineConfiguration& configuration = song.view->lyricLineConfiguration();
     const double padding = configuration.versefallTextHighlightPadding;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
