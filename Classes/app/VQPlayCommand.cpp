@@ -18,6 +18,7 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioPlaybackSink.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/ViewRenderer.h"
@@ -204,6 +205,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
         return Failure;
     }
     platform::StreamOutput::setCurrent(outputFor(options));
+    // The first play would ask, on a screen, which service plays full songs; nobody can answer it
+    // here, so the run plays with the default player (registered for this run only, not stored).
+    platform::UserDefaults::standardUserDefaults().registerDefaults(
+        {{"listen_full_song_selection_shown_once", platform::Value(true)}});
 
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     auto hooks = coordinator->hooks();
