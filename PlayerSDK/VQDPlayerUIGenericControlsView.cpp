@@ -247,6 +247,16 @@ void VQDPlayerUIGenericControlsView::rebuildVisualizer(const std::vector<platfor
     if (start && visualizerWrapper_->visualizer()) visualizerWrapper_->visualizer()->startAnimating();
 }
 
+std::shared_ptr<VQUTagPlacement> VQDPlayerUIGenericControlsView::lyricsTag() {
+    std::string title = " " + VQULocalizedString::lyricsRowLyricsTitle() + " ";
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+    auto tag = std::make_shared<VQUTagPlacement>(title, appearanceColorCache()->colorWithRGBAHex("333333"),
+                                                 VQUIAppearanceFontColorClass::font(6, 7),
+                                                 appearanceColorCache()->colorWithRGBAHex("bababa"));
+    tag->setCorner(VQUTagPlacement::TopRight);
+    return tag;
+}
+
 std::int64_t VQDPlayerUIGenericControlsView::lyricsType() const {
     if (lyricsAligner_ && lyricsAligner_->alignmentState() == VQDPeravoLyricsAligner::kAlignmentAligned) return 2;
     if (mediaContainer_ && mediaContainer_->track()) {
@@ -260,13 +270,7 @@ void VQDPlayerUIGenericControlsView::updateLyricsBadge() {
     const auto type = lyricsType();
     if (type == 1) {
         versefallImgView_->removeFromSuperview();
-        std::string title = VQULocalizedString::lyricsRowLyricsTitle();
-        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
-        auto tag = std::make_shared<VQUTagPlacement>(" " + title + " ", appearanceColorCache()->colorWithRGBAHex("333333"),
-                                                     VQUIAppearanceFontColorClass::font(6, 7),
-                                                     appearanceColorCache()->colorWithRGBAHex("bababa"));
-        tag->setCorner(VQUTagPlacement::TopRight);
-        setTagPlacement(*this, tag);
+        setTagPlacement(*this, lyricsTag());
     } else if (type == 2) {
         if (lyricsAligner_) lyricsAligner_->stop();
         setTagPlacement(*this, nullptr);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class VQDMediaContainer;
+class VQUTagPlacement;
 class VQDPeravoLyricsAligner;
 
 // The compact now-playing strip of one queue entry: a circle of waves in the artwork's colours
@@ -56,6 +57,8 @@ public:
     void rebuildVisualizer(const std::vector<platform::ColorPtr>& colors, bool start);
     void maskVisualizerToArtwork();
     void layoutSubviews() override;
+    // The "LYRICS" tag of the top right corner that the mini player's faces carry.
+    static std::shared_ptr<VQUTagPlacement> lyricsTag();
     // 0 none, 1 plain lyrics, 2 time-synchronised lyrics.
     std::int64_t lyricsType() const;
     void updateLyricsBadge();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDPlayerPlaylist.h"
+#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "library/StreamingClient/StreamingObjects.h"
 
 #include <memory>

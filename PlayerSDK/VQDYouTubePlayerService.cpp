@@ -1,5 +1,6 @@
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 
+#include "PlayerSDK/VQDPlayerUIYouTubeControlsView.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 
 VQDYouTubePlayerService::VQDYouTubePlayerService()
@@ -8,3 +9,7 @@ VQDYouTubePlayerService::VQDYouTubePlayerService()
                                                                             "ic_btn_stream_service_youtube", false)) {}
 
 std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return VQDYouTubePlayer::sharedInstance(); }
+
+std::shared_ptr<VQDPlayerUIControlsView> VQDYouTubePlayerService::controlsViewForItemAtIndex(std::int64_t index) const {
+    return VQDPlayerUIYouTubeControlsView::controlsViewForItemAtIndex(index);
+}

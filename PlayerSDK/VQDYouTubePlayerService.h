@@ -3,7 +3,8 @@
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerServiceType.h"
 
-// The video site's back end: its one shared video player.
+// The video site's back end: its one shared video player, and the mini player's face that
+// hosts the video for a queue entry.
 class VQDYouTubePlayerService : public VQDPlayerService {
 public:
     VQDYouTubePlayerService();
@@ -13,6 +14,7 @@ public:
     std::string displayName() const override { return "YouTube"; }
     const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
+    std::shared_ptr<VQDPlayerUIControlsView> controlsViewForItemAtIndex(std::int64_t index) const override;
 
 private:
     VQDAudioPlayerPopupMenuItemConfigPtr menuItemConfig_;

@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQPlayLyricsPrinter.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/recognition/VQDAudioIO.h"
@@ -17,6 +18,7 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioPlaybackSink.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/ViewRenderer.h"
@@ -203,6 +205,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
         return Failure;
     }
     platform::StreamOutput::setCurrent(outputFor(options));
+    // The first play would ask, on a screen, which service plays full songs; nobody can answer it
+    // here, so the run plays with the default player (registered for this run only, not stored).
+    platform::UserDefaults::standardUserDefaults().registerDefaults(
+        {{"listen_full_song_selection_shown_once", platform::Value(true)}});
 
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     auto hooks = coordinator->hooks();
@@ -239,6 +245,8 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             else if (const auto* described = item ? VQDPlayerItemNowPlayingInfo(item->item()) : nullptr)
                 io.out << nowPlayingText(described->nowPlayingInfo(nullptr)) << " (" << service << ")" << std::endl;
         }));
+    // After the index observer, so that a track's lyrics follow its title.
+    auto lyrics = options.lyrics ? VQPlayLyricsPrinter::create(io.out) : nullptr;
     platform::ScopedObserver stateObserver(
         center, center.addObserver(kVQDPlayerStateChangedNotification, nullptr, [&](const platform::Notification&) {
             const auto state = coordinator->playerState();

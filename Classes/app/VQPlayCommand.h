@@ -7,12 +7,14 @@
 #include <string>
 
 // `varnello play [SEARCH] [--index N] [--query] [--video ID] [--playlist NAME]
-// [--streaming-playlist NAME]`: launches the application and plays a stored search's tracks
+// [--streaming-playlist NAME] [--lyrics]`: launches the application and plays a stored search's tracks
 // (SEARCH: its sync ID; default: the newest search with a result) from the Nth on, with --query
 // its recording (default: the newest search with one), a video of the video site, the songs of a
 // device-library playlist, or the tracks of a playlist of the linked streaming account, through the player
 // coordinator, to the sound output, a named device or a WAV file. Prints each
-// now-playing "title - artist (service)" on `out`, the states and the end on `err`. Exit codes:
+// now-playing "title - artist (service)" on `out`, the states and the end on `err`. With --lyrics,
+// each line of the track's timed lyrics follows on `out` as it becomes current (lyrics that are
+// not timed all at once as the track plays). Exit codes:
 // With a snapshot, the full-screen player opens once the first item plays and is drawn to the
 // file, and the run stops there. 0 after playing, 1 when nothing could play (the toast on `err`), 2 on errors.
 class VQPlayCommand {
@@ -29,6 +31,7 @@ public:
         std::string outputDevice;         // empty or "default": the system's
         std::filesystem::path outputFile; // a WAV file instead of a device
         std::filesystem::path snapshot;   // draws the full-screen player here once the first item plays, then stops
+        bool lyrics = false;              // prints the now-playing track's lyrics, line by line as they are sung
     };
 
     // The longest one track may take, loading included.

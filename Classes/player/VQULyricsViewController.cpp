@@ -2,6 +2,8 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFQuilloCommandArg.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
@@ -331,4 +333,35 @@ void VQULyricsViewController::presentLandscapeLyrics(long orientation) {
     landscape->setModalTransitionStyle(platform::ModalTransitionStyle::CrossDissolve);
     detailIsShown_ = true;
     navigation->presentViewController(landscape, true);
+}
+
+namespace {
+
+bool isPlayCommand(const VQFQuilloCommand& command) {
+    return command.type() == VQFQuilloCommandType::DoPlayerCommand && command.subtype() == VQFQuilloCommandSubtype::play;
+}
+
+} // namespace
+
+std::optional<bool> VQULyricsViewController::supportsQuilloCommand(const VQFQuilloCommand& command) const {
+    if (isPlayCommand(command)) return true;
+    return std::nullopt;
+}
+
+bool VQULyricsViewController::executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) {
+    if (!isPlayCommand(command)) return false;
+    auto arg = command.argWithName(VQFQuilloCommandArg::sayUponSuccessArgName);
+    std::optional<std::string> text = arg ? arg->stringValue() : std::nullopt;
+    std::weak_ptr<VQULyricsViewController> weak = std::static_pointer_cast<VQULyricsViewController>(shared_from_this());
+    auto tapThenComplete = [weak, completion = std::move(completion)] {
+        if (auto page = weak.lock()) page->playPause_->handleTap();
+        if (completion) completion();
+    };
+    const auto& speak = VQUCardPageHooks::current().quilloSpeak;
+    if (!speak) {
+        tapThenComplete();
+        return true;
+    }
+    speak(text, std::move(tapThenComplete));
+    return true;
 }

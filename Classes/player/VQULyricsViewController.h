@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/cards/VQULyricsView.h"
+#include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/ui/VQViewController.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,8 +23,12 @@ class VQUWindowAlertPresenter;
 // The lyrics of one track on a page of their own: a compact header (artwork under a play/pause
 // control, title and artist, the store button or, while the track plays, the player switcher)
 // over the lyrics view. Turning the device presents the landscape lyrics; a tutorial points at
-// synchronised lyrics once. Portrait only. Main thread only.
-class VQULyricsViewController : public VQViewController, public VQDPlayerPlayPauseButtonDelegate, public VQULyricsViewDelegate {
+// synchronised lyrics once. The assistant's play command speaks, then taps play. Portrait only.
+// Main thread only.
+class VQULyricsViewController : public VQViewController,
+                                public VQDPlayerPlayPauseButtonDelegate,
+                                public VQULyricsViewDelegate,
+                                public VQUQuilloCommandHandling {
 public:
     static constexpr double kContentMargin = 9.0;
     static constexpr double kImageSize = 75.0;
@@ -62,6 +67,9 @@ public:
     void handleStatusBarNotification();
     void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) override;
     void showDoubleTapTutorialIfNeeded();
+    // The player's play command (8/0); the others are every screen's.
+    std::optional<bool> supportsQuilloCommand(const VQFQuilloCommand& command) const override;
+    bool executeQuilloCommand(const VQFQuilloCommand& command, std::function<void()> completion) override;
     void showTrackPage();
     void layoutHeaderLabels();
 

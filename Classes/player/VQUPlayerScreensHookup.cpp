@@ -10,6 +10,7 @@
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/net/VQServerHosts.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/player/TrackVideoPlaybackCalloutView.h"
 #include "Classes/player/VQULyricsViewController.h"
@@ -397,19 +398,20 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openLandscapePlayer(const VQUScree
     });
 }
 
-// The lyrics page of a track with lyrics and artwork, pushed on the home navigation.
+// The lyrics page of the service's track with full and timed lyrics, pushed on the home
+// navigation once the track's details came from the API host (or could not: then without lyrics).
 std::optional<VQUScreenCatalogue::ReadyCheck> openLyricsPage(const VQUScreenCatalogue::Parameters&) {
+    auto track = PeravoTrack::initWithTrackId(std::string("200020"), std::string("Golden Hour"), std::string("The Lanterns"),
+                                              std::string("Night Ferry"), std::nullopt, std::nullopt, std::nullopt);
+    auto container = VQDMediaContainer::initWithItem(track);
+    container->setSecureAPIHost(VQServerHosts::apiHost());
+    container->run();
     auto page = std::make_shared<std::shared_ptr<VQULyricsViewController>>();
-    return VQUScreenCatalogue::ReadyCheck([page] {
+    return VQUScreenCatalogue::ReadyCheck([page, container] {
         if (!*page) {
             auto navigation = VarnelloController::sharedInstance()->navigationController();
-            if (!navigation || navigation->presentedViewController() || !navigation->view()->window()) return false;
-            auto track = PeravoTrack::initWithTrackId(std::string("300"), std::string("Golden Hour"), std::string("The Lanterns"),
-                                                      std::string("Harbour Songs"), std::nullopt, std::nullopt, std::nullopt);
-            track->setLyricsFull(std::string("Golden hour on the harbour wall\nLanterns lit for one and all\n\n"
-                                             "Hold the light until it's gone\nEvening hums the same old song\n"
-                                             "Paper boats upon the tide\nCarry every word we tried"));
-            auto container = VQDMediaContainer::initWithItem(track);
+            if (container->isUpdating() || !navigation || navigation->presentedViewController() || !navigation->view()->window())
+                return false;
             *page = VQULyricsViewController::initWithContainer(container, 0);
             navigation->pushViewController(*page, false);
         }

@@ -18,6 +18,8 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
         ->excludes(query)
         ->excludes(video)
         ->excludes(playlist);
+    command->add_flag("--lyrics", options.lyrics,
+                      "Print the playing track's lyrics, each line as it is sung (lyrics that are not timed at once)");
     command->add_option("--snapshot", options.snapshot,
                         "Draw the full-screen player to this PNG once the first item plays, then stop");
     command->callback([&request, outputFile] {

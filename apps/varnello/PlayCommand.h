@@ -4,6 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-// `varnello [--output-device NAME|--output-file F.wav] play [SEARCH] [--index N]`: plays a
+// `varnello [--output-device NAME|--output-file F.wav] play [SEARCH] [--index N] [--lyrics]`: plays a
 // stored search's tracks.
 void addPlayCommand(CLI::App& app, ProgramRequest& request);

@@ -4,6 +4,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Window.h"
 
@@ -236,6 +238,14 @@ std::shared_ptr<const Image> ViewRenderer::snapshotImage(View& view, double scal
     cairo_transform(cr, &m);
     draw(view, cr);
     return canvas.image();
+}
+
+ViewPtr ViewRenderer::snapshotView(View& view) {
+    auto image = snapshotImage(view, Screen::scale());
+    if (!image) return nullptr;
+    auto snapshot = std::make_shared<ImageView>(Rect{{0, 0}, view.bounds().size});
+    snapshot->setImage(std::move(image));
+    return snapshot;
 }
 
 Result<Data> ViewRenderer::renderToPNGData(View& view, double scale) { return render(view, scale); }

@@ -19,6 +19,10 @@ public:
     // A snapshot of the view's bounds with its whole tree, at scale pixels per point; none when
     // the size is empty or too large.
     static std::shared_ptr<const Image> snapshotImage(View& view, double scale);
+    // A view showing the view's tree as it looks now, at the screen's scale, its frame the view's
+    // bounds size at the origin (a transition flies it in place of the view); none when nothing
+    // can be drawn.
+    static ViewPtr snapshotView(View& view);
     // Draws the view and its subviews with cr in the view's superview coordinates.
     static void draw(View& view, cairo_t* cr);
 };

@@ -43,6 +43,15 @@ check "search: exit code" 0 "$code"
 contains "search: a suggestion of the service" "text='The Lanterns'" "$out"
 contains "search: the term in the field" "text='lant' editing" "$out"
 
+# The lyrics page of the service's track with timed lyrics: its header and its lines.
+out=$("$source/scripts/with-service" "$service" -- "$varnello" screen lyrics --png "$VARNELLO_HOME/lyrics.png" --text \
+  2>/dev/null); code=$?
+check "lyrics: exit code" 0 "$code"
+check "lyrics: PNG size" 750x1334 "$(png_size "$VARNELLO_HOME/lyrics.png")"
+contains "lyrics: the page" "<VQULyricsViewController>" "$out"
+contains "lyrics: the track's title" "text='Golden Hour'" "$out"
+contains "lyrics: a line from the service" "Lanterns lit for one and all" "$out"
+
 # The consent dialog, in both variants; only 0 and 1 are variants.
 out=$("$varnello" screen gdprConsent --text 2>/dev/null); code=$?
 check "consent: exit code" 0 "$code"

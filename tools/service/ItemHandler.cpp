@@ -17,6 +17,7 @@ constexpr ItemMethod kItemMethods[] = {
     {"getArtist", "artist_id", "artist_"},
     {"getAlbum", "album_id", "album_"},
     {"getArtistMembers", "artist_id", "members_"},
+    {"getTrack", "track_id", "track_"},
 };
 
 const ItemMethod* itemMethod(const ServiceRequest& request) {

@@ -8,7 +8,8 @@
 namespace service {
 
 // One catalogue item by ID: "getArtist" (artist_id) answers items/artist_ID.xml, "getAlbum"
-// (album_id) items/album_ID.xml and "getArtistMembers" (artist_id) items/members_ID.xml. IDs of
+// (album_id) items/album_ID.xml, "getArtistMembers" (artist_id) items/members_ID.xml and "getTrack"
+// (track_id: a track's details, lyrics included) items/track_ID.xml. IDs of
 // plain characters only; "{service}" becomes the address the client asked.
 class ItemHandler : public ServiceHandler {
 public:

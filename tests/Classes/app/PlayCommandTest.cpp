@@ -5,6 +5,8 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/Image.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -63,6 +66,27 @@ protected:
         return runCommand([&](VQCommandIO& io) { return VQPlayCommand::run(options, io); });
     }
 
+    // Makes a new stream ready with a two-second item; true once the player asked it to play.
+    static bool readiedAndAskedToPlay(testsupport::ScriptedStreamPlayer& stream) {
+        if (stream.currentItem() && stream.currentItem()->status() == platform::StreamItemStatus::Unknown) stream.becomeReady(2);
+        return std::find(stream.calls.begin(), stream.calls.end(), "play") != stream.calls.end();
+    }
+    // The command with `drive` given a turn before each check of what it waits for.
+    Run runDriven(const VQPlayCommand::Options& options, const std::function<void()>& drive) {
+        auto clockWait = testsupport::testClockWaiter(env_);
+        return runCommand([&](VQCommandIO& io) {
+            io.wait = [&](const std::function<bool()>& done, double timeout) {
+                return clockWait(
+                    [&] {
+                        drive();
+                        return done();
+                    },
+                    timeout);
+            };
+            return VQPlayCommand::run(options, io);
+        });
+    }
+
     platform::TestEnvironment env_;
     FreshSearchHistory store_;
     std::filesystem::path sample_;
@@ -97,10 +121,7 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
     bool rendered = false;
     auto drive = [&] {
         auto stream = streams.last();
-        if (!stream || rendered) return;
-        if (stream->currentItem() && stream->currentItem()->status() == platform::StreamItemStatus::Unknown)
-            stream->becomeReady(2);
-        if (std::find(stream->calls.begin(), stream->calls.end(), "play") == stream->calls.end()) return;
+        if (!stream || rendered || !readiedAndAskedToPlay(*stream)) return;
         rendered = true;
         stream->time = 2;
         stream->startPlaying();
@@ -108,22 +129,46 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
             if (stream->calls.back() == "play") stream->end();
         });
     };
-    auto clockWait = testsupport::testClockWaiter(env_);
-    Run run = runCommand([&](VQCommandIO& io) {
-        io.wait = [&](const std::function<bool()>& done, double timeout) {
-            return clockWait(
-                [&] {
-                    drive();
-                    return done();
-                },
-                timeout);
-        };
-        return VQPlayCommand::run({.outputFile = wav_}, io);
-    });
+    Run run = runDriven({.outputFile = wav_}, drive);
     EXPECT_TRUE(rendered);
     EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
     EXPECT_NE(run.err.find("varnello: stopped"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
+}
+
+// The track's details, looked up on the service, carry its timed lyrics: each line follows the
+// title as the preview plays past it (half a second before its time), and none twice.
+TEST_F(PlayCommandTest, WithLyricsEachTimedLineIsPrintedAsItBecomesCurrent) {
+    startService("lyrics");
+    Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    testsupport::ScriptedStreams streams;
+    std::optional<double> startedAt;
+    bool ended = false;
+    auto drive = [&] {
+        auto stream = streams.last();
+        if (!stream || ended || !readiedAndAskedToPlay(*stream)) return;
+        // The clock of the song starts once its details (and lyrics) came, however slowly.
+        auto playing = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+        auto track = playing ? VQDPlayerItemTrack(playing->item()) : nullptr;
+        if (!startedAt && (!track || !track->lyricsAligned())) return;
+        const double now = env_.clock().uptime();
+        if (!startedAt) {
+            startedAt = now;
+            stream->startPlaying();
+        }
+        stream->time = std::min(2.0, now - *startedAt);
+        if (stream->time < 2) return;
+        ended = true;
+        stream->end();
+    };
+    Run run = runDriven({.outputFile = wav_, .lyrics = true}, drive);
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out, "Golden Hour - The Lanterns (preview)\n"
+                       "Golden hour on the harbour wall\n"
+                       "Lanterns lit for one and all\n"
+                       "Hold the light until it's gone\n"
+                       "Evening hums the same old song\n");
 }
 
 TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErrors) {

@@ -2,6 +2,9 @@
 
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
+#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cards/VQFQuilloCommandArg.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "PlayerSDK/VQDPlayerLyricsAligner.h"
@@ -98,6 +101,48 @@ TEST_F(LyricsPageTest, TheFullScreenPlayersLyricsTapOpensThePageOnlyWithLyrics) 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->item(), std::static_pointer_cast<PeravoItem>(track));
     VQUPlayerFullScreenViewController::setLyricsPageOpener(nullptr);
+}
+
+TEST_F(LyricsPageTest, ThePlayCommandSpeaksFirstThenTapsPlayAndCompletes) {
+    std::vector<std::optional<std::string>> spoken;
+    std::function<void()> speechDone;
+    auto hooks = VQUCardPageHooks::current();
+    hooks.quilloSpeak = [&](const std::optional<std::string>& text, std::function<void()> done) {
+        spoken.push_back(text);
+        speechDone = std::move(done);
+    };
+    VQUCardPageHooks::install(hooks);
+    auto track = testsupport::makeTrack("1");
+    track->setLyricsFull(std::string("la la"));
+    auto page = show(track);
+
+    VQFQuilloCommand play(VQFQuilloCommandType::DoPlayerCommand, VQFQuilloCommandSubtype::play);
+    play.setArgs(VQFQuilloCommand::Args{
+        std::make_shared<VQFQuilloCommandArg>(VQFQuilloCommandArg::sayUponSuccessArgName, std::string("Playing it"))});
+    EXPECT_EQ(page->supportsQuilloCommand(play), std::optional<bool>(true));
+    int completed = 0;
+    ASSERT_TRUE(page->executeQuilloCommand(play, [&] { ++completed; }));
+    ASSERT_EQ(spoken, (std::vector<std::optional<std::string>>{"Playing it"}));
+    env.drain();
+    EXPECT_FALSE(coordinator->nowPlayingItem());
+    EXPECT_EQ(completed, 0);
+    speechDone();
+    env.drain();
+    EXPECT_EQ(completed, 1);
+    auto playing = coordinator->nowPlayingItem();
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(VQDPlayerItemTrack(playing->item()), track);
+
+    // Without a text nothing is said and the command still completes; other commands are not the page's.
+    VQFQuilloCommand silent(VQFQuilloCommandType::DoPlayerCommand, VQFQuilloCommandSubtype::play);
+    ASSERT_TRUE(page->executeQuilloCommand(silent, [&] { ++completed; }));
+    EXPECT_EQ(spoken.back(), std::nullopt);
+    speechDone();
+    EXPECT_EQ(completed, 2);
+    VQFQuilloCommand other(VQFQuilloCommandType::DoPlayerCommand, VQFQuilloCommandSubtype::pause);
+    EXPECT_EQ(page->supportsQuilloCommand(other), std::nullopt);
+    EXPECT_FALSE(page->executeQuilloCommand(other, [&] { ++completed; }));
+    EXPECT_EQ(completed, 2);
 }
 
 } // namespace

@@ -268,3 +268,22 @@ TEST(ViewRendererTest, ParagraphSpacingMovesTheNextParagraphsInkDown) {
     ASSERT_GT(plain, 0);
     EXPECT_NEAR(secondLineTop(AttributedString("One\nTwo", spaced)), plain + 18, 1);
 }
+
+TEST(ViewRendererTest, ASnapshotViewShowsTheTreeAsItIsAtTheScreensScale) {
+    auto root = std::make_shared<View>(Rect(30, 40, 20, 10));
+    root->setBackgroundColor(Color::colorWithRed(1, 0, 0, 1));
+    auto right = std::make_shared<View>(Rect(10, 0, 10, 10));
+    right->setBackgroundColor(Color::colorWithRed(0, 0, 1, 1));
+    root->addSubview(right);
+    auto snapshot = std::dynamic_pointer_cast<ImageView>(ViewRenderer::snapshotView(*root));
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->frame(), Rect(0, 0, 20, 10));
+    const auto& image = snapshot->image();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelWidth(), 40);
+    auto red = [&](int x, int y) { return image->rgba()[(std::size_t(y) * 40 + std::size_t(x)) * 4]; };
+    EXPECT_EQ(red(5, 5), 255);
+    EXPECT_EQ(red(35, 5), 0);
+    // Nothing to draw gives none.
+    EXPECT_FALSE(ViewRenderer::snapshotView(*std::make_shared<View>()));
+}
