@@ -1,6 +1,7 @@
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 
 #include "PlayerSDK/VQDYouTubePlayer.h"
+#include "platform/foundation/UserDefaults.h"
 
 VQDYouTubePlayerService::VQDYouTubePlayerService()
     : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeYouTube, "YouTube",
@@ -8,3 +9,7 @@ VQDYouTubePlayerService::VQDYouTubePlayerService()
                                                                             "ic_btn_stream_service_youtube", false)) {}
 
 std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return VQDYouTubePlayer::sharedInstance(); }
+
+bool VQDYouTubePlayerService::serviceEnabled() const {
+    return platform::UserDefaults::standardUserDefaults().boolForKey("youtube_enabled");
+}
