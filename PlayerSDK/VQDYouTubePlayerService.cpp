@@ -2,6 +2,7 @@
 
 #include "PlayerSDK/VQDPlayerUIYouTubeControlsView.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
+#include "platform/foundation/UserDefaults.h"
 
 VQDYouTubePlayerService::VQDYouTubePlayerService()
     : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeYouTube, "YouTube",
@@ -12,4 +13,8 @@ std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return
 
 std::shared_ptr<VQDPlayerUIControlsView> VQDYouTubePlayerService::controlsViewForItemAtIndex(std::int64_t index) const {
     return VQDPlayerUIYouTubeControlsView::controlsViewForItemAtIndex(index);
+}
+
+bool VQDYouTubePlayerService::serviceEnabled() const {
+    return platform::UserDefaults::standardUserDefaults().boolForKey("youtube_enabled");
 }

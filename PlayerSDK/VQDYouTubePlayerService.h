@@ -3,8 +3,8 @@
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerServiceType.h"
 
-// The video site's back end: its one shared video player, and the mini player's face that
-// hosts the video for a queue entry.
+// The video site's back end: its one shared video player, offered while the session document
+// enables the video site, and the mini player's face that hosts the video for a queue entry.
 class VQDYouTubePlayerService : public VQDPlayerService {
 public:
     VQDYouTubePlayerService();
@@ -12,6 +12,7 @@ public:
     std::int64_t playerType() const override { return VQDPlayerServiceTypeYouTube; }
     std::string playerTypeString() const override { return "youTube"; }
     std::string displayName() const override { return "YouTube"; }
+    bool serviceEnabled() const override;
     const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
     std::shared_ptr<VQDPlayerUIControlsView> controlsViewForItemAtIndex(std::int64_t index) const override;

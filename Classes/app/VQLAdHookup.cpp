@@ -37,6 +37,16 @@ bool VQLAdHookup::adMayOpenOwnLink(const std::string& url) {
     return VQUPageManager::sharedPageManager()->pageRequestFromPageMapWithPageName(route, {}).has_value();
 }
 
+std::shared_ptr<VQUAdBannerView> VQLAdHookup::customBanner(const std::optional<std::string>& urlStr,
+                                                           const std::optional<std::string>& html) {
+    auto banner = VQLAdViewCustom::initWithFrame({0, 0, 320, 50});
+    platform::Dictionary attributes;
+    if (urlStr) attributes["url"] = *urlStr;
+    if (html) attributes["html"] = *html;
+    banner->setContent(PeravoBrowserContent::initWithAttributes(attributes));
+    return banner;
+}
+
 void VQLAdHookup::install() {
     AdvertisementManager::setSessionSource({kPRVAppSessionRefreshedNotification, [] {
                                                 auto session = PRVAppSession::sharedPRVAppSession();
@@ -86,14 +96,7 @@ void VQLAdHookup::install() {
         return AdvertisementManager::sharedManager()->adsAreEnabledForZone(zone);
     };
     screens.makeAdSource = [] { return std::static_pointer_cast<VQUAdHost>(VQLAdSource::initWithOwningViewController({})); };
-    screens.makeCustomBanner = [](const std::optional<std::string>& urlStr, const std::optional<std::string>& html) {
-        auto banner = VQLAdViewCustom::initWithFrame({0, 0, 320, 50});
-        platform::Dictionary attributes;
-        if (urlStr) attributes["url"] = *urlStr;
-        if (html) attributes["html"] = *html;
-        banner->setContent(PeravoBrowserContent::initWithAttributes(attributes));
-        return std::static_pointer_cast<VQUAdBannerView>(banner);
-    };
+    screens.makeCustomBanner = &customBanner;
     screens.isPad = [] { return VQSession::sharedInstance()->vqController()->isPad(); };
     screens.willEnterForegroundNotification = kVQLApplicationWillEnterForegroundNotification;
     VQUAdHooks::install(std::move(screens));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+class VQUAdBannerView;
 
 // Connects the ad layer to the shell: the session's ad switches (the manager is made here,
 // before the session document is asked for), the links ads open, and the banners of screens.
@@ -15,4 +18,7 @@ public:
     // Whether an ad may open one of the application's own links: item pages, pages of the page
     // map and the browser only; permission, settings, listening and account links are not.
     static bool adMayOpenOwnLink(const std::string& url);
+    // A screen's banner of its page's own web content (an address, else HTML), 320 x 50.
+    static std::shared_ptr<VQUAdBannerView> customBanner(const std::optional<std::string>& urlStr,
+                                                         const std::optional<std::string>& html);
 };

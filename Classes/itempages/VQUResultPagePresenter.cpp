@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
@@ -39,6 +40,8 @@ platform::ViewControllerPtr itemPageForResult(const VQSearchResultHandler& handl
     auto page = VQUTrackPageViewController::initWithMediaContainer(container);
     page->setQuery(handler.currentQuery());
     page->setPageData(true, "isOMR");
+    // A song heard on a station: the station's own banner, when its page brings one.
+    if (std::static_pointer_cast<PeravoTrack>(item)->station()) page->setUseCustomBannerAd(true);
     return page;
 }
 
@@ -67,8 +70,11 @@ void VQUResultPagePresenter::presentResultPage(VQSearchResultHandler&, const pla
 
 bool VQUResultPagePresenter::isResultPageReady(const platform::ViewControllerPtr& page) const {
     if (!page || !page->isViewLoaded() || !page->view()->window()) return false;
-    if (auto item = std::dynamic_pointer_cast<VQUItemPageViewController>(page))
-        return !item->isFetchOutstanding() && !item->isBusy();
+    if (auto item = std::dynamic_pointer_cast<VQUItemPageViewController>(page)) {
+        // A station's own banner shows once its page came.
+        auto banner = std::dynamic_pointer_cast<VQLAdViewCustom>(item->bannerView());
+        return !item->isFetchOutstanding() && !item->isBusy() && !(banner && banner->webview()->isLoading());
+    }
     if (auto station = std::dynamic_pointer_cast<StationInfoController>(page))
         return !station->isRequestingInfo() && !station->isRequestingPlaylist() && station->playlist() != nullptr &&
                station->showsArtwork();

@@ -9,6 +9,7 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
+#include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQDVideoListGrabberOperation.h"
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQFPageOptions.h"
@@ -64,6 +65,7 @@
 namespace {
 constexpr const char* kTrackPageMediaContainerKey = "VQPageLevelSharedObjectKeyMediaContainer";
 constexpr const char* kTrackPageQueryKey = "VQPageLevelSharedObjectKeyPeravoQuery";
+constexpr const char* kTrackPageBannerAdKey = "banner_ad";
 constexpr const char* kCalloutShowCountKey = "calloutShowCountUserDefaultKey";
 constexpr const char* kCalloutTappedOnceKey = "calloutTappedOnceUserDefaultKey";
 constexpr const char* kDefaultPlayerOfferShownOnceKey = "userDefaultsChangeDefaultPlayerToYTNotificationShownOnceKey";
@@ -185,6 +187,13 @@ void VQUTrackPageViewController::cardPageControllerWillUpdatePage() {
         if (mediaContainer_->track()) controller->setPageSharedObject(mediaContainer_->track(), "track");
     }
     if (query_) controller->setPageSharedObject(query_, kTrackPageQueryKey);
+    // A station's track shows the server page's own banner; a page without one gets the zone's.
+    if (hasFullCardData_ && useCustomBannerAd()) {
+        if (auto banner = VQFPageObjectAs<PeravoBrowserContent>(controller->pageSharedObjectForKey(kTrackPageBannerAdKey)))
+            loadCustomBannerAdWebContent(banner->urlStr(), banner->html());
+        else
+            setUseCustomBannerAd(false);
+    }
     VQUItemPageViewController::cardPageControllerWillUpdatePage();
 }
 

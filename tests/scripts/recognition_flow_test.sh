@@ -3,7 +3,8 @@
 # track and lands in the history; without a service the search fails with exit 2 and is kept
 # as pending; `varnello resend` against a running service moves it to the history; an answer
 # carrying an error message prints the message and no track; a list answer ends on the results
-# screen and a station answer on the station's screen, each drawn with --png.
+# screen, a station answer on the station's screen and a song heard on a station on its track
+# page under the station's banner, each drawn with --png.
 # recognition_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -72,6 +73,11 @@ png=$VARNELLO_HOME/station.png
 err=$("$with_service" "$service" --answer station -- "$varnello" recognize "$sample" --png "$png" 2>&1 >/dev/null)
 check "station screen: drawn" 750x1334 "$(png_size "$png")"
 case "$err" in *"did not finish loading"*) echo "FAIL: station screen: drawn before it loaded: $err"; failures=$((failures + 1)) ;; esac
+# A song heard on a station: its track page with the station's own banner, drawn once it came.
+png=$VARNELLO_HOME/station-track.png
+err=$("$with_service" "$service" --answer station-track -- "$varnello" recognize "$sample" --png "$png" 2>&1 >/dev/null)
+check "station's song: drawn" 750x1334 "$(png_size "$png")"
+case "$err" in *"did not finish loading"*) echo "FAIL: station's song: drawn before it loaded: $err"; failures=$((failures + 1)) ;; esac
 
 for bad in nonsense 127.0.0.1 127.0.0.1:0 127.0.0.1:65536 "a b:80"; do
   "$varnello" --service "$bad" history >/dev/null 2>&1; code=$?

@@ -35,6 +35,9 @@ void PageHandler::handle(ServiceExchange& exchange) {
             return;
         }
         fileName = "pages/" + kind + "_page.xml";
+        // A song heard on a station has a page of its own, with the station's banner.
+        if (kind == "track" && request.parameter("station_id") && fixtures_.file("pages/track_page_station.xml"))
+            fileName = "pages/track_page_station.xml";
     } else if (request.parameter("method") == "getVideos") {
         if (!request.parameter("track_id") && !request.parameter("artist_id")) {
             const std::string body = errorDocument("getVideos needs a track_id or an artist_id");

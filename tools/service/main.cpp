@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resources, "Folder of the answer fixtures")->check(CLI::ExistingDirectory);
     app.add_option("--answer", config.recognition.answer,
                    "Recognition answer: one-track, several-tracks, no-result, server-message, results-with-messages "
-                   "(several tracks with inline messages above and below), station, lyrics (a track with timed lyrics)")
-        ->check(CLI::IsMember(
-            {"one-track", "several-tracks", "no-result", "server-message", "results-with-messages", "station", "lyrics"}));
+                   "(several tracks with inline messages above and below), station, station-track (a song heard on a "
+                   "station), lyrics (a track with timed lyrics)")
+        ->check(CLI::IsMember({"one-track", "several-tracks", "no-result", "server-message", "results-with-messages", "station",
+                               "station-track", "lyrics"}));
     app.add_option("--answer-timing", timing, "Answer recognitions after the upload (late) or while it runs (early)")
         ->check(CLI::IsMember({"early", "late"}));
     app.add_option("--early-after-frames", config.recognition.earlyAfterPackets, "Frames to receive before an early answer")

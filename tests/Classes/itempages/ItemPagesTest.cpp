@@ -1,10 +1,13 @@
 #include "../history/HistorySeed.h"
+#include "PageBannerHooks.h"
 
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/ads/VQLAdViewCustom.h"
+#include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
@@ -47,6 +50,7 @@
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
+#include "tools/service/ResultFixtures.h"
 #include "tools/service/VarnelloService.h"
 
 #include "platform/foundation/Clock.h"
@@ -218,6 +222,36 @@ TEST_F(ItemPagesTest, TrackPageShowsItsTemplateThenTheServerPageUnderTheAlbumPic
     EXPECT_EQ(quilloArtistIDs(*page), (std::vector<std::string>{"A1", "A7"}));
     EXPECT_EQ(logPageItemID(*page), "T900");
     EXPECT_TRUE(page->pageController()->cardControllerWithCardName("track_header"));
+}
+
+// The home screen asks a station's song for its own banner: the server page's "banner_ad" web
+// content, hosted as the page's banner; a page without one, or a page not asked, shows none.
+TEST_F(ItemPagesTest, AStationsTrackPageHostsTheServerPagesOwnBanner) {
+    PageBannerHooks installed;
+    const auto trackPage = service::ResultFixtures::withServiceHost(
+        service::ResultFixtures().file("pages/track_page.xml").valueOr(""), "127.0.0.1:" + std::to_string(port_));
+    const struct {
+        bool asked;
+        std::optional<std::string> overridePage; // none: the service's page of a station's song
+        bool banner;
+    } cases[] = {{true, std::nullopt, true}, {true, trackPage, false}, {false, std::nullopt, false}};
+    for (const auto& c : cases) {
+        auto page = VQUTrackPageViewController::initWithMediaContainer(
+            VQDMediaContainer::initWithItem(fetchTrack(std::string("T900"), std::string("radio-harbour"), std::nullopt)));
+        page->setUseCustomBannerAd(c.asked);
+        page->setOverrideFetchedXMLWith(c.overridePage);
+        show(page);
+        ASSERT_TRUE(page->hasFullCardData());
+        EXPECT_EQ(page->useCustomBannerAd(), c.banner) << c.asked;
+        auto banner = std::dynamic_pointer_cast<VQLAdViewCustom>(page->bannerView());
+        ASSERT_EQ(banner != nullptr, c.banner) << c.asked;
+        if (!banner) continue;
+        ASSERT_TRUE(banner->content());
+        EXPECT_EQ(banner->content()->urlStr(), "http://127.0.0.1:" + std::to_string(port_) + "/ads/house/station");
+        EXPECT_EQ(banner->frame(), Rect(0, 0, 320, 50));
+        EXPECT_TRUE(page->bannerOnScreen());
+        EXPECT_EQ(page->contentView()->frame().y(), 50);
+    }
 }
 
 TEST_F(ItemPagesTest, WithoutTheServerPageTheTemplateStaysAndTheAlertGoesAfterAMoment) {

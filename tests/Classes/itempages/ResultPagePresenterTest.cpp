@@ -1,9 +1,11 @@
 #include "../recognition/FreshSearchHistory.h"
+#include "PageBannerHooks.h"
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDQuery.h"
+#include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/MiniBrowserController.h"
@@ -142,6 +144,25 @@ TEST_F(ResultPagePresenterTest, OneTrackOpensItsPageAsAFreshRecognitionWithTheSe
     const auto omr = page->pageController()->pageSharedObjectForKey("isOMR");
     ASSERT_TRUE(std::any_cast<bool>(&omr));
     EXPECT_TRUE(std::any_cast<bool>(omr)) << "it flies into the history once its server page came";
+}
+
+// A song heard on a station asks its page for the station's own banner, and the page is ready
+// once that banner's web page came; any other song asks for none.
+TEST_F(ResultPagePresenterTest, ASongHeardOnAStationShowsTheStationsBannerWhenReady) {
+    PageBannerHooks installed;
+    for (const auto& [answer, asked] : {std::pair{"station-track", true}, std::pair{"one-track", false}}) {
+        delegate_->events.clear();
+        navigation_->popToRootViewControllerAnimated(false);
+        auto handler = handle(answer);
+        auto page = std::dynamic_pointer_cast<VQUTrackPageViewController>(handler->resultPage());
+        ASSERT_TRUE(page) << answer;
+        EXPECT_EQ(page->useCustomBannerAd(), asked) << answer;
+        const auto presenter = VQSearchResultPresenter::installed();
+        ASSERT_TRUE(env_.runUntil([&] { return presenter->isResultPageReady(page); })) << answer;
+        auto banner = std::dynamic_pointer_cast<VQLAdViewCustom>(page->bannerView());
+        ASSERT_EQ(banner != nullptr, asked) << answer;
+        if (banner) EXPECT_EQ(banner->webview()->textBlocks(), std::vector<std::string>{"Harbour FM: listen live from the quay"});
+    }
 }
 
 // A single artist or album found opens that item's page.

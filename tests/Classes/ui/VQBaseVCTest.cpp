@@ -175,3 +175,43 @@ TEST(VQBaseVCTest, AClosedBannerIsNeverLoadedAgain) {
     runOnMainThreadSync([&] { ran = true; });
     EXPECT_TRUE(ran);
 }
+
+TEST(VQBaseVCTest, APagesOwnBannerOnlyWhileAskedForAndTheZonesBannerWhenNoLonger) {
+    BannerRig rig;
+    std::vector<std::string> made;
+    auto hooks = VQUAdHooks::current();
+    hooks.makeCustomBanner = [&made](const std::optional<std::string>& url, const std::optional<std::string>& html) {
+        made.push_back(url.value_or("") + "|" + html.value_or(""));
+        return std::make_shared<VQUAdBannerView>(Rect(0, 0, 320, 50));
+    };
+    VQUAdHooks::install(hooks);
+    const double T = VQUNavigationTabBar::tabBarImageHeightWithoutDropShadow();
+
+    // Not asked for: no banner of the page's own.
+    auto plain = rig.screen(0);
+    plain->loadCustomBannerAdWebContent(std::string("http://a/b"), std::nullopt);
+    EXPECT_TRUE(made.empty());
+    EXPECT_FALSE(plain->bannerView());
+
+    // Asked for: appearing loads no zone banner; the page's content is hosted at the top.
+    auto s = rig.screen(0);
+    s->setUseCustomBannerAd(true);
+    (void)s->setUp();
+    s->viewWillAppear(false);
+    EXPECT_EQ(rig.host->bannerAsks, 0);
+    s->loadCustomBannerAdWebContent(std::nullopt, std::string("<p>x</p>"));
+    EXPECT_EQ(made, std::vector<std::string>{"|<p>x</p>"});
+    ASSERT_TRUE(s->bannerView());
+    EXPECT_EQ(s->bannerView()->frame(), Rect(0, 0, 320, 50));
+    EXPECT_EQ(s->contentView()->frame(), Rect(0, 50, 320, 386 - T));
+    EXPECT_EQ(rig.host->bannerAsks, 0);
+
+    // No longer asked for: the zone's banner loads at once, once.
+    auto later = rig.screen(0);
+    later->setUseCustomBannerAd(true);
+    (void)later->setUp();
+    later->setUseCustomBannerAd(false);
+    later->setUseCustomBannerAd(false);
+    EXPECT_EQ(rig.host->bannerAsks, 1);
+    EXPECT_TRUE(later->bannerOnScreen());
+}

@@ -68,5 +68,12 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         ASSERT_TRUE(answer) << c.target;
         EXPECT_EQ(answer->status, c.status) << c.target;
     }
+    // A song heard on a station has its own page, with the station's banner.
+    for (const auto& [target, banner] : {std::pair{"/v2/?method=getTrackPage&track_id=T900&station_id=S1", true},
+                                         std::pair{"/v2/?method=getTrackPage&track_id=T900", false}}) {
+        auto answer = client.Get(target);
+        ASSERT_TRUE(answer) << target;
+        EXPECT_EQ(answer->body.find("<data_object name=\"banner_ad\">") != std::string::npos, banner) << target;
+    }
     server.stop();
 }

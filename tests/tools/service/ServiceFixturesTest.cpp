@@ -28,7 +28,7 @@ TEST(ServiceFixturesTest, RecognitionAnswersAreLegacyResultDocuments) {
         bool message;
     } cases[] = {{"one-track", 1, false},     {"several-tracks", 3, false},       {"no-result", 0, false},
                  {"server-message", 0, true}, {"results-with-messages", 2, true}, {"station", 0, false},
-                 {"lyrics", 1, false}};
+                 {"lyrics", 1, false},        {"station-track", 1, false}};
     ResultFixtures fixtures;
     for (const auto& c : cases) {
         auto text = fixtures.recognitionAnswer(c.name);
