@@ -141,6 +141,8 @@ TEST_F(ResultPagePresenterTest, OneTrackOpensItsPageAsAFreshRecognitionWithTheSe
     EXPECT_EQ(navigation_->topViewController(), page);
     EXPECT_EQ(page->mediaContainer(), handler->mediaContainer()) << "the search's container, with its search ID";
     EXPECT_EQ(page->query(), handler->currentQuery());
+    // The mark reaches the cards with the page's first update, which follows the push.
+    ASSERT_TRUE(env_.runUntil([&] { return VQSearchResultPresenter::installed()->isResultPageReady(page); }));
     const auto omr = page->pageController()->pageSharedObjectForKey("isOMR");
     ASSERT_TRUE(std::any_cast<bool>(&omr));
     EXPECT_TRUE(std::any_cast<bool>(omr)) << "it flies into the history once its server page came";
