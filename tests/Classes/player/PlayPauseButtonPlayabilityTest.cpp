@@ -30,7 +30,7 @@
 namespace {
 
 enum class Kind { PreviewTrack, ServiceTrack, LibrarySong, Video, StreamURL, Recording };
-enum class Button { Plain, Video, Query };
+enum class ButtonKind { Plain, Video, Query };
 
 // Every back end as the application makes it, each judging the item itself; what the user enabled
 // is set per case.
@@ -117,7 +117,7 @@ protected:
 TEST_F(PlayabilityTest, EachBackEndJudgesItsKindOfItemWhileEnabled) {
     struct Case {
         const char* name;
-        Button button;
+        ButtonKind button;
         long style;
         Kind kind;
         std::optional<std::int64_t> itemType;
@@ -128,26 +128,26 @@ TEST_F(PlayabilityTest, EachBackEndJudgesItsKindOfItemWhileEnabled) {
         bool playable;
     };
     const Case cases[] = {
-        {"preview stream", Button::Plain, 0, Kind::PreviewTrack, {}, "vpsa", "button-preview-play", true},
-        {"preview stream off", Button::Plain, 0, Kind::PreviewTrack, {}, "vpsaP", "ic_btn_no_preview_small", false},
-        {"stream address", Button::Plain, 2, Kind::StreamURL, {}, "", "ic_audio_play_small", true},
-        {"library song", Button::Plain, 1, Kind::LibrarySong, {}, "a", "ic_audio_play_medium", true},
-        {"library off", Button::Plain, 1, Kind::LibrarySong, {}, "vpsaL", "ic_audio_no_preview_medium", false},
+        {"preview stream", ButtonKind::Plain, 0, Kind::PreviewTrack, {}, "vpsa", "button-preview-play", true},
+        {"preview stream off", ButtonKind::Plain, 0, Kind::PreviewTrack, {}, "vpsaP", "ic_btn_no_preview_small", false},
+        {"stream address", ButtonKind::Plain, 2, Kind::StreamURL, {}, "", "ic_audio_play_small", true},
+        {"library song", ButtonKind::Plain, 1, Kind::LibrarySong, {}, "a", "ic_audio_play_medium", true},
+        {"library off", ButtonKind::Plain, 1, Kind::LibrarySong, {}, "vpsaL", "ic_audio_no_preview_medium", false},
         // A track only on the services: the video site is the one of its priorities that can.
-        {"video site's track", Button::Plain, 2, Kind::ServiceTrack, {}, "va", "ic_audio_play_small", true},
-        {"video site's track, inactive", Button::Plain, 2, Kind::ServiceTrack, {}, "vps", "ic_audio_no_preview_small", false},
-        {"video site's track, site off", Button::Plain, 2, Kind::ServiceTrack, {}, "psa", "ic_audio_no_preview_small", false},
-        {"streaming track, premium", Button::Plain, 5, Kind::ServiceTrack, 5, "pa", "playButtonWithProgressRing", true},
-        {"streaming track, not premium", Button::Plain, 5, Kind::ServiceTrack, 5, "vsa", "disabledPlayButtonWithProgressRing",
+        {"video site's track", ButtonKind::Plain, 2, Kind::ServiceTrack, {}, "va", "ic_audio_play_small", true},
+        {"video site's track, inactive", ButtonKind::Plain, 2, Kind::ServiceTrack, {}, "vps", "ic_audio_no_preview_small", false},
+        {"video site's track, site off", ButtonKind::Plain, 2, Kind::ServiceTrack, {}, "psa", "ic_audio_no_preview_small", false},
+        {"streaming track, premium", ButtonKind::Plain, 5, Kind::ServiceTrack, 5, "pa", "playButtonWithProgressRing", true},
+        {"streaming track, not premium", ButtonKind::Plain, 5, Kind::ServiceTrack, 5, "vsa", "disabledPlayButtonWithProgressRing",
          false},
-        {"subscription track", Button::Plain, 2, Kind::ServiceTrack, 6, "sa", "ic_audio_play_small", true},
-        {"subscription not chosen", Button::Plain, 2, Kind::ServiceTrack, 6, "vpa", "ic_audio_no_preview_small", false},
-        {"video", Button::Video, 4, Kind::Video, {}, "va", "ic_video_play_medium", true},
-        {"video, inactive", Button::Video, 4, Kind::Video, {}, "v", "<empty>", false},
-        {"video, site off", Button::Video, 3, Kind::Video, {}, "a", "<empty>", false},
-        {"recording", Button::Query, 1, Kind::Recording, {}, "", "button-preview-play", true},
-        {"recording, query player off", Button::Query, 1, Kind::Recording, {}, "vpsaQ", "ic_audio_no_preview_medium", false},
-        {"recording on a track's button", Button::Plain, 2, Kind::Recording, {}, "vpsa", "ic_audio_no_preview_small", false},
+        {"subscription track", ButtonKind::Plain, 2, Kind::ServiceTrack, 6, "sa", "ic_audio_play_small", true},
+        {"subscription not chosen", ButtonKind::Plain, 2, Kind::ServiceTrack, 6, "vpa", "ic_audio_no_preview_small", false},
+        {"video", ButtonKind::Video, 4, Kind::Video, {}, "va", "ic_video_play_medium", true},
+        {"video, inactive", ButtonKind::Video, 4, Kind::Video, {}, "v", "<empty>", false},
+        {"video, site off", ButtonKind::Video, 3, Kind::Video, {}, "a", "<empty>", false},
+        {"recording", ButtonKind::Query, 1, Kind::Recording, {}, "", "button-preview-play", true},
+        {"recording, query player off", ButtonKind::Query, 1, Kind::Recording, {}, "vpsaQ", "ic_audio_no_preview_medium", false},
+        {"recording on a track's button", ButtonKind::Plain, 2, Kind::Recording, {}, "vpsa", "ic_audio_no_preview_small", false},
     };
     for (const auto& c : cases) {
         const std::string on = c.settings;
@@ -164,9 +164,9 @@ TEST_F(PlayabilityTest, EachBackEndJudgesItsKindOfItemWhileEnabled) {
 
         std::shared_ptr<VQDPlayerPlayPauseButton> button;
         switch (c.button) {
-        case Button::Plain: button = VQDPlayerPlayPauseButton::initWithStyle(c.style); break;
-        case Button::Video: button = VQDYouTubePlayerPlayPauseButton::initWithStyle(c.style); break;
-        case Button::Query: button = VQDQueryPlayerPlayPauseButton::initWithStyle(c.style); break;
+        case ButtonKind::Plain: button = VQDPlayerPlayPauseButton::initWithStyle(c.style); break;
+        case ButtonKind::Video: button = VQDYouTubePlayerPlayPauseButton::initWithStyle(c.style); break;
+        case ButtonKind::Query: button = VQDQueryPlayerPlayPauseButton::initWithStyle(c.style); break;
         }
         const auto& item = items.at(c.kind);
         if (c.itemType)
@@ -176,7 +176,7 @@ TEST_F(PlayabilityTest, EachBackEndJudgesItsKindOfItemWhileEnabled) {
         EXPECT_EQ(button->fakeDisabled(), !c.playable) << c.name;
         EXPECT_EQ(imageName(*button), c.image) << c.name;
         // The query button's own tap is a plain toggle that does not ask.
-        if (c.playable || c.button == Button::Query) continue;
+        if (c.playable || c.button == ButtonKind::Query) continue;
         const int before = toasts;
         button->simulateTap();
         env.drain();
