@@ -106,8 +106,8 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const p
     if (type.isString() && type.string() == "audio_option"sv) link->presentationType_ = PresentationTypeAudioOption;
     const platform::Value& rows = top["rowData"];
     if (!rows.isArray()) return link;
-    if (rows.count() > 0) link->primaryAttributeDict_ = rows[std::size_t(0)];
-    if (rows.count() > 1) link->secondaryAttributeDict_ = rows[std::size_t(1)];
+    if (rows.count() > 0) link->rows().primary = rows[std::size_t(0)];
+    if (rows.count() > 1) link->rows().secondary = rows[std::size_t(1)];
     return link;
 }
 
@@ -140,6 +140,21 @@ void PeravoExternalLink::setAttributeDict(std::optional<platform::Dictionary> v)
     attributeDict_ = std::move(v);
 }
 
+PeravoExternalLink::Rows& PeravoExternalLink::rows() const {
+    if (!rows_) rows_ = std::make_unique<Rows>();
+    return *rows_;
+}
+
+const std::optional<platform::Value>& PeravoExternalLink::primaryAttributeDict() const {
+    static const std::optional<platform::Value> kNone;
+    return rows_ ? rows_->primary : kNone;
+}
+
+const std::optional<platform::Value>& PeravoExternalLink::secondaryAttributeDict() const {
+    static const std::optional<platform::Value> kNone;
+    return rows_ ? rows_->secondary : kNone;
+}
+
 std::optional<std::string>& PeravoExternalLink::slot(TextField field) const {
     if (!texts_) texts_ = std::make_unique<std::array<std::optional<std::string>, TextFieldCount>>();
     return (*texts_)[field];
@@ -153,8 +168,8 @@ std::optional<std::string> PeravoExternalLink::text(TextField field) const {
         if (const std::string* value = attributeString(*attributeDict_, keys.attribute)) reading = trimmedOrNone(*value);
     } else if (packedAttributes_) {
         if (auto value = VQDPackedAttributes::value(packedAttributes_.get(), keys.attribute)) reading = trimmedOrNone(*value);
-    } else {
-        const auto& row = keys.primary ? primaryAttributeDict_ : secondaryAttributeDict_;
+    } else if (rows_) {
+        const auto& row = keys.primary ? rows_->primary : rows_->secondary;
         if (row) reading = stringIn(*row, keys.row);
     }
     if (reading) slot(field) = reading;
@@ -186,10 +201,11 @@ bool PeravoExternalLink::flag(Flag which) const {
 }
 
 std::optional<std::vector<std::string>> PeravoExternalLink::pixels(PixelList list) const {
-    auto& stored = pixels_[list];
+    if (!rows_) return std::nullopt;
+    auto& stored = rows_->pixels[list];
     if (stored) return stored;
     bool primary = list == DisplayPixels || list == TapPixels;
-    const auto& row = primary ? primaryAttributeDict_ : secondaryAttributeDict_;
+    const auto& row = primary ? rows_->primary : rows_->secondary;
     if (!row || !row->isDictionary()) return std::nullopt;
     const char* key = (list == DisplayPixels || list == FallbackDisplayPixels) ? "display_pixels" : "tap_pixels";
     stored = arrayOfStringsOrNil((*row)[key]);
@@ -284,7 +300,7 @@ void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
     presentationType_ = static_cast<std::uint64_t>(coder.decodeInt32("presentation_type"));
     if (coder.decodeInt32("revision") == 1) {
         for (int list = 0; list < PixelListCount; ++list)
-            pixels_[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
+            rows().pixels[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
     }
 }
 

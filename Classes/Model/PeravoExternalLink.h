@@ -97,10 +97,10 @@ public:
     // Made from the element's attributes on first read.
     const std::optional<platform::Dictionary>& attributeDict() const;
     void setAttributeDict(std::optional<platform::Dictionary> v);
-    const std::optional<platform::Value>& primaryAttributeDict() const { return primaryAttributeDict_; }
-    void setPrimaryAttributeDict(std::optional<platform::Value> v) { primaryAttributeDict_ = std::move(v); }
-    const std::optional<platform::Value>& secondaryAttributeDict() const { return secondaryAttributeDict_; }
-    void setSecondaryAttributeDict(std::optional<platform::Value> v) { secondaryAttributeDict_ = std::move(v); }
+    const std::optional<platform::Value>& primaryAttributeDict() const;
+    void setPrimaryAttributeDict(std::optional<platform::Value> v) { rows().primary = std::move(v); }
+    const std::optional<platform::Value>& secondaryAttributeDict() const;
+    void setSecondaryAttributeDict(std::optional<platform::Value> v) { rows().secondary = std::move(v); }
 
     std::string description() const;
 
@@ -164,13 +164,17 @@ private:
     mutable std::unique_ptr<std::array<std::optional<std::string>, TextFieldCount>> texts_;
     mutable std::array<bool, FlagCount> flagValues_{};
     mutable std::array<bool, FlagCount> flagsResolved_{};
-    mutable std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels_;
     std::shared_ptr<VQFAdTracking> ad_;
     // An element's attributes stay packed (see VQDPackedAttributes) until the map is asked for:
     // a page makes thousands of links and reads a few texts of each.
     std::unique_ptr<std::byte[]> packedAttributes_;
     mutable std::optional<platform::Dictionary> attributeDict_;
-    std::optional<platform::Value> primaryAttributeDict_;
-    std::optional<platform::Value> secondaryAttributeDict_;
+    // What only JSON documents and archives carry, made on first use.
+    struct Rows {
+        std::optional<platform::Value> primary, secondary;
+        std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels;
+    };
+    Rows& rows() const;
+    mutable std::unique_ptr<Rows> rows_;
     PeravoParserHandOver handOver_;
 };
