@@ -99,6 +99,7 @@ TEST(PeravoExternalLink, KeepsTheElementsAttributesWhole) {
     }
     auto link = PeravoExternalLink::initWithAttributes(texts);
     EXPECT_EQ(link->imageURL(), "http://i/x.png");
+    EXPECT_EQ(link->title(), "T");
     link->setAttributeDict(platform::Dictionary{{"subtitle", "S"}});
     EXPECT_EQ(link->subtitle(), "S");
     EXPECT_EQ(link->actionURLString(), std::nullopt);
