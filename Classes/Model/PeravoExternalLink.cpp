@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/VQDJSONSerialization.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -42,12 +43,12 @@ constexpr TextKeys kTextKeys[] = {
     {"title_color", "title_color", false},
 };
 
-std::optional<std::string> trimmedOrNone(const std::string& text) {
-    constexpr const char* kBlank = " \t\n\r\v\f";
+std::optional<std::string> trimmedOrNone(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\n\r\v\f";
     auto first = text.find_first_not_of(kBlank);
-    if (first == std::string::npos) return std::nullopt;
+    if (first == std::string_view::npos) return std::nullopt;
     auto last = text.find_last_not_of(kBlank);
-    return text.substr(first, last - first + 1);
+    return std::string(text.substr(first, last - first + 1));
 }
 
 std::optional<std::string> stringIn(const platform::Value& row, const char* key) {
@@ -78,7 +79,8 @@ platform::Value pixelValue(const std::optional<std::vector<std::string>>& pixels
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::Dictionary& attributes,
                                                                            platform::XMLParser* parser) {
     auto link = std::make_shared<PeravoExternalLink>();
-    link->attributeDict_ = attributes;
+    link->packedAttributes_ = VQDPackedAttributes::packed(attributes);
+    if (!link->packedAttributes_) link->attributeDict_ = attributes;
     link->ID_ = attributeText(attributes, "id");
     link->section_ = static_cast<std::uint32_t>(attributeInt(attributes, "section"));
     link->autoplayPreview_ = attributeInt(attributes, "autoplay") != 0;
@@ -96,7 +98,7 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const p
     if (jsonInteger(top, "revision") == 0) return link;
     link->section_ = static_cast<std::uint32_t>(jsonInteger(top, "section"));
     link->autoplayPreview_ = jsonInteger(top, "autoplay") != 0;
-    if (top["image"].isString()) link->texts_[ImageURL] = trimmedOrNone(top["image"].string());
+    if (top["image"].isString()) link->slot(ImageURL) = trimmedOrNone(top["image"].string());
     link->imageHeight_ = static_cast<std::uint64_t>(jsonInteger(top, "image_height"));
     link->imageWidth_ = static_cast<std::uint64_t>(jsonInteger(top, "image_width"));
     link->presentationType_ = PresentationTypeRow;
@@ -104,8 +106,8 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const p
     if (type.isString() && type.string() == "audio_option"sv) link->presentationType_ = PresentationTypeAudioOption;
     const platform::Value& rows = top["rowData"];
     if (!rows.isArray()) return link;
-    if (rows.count() > 0) link->primaryAttributeDict_ = rows[std::size_t(0)];
-    if (rows.count() > 1) link->secondaryAttributeDict_ = rows[std::size_t(1)];
+    if (rows.count() > 0) link->rows().primary = rows[std::size_t(0)];
+    if (rows.count() > 1) link->rows().secondary = rows[std::size_t(1)];
     return link;
 }
 
@@ -128,18 +130,50 @@ std::optional<std::vector<std::string>> PeravoExternalLink::arrayOfStringsOrNil(
     return out;
 }
 
+const std::optional<platform::Dictionary>& PeravoExternalLink::attributeDict() const {
+    if (packedAttributes_ && !attributeDict_) attributeDict_ = VQDPackedAttributes::dictionary(packedAttributes_.get());
+    return attributeDict_;
+}
+
+void PeravoExternalLink::setAttributeDict(std::optional<platform::Dictionary> v) {
+    packedAttributes_.reset();
+    attributeDict_ = std::move(v);
+}
+
+PeravoExternalLink::Rows& PeravoExternalLink::rows() const {
+    if (!rows_) rows_ = std::make_unique<Rows>();
+    return *rows_;
+}
+
+const std::optional<platform::Value>& PeravoExternalLink::primaryAttributeDict() const {
+    static const std::optional<platform::Value> kNone;
+    return rows_ ? rows_->primary : kNone;
+}
+
+const std::optional<platform::Value>& PeravoExternalLink::secondaryAttributeDict() const {
+    static const std::optional<platform::Value> kNone;
+    return rows_ ? rows_->secondary : kNone;
+}
+
+std::optional<std::string>& PeravoExternalLink::slot(TextField field) const {
+    if (!texts_) texts_ = std::make_unique<std::array<std::optional<std::string>, TextFieldCount>>();
+    return (*texts_)[field];
+}
+
 std::optional<std::string> PeravoExternalLink::text(TextField field) const {
-    auto& stored = texts_[field];
-    if (stored) return stored;
+    if (texts_ && (*texts_)[field]) return (*texts_)[field];
     const TextKeys& keys = kTextKeys[field];
+    std::optional<std::string> reading;
     if (attributeDict_) {
-        auto value = attributeText(*attributeDict_, keys.attribute);
-        if (value) stored = trimmedOrNone(*value);
-    } else {
-        const auto& row = keys.primary ? primaryAttributeDict_ : secondaryAttributeDict_;
-        if (row) stored = stringIn(*row, keys.row);
+        if (const std::string* value = attributeString(*attributeDict_, keys.attribute)) reading = trimmedOrNone(*value);
+    } else if (packedAttributes_) {
+        if (auto value = VQDPackedAttributes::value(packedAttributes_.get(), keys.attribute)) reading = trimmedOrNone(*value);
+    } else if (rows_) {
+        const auto& row = keys.primary ? rows_->primary : rows_->secondary;
+        if (row) reading = stringIn(*row, keys.row);
     }
-    return stored;
+    if (reading) slot(field) = reading;
+    return reading;
 }
 
 bool PeravoExternalLink::flag(Flag which) const {
@@ -167,10 +201,11 @@ bool PeravoExternalLink::flag(Flag which) const {
 }
 
 std::optional<std::vector<std::string>> PeravoExternalLink::pixels(PixelList list) const {
-    auto& stored = pixels_[list];
+    if (!rows_) return std::nullopt;
+    auto& stored = rows_->pixels[list];
     if (stored) return stored;
     bool primary = list == DisplayPixels || list == TapPixels;
-    const auto& row = primary ? primaryAttributeDict_ : secondaryAttributeDict_;
+    const auto& row = primary ? rows_->primary : rows_->secondary;
     if (!row || !row->isDictionary()) return std::nullopt;
     const char* key = (list == DisplayPixels || list == FallbackDisplayPixels) ? "display_pixels" : "tap_pixels";
     stored = arrayOfStringsOrNil((*row)[key]);
@@ -181,7 +216,8 @@ std::string PeravoExternalLink::description() const {
     char address[32];
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
     return std::string("<") + kClassName + ": " + address + ">" + "NOTE: lazy loading will make some of these nil. " +
-           "Title: " + texts_[Title].value_or("(null)") + " " + "URL: " + texts_[ActionURL].value_or("(null)") + " " +
+           "Title: " + (texts_ ? (*texts_)[Title] : std::nullopt).value_or("(null)") + " " +
+           "URL: " + (texts_ ? (*texts_)[ActionURL] : std::nullopt).value_or("(null)") + " " +
            "Section: " + std::to_string(static_cast<std::int64_t>(static_cast<std::int32_t>(section_))) + "\n";
 }
 
@@ -234,29 +270,29 @@ void PeravoExternalLink::encodeWithCoder(platform::KeyedArchiver& coder) const {
 }
 
 void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
-    texts_[CampaignName] = coder.decodeString("campaignName");
+    slot(CampaignName) = coder.decodeString("campaignName");
     ad_ = coder.decodeObjectOfClass<VQFAdTracking>("ad");
-    texts_[BrowserTitle] = coder.decodeString("browser_title");
-    texts_[Title] = coder.decodeString("title");
-    texts_[Subtitle] = coder.decodeString("subtitle");
-    texts_[ActionURL] = coder.decodeString("urlStr");
-    texts_[ItemCount] = coder.decodeString("itemCount");
+    slot(BrowserTitle) = coder.decodeString("browser_title");
+    slot(Title) = coder.decodeString("title");
+    slot(Subtitle) = coder.decodeString("subtitle");
+    slot(ActionURL) = coder.decodeString("urlStr");
+    slot(ItemCount) = coder.decodeString("itemCount");
     flagValues_[UseExternalBrowser] = coder.decodeBool("useExternalBrowser");
     flagValues_[IsExternalITMSLink] = coder.decodeBool("isExternalItmsLink");
     flagValues_[IsInternalITMSLink] = coder.decodeBool("isInternalItmsLink");
     flagValues_[IsAPIHit] = coder.decodeBool("isApiHit");
     flagValues_[IsTwitterAPIHit] = coder.decodeBool("isTwitterApiHit");
-    texts_[FallbackTitle] = coder.decodeString("fallbackTitle");
-    texts_[FallbackSubtitle] = coder.decodeString("fallbackSubtitle");
-    texts_[FallbackActionURL] = coder.decodeString("fallbackUrlStr");
-    texts_[FallbackItemCount] = coder.decodeString("fallbackItemCount");
+    slot(FallbackTitle) = coder.decodeString("fallbackTitle");
+    slot(FallbackSubtitle) = coder.decodeString("fallbackSubtitle");
+    slot(FallbackActionURL) = coder.decodeString("fallbackUrlStr");
+    slot(FallbackItemCount) = coder.decodeString("fallbackItemCount");
     flagValues_[FallbackUseExternalBrowser] = coder.decodeBool("fallbackUseExternalBrowser");
     flagValues_[FallbackIsExternalITMSLink] = coder.decodeBool("fallbackIsExternalItmsLink");
     flagValues_[FallbackIsInternalITMSLink] = coder.decodeBool("fallbackIsInternalItmsLink");
     flagValues_[FallbackIsAPIHit] = coder.decodeBool("fallbackIsApiHit");
     flagsResolved_.fill(true);
-    texts_[BgColor] = coder.decodeString("bgColor");
-    texts_[ImageURL] = coder.decodeString("imageUrl");
+    slot(BgColor) = coder.decodeString("bgColor");
+    slot(ImageURL) = coder.decodeString("imageUrl");
     imageHeight_ = static_cast<std::uint64_t>(coder.decodeInteger("image_height"));
     imageWidth_ = static_cast<std::uint64_t>(coder.decodeInteger("image_width"));
     section_ = static_cast<std::uint32_t>(coder.decodeInt32("section"));
@@ -264,7 +300,7 @@ void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
     presentationType_ = static_cast<std::uint64_t>(coder.decodeInt32("presentation_type"));
     if (coder.decodeInt32("revision") == 1) {
         for (int list = 0; list < PixelListCount; ++list)
-            pixels_[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
+            rows().pixels[list] = arrayOfStringsOrNil(coder.decodeValue(kPixelKeys[list]));
     }
 }
 

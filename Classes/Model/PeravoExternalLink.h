@@ -7,6 +7,7 @@
 #include "platform/foundation/XMLParser.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,21 +56,21 @@ public:
     std::optional<std::string> title() const { return text(Title); }
     std::optional<std::string> subtitle() const { return text(Subtitle); }
     std::optional<std::string> actionURLString() const { return text(ActionURL); }
-    void setActionURLString(std::optional<std::string> v) { texts_[ActionURL] = std::move(v); }
+    void setActionURLString(std::optional<std::string> v) { slot(ActionURL) = std::move(v); }
     std::optional<std::string> itemCountString() const { return text(ItemCount); }
     std::optional<std::string> browser_title() const { return text(BrowserTitle); }
-    void setBrowser_title(std::optional<std::string> v) { texts_[BrowserTitle] = std::move(v); }
+    void setBrowser_title(std::optional<std::string> v) { slot(BrowserTitle) = std::move(v); }
     std::optional<std::string> campaignName() const { return text(CampaignName); }
-    void setCampaignName(std::optional<std::string> v) { texts_[CampaignName] = std::move(v); }
+    void setCampaignName(std::optional<std::string> v) { slot(CampaignName) = std::move(v); }
     std::optional<std::string> primaryURLBrowser() const { return text(PrimaryURLBrowser); }
-    void setPrimaryURLBrowser(std::optional<std::string> v) { texts_[PrimaryURLBrowser] = std::move(v); }
+    void setPrimaryURLBrowser(std::optional<std::string> v) { slot(PrimaryURLBrowser) = std::move(v); }
     std::optional<std::string> fallbackTitle() const { return text(FallbackTitle); }
     std::optional<std::string> fallbackSubtitle() const { return text(FallbackSubtitle); }
     std::optional<std::string> fallbackActionURLString() const { return text(FallbackActionURL); }
     std::optional<std::string> fallbackItemCountString() const { return text(FallbackItemCount); }
     std::optional<std::string> fallbackImageURL() const { return text(FallbackImageURL); }
     std::optional<std::string> secondaryURLBrowser() const { return text(SecondaryURLBrowser); }
-    void setSecondaryURLBrowser(std::optional<std::string> v) { texts_[SecondaryURLBrowser] = std::move(v); }
+    void setSecondaryURLBrowser(std::optional<std::string> v) { slot(SecondaryURLBrowser) = std::move(v); }
     std::optional<std::string> bgColor() const { return text(BgColor); }
     std::optional<std::string> titleColor() const { return text(TitleColor); }
 
@@ -93,12 +94,13 @@ public:
     VQUExternalRowLink externalRowLink() const;
     void setAd(std::shared_ptr<VQFAdTracking> v) { ad_ = std::move(v); }
 
-    const std::optional<platform::Dictionary>& attributeDict() const { return attributeDict_; }
-    void setAttributeDict(std::optional<platform::Dictionary> v) { attributeDict_ = std::move(v); }
-    const std::optional<platform::Value>& primaryAttributeDict() const { return primaryAttributeDict_; }
-    void setPrimaryAttributeDict(std::optional<platform::Value> v) { primaryAttributeDict_ = std::move(v); }
-    const std::optional<platform::Value>& secondaryAttributeDict() const { return secondaryAttributeDict_; }
-    void setSecondaryAttributeDict(std::optional<platform::Value> v) { secondaryAttributeDict_ = std::move(v); }
+    // Made from the element's attributes on first read.
+    const std::optional<platform::Dictionary>& attributeDict() const;
+    void setAttributeDict(std::optional<platform::Dictionary> v);
+    const std::optional<platform::Value>& primaryAttributeDict() const;
+    void setPrimaryAttributeDict(std::optional<platform::Value> v) { rows().primary = std::move(v); }
+    const std::optional<platform::Value>& secondaryAttributeDict() const;
+    void setSecondaryAttributeDict(std::optional<platform::Value> v) { rows().secondary = std::move(v); }
 
     std::string description() const;
 
@@ -148,6 +150,8 @@ private:
     enum PixelList { DisplayPixels, TapPixels, FallbackDisplayPixels, FallbackTapPixels, PixelListCount };
 
     std::optional<std::string> text(TextField field) const;
+    // The remembered reading of a text, made room for on first use: most links read few texts.
+    std::optional<std::string>& slot(TextField field) const;
     bool flag(Flag flag) const;
     std::optional<std::vector<std::string>> pixels(PixelList list) const;
 
@@ -157,13 +161,20 @@ private:
     std::uint64_t imageHeight_ = 0;
     std::uint64_t imageWidth_ = 0;
     std::uint64_t presentationType_ = 0;
-    mutable std::array<std::optional<std::string>, TextFieldCount> texts_;
+    mutable std::unique_ptr<std::array<std::optional<std::string>, TextFieldCount>> texts_;
     mutable std::array<bool, FlagCount> flagValues_{};
     mutable std::array<bool, FlagCount> flagsResolved_{};
-    mutable std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels_;
     std::shared_ptr<VQFAdTracking> ad_;
-    std::optional<platform::Dictionary> attributeDict_;
-    std::optional<platform::Value> primaryAttributeDict_;
-    std::optional<platform::Value> secondaryAttributeDict_;
+    // An element's attributes stay packed (see VQDPackedAttributes) until the map is asked for:
+    // a page makes thousands of links and reads a few texts of each.
+    std::unique_ptr<std::byte[]> packedAttributes_;
+    mutable std::optional<platform::Dictionary> attributeDict_;
+    // What only JSON documents and archives carry, made on first use.
+    struct Rows {
+        std::optional<platform::Value> primary, secondary;
+        std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels;
+    };
+    Rows& rows() const;
+    mutable std::unique_ptr<Rows> rows_;
     PeravoParserHandOver handOver_;
 };

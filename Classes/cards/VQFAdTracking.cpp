@@ -32,8 +32,6 @@ std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platfo
     ad->adId_ = attributeText(attributes, "id");
     if (auto position = attributeText(attributes, "position"))
         ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*position);
-    ad->impressionURLStrings_.reserve(10);
-    ad->clickURLStrings_.reserve(10);
     if (parser) ad->handOver_.take(*parser, ad);
     return ad;
 }

@@ -49,3 +49,34 @@ platform::Dictionary VQDPackedAttributes::dictionary(const std::byte* packed) {
     }
     return map;
 }
+
+std::optional<std::string_view> VQDPackedAttributes::value(const std::byte* packed, std::string_view key) {
+    std::optional<std::string_view> found;
+    const std::byte* at = packed;
+    for (std::uint32_t left = readLength(at); left > 0; --left) {
+        const std::uint32_t keyLength = readLength(at);
+        const std::uint32_t valueLength = readLength(at);
+        const std::string_view entryKey = readText(at, keyLength);
+        const std::string_view entryValue = readText(at, valueLength);
+        if (entryKey == key) found = entryValue;
+    }
+    return found;
+}
+
+std::unique_ptr<std::byte[]> VQDPackedAttributes::packed(const platform::Dictionary& map) {
+    std::size_t size = HeaderSize;
+    for (const auto& [key, value] : map) {
+        if (!value.isString()) return nullptr;
+        size += EntryOverhead + key.size() + value.string().size();
+    }
+    auto room = std::make_unique_for_overwrite<std::byte[]>(size);
+    Writer out(room.get());
+    for (const auto& [key, value] : map) {
+        out.beginKey();
+        out.append(key);
+        out.beginValue();
+        out.append(value.string());
+        out.endEntry();
+    }
+    return room;
+}

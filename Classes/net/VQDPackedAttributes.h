@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 // An element's attributes as the parser read them: names and texts laid end to end in one run of
@@ -50,4 +52,8 @@ public:
 
     // The map of string values of a set; one without entries gives an empty map.
     static platform::Dictionary dictionary(const std::byte* packed);
+    // The value of a key (the last one written under it), read in place.
+    static std::optional<std::string_view> value(const std::byte* packed, std::string_view key);
+    // A map packed in one allocation; none when a value is not a string, which only a map holds.
+    static std::unique_ptr<std::byte[]> packed(const platform::Dictionary& map);
 };

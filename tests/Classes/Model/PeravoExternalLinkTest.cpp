@@ -1,4 +1,5 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
 #include "Classes/Model/VQDPeravoExternalLinks.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
@@ -84,6 +85,25 @@ TEST(PeravoExternalLink, AttributesResolveTrimmedTextsAndRoutingFlags) {
     // A blank reading is not remembered; a set value wins.
     link->setActionURLString("http://x/");
     EXPECT_EQ(link->actionURLString(), "http://x/");
+}
+
+// The element's attributes are kept whole: the map comes back as given, with values that are not
+// texts too, and a map set later is what the texts are then read from.
+TEST(PeravoExternalLink, KeepsTheElementsAttributesWhole) {
+    const platform::Dictionary texts{{"title", " T "}, {"url", "http://a/"}, {"extra", ""}, {"image", "http://i/x.png"}};
+    const platform::Dictionary mixed{{"title", "M"}, {"section", 3}};
+    for (const auto& attributes : {texts, mixed, platform::Dictionary{}}) {
+        auto link = PeravoExternalLink::initWithAttributes(attributes);
+        EXPECT_EQ(link->attributeDict(), attributes);
+        EXPECT_EQ(link->title(), attributes == texts ? std::optional<std::string>("T") : attributeText(attributes, "title"));
+    }
+    auto link = PeravoExternalLink::initWithAttributes(texts);
+    EXPECT_EQ(link->imageURL(), "http://i/x.png");
+    EXPECT_EQ(link->title(), "T");
+    link->setAttributeDict(platform::Dictionary{{"subtitle", "S"}});
+    EXPECT_EQ(link->subtitle(), "S");
+    EXPECT_EQ(link->actionURLString(), std::nullopt);
+    EXPECT_EQ(link->title(), "T"); // read before: remembered
 }
 
 TEST(PeravoExternalLink, RoutingHintsTable) {
