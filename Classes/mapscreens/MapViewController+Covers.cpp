@@ -20,8 +20,8 @@ const std::shared_ptr<VQVarnelloAccountController>& MapViewController::varnelloA
 }
 
 bool MapViewController::shouldShowRegistrationBlockScreenView() const {
-    auto account = varnelloAccountController_ ? varnelloAccountController_ : std::make_shared<VQVarnelloAccountController>();
-    return !account->isLoggedIn();
+    // Asks the account service of now (a handle holds no state of its own).
+    return !VQVarnelloAccountController().isLoggedIn();
 }
 
 void MapViewController::showRegistrationBlockScreenView() {

@@ -32,6 +32,13 @@ std::string mapSearchNotFoundText(const std::string& typed) {
 
 } // namespace
 
+void MapViewController::refreshNavigationBar() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    navigation->refreshNavigationBar();
+    navigation->navigationBar()->layoutIfNeeded();
+}
+
 double MapViewController::searchAnimationDuration() const {
     return keyboardMonitor_ ? keyboardMonitor_->animationDuration() : 0;
 }
@@ -85,7 +92,7 @@ void MapViewController::addSearchViewAnimated(bool animated, double duration) {
             if (auto screen = weak.lock()) screen->handleSearchCancelButton();
         })};
     item.rightBarButtonItem.reset();
-    if (navigation) navigation->navigationBar()->setNeedsLayout();
+    refreshNavigationBar();
 
     searchContentView_->setAlpha(0);
     searchContentView_->setHidden(false);
@@ -132,7 +139,7 @@ void MapViewController::removeSearchViewAnimated(bool animated, double duration)
         item.hidesBackButton = false;
         item.titleView = screen->mapKindChooserButton_;
         item.rightBarButtonItems = screen->arrayOfBarButtonItemsForRightItemsOfNavigationBar();
-        if (auto navigation = screen->navigationController()) navigation->navigationBar()->setNeedsLayout();
+        screen->refreshNavigationBar();
     };
     if (animated) {
         platform::View::animateWithDuration(duration, 0, kMapSearchCurveEaseOut, fade, end);

@@ -330,6 +330,8 @@ private:
     void removeSearchViewAnimated(bool animated, double duration);
     void geocoderDidAnswer(const std::string& text, const std::optional<std::vector<platform::Placemark>>& placemarks);
     double searchAnimationDuration() const;
+    // The bar takes the navigation item's new title and buttons at once.
+    void refreshNavigationBar();
     void selectVisibleGenrePills();
     void dismissFilterSheet();
     void setInitialRegion();

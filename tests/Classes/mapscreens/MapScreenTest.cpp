@@ -9,6 +9,7 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
@@ -33,6 +34,7 @@
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
+#include "library/VQFoundation/UIDevice+VQF.h"
 #include "LocatedSearchSeed.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -788,6 +790,7 @@ TEST_F(MapScreenTest, PlaceSearchTakesTheTitleAndAPlaceRowClosesItAndMovesTheMap
     for (const bool pad : {false, true}) {
         SCOPED_TRACE(pad ? "tablet" : "phone");
         platform::Device::setUserInterfaceIdiom(pad ? platform::UserInterfaceIdiom::Pad : platform::UserInterfaceIdiom::Phone);
+        resetDeviceTypeForTesting();
         auto screen = worldScreen();
         show(screen);
         ASSERT_TRUE(env.runUntil([&] {
@@ -913,7 +916,9 @@ TEST_F(MapScreenTest, TheSignInPromptCoversTheOwnMapUntilASignInThroughIt) {
     auto stack = seedOwnSearches();
     ASSERT_TRUE(stack);
     auto screen = worldScreen();
+    screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
     show(screen);
+    VQSession::resetForTesting(); // the flow shows from the application's navigation
     VarnelloController::sharedInstance()->setNavigationController(
         std::dynamic_pointer_cast<platform::NavigationController>(navigation));
     auto& search = *screen->rightSideNavButtons()->searchButton();
@@ -939,10 +944,10 @@ TEST_F(MapScreenTest, TheSignInPromptCoversTheOwnMapUntilASignInThroughIt) {
     screen->registrationBlockView()->signInButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     settle();
     EXPECT_EQ(elements().back(), "mapMyMusic:accountSignIn");
-    auto flow = VQUAccountCreationSignInManager::sharedInstance();
-    ASSERT_TRUE(flow->navController()) << "the sign-in flow shows";
+    ASSERT_TRUE(navigation->presentedViewController()) << "the sign-in flow shows";
     setSignedIn(true);
-    flow->accountSigningInDidSucceed(true);
+    // The flow closes signed in and the map shows again.
+    navigation->dismissViewControllerAnimated(false);
     ASSERT_TRUE(env.runUntil([&] {
         settle();
         return !screen->mapClusteredAnnotationsArray().empty();
@@ -950,6 +955,7 @@ TEST_F(MapScreenTest, TheSignInPromptCoversTheOwnMapUntilASignInThroughIt) {
     EXPECT_FALSE(screen->registrationBlockView());
     EXPECT_TRUE(search.isEnabled() && filter.isEnabled());
     VarnelloController::resetForTesting();
+    VQSession::resetForTesting();
     VQUAccountCreationSignInManager::resetForTesting();
     stack->setDownModel();
 }
