@@ -3,6 +3,7 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/BarItemRow.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace platform {
