@@ -136,8 +136,7 @@ void BM_MapDrawFiveHundredPinsCairo(benchmark::State& state) {
         if (!surface) surface = platform::createImageSurface(*pin->image());
         pins.push_back({surface, pin->frame(), pin->image()->pixelWidth(), pin->image()->pixelHeight()});
     }
-    cairo_surface_t* target =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(375 * kDrawScale), int(667 * kDrawScale));
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(375 * kDrawScale), int(667 * kDrawScale));
     for (auto _ : state) {
         cairo_t* cr = cairo_create(target);
         cairo_scale(cr, kDrawScale, kDrawScale);

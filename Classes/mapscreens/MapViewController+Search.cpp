@@ -39,9 +39,7 @@ void MapViewController::refreshNavigationBar() {
     navigation->navigationBar()->layoutIfNeeded();
 }
 
-double MapViewController::searchAnimationDuration() const {
-    return keyboardMonitor_ ? keyboardMonitor_->animationDuration() : 0;
-}
+double MapViewController::searchAnimationDuration() const { return keyboardMonitor_ ? keyboardMonitor_->animationDuration() : 0; }
 
 void MapViewController::handleSearchButton() {
     logAction("mapSearchLocation", std::nullopt, std::nullopt, std::nullopt);
@@ -87,10 +85,12 @@ void MapViewController::addSearchViewAnimated(bool animated, double duration) {
     auto& item = navigationItem();
     item.hidesBackButton = true;
     item.titleView = searchView_;
-    item.rightBarButtonItems = {std::make_shared<platform::BarButtonItem>(
-        VQULocalizedString::generalCancelButtonTitleStringKey(), platform::BarButtonItem::Style::Plain, [weak](platform::BarButtonItem&) {
-            if (auto screen = weak.lock()) screen->handleSearchCancelButton();
-        })};
+    item.rightBarButtonItems = {std::make_shared<platform::BarButtonItem>(VQULocalizedString::generalCancelButtonTitleStringKey(),
+                                                                          platform::BarButtonItem::Style::Plain,
+                                                                          [weak](platform::BarButtonItem&) {
+                                                                              if (auto screen = weak.lock())
+                                                                                  screen->handleSearchCancelButton();
+                                                                          })};
     item.rightBarButtonItem.reset();
     refreshNavigationBar();
 
@@ -223,9 +223,8 @@ void MapViewController::geocoderDidAnswer(const std::string& text,
     const platform::PlacemarkRegion circle =
         place.region.value_or(platform::PlacemarkRegion{place.location.latitude, place.location.longitude, 0});
     if (map_)
-        map_->setRegion(platform::coordinateRegionMakeWithDistance({circle.latitude, circle.longitude}, circle.radius,
-                                                                   circle.radius),
-                        false);
+        map_->setRegion(
+            platform::coordinateRegionMakeWithDistance({circle.latitude, circle.longitude}, circle.radius, circle.radius), false);
     handleSearchCancelButton();
     if (liveMarkers_) liveMarkers_->cancelScheduledLoad();
     startApiHit();

@@ -242,7 +242,8 @@ void MapViewController::buildNavigationItems() {
 }
 
 platform::BarButtonItems MapViewController::arrayOfBarButtonItemsForRightItemsOfNavigationBar() const {
-    return {platform::BarButtonItem::fixedSpace(isPad() ? 0 : -15), std::make_shared<platform::BarButtonItem>(rightSideNavButtons_)};
+    return {platform::BarButtonItem::fixedSpace(isPad() ? 0 : -15),
+            std::make_shared<platform::BarButtonItem>(rightSideNavButtons_)};
 }
 
 void MapViewController::setInitialRegion() {

@@ -101,8 +101,8 @@ std::optional<Placemark> geocoderSearchPlace(const Value& entry) {
         const auto west = geocoderNumber(box.array()[2]), east = geocoderNumber(box.array()[3]);
         if (south && north && west && east && *south <= *north && *west <= *east && std::fabs(*south) <= 90 &&
             std::fabs(*north) <= 90 && std::fabs(*west) <= 180 && std::fabs(*east) <= 180) {
-            place.region = PlacemarkRegion{(*south + *north) / 2, (*west + *east) / 2,
-                                           geocoderDistance(*south, *west, *north, *east) / 2};
+            place.region =
+                PlacemarkRegion{(*south + *north) / 2, (*west + *east) / 2, geocoderDistance(*south, *west, *north, *east) / 2};
         }
     }
     return place;
@@ -112,6 +112,41 @@ bool geocoderIsLoopbackHost(const std::string& host) {
     if (host == "localhost" || host == "[::1]") return true;
     in_addr address{};
     return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// What a request starts from, read under the lock: the test's answer and the service.
+struct GeocoderAsk {
+    std::optional<Geocoder::Answer> fixed;
+    std::optional<std::string> base;
+};
+
+GeocoderAsk geocoderAsk() {
+    auto s = geocoderState();
+    std::lock_guard lock(s->mutex);
+    ++s->geocodes;
+    return {s->testAnswer, s->baseURL};
+}
+
+// Asks the service at the URL, bounded in size and time; the answer's body goes through read.
+std::shared_ptr<URLSessionDataTask> geocoderFetch(const std::string& url, Geocoder::Answer (*read)(const Data&),
+                                                  std::function<void(Geocoder::Answer)> deliver) {
+    URLRequest request(url);
+    request.setTimeoutInterval(Geocoder::kTimeout);
+    request.setMaximumDuration(Geocoder::kTimeout);
+    request.setMaximumResponseLength(Geocoder::kMaximumAnswerLength);
+    auto task = URLSession::sharedSession()->dataTaskWithRequest(std::move(request), [read, deliver = std::move(deliver)](
+                                                                                         const std::optional<Data>& data,
+                                                                                         const std::optional<URLResponse>&
+                                                                                             response,
+                                                                                         const std::optional<Error>& error) {
+        if (error)
+            return deliver({std::nullopt, Error(Geocoder::kErrorDomain, Geocoder::kErrorNetwork, error->localizedDescription())});
+        if (!response || response->statusCode != 200 || !data)
+            return deliver(geocoderFailure(Geocoder::kErrorNetwork, "The geocoding service failed"));
+        deliver(read(*data));
+    });
+    task->resume();
+    return task;
 }
 
 } // namespace
@@ -227,15 +262,7 @@ void Geocoder::cancelGeocode() {
 void Geocoder::geocodeAddressString(const std::string& address, Completion completion) {
     sequence_.checkCalledOnValidSequence();
     cancelGeocode();
-    std::optional<Answer> fixed;
-    std::optional<std::string> base;
-    {
-        auto s = geocoderState();
-        std::lock_guard lock(s->mutex);
-        ++s->geocodes;
-        fixed = s->testAnswer;
-        base = s->baseURL;
-    }
+    auto [fixed, base] = geocoderAsk();
     auto running = std::make_shared<Running>();
     running_ = running;
     std::weak_ptr<Geocoder> weak = weak_from_this();
@@ -252,33 +279,14 @@ void Geocoder::geocodeAddressString(const std::string& address, Completion compl
     if (address.empty() || address.size() > kMaximumSearchLength)
         return deliver({std::vector<Placemark>{}, Error(kErrorDomain, kErrorGeocodeFoundNoResult, "No place found")});
 
-    URLRequest request(*base + "/search?format=jsonv2&addressdetails=1&limit=" + std::to_string(kMaximumPlacemarks) +
-                       "&q=" + percentEncodeUnreserved(address));
-    request.setTimeoutInterval(kTimeout);
-    request.setMaximumDuration(kTimeout);
-    request.setMaximumResponseLength(kMaximumAnswerLength);
-    running->task = URLSession::sharedSession()->dataTaskWithRequest(
-        std::move(request), [deliver](const std::optional<Data>& data, const std::optional<URLResponse>& response,
-                                      const std::optional<Error>& error) {
-            if (error) return deliver({std::nullopt, Error(kErrorDomain, kErrorNetwork, error->localizedDescription())});
-            if (!response || response->statusCode != 200 || !data)
-                return deliver(geocoderFailure(kErrorNetwork, "The geocoding service failed"));
-            deliver(searchAnswerFromData(*data));
-        });
-    running->task->resume();
+    running->task = geocoderFetch(*base + "/search?format=jsonv2&addressdetails=1&limit=" + std::to_string(kMaximumPlacemarks) +
+                                      "&q=" + percentEncodeUnreserved(address),
+                                  &searchAnswerFromData, deliver);
 }
 
 void Geocoder::reverseGeocodeLocation(const Location& location, Completion completion) {
     sequence_.checkCalledOnValidSequence();
-    std::optional<Answer> fixed;
-    std::optional<std::string> base;
-    {
-        auto s = geocoderState();
-        std::lock_guard lock(s->mutex);
-        ++s->geocodes;
-        fixed = s->testAnswer;
-        base = s->baseURL;
-    }
+    auto [fixed, base] = geocoderAsk();
     auto deliver = [self = shared_from_this(), completion = std::move(completion)](Answer answer) {
         DispatchQueue::main()->async([self, completion, answer = std::move(answer)] {
             if (completion) completion(answer.placemarks, answer.error);
@@ -286,22 +294,9 @@ void Geocoder::reverseGeocodeLocation(const Location& location, Completion compl
     };
     if (fixed) return deliver(std::move(*fixed));
     if (!base) return deliver(geocoderFailure(kErrorNetwork, "No geocoding service"));
-
     char query[128];
     std::snprintf(query, sizeof query, "/reverse?format=jsonv2&lat=%.6f&lon=%.6f", location.latitude, location.longitude);
-    URLRequest request(*base + query);
-    request.setTimeoutInterval(kTimeout);
-    request.setMaximumDuration(kTimeout);
-    request.setMaximumResponseLength(kMaximumAnswerLength);
-    auto task = URLSession::sharedSession()->dataTaskWithRequest(
-        std::move(request), [deliver](const std::optional<Data>& data, const std::optional<URLResponse>& response,
-                                      const std::optional<Error>& error) {
-            if (error) return deliver({std::nullopt, Error(kErrorDomain, kErrorNetwork, error->localizedDescription())});
-            if (!response || response->statusCode != 200 || !data)
-                return deliver(geocoderFailure(kErrorNetwork, "The geocoding service failed"));
-            deliver(answerFromData(*data));
-        });
-    task->resume();
+    (void)geocoderFetch(*base + query, &answerFromData, deliver);
 }
 
 } // namespace platform

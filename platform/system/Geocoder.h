@@ -27,8 +27,8 @@ struct PlacemarkRegion {
 struct Placemark {
     Location location;
     std::optional<std::string> name;
-    std::optional<std::string> thoroughfare;       // the street
-    std::optional<std::string> subThoroughfare;    // the house number
+    std::optional<std::string> thoroughfare;    // the street
+    std::optional<std::string> subThoroughfare; // the house number
     std::optional<std::string> postalCode;
     std::optional<std::string> locality;           // the town or city
     std::optional<std::string> administrativeArea; // the state or region

@@ -15,18 +15,24 @@ struct GeocodeOutcome {
     std::optional<platform::Error> error;
 };
 
-GeocodeOutcome geocodeAt(TestEnvironment& env, double latitude, double longitude) {
+// What a geocode started with its completion answered.
+GeocodeOutcome outcomeOf(TestEnvironment& env, const std::function<void(Geocoder::Completion)>& start) {
     GeocodeOutcome outcome;
-    platform::Location location;
-    location.latitude = latitude;
-    location.longitude = longitude;
-    std::make_shared<Geocoder>()->reverseGeocodeLocation(location, [&](const auto& placemarks, const auto& error) {
+    start([&](const auto& placemarks, const auto& error) {
         outcome.done = true;
         outcome.placemarks = placemarks;
         outcome.error = error;
     });
     EXPECT_TRUE(env.runUntil([&] { return outcome.done; }));
     return outcome;
+}
+
+GeocodeOutcome geocodeAt(TestEnvironment& env, double latitude, double longitude) {
+    platform::Location location;
+    location.latitude = latitude;
+    location.longitude = longitude;
+    return outcomeOf(
+        env, [&](Geocoder::Completion done) { std::make_shared<Geocoder>()->reverseGeocodeLocation(location, std::move(done)); });
 }
 
 } // namespace
@@ -97,15 +103,8 @@ TEST(GeocoderTest, WithoutAServiceNothingIsAskedAndNoListComes) {
 namespace {
 
 GeocodeOutcome searchFor(TestEnvironment& env, const std::string& text) {
-    GeocodeOutcome outcome;
-    auto geocoder = std::make_shared<Geocoder>();
-    geocoder->geocodeAddressString(text, [&](const auto& placemarks, const auto& error) {
-        outcome.done = true;
-        outcome.placemarks = placemarks;
-        outcome.error = error;
-    });
-    EXPECT_TRUE(env.runUntil([&] { return outcome.done; }));
-    return outcome;
+    return outcomeOf(
+        env, [&](Geocoder::Completion done) { std::make_shared<Geocoder>()->geocodeAddressString(text, std::move(done)); });
 }
 
 } // namespace

@@ -26,11 +26,7 @@ TEST(PlaceSearchHandlerTest, AnswersTheNamedCitiesAndNothingForAnUnknownText) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"madrid", 10, {"Madrid"}},
-        {"  London, UK ", 10, {"London"}},
-        {"London", 0, {}},
-        {"Atlantis", 10, {}},
-        {"", 10, {}},
+        {"madrid", 10, {"Madrid"}}, {"  London, UK ", 10, {"London"}}, {"London", 0, {}}, {"Atlantis", 10, {}}, {"", 10, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
