@@ -46,9 +46,10 @@ varnello_area(settings Classes/settings
 # Its auto-share screen is a settings screen.
 varnello_area(social Classes/social
   USES Varnello_settings Varnello_app Varnello_account Varnello_Model Varnello_recognition Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui)
-# The map screens' parts: above the shell whose session, links and window controller they use.
+# The map screens' parts: above the shell whose session, links and window controller they use,
+# and above the account screens whose sign-in flow the user's map offers.
 varnello_area(mapscreens Classes/mapscreens
-  USES Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui PkgConfig::ICU)
+  USES Varnello_accountui Varnello_app Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui PkgConfig::ICU)
 # Areas still to come take their line when their first sources land (assistant, account,
 # social, ...).
 # The players' back ends: the recorded search on the audio manager's chain, the device library,

@@ -10,13 +10,16 @@
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
 #include "Classes/map/VQDMapFilter.h"
 #include "Classes/map/VQDMapFilters.h"
+#include "Classes/map/VQDMapPlaces.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
+#include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/UIImage+VQImageEffects.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQUIAssistant.h"
+#include "Classes/ui/VQUKeyboardStateMonitor.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUOverlayTutorialMessageViewWithArrow.h"
 #include "Classes/ui/VQUTextUnits.h"
@@ -139,7 +142,11 @@ MapViewController::~MapViewController() {
         placesTableView_->setDataSource({});
     }
     if (kindSheetClose_) kindSheetClose_->cancel();
+    if (geocoder_) geocoder_->cancelGeocode();
+    if (searchView_) searchView_->textField()->setDelegate({});
     platform::NotificationCenter::defaultCenter().removeObserver(filtersObserver_);
+    platform::NotificationCenter::defaultCenter().removeObserver(placesObserver_);
+    platform::NotificationCenter::defaultCenter().removeObserver(syncObserver_);
 }
 
 std::shared_ptr<MapViewController> MapViewController::self() {
@@ -148,14 +155,6 @@ std::shared_ptr<MapViewController> MapViewController::self() {
 
 std::vector<std::string> MapViewController::visibleFilterNames() const {
     return {visibleFilters_.begin(), visibleFilters_.end()};
-}
-
-const std::shared_ptr<platform::TableView>& MapViewController::placesTableView() {
-    if (!placesTableView_) {
-        placesTableView_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
-        placesTableView_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
-    }
-    return placesTableView_;
 }
 
 void MapViewController::viewDidLoad() {
@@ -183,6 +182,13 @@ void MapViewController::viewDidLoad() {
                                                                                      if (auto screen = weak.lock())
                                                                                          screen->filtersChanged();
                                                                                  });
+    placesObserver_ = platform::NotificationCenter::defaultCenter().addObserver(kVQDMapPlacesChangedNotification, nullptr,
+                                                                                [weak](const platform::Notification&) {
+                                                                                    if (auto screen = weak.lock())
+                                                                                        screen->placesChanged();
+                                                                                });
+    keyboardMonitor_ = VQUKeyboardStateMonitor::keyboardMonitorWithView(view());
+    (void)varnelloAccountController();
 }
 
 void MapViewController::buildNavigationItems() {
@@ -208,6 +214,12 @@ void MapViewController::buildNavigationItems() {
     auto& search = *rightSideNavButtons_->searchButton();
     search.setImage(platform::Image::imageNamed("ios7_icon-navigationbar-search"), platform::ControlStateNormal);
     search.setAccessibilityLabel(VQULocalizedString::mapsSearchButtonAccessibilityLabelStringKey());
+    search.addTarget(
+        this,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->handleSearchButton();
+        },
+        platform::ControlEventTouchUpInside);
     filterButtonOffImage_ = platform::Image::imageNamed("ios7_icon-navigationbar-filter-off");
     filterButtonOnImage_ = vq_imageWithTintColor(platform::Image::imageNamed("ios7_icon-navigationbar-filter-on"),
                                                  VQUIAppearanceFactory::globalTintColor());
@@ -226,8 +238,12 @@ void MapViewController::buildNavigationItems() {
         button->setBackgroundImage(VQUIAppearanceFactory::imageForBlackNavigationBarButtonItemWithControlState(1),
                                    platform::ControlStateHighlighted);
     }
-    navigationItem().rightBarButtonItems = {platform::BarButtonItem::fixedSpace(pad ? 0 : -15),
-                                            std::make_shared<platform::BarButtonItem>(rightSideNavButtons_)};
+    navigationItem().rightBarButtonItems = arrayOfBarButtonItemsForRightItemsOfNavigationBar();
+}
+
+platform::BarButtonItems MapViewController::arrayOfBarButtonItemsForRightItemsOfNavigationBar() const {
+    return {platform::BarButtonItem::fixedSpace(isPad() ? 0 : -15),
+            std::make_shared<platform::BarButtonItem>(rightSideNavButtons_)};
 }
 
 void MapViewController::setInitialRegion() {
@@ -290,6 +306,14 @@ void MapViewController::buildSearchContentView() {
     auto cancel = std::make_shared<platform::Button>(searchContentView_->bounds(), platform::ButtonType::Custom);
     cancel->setAutoresizingMask(stretch);
     cancel->setBackgroundColor(platform::Color::clearColor());
+    // A tap on the cover outside the list closes the search.
+    std::weak_ptr<MapViewController> weak = self();
+    cancel->addTarget(
+        this,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->handleSearchCancelButton();
+        },
+        platform::ControlEventTouchUpInside);
     searchContentView_->addSubview(cancel);
     content->addSubview(searchContentView_);
 }
@@ -426,15 +450,26 @@ void MapViewController::switchToUserMap() {
     selectedMapType_ = VQUMapTypeUser;
     mapScreenLastMapType() = VQUMapTypeUser;
     prepareViewControllerForMapType(VQUMapTypeUser);
-    setSearchAndFilterButtonsEnabled(true);
-    startApiHit();
-    offerLocationReminderIfNecessary();
+    if (shouldShowRegistrationBlockScreenView()) {
+        LOG_GAEvent_UiEvent::logPageName("mapMyMusic", "mapShowAccountWarning", "display", "none");
+        setSearchAndFilterButtonsEnabled(false);
+        showRegistrationBlockScreenView();
+    } else if (shouldShowSyncingAnimationOverlay()) {
+        setSearchAndFilterButtonsEnabled(false);
+        showSyncingAnimationOverlay();
+    } else {
+        setSearchAndFilterButtonsEnabled(true);
+        startApiHit();
+        offerLocationReminderIfNecessary();
+    }
     VQDLogHelper::sharedVQDLogHelper()->enterPage(std::string("mapMyMusic"));
 }
 
 void MapViewController::switchToWorldMap() {
     logAction("navWorldMap", std::nullopt, std::nullopt, std::string("mapWorld"));
     setSearchAndFilterButtonsEnabled(true);
+    hideRegistrationBlockScreenView();
+    hideSyncingAnimationOverlay();
     removeAllAnnotations();
     selectedMapType_ = VQUMapTypeWorld;
     mapScreenLastMapType() = VQUMapTypeWorld;
@@ -557,9 +592,20 @@ void MapViewController::setDown() {
     if (!VQViewController::setDown()) return;
     destroyAllAnnotationDelegates();
     if (liveMarkers_) liveMarkers_->setDown();
+    if (geocoder_) geocoder_->cancelGeocode();
+    geocoder_.reset();
 }
 
-void MapViewController::viewWillAppear(bool animated) { VQViewController::viewWillAppear(animated); }
+void MapViewController::viewWillAppear(bool animated) {
+    VQViewController::viewWillAppear(animated);
+    // The sync centre posts on the main thread.
+    std::weak_ptr<MapViewController> weak = self();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(syncObserver_);
+    syncObserver_ = center.addObserver(kVQDSyncCenterStateChangedNotification, nullptr, [weak](const platform::Notification&) {
+        if (auto screen = weak.lock()) screen->syncStateChanged();
+    });
+}
 
 void MapViewController::viewDidAppear(bool animated) {
     VQViewController::viewDidAppear(animated);
@@ -567,11 +613,15 @@ void MapViewController::viewDidAppear(bool animated) {
     // Back on a tablet: the selected cluster's list pops up again.
     if (isPad() && currentSelectedGroupAnnotation_ && !presentListOfMarkersFromClusterAnnotation(currentSelectedGroupAnnotation_))
         currentSelectedGroupAnnotation_.reset();
+    reloadOrBlockUserMapIfNecessaryBasedOnRegistrationStatus();
+    showOrHideSyncingAnimationOverlayIfNecessaryBasedOnRegistrationAndSyncingStatus();
     requestLocationPermissionOnFirstVisitIfNecessary();
 }
 
 void MapViewController::viewWillDisappear(bool animated) {
     VQViewController::viewWillDisappear(animated);
+    platform::NotificationCenter::defaultCenter().removeObserver(syncObserver_);
+    syncObserver_ = {};
     if (liveMarkers_) liveMarkers_->setDown();
     if (mapKindChooserSheet_) {
         mapKindChooserSheet_->dismissSheetAnimated(false);

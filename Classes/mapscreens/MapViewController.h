@@ -1,20 +1,25 @@
 #pragma once
 
+#include "Classes/account/VQAccountControllerDelegate.h"
 #include "Classes/app/PRVLocationManagerRequest.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
 #include "Classes/mapscreens/VQUMapConfigurationView.h"
 #include "Classes/mapscreens/VQUMapKindChooserListView.h"
 #include "Classes/mapscreens/VQUMapLiveMarkersHost.h"
+#include "Classes/mapscreens/VQUMapRequestRegistrationBlockScreenView.h"
 #include "Classes/ui/VQUSheet.h"
 #include "Classes/ui/VQUWindowViewControllerOverlay.h"
 #include "Classes/ui/VQViewController.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/system/Geocoder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +33,9 @@ class VQDAsyncUserLocalMapDataSource;
 class VQDClusteredMapAnnotation;
 class MapViewControllerNavigationBarItemsView;
 class VQUMapKindChooserButton;
+class VQUKeyboardStateMonitor;
+class VQUPlaceholderView;
+class VQVarnelloAccountController;
 class VQUMapLiveMarkers;
 namespace platform {
 class Button;
@@ -62,7 +70,12 @@ class MapViewController : public VQViewController,
                           public PRVLocationManagerRequestDelegate,
                           public platform::AlertViewDelegate,
                           public platform::PopoverControllerDelegate,
-                          public VQDMapAnnotationAppearanceCoordinatorDelegate {
+                          public VQDMapAnnotationAppearanceCoordinatorDelegate,
+                          public platform::SearchBarDelegate,
+                          public platform::TableViewDataSource,
+                          public platform::TableViewDelegate,
+                          public VQUMapRequestRegistrationBlockScreenViewDelegate,
+                          public VQAccountControllerDelegate {
 public:
     static constexpr const char* kUserMapId = "mymap";
     static constexpr const char* kTutorialCountKey = "count_map_mpkndchsr_overlay_tutorial";
@@ -126,8 +139,30 @@ public:
     const std::shared_ptr<VQUWindowViewControllerOverlay>& mapKindChooserTutorialOverlay() const {
         return mapKindChooserTutorialOverlay_;
     }
-    // The places list of the place search, made on first read.
+    // The place search: the search field takes the title over a cover that holds the places
+    // list (world map) or only darkens the map (own map); a typed place goes to the geocoder.
+    static constexpr const char* kPlaceCellIdentifier = "CityCellIdentifier";
+    static constexpr double kTextOverlayWait = 1.5;
+    static constexpr double kTextOverlayFade = 1.0;
+    void handleSearchButton();
+    void handleSearchCancelButton();
+    void setSearchPresent(bool present) { setSearchPresent(present, false, 0); }
+    void setSearchPresent(bool present, bool animated, double duration);
+    bool searchPresent() const { return searchPresent_; }
+    bool isSearchViewVisible() const { return isSearchViewVisible_; }
+    const std::shared_ptr<MapSearchView>& searchView() const { return searchView_; }
+    // The places list, made on first read.
     const std::shared_ptr<platform::TableView>& placesTableView();
+    const std::shared_ptr<platform::Geocoder>& geocoder() const { return geocoder_; }
+    void runSearchForLocationString(const std::string& text);
+    // A passing note in the middle of the map: 1.5 s, then a 1 s fade.
+    void showTextOverlayWithString(const std::string& text);
+    void placesChanged();
+    void searchBarSearchButtonClicked(platform::SearchBar& bar) override;
+    long numberOfRowsInSection(platform::TableView& table, long section) override;
+    platform::TableViewCellPtr cellForRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath) override;
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
 
     // Loads the markers of the shown type.
     void startApiHit();
@@ -184,6 +219,28 @@ public:
     // The reminder was offered in this run.
     static bool locationReminderOffered();
     static void setLocationReminderOffered();
+
+    // The covers of the user's map: the sign-in prompt while nobody is signed in, else the
+    // syncing cover while nothing is stored or synced yet. Either turns the search and filter
+    // buttons off; when one goes on the user's map, the map loads at once.
+    bool shouldShowRegistrationBlockScreenView() const;
+    void showRegistrationBlockScreenView();
+    void hideRegistrationBlockScreenView();
+    void reloadOrBlockUserMapIfNecessaryBasedOnRegistrationStatus();
+    void presentCreateSignInViewController(bool createAccount);
+    void mapRequestRegistrationBlockScreenUserChoseCreateAccount(VQUMapRequestRegistrationBlockScreenView& view) override;
+    void mapRequestRegistrationBlockScreenUserChoseSignIn(VQUMapRequestRegistrationBlockScreenView& view) override;
+    void accountControllerIsLoggedInChanged(VQAccountController& controller) override;
+    bool shouldShowSyncingAnimationOverlay() const;
+    void showSyncingAnimationOverlay();
+    void hideSyncingAnimationOverlay();
+    void showOrHideSyncingAnimationOverlayIfNecessaryBasedOnRegistrationAndSyncingStatus();
+    void syncStateChanged();
+    const std::shared_ptr<VQUMapRequestRegistrationBlockScreenView>& registrationBlockView() const {
+        return registrationBlockView_;
+    }
+    const std::shared_ptr<VQUPlaceholderView>& placeholderView() const { return placeholderView_; }
+    const std::shared_ptr<VQVarnelloAccountController>& varnelloAccountController();
 
     // The user's map: the stored searches of the region and time window, clustered.
     static constexpr const char* kClusterReuseIdentifier = "ClusteredAnnotation";
@@ -265,8 +322,16 @@ public:
 private:
     void initializeMapController(std::uint64_t type, std::uint64_t timeFilter);
     void buildNavigationItems();
+    platform::BarButtonItems arrayOfBarButtonItemsForRightItemsOfNavigationBar() const;
     void buildLocateMeControl();
     void buildSearchContentView();
+    void updateSearchViewAnimated(bool animated, double duration);
+    void addSearchViewAnimated(bool animated, double duration);
+    void removeSearchViewAnimated(bool animated, double duration);
+    void geocoderDidAnswer(const std::string& text, const std::optional<std::vector<platform::Placemark>>& placemarks);
+    double searchAnimationDuration() const;
+    // The bar takes the navigation item's new title and buttons at once.
+    void refreshNavigationBar();
     void selectVisibleGenrePills();
     void dismissFilterSheet();
     void setInitialRegion();
@@ -302,6 +367,16 @@ private:
     std::shared_ptr<platform::Button> locateMeButton_;
     platform::ViewPtr searchContentView_;
     std::shared_ptr<platform::TableView> placesTableView_;
+    std::shared_ptr<MapSearchView> searchView_;
+    std::shared_ptr<platform::Geocoder> geocoder_;
+    std::unique_ptr<VQUKeyboardStateMonitor> keyboardMonitor_;
+    platform::ObserverToken placesObserver_{};
+    bool searchPresent_ = false;
+    std::shared_ptr<VQVarnelloAccountController> varnelloAccountController_;
+    std::shared_ptr<VQUMapRequestRegistrationBlockScreenView> registrationBlockView_;
+    std::shared_ptr<VQUPlaceholderView> placeholderView_;
+    platform::ObserverToken syncObserver_{};
+    bool isSearchViewVisible_ = false;
     std::shared_ptr<VQUSheet> mapKindChooserSheet_;
     std::shared_ptr<VQUMapConfigurationView> mapConfigurationView_;
     std::shared_ptr<VQUSheet> mapConfigurationSheet_;

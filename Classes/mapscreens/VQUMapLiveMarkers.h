@@ -62,6 +62,8 @@ public:
     std::string markersRequestURL();
     // Leaving the screen: the scheduled load and the request go.
     void setDown();
+    // A load that waits for a movement to settle is dropped.
+    void cancelScheduledLoad();
 
     void grabberFinished(const std::shared_ptr<PeravoGrabber>& grabber) override;
     bool grabberErrorShowsUI(const std::shared_ptr<PeravoGrabber>&) override { return true; }
@@ -89,7 +91,6 @@ public:
 
 private:
     bool validRegion() const;
-    void cancelScheduledLoad();
 
     std::shared_ptr<platform::MapView> map_;
     std::weak_ptr<VQUMapLiveMarkersHost> host_;

@@ -5,6 +5,7 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
+#include "Classes/mapscreens/MapSearchView.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapMarkerTableCell.h"
@@ -75,7 +76,8 @@ MapScreenParameters mapScreenLinkParameters(VQDExternalLinkRequest& request) {
 }
 
 // The catalogue's screen: "type=world|mine", "live=ID" (world map), the place,
-// "time=today|week|month|all", "filter=A,B" and "sheet=kind|filter".
+// "time=today|week|month|all", "filter=A,B", "sheet=kind|filter" and "search=TEXT" (the place
+// search open, with the text looked up when there is one).
 std::shared_ptr<MapViewController> mapScreenForCatalogue(const MapScreenParameters& parameters) {
     const auto type = parameters.count("type") ? parameters.at("type") : std::string("world");
     if (type != "world" && type != "mine") return nullptr;
@@ -150,8 +152,11 @@ void VQUMapScreensHookup::install() {
             if (!screen) return std::nullopt;
             const std::string sheet = parameters.count("sheet") ? parameters.at("sheet") : std::string();
             if (!sheet.empty() && sheet != "kind" && sheet != "filter") return std::nullopt;
+            std::optional<std::string> search;
+            if (auto text = parameters.find("search"); text != parameters.end()) search = text->second;
             auto pushed = std::make_shared<bool>(false);
-            return [screen, pushed, sheet] {
+            auto searched = std::make_shared<bool>(!search);
+            return [screen, pushed, searched, sheet, search] {
                 if (!*pushed) {
                     auto navigation = VarnelloController::sharedInstance()->navigationController();
                     if (!navigation || navigation->presentedViewController()) return false;
@@ -160,7 +165,17 @@ void VQUMapScreensHookup::install() {
                     if (sheet == "kind" && screen->isViewLoaded()) screen->handleMapKindChooserButton();
                     if (sheet == "filter" && screen->isViewLoaded()) screen->handleFilterButton();
                 }
-                return screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
+                const bool shown = screen->isViewLoaded() && screen->view()->window() != nullptr && screen->markersAnswered();
+                if (shown && !*searched) {
+                    *searched = true;
+                    screen->handleSearchButton();
+                    if (!search->empty() && screen->searchView()) {
+                        screen->searchView()->textField()->setText(*search);
+                        screen->runSearchForLocationString(*search);
+                    }
+                }
+                const bool looking = screen->geocoder() && screen->geocoder()->isGeocoding();
+                return shown && *searched && !looking && screen->markersAnswered();
             };
         });
     // One cluster's songs on the user's map ("cluster=N", the first by default), with the user

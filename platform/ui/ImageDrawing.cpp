@@ -68,8 +68,13 @@ void drawImageSurface(cairo_t* cr, cairo_surface_t* surface, const Image& image,
     if (w <= 0 || h <= 0) return;
     Rect target = placeImage(image.size(), bounds, mode);
     cairo_save(cr);
-    cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    cairo_clip(cr);
+    // An image that stays inside the bounds needs no clip (a clip costs a mask per draw).
+    const bool inside = target.minX() >= bounds.minX() && target.minY() >= bounds.minY() && target.maxX() <= bounds.maxX() &&
+                        target.maxY() <= bounds.maxY();
+    if (!inside) {
+        cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        cairo_clip(cr);
+    }
     cairo_translate(cr, target.x(), target.y());
     cairo_scale(cr, target.width() / w, target.height() / h);
     cairo_set_source_surface(cr, surface, 0, 0);

@@ -1,5 +1,7 @@
 #include "platform/ui/MapAnnotationView.h"
 
+#include "platform/ui/CachedImageSurface.h"
+
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDrawing.h"
@@ -60,7 +62,9 @@ void MapAnnotationView::setSelected(bool selected) {
 }
 
 void MapAnnotationView::drawRect(cairo_t* cr, const Rect& rect) {
-    if (image_) drawImage(cr, *image_, bounds(), ContentMode::ScaleToFill);
+    if (!image_) return;
+    if (!surface_ || !surface_->isFor(image_.get(), {})) surface_ = std::make_shared<CachedImageSurface>(image_, EdgeInsets{});
+    surface_->draw(cr, bounds(), ContentMode::ScaleToFill);
 }
 
 std::string MapAnnotationView::dumpState() const {

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class CachedImageSurface;
+
 class Image;
 
 // The picture of one annotation on a map: its image centred on the annotation's point, and,
@@ -43,6 +45,8 @@ private:
     std::shared_ptr<MapAnnotation> annotation_;
     std::optional<std::string> reuseIdentifier_;
     std::shared_ptr<const Image> image_;
+    // The image's pixels as cairo takes them, converted once rather than at every draw.
+    mutable std::shared_ptr<CachedImageSurface> surface_;
     bool canShowCallout_ = false;
     bool selected_ = false;
     ViewPtr left_;

@@ -3,6 +3,7 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/BarItemRow.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace platform {
@@ -90,7 +91,16 @@ void NavigationBar::layoutSubviews() {
         titleLabel_->setText(top ? top->title : std::string());
         titleLabel_->setFrame({bounds().width() * 0.2, 0, bounds().width() * 0.6, bounds().height()});
     } else {
-        titleView->setCenter({bounds().midX(), bounds().midY()});
+        // Centred, but never over the side rows: a title view wider than the room between them
+        // (a search field) is narrowed to it.
+        double left = kMargin, right = bounds().width() - kMargin;
+        for (const Rect& frame : leftFrames_) left = std::max(left, frame.maxX() + kMargin);
+        for (const Rect& frame : rightFrames_) right = std::min(right, frame.minX() - kMargin);
+        Rect frame = titleView->frame();
+        frame.size.width = std::min(frame.width(), std::max(0.0, right - left));
+        frame.origin = {std::clamp(bounds().midX() - frame.width() / 2, left, std::max(left, right - frame.width())),
+                        bounds().midY() - frame.height() / 2};
+        titleView->setFrame(frame);
     }
 }
 

@@ -1,5 +1,11 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
 namespace platform {
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
@@ -26,6 +32,26 @@ const std::shared_ptr<Label>& TableViewCell::textLabel() {
         setNeedsLayout();
     }
     return textLabel_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
+    if (!detailTextLabel_) {
+        detailTextLabel_ = std::make_shared<Label>();
+        detailTextLabel_->setFont(Font::systemFontOfSize(12));
+        detailTextLabel_->setTextColor(Color::grayColor());
+        contentView()->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = std::make_shared<ImageView>();
+        contentView()->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_;
 }
 
 // Back to front: background, selected background, content.
@@ -75,7 +101,21 @@ void TableViewCell::layoutSubviews() {
     if (backgroundView_) backgroundView_->setFrame(bounds());
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
     if (contentView_) contentView_->setFrame(bounds());
-    if (textLabel_) textLabel_->setFrame(Rect(15, 0, std::max(0.0, bounds().width() - 30), bounds().height()));
+    const double height = bounds().height();
+    double x = 15;
+    if (imageView_ && imageView_->image()) {
+        const Size size = imageView_->image()->size();
+        imageView_->setFrame(Rect(15, std::floor((height - size.height) / 2), size.width, size.height));
+        x += size.width + 15;
+    }
+    const double width = std::max(0.0, bounds().width() - x - 15);
+    // A subtitle row: the text over its detail.
+    const bool stacked = style_ == TableViewCellStyle::Subtitle && detailTextLabel_ && !detailTextLabel_->text().empty();
+    if (textLabel_) textLabel_->setFrame(Rect(x, stacked ? 4 : 0, width, stacked ? height * 0.5 - 2 : height));
+    if (detailTextLabel_) {
+        detailTextLabel_->setHidden(!stacked);
+        detailTextLabel_->setFrame(Rect(x, height * 0.5, width, height * 0.5 - 4));
+    }
 }
 
 std::string TableViewCell::dumpState() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -24,6 +25,10 @@ public:
     const ViewPtr& contentView();
     // Made on first use, in the content view.
     const std::shared_ptr<Label>& textLabel();
+    // Subtitle rows: the smaller grey text under the text. Made on first use.
+    const std::shared_ptr<Label>& detailTextLabel();
+    // The picture at the row's start, its image's size; the texts move past it. Made on first use.
+    const std::shared_ptr<ImageView>& imageView();
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
 
@@ -52,6 +57,8 @@ private:
     std::string reuseIdentifier_;
     ViewPtr contentView_;
     std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<Label> detailTextLabel_;
+    std::shared_ptr<ImageView> imageView_;
     ViewPtr backgroundView_;
     ViewPtr selectedBackgroundView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;

@@ -77,6 +77,16 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
     return nullptr;
 }
 
+double ViewController::topLayoutGuideLength() const {
+    auto navigation = navigationController();
+    if (!navigation || !view_ || navigation->isNavigationBarHidden()) return 0;
+    auto bar = navigation->navigationBar();
+    if (!bar || bar->isHidden() || !bar->superview()) return 0;
+    const Point barBottom = bar->superview()->convertPointToView({0, bar->frame().maxY()}, nullptr);
+    const Point viewTop = view_->convertPointToView({0, 0}, nullptr);
+    return std::max(0.0, barBottom.y - viewTop.y);
+}
+
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     const AppearanceState target = appearing ? AppearanceState::Appearing : AppearanceState::Disappearing;
     const AppearanceState settled = appearing ? AppearanceState::Appeared : AppearanceState::Disappeared;

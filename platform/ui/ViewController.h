@@ -89,6 +89,9 @@ public:
     virtual void didMoveToParentViewController(ViewController* parent) {}
     // The nearest navigation controller above this one.
     std::shared_ptr<NavigationController> navigationController() const;
+    // How far the shown navigation bar reaches down over this controller's view (0 when the
+    // view starts below it, or there is none).
+    double topLayoutGuideLength() const;
 
     // Modal presentation. The presenting controller is the outermost ancestor of the receiver;
     // presenting fails (false, no completion) while it already presents one or is not in a window.

@@ -15,18 +15,24 @@ struct GeocodeOutcome {
     std::optional<platform::Error> error;
 };
 
-GeocodeOutcome geocodeAt(TestEnvironment& env, double latitude, double longitude) {
+// What a geocode started with its completion answered.
+GeocodeOutcome outcomeOf(TestEnvironment& env, const std::function<void(Geocoder::Completion)>& start) {
     GeocodeOutcome outcome;
-    platform::Location location;
-    location.latitude = latitude;
-    location.longitude = longitude;
-    std::make_shared<Geocoder>()->reverseGeocodeLocation(location, [&](const auto& placemarks, const auto& error) {
+    start([&](const auto& placemarks, const auto& error) {
         outcome.done = true;
         outcome.placemarks = placemarks;
         outcome.error = error;
     });
     EXPECT_TRUE(env.runUntil([&] { return outcome.done; }));
     return outcome;
+}
+
+GeocodeOutcome geocodeAt(TestEnvironment& env, double latitude, double longitude) {
+    platform::Location location;
+    location.latitude = latitude;
+    location.longitude = longitude;
+    return outcomeOf(
+        env, [&](Geocoder::Completion done) { std::make_shared<Geocoder>()->reverseGeocodeLocation(location, std::move(done)); });
 }
 
 } // namespace
@@ -92,4 +98,79 @@ TEST(GeocoderTest, WithoutAServiceNothingIsAskedAndNoListComes) {
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, Geocoder::kErrorNetwork);
     EXPECT_EQ(Geocoder::geocodeCount(), 1);
+}
+
+namespace {
+
+GeocodeOutcome searchFor(TestEnvironment& env, const std::string& text) {
+    return outcomeOf(
+        env, [&](Geocoder::Completion done) { std::make_shared<Geocoder>()->geocodeAddressString(text, std::move(done)); });
+}
+
+} // namespace
+
+TEST(GeocoderTest, ASearchReadsTheBoxAsACircleAndTheAddressAsPostalLines) {
+    TestEnvironment env;
+    testsupport::LoopbackServer server;
+    server.respond("/search", 200,
+                   R"([{"lat":"51.5","lon":"-0.1","name":"London","boundingbox":["51.0","52.0","-1.0","1.0"],)"
+                   R"("address":{"road":"Strand","house_number":"12","postcode":"WC2N 5DN","city":"London",)"
+                   R"("country":"United Kingdom","country_code":"gb"}},)"
+                   R"({"lat":"north","lon":"0"},)"
+                   R"({"lat":48.85,"lon":2.35,"address":{"country":"France"}}])",
+                   "application/json");
+    Geocoder::setBaseURL(server.url("/"));
+    auto outcome = searchFor(env, "London & Co");
+    ASSERT_TRUE(outcome.placemarks);
+    EXPECT_FALSE(outcome.error);
+    ASSERT_EQ(outcome.placemarks->size(), 2u) << "a place without a position is left out";
+    const auto& london = outcome.placemarks->front();
+    ASSERT_TRUE(london.region);
+    EXPECT_DOUBLE_EQ(london.region->latitude, 51.5);
+    EXPECT_DOUBLE_EQ(london.region->longitude, 0);
+    // Half the box's diagonal from (51, -1) to (52, 1).
+    EXPECT_NEAR(london.region->radius, 88'800, 300);
+    EXPECT_EQ(london.postalAddress(), "12 Strand\nWC2N 5DN London\nUnited Kingdom");
+    const auto& paris = outcome.placemarks->back();
+    ASSERT_TRUE(paris.region); // no box: the position itself
+    EXPECT_DOUBLE_EQ(paris.region->latitude, 48.85);
+    EXPECT_EQ(paris.postalAddress(), "France");
+    ASSERT_EQ(server.requestCount("/search"), 1u);
+    EXPECT_EQ(server.requests().front().query, "format=jsonv2&addressdetails=1&limit=10&q=London%20%26%20Co");
+}
+
+TEST(GeocoderTest, ASearchFindsNothingFailsOrIsCancelled) {
+    TestEnvironment env;
+    testsupport::LoopbackServer server;
+    server.respond("/search", 200, "[]", "application/json");
+    Geocoder::setBaseURL(server.url("/"));
+    auto none = searchFor(env, "Atlantis");
+    ASSERT_TRUE(none.placemarks);
+    EXPECT_TRUE(none.placemarks->empty());
+
+    server.respond("/search", 200, R"({"error":"x"})", "application/json");
+    EXPECT_FALSE(searchFor(env, "Atlantis").placemarks);
+
+    // The user's text goes only over https or to this machine.
+    for (const char* base : {"http://geocoder.example.org", "ftp://127.0.0.1", "http://user@127.0.0.1"}) {
+        Geocoder::setBaseURL(std::string(base));
+        EXPECT_FALSE(Geocoder::mayReceiveUserText(base)) << base;
+        EXPECT_FALSE(searchFor(env, "London").placemarks) << base;
+    }
+    for (const char* base : {"https://geocoder.example.org", "http://localhost:8080", "http://127.0.0.2", "http://[::1]:80"})
+        EXPECT_TRUE(Geocoder::mayReceiveUserText(base)) << base;
+    EXPECT_EQ(server.requestCount("/search"), 2u);
+
+    // A cancelled search never answers; a new one on the same geocoder does.
+    Geocoder::setBaseURL(server.url("/"));
+    auto geocoder = std::make_shared<Geocoder>();
+    int answers = 0;
+    geocoder->geocodeAddressString("first", [&](const auto&, const auto&) { answers += 10; });
+    EXPECT_TRUE(geocoder->isGeocoding());
+    geocoder->geocodeAddressString("second", [&](const auto&, const auto&) { answers += 1; });
+    EXPECT_TRUE(env.runUntil([&] { return answers != 0; }));
+    env.drain();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(geocoder->isGeocoding());
+    Geocoder::resetForTesting();
 }

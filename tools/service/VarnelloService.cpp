@@ -5,6 +5,7 @@
 #include "tools/service/ListHandler.h"
 #include "tools/service/MapHandler.h"
 #include "tools/service/PageHandler.h"
+#include "tools/service/PlaceSearchHandler.h"
 #include "tools/service/PlayerMethodsHandler.h"
 #include "tools/service/PreviewHandler.h"
 #include "tools/service/ReverseGeocodeHandler.h"
@@ -108,6 +109,7 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(previews);
     router_.add(std::make_shared<WebTestPagesHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ReverseGeocodeHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<PlaceSearchHandler>(ResultFixtures(config_.resources)));
     ads_ = std::make_shared<AdsHandler>(ResultFixtures(config_.resources), config_.ads);
     router_.add(ads_);
 }

@@ -3,14 +3,20 @@
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQVarnelloAccount.h"
+#include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQDMapFilters.h"
+#include "Classes/map/VQDMapPlaces.h"
+#include "Classes/mapscreens/MapSearchView.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
@@ -22,20 +28,26 @@
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/pages/VQUPlaceholderView.h"
+#include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "LocatedSearchSeed.h"
+#include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Calendar.h"
 #include "platform/system/Device.h"
+#include "platform/system/Geocoder.h"
 #include "platform/system/LocationManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -84,6 +96,22 @@ protected:
         VQUIAssistant::assistant()->setAppWideWindowViewController(presenter);
         // The bubble would stand over every screen of these tests; its own test clears this.
         platform::UserDefaults::standardUserDefaults().setInteger(1, MapViewController::kTutorialCountKey);
+        // Signed in, so the user's map shows without its sign-in prompt; the covers' test signs out.
+        setSignedIn(true);
+    }
+    static void setSignedIn(bool signedIn) {
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        if (signedIn) {
+            auto account = std::make_shared<VQVarnelloAccount>();
+            account->userID = "user-7";
+            account->isPasswordAuthorized = true;
+            defaults.setObject(platform::Value(platform::KeyedArchiver::archivedData(account)),
+                               VQAccountsManager::kVarnelloAccountDefaultsKey);
+        } else {
+            defaults.removeObjectForKey(VQAccountsManager::kVarnelloAccountDefaultsKey);
+        }
+        (void)defaults.synchronize();
+        VQAccountsManager::resetForTesting();
     }
     void TearDown() override {
         platform::LocationManager::resetForTesting();
@@ -92,6 +120,7 @@ protected:
         (void)VQServerHosts::setServiceOverride(std::nullopt);
         VQUIAssistant::resetForTesting();
         MapViewController::resetForTesting();
+        setSignedIn(false);
     }
     void show(const std::shared_ptr<MapViewController>& screen) {
         navigation = PeravoNavigationController::initWithRootViewController(screen);
@@ -312,6 +341,8 @@ TEST_F(MapScreenTest, FirstVisitAsksForLocationOnceAndNeverAfterAnUpdate) {
 }
 
 TEST_F(MapScreenTest, DeniedLocationRemindsOncePerRunUntilTheUserStopsIt) {
+    auto stack = seedOwnSearches(); // no cover stands over the user's map
+    ASSERT_TRUE(stack);
     platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorizationStatus::Denied);
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(MapViewController::kStopRemindingKey);
@@ -341,6 +372,7 @@ TEST_F(MapScreenTest, DeniedLocationRemindsOncePerRunUntilTheUserStopsIt) {
     screen->selectMapKindChooserIndex(0);
     screen->selectMapKindChooserIndex(1);
     EXPECT_EQ(reminders(), 0);
+    stack->setDownModel();
 }
 
 TEST_F(MapScreenTest, LocateMeZoomsASecondAfterTheFirstFixAndADragEndsFollowing) {
@@ -739,6 +771,223 @@ TEST_F(MapScreenTest, TheMapEntryOpensTheFilterSheetAndRefusesAnUnknownSheet) {
     VarnelloController::resetForTesting();
     for (const char* route : {"map_page", "mymap_page"}) VQDExternalLinkRoutes::setRoute(route, {});
     VQULocationCardController::setHooks({});
+}
+
+} // namespace
+
+namespace {
+
+// A passing note over the map, by its text; none when it is gone.
+std::shared_ptr<platform::Label> textOverlay(MapViewController& screen, const std::string& text) {
+    const auto content = screen.contentView() ? screen.contentView() : screen.view();
+    for (const auto& view : content->subviews())
+        if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == text) return label;
+    return nullptr;
+}
+
+TEST_F(MapScreenTest, PlaceSearchTakesTheTitleAndAPlaceRowClosesItAndMovesTheMap) {
+    VQDMapPlaces::resetForTesting();
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        platform::Device::setUserInterfaceIdiom(pad ? platform::UserInterfaceIdiom::Pad : platform::UserInterfaceIdiom::Phone);
+        resetDeviceTypeForTesting();
+        auto screen = worldScreen();
+        show(screen);
+        ASSERT_TRUE(env.runUntil([&] {
+            settle();
+            return screen->markersAnswered();
+        }));
+        screen->addBannerView(std::make_shared<VQUAdBannerView>(platform::Rect{0, 0, 320, 50}), false, false, 0);
+        ASSERT_TRUE(screen->bannerOnScreen());
+
+        screen->rightSideNavButtons()->searchButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        settle();
+        EXPECT_TRUE(screen->isSearchViewVisible());
+        EXPECT_EQ(screen->navigationItem().titleView, screen->searchView());
+        EXPECT_TRUE(screen->navigationItem().hidesBackButton);
+        EXPECT_EQ(screen->navigationItem().rightItems().size(), 1u); // Cancel
+        EXPECT_GE(screen->searchView()->frame().width(), MapSearchView::kMinimumWidth);
+        EXPECT_FALSE(screen->searchContentView()->isHidden());
+        EXPECT_EQ(screen->searchContentView()->alpha(), 1);
+        EXPECT_TRUE(screen->searchView()->textField()->textField()->isFirstResponder());
+        EXPECT_EQ(screen->bannerOnScreen(), pad) << "a phone's banner leaves while the search is open";
+        EXPECT_EQ(elements().back(), "mapWorld:mapSearchLocation");
+
+        // The world map lists its places; a row closes the search and moves the map at once.
+        auto& table = *screen->placesTableView();
+        const auto places = VQDMapPlaces::sharedVQDMapPlaces()->mapPlaces();
+        ASSERT_GE(places.size(), 2u);
+        EXPECT_FALSE(table.isHidden());
+        EXPECT_EQ(table.numberOfRowsInSection(0), static_cast<long>(places.size()));
+        auto cell = screen->cellForRowAtIndexPath(table, {0, 1});
+        EXPECT_EQ(cell->textLabel()->text(), places[1]->localizedName());
+        EXPECT_EQ(cell->detailTextLabel()->text(), places[1]->localizedCountry());
+        EXPECT_EQ(screen->cellForRowAtIndexPath(table, {0, 999})->textLabel()->text(), "");
+        const auto requests = markerRequests();
+        table.selectRowByUser({0, 1});
+        settle();
+        EXPECT_FALSE(screen->isSearchViewVisible());
+        EXPECT_TRUE(screen->searchContentView()->isHidden());
+        EXPECT_EQ(screen->navigationItem().titleView, screen->mapKindChooserButton());
+        EXPECT_EQ(screen->navigationItem().rightItems().size(), 2u);
+        EXPECT_TRUE(screen->bannerOnScreen());
+        EXPECT_NEAR(screen->map()->region().center.latitude, places[1]->region().center.latitude, 1e-6);
+        EXPECT_EQ(markerRequests(), requests) << "the movement rule loads, not the row";
+        env.advance(VQUMapLiveMarkers::kLoadDelay);
+        EXPECT_TRUE(env.runUntil([&] {
+            settle();
+            return markerRequests() > requests;
+        }));
+
+        // The own map offers only typed search, over a dark cover.
+        screen->selectMapKindChooserIndex(1);
+        screen->handleSearchButton();
+        EXPECT_TRUE(table.isHidden());
+        EXPECT_EQ(*screen->searchContentView()->backgroundColor(), *platform::Color::colorWithWhite(0.1, 0.1));
+        screen->handleSearchCancelButton();
+        EXPECT_FALSE(screen->isSearchViewVisible());
+        screen->handleSearchCancelButton(); // closed already: nothing
+        EXPECT_FALSE(screen->isSearchViewVisible());
+    }
+    platform::Device::resetForTesting();
+}
+
+TEST_F(MapScreenTest, ATypedPlaceMovesTheMapAndLoadsOrSaysItIsNotFound) {
+    server.handle("/search", [](const testsupport::LoopbackServer::Request& request) {
+        if (request.query.find("q=London") == std::string::npos)
+            return testsupport::LoopbackServer::Response{200, "[]", "application/json"};
+        return testsupport::LoopbackServer::Response{
+            200,
+            R"([{"lat":"51.5","lon":"-0.12","boundingbox":["51.3","51.7","-0.5","0.3"],)"
+            R"("address":{"road":"Trafalgar Square","postcode":"WC2N 5DN","city":"London","country":"United Kingdom"}}])",
+            "application/json"};
+    });
+    platform::Geocoder::setBaseURL(server.url("/"));
+    auto screen = worldScreen();
+    show(screen);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return screen->markersAnswered();
+    }));
+    platform::View::setAnimationsRunOnClock(true);
+    screen->handleSearchButton();
+    auto& bar = *screen->searchView()->textField();
+    auto type = [&](const std::string& text) {
+        bar.setText(text);
+        (void)bar.textFieldShouldReturn(*bar.textField()); // the keyboard's search key
+    };
+
+    // Unknown: the note stands 1.5 s, fades over 1 s and goes; the search stays open.
+    type("Atlantis");
+    const std::string notFound = "No place found for \"Atlantis\"";
+    ASSERT_TRUE(env.runUntil([&] { return textOverlay(*screen, notFound) != nullptr; }));
+    EXPECT_TRUE(screen->isSearchViewVisible());
+    EXPECT_FALSE(screen->geocoder());
+    env.advance(MapViewController::kTextOverlayWait - 0.01);
+    ASSERT_TRUE(textOverlay(*screen, notFound));
+    EXPECT_EQ(textOverlay(*screen, notFound)->alpha(), 1);
+    env.advance(0.01 + MapViewController::kTextOverlayFade);
+    env.drain();
+    EXPECT_FALSE(textOverlay(*screen, notFound));
+
+    // Found: the map moves to the place's box, loads at once and shows the address.
+    const auto requests = markerRequests();
+    type("London");
+    const std::string address = "Trafalgar Square\nWC2N 5DN London\nUnited Kingdom";
+    ASSERT_TRUE(env.runUntil([&] { return textOverlay(*screen, address) != nullptr; }));
+    EXPECT_FALSE(screen->isSearchViewVisible() && screen->searchPresent());
+    EXPECT_NEAR(screen->map()->region().center.latitude, 51.5, 0.01);
+    EXPECT_TRUE(env.runUntil([&] {
+        env.drain();
+        return markerRequests() > requests;
+    })) << "at once, without the movement's wait";
+    env.advance(MapViewController::kTextOverlayWait + MapViewController::kTextOverlayFade);
+    env.drain();
+    EXPECT_FALSE(textOverlay(*screen, address));
+    platform::View::setAnimationsRunOnClock(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapScreenTest, TheSignInPromptCoversTheOwnMapUntilASignInThroughIt) {
+    setSignedIn(false);
+    auto stack = seedOwnSearches();
+    ASSERT_TRUE(stack);
+    auto screen = worldScreen();
+    screen->setRegion({{40.4, -3.65}, {0.3, 0.5}});
+    show(screen);
+    VQSession::resetForTesting(); // the flow shows from the application's navigation
+    VarnelloController::sharedInstance()->setNavigationController(
+        std::dynamic_pointer_cast<platform::NavigationController>(navigation));
+    auto& search = *screen->rightSideNavButtons()->searchButton();
+    auto& filter = *screen->rightSideNavButtons()->filterButton();
+
+    screen->selectMapKindChooserIndex(1);
+    ASSERT_TRUE(screen->registrationBlockView());
+    EXPECT_FALSE(search.isEnabled());
+    EXPECT_FALSE(filter.isEnabled());
+    EXPECT_TRUE(screen->mapClusteredAnnotationsArray().empty()) << "nothing loads under the prompt";
+    EXPECT_EQ(elements("display"), std::vector<std::string>{"mapMyMusic:mapShowAccountWarning"});
+    EXPECT_FALSE(screen->placeholderView()) << "the prompt comes first";
+    // Never on the world map.
+    screen->selectMapKindChooserIndex(0);
+    EXPECT_FALSE(screen->registrationBlockView());
+    EXPECT_TRUE(search.isEnabled() && filter.isEnabled());
+    screen->viewDidAppear(false);
+    EXPECT_FALSE(screen->registrationBlockView());
+    screen->selectMapKindChooserIndex(1);
+    ASSERT_TRUE(screen->registrationBlockView());
+
+    // Signing in through the prompt: when the flow ends the prompt goes and the searches load.
+    screen->registrationBlockView()->signInButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(elements().back(), "mapMyMusic:accountSignIn");
+    ASSERT_TRUE(navigation->presentedViewController()) << "the sign-in flow shows";
+    setSignedIn(true);
+    // The flow closes signed in and the map shows again.
+    navigation->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return !screen->mapClusteredAnnotationsArray().empty();
+    }));
+    EXPECT_FALSE(screen->registrationBlockView());
+    EXPECT_TRUE(search.isEnabled() && filter.isEnabled());
+    VarnelloController::resetForTesting();
+    VQSession::resetForTesting();
+    VQUAccountCreationSignInManager::resetForTesting();
+    stack->setDownModel();
+}
+
+TEST_F(MapScreenTest, TheSyncingCoverStandsUntilTheFirstSyncBringsSearches) {
+    auto screen = std::make_shared<MapViewController>(VQUMapTypeUser);
+    show(screen);
+    auto cover = screen->placeholderView();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->mainText(), VQULocalizedString::accountMsgSyncingTitleStringKey());
+    EXPECT_TRUE(cover->isSpinning());
+    EXPECT_FALSE(screen->rightSideNavButtons()->filterButton()->isEnabled());
+    // A sync state change that brings nothing leaves it.
+    platform::NotificationCenter::defaultCenter().post(kVQDSyncCenterStateChangedNotification);
+    EXPECT_EQ(screen->placeholderView(), cover);
+
+    auto stack = seedOwnSearches(); // what the first sync stored
+    ASSERT_TRUE(stack);
+    screen->map()->setRegion({{40.4, -3.65}, {0.3, 0.5}}, false);
+    platform::NotificationCenter::defaultCenter().post(kVQDSyncCenterStateChangedNotification);
+    EXPECT_FALSE(screen->placeholderView());
+    EXPECT_TRUE(screen->rightSideNavButtons()->filterButton()->isEnabled());
+    ASSERT_TRUE(env.runUntil([&] {
+        settle();
+        return !screen->mapClusteredAnnotationsArray().empty();
+    }));
+
+    // Never on the world map, and not after the screen has gone from view.
+    stack->setDownModel();
+    screen->selectMapKindChooserIndex(0);
+    platform::NotificationCenter::defaultCenter().post(kVQDSyncCenterStateChangedNotification);
+    EXPECT_FALSE(screen->placeholderView());
 }
 
 } // namespace

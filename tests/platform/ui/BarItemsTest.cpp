@@ -108,3 +108,23 @@ TEST(BarItemsTest, TheNavigationBarShowsTheTopItemsRowsAtItsEdges) {
     EXPECT_EQ(taps, (std::vector<std::string>{"more", "single"}));
     EXPECT_NE(bar->dumpState().find("right=[share|<10>|more]"), std::string::npos);
 }
+
+TEST(BarItemsTest, ATitleViewIsCentredButNarrowedToTheRoomBetweenTheRows) {
+    TestEnvironment env;
+    auto bar = std::make_shared<NavigationBar>(Rect(0, 20, 320, 44));
+    std::vector<std::string> taps;
+    struct Case {
+        double width;
+        Rect expected;
+    };
+    // Right row 262..312 (a 50-point button): the room ends 8 points before it.
+    for (const Case& c : {Case{100, {110, 2, 100, 40}}, Case{300, {8, 2, 246, 40}}, Case{240, {14, 2, 240, 40}}}) {
+        auto title = std::make_shared<View>(Rect(0, 0, c.width, 40));
+        NavigationItem item;
+        item.titleView = title;
+        item.rightBarButtonItem = wide(50, &taps, "cancel");
+        bar->setItems({item});
+        bar->layoutIfNeeded();
+        EXPECT_EQ(title->frame(), c.expected) << c.width;
+    }
+}
