@@ -78,7 +78,11 @@ void loadThroughTheDataSource(benchmark::State& state, const std::string& idPref
 }
 
 // The first load after launch decodes every stored result list; the later ones find them cached.
-void BM_MapLocalFirstLoadTenThousandSearches(benchmark::State& state) { loadThroughTheDataSource(state, "F"); }
+// Each repetition seeds IDs of its own, so every one is a first load.
+void BM_MapLocalFirstLoadTenThousandSearches(benchmark::State& state) {
+    static int run = 0;
+    loadThroughTheDataSource(state, "F" + std::to_string(run++) + "-");
+}
 void BM_MapLocalLoadTenThousandSearches(benchmark::State& state) { loadThroughTheDataSource(state, "S"); }
 
 // The same rows as registered objects, faulted after use: how the load read them before it

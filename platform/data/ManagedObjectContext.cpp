@@ -5,12 +5,21 @@
 #include "platform/foundation/UUID.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 
 namespace platform {
 
 namespace {
+
+// A temporary name unique in the process: one random UUID and a counter. Drawing a UUID from the
+// system's random source was a fifth of each insert when thousands of objects are inserted.
+std::string nextTemporaryName() {
+    static const std::string base = UUID().UUIDString() + "-";
+    static std::atomic<std::uint64_t> counter{0};
+    return base + std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+}
 
 // Store order of values: absent first, then numbers (dates and Booleans among them), then text.
 int compareForSort(const Value& a, const Value& b) {
@@ -100,7 +109,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityFor
     auto object = entity->makeObject();
     object->entity_ = entity;
     object->context_ = weak_from_this();
-    object->id_ = ManagedObjectID{entityName, {}, 0, UUID().UUIDString()};
+    object->id_ = ManagedObjectID{entityName, {}, 0, nextTemporaryName()};
     object->inserted_ = true;
     registerObject(object);
     inserted_.push_back(object);
