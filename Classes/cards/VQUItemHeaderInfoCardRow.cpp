@@ -135,7 +135,15 @@ void VQUItemHeaderInfoCardRow::setSecondarySubtitleAlbumReleaseDateLabelText(pla
 }
 
 void VQUItemHeaderInfoCardRow::setItem(const std::shared_ptr<PeravoItem>& item) {
-    if (item == item_) return;
+    if (item == item_) {
+        // An artist's songs may come with a later page than the artist.
+        if (std::dynamic_pointer_cast<PeravoArtist>(item)) {
+            preparePreviewPlayButton();
+            if (content_.has_value() && VQFPageObjectAs<VQFDataObjectList>(content_))
+                actionsToolbar_->enableAudioPlaybackForListener();
+        }
+        return;
+    }
     item_ = item;
     // The toolbar asks its delegate for the spacing whenever its items change.
     actionsToolbar_->setDelegate(std::static_pointer_cast<VQUItemHeaderInfoCardRow>(shared_from_this()));

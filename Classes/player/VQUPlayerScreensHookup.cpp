@@ -148,11 +148,13 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlayerSwitcherMenu(const VQUSc
             if (!navigation || navigation->presentedViewController() || !window || !navigation->view()->window()) return false;
             // The library song's association is kept only once the cache has read its own.
             if (auto cache = VQSession::sharedInstance()->mediaCache(); cache && !cache->hasAssociations()) return false;
-            // The catalogue subscription connected (in the registered defaults only, so the user's
-            // own choice stays): its entry is listed faded, the track having no catalogue id.
+            // The catalogue subscription connected and the video site enabled, as a session would
+            // (in the registered defaults only, so the user's own choices stay): the catalogue's
+            // entry is listed faded, the track having no catalogue id.
             platform::UserDefaults::standardUserDefaults().registerDefaults(
                 {{VQDAppleMusicPlayerService::kStreamingServiceDefaultsKey,
-                  platform::Value(VQDAppleMusicPlayerService::kStreamingServiceType)}});
+                  platform::Value(VQDAppleMusicPlayerService::kStreamingServiceType)},
+                 {"youtube_enabled", platform::Value(true)}});
             auto track = switcherScreenNowPlayingTrack();
             auto host = navigation->view();
             *button = VQDPlayerSwitcherButton::initWithFrame({host->bounds().width() - 56, 120, 44, 44});

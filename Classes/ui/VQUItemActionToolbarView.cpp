@@ -114,18 +114,20 @@ std::shared_ptr<BarButtonItem> VQUItemActionToolbarView::barItemForType(int type
             previewPlayBarButtonItem_ = barItem(previewPlayView_.view);
         }
         return previewPlayBarButtonItem_;
-    case BasicPlay: {
-        auto container = std::make_shared<View>(Rect{0, 0, 50, 50});
-        playButtonImage_ = std::make_shared<ImageView>(Rect{0, 0, 50, 50});
-        playButtonImage_->setImage(Image::imageNamed("playButtonWithProgressRing"));
-        container->addSubview(playButtonImage_);
-        basicPlayButton_ = plainButton();
-        container->addSubview(basicPlayButton_);
-        addPlayButtonAction();
-        previewPlayView_ = preparePreviewPlayView();
-        itemPlayBarButtonItem_ = barItem(container);
+    case BasicPlay:
+        // Made once: the owner gives the preview button its songs, which a new one would lack.
+        if (!itemPlayBarButtonItem_) {
+            auto container = std::make_shared<View>(Rect{0, 0, 50, 50});
+            playButtonImage_ = std::make_shared<ImageView>(Rect{0, 0, 50, 50});
+            playButtonImage_->setImage(Image::imageNamed("playButtonWithProgressRing"));
+            container->addSubview(playButtonImage_);
+            basicPlayButton_ = plainButton();
+            container->addSubview(basicPlayButton_);
+            addPlayButtonAction();
+            if (!previewPlayView_.view) previewPlayView_ = preparePreviewPlayView();
+            itemPlayBarButtonItem_ = barItem(container);
+        }
         return itemPlayBarButtonItem_;
-    }
     case Bookmark:
         if (!bookmarkBarButtonItem_) {
             bookmarkButton_ = hooks().makeBookmarkButton ? hooks().makeBookmarkButton() : nullptr;
@@ -168,6 +170,7 @@ void VQUItemActionToolbarView::addPlayButtonAction() {
 }
 
 void VQUItemActionToolbarView::enableAudioPlaybackForListener() {
+    if (containsMedia_) return; // one action: a second would undo the first tap
     containsMedia_ = true;
     addPlayButtonAction();
 }

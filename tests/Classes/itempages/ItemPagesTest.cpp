@@ -8,6 +8,7 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/cards/PeravoBrowserContent.h"
+#include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
@@ -316,7 +317,7 @@ TEST_F(ItemPagesTest, ArtistGalleryAndAlbumWithoutPicture) {
 }
 
 // The header's play button is the player's: a track plays itself, an artist the first of the
-// page's top songs within them, and the basic play button taps it.
+// page's top songs within them.
 TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     auto headerOf = [](VQUItemPageViewController& page) {
         return std::dynamic_pointer_cast<VQUItemHeaderInfoCardRow>(
@@ -336,24 +337,27 @@ TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     EXPECT_EQ(trackIdOf(*play->item()), "T900");
     EXPECT_EQ(play->playlist()->size(), 1u);
 
-    auto artist = open<VQUArtistPageViewController>("artist_page", Dictionary{{"artist_id", Value("A1")}});
-    header = headerOf(*artist);
-    ASSERT_TRUE(header && header->hasPreviewPlayView());
-    play = header->previewPlayButton();
-    ASSERT_TRUE(play->item() && play->playlist() && !play->playlist()->empty());
-    EXPECT_EQ(trackIdOf(*play->item()), trackIdOf(play->playlist()->front()));
-    EXPECT_TRUE(header->actionsToolbar()->containsMedia());
-    int taps = 0;
-    struct TapCounter : VQDPlayerPlayPauseButtonDelegate {
-        int* taps;
-        explicit TapCounter(int* t) : taps(t) {}
-        void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface&, std::int64_t) override {}
-        void didTapPlayButton(VQDPlayerPlayPauseButtonInterface&) override { ++*taps; }
-    };
-    auto counter = std::make_shared<TapCounter>(&taps);
-    play->setDelegate(counter);
-    header->actionsToolbar()->basicPlayButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
-    EXPECT_EQ(taps, 1);
+    // An artist's songs may come with a later page than the artist itself.
+    auto row = VQUCardRow::create<VQUItemHeaderInfoCardRow>("header");
+    auto artist = PeravoArtist::initWithId(std::string("A1"), std::string("The Lanterns"), std::nullopt, std::nullopt);
+    row->setItem(artist);
+    ASSERT_TRUE(row->hasPreviewPlayView());
+    play = row->previewPlayButton();
+    EXPECT_FALSE(play->item());
+    EXPECT_FALSE(row->actionsToolbar()->containsMedia());
+    std::vector<std::shared_ptr<platform::Archivable>> songs;
+    for (const char* id : {"T901", "T902"}) {
+        auto song = PeravoTrack::initWithTrackId(std::string(id), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt);
+        song->setPreviewUrl("http://127.0.0.1:" + std::to_string(port_) + "/previews/" + id + ".m4a");
+        songs.push_back(song);
+    }
+    row->setContent(VQFPageObject(VQFDataObjectList::initWithArray(songs)));
+    row->setItem(artist);
+    ASSERT_TRUE(play->item() && play->playlist());
+    EXPECT_EQ(trackIdOf(*play->item()), "T901");
+    EXPECT_EQ(play->playlist()->size(), 2u);
+    EXPECT_TRUE(row->actionsToolbar()->containsMedia());
 }
 
 TEST_F(ItemPagesTest, ScrollingFadesTheBarAndAPullPastTheThresholdHandsOverToTheGallery) {

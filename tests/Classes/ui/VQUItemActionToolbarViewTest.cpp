@@ -100,9 +100,11 @@ TEST(VQUItemActionToolbarViewTest, ButtonsTellTheDelegateAndPlayWaitsForMedia) {
     view->basicPlayButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
     EXPECT_EQ(previewTaps, 0);
     view->enableAudioPlaybackForListener();
+    view->enableAudioPlaybackForListener();
+    view->setItems({2, 1, 3});
     EXPECT_EQ(view->playButtonImage()->alpha(), 1);
     view->basicPlayButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
-    EXPECT_EQ(previewTaps, 1);
+    EXPECT_EQ(previewTaps, 1) << "one tap however often media came and the items were laid out";
 
     view->basicPlayButton()->setEnabled(false);
     view->didChangeAudioPlayerState(*view->previewPlayView());
