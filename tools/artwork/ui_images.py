@@ -320,6 +320,33 @@ def map_images():
     yield "ic_btn_drill_down", (22, [(ring(11, 11, 9.5, 1.5), orange), (segment(9, 6.5, 13.5, 11, 1.8), orange),
                                      (segment(13.5, 11, 9, 15.5, 1.8), orange)])
 
+    # The map screen's bar and controls: search and filter marks (drawn as templates), the
+    # locate-me arrow (outlined while idle, filled while following), a cluster's stacked frame and
+    # the frame laid over its art (the window stays clear), a town for place rows, and the
+    # sign-in prompt's picture (a folded map under a pin).
+    outlined = lambda outer, inner: (lambda x, y: outer(x, y) and not inner(x, y))
+    yield "ios7_icon-navigationbar-search", (22, [(ring(9.5, 9.5, 6.5, 2), WHITE), (segment(14, 14, 19, 19, 2.4), WHITE)])
+    funnel = [(3, 4), (19, 4), (13, 11), (13, 18.5), (9, 16.5), (9, 11)]
+    inner_funnel = [(6.2, 5.5), (15.8, 5.5), (11.6, 10.6), (11.6, 16.2), (10.4, 15.6), (10.4, 10.6)]
+    yield "ios7_icon-navigationbar-filter-off", (22, [(outlined(polygon(funnel), polygon(inner_funnel)), WHITE)])
+    yield "ios7_icon-navigationbar-filter-on", (22, [(polygon(funnel), WHITE)])
+    arrow = [(19, 5), (12, 20), (10.5, 13.5), (4, 12)]
+    inner_arrow = [(16, 8), (12.3, 16), (11.5, 12.5), (8, 11.7)]
+    yield "ios7_mapnav_off", (24, [(outlined(polygon(arrow), polygon(inner_arrow)), (0, 122, 255, 255))])
+    yield "ios7_mapnav_on", (24, [(polygon(arrow), (0, 122, 255, 255))])
+    window = rounded(12, 12, 52, 52, 2)
+    yield "ios7_map-cluster-art-border", (64, [(rounded(12, 4, 60, 52, 5), (200, 200, 204, 255))] + frame(grey))
+    yield "ios7_map-art-overlay", (64, [(outlined(rounded(8, 8, 56, 56, 5), window), grey),
+                                        (polygon([(26, 55), (32, 64), (38, 55)]), grey)])
+    yield "toolbar-icon-city", (22, [(rounded(3, 9, 9, 19, 0.5), grey), (rounded(10, 3, 16, 19, 0.5), grey),
+                                     (rounded(17, 12, 20, 19, 0.5), grey)])
+    folded = polygon([(10, 40), (35, 32), (60, 40), (85, 32), (85, 72), (60, 80), (35, 72), (10, 80)])
+    yield "ios7_ic-popup-map-signin", ((96, 88), [(folded, (225, 236, 226, 255)),
+                                                  (segment(35, 32, 35, 72, 1), (180, 190, 182, 255)),
+                                                  (segment(60, 40, 60, 80, 1), (180, 190, 182, 255)),
+                                                  (polygon([(38, 28), (48, 56), (58, 28)]), orange),
+                                                  (disc(48, 22, 12), orange), (disc(48, 22, 5), WHITE)])
+
 
 def listening_images():
     """The voice listening screen: the microphone button (a white disc with a blue microphone;
