@@ -19,6 +19,7 @@
 
 namespace {
 constexpr double kInset = 12;
+constexpr double kButtonTopOverhang = 5;
 
 // The tracks of a page's list, in its order; other kinds of item are left out.
 std::vector<std::shared_ptr<PeravoItem>> tracksOf(const VQFArrayData& data) {
@@ -32,7 +33,6 @@ std::vector<std::shared_ptr<PeravoItem>> tracksOf(const VQFArrayData& data) {
         for (const auto& item : **list) keep(item);
     return tracks;
 }
-constexpr double kButtonTopOverhang = 5;
 
 platform::FontPtr titleFont() { return VQUIAppearanceFontColorClass::font(8, 3); }
 platform::FontPtr primaryFont() { return VQUIAppearanceFontColorClass::font(7, 6); }
