@@ -1,6 +1,7 @@
 #include "Classes/streaming/VQLinkCommand.h"
 
 #include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/account/VQVarnelloAccountController.h"
@@ -121,7 +122,13 @@ int runTwitter(const std::string& action, VQCommandIO& io) {
     } else if (action == "disconnect") {
         manager->deauthorize();
     }
-    (void)io.wait([] { return VQDGrabberOperation::operationQueue()->operationCount() == 0; }, VQLinkCommand::kMaximumWait);
+    // The link's report to the account (connect or disconnect) reaches the server before the end.
+    (void)io.wait(
+        [] {
+            return VQDGrabberOperation::operationQueue()->operationCount() == 0 &&
+                   VQSocialNetworkManager::instance()->fetchersInFlight() == 0;
+        },
+        VQLinkCommand::kMaximumWait);
     printTwitterLink(*manager, io.out);
     return code;
 }
