@@ -160,6 +160,8 @@ std::vector<std::string> MapViewController::visibleFilterNames() const {
 void MapViewController::viewDidLoad() {
     VQViewController::viewDidLoad();
     ::setLogGAEventPageIdentity(*this, std::string("mapWorld"));
+    // The map sits below the bar; the strip above it takes the application's own background.
+    view()->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     view()->setTintColor(VQUIAppearanceFactory::cardSystemColorNavigationButtonTint());
     buildNavigationItems();
 
