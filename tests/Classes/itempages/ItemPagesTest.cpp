@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQFDataObjectList.h"
@@ -18,6 +19,7 @@
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUItemCardHooks.h"
 #include "Classes/cards/VQUItemHeaderInfoCardRow.h"
+#include "Classes/cards/VQULyricsView.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
@@ -51,6 +53,7 @@
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
+#include "support/LyricsFixtures.h"
 #include "tools/service/ResultFixtures.h"
 #include "tools/service/VarnelloService.h"
 
@@ -561,6 +564,48 @@ TEST_F(ItemPagesTest, TheFullSongTutorialShowsOnceWhileAStreamingServiceIsConnec
 
     page = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
     EXPECT_EQ(alerts_->overlays.size(), 1u) << "shown once";
+    services->setActiveServiceType(VQUStreamingServiceType::none);
+}
+
+// The recognition's aligner, aligned with the track's lyrics as soon as it is made.
+class AlignedRecognitionAligner : public VQDPeravoLyricsAligner {
+public:
+    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
+    void run() override { setIsRunning(true); }
+    void stop() override { setIsRunning(false); }
+    void updateAlignmentState() override {
+        setAlignmentState(track() && track()->lyricsAligned() ? kAlignmentAligned : kAlignmentNotFound);
+    }
+};
+
+// Synchronised lyrics on the second card are coach mark enough: the watch-video button comes
+// without its callout, and the full-song tutorial stays away though a service is connected.
+TEST_F(ItemPagesTest, SynchronisedLyricsOnTheSecondCardShowNeitherCalloutNorTutorial) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, "youtube_enabled");
+    auto* services = VQUStreamingServiceManager::sharedInstance().get();
+    services->setActiveServiceType(VQUStreamingServiceType::spotify);
+    int callouts = 0;
+    VQUTrackPageViewController::setWatchVideoCalloutMaker(
+        [&callouts](const std::shared_ptr<PeravoTrack>&, const std::shared_ptr<PeravoVideo>&, Point) {
+            ++callouts;
+            return std::make_shared<View>(Rect{0, 0, 200, 60});
+        });
+    VQULyricsView::setRecognitionAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container, double, const auto&) {
+        return VQDPeravoLyricsAligner::create<AlignedRecognitionAligner>(container);
+    });
+    auto track = testsupport::trackWithAlignedLyrics("T900", {{"The ferry lights", 10.0}, {"are burning low", 20.0}});
+    auto page =
+        VQUTrackPageViewController::initWithMediaContainer(VQDMediaContainer::initWithTrack(track, 3.0, std::string("search")));
+    show(page);
+    EXPECT_TRUE(env_.runUntil([&] { return page->watchVideoButton() != nullptr; }));
+    EXPECT_TRUE(page->showingVersefall());
+    EXPECT_EQ(callouts, 0);
+    EXPECT_EQ(page->videoPlaybackView(), nullptr);
+    EXPECT_EQ(defaults.integerForKey("calloutShowCountUserDefaultKey"), 0);
+    EXPECT_TRUE(alerts_->overlays.empty());
+    EXPECT_FALSE(defaults.boolForKey(VQUTrackPageViewController::kPlayTheFullSongTutorialShownOnceKey));
+    VQULyricsView::setRecognitionAlignerMaker(nullptr);
     services->setActiveServiceType(VQUStreamingServiceType::none);
 }
 
