@@ -27,6 +27,19 @@ int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
     return count;
 }
 
+// The tree drawn at one pixel per point, decoded back.
+std::shared_ptr<const Image> renderAtOnePixelPerPoint(View& root) {
+    Result<Data> data = ViewRenderer::renderToPNGData(root, 1);
+    if (!data) return nullptr;
+    auto image = Image::imageWithData(*data);
+    return image ? *image : nullptr;
+}
+
+std::array<int, 3> rgbAt(const Image& image, int x, int y) {
+    const std::uint8_t* p = &image.rgba()[(std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
 } // namespace
 
 TEST(ViewRendererTest, LongLabelWrapsAndItsRenderingShowsTheText) {
@@ -77,14 +90,9 @@ TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
     picture->setCenter({50, 50});
     root->addSubview(picture);
 
-    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
-    ASSERT_TRUE(data);
-    auto image = Image::imageWithData(*data);
+    auto image = renderAtOnePixelPerPoint(*root);
     ASSERT_TRUE(image);
-    auto pixel = [&](int x, int y) {
-        const std::uint8_t* p = &(*image)->rgba()[(std::size_t(y) * 100 + std::size_t(x)) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
+    auto pixel = [&](int x, int y) { return rgbAt(*image, x, y); };
     EXPECT_EQ(pixel(12, 12), (std::array<int, 3>{0, 0, 255}));   // outside the rounded corner
     EXPECT_EQ(pixel(30, 40), (std::array<int, 3>{255, 0, 0}));   // the card
     EXPECT_EQ(pixel(50, 10), (std::array<int, 3>{0, 255, 0}));   // its border
@@ -165,14 +173,8 @@ TEST(ViewRendererTest, AMaskShowsOnlyWhatItsPathFillsWhateverTheViewDraws) {
     rounded->setMaskLayer(wide);
     root->addSubview(rounded);
 
-    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
-    ASSERT_TRUE(data);
-    auto rendered = Image::imageWithData(*data);
+    auto rendered = renderAtOnePixelPerPoint(*root);
     ASSERT_TRUE(rendered);
-    auto pixel = [&](int x, int y) {
-        const std::uint8_t* p = &(*rendered)->rgba()[(std::size_t(y) * 100 + std::size_t(x)) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
     using P = std::array<int, 3>;
     const struct {
         int x, y;
@@ -190,7 +192,7 @@ TEST(ViewRendererTest, AMaskShowsOnlyWhatItsPathFillsWhateverTheViewDraws) {
         {61, 1, {0, 0, 0}, "the rounded view's corner"},
     };
     for (const auto& c : cases) {
-        const P got = pixel(c.x, c.y);
+        const P got = rgbAt(*rendered, c.x, c.y);
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.colour[i], 2) << c.where;
     }
 }
