@@ -3,10 +3,25 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShapeLayer.h"
 
 namespace {
-constexpr unsigned kCarouselCellAllCorners = 0xF;
 constexpr const char* kCarouselCellPlaceholder = "ic_player_no_img_album";
+
+// Clips the view to the circle across its width. The mask is made once per size: a layout
+// pass that keeps the size keeps the mask.
+void maskToCircle(platform::View& view) {
+    const platform::Rect bounds = view.bounds();
+    const auto& current = view.maskLayer();
+    if (current && current->bounds().size == bounds.size && current->position() == platform::Point{bounds.midX(), bounds.midY()})
+        return;
+    if (bounds.width() <= 0) return view.setMaskLayer(nullptr);
+    auto mask = std::make_shared<platform::ShapeLayer>();
+    mask->setFrame(bounds);
+    mask->setPath(platform::BezierPath::pathWithOvalInRect({0, 0, bounds.width(), bounds.width()}));
+    mask->setFillColor(platform::Color::whiteColor());
+    view.setMaskLayer(std::move(mask));
+}
 } // namespace
 
 double VQUPartialItemsCollectionViewCell::carouselArtworkSide(double screenWidth) { return screenWidth * 9 * 0.0625 * 0.66; }
@@ -23,7 +38,7 @@ double VQUPartialItemsCollectionViewCell::carouselItemWidth() { return carouselI
 
 VQUPartialItemsCollectionViewCell::VQUPartialItemsCollectionViewCell(platform::Rect frame)
     : platform::CollectionViewCell(frame), artworkImgView_(std::make_shared<VQUTransitionImageView>()),
-      haloView_(std::make_shared<VQUTransitionImageView>()) {
+      haloView_(std::make_shared<platform::View>()) {
     const unsigned flexible = platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight;
     artworkImgView_->setAutoresizingMask(flexible);
     artworkImgView_->setResizeAndAlignImage(true);
@@ -50,6 +65,6 @@ void VQUPartialItemsCollectionViewCell::layoutSubviews() {
     const platform::Rect halo{0, (bounds.height() - side) * 0.5, bounds.width(), side};
     haloView_->setFrame(halo);
     artworkImgView_->setFrame({halo.minX() + inset, halo.minY() + inset, halo.width() - 2 * inset, halo.height() - 2 * inset});
-    haloView_->maskRoundCorners(kCarouselCellAllCorners, haloView_->bounds().width() / 2);
-    artworkImgView_->maskRoundCorners(kCarouselCellAllCorners, artworkImgView_->bounds().width() / 2);
+    maskToCircle(*haloView_);
+    maskToCircle(*artworkImgView_);
 }

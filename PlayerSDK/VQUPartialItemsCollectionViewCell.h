@@ -31,5 +31,6 @@ public:
 
 private:
     std::shared_ptr<VQUTransitionImageView> artworkImgView_;
-    std::shared_ptr<VQUTransitionImageView> haloView_;
+    // A plain view: a colour-only view fades without an offscreen pass.
+    platform::ViewPtr haloView_;
 };

@@ -69,8 +69,10 @@ void drawImageSurface(cairo_t* cr, cairo_surface_t* surface, const Image& image,
     Rect target = placeImage(image.size(), bounds, mode);
     cairo_save(cr);
     // An image that stays inside the bounds needs no clip (a clip costs a mask per draw).
-    const bool inside = target.minX() >= bounds.minX() && target.minY() >= bounds.minY() && target.maxX() <= bounds.maxX() &&
-                        target.maxY() <= bounds.maxY();
+    // Within a rounding error counts as inside: an image scaled to fill the bounds exactly.
+    constexpr double kSlack = 1e-9;
+    const bool inside = target.minX() >= bounds.minX() - kSlack && target.minY() >= bounds.minY() - kSlack &&
+                        target.maxX() <= bounds.maxX() + kSlack && target.maxY() <= bounds.maxY() + kSlack;
     if (!inside) {
         cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
         cairo_clip(cr);

@@ -36,8 +36,9 @@ void roundedRect(cairo_t* cr, const Rect& r, double radius) {
     cairo_close_path(cr);
 }
 
-// Sets the colour as cairo's source; false when there is nothing to paint.
-bool setSource(cairo_t* cr, const Color& color) {
+// Sets the colour as cairo's source, its alpha times the given opacity for a plain colour;
+// false when there is nothing to paint.
+bool setSource(cairo_t* cr, const Color& color, double opacity = 1) {
     if (color.space() == Color::Space::Pattern) {
         const auto& image = color.patternImage();
         if (!image || image->pixelWidth() == 0) return false;
@@ -53,8 +54,8 @@ bool setSource(cairo_t* cr, const Color& color) {
         return true;
     }
     Color::RGBA c = color.rgba();
-    if (c.alpha <= 0) return false;
-    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    if (c.alpha * opacity <= 0) return false;
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * opacity);
     return true;
 }
 
@@ -103,6 +104,20 @@ bool drawsWithinBounds(const View& view) {
     return typeid(view) == typeid(View) || dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
 }
 
+// Whether the rectangle lies inside the other, give or take a rounding error.
+bool within(const Rect& inner, const Rect& outer) {
+    constexpr double kSlack = 1e-9;
+    return inner.minX() >= outer.minX() - kSlack && inner.minY() >= outer.minY() - kSlack &&
+           inner.maxX() <= outer.maxX() + kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+
+// A plain view that draws nothing but a plain background colour: its opacity can go into
+// the fill instead of an offscreen pass.
+bool drawsOnlyPlainBackground(const View& view) {
+    return typeid(view) == typeid(View) && view.subviews().empty() && view.sublayers().empty() && !view.maskView() &&
+           view.borderWidth() <= 0 && view.backgroundColor() && view.backgroundColor()->space() != Color::Space::Pattern;
+}
+
 // The smallest rectangle, in the view's bounds coordinates, holding all the view and its
 // subviews can draw; none when that cannot be known (content that may leave its bounds).
 // Empty when nothing shows.
@@ -128,6 +143,16 @@ std::optional<Rect> drawnExtent(const View& view) {
     return extent.value_or(Rect{});
 }
 
+// Limits what follows to a rectangle in device pixels.
+void clipToDeviceRect(cairo_t* cr, double x, double y, double width, double height) {
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+}
+
 // Limits what follows to whole device pixels around the rectangle (user coordinates), so that
 // an offscreen pass allocates no more than the view can cover.
 void clipToDevicePixels(cairo_t* cr, const Rect& r) {
@@ -137,12 +162,86 @@ void clipToDevicePixels(cairo_t* cr, const Rect& r) {
         cairo_user_to_device(cr, &xs[i], &ys[i]);
         x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]), x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
     }
-    cairo_matrix_t user;
-    cairo_get_matrix(cr, &user);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, std::floor(x0), std::floor(y0), std::ceil(x1) - std::floor(x0), std::ceil(y1) - std::floor(y0));
+    clipToDeviceRect(cr, std::floor(x0), std::floor(y0), std::ceil(x1) - std::floor(x0), std::ceil(y1) - std::floor(y0));
+}
+
+void setFillRule(cairo_t* cr, ShapeLayer::FillRule rule) {
+    cairo_set_fill_rule(cr, rule == ShapeLayer::FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+}
+
+// Adds the path, placed at origin in user coordinates, to the current path.
+void addPath(cairo_t* cr, const BezierPath& path, Point origin) {
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    path.addToCairo(cr);
+    cairo_restore(cr);
+}
+
+void clipToPath(cairo_t* cr, const BezierPath& path, Point origin, ShapeLayer::FillRule rule) {
+    addPath(cr, path, origin);
+    setFillRule(cr, rule);
     cairo_clip(cr);
-    cairo_set_matrix(cr, &user);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+// A mask path that the background colour fills in place of the view's bounds.
+struct MaskedBackground {
+    BezierPath path;
+    Point origin;
+    ShapeLayer::FillRule rule;
+};
+
+// A mask path in device pixels: an alpha surface as large as what can show of the path, and
+// where it lies.
+struct DeviceMask {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Larger masks are clipped instead of drawn offscreen.
+constexpr double kMaxDeviceMaskPixels = 4096.0 * 4096.0;
+
+// Where the path (placed at origin in user coordinates) can show, in whole device pixels cut
+// to the clip: empty when nowhere, none when too large to draw offscreen.
+std::optional<DeviceMask> deviceMaskArea(cairo_t* cr, const BezierPath& path, Point origin) {
+    // The control points' bounds hold the filled area.
+    const Rect extent = path.bounds();
+    if (extent.isEmpty()) return DeviceMask{};
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    double xs[4] = {extent.minX(), extent.maxX(), extent.minX(), extent.maxX()};
+    double ys[4] = {extent.minY(), extent.minY(), extent.maxY(), extent.maxY()};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]), x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
+    }
+    double cx0, cy0, cx1, cy1;
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr);
+    x0 = std::floor(std::max(x0, cx0)), y0 = std::floor(std::max(y0, cy0));
+    x1 = std::ceil(std::min(x1, cx1)), y1 = std::ceil(std::min(y1, cy1));
+    if (!(x1 > x0 && y1 > y0)) return DeviceMask{};
+    if (!std::isfinite(x0) || !std::isfinite(y0) || (x1 - x0) * (y1 - y0) > kMaxDeviceMaskPixels) return std::nullopt;
+    return DeviceMask{nullptr, int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// Fills the path into the area's alpha surface, drawn as cr would draw it.
+void rasterizeMask(cairo_t* cr, DeviceMask& mask, const BezierPath& path, Point origin, ShapeLayer::FillRule rule) {
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    cairo_matrix_translate(&placed, origin.x, origin.y);
+    mask.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
+    cairo_t* m = cairo_create(mask.surface);
+    cairo_set_antialias(m, cairo_get_antialias(cr));
+    cairo_set_tolerance(m, cairo_get_tolerance(cr));
+    cairo_translate(m, -mask.x, -mask.y);
+    cairo_transform(m, &placed);
+    path.addToCairo(m);
+    setFillRule(m, rule);
+    cairo_fill(m);
+    cairo_destroy(m);
 }
 
 } // namespace
@@ -155,37 +254,62 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     AffineTransform placement = view.placementTransform();
     cairo_matrix_t m{placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty};
     cairo_transform(cr, &m);
-    // A mask lets through only what its path fills; a mask without a path hides the view.
+    // A mask lets through only what its path fills; a mask without a path hides the view. A
+    // colour is clipped to the path; other content is drawn offscreen and masked once, since
+    // under a clip cairo composites it a row at a time (slow for a scaled image).
+    bool maskWithinBounds = false;
+    DeviceMask deviceMask;
+    std::optional<MaskedBackground> background;
     if (const auto& mask = view.maskLayer()) {
         std::optional<BezierPath> path = mask->presentationPath();
         if (!path) {
             cairo_restore(cr);
             return;
         }
-        cairo_save(cr);
-        cairo_translate(cr, b.x() + mask->frame().x(), b.y() + mask->frame().y());
-        path->addToCairo(cr);
-        cairo_restore(cr);
-        cairo_set_fill_rule(cr, mask->fillRule() == ShapeLayer::FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                                  : CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        const Point origin{b.x() + mask->frame().x(), b.y() + mask->frame().y()};
+        maskWithinBounds = within(path->bounds().offsetBy(origin.x, origin.y), b);
+        if (drawsOnlyPlainBackground(view)) {
+            // A square-cornered colour under a mask inside it is the mask's shape filled.
+            if (maskWithinBounds && view.cornerRadius() <= 0)
+                background = MaskedBackground{*path, origin, mask->fillRule()};
+            else
+                clipToPath(cr, *path, origin, mask->fillRule());
+        } else if (auto area = deviceMaskArea(cr, *path, origin)) {
+            if (area->width == 0) {
+                cairo_restore(cr);
+                return;
+            }
+            deviceMask = *area;
+            rasterizeMask(cr, deviceMask, *path, origin, mask->fillRule());
+            clipToDeviceRect(cr, deviceMask.x, deviceMask.y, deviceMask.width, deviceMask.height);
+            cairo_push_group(cr);
+        } else {
+            clipToPath(cr, *path, origin, mask->fillRule());
+        }
     }
     const bool masked = view.maskView() != nullptr;
-    const bool group = view.alpha() < 1 || masked;
+    const bool foldsOpacity = !masked && drawsOnlyPlainBackground(view);
+    const bool group = (view.alpha() < 1 && !foldsOpacity) || masked;
     if (group) {
         // A group is as large as the clip: kept to what the view covers, it stays small.
         if (auto extent = drawnExtent(view); extent && !extent->isEmpty()) clipToDevicePixels(cr, *extent);
         cairo_push_group(cr);
     }
 
-    if (view.backgroundColor() && setSource(cr, *view.backgroundColor())) {
-        roundedRect(cr, b, view.cornerRadius());
+    if (view.backgroundColor() && setSource(cr, *view.backgroundColor(), foldsOpacity ? view.alpha() : 1)) {
+        if (background) {
+            addPath(cr, background->path, background->origin);
+            setFillRule(cr, background->rule);
+        } else {
+            roundedRect(cr, b, view.cornerRadius());
+        }
         cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
     // The clip holds for the content and the subviews, not for the border. Each subview
     // keeps its own state, so an unclipped view saves only around its own drawing.
-    const bool clips = view.clipsToBounds();
+    // A mask inside the bounds already keeps everything within them.
+    const bool clips = view.clipsToBounds() && !(maskWithinBounds && view.cornerRadius() <= 0);
     if (clips) {
         cairo_save(cr);
         roundedRect(cr, b, view.cornerRadius());
@@ -222,6 +346,12 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
         cairo_set_source(cr, content);
         cairo_paint_with_alpha(cr, view.alpha());
         cairo_pattern_destroy(content);
+    }
+    if (deviceMask.surface) {
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        cairo_mask_surface(cr, deviceMask.surface, deviceMask.x, deviceMask.y);
+        cairo_surface_destroy(deviceMask.surface);
     }
     cairo_restore(cr);
 }

@@ -9,6 +9,7 @@
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -68,6 +69,18 @@ TEST(FullScreenPlayerLayoutTest, TheCarouselCellOnANarrowScreenHasAFullHaloAndAn
     EXPECT_NEAR(cell->haloView()->frame().height(), side, 1e-9);
     EXPECT_NEAR(cell->artworkImgView()->frame().minX(), 2.97, 1e-9);
     EXPECT_NEAR(cell->artworkImgView()->frame().width(), 118.8, 1e-9);
+    // Both circles follow a new width; a pass at the same size keeps them.
+    const auto artworkMask = cell->artworkImgView()->maskLayer();
+    ASSERT_TRUE(artworkMask);
+    cell->layoutSubviews();
+    EXPECT_EQ(cell->artworkImgView()->maskLayer(), artworkMask);
+    cell->setFrame({0, 0, side + 10, side + 20});
+    cell->layoutSubviews();
+    for (const auto& view : {cell->haloView(), platform::ViewPtr(cell->artworkImgView())}) {
+        ASSERT_TRUE(view->maskLayer());
+        EXPECT_EQ(view->maskLayer()->path()->bounds().width(), view->bounds().width());
+        EXPECT_EQ(view->maskLayer()->bounds().size, view->bounds().size);
+    }
     // Reuse clears the halo until the data source lights it.
     cell->haloView()->setAlpha(1);
     cell->prepareForReuse();

@@ -27,6 +27,19 @@ int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
     return count;
 }
 
+// The tree drawn at one pixel per point, decoded back.
+std::shared_ptr<const Image> renderAtOnePixelPerPoint(View& root) {
+    Result<Data> data = ViewRenderer::renderToPNGData(root, 1);
+    if (!data) return nullptr;
+    auto image = Image::imageWithData(*data);
+    return image ? *image : nullptr;
+}
+
+std::array<int, 3> rgbAt(const Image& image, int x, int y) {
+    const std::uint8_t* p = &image.rgba()[(std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
 } // namespace
 
 TEST(ViewRendererTest, LongLabelWrapsAndItsRenderingShowsTheText) {
@@ -77,14 +90,9 @@ TEST(ViewRendererTest, BackgroundsCornersBordersAlphaAndImages) {
     picture->setCenter({50, 50});
     root->addSubview(picture);
 
-    Result<Data> data = ViewRenderer::renderToPNGData(*root, 1);
-    ASSERT_TRUE(data);
-    auto image = Image::imageWithData(*data);
+    auto image = renderAtOnePixelPerPoint(*root);
     ASSERT_TRUE(image);
-    auto pixel = [&](int x, int y) {
-        const std::uint8_t* p = &(*image)->rgba()[(std::size_t(y) * 100 + std::size_t(x)) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
+    auto pixel = [&](int x, int y) { return rgbAt(*image, x, y); };
     EXPECT_EQ(pixel(12, 12), (std::array<int, 3>{0, 0, 255}));   // outside the rounded corner
     EXPECT_EQ(pixel(30, 40), (std::array<int, 3>{255, 0, 0}));   // the card
     EXPECT_EQ(pixel(50, 10), (std::array<int, 3>{0, 255, 0}));   // its border
@@ -122,6 +130,71 @@ TEST(ViewRendererTest, ATranslucentViewShowsSubviewsPlacedPastItsBounds) {
     EXPECT_NEAR(red(80, 50), 128, 2) << "the circle, right of its holder";
     EXPECT_EQ(red(71, 41), 0) << "outside the circle";
     EXPECT_EQ(red(50, 50), 0) << "the holder draws nothing itself";
+}
+
+// Masks go two ways: a plain colour is filled through the path, other content is drawn
+// offscreen and masked once. Either way only the path shows, and only under the clip.
+TEST(ViewRendererTest, AMaskShowsOnlyWhatItsPathFillsWhateverTheViewDraws) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::blackColor());
+    auto holder = std::make_shared<View>(Rect(0, 0, 60, 100));
+    holder->setClipsToBounds(true);
+    root->addSubview(holder);
+    // A red image scaled by 3/4 about its centre to (20, 20, 60, 60), masked to an even-odd ring
+    // of radii 30 and 15 around (50, 50); the holder cuts it at x = 60.
+    std::vector<std::uint8_t> red(8 * 8 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    auto image = std::make_shared<ImageView>(Rect(10, 10, 80, 80));
+    image->setImage(std::make_shared<const Image>(8, 8, 0.1, red));
+    image->setContentMode(ContentMode::ScaleToFill);
+    image->setTransform(AffineTransform::scale(0.75, 0.75));
+    auto ring = std::make_shared<ShapeLayer>();
+    BezierPath path = BezierPath::pathWithOvalInRect({0, 0, 80, 80});
+    path.appendPath(BezierPath::pathWithOvalInRect({20, 20, 40, 40}));
+    ring->setPath(path);
+    ring->setFillRule(ShapeLayer::FillRule::EvenOdd);
+    image->setMaskLayer(ring);
+    holder->addSubview(image);
+    // Half-faded white in a circle; the mask leaves the bounds' corners bare.
+    auto faded = std::make_shared<View>(Rect(0, 80, 20, 20));
+    faded->setBackgroundColor(Color::whiteColor());
+    faded->setAlpha(0.5);
+    auto circle = std::make_shared<ShapeLayer>();
+    circle->setPath(BezierPath::pathWithOvalInRect({0, 0, 20, 20}));
+    faded->setMaskLayer(circle);
+    root->addSubview(faded);
+    // Rounded corners still cut a colour whose mask reaches past its bounds.
+    auto rounded = std::make_shared<View>(Rect(60, 0, 40, 40));
+    rounded->setBackgroundColor(Color::whiteColor());
+    rounded->setCornerRadius(10);
+    rounded->setClipsToBounds(true);
+    auto wide = std::make_shared<ShapeLayer>();
+    wide->setPath(BezierPath::pathWithOvalInRect({-10, -10, 60, 60}));
+    rounded->setMaskLayer(wide);
+    root->addSubview(rounded);
+
+    auto rendered = renderAtOnePixelPerPoint(*root);
+    ASSERT_TRUE(rendered);
+    using P = std::array<int, 3>;
+    const struct {
+        int x, y;
+        P colour;
+        const char* where;
+    } cases[] = {
+        {50, 28, {255, 0, 0}, "in the ring"},
+        {30, 50, {255, 0, 0}, "in the ring, left"},
+        {50, 50, {0, 0, 0}, "the ring's hole"},
+        {22, 22, {0, 0, 0}, "the scaled bounds' corner, outside the ring"},
+        {70, 50, {0, 0, 0}, "the ring past the holder's clip"},
+        {10, 90, {128, 128, 128}, "the faded circle"},
+        {1, 81, {0, 0, 0}, "the faded view's corner"},
+        {80, 2, {255, 255, 255}, "the rounded view's edge, inside the wide mask"},
+        {61, 1, {0, 0, 0}, "the rounded view's corner"},
+    };
+    for (const auto& c : cases) {
+        const P got = rgbAt(*rendered, c.x, c.y);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.colour[i], 2) << c.where;
+    }
 }
 
 TEST(ViewRendererTest, AGradientViewShadesItsBoundsAlongItsLineUnderItsSubviews) {
