@@ -3,6 +3,7 @@
 // full-speed sink, started in one step (0) or prerolled and then started (1) and waited for on
 // its bus, in the same run.
 #include "PlayerSDK/VQDAudioStreamPlayer.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/StreamPlayer.h"
 #include "tools/service/VarnelloService.h"
@@ -10,6 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +36,20 @@ private:
     std::string url_;
 };
 
+// Runs the main loop until the condition holds, asleep while nothing reaches it, as the
+// application's own loop waits; the conditions here change only in main-loop work, so the test
+// helper's frequent look for other threads' progress is not needed.
+bool runMainLoopUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRealWait);
+    auto& loop = platform::RunLoop::main();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        const std::uint64_t seen = loop.changeCount();
+        if (loop.runPending() == 0) loop.waitForChange(seen, 0.05);
+    }
+    return true;
+}
+
 void BM_PreviewPlayerLoadToPlaying(benchmark::State& state) {
     platform::TestEnvironment env;
     Previews previews;
@@ -50,7 +68,7 @@ void BM_PreviewPlayerLoadToPlaying(benchmark::State& state) {
             loaded = ok;
             if (ok) player->play([&] { playing = true; });
         });
-        if (!env.runUntil([&] { return playing || loaded == false; }, kRealWait) || !playing)
+        if (!runMainLoopUntil([&] { return playing || loaded == false; }) || !playing)
             return state.SkipWithError("the preview did not play");
         state.PauseTiming();
         player->stop(nullptr);

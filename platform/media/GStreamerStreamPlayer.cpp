@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -56,9 +58,57 @@ SinkDescription sinkDescriptionFor(const StreamOutput& output) {
 
 } // namespace
 
+// The bus's messages on their way to the main queue: the ones the player acts on are handed over
+// here, and every message also stays queued on the bus, as with no handler at all, for the main
+// thread to pop and release. Dropped by the handler instead, they cost each stream start tens of
+// fresh memory pages, milliseconds on a virtual machine.
 struct GStreamerStreamPlayer::BusContext {
+    static constexpr int kUnreadLimit = 64; // others on the bus before the main thread clears it
+
     std::weak_ptr<GStreamerStreamPlayer> player;
-    GstElement* pipeline;
+    GstElement* pipeline = nullptr;
+    std::mutex mutex;
+    std::vector<GstMessage*> wanted; // owned references, oldest first
+    int others = 0;
+    bool scheduled = false;
+
+    ~BusContext() {
+        for (GstMessage* message : wanted) gst_message_unref(message);
+    }
+    // Any thread.
+    void post(GstMessage* message) {
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            if (actsOn(message))
+                wanted.push_back(gst_message_ref(message));
+            else if (++others < kUnreadLimit)
+                return;
+            wake = !std::exchange(scheduled, true);
+        }
+        if (wake)
+            DispatchQueue::main()->async([player = player] {
+                if (auto self = player.lock()) self->handlePending();
+            });
+    }
+    std::vector<GstMessage*> take() {
+        std::lock_guard lock(mutex);
+        scheduled = false;
+        others = 0;
+        return std::exchange(wanted, {});
+    }
+
+private:
+    bool actsOn(GstMessage* message) const {
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_STATE_CHANGED: return GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline);
+        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_EOS:
+        case GST_MESSAGE_ASYNC_DONE:
+        case GST_MESSAGE_DURATION_CHANGED: return true;
+        default: return false;
+        }
+    }
 };
 
 std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output) {
@@ -99,29 +149,16 @@ std::optional<Error> GStreamerStreamPlayer::build(const StreamOutput& output) {
     g_object_set(pipeline_, "uri", currentItem()->url().c_str(), "audio-sink", sink, "flags", kPlaybinAudioOnly, nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline_);
-    auto* context = new BusContext{std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this()), pipeline_};
+    bus_ = std::make_shared<BusContext>();
+    bus_->player = std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this());
+    bus_->pipeline = pipeline_;
     gst_bus_set_sync_handler(
         bus,
         [](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
-            const auto* context = static_cast<BusContext*>(data);
-            switch (GST_MESSAGE_TYPE(message)) {
-            case GST_MESSAGE_STATE_CHANGED:
-                if (GST_MESSAGE_SRC(message) != GST_OBJECT(context->pipeline)) return GST_BUS_DROP;
-                [[fallthrough]];
-            case GST_MESSAGE_ERROR:
-            case GST_MESSAGE_EOS:
-            case GST_MESSAGE_ASYNC_DONE:
-            case GST_MESSAGE_DURATION_CHANGED: {
-                std::shared_ptr<GstMessage> kept(gst_message_ref(message), gst_message_unref);
-                DispatchQueue::main()->async([player = context->player, kept] {
-                    if (auto self = player.lock()) self->handle(kept.get());
-                });
-                return GST_BUS_DROP;
-            }
-            default: return GST_BUS_DROP;
-            }
+            (*static_cast<std::shared_ptr<BusContext>*>(data))->post(message);
+            return GST_BUS_PASS;
         },
-        context, [](gpointer data) { delete static_cast<BusContext*>(data); });
+        new std::shared_ptr<BusContext>(bus_), [](gpointer data) { delete static_cast<std::shared_ptr<BusContext>*>(data); });
     gst_object_unref(bus);
 
     if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
@@ -182,8 +219,19 @@ void GStreamerStreamPlayer::seekToTime(double seconds) {
                             static_cast<gint64>(seconds * GST_SECOND));
 }
 
-void GStreamerStreamPlayer::handle(GstMessage* message) {
+void GStreamerStreamPlayer::handlePending() {
     sequence_.checkCalledOnValidSequence();
+    auto keep = shared_from_this();
+    for (GstMessage* message : bus_->take()) {
+        handle(message);
+        gst_message_unref(message);
+    }
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    while (GstMessage* message = gst_bus_pop(bus)) gst_message_unref(message);
+    gst_object_unref(bus);
+}
+
+void GStreamerStreamPlayer::handle(GstMessage* message) {
     if (stopped_) return;
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STATE_CHANGED: {

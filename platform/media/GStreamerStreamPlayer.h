@@ -28,12 +28,15 @@ private:
     explicit GStreamerStreamPlayer(const std::string& url) : StreamPlayer(url) {}
     // The playbin with its sink for the output, paused; an error when it cannot be made.
     std::optional<Error> build(const StreamOutput& output);
+    // Main thread: the bus's messages so far, in order.
+    void handlePending();
     void handle(GstMessage* message);
     void prerolled();
     void stopWithError(Error error);
     void updateTimeControl();
 
     GstElement* pipeline_ = nullptr;
+    std::shared_ptr<BusContext> bus_;
     bool wantsToPlay_ = false;
     bool playing_ = false;   // the pipeline reached PLAYING and stays there
     bool prerolled_ = false; // the item reached ready once
