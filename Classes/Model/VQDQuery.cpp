@@ -2,6 +2,7 @@
 
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDDataElement+VQDSyncData.h"
 #include "Classes/Model/VQDDataElement+VQDSyncDataRecords.h"
@@ -23,6 +24,12 @@ namespace {
 // Decoded blobs by sync ID; no limits, so memory pressure is what empties it.
 platform::MemoryCache<std::string, VQDQueryBlob>& blobCache() {
     static platform::MemoryCache<std::string, VQDQueryBlob> cache("VQDQuery blobs");
+    return cache;
+}
+
+// The first tracks of blobs decoded for bulk readers, by sync ID; a null entry: no track.
+platform::MemoryCache<std::string, std::shared_ptr<const VQDQuery::FirstTrack>>& firstTrackCache() {
+    static platform::MemoryCache<std::string, std::shared_ptr<const VQDQuery::FirstTrack>> cache("VQDQuery first tracks");
     return cache;
 }
 
@@ -48,7 +55,9 @@ constexpr Setter kSetters[] = {nullptr,
                                setSiteSyncDataToQuery};
 
 std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes) {
-    auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, PeravoItemList::archivableClasses());
+    // Built once: bulk readers decode thousands of lists.
+    static const auto classes = PeravoItemList::archivableClasses();
+    auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, classes);
     return object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr;
 }
 
@@ -138,26 +147,53 @@ VQDQueryBlob VQDQuery::blobItem() {
     return blobItemForSyncID(context ? context->persistentStoreCoordinator().get() : nullptr, sync, type);
 }
 
+// The stored blob, undecoded; none when the entry has none.
+std::optional<VQDQueryBlob> VQDQuery::readBlob(const platform::PersistentStoreCoordinator& coordinator, const std::string& sync,
+                                               std::int32_t type) {
+    const auto file = blobFileURL(coordinator, sync);
+    if (!file) return std::nullopt;
+    if (type == VQDQueryTypeUnknown) return std::nullopt;
+    auto bytes = platform::FileManager::contentsOfFile(*file);
+    if (!bytes) return std::nullopt;
+    if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) return VQDQueryBlob(std::move(*bytes));
+    if (auto list = decodeList(*bytes)) return VQDQueryBlob(std::move(list));
+    return std::nullopt; // an unreadable archive reads as no blob
+}
+
 VQDQueryBlob VQDQuery::blobItemForSyncID(const platform::PersistentStoreCoordinator* coordinator,
                                          const std::optional<std::string>& sync, std::int32_t type) {
     if (!sync || sync->empty()) return {};
     if (auto cached = blobCache().objectForKey(*sync)) return *cached;
     if (!coordinator) return {};
-    const auto file = blobFileURL(*coordinator, sync);
-    if (!file) return {};
-    if (type == VQDQueryTypeUnknown) return {};
-    auto bytes = platform::FileManager::contentsOfFile(*file);
-    if (!bytes) return {};
-    VQDQueryBlob blob;
-    if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) {
-        blob = std::move(*bytes);
-    } else if (auto list = decodeList(*bytes)) {
-        blob = std::move(list);
-    } else {
-        return {}; // an unreadable archive reads as no blob
-    }
-    blobCache().setObject(*sync, blob, 1);
-    return blob;
+    auto blob = readBlob(*coordinator, *sync, type);
+    if (!blob) return {};
+    blobCache().setObject(*sync, *blob, 1);
+    return std::move(*blob);
+}
+
+std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackOfBlob(const VQDQueryBlob& blob) {
+    const auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob);
+    auto track = list && *list && (*list)->count() ? std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0)) : nullptr;
+    if (!track) return nullptr;
+    auto art = track->albumImageUrl();
+    if (!art) art = track->artistImageUrl();
+    return std::make_shared<const FirstTrack>(
+        FirstTrack{track->trackId(), track->title(), track->artistName(), std::move(art), track->previewUrl()});
+}
+
+std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackForSyncID(const platform::PersistentStoreCoordinator* coordinator,
+                                                                          const std::optional<std::string>& sync,
+                                                                          std::int32_t type) {
+    if (!sync || sync->empty()) return nullptr;
+    // A whole list already decoded is the current one: it is cached when the blob is written.
+    if (auto cached = blobCache().objectForKey(*sync)) return firstTrackOfBlob(*cached);
+    if (auto cached = firstTrackCache().objectForKey(*sync)) return *cached;
+    if (!coordinator) return nullptr;
+    auto blob = readBlob(*coordinator, *sync, type);
+    if (!blob) return nullptr; // not kept: a blob written later is read then
+    auto first = firstTrackOfBlob(*blob);
+    firstTrackCache().setObject(*sync, first, 1);
+    return first;
 }
 
 platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached) {
@@ -167,6 +203,8 @@ platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached) {
     if (!file || !blobFolderURL(*context->persistentStoreCoordinator()))
         return platform::Error(kVQDCoreDataStackErrorDomain, kVQDCoreDataStackErrorNoBlobFolder,
                                "The record's store has no blob folder");
+    // Whatever is written next, the first track kept for bulk readers is out of date.
+    firstTrackCache().removeObjectForKey(*syncID());
     if (std::holds_alternative<std::monostate>(item)) {
         (void)platform::FileManager::removeItem(*file);
         blobCache().removeObjectForKey(*syncID());
@@ -183,7 +221,11 @@ platform::Status VQDQuery::setBlobItem(const VQDBlobItem& item, bool cached) {
         bytes = std::get<platform::Data>(item);
         blob = bytes;
     }
-    if (cached) blobCache().setObject(*syncID(), blob, 1);
+    // A list written without the cache must not leave the one before it there.
+    if (cached)
+        blobCache().setObject(*syncID(), blob, 1);
+    else
+        blobCache().removeObjectForKey(*syncID());
     return platform::FileManager::writeAtomically(*file, bytes);
 }
 

@@ -59,6 +59,16 @@ public:
     // coordinator finds a cached blob only.
     static VQDQueryBlob blobItemForSyncID(const platform::PersistentStoreCoordinator* coordinator,
                                           const std::optional<std::string>& syncID, std::int32_t type);
+    // The first track of a stored result list, as a bulk reader such as the user's map shows it.
+    struct FirstTrack {
+        std::optional<std::string> trackId, title, artistName, imageUrl, previewUrl;
+    };
+    // What blobItemForSyncID's list starts with; none when that is no track. A list decoded
+    // here is not cached whole: only these few fields are kept, so a reader of thousands of
+    // entries keeps a small record for each rather than every decoded list.
+    static std::shared_ptr<const FirstTrack> firstTrackForSyncID(const platform::PersistentStoreCoordinator* coordinator,
+                                                                 const std::optional<std::string>& syncID, std::int32_t type);
+    static std::shared_ptr<const FirstTrack> firstTrackOfBlob(const VQDQueryBlob& blob);
     [[nodiscard]] platform::Status setBlobItem(const VQDBlobItem& item, bool cached);
 
     // Copies a completed search into this entry (the caller then writes the blob).
@@ -72,5 +82,8 @@ public:
     bool canBeSynced() { return queryTypeValue() >= VQDQueryTypeOMR && queryTypeValue() <= VQDQueryTypeSite; }
 
 private:
+    static std::optional<VQDQueryBlob> readBlob(const platform::PersistentStoreCoordinator& coordinator,
+                                                const std::string& syncID, std::int32_t type);
+
     std::string headerTitle_;
 };

@@ -172,22 +172,18 @@ std::pair<bool, std::vector<std::shared_ptr<PeravoMapMarker>>> VQDAsyncUserLocal
         std::optional<std::string> syncID;
         if (const platform::Value* value = localMapRowValue(row, "syncID"); value && value->isString()) syncID = value->string();
         const platform::Value* type = localMapRowValue(row, "queryType");
-        const VQDQueryBlob blob =
-            VQDQuery::blobItemForSyncID(coordinator.get(), syncID, type ? static_cast<std::int32_t>(type->integerValue()) : 0);
-        std::shared_ptr<PeravoTrack> first;
-        if (auto* list = std::get_if<std::shared_ptr<PeravoItemList>>(&blob); list && *list && (*list)->count())
-            first = std::dynamic_pointer_cast<PeravoTrack>((*list)->objectAtIndex(0));
-        std::optional<std::string> trackId = first ? first->trackId() : std::nullopt;
-        std::optional<std::string> art = first ? first->albumImageUrl() : std::nullopt;
-        if (first && !art) art = first->artistImageUrl();
+        // Only the first track's few fields: thousands of whole decoded lists are not kept for the map.
+        const auto first =
+            VQDQuery::firstTrackForSyncID(coordinator.get(), syncID, type ? static_cast<std::int32_t>(type->integerValue()) : 0);
+        std::optional<std::string> trackId = first ? first->trackId : std::nullopt;
         const platform::Value* lat = localMapRowValue(row, "queryLocationLat");
         const platform::Value* lon = localMapRowValue(row, "queryLocationLong");
         // The track id is encoded: it goes into the application's own link.
-        markers.push_back(PeravoMapMarker::initWithMarkerID(std::move(syncID), trackId, first ? first->title() : std::nullopt,
-                                                            first ? first->artistName() : std::nullopt,
-                                                            {lat ? lat->doubleValue() : 0.0, lon ? lon->doubleValue() : 0.0},
-                                                            "varnello://?t=" + urlFullEncode(trackId.value_or("")),
-                                                            std::move(art), first ? first->previewUrl() : std::nullopt, false));
+        markers.push_back(PeravoMapMarker::initWithMarkerID(
+            std::move(syncID), trackId, first ? first->title : std::nullopt, first ? first->artistName : std::nullopt,
+            {lat ? lat->doubleValue() : 0.0, lon ? lon->doubleValue() : 0.0},
+            "varnello://?t=" + urlFullEncode(trackId.value_or("")), first ? first->imageUrl : std::nullopt,
+            first ? first->previewUrl : std::nullopt, false));
     }
     return {!rows->empty(), std::move(markers)};
 }

@@ -290,7 +290,7 @@ ArchiveNode KeyedUnarchiver::decodeObject(std::string_view key) { return lookup(
 Value KeyedUnarchiver::scalar(std::string_view key) {
     ArchiveNode node = lookup(key, false);
     if (!node.isValue()) wrongType(key);
-    return node.value();
+    return node.takeValue(); // the node is a temporary: no copy of its text or bytes
 }
 
 Value KeyedUnarchiver::decodeValue(std::string_view key) { return scalar(key); }

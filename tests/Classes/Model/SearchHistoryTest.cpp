@@ -160,6 +160,66 @@ TEST_F(SearchHistoryTest, BlobsByTypeWithTheirCache) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(entry->blobItem()));
 }
 
+// Bulk readers such as the user's map read only the first track of each stored list; what they
+// get always follows the blob last written, cached whole or not.
+TEST_F(SearchHistoryTest, FirstTracksOfStoredListsFollowTheBlob) {
+    auto* coordinator = context->persistentStoreCoordinator().get();
+    auto firstOf = [&](const std::shared_ptr<VQDQuery>& entry) {
+        return VQDQuery::firstTrackForSyncID(coordinator, entry->syncID(), entry->queryTypeValue());
+    };
+    auto entry = newEntry();
+    entry->setQueryTypeValue(VQDQueryTypeOMR);
+    auto withAlbumArt =
+        PeravoTrack::initWithTrackId("t1", "Song", "Singer", std::nullopt, "http://artist", "http://album", "tok");
+    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeTrack, {withAlbumArt})), false));
+    auto first = firstOf(entry);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->trackId, "t1");
+    EXPECT_EQ(first->title, "Song");
+    EXPECT_EQ(first->artistName, "Singer");
+    EXPECT_EQ(first->imageUrl, "http://album");
+    EXPECT_FALSE(first->previewUrl);
+
+    // Rewritten without the cache, and again with it: each read sees the last blob.
+    auto artistArtOnly = PeravoTrack::initWithTrackId("t2", "Other", "Band", std::nullopt, "http://artist", std::nullopt, "tok");
+    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeTrack, {artistArtOnly})), false));
+    ASSERT_TRUE(firstOf(entry));
+    EXPECT_EQ(firstOf(entry)->trackId, "t2");
+    EXPECT_EQ(firstOf(entry)->imageUrl, "http://artist"); // no album art: the artist's
+    EXPECT_EQ(std::get<std::shared_ptr<PeravoItemList>>(entry->blobItem())->count(), 1u);
+    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(trackList(2)), true));
+    EXPECT_EQ(firstOf(entry)->trackId, "t0");
+    ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeTrack, {withAlbumArt})), false));
+    EXPECT_EQ(firstOf(entry)->trackId, "t1");
+    EXPECT_EQ(std::get<std::shared_ptr<PeravoItemList>>(entry->blobItem())->objectAtIndex(0)->itemId(), "t1");
+    ASSERT_TRUE(entry->setBlobItem(std::monostate{}, false));
+    EXPECT_FALSE(firstOf(entry));
+
+    // No track first, raw audio, an empty list, a damaged file: none; a file mended later is read then.
+    auto album = newEntry();
+    album->setQueryTypeValue(VQDQueryTypeOMR);
+    ASSERT_TRUE(album->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeList, {trackList(1)})), false));
+    EXPECT_FALSE(firstOf(album));
+    auto empty = newEntry();
+    empty->setQueryTypeValue(VQDQueryTypeOMR);
+    ASSERT_TRUE(empty->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeTrack, {})), false));
+    EXPECT_FALSE(firstOf(empty));
+    auto pending = newEntry();
+    pending->setQueryTypeValue(VQDQueryTypePending);
+    ASSERT_TRUE(pending->setBlobItem(platform::Data{7, 8, 9}, false));
+    EXPECT_FALSE(firstOf(pending));
+    auto broken = newEntry();
+    broken->setQueryTypeValue(VQDQueryTypeOMR);
+    const fs::path file = *blobFileURL(*coordinator, broken->syncID());
+    ASSERT_TRUE(platform::FileManager::writeAtomically(file, platform::Data(64, 'x')));
+    EXPECT_FALSE(firstOf(broken));
+    ASSERT_TRUE(platform::FileManager::writeAtomically(
+        file, platform::KeyedArchiver::archivedData(platform::ArchiveNode(listOf(PeravoDataTypeTrack, {withAlbumArt})))));
+    ASSERT_TRUE(firstOf(broken));
+    EXPECT_EQ(firstOf(broken)->title, "Song");
+    EXPECT_FALSE(VQDQuery::firstTrackForSyncID(coordinator, std::nullopt, VQDQueryTypeOMR));
+}
+
 TEST_F(SearchHistoryTest, SyncIDsFromOutsideCannotNameAPathOutsideTheBlobFolder) {
     const fs::path blobs = env.dataRoot() / "Library" / "model" / "3" / "blobs";
     for (const std::string hostile : {"../x", "../../../../etc/passwd", "/tmp/x", "a/b", ".."}) {
