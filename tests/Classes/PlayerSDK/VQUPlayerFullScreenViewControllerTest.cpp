@@ -1,9 +1,12 @@
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 
+#include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "FullScreenPlayerFixture.h"
+#include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
@@ -16,6 +19,12 @@ namespace {
 using LoopMode = VQDPlayerCoordinator::LoopMode;
 
 using testsupport::elements;
+
+// Lyrics whose alignment the test sets.
+class ScriptedAligner : public VQDPeravoLyricsAligner {
+public:
+    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
+};
 
 } // namespace
 
@@ -282,4 +291,27 @@ TEST_F(FullScreenPlayerTest, ThePlayerCoachMarkShowsOncePausingAPlayingVideoAndR
     window->setRootViewController(nullptr);
     auto again = showScreen();
     EXPECT_FALSE(again->calloutTutorial());
+}
+
+TEST_F(FullScreenPlayerTest, ATapOnSynchronisedLyricsClosesThePlayerOpensTheirPageAndLogsTheirKind) {
+    VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
+        auto aligner = VQDPeravoLyricsAligner::create<ScriptedAligner>(container);
+        aligner->setAlignmentState(VQDPeravoLyricsAligner::kAlignmentAligned);
+        return aligner;
+    });
+    std::vector<std::shared_ptr<VQDMediaContainer>> opened;
+    VQUPlayerFullScreenViewController::setLyricsPageOpener([&opened](auto container) { opened.push_back(container); });
+    loadTracks(2);
+    auto screen = presentScreen();
+    ASSERT_EQ(screen->lyricsView()->lyricsType(), VQULyricsView::LyricsTypeVersefall);
+    events.uiEvents.clear();
+    screen->lyricsTapGesture()->setState(platform::GestureState::Ended);
+    env.drain();
+    VQUPlayerFullScreenViewController::setLyricsPageOpener(nullptr);
+    EXPECT_FALSE(presenter->presentedViewController());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->item(), std::get<std::shared_ptr<PeravoItem>>((*coordinator->queue())[0]->item()));
+    ASSERT_EQ(events.uiEvents.size(), 1u);
+    EXPECT_EQ(events.uiEvents[0].playerUIElement, "lyrics");
+    EXPECT_EQ(events.uiEvents[0].extraParams, "lyricsType:versefall");
 }
