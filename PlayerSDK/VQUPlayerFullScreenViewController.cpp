@@ -36,6 +36,7 @@
 #include "PlayerSDK/VQUPopupMenu.h"
 #include "PlayerSDK/VQUYouTubePlayerHoverView.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -758,6 +759,12 @@ void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
     platform::View::animateWithDuration(0.4, [background] {
         if (auto view = background.lock()) view->setAlpha(1);
     });
+    // Rotations reach the landscape handler from now on. Appearing again after the landscape
+    // player does not count twice, so the one end on dismissal balances it.
+    if (!trackingOrientation_) {
+        VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->beginTrackingOrientation();
+        trackingOrientation_ = true;
+    }
     showPlayerTutorial();
     if (lyricsViewBackground_->alpha() == 0) {
         std::weak_ptr<platform::View> panel = lyricsViewBackground_;
@@ -765,6 +772,20 @@ void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
             if (auto view = panel.lock()) view->setAlpha(1);
         });
     }
+}
+
+void VQUPlayerFullScreenViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    // The waves the mini player lends back lose the queue's backdrop.
+    if (isBeingDismissed() && mode_ == OperatingMode::queueView && visualizerWrapper_)
+        visualizerWrapper_->setBackgroundColor(platform::Color::clearColor());
+}
+
+void VQUPlayerFullScreenViewController::viewDidDisappear(bool animated) {
+    platform::ViewController::viewDidDisappear(animated);
+    if (!isBeingDismissed() || !trackingOrientation_) return;
+    VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->endTrackingOrientation();
+    trackingOrientation_ = false;
 }
 
 void VQUPlayerFullScreenViewController::playerPlaylistLoaded() {

@@ -163,6 +163,9 @@ public:
     void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // A dismissal ends the orientation tracking that appearing began.
+    void viewDidDisappear(bool animated) override;
     unsigned supportedInterfaceOrientations() const override { return 6; }
 
     void layoutTransportButtons();
@@ -377,5 +380,6 @@ private:
     std::shared_ptr<platform::Button> queueViewShuffleButton_;
     std::vector<platform::ScopedObserver> observers_;
     std::uint64_t blurGeneration_ = 0;
+    bool trackingOrientation_ = false;
     platform::SequenceChecker mainSequence_;
 };

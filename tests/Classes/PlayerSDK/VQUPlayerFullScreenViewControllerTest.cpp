@@ -11,6 +11,7 @@
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -314,4 +315,26 @@ TEST_F(FullScreenPlayerTest, ATapOnSynchronisedLyricsClosesThePlayerOpensTheirPa
     ASSERT_EQ(events.uiEvents.size(), 1u);
     EXPECT_EQ(events.uiEvents[0].playerUIElement, "lyrics");
     EXPECT_EQ(events.uiEvents[0].extraParams, "lyricsType:versefall");
+}
+
+TEST_F(FullScreenPlayerTest, TheScreenTracksRotationsOnceFromItsAppearanceUntilItsDismissal) {
+    loadTracks(2);
+    const auto tracker = VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker();
+    const unsigned before = tracker->clientCount();
+    auto screen = presentScreen();
+    EXPECT_EQ(tracker->clientCount(), before + 1);
+    screen->viewDidAppear(false); // back from the landscape player
+    EXPECT_EQ(tracker->clientCount(), before + 1);
+    // Dismissed from the queue face: the waves lose the queue's backdrop too.
+    play(1);
+    const auto waves = screen->visualizerWrapper();
+    ASSERT_TRUE(waves);
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    screen->dismissButtonTapped();
+    env.drain();
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_EQ(tracker->clientCount(), before);
+    ASSERT_TRUE(waves->backgroundColor());
+    EXPECT_EQ(*waves->backgroundColor(), *platform::Color::clearColor());
 }
