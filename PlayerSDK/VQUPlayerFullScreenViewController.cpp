@@ -27,13 +27,16 @@
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "PlayerSDK/VQDVideoPlayerViewProvider.h"
 #include "PlayerSDK/VQPlayerWaveViewWrapperView.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "PlayerSDK/VQUPopupMenu.h"
+#include "PlayerSDK/VQUYouTubePlayerHoverView.h"
 #include "library/VQFoundation/NSDictionary+VQF.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -390,6 +393,7 @@ void VQUPlayerFullScreenViewController::buildViews() {
         {btnClose_.get(), [](auto& screen, auto&) { screen.dismissButtonTapped(); }},
         {btnPlayPause_.get(), [](auto& screen, auto&) { screen.btnPlayPauseTapped(); }},
         {btnNext_.get(), [](auto& screen, auto&) { screen.btnNextTapped(); }},
+        {btnExpandOut_.get(), [](auto& screen, auto&) { screen.btnExpandOutTapped(); }},
         {btnQueuePlayer_.get(), [](auto& screen, auto& sender) { screen.toggleQueueView(sender); }},
         {btnMore_.get(), [](auto& screen, auto& sender) { screen.btnMoreTapped(sender); }},
         {btnQuillo_.get(), [](auto& screen, auto&) { screen.btnQuilloTapped(); }},
@@ -733,6 +737,7 @@ void VQUPlayerFullScreenViewController::viewWillAppear(bool animated) {
     collectionView_->reloadData();
     updatePlayPauseButton();
     updateRepeatButton();
+    updateExpandButtonEnabledState();
 }
 
 void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
@@ -747,12 +752,19 @@ void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
             if (!shown || shown->item() != *peravo) lyricsView_->setContainer(VQDMediaContainer::initWithItem(*peravo));
         }
         updateLyricsViewBackground();
+        updateExpandButtonEnabledState();
         btnSwitcher_->setItem(item->item());
     }
     std::weak_ptr<platform::View> background = backgroundView_;
     platform::View::animateWithDuration(0.4, [background] {
         if (auto view = background.lock()) view->setAlpha(1);
     });
+    // Rotations reach the landscape handler from now on. Appearing again after the landscape
+    // player does not count twice, so the one end on dismissal balances it.
+    if (!trackingOrientation_) {
+        VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->beginTrackingOrientation();
+        trackingOrientation_ = true;
+    }
     showPlayerTutorial();
     if (lyricsViewBackground_->alpha() == 0) {
         std::weak_ptr<platform::View> panel = lyricsViewBackground_;
@@ -762,9 +774,24 @@ void VQUPlayerFullScreenViewController::viewDidAppear(bool animated) {
     }
 }
 
+void VQUPlayerFullScreenViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    // The waves the mini player lends back lose the queue's backdrop.
+    if (isBeingDismissed() && mode_ == OperatingMode::queueView && visualizerWrapper_)
+        visualizerWrapper_->setBackgroundColor(platform::Color::clearColor());
+}
+
+void VQUPlayerFullScreenViewController::viewDidDisappear(bool animated) {
+    platform::ViewController::viewDidDisappear(animated);
+    if (!isBeingDismissed() || !trackingOrientation_) return;
+    VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker()->endTrackingOrientation();
+    trackingOrientation_ = false;
+}
+
 void VQUPlayerFullScreenViewController::playerPlaylistLoaded() {
     mainSequence_.checkCalledOnValidSequence();
     collectionView_->reloadData();
+    collectionView_->layoutIfNeeded();
     queueTableView_->reloadData();
     updateQueueTableContentInset();
 }
@@ -794,8 +821,8 @@ void VQUPlayerFullScreenViewController::nowPlayingItemIndexChanged(const platfor
         // The state handler starts them again once the new item plays.
         if (visualizerWrapper_->visualizer()) visualizerWrapper_->visualizer()->pauseAnimating();
     }
-    const auto refresh = [weak = std::weak_ptr<VQUPlayerFullScreenViewController>(self()), item] {
-        if (auto screen = weak.lock()) screen->refreshForNowPlayingItem(*item);
+    const auto refresh = [weak = std::weak_ptr<VQUPlayerFullScreenViewController>(self()), item, playerChanged] {
+        if (auto screen = weak.lock()) screen->refreshForNowPlayingItem(playerChanged, *item);
     };
     if (ytPlayerView_ && number(kVQDPreviousActivePlayerUserInfo) == VQDPlayerServiceTypeYouTube && playerChanged) {
         // The video leaves before the audio item shows: in portrait a circle closes on it first.
@@ -846,16 +873,87 @@ void VQUPlayerFullScreenViewController::applyVisualizerColors(const std::vector<
         configurations[i]->setColor(i < colors.size() && colors[i] ? colors[i] : platform::Color::clearColor());
 }
 
-void VQUPlayerFullScreenViewController::refreshForNowPlayingItem(const VQDPlaylistItem& item) {
+void VQUPlayerFullScreenViewController::refreshForNowPlayingItem(bool activePlayerChanged, const VQDPlaylistItem& item) {
+    mainSequence_.checkCalledOnValidSequence();
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    // The halo and the playing row move to the new item.
     collectionView_->reloadData();
-    scrollCarouselToIndex(coordinator->nowPlayingIndex(), true, nullptr);
+    queueTableView_->reloadData();
+    // A video shows once the carousel has reached its item, revealed when the player changed.
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    scrollCarouselToIndex(coordinator->nowPlayingIndex(), true, [weak, activePlayerChanged] {
+        platform::DispatchQueue::main()->async([weak, activePlayerChanged] {
+            if (auto screen = weak.lock()) screen->showVideoPlayerViewIfNeeded(activePlayerChanged);
+        });
+    });
+    updateArtworkAndBackground(item, true);
     updatePlayerViewTitles(item);
     updateQueueViewTitleSubtitle(item);
-    updateArtworkAndBackground(item, true);
+    // A new container each time: the lyrics restart for the item.
+    if (auto peravo = std::get_if<std::shared_ptr<PeravoItem>>(&item.item()); peravo && *peravo)
+        lyricsView_->setContainer(VQDMediaContainer::initWithItem(*peravo));
+    updateLyricsViewBackground();
     btnSwitcher_->setItem(item.item());
-    queueTableView_->reloadData();
+    updateExpandButtonEnabledState();
     updatePlayPauseButton();
+    if (mode_ != OperatingMode::queueView) return;
+    const auto row = coordinator->nowPlayingIndex();
+    if (row < 0 || row >= queueTableView_->numberOfRowsInSection(0)) return;
+    queueTableView_->layoutIfNeeded();
+    if (std::abs(queueTableView_->contentOffset().y - queueTableView_->rowHeight() * static_cast<double>(row)) < 1) {
+        platform::DispatchQueue::main()->async([weak] {
+            if (auto screen = weak.lock()) screen->maskQueueRowsUnderHeader();
+        });
+        return;
+    }
+    queueTableView_->scrollToRowAtIndexPath({0, static_cast<long>(row)}, platform::TableViewScrollPosition::Top, true);
+}
+
+void VQUPlayerFullScreenViewController::showVideoPlayerViewIfNeeded(bool animated) {
+    mainSequence_.checkCalledOnValidSequence();
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    // Landscape video is the landscape player's.
+    if (!player || player->type() != VQDPlayerServiceTypeYouTube || !platform::StatusBar::isPortrait()) return;
+    setVideoPlayerView(VQDVideoPlayerViewProvider::videoServicePlayerView());
+    const auto video = ytPlayerView_;
+    if (!video) return;
+    if (mode_ == OperatingMode::queueView) {
+        video->setFrame(queueThumbnailFrame());
+        queueView_->addSubview(video);
+        return;
+    }
+    const auto bounds = playerView_->bounds();
+    video->setFrame(VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_));
+    playerView_->insertSubviewBelow(video, scrubBar_);
+    if (auto hover = std::dynamic_pointer_cast<VQUYouTubePlayerHoverView>(video); hover && hover->ytPlayerView())
+        hover->ytPlayerView()->setUserInteractionEnabled(true);
+    if (!animated) return;
+    std::weak_ptr<VQUPlayerFullScreenViewController> weak = self();
+    std::weak_ptr<platform::View> revealed = video;
+    const auto size = video->bounds().size;
+    animateCircularReveal(
+        *video, false,
+        [weak, revealed] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            screen->setMode(OperatingMode::YTPortrait);
+            screen->collectionView_->setAlpha(0);
+            if (screen->visualizerWrapper_ && screen->visualizerWrapper_->visualizer())
+                screen->visualizerWrapper_->visualizer()->stopAnimating();
+            if (auto view = revealed.lock()) view->setMaskLayer(nullptr);
+        },
+        {size.width / 2, size.height / 2}, 0, 0.3);
+}
+
+void VQUPlayerFullScreenViewController::updateExpandButtonEnabledState() {
+    const auto& player = VQDPlayerCoordinator::sharedInstance()->activePlayer();
+    const bool video = player && player->type() == VQDPlayerServiceTypeYouTube;
+    btnExpandOut_->setEnabled(video || lyricsView_->lyricsType() != VQULyricsView::LyricsTypeNone);
+}
+
+void VQUPlayerFullScreenViewController::btnExpandOutTapped() {
+    presentLandscapePlayer();
+    logPlayerUIEvent("fullscreenPlayer", "expand", "tap");
 }
 
 void VQUPlayerFullScreenViewController::playerStateChanged() {
@@ -913,8 +1011,11 @@ void VQUPlayerFullScreenViewController::playlistItemNowPlayingInfoUpdated(const 
     if (auto cell =
             std::dynamic_pointer_cast<VQUPartialItemsCollectionViewCell>(collectionView_->cellForItemAtIndexPath({0, index})))
         if (auto image = fullScreenNowPlayingArtwork(*item)) cell->artworkImgView()->setImage(image);
-    if (index < queueTableView_->numberOfRowsInSection(0))
+    if (index < queueTableView_->numberOfRowsInSection(0)) {
         (void)queueTableView_->reloadRowsAtIndexPaths({{0, index}}, platform::TableViewRowAnimation::None);
+        // The reloaded row is masked under the header again.
+        maskQueueRowsUnderHeader();
+    }
     if (auto playing = coordinator->nowPlayingItem(); playing && playing.get() == item) {
         updatePlayerViewTitles(*playing);
         updateArtworkAndBackground(*playing, true);
@@ -975,7 +1076,10 @@ void VQUPlayerFullScreenViewController::updateLyricsViewBackground() {
     lyricsViewBackground_->setHidden(false);
 }
 
-void VQUPlayerFullScreenViewController::lyricsTypeChanged(VQULyricsView&) { updateLyricsViewBackground(); }
+void VQUPlayerFullScreenViewController::lyricsTypeChanged(VQULyricsView&) {
+    updateLyricsViewBackground();
+    updateExpandButtonEnabledState();
+}
 
 void VQUPlayerFullScreenViewController::scrollCarouselToIndex(std::int64_t index, bool animated,
                                                               std::function<void()> completion) {

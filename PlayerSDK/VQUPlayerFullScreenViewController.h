@@ -163,6 +163,9 @@ public:
     void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // A dismissal ends the orientation tracking that appearing began.
+    void viewDidDisappear(bool animated) override;
     unsigned supportedInterfaceOrientations() const override { return 6; }
 
     void layoutTransportButtons();
@@ -172,7 +175,14 @@ public:
     // Refreshes for the coordinator's notifications.
     void playerPlaylistLoaded();
     void nowPlayingItemIndexChanged(const platform::Notification& note);
-    void refreshForNowPlayingItem(const VQDPlaylistItem& item);
+    // The common refresh after the current item changed, in order: carousel (then the video),
+    // artwork and backdrop, titles, lyrics, switcher, expand button, and the queue's position.
+    void refreshForNowPlayingItem(bool activePlayerChanged, const VQDPlaylistItem& item);
+    // Puts the video player's view in the artwork area (revealed by a growing circle when
+    // animated) or on the queue thumbnail; only for a video in portrait.
+    void showVideoPlayerViewIfNeeded(bool animated);
+    // Enabled for a video, or for lyrics of any kind.
+    void updateExpandButtonEnabledState();
     void playerStateChanged();
     void playlistItemNowPlayingInfoUpdated(const VQDPlaylistItem* item);
     void updatePlayerViewTitles(const VQDPlaylistItem& item);
@@ -217,6 +227,8 @@ public:
     void previousImageViewDoubleTapped(platform::GestureRecognizer& sender);
     void btnPlayPauseTapped();
     void btnNextTapped();
+    // Opens the landscape player.
+    void btnExpandOutTapped();
     void queueViewRepeatButtonTapped();
     void queueViewShuffleButtonTapped();
 
@@ -368,5 +380,6 @@ private:
     std::shared_ptr<platform::Button> queueViewShuffleButton_;
     std::vector<platform::ScopedObserver> observers_;
     std::uint64_t blurGeneration_ = 0;
+    bool trackingOrientation_ = false;
     platform::SequenceChecker mainSequence_;
 };

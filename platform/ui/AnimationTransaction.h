@@ -22,7 +22,7 @@ public:
     static void setDisableActions(bool disable);
 
     static void layerAddedAnimation(const std::shared_ptr<ShapeLayer>& layer);
-    // A view, scroll or table animation of this many seconds started; every open transaction
+    // A view, layer, scroll or table animation of this many seconds started; every open transaction
     // waits for it.
     static void animationBegan(double seconds);
 };

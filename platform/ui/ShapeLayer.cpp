@@ -83,9 +83,11 @@ void ShapeLayer::addAnimation(const BasicAnimation& animation, const std::string
     const bool reports = static_cast<bool>(added.didStop);
     animations_.insert_or_assign(key, std::move(added));
     AnimationTransaction::layerAddedAnimation(shared_from_this());
-    if (!reports) return;
     const double length = View::animationsRunOnClock() ? animation.duration * std::max(1.0, animation.repeatCount) : 0;
     if (!std::isfinite(length)) return;
+    // An open transaction's completion waits for this animation as for a view's.
+    AnimationTransaction::animationBegan(length);
+    if (!reports) return;
     std::weak_ptr<ShapeLayer> weak = weak_from_this();
     animationEnds_[key] = RunLoop::main().schedule(std::max(0.0, length), [weak, key] {
         if (auto layer = weak.lock()) {

@@ -281,18 +281,32 @@ void TableView::updateVisibleCells() {
     updateSupplementaryViews(shown);
 }
 
+Rect TableView::displayedHeaderRect(long section) {
+    Rect r = rectForHeaderInSection(section);
+    if (style_ != TableViewStyle::Plain || r.height() <= 0) return r;
+    // A plain table keeps the header at the top of the shown area while its section passes
+    // under it; the section's end pushes it up.
+    const double top = contentOffset().y + contentInset().top;
+    const double last = sections_[std::size_t(section)].end() - r.height();
+    r.origin.y = std::max(r.minY(), std::min(top, last));
+    return r;
+}
+
 void TableView::updateSupplementaryViews(const Rect& shown) {
     auto del = delegate();
+    // Pinned headers lie over the rows that scroll under them; cells always go to the back.
+    const bool headersInFront = style_ == TableViewStyle::Plain;
     auto refresh = [&](std::map<long, ViewPtr>& views, bool header) {
+        const auto place = [&](long s) { return header ? displayedHeaderRect(s) : rectForFooterInSection(s); };
         for (auto it = views.begin(); it != views.end();) {
             const long s = it->first;
             ++it;
-            Rect r = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+            Rect r = place(s);
             if (r.height() <= 0 || r.maxY() <= shown.minY() || r.minY() >= shown.maxY()) retireSupplementary(views, s);
         }
         if (!del) return;
         for (long s = 0; s < long(sections_.size()); ++s) {
-            Rect r = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+            Rect r = place(s);
             if (r.maxY() <= shown.minY()) continue;
             if (r.minY() >= shown.maxY()) break;
             if (r.height() <= 0) continue;
@@ -303,7 +317,10 @@ void TableView::updateSupplementaryViews(const Rect& shown) {
             ViewPtr view = header ? del->viewForHeaderInSection(*this, s) : del->viewForFooterInSection(*this, s);
             if (!view) continue;
             view->setFrame(r);
-            if (view->superview().get() != this) insertSubview(view, 0);
+            if (header && headersInFront)
+                addSubview(view);
+            else if (view->superview().get() != this)
+                insertSubview(view, 0);
             views[s] = view;
         }
     };
@@ -373,8 +390,10 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     Rect row = rectForRowAtIndexPath(indexPath);
     const double height = bounds().height();
     double y = contentOffset().y;
+    // A pinned header covers the top of the shown area: the row goes just under it.
+    const double pinned = style_ == TableViewStyle::Plain ? sections_[std::size_t(indexPath.section)].headerHeight : 0;
     switch (position) {
-    case TableViewScrollPosition::Top: y = row.minY(); break;
+    case TableViewScrollPosition::Top: y = row.minY() - pinned; break;
     case TableViewScrollPosition::Middle: y = row.midY() - height / 2; break;
     case TableViewScrollPosition::Bottom: y = row.maxY() - height; break;
     case TableViewScrollPosition::None:

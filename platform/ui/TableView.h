@@ -78,7 +78,9 @@ struct TableViewUpdate {
     TableViewRowAnimation animation = TableViewRowAnimation::Automatic;
 };
 
-// Rows in sections, each section between its header and footer space, stacked top down. Only
+// Rows in sections, each section between its header and footer space, stacked top down. A plain
+// table pins a section's header at the top of the shown area, in front of the rows, while the
+// section scrolls under it; a grouped table scrolls headers with their rows. Only
 // the rows inside the bounds have cells; a cell that scrolls out goes to the reuse pool of its
 // identifier, and the data source takes it back with dequeueReusableCellWithIdentifier.
 // Heights are asked exactly, on every count. Main thread only.
@@ -210,6 +212,8 @@ private:
     void ensureLoaded();
     void updateVisibleCells();
     void updateSupplementaryViews(const Rect& shown);
+    // Where the section's header shows: its place in the content, or pinned in a plain table.
+    Rect displayedHeaderRect(long section);
     void retire(const IndexPath& indexPath, const TableViewCellPtr& cell);
     void retireSupplementary(std::map<long, ViewPtr>& shown, long section);
     Status record(TableViewUpdate update);

@@ -249,15 +249,19 @@ bool ViewController::dismissWithAnimator(bool animated, const std::function<void
         [weakPresenter, weakPresented, animated, completion](bool didComplete) {
             auto presented = weakPresented.lock();
             if (!presented) return;
-            presented->beingDismissed_ = false;
             presented->runningTransition_.reset();
             auto presenter = weakPresenter.lock();
-            if (!didComplete || !presenter || presenter->presented_ != presented) return;
+            if (!didComplete || !presenter || presenter->presented_ != presented) {
+                presented->beingDismissed_ = false;
+                return;
+            }
             ViewPtr container = std::move(presented->presentationContainer_);
+            // Its disappearance calls still see it being dismissed.
             transition({presented->view_.get()}, {}, animated, [&] {
                 if (presented->view_) presented->view_->removeFromSuperview();
                 container->removeFromSuperview();
             });
+            presented->beingDismissed_ = false;
             presented->presenting_.reset();
             presenter->presented_.reset();
             if (completion) completion();
@@ -280,6 +284,8 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
     std::vector<View*> entering;
     ViewPtr presenterView = view_;
     if (presenterRemoved_) entering.push_back(presenterView.get());
+    // The leaving controllers' disappearance calls see them being dismissed.
+    for (auto& c : chain) c->beingDismissed_ = true;
     transition(leaving, entering, animated, [&] {
         if (presenterRemoved_) {
             if (ViewPtr parent = presenterSuperview_.lock()) parent->insertSubview(presenterView, presenterIndex_);

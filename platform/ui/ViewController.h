@@ -117,7 +117,8 @@ public:
     void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
         transitioningDelegate_ = std::move(delegate);
     }
-    // True while a custom transition that presents or dismisses this controller runs.
+    // True while a custom transition that presents or dismisses this controller runs; a
+    // dismissed controller also answers true in its viewWillDisappear and viewDidDisappear.
     bool isBeingPresented() const { return beingPresented_; }
     bool isBeingDismissed() const { return beingDismissed_; }
 

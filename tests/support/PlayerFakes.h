@@ -12,6 +12,7 @@
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDReverseLookupID.h"
+#include "PlayerSDK/VQDVideoPlayerViewProvider.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/net/NetworkReachability.h"
@@ -28,10 +29,14 @@
 namespace testsupport {
 
 // A player whose answers the test scripts. With holdCompletions, stop, load and play completions
-// wait in `held` until release(); otherwise they run at once.
-class FakePlayer : public VQDAudioPlayerBase {
+// wait in `held` until release(); otherwise they run at once. It lends `hostView` as its video
+// view (none unless a test sets one).
+class FakePlayer : public VQDAudioPlayerBase, public VQDVideoPlayerViewProvider {
 public:
     explicit FakePlayer(std::int64_t type) : type_(type) {}
+
+    std::shared_ptr<platform::View> videoHostView() override { return hostView; }
+    std::shared_ptr<platform::View> hostView;
 
     std::int64_t type() const override { return type_; }
     std::int64_t state() const override { return state_; }
@@ -39,6 +44,7 @@ public:
     double currentPlaybackTime() const override { return time; }
     void setCurrentPlaybackTime(double seconds) override {
         time = seconds;
+
         calls.push_back("seek");
     }
     std::optional<VQDPlayerItem> playableItemForItem(const VQDPlayerItem& item) const override {

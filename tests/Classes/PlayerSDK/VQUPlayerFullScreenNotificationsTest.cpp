@@ -1,4 +1,5 @@
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -32,6 +33,19 @@ struct OwnCallouts : VQUPlayerFullScreenViewControllerDelegate {
 };
 
 bool sameColour(const platform::ColorPtr& a, const platform::ColorPtr& b) { return a && b && *a == *b; }
+
+// Where a view lies among its siblings, back to front.
+long positionIn(const platform::View& parent, const platform::View* view) {
+    const auto& all = parent.subviews();
+    return std::find_if(all.begin(), all.end(), [view](const auto& v) { return v.get() == view; }) - all.begin();
+}
+
+// Where a queue row's mask starts showing it (fractions of its height); empty without a mask.
+std::vector<double> maskEdge(const platform::TableView& table, long row) {
+    auto cell = table.cellForRowAtIndexPath({0, row});
+    auto mask = cell ? std::dynamic_pointer_cast<platform::GradientView>(cell->maskView()) : nullptr;
+    return mask ? mask->gradientLayer().locations() : std::vector<double>{};
+}
 
 bool wavesFlat(const VQPlayerWaveView& waves) {
     for (std::size_t i = 0; i < waves.layers().size(); ++i)
@@ -195,15 +209,16 @@ TEST_F(FullScreenPlayerTest, AQueueRowScrolledHalfUnderTheHeaderShowsOnlyItsLowe
     table.setContentOffset({0, 105});
     table.layoutSubviews();
     screen->scrollViewDidScroll(table);
-    const auto edgeOf = [&table](long row) {
-        auto cell = table.cellForRowAtIndexPath({0, row});
-        auto mask = cell ? std::dynamic_pointer_cast<platform::GradientView>(cell->maskView()) : nullptr;
-        return mask ? mask->gradientLayer().locations() : std::vector<double>{};
-    };
-    EXPECT_EQ(edgeOf(1), (std::vector<double>{0.5, 0.5}));
-    const auto below = edgeOf(3);
+    EXPECT_EQ(maskEdge(table, 1), (std::vector<double>{0.5, 0.5}));
+    const auto below = maskEdge(table, 3);
     ASSERT_EQ(below.size(), 2u);
     EXPECT_LT(below[0], 0);
+    // The header stays at the top, in front of the rows passing under it.
+    const auto header = table.headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().minY(), 105);
+    for (const auto& cell : table.visibleCells()) EXPECT_LT(positionIn(table, cell.get()), positionIn(table, header.get()));
+    EXPECT_EQ(screen->queueViewRepeatButton()->superview(), header);
 }
 
 TEST_F(FullScreenPlayerTest, TheQueueFaceReloadsWithThePlaylistAndOpensInPlaceWithNothingCurrent) {
@@ -290,4 +305,155 @@ TEST(FullScreenPlayerWavesTest, ColoursGoToTheWavesInOrderAndWavesPastTheListTur
     EXPECT_TRUE(sameColour(configs[0]->color(), blue));
     EXPECT_TRUE(sameColour(configs[1]->color(), platform::Color::clearColor()));
     EXPECT_TRUE(sameColour(configs[2]->color(), platform::Color::clearColor()));
+}
+
+namespace {
+
+// A catalogue track, then two videos, each titled.
+std::vector<std::shared_ptr<VQDPlaylistItem>> trackThenVideos() {
+    std::vector<std::shared_ptr<VQDPlaylistItem>> queue = {
+        VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypePreview, testsupport::makeTrack("1")),
+        VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeYouTube, std::string("video1")),
+        VQDPlaylistItem::initWithItemType(VQDPlayerServiceTypeYouTube, std::string("video2"))};
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        queue[i]->setNowPlayingInfo(
+            VQDNowPlayingDictionary{{VQDNowPlayingPropertyTitle, (i == 0 ? "Title " : "Video ") + std::to_string(i)}});
+    return queue;
+}
+
+} // namespace
+
+TEST_F(FullScreenPlayerTest, AVideoShowsOnceTheCarouselReachesItAndACarouselSettledOnAudioClosesItBeforeTheRefresh) {
+    auto hover = std::make_shared<platform::View>();
+    fakes.player(VQDPlayerServiceTypeYouTube)->hostView = hover;
+    load(trackThenVideos());
+    auto screen = showScreen();
+    play(0);
+    activeFake().setState(VQDAudioPlayerStatePlaying);
+    activeFake().reportState();
+    const auto waves = screen->visualizerWrapper();
+    ASSERT_TRUE(waves && waves->visualizer()->isAnimating());
+    EXPECT_FALSE(screen->btnExpandOut()->isEnabled()) << "neither lyrics nor a video";
+    auto& carousel = *screen->collectionView();
+    auto& player = *screen->playerView();
+    platform::View::setAnimationsRunOnClock(true);
+
+    // Audio to video: the titles follow at once, the video only once the carousel is there.
+    play(1);
+    EXPECT_EQ(screen->lblTitle()->text(), "Video 1");
+    EXPECT_TRUE(screen->btnExpandOut()->isEnabled());
+    EXPECT_FALSE(hover->superview()) << "the carousel is still on its way";
+    env.advance(0.31);
+    EXPECT_EQ(carousel.indexFromContentOffsetX(carousel.contentOffset().x), 1);
+    ASSERT_EQ(hover->superview().get(), &player);
+    EXPECT_EQ(screen->ytPlayerView(), hover);
+    EXPECT_EQ(positionIn(player, hover.get()) + 1, positionIn(player, screen->scrubBar().get())) << "just under the scrub bar";
+    EXPECT_EQ(hover->frame(), (platform::Rect{0, 166, 320, 174.8}));
+    const auto& recognizers = hover->gestureRecognizers();
+    EXPECT_NE(std::find(recognizers.begin(), recognizers.end(), screen->ytTapGesture()), recognizers.end());
+    // A circle grows from its centre for 0.3 s; the carousel and the waves give way after it.
+    ASSERT_TRUE(hover->maskLayer());
+    const auto* growing = hover->maskLayer()->animationForKey("path");
+    ASSERT_TRUE(growing);
+    EXPECT_EQ(growing->duration, 0.3);
+    EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::visualizerPortrait);
+    env.advance(0.25);
+    EXPECT_EQ(carousel.alpha(), 1);
+    env.advance(0.06);
+    EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::YTPortrait);
+    EXPECT_EQ(carousel.alpha(), 0);
+    EXPECT_FALSE(waves->visualizer()->isAnimating());
+    EXPECT_FALSE(hover->maskLayer());
+
+    // Video to video on the same player: the view stays, without a circle.
+    play(2);
+    env.advance(0.31);
+    EXPECT_EQ(hover->superview().get(), &player);
+    EXPECT_FALSE(hover->maskLayer());
+    EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::YTPortrait);
+
+    // The user settles the carousel on the track: a circle closes on the video for 0.3 s, and
+    // only then the video goes and the track's titles come.
+    carousel.setContentOffset({carousel.contentOffsetXFromIndex(0), 0});
+    screen->scrollViewDidEndDragging(carousel, false);
+    env.drain();
+    EXPECT_EQ(coordinator->nowPlayingIndex(), 0);
+    ASSERT_FALSE(events.uiEvents.empty());
+    EXPECT_EQ(events.uiEvents.back().extraParams, "interaction:right");
+    ASSERT_TRUE(hover->maskLayer());
+    env.advance(0.29);
+    EXPECT_EQ(hover->superview().get(), &player);
+    EXPECT_EQ(screen->lblTitle()->text(), "Video 2");
+    env.advance(0.02);
+    EXPECT_FALSE(hover->superview());
+    EXPECT_FALSE(screen->ytPlayerView());
+    EXPECT_EQ(screen->lblTitle()->text(), "Title 0");
+    EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::visualizerPortrait);
+    EXPECT_EQ(carousel.alpha(), 1);
+    EXPECT_FALSE(screen->btnExpandOut()->isEnabled());
+}
+
+TEST_F(FullScreenPlayerTest, TheVideoGoesOnTheQueueThumbnailInTheQueueFaceAndNowhereInLandscape) {
+    struct Case {
+        bool queueFace;
+        platform::StatusBar::Orientation orientation;
+        bool lent;
+    };
+    const Case cases[] = {{false, platform::StatusBar::PortraitUpsideDown, true},
+                          {true, platform::StatusBar::Portrait, true},
+                          {false, platform::StatusBar::LandscapeRight, true},
+                          {false, platform::StatusBar::Portrait, false}};
+    loadTracks(2);
+    for (const auto& c : cases) {
+        auto hover = std::make_shared<platform::View>();
+        fakes.player(VQDPlayerServiceTypeYouTube)->hostView = c.lent ? hover : nullptr;
+        coordinator->setActivePlayer(fakes.player(VQDPlayerServiceTypePreview));
+        auto screen = showScreen();
+        if (c.queueFace) screen->toggleQueueView(*screen->btnQueuePlayer());
+        env.drain();
+        coordinator->setActivePlayer(fakes.player(VQDPlayerServiceTypeYouTube));
+        platform::StatusBar::setOrientation(c.orientation);
+        screen->showVideoPlayerViewIfNeeded(true);
+        env.drain();
+        platform::StatusBar::setOrientation(platform::StatusBar::Portrait);
+        const std::string at = std::to_string(c.queueFace) + " " + std::to_string(c.orientation) + " " + std::to_string(c.lent);
+        if (!c.lent || c.orientation == platform::StatusBar::LandscapeRight) {
+            EXPECT_FALSE(hover->superview()) << at;
+            EXPECT_FALSE(screen->ytPlayerView()) << at;
+            continue;
+        }
+        if (c.queueFace) {
+            EXPECT_EQ(hover->superview(), screen->queueView()) << at;
+            EXPECT_EQ(hover->frame(),
+                      (platform::Rect{0, platform::StatusBar::frame().height() + 44, VQDPlayerUIFloatyPlayer::defaultWidth(),
+                                      VQDPlayerUIFloatyPlayer::defaultHeight()}))
+                << at;
+            EXPECT_FALSE(hover->maskLayer()) << "no circle on the thumbnail";
+            EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::queueView);
+        } else {
+            EXPECT_EQ(hover->superview(), screen->playerView()) << at;
+            EXPECT_EQ(screen->mode(), VQUPlayerFullScreenViewController::OperatingMode::YTPortrait) << at;
+        }
+    }
+}
+
+TEST_F(FullScreenPlayerTest, AnItemChangeGivesTheLyricsANewContainerAndBringsTheQueueToTheItem) {
+    loadTracks(5);
+    auto screen = showScreen();
+    const auto first = screen->lyricsView()->container();
+    play(1);
+    const auto second = screen->lyricsView()->container();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->item(), std::get<std::shared_ptr<PeravoItem>>((*coordinator->queue())[1]->item()));
+
+    // In the queue face the list scrolls the new item to the top, under the header, and masks
+    // the row above it away.
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    auto& table = *screen->queueTableView();
+    play(3);
+    EXPECT_EQ(table.contentOffset().y, 3 * table.rowHeight());
+    EXPECT_EQ(maskEdge(table, 3), (std::vector<double>{0, 0}));
+    EXPECT_EQ(maskEdge(table, 2), (std::vector<double>{1, 1}));
 }

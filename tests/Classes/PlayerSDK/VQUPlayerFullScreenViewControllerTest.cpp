@@ -1,13 +1,17 @@
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 
+#include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "FullScreenPlayerFixture.h"
+#include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerUI.h"
 #include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
+#include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Window.h"
@@ -17,6 +21,12 @@ namespace {
 using LoopMode = VQDPlayerCoordinator::LoopMode;
 
 using testsupport::elements;
+
+// Lyrics whose alignment the test sets.
+class ScriptedAligner : public VQDPeravoLyricsAligner {
+public:
+    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
+};
 
 } // namespace
 
@@ -295,4 +305,49 @@ TEST_F(FullScreenPlayerTest, ThePlayerCoachMarkShowsOncePausingAPlayingVideoAndR
     window->setRootViewController(nullptr);
     auto again = showScreen();
     EXPECT_FALSE(again->calloutTutorial());
+}
+
+TEST_F(FullScreenPlayerTest, ATapOnSynchronisedLyricsClosesThePlayerOpensTheirPageAndLogsTheirKind) {
+    VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
+        auto aligner = VQDPeravoLyricsAligner::create<ScriptedAligner>(container);
+        aligner->setAlignmentState(VQDPeravoLyricsAligner::kAlignmentAligned);
+        return aligner;
+    });
+    std::vector<std::shared_ptr<VQDMediaContainer>> opened;
+    VQUPlayerFullScreenViewController::setLyricsPageOpener([&opened](auto container) { opened.push_back(container); });
+    loadTracks(2);
+    auto screen = presentScreen();
+    ASSERT_EQ(screen->lyricsView()->lyricsType(), VQULyricsView::LyricsTypeVersefall);
+    events.uiEvents.clear();
+    screen->lyricsTapGesture()->setState(platform::GestureState::Ended);
+    env.drain();
+    VQUPlayerFullScreenViewController::setLyricsPageOpener(nullptr);
+    EXPECT_FALSE(presenter->presentedViewController());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->item(), std::get<std::shared_ptr<PeravoItem>>((*coordinator->queue())[0]->item()));
+    ASSERT_EQ(events.uiEvents.size(), 1u);
+    EXPECT_EQ(events.uiEvents[0].playerUIElement, "lyrics");
+    EXPECT_EQ(events.uiEvents[0].extraParams, "lyricsType:versefall");
+}
+
+TEST_F(FullScreenPlayerTest, TheScreenTracksRotationsOnceFromItsAppearanceUntilItsDismissal) {
+    loadTracks(2);
+    const auto tracker = VQFDeviceOrientationTracker::sharedVQFDeviceOrientationTracker();
+    const unsigned before = tracker->clientCount();
+    auto screen = presentScreen();
+    EXPECT_EQ(tracker->clientCount(), before + 1);
+    screen->viewDidAppear(false); // back from the landscape player
+    EXPECT_EQ(tracker->clientCount(), before + 1);
+    // Dismissed from the queue face: the waves lose the queue's backdrop too.
+    play(1);
+    const auto waves = screen->visualizerWrapper();
+    ASSERT_TRUE(waves);
+    screen->toggleQueueView(*screen->btnQueuePlayer());
+    env.drain();
+    screen->dismissButtonTapped();
+    env.drain();
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_EQ(tracker->clientCount(), before);
+    ASSERT_TRUE(waves->backgroundColor());
+    EXPECT_EQ(*waves->backgroundColor(), *platform::Color::clearColor());
 }

@@ -12,6 +12,7 @@
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "platform/system/DeviceOrientation.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using Landscape = VQUPlayerFullScreenLandscapeViewController;
 
 // The video service's player: a scripted player that lends one host view.
-class FakeVideoPlayer : public testsupport::FakePlayer, public VQDVideoPlayerViewProvider {
+class FakeVideoPlayer : public testsupport::FakePlayer {
 public:
     FakeVideoPlayer() : FakePlayer(VQDPlayerServiceTypeYouTube) {}
     std::shared_ptr<platform::View> videoHostView() override { return view; }
@@ -76,6 +77,10 @@ protected:
     }
     void turn(platform::DeviceOrientation orientation) {
         platform::OrientationSensor::setOrientation(orientation);
+        // The interface turns with the device, as the landscape player allows only landscape.
+        const bool landscape = orientation == platform::DeviceOrientation::LandscapeLeft ||
+                               orientation == platform::DeviceOrientation::LandscapeRight;
+        platform::StatusBar::setOrientation(landscape ? platform::StatusBar::LandscapeLeft : platform::StatusBar::Portrait);
         portrait->handleDeviceOrientationDidChangeWithNotification();
         env.drain();
     }

@@ -366,3 +366,65 @@ TEST(TableViewTest, TheFooterEndsTheContentAndFollowsItsHeight) {
     table->setTableFooterView(nullptr);
     EXPECT_FALSE(footer->superview());
 }
+
+namespace {
+
+// A 10-point header of plain views over every section.
+struct Headed : Rows {
+    std::optional<double> heightForHeaderInSection(TableView&, long) override { return 10; }
+    ViewPtr viewForHeaderInSection(TableView&, long) override { return std::make_shared<View>(); }
+};
+
+bool inFrontOfEveryCell(const TableView& table, const ViewPtr& view) {
+    const auto& all = table.subviews();
+    const auto at = std::find(all.begin(), all.end(), view);
+    for (const auto& cell : table.visibleCells())
+        if (std::find(all.begin(), all.end(), cell) > at) return false;
+    return at != all.end();
+}
+
+} // namespace
+
+TEST(TableViewTest, APlainTablePinsEachHeaderWhileItsSectionPassesUnderItAndAGroupedOneDoesNot) {
+    // Two sections of five 20-point rows: section 0 spans 0-110, section 1 110-220.
+    struct Case {
+        TableViewStyle style;
+        double insetTop, offset;
+        std::optional<double> header0, header1; // the headers' tops; none: not shown
+    };
+    const Case cases[] = {
+        {TableViewStyle::Plain, 0, 0, 0, std::nullopt},
+        {TableViewStyle::Plain, 0, 30, 30, 110},
+        {TableViewStyle::Plain, 0, 105, 100, 110}, // the next section pushes it up
+        {TableViewStyle::Plain, 0, 150, std::nullopt, 150},
+        {TableViewStyle::Plain, 15, 30, 45, 110}, // pinned under the top inset
+        {TableViewStyle::Plain, 15, -15, 0, std::nullopt},
+        {TableViewStyle::Grouped, 0, 5, 0, std::nullopt},
+        {TableViewStyle::Grouped, 0, 30, std::nullopt, 110},
+        {TableViewStyle::Grouped, 0, 150, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto rows = std::make_shared<Headed>();
+        rows->sections = {numbered(5), numbered(5)};
+        auto table = std::make_shared<TableView>(Rect(0, 0, 200, 100), c.style);
+        table->setRowHeight(20);
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        table->setContentInset({c.insetTop, 0, 0, 0});
+        table->layoutIfNeeded();
+        table->setContentOffset({0, c.offset});
+        const auto top = [&table](long s) -> std::optional<double> {
+            auto header = table->headerViewForSection(s);
+            return header ? std::optional<double>(header->frame().minY()) : std::nullopt;
+        };
+        const std::string at = std::to_string(int(c.style)) + " at " + std::to_string(c.offset);
+        EXPECT_EQ(top(0), c.header0) << at;
+        EXPECT_EQ(top(1), c.header1) << at;
+        EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 110, 200, 10)) << "its place in the content stays";
+        if (c.style == TableViewStyle::Plain && c.header0)
+            EXPECT_TRUE(inFrontOfEveryCell(*table, table->headerViewForSection(0))) << at;
+        // A row scrolled to the top lands under the pinned header, or at the very top.
+        table->scrollToRowAtIndexPath({0, 2}, TableViewScrollPosition::Top);
+        EXPECT_EQ(table->contentOffset().y, c.style == TableViewStyle::Plain ? 40 : 50) << at;
+    }
+}

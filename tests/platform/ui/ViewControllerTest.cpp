@@ -281,3 +281,22 @@ TEST_F(ViewControllerTest, ACustomPresentationThatDoesNotCompleteIsTakenBack) {
     ASSERT_TRUE(root->presentViewController(plain, true));
     EXPECT_EQ(plain->view()->superview().get(), window.get());
 }
+
+TEST_F(ViewControllerTest, ADismissedControllerKnowsItIsBeingDismissedWhileItDisappears) {
+    struct Leaving : ViewController {
+        std::vector<bool> seen;
+        void viewWillDisappear(bool) override { seen.push_back(isBeingDismissed()); }
+        void viewDidDisappear(bool) override { seen.push_back(isBeingDismissed()); }
+    };
+    auto root = make("root");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto sheet = std::make_shared<Leaving>();
+    ASSERT_TRUE(root->presentViewController(sheet, false));
+    env.drain();
+    root->dismissViewControllerAnimated(false);
+    env.drain();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(sheet->seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(sheet->isBeingDismissed());
+}
