@@ -1,5 +1,6 @@
 #include "Classes/Model/PeravoExternalLink.h"
 
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/VQDJSONSerialization.h"
@@ -81,11 +82,15 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const
     auto link = std::make_shared<PeravoExternalLink>();
     link->packedAttributes_ = VQDPackedAttributes::packed(attributes);
     if (!link->packedAttributes_) link->attributeDict_ = attributes;
-    link->ID_ = attributeText(attributes, "id");
-    link->section_ = static_cast<std::uint32_t>(attributeInt(attributes, "section"));
-    link->autoplayPreview_ = attributeInt(attributes, "autoplay") != 0;
-    link->imageHeight_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(attributes, "image_height")));
-    link->imageWidth_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(attributes, "image_width")));
+    enum Key : std::size_t { Id, Section, Autoplay, ImageHeight, ImageWidth, KeyCount };
+    static const PeravoAttributeSlots<KeyCount> kKeys{"id", "section", "autoplay", "image_height", "image_width"};
+    const auto texts = kKeys.read(attributes);
+    auto number = [&](Key key) { return texts[key] ? platform::stringIntValue(*texts[key]) : 0; };
+    if (texts[Id]) link->ID_ = *texts[Id];
+    link->section_ = static_cast<std::uint32_t>(number(Section));
+    link->autoplayPreview_ = number(Autoplay) != 0;
+    link->imageHeight_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageHeight)));
+    link->imageWidth_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(number(ImageWidth)));
     if (parser) link->handOver_.take(*parser, link);
     return link;
 }

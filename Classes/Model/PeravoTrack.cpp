@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoAlignedLyrics.h"
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
@@ -71,26 +72,81 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithAttributes(const platform::Dic
     return track;
 }
 
+namespace trackelement {
+
+// The attributes a track element's own tag carries, read in one pass.
+enum TrackKey : std::size_t {
+    kHasRecommendedTracks,
+    kTrackId,
+    kTrackName,
+    kArtistDisplayName,
+    kAudioPreviewUrl,
+    kAlbumId,
+    kAlbumName,
+    kAlbumPrimaryImage,
+    kPlayTime,
+    kVideoUrl,
+    kPurchaseUrl,
+    kLyricsUrl,
+    kPopularityScore,
+    kPopularityTrending,
+    kLyricsProvider,
+    kAlbumDate,
+    kSpotifyId,
+    kTrackKeyCount
+};
+
+const PeravoAttributeSlots<kTrackKeyCount>& trackSlots() {
+    static const PeravoAttributeSlots<kTrackKeyCount> slots{"has_recommended_tracks",
+                                                            "track_id",
+                                                            "track_name",
+                                                            "artist_display_name",
+                                                            "audio_preview_url",
+                                                            "album_id",
+                                                            "album_name",
+                                                            "album_primary_image",
+                                                            "play_time",
+                                                            "video_url",
+                                                            "purchase_url",
+                                                            "lyrics_url",
+                                                            "popularity_score",
+                                                            "popularity_trending",
+                                                            "lyrics_provider",
+                                                            "album_date",
+                                                            "spotify_id"};
+    return slots;
+}
+
+std::optional<std::string> trimmed(const std::string* text) {
+    return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
+}
+
+std::optional<std::string> copied(const std::string* text) { return text ? std::optional<std::string>(*text) : std::nullopt; }
+
+} // namespace trackelement
+
 void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optional<std::string>& searchToken,
                                  platform::XMLParser* parser) {
-    hasRecommendedTracks_ = attributeBool(a, "has_recommended_tracks");
-    trackId_ = attributeTrimmed(a, "track_id");
-    title_ = attributeTrimmed(a, "track_name");
-    artistDisplayName_ = attributeTrimmed(a, "artist_display_name");
-    previewUrl_ = attributeTrimmed(a, "audio_preview_url");
-    albumId_ = attributeTrimmed(a, "album_id");
-    albumName_ = attributeTrimmed(a, "album_name");
-    albumImageUrl_ = attributeTrimmed(a, "album_primary_image");
-    playTime_ = attributeText(a, "play_time");
-    youtubeUrlLookupUrl_ = attributeTrimmed(a, "video_url");
-    itmsUrl_ = attributeTrimmed(a, "purchase_url");
-    lyricsUrl_ = attributeTrimmed(a, "lyrics_url");
-    popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "popularity_score")));
-    popularityTrending_ =
-        attributeText(a, "popularity_trending") ? attributeInt(a, "popularity_trending") : kDefaultPopularityTrending;
-    lyricsProvider_ = attributeTrimmed(a, "lyrics_provider");
-    albumReleaseDate_ = longDate(attributeText(a, "album_date"));
-    spotifyId_ = attributeTrimmed(a, "spotify_id");
+    using namespace trackelement;
+    const auto t = trackSlots().read(a);
+    hasRecommendedTracks_ = t[kHasRecommendedTracks] && platform::stringBoolValue(*t[kHasRecommendedTracks]);
+    trackId_ = trimmed(t[kTrackId]);
+    title_ = trimmed(t[kTrackName]);
+    artistDisplayName_ = trimmed(t[kArtistDisplayName]);
+    previewUrl_ = trimmed(t[kAudioPreviewUrl]);
+    albumId_ = trimmed(t[kAlbumId]);
+    albumName_ = trimmed(t[kAlbumName]);
+    albumImageUrl_ = trimmed(t[kAlbumPrimaryImage]);
+    setRare(RarePlayTime, copied(t[kPlayTime]));
+    setRare(RareYoutubeUrlLookupUrl, trimmed(t[kVideoUrl]));
+    setRare(RareItmsUrl, trimmed(t[kPurchaseUrl]));
+    setRare(RareLyricsUrl, trimmed(t[kLyricsUrl]));
+    const std::int32_t popularity = t[kPopularityScore] ? platform::stringIntValue(*t[kPopularityScore]) : 0;
+    popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(popularity));
+    popularityTrending_ = t[kPopularityTrending] ? platform::stringIntValue(*t[kPopularityTrending]) : kDefaultPopularityTrending;
+    setRare(RareLyricsProvider, trimmed(t[kLyricsProvider]));
+    setRare(RareAlbumReleaseDate, t[kAlbumDate] ? stringByLongFormattingDateString_vqf(*t[kAlbumDate]) : std::nullopt);
+    setRare(RareSpotifyId, trimmed(t[kSpotifyId]));
     setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
     setSearchToken(searchToken);
     if (parser) handOver_.take(*parser, std::static_pointer_cast<PeravoTrack>(shared_from_this()));
@@ -116,15 +172,15 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataE
     track->albumImageUrl_ = attributeTrimmed(a, "album_primary_image");
     // Records written by this application carry the album image as "image_url".
     if (!track->albumImageUrl_) track->albumImageUrl_ = attributeTrimmed(a, "image_url");
-    track->playTime_ = attributeText(a, "play_time");
-    track->youtubeUrlLookupUrl_ = attributeTrimmed(a, "video_url");
-    track->itmsUrl_ = attributeTrimmed(a, "purchase_url");
-    track->lyricsUrl_ = attributeTrimmed(a, "lyrics_url");
+    track->setRare(RarePlayTime, attributeText(a, "play_time"));
+    track->setRare(RareYoutubeUrlLookupUrl, attributeTrimmed(a, "video_url"));
+    track->setRare(RareItmsUrl, attributeTrimmed(a, "purchase_url"));
+    track->setRare(RareLyricsUrl, attributeTrimmed(a, "lyrics_url"));
     track->popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "popularity_score")));
     track->popularityTrending_ =
         attributeText(a, "popularity_trending") ? attributeInt(a, "popularity_trending") : kDefaultPopularityTrending;
-    track->lyricsProvider_ = attributeTrimmed(a, "lyrics_provider");
-    track->albumReleaseDate_ = attributeTrimmed(a, "album_date");
+    track->setRare(RareLyricsProvider, attributeTrimmed(a, "lyrics_provider"));
+    track->setRare(RareAlbumReleaseDate, attributeTrimmed(a, "album_date"));
 
     auto artistId = attributeTrimmed(a, "artist_id");
     auto artistName = attributeTrimmed(a, "artist_name");
@@ -210,10 +266,11 @@ std::string PeravoTrack::description() const {
         for (const auto& line : lyricsAligned_->lines()) lines += "\n\t" + line;
         lines += ")";
     }
-    return className() + " (" + address + ") -\n   trackID: " + show(trackId_) + "\n   variantToken: " + show(variantToken_) +
-           "\n   searchToken: " + show(searchToken()) + "\n   cloudUID: " + show(cloudUID()) + "\n   title: " + show(title_) +
-           "\n   artist: " + artists + "\n   album: " + show(albumName_) +
-           "\n   lyricsAligned: " + (lyricsAligned_ ? "yes" : "(null)") + "\n   lyricsAligned lines: " + lines + "\n";
+    return className() + " (" + address + ") -\n   trackID: " + show(trackId_) +
+           "\n   variantToken: " + show(rare(RareVariantToken)) + "\n   searchToken: " + show(searchToken()) +
+           "\n   cloudUID: " + show(cloudUID()) + "\n   title: " + show(title_) + "\n   artist: " + artists +
+           "\n   album: " + show(albumName_) + "\n   lyricsAligned: " + (lyricsAligned_ ? "yes" : "(null)") +
+           "\n   lyricsAligned lines: " + lines + "\n";
 }
 
 // --- derived values
@@ -259,7 +316,7 @@ std::optional<std::string> PeravoTrack::artworkImageURL() const {
 }
 
 std::optional<std::string> PeravoTrack::lyricsFull() const {
-    if (lyricsFull_) return lyricsFull_;
+    if (rare(RareLyricsFull)) return rare(RareLyricsFull);
     if (!lyricsAligned_ || lyricsAligned_->lines().empty()) return std::nullopt;
     std::string joined;
     bool first = true;
@@ -354,26 +411,26 @@ std::optional<std::string> PeravoTrack::stationIDFromToken(const std::optional<s
 void PeravoTrack::mergeWithItem(const PeravoTrack* other, bool includeRecordings) {
     if (!other) return;
     hasRecommendedTracks_ = other->hasRecommendedTracks_;
-    variantToken_ = other->variantToken_;
+    setRare(RareVariantToken, other->rare(RareVariantToken));
     title_ = other->title_;
     artistDisplayName_ = other->artistDisplayName_;
     previewUrl_ = other->previewUrl_;
     albumId_ = other->albumId_;
     albumName_ = other->albumName_;
     albumImageUrl_ = other->albumImageUrl_;
-    playTime_ = other->playTime_;
-    youtubeUrlLookupUrl_ = other->youtubeUrlLookupUrl_;
-    if (other->itmsUrl_) itmsUrl_ = other->itmsUrl_;
-    lyricsUrl_ = other->lyricsUrl_;
+    setRare(RarePlayTime, other->rare(RarePlayTime));
+    setRare(RareYoutubeUrlLookupUrl, other->rare(RareYoutubeUrlLookupUrl));
+    if (other->rare(RareItmsUrl)) setRare(RareItmsUrl, other->rare(RareItmsUrl));
+    setRare(RareLyricsUrl, other->rare(RareLyricsUrl));
     if (!lyricsAligned_ && other->lyricsAligned_) lyricsAligned_ = other->lyricsAligned_;
-    lyricsProvider_ = other->lyricsProvider_;
-    albumReleaseDate_ = other->albumReleaseDate_;
+    setRare(RareLyricsProvider, other->rare(RareLyricsProvider));
+    setRare(RareAlbumReleaseDate, other->rare(RareAlbumReleaseDate));
     if (other->station_) station_ = other->station_;
-    spotifyId_ = other->spotifyId_;
+    setRare(RareSpotifyId, other->rare(RareSpotifyId));
     ids_ = other->ids_;
     artists_ = other->artists_;
     if (includeRecordings && other->recordings_ && !other->recordings_->empty()) recordings_ = other->recordings_;
-    lyricsFull_ = other->lyricsFull_;
+    setRare(RareLyricsFull, other->rare(RareLyricsFull));
     externalLinks_ = other->externalLinks_;
     externalPlayerLinks_ = other->externalPlayerLinks_;
     PeravoItem::mergeWithItem(*other);
@@ -386,7 +443,7 @@ void PeravoTrack::updateAlignedLyricsFromTrack(const PeravoTrack* track) {
 }
 
 void PeravoTrack::updateFullLyrics(const std::optional<std::string>& lyrics) {
-    if (lyrics) lyricsFull_ = lyrics;
+    if (lyrics) setRare(RareLyricsFull, lyrics);
 }
 
 void PeravoTrack::updateAlignedLyrics(std::shared_ptr<PeravoAlignedLyrics> lyrics) {
@@ -465,7 +522,7 @@ void PeravoTrack::parserDidStartElement(platform::XMLParser& parser, const std::
             externalPlayerLinks().push_back(std::move(link));
     } else if (name == "lyrics"sv) {
         parsingLyrics_ = true;
-        lyricsFull_ = std::string();
+        setRare(RareLyricsFull, std::string());
     } else if (name == "aligned_lyrics"sv) {
         lyricsAligned_ = PeravoAlignedLyrics::initWithAttributes(attributes, &parser);
     } else if (name == "station"sv) {
@@ -493,7 +550,7 @@ void PeravoTrack::parserDidEndElement(platform::XMLParser& parser, const std::st
 }
 
 void PeravoTrack::parserFoundCharacters(platform::XMLParser&, std::string_view characters) {
-    if (parsingLyrics_) lyricsFull_->append(characters);
+    if (parsingLyrics_) rareSlot(RareLyricsFull)->append(characters);
 }
 
 // --- archive
@@ -507,21 +564,21 @@ void PeravoTrack::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeString(albumImageUrl_, "albumImageUrl");
     coder.encodeObject(objects(artists_), "artists");
     coder.encodeObject(objects(recordings_), "recordings");
-    coder.encodeString(youtubeUrlLookupUrl_, "youtubeUrlLookupUrl");
-    coder.encodeString(itmsUrl_, "itmsUrl");
-    coder.encodeString(lyricsUrl_, "lyricsUrl");
-    coder.encodeString(lyricsFull_, "lyricsFull");
+    coder.encodeString(rare(RareYoutubeUrlLookupUrl), "youtubeUrlLookupUrl");
+    coder.encodeString(rare(RareItmsUrl), "itmsUrl");
+    coder.encodeString(rare(RareLyricsUrl), "lyricsUrl");
+    coder.encodeString(rare(RareLyricsFull), "lyricsFull");
     coder.encodeObject(lyricsAligned_ ? platform::ArchiveNode(lyricsAligned_) : platform::ArchiveNode(), "lyricsAligned");
-    coder.encodeString(albumReleaseDate_, "albumReleaseDate");
+    coder.encodeString(rare(RareAlbumReleaseDate), "albumReleaseDate");
     coder.encodeInt32(static_cast<std::int32_t>(popularity_), "popularity");
     coder.encodeInt64(popularityTrending_, "popularity_trending");
     coder.encodeObject(objects(externalLinks_), "externalLinks");
     coder.encodeObject(objects(externalPlayerLinks_), "externalPlayerLinks");
     coder.encodeBool(hasRecommendedTracks_, "hasRecommendedTracks");
-    coder.encodeString(lyricsProvider_, "lyricsProvider");
+    coder.encodeString(rare(RareLyricsProvider), "lyricsProvider");
     coder.encodeObject(station_ ? platform::ArchiveNode(station_) : platform::ArchiveNode(), "station");
-    coder.encodeString(searchId_, "searchId");
-    coder.encodeString(spotifyId_, "spotifyId");
+    coder.encodeString(rare(RareSearchId), "searchId");
+    coder.encodeString(rare(RareSpotifyId), "spotifyId");
     coder.encodeString(cloudUID(), "cloudUID");
     coder.encodeString(searchToken(), "searchToken");
     coder.encodeString(artistDisplayName_, "artistDisplayName");
@@ -530,7 +587,7 @@ void PeravoTrack::encodeWithCoder(platform::KeyedArchiver& coder) const {
 
 void PeravoTrack::initWithCoder(platform::KeyedUnarchiver& coder) {
     trackId_ = coder.decodeString("trackId");
-    variantToken_ = coder.decodeString("variantToken");
+    setRare(RareVariantToken, coder.decodeString("variantToken"));
     title_ = coder.decodeString("title");
     previewUrl_ = coder.decodeString("previewUrl");
     albumId_ = coder.decodeString("albumId");
@@ -539,24 +596,25 @@ void PeravoTrack::initWithCoder(platform::KeyedUnarchiver& coder) {
     artists_ = coder.decodeArrayOfObjectsOfClass<PeravoArtist>("artists");
     recordings_ = coder.decodeArrayOfObjectsOfClass<PeravoRecording>("recordings");
     if (recordings_ && recordings_->empty()) recordings_.reset();
-    youtubeUrlLookupUrl_ = coder.decodeString("youtubeUrlLookupUrl");
-    itmsUrl_ = coder.decodeString("itmsUrl");
-    lyricsUrl_ = coder.decodeString("lyricsUrl");
-    lyricsFull_ = coder.decodeString("lyricsFull");
+    setRare(RareYoutubeUrlLookupUrl, coder.decodeString("youtubeUrlLookupUrl"));
+    setRare(RareItmsUrl, coder.decodeString("itmsUrl"));
+    setRare(RareLyricsUrl, coder.decodeString("lyricsUrl"));
+    setRare(RareLyricsFull, coder.decodeString("lyricsFull"));
     lyricsAligned_ = coder.decodeObjectOfClass<PeravoAlignedLyrics>("lyricsAligned");
-    albumReleaseDate_ = coder.decodeString("albumReleaseDate");
+    setRare(RareAlbumReleaseDate, coder.decodeString("albumReleaseDate"));
     // Older archives stored the server's raw date.
-    if (albumReleaseDate_ && !vqf_longLenientGregorianDateFormatterWithLocale()->dateFromString(*albumReleaseDate_))
-        albumReleaseDate_ = stringByLongFormattingDateString_vqf(*albumReleaseDate_);
+    if (rare(RareAlbumReleaseDate) &&
+        !vqf_longLenientGregorianDateFormatterWithLocale()->dateFromString(*rare(RareAlbumReleaseDate)))
+        setRare(RareAlbumReleaseDate, stringByLongFormattingDateString_vqf(*rare(RareAlbumReleaseDate)));
     popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(coder.decodeInt32("popularity")));
     popularityTrending_ = coder.decodeInt32("popularity_trending");
     externalLinks_ = coder.decodeArrayOfObjectsOfClass<PeravoExternalLink>("externalLinks");
     externalPlayerLinks_ = coder.decodeArrayOfObjectsOfClass<PeravoExternalLink>("externalPlayerLinks");
     hasRecommendedTracks_ = coder.decodeBool("hasRecommendedTracks");
-    lyricsProvider_ = coder.decodeString("lyricsProvider");
+    setRare(RareLyricsProvider, coder.decodeString("lyricsProvider"));
     station_ = coder.decodeObjectOfClass<PeravoWebSite>("station");
-    searchId_ = coder.decodeString("searchId");
-    spotifyId_ = coder.decodeString("spotifyId");
+    setRare(RareSearchId, coder.decodeString("searchId"));
+    setRare(RareSpotifyId, coder.decodeString("spotifyId"));
     setCloudUID(coder.decodeString("cloudUID"));
     setSearchToken(coder.decodeString("searchToken"));
     artistDisplayName_ = coder.decodeString("artistDisplayName");

@@ -5,6 +5,7 @@
 #include "PlayerSDK/VQDNowPlayingInfo.h"
 #include "platform/foundation/XMLParser.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,47 @@ class VQDDataElement;
 // found it. Read from a result "track" element (its subtree included), a history-record
 // element, an archive, known values, or another track.
 class PeravoTrack : public PeravoItem, public platform::XMLParserDelegate, public VQDNowPlayingInfo {
+    // Texts few tracks carry live in one block made on their first write: a page's or a list's
+    // tracks then take a third less memory each.
+    enum RareText : std::uint8_t {
+        RareVariantToken,
+        RarePlayTime,
+        RareYoutubeUrlLookupUrl,
+        RareItmsUrl,
+        RareLyricsUrl,
+        RareLyricsProvider,
+        RareAlbumReleaseDate,
+        RareLyricsMatch,
+        RareSpotifyId,
+        RareSearchId,
+        RareLyricsFull,
+        RareTextCount
+    };
+    using RareTexts = std::array<std::optional<std::string>, RareTextCount>;
+    // A copy of a track copies its block.
+    struct RareBlock {
+        std::unique_ptr<RareTexts> texts;
+        RareBlock() = default;
+        RareBlock(const RareBlock& other) : texts(other.texts ? std::make_unique<RareTexts>(*other.texts) : nullptr) {}
+        RareBlock& operator=(const RareBlock& other) {
+            texts = other.texts ? std::make_unique<RareTexts>(*other.texts) : nullptr;
+            return *this;
+        }
+        RareBlock(RareBlock&&) noexcept = default;
+        RareBlock& operator=(RareBlock&&) noexcept = default;
+    };
+    const std::optional<std::string>& rare(RareText which) const {
+        static const std::optional<std::string> kNone;
+        return rare_.texts ? (*rare_.texts)[which] : kNone;
+    }
+    std::optional<std::string>& rareSlot(RareText which) {
+        if (!rare_.texts) rare_.texts = std::make_unique<RareTexts>();
+        return (*rare_.texts)[which];
+    }
+    void setRare(RareText which, std::optional<std::string> text) {
+        if (text || rare_.texts) rareSlot(which) = std::move(text);
+    }
+
 public:
     static constexpr const char* kClassName = "PeravoTrack";
     // What a track without a trending figure reads as.
@@ -53,7 +95,7 @@ public:
     // The "station_id" text of a JSON search token naming a station; none otherwise.
     static std::optional<std::string> stationIDFromToken(const std::optional<std::string>& token);
     std::optional<std::string> stationIDFromSearchToken() const { return stationIDFromToken(searchToken()); }
-    std::optional<std::string> stationIDFromVariantToken() const { return stationIDFromToken(variantToken_); }
+    std::optional<std::string> stationIDFromVariantToken() const { return stationIDFromToken(rare(RareVariantToken)); }
 
     std::optional<std::string> itemId() const override { return trackId_; }
     std::uint64_t itemType() const override { return PeravoDataTypeTrack; }
@@ -92,25 +134,29 @@ public:
 #define PERAVO_TRACK_TEXT(getter, setter, member)                                                                                \
     const std::optional<std::string>& getter() const { return member; }                                                          \
     void setter(std::optional<std::string> v) { member = std::move(v); }
-    PERAVO_TRACK_TEXT(variantToken, setVariantToken, variantToken_)
+#define PERAVO_TRACK_RARE_TEXT(getter, setter, which)                                                                            \
+    const std::optional<std::string>& getter() const { return rare(which); }                                                     \
+    void setter(std::optional<std::string> v) { setRare(which, std::move(v)); }
+    PERAVO_TRACK_RARE_TEXT(variantToken, setVariantToken, RareVariantToken)
     PERAVO_TRACK_TEXT(title, setTitle, title_)
     PERAVO_TRACK_TEXT(artistDisplayName, setArtistDisplayName, artistDisplayName_)
     PERAVO_TRACK_TEXT(previewUrl, setPreviewUrl, previewUrl_)
     PERAVO_TRACK_TEXT(albumId, setAlbumId, albumId_)
     PERAVO_TRACK_TEXT(albumName, setAlbumName, albumName_)
     PERAVO_TRACK_TEXT(albumImageUrl, setAlbumImageUrl, albumImageUrl_)
-    PERAVO_TRACK_TEXT(playTime, setPlayTime, playTime_)
-    PERAVO_TRACK_TEXT(youtubeUrlLookupUrl, setYoutubeUrlLookupUrl, youtubeUrlLookupUrl_)
-    PERAVO_TRACK_TEXT(itmsUrl, setItmsUrl, itmsUrl_)
-    PERAVO_TRACK_TEXT(lyricsUrl, setLyricsUrl, lyricsUrl_)
-    PERAVO_TRACK_TEXT(lyricsProvider, setLyricsProvider, lyricsProvider_)
-    PERAVO_TRACK_TEXT(albumReleaseDate, setAlbumReleaseDate, albumReleaseDate_)
-    PERAVO_TRACK_TEXT(lyricsMatch, setLyricsMatch, lyricsMatch_)
-    PERAVO_TRACK_TEXT(spotifyId, setSpotifyId, spotifyId_)
-    PERAVO_TRACK_TEXT(searchId, setSearchId, searchId_)
+    PERAVO_TRACK_RARE_TEXT(playTime, setPlayTime, RarePlayTime)
+    PERAVO_TRACK_RARE_TEXT(youtubeUrlLookupUrl, setYoutubeUrlLookupUrl, RareYoutubeUrlLookupUrl)
+    PERAVO_TRACK_RARE_TEXT(itmsUrl, setItmsUrl, RareItmsUrl)
+    PERAVO_TRACK_RARE_TEXT(lyricsUrl, setLyricsUrl, RareLyricsUrl)
+    PERAVO_TRACK_RARE_TEXT(lyricsProvider, setLyricsProvider, RareLyricsProvider)
+    PERAVO_TRACK_RARE_TEXT(albumReleaseDate, setAlbumReleaseDate, RareAlbumReleaseDate)
+    PERAVO_TRACK_RARE_TEXT(lyricsMatch, setLyricsMatch, RareLyricsMatch)
+    PERAVO_TRACK_RARE_TEXT(spotifyId, setSpotifyId, RareSpotifyId)
+    PERAVO_TRACK_RARE_TEXT(searchId, setSearchId, RareSearchId)
+#undef PERAVO_TRACK_RARE_TEXT
 #undef PERAVO_TRACK_TEXT
     const std::optional<std::string>& trackId() const { return trackId_; }
-    void setLyricsFull(std::optional<std::string> v) { lyricsFull_ = std::move(v); }
+    void setLyricsFull(std::optional<std::string> v) { setRare(RareLyricsFull, std::move(v)); }
     bool hasRecommendedTracks() const { return hasRecommendedTracks_; }
     void setHasRecommendedTracks(bool v) { hasRecommendedTracks_ = v; }
     bool parsingLyrics() const { return parsingLyrics_; }
@@ -166,9 +212,8 @@ private:
     std::string attributeValueForTypeString(const std::optional<std::string>& type, const std::string& name) const;
 
     bool hasRecommendedTracks_ = false, parsingLyrics_ = false;
-    std::optional<std::string> trackId_, variantToken_, title_, artistDisplayName_, previewUrl_, albumId_, albumName_,
-        albumImageUrl_, playTime_, youtubeUrlLookupUrl_, itmsUrl_, lyricsUrl_, lyricsProvider_, albumReleaseDate_, lyricsMatch_,
-        spotifyId_, searchId_, lyricsFull_;
+    std::optional<std::string> trackId_, title_, artistDisplayName_, previewUrl_, albumId_, albumName_, albumImageUrl_;
+    RareBlock rare_;
     std::uint64_t popularity_ = 0;
     std::int64_t popularityTrending_ = kDefaultPopularityTrending;
     std::uint64_t lyricsMatchStart_ = 0, lyricsMatchEnd_ = 0;

@@ -1,5 +1,6 @@
 #include "Classes/Model/VQDItemPresentation.h"
 
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/net/VQDDataElement.h"
 #include "platform/foundation/StringValues.h"
 
@@ -42,16 +43,23 @@ std::string text(const std::optional<std::string>& s) { return s ? *s : "(null)"
 } // namespace
 
 VQDItemPresentation VQDItemPresentation::initWithAttributeDictionary(const platform::Dictionary& attributes) {
+    // An absent hint reads as not set, as a new presentation has it: only the hints the element
+    // carries are read, in one pass over its attributes.
+    enum Hint : std::size_t { Position, Title, Token, Lines, Available, Shown, Autoplay, MoreURL, HintCount };
+    static const PeravoAttributeSlots<HintCount> kHints{
+        "social_posts_position",  "social_posts_title", "social_posts_token", "social_posts_lines",
+        "social_posts_available", "social_posts_shown", "autoplay",           "social_posts_more_url"};
     VQDItemPresentation p;
-    if (attributes.empty()) return p;
-    p.socialPostsPosition_ = socialPostsPositionFromString(attribute(attributes, "social_posts_position"));
-    p.socialPostsTitle_ = socialPostsTitleFromString(attribute(attributes, "social_posts_title"));
-    p.socialPostsToken_ = socialPostsTokenFromString(attribute(attributes, "social_posts_token"));
-    p.socialPostsLinesShown_ = socialPostsLinesShownFromString(attribute(attributes, "social_posts_lines"));
-    p.socialPostsAvailableCount_ = socialPostsAvailableCountFromString(attribute(attributes, "social_posts_available"));
-    p.socialPostsShownCount_ = socialPostsShownCountFromString(attribute(attributes, "social_posts_shown"));
-    p.autoplayPreview_ = autoplayFromString(attribute(attributes, "autoplay"));
-    p.socialPostsMoreURLString_ = socialPostsMoreURLStringFromString(attribute(attributes, "social_posts_more_url"));
+    const auto hints = kHints.read(attributes);
+    auto text = [&](Hint hint) { return hints[hint] ? std::optional<std::string>(*hints[hint]) : std::nullopt; };
+    if (hints[Position]) p.socialPostsPosition_ = socialPostsPositionFromString(text(Position));
+    if (hints[Title]) p.socialPostsTitle_ = socialPostsTitleFromString(text(Title));
+    if (hints[Token]) p.socialPostsToken_ = socialPostsTokenFromString(text(Token));
+    if (hints[Lines]) p.socialPostsLinesShown_ = socialPostsLinesShownFromString(text(Lines));
+    if (hints[Available]) p.socialPostsAvailableCount_ = socialPostsAvailableCountFromString(text(Available));
+    if (hints[Shown]) p.socialPostsShownCount_ = socialPostsShownCountFromString(text(Shown));
+    if (hints[Autoplay]) p.autoplayPreview_ = autoplayFromString(text(Autoplay));
+    if (hints[MoreURL]) p.socialPostsMoreURLString_ = socialPostsMoreURLStringFromString(text(MoreURL));
     return p;
 }
 

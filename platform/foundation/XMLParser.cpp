@@ -39,6 +39,8 @@ void assignAttributeValue(std::string& value, std::string_view raw) {
     value.append(raw.substr(from));
 }
 
+bool sameName(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
 void initialiseLibxml() {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
@@ -242,60 +244,74 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
                              const char** namespaces, int attributeCount, const char** attributes) {
     if (stopped()) return;
     if (++depth_ > MaxDepth) return failTooDeep();
-    recycleAttributes();
-    if (!processNamespaces_) {
-        for (int i = 0; i < namespaceCount; ++i) {
-            const char* declared = namespaces[2 * i];
-            addAttribute(declared ? "xmlns" : nullptr, declared ? declared : "xmlns", view(namespaces[2 * i + 1]), false);
-        }
-    }
-    for (int i = 0; i < attributeCount; ++i) {
-        const char** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
-        addAttribute(attribute[1], attribute[0], {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])}, true);
-    }
+    const Dictionary& map = !processNamespaces_ && namespaceCount > 0
+                                ? rebuiltAttributes(declaredAttributes_, namespaceCount, namespaces, attributeCount, attributes)
+                                : attributesFor(attributeCount, attributes);
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (processNamespaces_) {
         std::optional<std::string> space;
         if (uri) space = uri;
-        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), attributes_);
+        delegate->parserDidStartElement(*this, localName, space, prefixed(localName, prefix), map);
     } else {
-        delegate->parserDidStartElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt, attributes_);
+        delegate->parserDidStartElement(*this, assignName(localName, prefix), std::nullopt, std::nullopt, map);
     }
 }
 
-void XMLParser::recycleAttributes() {
-    while (!attributes_.empty()) spareAttributes_.push_back(attributes_.extract(attributes_.begin()));
+Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes) {
+    const std::size_t count = static_cast<std::size_t>(attributeCount);
+    const std::size_t sets = attributeSets_.size();
+    // Kinds of elements tend to follow each other in the same order: the search starts after
+    // the last set used.
+    for (std::size_t tried = 0; tried < sets; ++tried) {
+        const std::size_t index = (lastAttributeSet_ + 1 + tried) % sets;
+        AttributeSet& set = *attributeSets_[index];
+        if (set.names.size() != count) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < count && same; ++i) {
+            const char** attribute = attributes + 5 * i; // local name, prefix, URI, value, value end
+            same = sameName(set.names[i], attribute[0]) && sameName(set.prefixes[i], attribute[1]);
+        }
+        if (!same) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char** attribute = attributes + 5 * i;
+            assignAttributeValue(set.values[i]->mutableString(),
+                                 {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
+        }
+        lastAttributeSet_ = index;
+        return set.map;
+    }
+    std::size_t index = sets;
+    if (sets < kAttributeSets) {
+        attributeSets_.push_back(std::make_unique<AttributeSet>());
+    } else {
+        index = nextAttributeSet_;
+        nextAttributeSet_ = (nextAttributeSet_ + 1) % kAttributeSets;
+    }
+    lastAttributeSet_ = index;
+    return rebuiltAttributes(*attributeSets_[index], 0, nullptr, attributeCount, attributes);
 }
 
-void XMLParser::addAttribute(const char* prefix, const char* localName, std::string_view rawValue, bool unescape) {
-    Dictionary::node_type node;
-    if (spareAttributes_.empty()) {
-        Dictionary fresh;
-        fresh.try_emplace(std::string());
-        node = fresh.extract(fresh.begin());
-    } else {
-        node = std::move(spareAttributes_.back());
-        spareAttributes_.pop_back();
+Dictionary& XMLParser::rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
+                                         const char** attributes) {
+    set.map.clear();
+    set.prefixes.clear();
+    set.names.clear();
+    set.values.clear();
+    for (int i = 0; i < namespaceCount; ++i) {
+        const char* declared = namespaces[2 * i];
+        set.map[declared ? prefixed(declared, "xmlns") : std::string("xmlns")] = std::string(view(namespaces[2 * i + 1]));
     }
-    std::string& key = node.key();
-    key.clear();
-    if (prefix) {
-        key += prefix;
-        key += ':';
+    for (int i = 0; i < attributeCount; ++i) {
+        const char** attribute = attributes + 5 * i;
+        // A later equal name wins.
+        Value& value = set.map[prefixed(attribute[0], attribute[1])];
+        assignAttributeValue(value.mutableString(), {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
+        set.names.push_back(attribute[0]);
+        set.prefixes.push_back(attribute[1]);
+        set.values.push_back(&value);
     }
-    key += view(localName);
-    std::string& value = node.mapped().mutableString();
-    if (unescape) {
-        assignAttributeValue(value, rawValue);
-    } else {
-        value.assign(rawValue);
-    }
-    auto inserted = attributes_.insert(std::move(node));
-    if (inserted.inserted) return;
-    // A later equal name wins.
-    std::swap(inserted.position->second, inserted.node.mapped());
-    spareAttributes_.push_back(std::move(inserted.node));
+    return set.map;
 }
 
 const std::string& XMLParser::assignName(const char* localName, const char* prefix) {

@@ -80,10 +80,19 @@ private:
                       int attributeCount, const char** attributes);
     void endElement(const char* localName, const char* prefix, const char* uri);
     void characters(std::string_view text);
-    // The map and name handed to the delegate are rebuilt in place for each event: the nodes,
-    // keys and values of one element's attributes serve the next one's.
-    void recycleAttributes();
-    void addAttribute(const char* prefix, const char* localName, std::string_view rawValue, bool unescape);
+    // The maps handed to the delegate are kept by the names of their attributes, in document
+    // order: an element with the names of an earlier one (most are: a page repeats its kinds)
+    // gets that map with its values overwritten in place, with no map node made or moved. libxml2
+    // hands every name of a parse from one dictionary, so names are compared by address first.
+    struct AttributeSet {
+        Dictionary map;
+        std::vector<const char*> prefixes, names; // as given, in document order
+        std::vector<Value*> values;               // each one's entry in the map
+    };
+    static constexpr std::size_t kAttributeSets = 32;
+    Dictionary& attributesFor(int attributeCount, const char** attributes);
+    Dictionary& rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
+                                  const char** attributes);
     const std::string& assignName(const char* localName, const char* prefix);
 
     std::optional<Data> data_;
@@ -98,8 +107,10 @@ private:
     long lastColumn_ = 0;
     bool reported_ = false;
     std::size_t depth_ = 0; // open elements
-    Dictionary attributes_;
-    std::vector<Dictionary::node_type> spareAttributes_;
+    std::vector<std::unique_ptr<AttributeSet>> attributeSets_;
+    std::size_t nextAttributeSet_ = 0; // the set a new name list replaces once all are in use
+    std::size_t lastAttributeSet_ = 0;
+    AttributeSet declaredAttributes_; // an element declaring namespaces, which are kept apart
     std::string name_;
 };
 

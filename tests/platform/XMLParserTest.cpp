@@ -97,6 +97,27 @@ TEST(XMLParserTest, EachElementGetsOnlyItsOwnAttributes) {
                                                           "<e a=2 b=3 m=" + longValue, "/e", "<f z=", "/f", "/r", "end"}));
 }
 
+// Elements that repeat an earlier element's attribute names, in its order or another, with fewer
+// or more of them, or after many other kinds of names, each get their own values only.
+TEST(XMLParserTest, RepeatedAttributeNamesCarryEachElementsOwnValues) {
+    std::string xml = "<r>";
+    std::vector<std::string> expected{"begin", "<r"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<t id=\"" + n + "\" u=\"a&amp;" + n + "\"/><t u=\"" + n + "\" id=\"x\"/><t id=\"" + n + "\"/>";
+        xml += "<k" + n + " v" + n + "=\"" + n + "\"/>";
+        expected.insert(expected.end(), {"<t id=" + n + " u=a&" + n, "/t", "<t id=x u=" + n, "/t", "<t id=" + n, "/t",
+                                         "<k" + n + " v" + n + "=" + n, "/k" + n});
+    }
+    xml += "<t/></r>";
+    expected.insert(expected.end(), {"<t", "/t", "/r", "end"});
+    XMLParser parser(bytes(xml));
+    auto recorder = std::make_shared<Recorder>();
+    parser.setDelegate(recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(recorder->events, expected);
+}
+
 // A delegate that takes the parser over for its own element and gives it back at its end tag.
 TEST(XMLParserTest, DelegateReplacedMidDocumentGetsTheFollowingEvents) {
     XMLParser parser(bytes("<r><sub><x/>in</sub><y/></r>"));

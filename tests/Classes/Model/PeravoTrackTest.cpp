@@ -98,6 +98,49 @@ TEST(PeravoTrack, LegacyElementAndItsChildren) {
     EXPECT_EQ(PeravoTrack::initWithAttributes({}, std::nullopt, nullptr)->GALoggerItemString(), "track_unknown");
 }
 
+// Every attribute of the track's own tag lands in its field, the presentation hints included;
+// texts few tracks carry read as none until set, and can be set and cleared again.
+TEST(PeravoTrack, EveryOwnAttributeAndTheRarelySetTexts) {
+    auto t = track(R"(<track has_recommended_tracks="1" track_id="i" track_name="n" artist_display_name=" d "
+        audio_preview_url="p" album_id="ai" album_name="an" album_primary_image="im" play_time="pt" video_url="v"
+        purchase_url="b" lyrics_url="l" popularity_score="7" popularity_trending="-2" lyrics_provider="lp"
+        album_date="2009-03" spotify_id="s" social_posts_position="top" social_posts_title="st"
+        social_posts_token="sk" social_posts_lines="3" social_posts_available="9" social_posts_shown="4"
+        autoplay="yes" social_posts_more_url="m" unknown="u"/>)");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->hasRecommendedTracks());
+    EXPECT_EQ(
+        std::vector<std::optional<std::string>>({t->trackId(), t->title(), t->artistDisplayName(), t->previewUrl(), t->albumId(),
+                                                 t->albumName(), t->albumImageUrl(), t->playTime(), t->youtubeUrlLookupUrl(),
+                                                 t->itmsUrl(), t->lyricsUrl(), t->lyricsProvider(), t->spotifyId()}),
+        std::vector<std::optional<std::string>>({"i", "n", "d", "p", "ai", "an", "im", "pt", "v", "b", "l", "lp", "s"}));
+    EXPECT_EQ(t->albumReleaseDate(), stringByLongFormattingDateString_vqf("2009-03"));
+    EXPECT_EQ(t->popularity(), 7u);
+    EXPECT_EQ(t->popularity_trending(), -2);
+    ASSERT_TRUE(t->itemPresentation());
+    const VQDItemPresentation& p = *t->itemPresentation();
+    EXPECT_EQ(std::vector<std::uint64_t>({p.socialPostsPosition(), p.socialPostsLinesShown(), p.socialPostsAvailableCount(),
+                                          p.socialPostsShownCount(), p.autoplayPreview()}),
+              std::vector<std::uint64_t>({VQDItemPresentation::Top, 3, 9, 4, 1}));
+    EXPECT_EQ(std::vector<std::optional<std::string>>({p.socialPostsTitle(), p.socialPostsToken(), p.socialPostsMoreURLString()}),
+              std::vector<std::optional<std::string>>({"st", "sk", "m"}));
+
+    auto bare = track(R"(<track track_id="i" track_name="n"/>)");
+    EXPECT_FALSE(bare->playTime());
+    EXPECT_FALSE(bare->searchId());
+    EXPECT_EQ(bare->itemPresentation(), VQDItemPresentation());
+    bare->setSearchId(std::nullopt);
+    EXPECT_FALSE(bare->searchId());
+    bare->setSearchId("q");
+    bare->setVariantToken("v");
+    EXPECT_EQ(bare->searchId(), "q");
+    EXPECT_EQ(bare->variantToken(), "v");
+    EXPECT_FALSE(bare->lyricsMatch());
+    bare->setSearchId(std::nullopt);
+    EXPECT_FALSE(bare->searchId());
+    EXPECT_EQ(bare->variantToken(), "v");
+}
+
 TEST(PeravoTrack, TrendingPopularityDefaultsTo143) {
     struct Case {
         std::optional<std::string> value;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// A reader's attribute names, each with its slot, in a small hash table built once per reader
+// class. One pass over an element's attributes then finds every text the reader wants, where a
+// map search per name would compare strings again and again for names the element lacks.
+template <std::size_t N>
+class PeravoAttributeSlots {
+public:
+    // The string texts of one element, by slot; null where the element has none (or not a text).
+    using Texts = std::array<const std::string*, N>;
+
+    PeravoAttributeSlots(std::initializer_list<std::string_view> names) {
+        std::uint8_t slot = 0;
+        for (std::string_view name : names) {
+            std::size_t at = hash(name) & kMask;
+            while (entries_[at].slot != kEmpty) at = (at + 1) & kMask;
+            entries_[at] = {name, slot++};
+        }
+    }
+
+    // The slot of a name, or N when the reader does not know it.
+    std::size_t slotOf(std::string_view name) const {
+        for (std::size_t at = hash(name) & kMask;; at = (at + 1) & kMask) {
+            const Entry& entry = entries_[at];
+            if (entry.slot == kEmpty) return N;
+            if (entry.name == name) return entry.slot;
+        }
+    }
+
+    Texts read(const platform::Dictionary& attributes) const {
+        Texts texts{};
+        for (const auto& [name, value] : attributes) {
+            if (!value.isString()) continue;
+            if (std::size_t slot = slotOf(name); slot < N) texts[slot] = &value.string();
+        }
+        return texts;
+    }
+
+private:
+    static constexpr std::uint8_t kEmpty = 0xff;
+    static constexpr std::size_t kSize = [] {
+        std::size_t size = 8;
+        while (size < 2 * N) size *= 2;
+        return size;
+    }();
+    static constexpr std::size_t kMask = kSize - 1;
+    static_assert(N < kEmpty, "one byte holds a slot");
+
+    // Attribute names are short: their length and a few of their bytes tell them apart well.
+    static std::size_t hash(std::string_view name) {
+        std::size_t h = name.size() * 31;
+        if (!name.empty()) h = h * 131 + static_cast<unsigned char>(name.front());
+        if (name.size() > 1) h = h * 131 + static_cast<unsigned char>(name[name.size() / 2]);
+        if (name.size() > 2) h = h * 131 + static_cast<unsigned char>(name.back());
+        return h ^ (h >> 7);
+    }
+
+    struct Entry {
+        std::string_view name;
+        std::uint8_t slot = kEmpty;
+    };
+    std::array<Entry, kSize> entries_{};
+};
