@@ -16,6 +16,7 @@
 #include <vector>
 
 class VQDCoreDataStack;
+class VQDEventRows;
 class VQDLog;
 
 // The store of analytics events until they are uploaded: the "log" model in "LogModel" under
@@ -72,6 +73,11 @@ public:
 
     // The context's log object, kept between events; on the store's queue only.
     std::shared_ptr<VQDLog> logInContext(platform::ManagedObjectContext& context);
+    // Stores a logged event in the current session as `VQDEvent::insertEventWithName` would,
+    // written as rows at the context's next save; on the store's queue only.
+    void appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
+                     const std::string& level, platform::Date date, std::vector<std::pair<std::string, std::string>> parameters,
+                     const std::shared_ptr<VQDSession>& session);
 
     std::shared_ptr<platform::DispatchQueue> cdQueue() const { return cdQueue_; }
     std::shared_ptr<VQDCoreDataStack> logStack() const;
@@ -90,6 +96,8 @@ private:
     platform::Date lastSavedDate_ = platform::Date::distantPast();
     // Store queue only.
     std::shared_ptr<VQDLog> cachedLog_;
+    std::weak_ptr<VQDEventRows> openRows_; // held by the context's pending write until a save takes it
+    const platform::ManagedObjectContext* openRowsContext_ = nullptr;
     std::mutex batchMutex_;
     std::shared_ptr<std::vector<Operation>> openBatch_; // inserts not yet taken by their operation
 };
