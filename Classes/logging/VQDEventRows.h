@@ -4,6 +4,7 @@
 #include "platform/foundation/Date.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,17 @@ public:
         std::vector<std::pair<std::string, std::string>> parameters;
     };
 
+    // The row numbers new rows start above. Rows deleted in bulk may still have objects in the
+    // context; a new row taking such a number would read as that object, so numbers are never
+    // handed out twice while the context lives.
+    struct KeyFloor {
+        std::int64_t events = 0, parameters = 0;
+        // Raised to the largest rows stored before rows are deleted in bulk.
+        [[nodiscard]] platform::Status raise(platform::PersistentStore& store, const platform::EntityDescription& eventEntity,
+                                             const platform::EntityDescription& parameterEntity);
+    };
+
+    explicit VQDEventRows(std::shared_ptr<KeyFloor> floor) : floor_(std::move(floor)) {}
     void add(Event event) { events_.push_back(std::move(event)); }
     std::size_t count() const { return events_.size(); }
 
@@ -31,5 +43,6 @@ public:
                                          const platform::EntityDescription& parameterEntity) const;
 
 private:
+    std::shared_ptr<KeyFloor> floor_;
     std::vector<Event> events_;
 };

@@ -185,9 +185,8 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
     }
     auto rows = openRowsContext_ == &context ? openRows_.lock() : nullptr;
     if (!rows) {
-        rows = std::make_shared<VQDEventRows>();
+        rows = std::make_shared<VQDEventRows>(keyFloorInContext(context));
         openRows_ = rows;
-        openRowsContext_ = &context;
         const auto& model = coordinator->managedObjectModel();
         context.addStoreWrite([rows, events = model->entityNamed(VQDEvent::kEntityName),
                                parameters = model->entityNamed(VQDParameter::kEntityName)](platform::PersistentStore& store) {
@@ -197,6 +196,36 @@ void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std
     rows->add({name, group, level, date, log->logEventIndexValue(), session->sessionIDValue(), session->objectID().primaryKey,
                std::move(parameters)});
     VQDEvent::countEvent(date, *session, *log);
+}
+
+std::shared_ptr<VQDEventRows::KeyFloor> VQDLogStore::keyFloorInContext(platform::ManagedObjectContext& context) {
+    if (openRowsContext_ != &context || !keyFloor_) {
+        openRowsContext_ = &context;
+        openRows_.reset();
+        keyFloor_ = std::make_shared<VQDEventRows::KeyFloor>();
+    }
+    return keyFloor_;
+}
+
+void VQDLogStore::deleteEvents(platform::ManagedObjectContext& context, std::int64_t sessionID,
+                               const std::vector<std::int64_t>& seqs) {
+    auto coordinator = context.persistentStoreCoordinator();
+    if (seqs.empty() || !coordinator) return;
+    const auto& model = coordinator->managedObjectModel();
+    context.addStoreWrite(
+        [floor = keyFloorInContext(context), events = model->entityNamed(VQDEvent::kEntityName),
+         parameters = model->entityNamed(VQDParameter::kEntityName), sessionID,
+         seqs = platform::Array(seqs.begin(), seqs.end())](platform::PersistentStore& store) -> platform::Status {
+            if (auto status = floor->raise(store, *events, *parameters); !status) return status;
+            platform::FetchRequest acceptedParameters(VQDParameter::kEntityName);
+            acceptedParameters.predicate = *platform::Predicate::predicateWithFormat(
+                "parameterSessionID == %@ AND parameterEventIndex IN %@", {sessionID, seqs});
+            if (auto status = store.deleteRows(*parameters, acceptedParameters); !status) return status;
+            platform::FetchRequest acceptedEvents(VQDEvent::kEntityName);
+            acceptedEvents.predicate =
+                *platform::Predicate::predicateWithFormat("eventSessionID == %@ AND eventIndex IN %@", {sessionID, seqs});
+            return store.deleteRows(*events, acceptedEvents);
+        });
 }
 
 void VQDLogStore::saveWithCompletion(Completion completion) {
