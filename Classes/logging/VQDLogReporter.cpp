@@ -18,6 +18,7 @@
 #include "library/VQFoundation/NSDate+VQF.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Device.h"
@@ -386,7 +387,9 @@ void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSe
         seqs.push_back(event.seq);
     }
     document["events"] = std::move(items);
-    reportOnMain([weak = weak_from_this(), document = platform::Value(std::move(document)), seqs = std::move(seqs), completion] {
+    // Written here, off the main thread, rather than after two more hops by the fetcher.
+    auto body = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(document)));
+    reportOnMain([weak = weak_from_this(), body = std::move(body), seqs = std::move(seqs), completion]() mutable {
         auto self = weak.lock();
         if (!self) return;
         auto url = uploadURLForServerURLString(self->serverURLString_);
@@ -397,8 +400,13 @@ void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSe
             completion({}, platform::Error(kErrorDomain, 2, "The logging endpoint is not allowed", {}));
             return;
         }
-        VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(
-            *url, document, [seqs, completion](std::optional<platform::Value> reply, std::optional<platform::Error> error) {
+        if (!body.ok()) {
+            completion({}, body.error()); // nothing is sent
+            return;
+        }
+        VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLStringWithJSONBody(
+            *url, std::move(*body),
+            [seqs, completion](std::optional<platform::Value> reply, std::optional<platform::Error> error) {
                 if (error) {
                     completion({}, error);
                 } else if (!reply || (*reply)["result"] != platform::Value("ok")) {
