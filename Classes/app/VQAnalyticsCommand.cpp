@@ -34,6 +34,8 @@ std::optional<Listing> readListing(VQDLogCenter& center, VQCommandIO& io) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     center.logStore()->performCoreDataOperation(
         [listing, done](platform::ManagedObjectContext& context) {
+            // Logged events reach the store's rows with its next save.
+            if (context.hasChanges()) (void)context.save();
             auto log = VQDLog::singletonLogInMoc(context);
             platform::FetchRequest fetch(VQDSession::kEntityName);
             fetch.sortDescriptors = {{"sessionID", true}};

@@ -32,14 +32,18 @@ std::shared_ptr<VQDEvent> VQDEvent::insertEventWithName(const std::string& name,
         parameter->setValueForKey(sessionID, "parameterSessionID");
         parameter->setValueForKey(index, "parameterEventIndex");
     }
-    if (!session->sessionOldestEventDate()) session->setSessionOldestEventDate(date);
-    session->setSessionEndDate(date);
-    auto begin = session->sessionBeginDate();
-    if (!begin || *begin == platform::Date::distantPast()) session->setSessionBeginDate(date);
-    session->setSessionEventCountValue(session->sessionEventCountValue() + 1);
-    log->setLogEventCountValue(log->logEventCountValue() + 1);
-    log->setLogEventIndexValue(log->logEventIndexValue() + 1);
+    countEvent(date, *session, *log);
     return event;
+}
+
+void VQDEvent::countEvent(platform::Date date, VQDSession& session, VQDLog& log) {
+    if (!session.sessionOldestEventDate()) session.setSessionOldestEventDate(date);
+    session.setSessionEndDate(date);
+    auto begin = session.sessionBeginDate();
+    if (!begin || *begin == platform::Date::distantPast()) session.setSessionBeginDate(date);
+    session.setSessionEventCountValue(session.sessionEventCountValue() + 1);
+    log.setLogEventCountValue(log.logEventCountValue() + 1);
+    log.setLogEventIndexValue(log.logEventIndexValue() + 1);
 }
 
 std::string VQDEvent::loggingStringForObject(const platform::Value& value) {

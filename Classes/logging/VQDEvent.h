@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class VQDLog;
 class VQDSession;
 
 // One stored analytics event with its parameters as texts.
@@ -22,6 +23,8 @@ public:
                                                          const std::string& level, platform::Date date,
                                                          const std::vector<std::pair<std::string, std::string>>& parameters,
                                                          const std::shared_ptr<VQDSession>& session);
+    // Moves the session's dates and the counters on for an event stored at `date`.
+    static void countEvent(platform::Date date, VQDSession& session, VQDLog& log);
     // The text stored for a parameter value: texts as they are, numbers in decimal, dates in
     // UTC ISO form, "<null>", data in Base64, lists as "[a,b]", anything else "".
     static std::string loggingStringForObject(const platform::Value& value);

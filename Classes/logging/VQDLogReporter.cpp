@@ -2,7 +2,6 @@
 
 #include "library/VQFoundation/NSString+VQF.h"
 
-#include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/logging/VQDEvent.h"
 #include "Classes/logging/VQDLog.h"
 #include "Classes/logging/VQDLogSessionSettings.h"
@@ -19,14 +18,15 @@
 #include "library/VQFoundation/NSDate+VQF.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Device.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace {
 std::mutex gSourceMutex;
@@ -234,19 +234,29 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
         reportOnMain(finish); // also ends an automatic run, which would otherwise stay under way for good
         return;
     }
-    auto predicate = platform::Predicate::predicateWithFormat("eventSessionID == %@", {oldest->sessionIDValue()});
+    // The batch is read as rows: the events become no objects, and go with one delete.
     platform::FetchRequest fetch(VQDEvent::kEntityName);
-    if (predicate) fetch.predicate = *predicate;
+    if (auto predicate = platform::Predicate::predicateWithFormat("eventSessionID == %@", {oldest->sessionIDValue()}))
+        fetch.predicate = *predicate;
     fetch.sortDescriptors = {{"eventDate", true}, {"eventIndex", true}};
     fetch.fetchLimit = kBatchLimit;
-    auto found = context.executeFetchRequest(fetch);
-    std::vector<std::shared_ptr<VQDEvent>> events;
-    for (const auto& object : found ? *found : std::vector<std::shared_ptr<platform::ManagedObject>>{})
-        events.push_back(std::static_pointer_cast<VQDEvent>(object));
+    fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
+    fetch.propertiesToFetch = {std::string("eventIndex"), std::string("eventName"), std::string("eventGroup"),
+                               std::string("eventLevel"), std::string("eventDate")};
+    auto rows = context.executeDictionaryFetchRequest(fetch);
+    std::vector<BatchEvent> events;
+    events.reserve(rows ? rows->size() : 0);
+    auto text = [](platform::Dictionary& row, const char* key) {
+        auto found = row.find(key);
+        return found != row.end() && found->second.isString() ? found->second.string() : std::string();
+    };
+    for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{})
+        events.push_back({row["eventIndex"].integerValue(), text(row, "eventName"), text(row, "eventGroup"),
+                          text(row, "eventLevel"), row["eventDate"].dateValue()});
     platform::ManagedObjectID sessionID = oldest->objectID();
     reportEvents(
-        events, header,
-        [weak, forceAll, header, completion, finish, sessionID](std::vector<platform::ManagedObjectID> accepted,
+        context, *oldest, std::move(events), header,
+        [weak, forceAll, header, completion, finish, sessionID](std::vector<std::int64_t> accepted,
                                                                 std::optional<platform::Error> error) {
             auto self = weak.lock();
             if (!self) return;
@@ -270,31 +280,28 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
                         reportOnMain(finish);
                         return;
                     }
+                    // Events logged meanwhile reach their rows first, so the oldest one left is read from the store.
+                    if (context.hasChanges()) (void)context.save();
                     auto oldestBefore = log->logOldestSession();
-                    platform::Array seqs;
-                    for (const auto& id : accepted)
-                        if (auto event = std::dynamic_pointer_cast<VQDEvent>(context.objectWithID(id))) {
-                            seqs.push_back(event->eventIndexValue());
-                            context.deleteObject(event);
-                        }
-                    (void)deleteObjectsForEntityName(
-                        context, VQDParameter::kEntityName,
-                        VQFPredicateArgument("parameterSessionID == %@ AND parameterEventIndex IN %@",
-                                             {session->sessionIDValue(), seqs}));
+                    const std::int64_t sid = session->sessionIDValue();
+                    const platform::Array seqs(accepted.begin(), accepted.end());
+                    self->logStore_->deleteEvents(context, sid, accepted);
                     auto n = static_cast<std::int32_t>(accepted.size());
                     session->setSessionEventCountValue(std::max(0, session->sessionEventCountValue() - n));
                     log->setLogEventCountValue(std::max(0, log->logEventCountValue() - n));
 
-                    auto predicate =
-                        platform::Predicate::predicateWithFormat("eventSessionID == %@", {session->sessionIDValue()});
                     platform::FetchRequest first(VQDEvent::kEntityName);
-                    if (predicate) first.predicate = *predicate;
+                    if (auto predicate = platform::Predicate::predicateWithFormat(
+                            seqs.empty() ? "eventSessionID == %@" : "eventSessionID == %@ AND NOT (eventIndex IN %@)",
+                            {sid, seqs}))
+                        first.predicate = *predicate;
                     first.sortDescriptors = {{"eventDate", true}};
                     first.fetchLimit = 1;
-                    auto remaining = context.executeFetchRequest(first);
+                    first.resultType = platform::FetchRequest::ResultType::Dictionary;
+                    first.propertiesToFetch = {std::string("eventDate")};
+                    auto remaining = context.executeDictionaryFetchRequest(first);
                     bool empty = !remaining || remaining->empty();
-                    session->setSessionOldestEventDate(
-                        empty ? std::nullopt : std::static_pointer_cast<VQDEvent>(remaining->front())->eventDate());
+                    session->setSessionOldestEventDate(empty ? std::nullopt : remaining->front()["eventDate"].dateValue());
                     if (empty && log->logCurrentSession() != session) {
                         session->deleteAllGroups();
                         context.deleteObject(session);
@@ -321,18 +328,17 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
 }
 
 // On the store's queue; the answer comes on the main queue.
-void VQDLogReporter::reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& events, const Header& header,
-                                  EventsCompletion completion) {
+void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSession& session, std::vector<BatchEvent> events,
+                                  const Header& header, EventsCompletion completion) {
     if (events.empty()) {
         reportOnMain([completion] { completion({}, std::nullopt); });
         return;
     }
-    auto session = events.front()->eventSession();
     platform::Dictionary document{
         {"time", platform::Value(static_cast<long long>(longLongNSNumberMillisecondsSince1970(platform::Date::now())))},
         {"v", kFormatVersion},
-        {"sid", session ? session->sessionIDValue() : 0},
-        {"token", session ? session->sessionToken().value_or("") : std::string()},
+        {"sid", session.sessionIDValue()},
+        {"token", session.sessionToken().value_or("")},
     };
     if (header.accountEmail) document["vqAccount"] = *header.accountEmail;
     for (const auto& [member, key] : kUserAgentMembers) {
@@ -344,47 +350,46 @@ void VQDLogReporter::reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& 
             document[member] = value->second;
     }
     std::erase_if(document, [](const auto& member) { return member.second.isString() && member.second.string().empty(); });
-    // Every parameter of the batch in one read of the saved store, by sequence number.
-    std::map<std::int64_t, platform::Dictionary> paramsBySeq;
-    std::int64_t lowest = events.front()->eventIndexValue(), highest = lowest;
+    // Every parameter of the batch in one read of the saved store, placed by sequence number.
+    std::int64_t lowest = events.front().seq, highest = lowest;
     for (const auto& event : events) {
-        lowest = std::min<std::int64_t>(lowest, event->eventIndexValue());
-        highest = std::max<std::int64_t>(highest, event->eventIndexValue());
+        lowest = std::min(lowest, event.seq);
+        highest = std::max(highest, event.seq);
     }
-    if (auto context = events.front()->managedObjectContext(); context && session) {
-        platform::FetchRequest fetch(VQDParameter::kEntityName);
-        if (auto predicate =
-                platform::Predicate::predicateWithFormat("parameterSessionID == %@ AND parameterEventIndex BETWEEN %@",
-                                                         {session->sessionIDValue(), platform::Array{lowest, highest}}))
-            fetch.predicate = *predicate;
-        fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
-        fetch.propertiesToFetch = {std::string("parameterEventIndex"), std::string("parameterKey"),
-                                   std::string("parameterValue")};
-        auto rows = context->executeDictionaryFetchRequest(fetch);
-        for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{}) {
-            const platform::Value& value = row["parameterValue"];
-            paramsBySeq[row["parameterEventIndex"].integerValue()][row["parameterKey"].string()] =
-                value.isString() ? value : platform::Value("");
-        }
+    std::unordered_map<std::int64_t, platform::Dictionary> paramsBySeq(events.size());
+    platform::FetchRequest fetch(VQDParameter::kEntityName);
+    if (auto predicate = platform::Predicate::predicateWithFormat("parameterSessionID == %@ AND parameterEventIndex BETWEEN %@",
+                                                                  {session.sessionIDValue(), platform::Array{lowest, highest}}))
+        fetch.predicate = *predicate;
+    fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
+    fetch.propertiesToFetch = {std::string("parameterEventIndex"), std::string("parameterKey"), std::string("parameterValue")};
+    auto rows = context.executeDictionaryFetchRequest(fetch);
+    for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{}) {
+        auto value = row.extract("parameterValue");
+        paramsBySeq[row["parameterEventIndex"].integerValue()].insert_or_assign(
+            row["parameterKey"].string(),
+            !value.empty() && value.mapped().isString() ? std::move(value.mapped()) : platform::Value(""));
     }
     platform::Array items;
-    std::vector<platform::ManagedObjectID> ids;
+    std::vector<std::int64_t> seqs;
     items.reserve(events.size());
-    for (const auto& event : events) {
-        platform::Dictionary params = std::move(paramsBySeq[event->eventIndexValue()]);
-        auto date = event->eventDate();
+    seqs.reserve(events.size());
+    for (auto& event : events) {
         items.push_back(platform::Dictionary{
-            {"time", platform::Value(static_cast<long long>(date ? longLongNSNumberMillisecondsSince1970(*date) : 0))},
-            {"group", event->eventGroup()},
-            {"event", event->eventName()},
-            {"level", event->eventLevel()},
-            {"seq", event->eventIndexValue()},
-            {"params", std::move(params)},
+            {"time",
+             platform::Value(static_cast<long long>(event.date ? longLongNSNumberMillisecondsSince1970(*event.date) : 0))},
+            {"group", std::move(event.group)},
+            {"event", std::move(event.name)},
+            {"level", std::move(event.level)},
+            {"seq", event.seq},
+            {"params", std::move(paramsBySeq[event.seq])},
         });
-        ids.push_back(event->objectID());
+        seqs.push_back(event.seq);
     }
     document["events"] = std::move(items);
-    reportOnMain([weak = weak_from_this(), document = platform::Value(std::move(document)), ids = std::move(ids), completion] {
+    // Written here, off the main thread, rather than after two more hops by the fetcher.
+    auto body = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(document)));
+    reportOnMain([weak = weak_from_this(), body = std::move(body), seqs = std::move(seqs), completion]() mutable {
         auto self = weak.lock();
         if (!self) return;
         auto url = uploadURLForServerURLString(self->serverURLString_);
@@ -395,14 +400,19 @@ void VQDLogReporter::reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& 
             completion({}, platform::Error(kErrorDomain, 2, "The logging endpoint is not allowed", {}));
             return;
         }
-        VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLString(
-            *url, document, [ids, completion](std::optional<platform::Value> reply, std::optional<platform::Error> error) {
+        if (!body.ok()) {
+            completion({}, body.error()); // nothing is sent
+            return;
+        }
+        VQDJSONDocumentFetcher::fetcher()->fetchDocumentFromURLStringWithJSONBody(
+            *url, std::move(*body),
+            [seqs, completion](std::optional<platform::Value> reply, std::optional<platform::Error> error) {
                 if (error) {
                     completion({}, error);
                 } else if (!reply || (*reply)["result"] != platform::Value("ok")) {
                     completion({}, platform::Error(kErrorDomain, 1, "", {}));
                 } else {
-                    completion(ids, std::nullopt);
+                    completion(seqs, std::nullopt);
                 }
             });
     });

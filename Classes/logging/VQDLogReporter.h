@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-class VQDEvent;
 class VQDLogStore;
+class VQDSession;
 
 // Uploads the stored events as JSON batches of at most 1000 events of the oldest session to the
 // endpoint the session document names, deletes what the server accepted, and backs off after
@@ -24,8 +24,8 @@ class VQDLogStore;
 class VQDLogReporter : public std::enable_shared_from_this<VQDLogReporter> {
 public:
     using Completion = std::function<void()>;
-    using EventsCompletion =
-        std::function<void(std::vector<platform::ManagedObjectID> accepted, std::optional<platform::Error> error)>;
+    // The sequence numbers of the events the server accepted.
+    using EventsCompletion = std::function<void(std::vector<std::int64_t> accepted, std::optional<platform::Error> error)>;
     using AccountEmailSource = std::function<std::optional<std::string>()>;
 
     static constexpr const char* kErrorDomain = "kVQDLogReporterErrorDomain";
@@ -72,9 +72,14 @@ private:
     // Ends the run under way and starts the forced run that waited for it.
     void runFinished();
     void reportLogs(platform::ManagedObjectContext& context, bool forceAll, Header header, Completion completion);
-    void reportEvents(const std::vector<std::shared_ptr<VQDEvent>>& events, const Header& header, EventsCompletion completion);
-    void deleteAccepted(platform::ManagedObjectContext& context, const std::vector<platform::ManagedObjectID>& accepted,
-                        bool forceAll, Header header, Completion finish);
+    // The batch's events as stored rows of one session, oldest first.
+    struct BatchEvent {
+        std::int64_t seq = 0;
+        std::string name, group, level;
+        std::optional<platform::Date> date;
+    };
+    void reportEvents(platform::ManagedObjectContext& context, VQDSession& session, std::vector<BatchEvent> events,
+                      const Header& header, EventsCompletion completion);
     Header readHeader() const;
 
     platform::SequenceChecker mainThread_;

@@ -4,7 +4,9 @@
 #include "Classes/analytics/LOG_GAEvent_StartSession.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/logging/VQDEvent.h"
+#include "Classes/logging/VQDEventRows.h"
 #include "Classes/logging/VQDLog.h"
+#include "Classes/logging/VQDParameter.h"
 #include "Classes/ui/LoggingManager.h"
 
 #include "platform/data/PersistentStore.h"
@@ -167,6 +169,63 @@ std::shared_ptr<VQDLog> VQDLogStore::logInContext(platform::ManagedObjectContext
     if (!cachedLog_ || cachedLog_->isDeleted() || cachedLog_->managedObjectContext().get() != &context)
         cachedLog_ = VQDLog::singletonLogInMoc(context);
     return cachedLog_;
+}
+
+void VQDLogStore::appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
+                              const std::string& level, platform::Date date,
+                              std::vector<std::pair<std::string, std::string>> parameters,
+                              const std::shared_ptr<VQDSession>& session) {
+    auto log = session->sessionLog();
+    auto coordinator = context.persistentStoreCoordinator();
+    if (!log || !coordinator) return;
+    // A session not saved yet has no row to refer to: its events go in as objects.
+    if (session->objectID().isTemporaryID()) {
+        (void)VQDEvent::insertEventWithName(name, group, level, date, parameters, session);
+        return;
+    }
+    auto rows = openRowsContext_ == &context ? openRows_.lock() : nullptr;
+    if (!rows) {
+        rows = std::make_shared<VQDEventRows>(keyFloorInContext(context));
+        openRows_ = rows;
+        const auto& model = coordinator->managedObjectModel();
+        context.addStoreWrite([rows, events = model->entityNamed(VQDEvent::kEntityName),
+                               parameters = model->entityNamed(VQDParameter::kEntityName)](platform::PersistentStore& store) {
+            return rows->write(store, *events, *parameters);
+        });
+    }
+    rows->add({name, group, level, date, log->logEventIndexValue(), session->sessionIDValue(), session->objectID().primaryKey,
+               std::move(parameters)});
+    VQDEvent::countEvent(date, *session, *log);
+}
+
+std::shared_ptr<VQDEventRows::KeyFloor> VQDLogStore::keyFloorInContext(platform::ManagedObjectContext& context) {
+    if (openRowsContext_ != &context || !keyFloor_) {
+        openRowsContext_ = &context;
+        openRows_.reset();
+        keyFloor_ = std::make_shared<VQDEventRows::KeyFloor>();
+    }
+    return keyFloor_;
+}
+
+void VQDLogStore::deleteEvents(platform::ManagedObjectContext& context, std::int64_t sessionID,
+                               const std::vector<std::int64_t>& seqs) {
+    auto coordinator = context.persistentStoreCoordinator();
+    if (seqs.empty() || !coordinator) return;
+    const auto& model = coordinator->managedObjectModel();
+    context.addStoreWrite(
+        [floor = keyFloorInContext(context), events = model->entityNamed(VQDEvent::kEntityName),
+         parameters = model->entityNamed(VQDParameter::kEntityName), sessionID,
+         seqs = platform::Array(seqs.begin(), seqs.end())](platform::PersistentStore& store) -> platform::Status {
+            if (auto status = floor->raise(store, *events, *parameters); !status) return status;
+            platform::FetchRequest acceptedParameters(VQDParameter::kEntityName);
+            acceptedParameters.predicate = *platform::Predicate::predicateWithFormat(
+                "parameterSessionID == %@ AND parameterEventIndex IN %@", {sessionID, seqs});
+            if (auto status = store.deleteRows(*parameters, acceptedParameters); !status) return status;
+            platform::FetchRequest acceptedEvents(VQDEvent::kEntityName);
+            acceptedEvents.predicate =
+                *platform::Predicate::predicateWithFormat("eventSessionID == %@ AND eventIndex IN %@", {sessionID, seqs});
+            return store.deleteRows(*events, acceptedEvents);
+        });
 }
 
 void VQDLogStore::saveWithCompletion(Completion completion) {

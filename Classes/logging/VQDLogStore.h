@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/logging/VQDEventRows.h"
 #include "Classes/logging/VQDSession.h"
 
 #include "platform/data/ManagedObjectContext.h"
@@ -72,12 +73,22 @@ public:
 
     // The context's log object, kept between events; on the store's queue only.
     std::shared_ptr<VQDLog> logInContext(platform::ManagedObjectContext& context);
+    // Stores a logged event in the current session as `VQDEvent::insertEventWithName` would,
+    // written as rows at the context's next save; on the store's queue only.
+    void appendEvent(platform::ManagedObjectContext& context, const std::string& name, const std::string& group,
+                     const std::string& level, platform::Date date, std::vector<std::pair<std::string, std::string>> parameters,
+                     const std::shared_ptr<VQDSession>& session);
+    // Deletes the session's events of these sequence numbers with their parameters, as rows at
+    // the context's next save; on the store's queue only.
+    void deleteEvents(platform::ManagedObjectContext& context, std::int64_t sessionID, const std::vector<std::int64_t>& seqs);
 
     std::shared_ptr<platform::DispatchQueue> cdQueue() const { return cdQueue_; }
     std::shared_ptr<VQDCoreDataStack> logStack() const;
 
 private:
     void enableNow(Completion done);
+    // Row numbers handed out in this context; a new context starts afresh.
+    std::shared_ptr<VQDEventRows::KeyFloor> keyFloorInContext(platform::ManagedObjectContext& context);
     void endSession(VQDLog& log, VQDSession& session, bool endOnly);
 
     platform::SequenceChecker mainThread_;
@@ -90,6 +101,9 @@ private:
     platform::Date lastSavedDate_ = platform::Date::distantPast();
     // Store queue only.
     std::shared_ptr<VQDLog> cachedLog_;
+    std::weak_ptr<VQDEventRows> openRows_; // held by the context's pending write until a save takes it
+    const platform::ManagedObjectContext* openRowsContext_ = nullptr;
+    std::shared_ptr<VQDEventRows::KeyFloor> keyFloor_; // of openRowsContext_
     std::mutex batchMutex_;
     std::shared_ptr<std::vector<Operation>> openBatch_; // inserts not yet taken by their operation
 };

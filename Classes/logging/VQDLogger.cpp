@@ -139,7 +139,7 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
                   (defaults && defaults->contains(level)) || !described || center.bypassFilters() ||
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
-    (void)VQDEvent::insertEventWithName(snapshot.event, snapshot.group, level, snapshot.date, stored, session);
+    center.logStore()->appendEvent(context, snapshot.event, snapshot.group, level, snapshot.date, std::move(stored), session);
     long long sessionID = session->sessionIDValue();
     platform::DispatchQueue::main()->async([sender, sessionID] {
         platform::NotificationCenter::defaultCenter().post(

@@ -35,11 +35,16 @@ void VQDJSONDocumentFetcher::fetchDocumentFromURLString(const std::string& url, 
                 completion(std::nullopt, body.error()); // nothing is sent
                 return;
             }
-            PeravoGrabber::Headers headers{{"Content-Type", "application/json"}};
-            self->started(PeravoGrabber::initWithUrlPostBody(url, self, std::move(*body), std::move(headers)),
-                          std::move(completion));
+            self->fetchDocumentFromURLStringWithJSONBody(url, std::move(*body), std::move(completion));
         });
     });
+}
+
+void VQDJSONDocumentFetcher::fetchDocumentFromURLStringWithJSONBody(const std::string& url, platform::Data body,
+                                                                    CompletionHandler completion) {
+    PeravoGrabber::Headers headers{{"Content-Type", "application/json"}};
+    started(PeravoGrabber::initWithUrlPostBody(url, shared_from_this(), std::move(body), std::move(headers)),
+            std::move(completion));
 }
 
 void VQDJSONDocumentFetcher::started(std::shared_ptr<PeravoGrabber> grabber, CompletionHandler completion) {

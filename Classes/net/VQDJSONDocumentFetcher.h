@@ -29,6 +29,8 @@ public:
 
     void fetchDocumentFromURLString(const std::string& url, CompletionHandler completion);
     void fetchDocumentFromURLString(const std::string& url, platform::Value bodyDocument, CompletionHandler completion);
+    // Posts a body already in JSON form; on the main thread.
+    void fetchDocumentFromURLStringWithJSONBody(const std::string& url, platform::Data body, CompletionHandler completion);
     // The handler, if it has not run, runs now with neither object nor error.
     void cancel();
 

@@ -312,7 +312,11 @@ Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchReques
     return objects->size();
 }
 
-bool ManagedObjectContext::hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
+void ManagedObjectContext::addStoreWrite(StoreWrite write) { storeWrites_.push_back(std::move(write)); }
+
+bool ManagedObjectContext::hasChanges() const {
+    return !inserted_.empty() || !updated_.empty() || !deleted_.empty() || !storeWrites_.empty();
+}
 
 Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>& insertStore) {
     auto storeOf = [&](const ManagedObject& object) {
@@ -322,7 +326,7 @@ Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>
     auto involve = [&](const std::shared_ptr<PersistentStore>& store) {
         if (std::find(involved.begin(), involved.end(), store) == involved.end()) involved.push_back(store);
     };
-    if (!inserted_.empty()) involve(insertStore);
+    if (!inserted_.empty() || !storeWrites_.empty()) involve(insertStore);
     for (const auto* list : {&updated_, &deleted_}) {
         for (const auto& object : *list) {
             auto store = storeOf(*object);
@@ -391,6 +395,8 @@ Status ManagedObjectContext::writeChanges(const std::shared_ptr<PersistentStore>
         if (Status status = storeOf(*object)->deleteRow(*object->entity_, object->id_.primaryKey); !status)
             return fail(status.error());
     }
+    for (const auto& write : storeWrites_)
+        if (Status status = write(*insertStore); !status) return fail(status.error());
     for (std::size_t i = 0; i < begun.size(); ++i) {
         if (Status status = begun[i]->commitTransaction(); !status) {
             begun.erase(begun.begin(), begun.begin() + static_cast<std::ptrdiff_t>(i + 1));
@@ -431,6 +437,7 @@ Status ManagedObjectContext::save() {
         inserted_.clear();
         updated_.clear();
         deleted_.clear();
+        storeWrites_.clear();
     }
     NotificationCenter::defaultCenter().post(NSManagedObjectContextDidSaveNotification, this,
                                              Dictionary{{"inserted", Value(std::move(insertedURIs))},
@@ -465,6 +472,7 @@ void ManagedObjectContext::reset() {
     inserted_.clear();
     updated_.clear();
     deleted_.clear();
+    storeWrites_.clear();
     for (auto& [uri, object] : objects) {
         object->context_.reset();
         object->toOne_.clear(); // a detached object's references would keep others alive

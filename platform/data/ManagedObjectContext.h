@@ -47,6 +47,12 @@ public:
     [[nodiscard]] Result<std::vector<Dictionary>> executeDictionaryFetchRequest(const FetchRequest& request);
     [[nodiscard]] Result<std::size_t> countForFetchRequest(const FetchRequest& request);
 
+    // A write made straight to the store inside the next save's transaction, after the objects'
+    // changes: rows in bulk that no object needs to stand for. Fetches do not see it before the
+    // save; a failed save keeps it for the next one.
+    using StoreWrite = std::function<Status(PersistentStore& store)>;
+    void addStoreWrite(StoreWrite write);
+
     bool hasChanges() const;
     [[nodiscard]] Status save();
     // Forgets every object and unsaved change.
@@ -89,6 +95,7 @@ private:
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;
     std::vector<std::shared_ptr<ManagedObject>> deleted_;
+    std::vector<StoreWrite> storeWrites_;
 };
 
 } // namespace platform

@@ -297,6 +297,37 @@ Status PersistentStore::insertRow(const EntityDescription& entity, std::int64_t 
     return status;
 }
 
+Status PersistentStore::insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
+                                   const std::function<void(std::size_t row, std::vector<Value>& values)>& fill) {
+    std::string names = "Z_PK", marks = "?";
+    for (const auto& key : keys) {
+        names += ", " + column(key);
+        marks += ", ?";
+    }
+    Result<sqlite3_stmt*> found = statement("INSERT INTO " + table(entity) + " (" + names + ") VALUES (" + marks + ")");
+    if (!found) return found.error();
+    sqlite3_stmt* prepared = *found;
+    Reset reset{prepared};
+    std::vector<Value> values(keys.size() + 1);
+    for (std::size_t row = 0; row < count; ++row) {
+        fill(row, values);
+        for (std::size_t i = 0; i < values.size(); ++i) bind(prepared, static_cast<int>(i + 1), values[i]);
+        if (sqlite3_step(prepared) != SQLITE_DONE) return sqliteError("step");
+        sqlite3_reset(prepared);
+        if (writeHook_) writeHook_();
+    }
+    return Status::success();
+}
+
+Status PersistentStore::deleteRows(const EntityDescription& entity, const FetchRequest& request) {
+    Array binds;
+    Result<std::string> where = whereClause(entity, request, binds);
+    if (!where) return where.error();
+    Status status = run("DELETE FROM " + table(entity) + *where, binds);
+    if (status && writeHook_) writeHook_();
+    return status;
+}
+
 Status PersistentStore::updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values) {
     if (values.empty()) return Status::success();
     std::string assignments;

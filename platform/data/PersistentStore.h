@@ -69,6 +69,12 @@ public:
     Result<std::int64_t> maxPrimaryKey(const EntityDescription& entity);
     Status insertRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
     Status updateRow(const EntityDescription& entity, std::int64_t primaryKey, const Dictionary& values);
+    // Rows in bulk through one prepared statement: `fill(i, values)` sets row i's values, its
+    // primary key first, then one per key.
+    Status insertRows(const EntityDescription& entity, const std::vector<std::string>& keys, std::size_t count,
+                      const std::function<void(std::size_t row, std::vector<Value>& values)>& fill);
+    // Deletes the rows the request's predicate matches in one statement; references to them stay.
+    Status deleteRows(const EntityDescription& entity, const FetchRequest& request);
     // Also clears every to-one reference to the row.
     Status deleteRow(const EntityDescription& entity, std::int64_t primaryKey);
 

@@ -88,6 +88,8 @@ protected:
         settle();
         std::vector<StoredEvent> found;
         onStore([&](platform::ManagedObjectContext& context) {
+            // Logged events reach the store's rows with its next save.
+            ASSERT_TRUE(context.save());
             platform::FetchRequest fetch(VQDEvent::kEntityName);
             fetch.sortDescriptors = {{"eventSessionID", true}, {"eventIndex", true}};
             auto objects = context.executeFetchRequest(fetch);

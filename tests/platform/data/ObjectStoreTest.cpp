@@ -379,3 +379,47 @@ TEST_F(ObjectStoreTest, KillingTheProcessMidSaveLeavesTheOldOrTheNewState) {
         }
     }
 }
+
+// Rows written in bulk ride the next save's transaction with the objects' changes: a failed
+// commit loses neither, and the retry writes both once.
+TEST_F(ObjectStoreTest, StoreWritesCommitWithTheObjectsAndStayAfterAFailedSave) {
+    for (const std::string type : {PersistentStore::kSQLiteStoreType, PersistentStore::kBinaryStoreType}) {
+        SCOPED_TRACE(type);
+        fs::remove(path(type));
+        auto context = open(type);
+        for (int i = 0; i < 4; ++i) addItem(*context, "old", i);
+        ASSERT_TRUE(context->save());
+        auto model = context->persistentStoreCoordinator()->managedObjectModel();
+        auto item = model->entityNamed("Item");
+        int runs = 0;
+        context->addStoreWrite([&](PersistentStore& store) -> Status {
+            ++runs;
+            auto max = store.maxPrimaryKey(*item);
+            if (!max) return max.error();
+            if (Status status = store.insertRows(*item, {"name", "rank"}, 2,
+                                                 [&](std::size_t row, std::vector<Value>& values) {
+                                                     values[0] = *max + 1 + static_cast<std::int64_t>(row);
+                                                     values[1] = "bulk";
+                                                     values[2] = static_cast<int>(10 + row);
+                                                 });
+                !status)
+                return status;
+            FetchRequest old("Item");
+            old.predicate = *Predicate::predicateWithFormat("rank < %@", {2});
+            return store.deleteRows(*item, old);
+        });
+        addItem(*context, "object", 20);
+        EXPECT_TRUE(context->hasChanges());
+        auto store = context->persistentStoreCoordinator()->persistentStores().front();
+        store->failNextCommitsForTesting(1);
+        EXPECT_FALSE(context->save());
+        EXPECT_TRUE(context->hasChanges());
+        EXPECT_EQ(fetchNames(*context, "rank >= %@", {0}), (std::vector<std::string>{"old", "old", "old", "old", "object"}));
+
+        ASSERT_TRUE(context->save());
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(runs, 2);
+        auto fresh = open(type);
+        EXPECT_EQ(fetchNames(*fresh, "rank >= %@", {0}), (std::vector<std::string>{"old", "old", "bulk", "bulk", "object"}));
+    }
+}
