@@ -1,8 +1,11 @@
 #include "Classes/net/VQDPackedAttributes.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -41,7 +44,28 @@ void VQDPackedAttributes::Writer::endEntry() {
 platform::Dictionary VQDPackedAttributes::dictionary(const std::byte* packed) {
     platform::Dictionary map;
     const std::byte* at = packed;
-    for (std::uint32_t left = readLength(at); left > 0; --left) {
+    const std::uint32_t count = readLength(at);
+    // A set that fits is put in key order first, so that each entry goes in at the end of the map
+    // without a search; sets are a handful of entries, larger ones take the general way.
+    constexpr std::size_t kSortedAtOnce = 16;
+    if (count <= kSortedAtOnce) {
+        std::array<std::pair<std::string_view, std::string_view>, kSortedAtOnce> entries;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t keyLength = readLength(at);
+            const std::uint32_t valueLength = readLength(at);
+            const std::string_view key = readText(at, keyLength);
+            entries[i] = {key, readText(at, valueLength)};
+            // Stable: of equal keys the one written last stays last.
+            for (std::uint32_t j = i; j > 0 && entries[j].first < entries[j - 1].first; --j) std::swap(entries[j], entries[j - 1]);
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const auto& [key, value] = entries[i];
+            if (i + 1 < count && entries[i + 1].first == key) continue; // a later value replaces it
+            map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(value));
+        }
+        return map;
+    }
+    for (std::uint32_t left = count; left > 0; --left) {
         const std::uint32_t keyLength = readLength(at);
         const std::uint32_t valueLength = readLength(at);
         const std::string_view key = readText(at, keyLength);
