@@ -56,7 +56,8 @@ platform::Dictionary VQDPackedAttributes::dictionary(const std::byte* packed) {
             const std::string_view key = readText(at, keyLength);
             entries[i] = {key, readText(at, valueLength)};
             // Stable: of equal keys the one written last stays last.
-            for (std::uint32_t j = i; j > 0 && entries[j].first < entries[j - 1].first; --j) std::swap(entries[j], entries[j - 1]);
+            for (std::uint32_t j = i; j > 0 && entries[j].first < entries[j - 1].first; --j)
+                std::swap(entries[j], entries[j - 1]);
         }
         for (std::uint32_t i = 0; i < count; ++i) {
             const auto& [key, value] = entries[i];

@@ -1,5 +1,6 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 #include "Classes/net/VQDDataElementBlocks.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -257,6 +258,46 @@ TEST(VQDXMLDocumentParserPXTest, ParsedAttributesServeEveryUseOfTheMap) {
     const auto restored = platform::KeyedUnarchiver::unarchiveObject(archive, {"VQDDataElement"});
     ASSERT_TRUE(restored.ok()) << restored.error().description;
     EXPECT_EQ(std::dynamic_pointer_cast<VQDDataElement>(*restored)->attributes(), (platform::Dictionary{{"a", "1"}}));
+}
+
+TEST(VQDXMLDocumentParserPXTest, AttributeTextReadsThePackedSetInPlaceThenTheMap) {
+    const auto r = parse(bytes("<r><e b='2' a='&amp;'/><f/></r>"));
+    ASSERT_EQ(r->topLevel.size(), 2u);
+    const auto& e = r->topLevel[0];
+    EXPECT_EQ(e->attributeText("a"), "&");
+    EXPECT_EQ(e->attributeText("b"), "2");
+    EXPECT_EQ(e->attributeText("c"), std::nullopt);
+    EXPECT_EQ(r->topLevel[1]->attributeText("a"), std::nullopt);
+    // Once changed, the map answers: a removed key is gone, a value that is no text is none.
+    e->setAttribute(platform::Value("3"), "c");
+    e->setAttribute(std::nullopt, "a");
+    e->setAttribute(platform::Value(7), "n");
+    EXPECT_EQ(e->attributeText("c"), "3");
+    EXPECT_EQ(e->attributeText("a"), std::nullopt);
+    EXPECT_EQ(e->attributeText("n"), std::nullopt);
+}
+
+TEST(VQDXMLDocumentParserPXTest, APackedSetsLaterEqualKeyWinsInTheMapAndInPlace) {
+    for (int count : {3, 40}) { // few enough to be ordered at once, and more
+        std::vector<std::byte> room(4096);
+        VQDPackedAttributes::Writer out(room.data());
+        auto entry = [&out](const std::string& key, const std::string& value) {
+            out.beginKey();
+            out.append(key);
+            out.beginValue();
+            out.append(value);
+            out.endEntry();
+        };
+        platform::Dictionary expected;
+        for (int i = count; i > 0; --i) {
+            entry("k" + std::to_string(i), "first");
+            expected["k" + std::to_string(i)] = "first";
+        }
+        entry("k2", "last");
+        expected["k2"] = "last";
+        EXPECT_EQ(VQDPackedAttributes::dictionary(room.data()), expected) << count;
+        EXPECT_EQ(VQDPackedAttributes::value(room.data(), "k2"), "last") << count;
+    }
 }
 
 TEST(VQDXMLDocumentParserPXTest, ThreadsReadingAParsedTreeAtOnceSeeOneMapPerElement) {
