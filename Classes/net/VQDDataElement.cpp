@@ -126,15 +126,6 @@ void VQDDataElement::setAttribute(std::optional<platform::Value> value, const st
         attributes_->erase(key);
 }
 
-std::optional<std::string_view> VQDDataElement::attributeText(std::string_view key) const {
-    // A packed set never changes, whoever is making its map meanwhile.
-    if (attributesState_.load(std::memory_order_acquire) != Unpacked) return VQDPackedAttributes::value(packedAttributes_, key);
-    if (!attributes_) return std::nullopt;
-    const auto found = attributes_->find(key);
-    if (found == attributes_->end() || !found->second.isString()) return std::nullopt;
-    return std::string_view(found->second.string());
-}
-
 void VQDDataElement::appendToBody(std::string_view text) {
     if (body_)
         body_->append(text);
@@ -152,7 +143,10 @@ std::shared_ptr<VQDDataDocument> VQDDataElement::containerDocument() const {
     return nullptr;
 }
 
-const VQDDataElement::Elements VQDDataElement::noElements_;
+const VQDDataElement::Elements& VQDDataElement::elements() const {
+    static const Elements none;
+    return innerElements_ ? *innerElements_ : none;
+}
 
 void VQDDataElement::setElements(std::optional<Elements> elements) {
     if (!elements) elements.emplace();

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -62,9 +61,6 @@ public:
     void setAttributes(std::optional<platform::Dictionary> attributes);
     // An absent value removes the key; a map is made on the first value stored.
     void setAttribute(std::optional<platform::Value> value, const std::string& key);
-    // One attribute's text, read in place while the set is still packed, so a reader of a few
-    // keys makes no map; absent when the key is missing or its value is not a string.
-    std::optional<std::string_view> attributeText(std::string_view key) const;
 
     const std::optional<std::string>& body() const { return body_; }
     void setBody(std::optional<std::string> body) { body_ = std::move(body); }
@@ -82,7 +78,7 @@ public:
 
     // The children (empty when there is no list). Replacing them detaches the old children and
     // attaches the new ones; an element taken from another parent stays in that parent's list.
-    const Elements& elements() const { return innerElements_ ? *innerElements_ : noElements_; }
+    const Elements& elements() const;
     void setElements(std::optional<Elements> elements);
 
     // The to-many accessors every change of the child list goes through; indexes must be in range.
@@ -141,15 +137,11 @@ private:
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
-    static const Elements noElements_;
-
-    // What a walk over the tree reads first sits together at the element's start, next to its
-    // packed attributes (see VQDDataElementBlocks), on as few cache lines as they fit.
+    std::string name_;
+    mutable std::optional<platform::Dictionary> attributes_; // made from the packed ones when first read
     const std::byte* packedAttributes_ = nullptr;
     mutable std::atomic<std::uint8_t> attributesState_{Unpacked};
-    std::optional<Elements> innerElements_;
-    std::string name_;
     std::optional<std::string> body_;
     Container container_;
-    mutable std::optional<platform::Dictionary> attributes_; // made from the packed ones when first read
+    std::optional<Elements> innerElements_;
 };

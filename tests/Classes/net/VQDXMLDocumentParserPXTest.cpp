@@ -260,23 +260,6 @@ TEST(VQDXMLDocumentParserPXTest, ParsedAttributesServeEveryUseOfTheMap) {
     EXPECT_EQ(std::dynamic_pointer_cast<VQDDataElement>(*restored)->attributes(), (platform::Dictionary{{"a", "1"}}));
 }
 
-TEST(VQDXMLDocumentParserPXTest, AttributeTextReadsThePackedSetInPlaceThenTheMap) {
-    const auto r = parse(bytes("<r><e b='2' a='&amp;'/><f/></r>"));
-    ASSERT_EQ(r->topLevel.size(), 2u);
-    const auto& e = r->topLevel[0];
-    EXPECT_EQ(e->attributeText("a"), "&");
-    EXPECT_EQ(e->attributeText("b"), "2");
-    EXPECT_EQ(e->attributeText("c"), std::nullopt);
-    EXPECT_EQ(r->topLevel[1]->attributeText("a"), std::nullopt);
-    // Once changed, the map answers: a removed key is gone, a value that is no text is none.
-    e->setAttribute(platform::Value("3"), "c");
-    e->setAttribute(std::nullopt, "a");
-    e->setAttribute(platform::Value(7), "n");
-    EXPECT_EQ(e->attributeText("c"), "3");
-    EXPECT_EQ(e->attributeText("a"), std::nullopt);
-    EXPECT_EQ(e->attributeText("n"), std::nullopt);
-}
-
 TEST(VQDXMLDocumentParserPXTest, APackedSetsLaterEqualKeyWinsInTheMapAndInPlace) {
     for (int count : {3, 40}) { // few enough to be ordered at once, and more
         std::vector<std::byte> room(4096);
