@@ -1,5 +1,6 @@
 #include "Classes/net/VQDPackedAttributes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,14 @@ std::string_view readText(const std::byte*& at, std::size_t length) {
     std::string_view text(reinterpret_cast<const char*>(at), length);
     at += length;
     return text;
+}
+
+// Byte order, as the map's; inline, as keys are short and mostly differ in their first byte.
+bool keyBefore(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
 }
 
 } // namespace
@@ -56,7 +65,7 @@ platform::Dictionary VQDPackedAttributes::dictionary(const std::byte* packed) {
             const std::string_view key = readText(at, keyLength);
             entries[i] = {key, readText(at, valueLength)};
             // Stable: of equal keys the one written last stays last.
-            for (std::uint32_t j = i; j > 0 && entries[j].first < entries[j - 1].first; --j)
+            for (std::uint32_t j = i; j > 0 && keyBefore(entries[j].first, entries[j - 1].first); --j)
                 std::swap(entries[j], entries[j - 1]);
         }
         for (std::uint32_t i = 0; i < count; ++i) {
