@@ -90,22 +90,28 @@ void VQDDataElement::setPackedAttributes(const std::byte* packed) {
 }
 
 void VQDDataElement::unpackAttributes() const {
+    // A reader waiting for another's map marks the set, so that the one making it wakes waiters
+    // only when there are any: a wake-up costs an update of memory every thread shares.
+    constexpr std::uint8_t kUnpackingAwaited = Unpacking + 1;
     std::uint8_t state = Packed;
     if (attributesState_.compare_exchange_strong(state, Unpacking, std::memory_order_acquire)) {
+        auto finish = [this](std::uint8_t next) {
+            if (attributesState_.exchange(next, std::memory_order_acq_rel) == kUnpackingAwaited) attributesState_.notify_all();
+        };
         try {
             attributes_ = VQDPackedAttributes::dictionary(packedAttributes_);
         } catch (...) {
-            attributesState_.store(Packed, std::memory_order_release);
-            attributesState_.notify_all();
+            finish(Packed);
             throw;
         }
-        attributesState_.store(Unpacked, std::memory_order_release);
-        attributesState_.notify_all();
+        finish(Unpacked);
         return;
     }
     // Another reader is making the map; a failed one leaves the set packed for the next try.
-    while (state == Unpacking) {
-        attributesState_.wait(state, std::memory_order_acquire);
+    while (state == Unpacking || state == kUnpackingAwaited) {
+        if (state == Unpacking && !attributesState_.compare_exchange_strong(state, kUnpackingAwaited, std::memory_order_acquire))
+            continue; // the state moved on: look at it again
+        attributesState_.wait(kUnpackingAwaited, std::memory_order_acquire);
         state = attributesState_.load(std::memory_order_acquire);
     }
     if (state == Packed) unpackAttributes();

@@ -1,5 +1,6 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 #include "Classes/net/VQDDataElementBlocks.h"
+#include "Classes/net/VQDPackedAttributes.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -257,6 +258,29 @@ TEST(VQDXMLDocumentParserPXTest, ParsedAttributesServeEveryUseOfTheMap) {
     const auto restored = platform::KeyedUnarchiver::unarchiveObject(archive, {"VQDDataElement"});
     ASSERT_TRUE(restored.ok()) << restored.error().description;
     EXPECT_EQ(std::dynamic_pointer_cast<VQDDataElement>(*restored)->attributes(), (platform::Dictionary{{"a", "1"}}));
+}
+
+TEST(VQDXMLDocumentParserPXTest, APackedSetsLaterEqualKeyWinsInTheMapAndInPlace) {
+    for (int count : {3, 40}) { // few enough to be ordered at once, and more
+        std::vector<std::byte> room(4096);
+        VQDPackedAttributes::Writer out(room.data());
+        auto entry = [&out](const std::string& key, const std::string& value) {
+            out.beginKey();
+            out.append(key);
+            out.beginValue();
+            out.append(value);
+            out.endEntry();
+        };
+        platform::Dictionary expected;
+        for (int i = count; i > 0; --i) {
+            entry("k" + std::to_string(i), "first");
+            expected["k" + std::to_string(i)] = "first";
+        }
+        entry("k2", "last");
+        expected["k2"] = "last";
+        EXPECT_EQ(VQDPackedAttributes::dictionary(room.data()), expected) << count;
+        EXPECT_EQ(VQDPackedAttributes::value(room.data(), "k2"), "last") << count;
+    }
 }
 
 TEST(VQDXMLDocumentParserPXTest, ThreadsReadingAParsedTreeAtOnceSeeOneMapPerElement) {
