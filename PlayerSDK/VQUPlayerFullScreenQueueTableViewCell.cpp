@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
@@ -105,7 +106,11 @@ void VQUPlayerFullScreenQueueTableViewCell::setUp() {
     playerSwitcher_->setDelegate(std::static_pointer_cast<VQDPlayerSwitcherButtonDelegate>(self));
 
     if (auto& maker = queueRowStoreButtonMaker()) buyButtonView_ = maker();
-    if (!buyButtonView_) buyButtonView_ = std::make_shared<platform::View>();
+    if (!buyButtonView_) {
+        auto store = VQUPeravoItemITMSButton::button();
+        store->setITunesButtonType(0);
+        buyButtonView_ = std::move(store);
+    }
     buyButtonView_->setFrame({{0, 0}, kQueueRowStoreButtonSize});
 
     artwork->setUserInteractionEnabled(true);

@@ -23,8 +23,8 @@ public:
     static constexpr std::int64_t kAudioSmallStyle = 2;
     static constexpr std::int64_t kVideoMediumStyle = 4;
     static constexpr const char* kFallbackImageName = "ic_player_no_img_album";
-    // Makes the store button; the item pages install it. Until then the row keeps a plain view,
-    // which has nothing to sell.
+    // Makes the store button in place of the catalogue's store button of type 0 (tests install
+    // their own).
     using StoreButtonMaker = std::function<platform::ViewPtr()>;
     static void setStoreButtonMaker(StoreButtonMaker maker);
     static void resetForTesting();

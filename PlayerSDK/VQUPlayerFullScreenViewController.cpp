@@ -5,9 +5,11 @@
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQFQuilloCommandArg.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUPeravoItemBookmarkButton.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/UIView+CircularReveal.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -334,17 +336,34 @@ void VQUPlayerFullScreenViewController::buildViews() {
     btnMore_->setHidden(false);
     updateQuilloEnabledState();
 
+    auto buy = VQUPeravoItemITMSButton::button();
+    buy->setFullscreenPlayer(self);
+    buy->setITunesButtonType(0);
+    buy->setFrame({{0, 0}, VQUPeravoItemITMSButton::sizeWithType(0)});
+    buy->addTarget(
+        this,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->logBuyButtonTap();
+        },
+        platform::ControlEventTouchUpInside);
+    buyButtonView_ = std::move(buy);
+    playerView_->addSubview(buyButtonView_);
+
     lblTitle_ = std::make_shared<platform::Label>();
     lblTitle_->setFont(uiConfig_.playerViewTitleFont);
     lblTitle_->setTextColor(uiConfig_.playerViewTitleColor);
-    lblTitle_->setTextAlignment(platform::TextAlignment::Center);
     playerView_->addSubview(lblTitle_);
     autoScrollingSubtitle_ = VQUScrollableTextView::create({});
     autoScrollingSubtitle_->setFont(uiConfig_.playerViewSubtitleFont);
     autoScrollingSubtitle_->setTextColor(uiConfig_.playerViewSubtitleColor);
-    autoScrollingSubtitle_->setTextAlignment(platform::TextAlignment::Center);
     playerView_->addSubview(autoScrollingSubtitle_);
     trackPageButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    trackPageButton_->addTarget(
+        this,
+        [weak](platform::Control&) {
+            if (auto screen = weak.lock()) screen->openTrackPageAndLog("fullscreenPlayer");
+        },
+        platform::ControlEventTouchUpInside);
     playerView_->addSubview(trackPageButton_);
 
     lyricsViewBackground_ = std::make_shared<platform::ImageView>(platform::Image::imageNamed("lyrics-bg"));
@@ -425,6 +444,12 @@ void VQUPlayerFullScreenViewController::buildQueueFace() {
     queueViewTitleSubtitle_->labelAtIndex(1)->setTextColor(uiConfig_.queueViewSubtitleColor);
     queueViewTitleSubtitle_->setBackgroundColor(uiConfig_.queueViewTitleSubtitleBackgroundColor);
     queueViewTitleSubtitle_->setUserInteractionEnabled(true);
+    auto titleTap = std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Tap);
+    titleTap->setAction([weak](platform::GestureRecognizer& tap) {
+        if (auto screen = weak.lock(); screen && tap.state() == platform::GestureState::Ended)
+            screen->openTrackPageAndLog("queue");
+    });
+    queueViewTitleSubtitle_->addGestureRecognizer(titleTap);
     queueView_->addSubview(queueViewTitleSubtitle_);
     queueTableView_ = std::make_shared<platform::TableView>(platform::Rect{}, platform::TableViewStyle::Plain);
     queueTableView_->setBackgroundColor(platform::Color::clearColor());
@@ -1028,12 +1053,39 @@ void VQUPlayerFullScreenViewController::updatePlayerViewTitles(const VQDPlaylist
     const auto bounds = playerView_->bounds();
     const auto artwork =
         VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_);
-    // The titles sit in the space between the status bar's buttons and the carousel.
-    const double top = platform::Screen::statusBarHeight() + 44;
-    const double room = std::max(0.0, artwork.minY() - top);
-    lblTitle_->setFrame({20, top + room / 2 - 30, bounds.width() - 40, 30});
-    autoScrollingSubtitle_->setFrame({20, top + room / 2, bounds.width() - 40, 22});
-    trackPageButton_->setFrame(lblTitle_->frame().unionWith(autoScrollingSubtitle_->frame()));
+    // The titles sit just above the artwork and end where an available store button begins.
+    double width = bounds.width();
+    auto store = std::dynamic_pointer_cast<VQDBuyButtonViewProtocol>(buyButtonView_);
+    if (store) {
+        buyButtonView_->setHidden(!store->available());
+        if (store->available()) {
+            const auto size = buyButtonView_->frame().size;
+            buyButtonView_->setFrame({width - size.width, 0, size.width, size.height});
+            width = buyButtonView_->frame().minX();
+        }
+    }
+    const platform::Rect subtitle{6, artwork.minY() - 9 - 25, width - 9 - 6, 25};
+    autoScrollingSubtitle_->setFrame(subtitle);
+    if (store) buyButtonView_->setCenter({buyButtonView_->center().x, subtitle.midY()});
+    autoScrollingSubtitle_->startAutoScrolling();
+    lblTitle_->setFrame({6, subtitle.minY() - 25, width - 15, 25});
+    trackPageButton_->setFrame(
+        {6, lblTitle_->frame().minY(), lblTitle_->frame().width(), subtitle.maxY() - lblTitle_->frame().minY()});
+}
+
+void VQUPlayerFullScreenViewController::logBuyButtonTap() { logPlayerUIEvent(playerScreenName(), "buy", "tap"); }
+
+void VQUPlayerFullScreenViewController::openTrackPageAndLog(const std::string& playerScreen) {
+    openNowPlayingTrackPage();
+    logPlayerUIEvent(playerScreen, "trackTitle", "tap");
+}
+
+void VQUPlayerFullScreenViewController::openNowPlayingTrackPage() {
+    auto playing = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+    auto track = playing ? VQDPlayerItemTrack(playing->item()) : nullptr;
+    if (!track) return;
+    VQUCardPageHooks::pushViewControllerForPeravoItem(track);
+    dismissViewControllerAnimated(true);
 }
 
 void VQUPlayerFullScreenViewController::updateArtworkAndBackground(const VQDPlaylistItem& item, bool colourVisualizer) {

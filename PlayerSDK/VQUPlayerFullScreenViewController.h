@@ -135,6 +135,8 @@ public:
     const std::shared_ptr<VQUTransitionImageView>& blurImgView() const { return blurImgView_; }
     const std::shared_ptr<VQUPartialItemsCollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<platform::Label>& lblTitle() const { return lblTitle_; }
+    const std::shared_ptr<platform::View>& buyButtonView() const { return buyButtonView_; }
+    const std::shared_ptr<platform::Button>& trackPageButton() const { return trackPageButton_; }
     const std::shared_ptr<VQUScrollableTextView>& autoScrollingSubtitle() const { return autoScrollingSubtitle_; }
     const std::shared_ptr<platform::Button>& btnClose() const { return btnClose_; }
     const std::shared_ptr<platform::Button>& btnQuillo() const { return btnQuillo_; }
@@ -312,6 +314,10 @@ private:
     void observeNotifications();
     void logPlayerUIEvent(const std::string& screen, const std::string& element, const std::string& impression,
                           const std::string& destination = "", const std::string& extraParams = "");
+    void logBuyButtonTap();
+    // The now-playing track's page, pushed as the screen goes, and the tap logged for the given face.
+    void openTrackPageAndLog(const std::string& playerScreen);
+    void openNowPlayingTrackPage();
     std::string playerScreenName() const;
     void carouselSettled();
     void buildQueueFace();

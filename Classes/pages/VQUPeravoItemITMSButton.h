@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/pages/VQUPeravoItemButton.h"
+#include "PlayerSDK/VQDBuyButtonViewProtocol.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ class View;
 // destination with an address is given; its look (type) picks its size and image. A tap opens
 // the store link through a link request, a spinner over the button while it runs; a second tap
 // cancels the first request. Main thread.
-class VQUPeravoItemITMSButton : public VQUPeravoItemButton {
+class VQUPeravoItemITMSButton : public VQUPeravoItemButton, public VQDBuyButtonViewProtocol {
 public:
     VQUPeravoItemITMSButton();
     ~VQUPeravoItemITMSButton() override;
@@ -34,6 +35,10 @@ public:
     void setItem(std::shared_ptr<PeravoItem> item) override;
     bool isAvailable() const { return available_; }
     void setIsAvailable(bool available);
+    // As a full-screen player's store button.
+    bool available() const override { return available_; }
+    void setFullscreenPlayer(std::weak_ptr<platform::ViewController> player) override { fullscreenPlayer_ = std::move(player); }
+    std::shared_ptr<platform::ViewController> fullscreenPlayer() const { return fullscreenPlayer_.lock(); }
     // A server's link that stands for the item's store link and shows its own image: one with
     // an address makes the button available, one without leaves it as it is.
     const std::shared_ptr<PeravoExternalLink>& tapDestination() const { return tapDestination_; }
@@ -77,6 +82,7 @@ private:
     bool adjustsImageWhenHighlighted_ = false;
     std::function<void()> typeDidChange_;
     std::function<void()> cancelRequest_;
+    std::weak_ptr<platform::ViewController> fullscreenPlayer_;
     unsigned requestGeneration_ = 0;
     std::shared_ptr<platform::View> progressView_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,9 +2,13 @@
 
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQDPeravoLyricsAligner.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUScrollableTextView.h"
+#include "Classes/ui/VQUSegmentedLabel.h"
 #include "FullScreenPlayerFixture.h"
 #include "PlayerSDK/VQDPlayerService.h"
 #include "PlayerSDK/VQDPlayerUI.h"
@@ -12,6 +16,7 @@
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/Window.h"
@@ -116,6 +121,69 @@ TEST_F(FullScreenPlayerTest, TheScreenLaysItsControlsOutAndShowsTheVoiceButtonOn
     EXPECT_FALSE(screen->btnQuillo()->isHidden());
     EXPECT_EQ(screen->btnQueuePlayer()->frame().minX(), queueX - 44);
     EXPECT_EQ(screen->airPlayView()->frame().minX(), queueX - 88);
+}
+
+// Title and artist sit just above the artwork (its top at 166); a store button with something
+// to sell takes the right end of the title row, centred on the artist line, and logs its tap.
+TEST_F(FullScreenPlayerTest, TheTitlesSitAboveTheArtworkAndEndWhereAnAvailableStoreButtonBegins) {
+    loadTracks(3);
+    auto screen = showScreen();
+    auto store = std::dynamic_pointer_cast<VQUPeravoItemITMSButton>(screen->buyButtonView());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->fullscreenPlayer(), screen);
+    EXPECT_TRUE(store->isHidden()) << "the item has no store link";
+    EXPECT_EQ(screen->autoScrollingSubtitle()->frame(), (platform::Rect{6, 132, 305, 25}));
+    EXPECT_EQ(screen->lblTitle()->frame(), (platform::Rect{6, 107, 305, 25}));
+    EXPECT_EQ(screen->trackPageButton()->frame(), (platform::Rect{6, 107, 305, 50}));
+
+    store->setIsAvailable(true);
+    screen->updatePlayerViewTitles(*(*coordinator->queue())[0]);
+    EXPECT_FALSE(store->isHidden());
+    EXPECT_EQ(store->frame(), (platform::Rect{255, 127.5, 65, 34}));
+    EXPECT_EQ(screen->autoScrollingSubtitle()->frame(), (platform::Rect{6, 132, 240, 25}));
+    EXPECT_EQ(screen->lblTitle()->frame(), (platform::Rect{6, 107, 240, 25}));
+
+    events.uiEvents.clear();
+    store->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    ASSERT_EQ(events.uiEvents.size(), 1u);
+    EXPECT_EQ(events.uiEvents[0].playerScreen, "fullscreenPlayer");
+    EXPECT_EQ(events.uiEvents[0].playerUIElement, "buy");
+    EXPECT_EQ(events.uiEvents[0].impression, "tap");
+}
+
+// A tap on the titles (or on the queue face's header) pushes the playing track's page on the
+// application's navigation and closes the player.
+TEST_F(FullScreenPlayerTest, ATapOnTheTitlesOpensThePlayingTracksPageAndClosesThePlayer) {
+    auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
+    std::vector<std::shared_ptr<PeravoItem>> pages;
+    VQUCardPageHooks hooks;
+    hooks.rootNavigationController = [navigation] { return navigation; };
+    hooks.viewControllerForPeravoItem = [&pages](const std::shared_ptr<PeravoItem>& item) {
+        pages.push_back(item);
+        return std::make_shared<platform::ViewController>();
+    };
+    VQUCardPageHooks::install(hooks);
+    loadTracks(2);
+    for (const std::string face : {"fullscreenPlayer", "queue"}) {
+        auto screen = presentScreen();
+        events.uiEvents.clear();
+        if (face == "queue") {
+            auto tap = screen->queueViewTitleSubtitle()->gestureRecognizers().front();
+            tap->setState(platform::GestureState::Ended);
+        } else {
+            screen->trackPageButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        }
+        env.drain();
+        EXPECT_FALSE(presenter->presentedViewController()) << face;
+        ASSERT_EQ(events.uiEvents.size(), 1u) << face;
+        EXPECT_EQ(events.uiEvents[0].playerScreen, face);
+        EXPECT_EQ(events.uiEvents[0].playerUIElement, "trackTitle");
+        EXPECT_EQ(events.uiEvents[0].impression, "tap");
+    }
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], std::get<std::shared_ptr<PeravoItem>>((*coordinator->queue())[0]->item()));
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    VQUCardPageHooks::resetForTesting();
 }
 
 TEST_F(FullScreenPlayerTest, CarouselScrollsCompleteOnceAndOnlyTheLatestRequestCompletes) {
