@@ -327,6 +327,7 @@ void VQUPlayerFullScreenViewController::buildViews() {
     std::weak_ptr<VQUPlayerFullScreenViewController> weak = self;
     view()->setBackgroundColor(uiConfig_.viewBackgroundColor);
     blurImgView_->setResizeAndAlignImage(true);
+    addArtworkGradient();
     collectionView_->registerCellFactory(VQUPartialItemsCollectionViewCell::kReuseIdentifier, [](platform::Rect frame) {
         return std::make_shared<VQUPartialItemsCollectionViewCell>(frame);
     });
@@ -705,6 +706,10 @@ void VQUPlayerFullScreenViewController::viewWillLayoutSubviews() {
     const auto artwork =
         VQUPlayerFullScreenLayout::artworkArea(bounds.width(), bounds.height(), collectionViewBottomPercentToView_);
     collectionView_->setFrame(artwork);
+    // Dark above and below the artwork, clear where it begins.
+    artworkGradient_->setFrame(blurImgView_->bounds());
+    artworkGradient_->gradientLayer().setLocations({0, static_cast<float>(artwork.minY() / bounds.height()), 1});
+    artworkGradient_->setNeedsDisplay();
     const double side = VQUPartialItemsCollectionViewCell::carouselItemWidth();
     const double inset = std::max(0.0, (artwork.width() - side) / 2);
     collectionView_->collectionViewLayout()->setSectionInset({std::max(0.0, (artwork.height() - side) / 2), inset, 0, inset});
@@ -1071,6 +1076,14 @@ void VQUPlayerFullScreenViewController::updatePlayerViewTitles(const VQDPlaylist
     lblTitle_->setFrame({6, subtitle.minY() - 25, width - 15, 25});
     trackPageButton_->setFrame(
         {6, lblTitle_->frame().minY(), lblTitle_->frame().width(), subtitle.maxY() - lblTitle_->frame().minY()});
+}
+
+void VQUPlayerFullScreenViewController::addArtworkGradient() {
+    const auto shade = [](double alpha) { return vqf_colorFromHexString("151515")->colorWithAlphaComponent(alpha); };
+    artworkGradient_ = std::make_shared<platform::GradientView>(blurImgView_->bounds());
+    artworkGradient_->setGradient({shade(1), shade(0.1), shade(1)}, {}, {0.5, 0}, {0.5, 1});
+    artworkGradient_->setUserInteractionEnabled(false);
+    blurImgView_->addSubview(artworkGradient_);
 }
 
 void VQUPlayerFullScreenViewController::logBuyButtonTap() { logPlayerUIEvent(playerScreenName(), "buy", "tap"); }

@@ -35,6 +35,9 @@ class VQUScrollableTextView;
 class VQUSegmentedLabel;
 class VQUTransitionImageView;
 class VQUPlayerFullScreenViewController;
+namespace platform {
+class GradientView;
+}
 
 // The coach marks' looks, and callouts of the owner's own to show after the screen's.
 struct VQUPlayerFullScreenTutorialConfiguration {
@@ -133,6 +136,7 @@ public:
     const std::shared_ptr<VQPlayerWaveViewWrapperView>& visualizerWrapper() const { return visualizerWrapper_; }
     void setVisualizerWrapper(std::shared_ptr<VQPlayerWaveViewWrapperView> wrapper) { visualizerWrapper_ = std::move(wrapper); }
     const std::shared_ptr<VQUTransitionImageView>& blurImgView() const { return blurImgView_; }
+    const std::shared_ptr<platform::GradientView>& artworkGradient() const { return artworkGradient_; }
     const std::shared_ptr<VQUPartialItemsCollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<platform::Label>& lblTitle() const { return lblTitle_; }
     const std::shared_ptr<platform::View>& buyButtonView() const { return buyButtonView_; }
@@ -314,6 +318,7 @@ private:
     void observeNotifications();
     void logPlayerUIEvent(const std::string& screen, const std::string& element, const std::string& impression,
                           const std::string& destination = "", const std::string& extraParams = "");
+    void addArtworkGradient();
     void logBuyButtonTap();
     // The now-playing track's page, pushed as the screen goes, and the tap logged for the given face.
     void openTrackPageAndLog(const std::string& playerScreen);
@@ -364,6 +369,7 @@ private:
     std::shared_ptr<VQPlayerWaveViewWrapperView> visualizerWrapper_;
     std::shared_ptr<platform::View> backgroundView_;
     std::shared_ptr<VQUTransitionImageView> blurImgView_;
+    std::shared_ptr<platform::GradientView> artworkGradient_;
     std::shared_ptr<VQUPartialItemsCollectionView> collectionView_;
     std::shared_ptr<platform::Label> lblTitle_;
     std::shared_ptr<VQUScrollableTextView> autoScrollingSubtitle_;

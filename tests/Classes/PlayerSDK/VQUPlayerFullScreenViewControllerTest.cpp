@@ -16,6 +16,7 @@
 #include "PlayerSDK/VQUPlayerFullScreenLayout.h"
 #include "PlayerSDK/VQUPlayerFullScreenQueueTableViewCell.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
+#include "platform/ui/GradientView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShapeLayer.h"
@@ -112,6 +113,14 @@ TEST_F(FullScreenPlayerTest, TheScreenLaysItsControlsOutAndShowsTheVoiceButtonOn
     EXPECT_NEAR(screen->btnExpandOut()->frame().minX(), 138 - 112, 1e-9);
     EXPECT_NEAR(screen->scrubBar()->frame().minY(), 331.8, 1e-9);
     EXPECT_EQ(screen->lblTitle()->text(), "Title 0");
+    // The backdrop's shade clears where the artwork begins: 166 of 568.
+    ASSERT_EQ(screen->artworkGradient()->superview(), screen->blurImgView());
+    EXPECT_EQ(screen->artworkGradient()->frame(), screen->blurImgView()->bounds());
+    const auto& stops = screen->artworkGradient()->gradientLayer().locations();
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[1], static_cast<float>(166.0 / 568));
+    EXPECT_EQ(stops[2], 1);
+    EXPECT_DOUBLE_EQ(screen->artworkGradient()->gradientLayer().colors()[1]->alpha(), 0.1);
     EXPECT_TRUE(screen->btnQuillo()->isHidden());
     const double queueX = screen->btnQueuePlayer()->frame().minX();
     EXPECT_EQ(queueX, screen->btnMore()->frame().minX() - 44);
