@@ -2,6 +2,7 @@
 // Tracks with time-synchronised lyrics, read from the server's own element as the catalogue
 // reads them. Header-only, for the application's tests.
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDPeravoLyricsAligner.h"
 #include "platform/foundation/XMLParser.h"
 
 #include <memory>
@@ -11,6 +12,19 @@
 #include <vector>
 
 namespace testsupport {
+
+// The recognition's aligner as a lyrics view sees it: aligned with its track's lyrics as soon as
+// it is made, runs on demand.
+class RecognitionAligner : public VQDPeravoLyricsAligner {
+public:
+    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
+    void run() override { setIsRunning(true); }
+    void stop() override { setIsRunning(false); }
+    void updateAlignmentState() override {
+        setAlignmentState(track() && track()->lyricsAligned() ? kAlignmentAligned : kAlignmentNotFound);
+    }
+    bool isTypeOMR() const override { return true; }
+};
 
 struct TimedLine {
     std::string text;

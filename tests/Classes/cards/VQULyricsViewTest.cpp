@@ -10,19 +10,8 @@
 
 namespace {
 
+using testsupport::RecognitionAligner;
 using testsupport::TimedLine;
-
-// The recognition's aligner as the view sees it: aligned with the track's lyrics; runs on demand.
-class RecognitionAligner : public VQDPeravoLyricsAligner {
-public:
-    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
-    void run() override { setIsRunning(true); }
-    void stop() override { setIsRunning(false); }
-    void updateAlignmentState() override {
-        setAlignmentState(track() && track()->lyricsAligned() ? kAlignmentAligned : kAlignmentNotFound);
-    }
-    bool isTypeOMR() const override { return true; }
-};
 
 struct TypeListener : VQULyricsViewDelegate {
     void lyricsTypeChanged(VQULyricsView& view) override { types.push_back(view.lyricsType()); }

@@ -567,17 +567,6 @@ TEST_F(ItemPagesTest, TheFullSongTutorialShowsOnceWhileAStreamingServiceIsConnec
     services->setActiveServiceType(VQUStreamingServiceType::none);
 }
 
-// The recognition's aligner, aligned with the track's lyrics as soon as it is made.
-class AlignedRecognitionAligner : public VQDPeravoLyricsAligner {
-public:
-    using VQDPeravoLyricsAligner::VQDPeravoLyricsAligner;
-    void run() override { setIsRunning(true); }
-    void stop() override { setIsRunning(false); }
-    void updateAlignmentState() override {
-        setAlignmentState(track() && track()->lyricsAligned() ? kAlignmentAligned : kAlignmentNotFound);
-    }
-};
-
 // Synchronised lyrics on the second card are coach mark enough: the watch-video button comes
 // without its callout, and the full-song tutorial stays away though a service is connected.
 TEST_F(ItemPagesTest, SynchronisedLyricsOnTheSecondCardShowNeitherCalloutNorTutorial) {
@@ -592,7 +581,7 @@ TEST_F(ItemPagesTest, SynchronisedLyricsOnTheSecondCardShowNeitherCalloutNorTuto
             return std::make_shared<View>(Rect{0, 0, 200, 60});
         });
     VQULyricsView::setRecognitionAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container, double, const auto&) {
-        return VQDPeravoLyricsAligner::create<AlignedRecognitionAligner>(container);
+        return VQDPeravoLyricsAligner::create<testsupport::RecognitionAligner>(container);
     });
     auto track = testsupport::trackWithAlignedLyrics("T900", {{"The ferry lights", 10.0}, {"are burning low", 20.0}});
     auto page =
