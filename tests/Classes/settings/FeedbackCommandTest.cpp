@@ -237,7 +237,8 @@ TEST_F(FeedbackFormPostTest, SuccessShowsTheToastThenClosesTheForm) {
     send();
     EXPECT_TRUE(toastShowing());
     EXPECT_EQ(userLog().find("Feedback form: Successful submission"), std::string::npos); // only after the toast
-    env_.advance(0.9);
+    // The waiter may have moved the clock up to 0.1 s past the reply: stay clear of the second.
+    env_.advance(0.8);
     env_.drain();
     EXPECT_TRUE(toastShowing()); // the toast stays a second
     EXPECT_TRUE(root_->presentedViewController());
