@@ -30,6 +30,12 @@ std::string VQDPlayerStubService::playerTypeString() const {
     return VQDPlayerCoordinator::playerTypeStringFromPlayerType(type_).value_or("");
 }
 
+std::shared_ptr<VQDPeravoLyricsAligner>
+VQDPlayerStubService::lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) const {
+    if (type_ == VQDPlayerServiceTypePreview || type_ == VQDPlayerServiceTypeYouTube) return nullptr;
+    return VQDPlayerService::lyricsAlignerForMediaContainer(container);
+}
+
 std::string VQDPlayerStubService::displayName() const { return displayNameForType(type_); }
 
 std::string VQDPlayerStubService::displayNameForType(std::int64_t type) {

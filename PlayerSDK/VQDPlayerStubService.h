@@ -16,6 +16,9 @@ public:
     static std::string displayNameForType(std::int64_t type);
     const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override { return player_; }
+    // None where the real one gives none: the preview's and the video's.
+    std::shared_ptr<VQDPeravoLyricsAligner>
+    lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>& container) const override;
 
 private:
     class StubPlayer : public VQDAudioPlayerBase {

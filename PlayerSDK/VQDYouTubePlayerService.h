@@ -5,6 +5,7 @@
 
 // The video site's back end: its one shared video player, offered while the session document
 // enables the video site, and the mini player's face that hosts the video for a queue entry.
+// A video's time is not the song's: it times no lyrics.
 class VQDYouTubePlayerService : public VQDPlayerService {
 public:
     VQDYouTubePlayerService();
@@ -15,6 +16,10 @@ public:
     bool serviceEnabled() const override;
     const VQDAudioPlayerPopupMenuItemConfigPtr& menuItemConfig() const override { return menuItemConfig_; }
     std::shared_ptr<VQDAudioPlayer> player() const override;
+    std::shared_ptr<VQDPeravoLyricsAligner>
+    lyricsAlignerForMediaContainer(const std::shared_ptr<VQDMediaContainer>&) const override {
+        return nullptr;
+    }
     std::shared_ptr<VQDPlayerUIControlsView> controlsViewForItemAtIndex(std::int64_t index) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "Classes/player/VQDAudioQueryPlayer.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
@@ -9,12 +10,15 @@
 #include "Classes/recognition/VQDAudioManager.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
+#include "PlayerSDK/VQDPlayerLyricsAligner.h"
 #include "PlayerSDK/VQDPlayerService.h"
+#include "PlayerSDK/VQDPlayerStubService.h"
 #include "PlayerSDK/VQDStreamPlayerService.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/media/AudioPlaybackSink.h"
 #include "support/AudioFixtures.h"
+#include "support/LyricsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +149,28 @@ TEST(VQDPlayerServicesLaunchTest, EachInstalledTypeGetsItsBackEnd) {
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDStreamPlayerService>(coordinator->playerServiceOfType(VQDPlayerServiceTypePreview)));
     EXPECT_EQ(coordinator->playerServiceOfType(VQDPlayerServiceTypeLibrary), VQDMusicAssetPlayerService::sharedInstance());
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDQueryPlayerService>(coordinator->playerServiceOfType(VQDPlayerServiceTypeQuery)));
+}
+
+// A preview is an excerpt and a video has its own time: neither follows the song's lyrics. The
+// recorded search and the streaming back ends time them by their player's position.
+TEST(VQDPlayerServicesLaunchTest, OnlyBackEndsPlayingTheSongTimeItsLyrics) {
+    platform::TestEnvironment env;
+    VQDPlayerServicesHookup::install();
+    VQDPlayerCoordinatorHookup::install();
+    auto coordinator = VQDPlayerCoordinator::sharedInstance();
+    auto container = VQDMediaContainer::initWithItem(testsupport::trackWithAlignedLyrics("1", {{"a", 1}}));
+    const std::pair<std::int64_t, bool> timed[] = {{VQDPlayerServiceTypePreview, false},
+                                                   {VQDPlayerServiceTypeYouTube, false},
+                                                   {VQDPlayerServiceTypeQuery, true},
+                                                   {VQDPlayerServiceTypeSpotify, true},
+                                                   {VQDPlayerServiceTypeAppleMusic, true}};
+    for (const auto& [type, hasAligner] : timed) {
+        auto aligner = coordinator->playerServiceOfType(type)->lyricsAlignerForMediaContainer(container);
+        EXPECT_EQ(aligner != nullptr, hasAligner) << type;
+        if (aligner) EXPECT_TRUE(std::dynamic_pointer_cast<VQDPlayerLyricsAligner>(aligner)) << type;
+        EXPECT_FALSE(coordinator->playerServiceOfType(type)->lyricsAlignerForMediaContainer(nullptr)) << type;
+    }
+    // The stand-ins of back ends not installed answer as the real ones.
+    for (const auto& [type, hasAligner] : timed)
+        EXPECT_EQ(VQDPlayerStubService(type).lyricsAlignerForMediaContainer(container) != nullptr, hasAligner) << type;
 }
