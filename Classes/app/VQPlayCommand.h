@@ -13,8 +13,9 @@
 // device-library playlist, or the tracks of a playlist of the linked streaming account, through the player
 // coordinator, to the sound output, a named device or a WAV file. Prints each
 // now-playing "title - artist (service)" on `out`, the states and the end on `err`. With --lyrics,
-// each line of the track's timed lyrics follows on `out` as it becomes current (lyrics that are
-// not timed all at once as the track plays). Exit codes:
+// each line of the track's timed lyrics follows on `out` as it becomes current where the player's
+// service times them; a preview or a video times none, so its lyrics, like untimed ones, come all
+// at once as the track plays. Exit codes:
 // With a snapshot, the full-screen player opens once the first item plays and is drawn to the
 // file, and the run stops there. 0 after playing, 1 when nothing could play (the toast on `err`), 2 on errors.
 class VQPlayCommand {
@@ -31,7 +32,7 @@ public:
         std::string outputDevice;         // empty or "default": the system's
         std::filesystem::path outputFile; // a WAV file instead of a device
         std::filesystem::path snapshot;   // draws the full-screen player here once the first item plays, then stops
-        bool lyrics = false;              // prints the now-playing track's lyrics, line by line as they are sung
+        bool lyrics = false;              // prints the now-playing track's lyrics, timed where its player times them
     };
 
     // The longest one track may take, loading included.

@@ -11,9 +11,11 @@
 class VQDMediaContainer;
 
 // The lyrics of `varnello play --lyrics`: a lyrics view, drawn nowhere, holds the container of
-// the track now playing (its details looked up on the API host first, lyrics included), and
-// each line is written to `out` as it becomes current; lyrics that are not timed are written
-// once. Follows the coordinator's notifications, posted on the main thread. Main thread only.
+// the track now playing (its details looked up on the API host first, lyrics included). With the
+// aligner the view takes from the playing service, each line is written to `out` as it becomes
+// current; without one (a preview or a video: their position is not the song's) or with lyrics
+// that are not timed, the lines are written once as the track plays. Follows the coordinator's
+// notifications, posted on the main thread. Main thread only.
 class VQPlayLyricsPrinter : public VQULyricsViewDelegate,
                             public VQDPeravoLyricsAlignerDelegate,
                             public std::enable_shared_from_this<VQPlayLyricsPrinter> {

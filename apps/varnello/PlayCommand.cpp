@@ -19,7 +19,8 @@ void addPlayCommand(CLI::App& app, ProgramRequest& request) {
         ->excludes(video)
         ->excludes(playlist);
     command->add_flag("--lyrics", options.lyrics,
-                      "Print the playing track's lyrics, each line as it is sung (lyrics that are not timed at once)");
+                      "Print the playing track's lyrics, each line as it is sung where the player times them (a "
+                      "preview, a video or untimed lyrics: all at once)");
     command->add_option("--snapshot", options.snapshot,
                         "Draw the full-screen player to this PNG once the first item plays, then stop");
     command->callback([&request, outputFile] {

@@ -5,6 +5,7 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
+#include "PlayerSDK/VQDAudioPlayerState.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -136,30 +137,32 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
     EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
 }
 
-// The track's details, looked up on the service, carry its timed lyrics: each line follows the
-// title as the preview plays past it (half a second before its time), and none twice.
-TEST_F(PlayCommandTest, WithLyricsEachTimedLineIsPrintedAsItBecomesCurrent) {
+// The track's details, looked up on the service, carry its timed lyrics; a preview is an excerpt
+// of the song, so its position times none of them: all lines follow the title as soon as the
+// preview plays, each once, and none waits for the stream's time.
+TEST_F(PlayCommandTest, WithLyricsAPreviewPrintsTheTracksLinesAtOnceAsItPlays) {
     startService("lyrics");
     Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
     ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
     testsupport::ScriptedStreams streams;
-    std::optional<double> startedAt;
-    bool ended = false;
+    bool started = false, ended = false;
     auto drive = [&] {
         auto stream = streams.last();
         if (!stream || ended || !readiedAndAskedToPlay(*stream)) return;
-        // The clock of the song starts once its details (and lyrics) came, however slowly.
-        auto playing = VQDPlayerCoordinator::sharedInstance()->nowPlayingItem();
+        // Plays once the track's details (and lyrics) came, however slowly, and reaches its end
+        // as soon as the player says it plays.
+        auto coordinator = VQDPlayerCoordinator::sharedInstance();
+        auto playing = coordinator->nowPlayingItem();
         auto track = playing ? VQDPlayerItemTrack(playing->item()) : nullptr;
-        if (!startedAt && (!track || !track->lyricsAligned())) return;
-        const double now = env_.clock().uptime();
-        if (!startedAt) {
-            startedAt = now;
+        if (!started && (!track || !track->lyricsAligned())) return;
+        if (!started) {
+            started = true;
             stream->startPlaying();
+            return;
         }
-        stream->time = std::min(2.0, now - *startedAt);
-        if (stream->time < 2) return;
+        if (coordinator->playerState() != VQDAudioPlayerStatePlaying) return;
         ended = true;
+        stream->time = 2;
         stream->end();
     };
     Run run = runDriven({.outputFile = wav_, .lyrics = true}, drive);
