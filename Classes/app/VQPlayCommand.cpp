@@ -269,17 +269,21 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,
                               [&] { coordinator->playItemAtIndex(options.index, [&](bool played) { started = played; }); });
     const double wait = kMaximumTrackWait * static_cast<double>(entries.size() - static_cast<std::size_t>(options.index));
+    // A stream rendered faster than its state reports reads stopped (its position at its end)
+    // before its end is reported; stopping it then would drop that report and the file's
+    // completion with it. A video reports playing as it starts: one that ended without has not played.
+    const auto awaitEndReport = [&] {
+        if (ended && !everPlayed && options.video.empty()) io.wait([&] { return everPlayed; }, kEndReportWait);
+    };
     if (!options.snapshot.empty()) {
         io.wait([&] { return everPlayed || ended || started == false; }, wait);
+        awaitEndReport();
         if (everPlayed && !drawFullScreenPlayer(options.snapshot, io)) return Failure;
         ended = true;
     }
     // A track that loads and then fails moves the queue on without completing the start.
     io.wait([&] { return ended || started == false; }, wait);
-    // A stream rendered faster than its state reports reads stopped (its position at its end)
-    // before its end is reported; stopping it then would drop that report and the file's
-    // completion with it. A video reports playing as it starts: one that ended without has not played.
-    if (ended && !everPlayed && options.video.empty()) io.wait([&] { return everPlayed; }, kEndReportWait);
+    awaitEndReport();
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);

@@ -114,27 +114,34 @@ TEST_F(PlayCommandTest, PlaysTheNewestFoundTracksPreviewIntoTheFile) {
 // A stream rendered faster than the main loop hears of it reads stopped (its position at its end)
 // before its end is reported. The command waits for that report instead of stopping the stream,
 // which would drop it: a stopped engine reports nothing more.
+// With or without a snapshot to draw: the end report, not the playing state, shows it played.
 TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCountsAsPlayed) {
     startService("one-track");
     Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
     ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
-    testsupport::ScriptedStreams streams;
-    bool rendered = false;
-    auto drive = [&] {
-        auto stream = streams.last();
-        if (!stream || rendered || !readiedAndAskedToPlay(*stream)) return;
-        rendered = true;
-        stream->time = 2;
-        stream->startPlaying();
-        platform::DispatchQueue::main()->async([stream] {
-            if (stream->calls.back() == "play") stream->end();
-        });
-    };
-    Run run = runDriven({.outputFile = wav_}, drive);
-    EXPECT_TRUE(rendered);
-    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
-    EXPECT_NE(run.err.find("varnello: stopped"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
+    for (const bool snapshot : {false, true}) {
+        SCOPED_TRACE(snapshot ? "with a snapshot" : "without a snapshot");
+        testsupport::ScriptedStreams streams;
+        bool rendered = false;
+        auto drive = [&] {
+            auto stream = streams.last();
+            if (!stream || rendered || !readiedAndAskedToPlay(*stream)) return;
+            rendered = true;
+            stream->time = 2;
+            stream->startPlaying();
+            platform::DispatchQueue::main()->async([stream] {
+                if (stream->calls.back() == "play") stream->end();
+            });
+        };
+        VQPlayCommand::Options options{.outputFile = wav_};
+        if (snapshot) options.snapshot = env_.dataRoot() / "stopped-first.png";
+        Run run = runDriven(options, drive);
+        EXPECT_TRUE(rendered);
+        EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+        EXPECT_NE(run.err.find("varnello: stopped"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
+        if (snapshot) EXPECT_TRUE(std::filesystem::exists(options.snapshot)) << run.err;
+    }
 }
 
 // The track's details, looked up on the service, carry its timed lyrics; a preview is an excerpt
