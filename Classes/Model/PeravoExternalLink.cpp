@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/VQDJSONSerialization.h"
 #include "Classes/net/VQDPackedAttributes.h"
@@ -79,7 +80,7 @@ platform::Value pixelValue(const std::optional<std::vector<std::string>>& pixels
 
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::Dictionary& attributes,
                                                                            platform::XMLParser* parser) {
-    auto link = std::make_shared<PeravoExternalLink>();
+    auto link = PeravoObjectPool::make<PeravoExternalLink>();
     link->packedAttributes_ = VQDPackedAttributes::packed(attributes);
     if (!link->packedAttributes_) link->attributeDict_ = attributes;
     enum Key : std::size_t { Id, Section, Autoplay, ImageHeight, ImageWidth, KeyCount };
@@ -96,7 +97,7 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const
 }
 
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithJSONData(const platform::Data& data) {
-    auto link = std::make_shared<PeravoExternalLink>();
+    auto link = PeravoObjectPool::make<PeravoExternalLink>();
     auto parsed = VQDJSONSerialization::JSONObjectWithData(data);
     if (!parsed || !parsed->isDictionary()) return link;
     const platform::Value& top = *parsed;

@@ -6,6 +6,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/Model/PeravoRecording.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
@@ -67,7 +68,7 @@ void replaceAll(std::u16string& text, const std::u16string& from, const std::u16
 std::shared_ptr<PeravoTrack> PeravoTrack::initWithAttributes(const platform::Dictionary& a,
                                                              const std::optional<std::string>& searchToken,
                                                              platform::XMLParser* parser) {
-    auto track = std::make_shared<PeravoTrack>();
+    auto track = PeravoObjectPool::make<PeravoTrack>();
     track->readAttributes(a, searchToken, parser);
     return track;
 }
@@ -160,7 +161,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithSyncDataElement(const VQDDataE
     const auto& a = elementAttributes(element);
     auto id = attributeTrimmed(a, "track_id");
     if (!id) return nullptr;
-    auto track = std::make_shared<PeravoTrack>();
+    auto track = PeravoObjectPool::make<PeravoTrack>();
     track->trackId_ = std::move(id);
     track->station_ = std::move(station);
     track->setSearchToken(searchToken);
@@ -213,7 +214,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithTrackId(std::optional<std::str
                                                           std::optional<std::string> primaryArtistImg,
                                                           std::optional<std::string> primaryAlbumImg,
                                                           std::optional<std::string> searchToken) {
-    auto track = std::make_shared<PeravoTrack>();
+    auto track = PeravoObjectPool::make<PeravoTrack>();
     track->trackId_ = std::move(trackId);
     track->title_ = std::move(title);
     track->albumName_ = std::move(albumName);
@@ -227,7 +228,7 @@ std::shared_ptr<PeravoTrack> PeravoTrack::initWithTrackId(std::optional<std::str
 }
 
 std::shared_ptr<PeravoTrack> PeravoTrack::initWithItem(const PeravoTrack& other) {
-    auto track = std::make_shared<PeravoTrack>();
+    auto track = PeravoObjectPool::make<PeravoTrack>();
     track->trackId_ = other.trackId_;
     track->mergeWithItem(&other, false);
     return track;

@@ -13,6 +13,7 @@
 
 #include "Classes/cards/VQUPageManager.h"
 
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDMediaCache.h"
@@ -191,6 +192,7 @@ bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost&
     completedSteps_.clear();
     // Parses keep memory for the next ones; it is the first to go when memory runs short.
     VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
+    PeravoObjectPool::giveBackSparesOnMemoryWarnings();
     // Steps before the sync centre's own may make it (a store set down, the migration's pause):
     // it must have its makers by then, or it runs for the default user whoever is signed in.
     VQDSyncAccountHookup::install();

@@ -1,6 +1,8 @@
 #include "Classes/cards/VQFAdTracking.h"
 
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -26,12 +28,14 @@ std::vector<std::string> stringsFrom(const platform::Value& value) {
 
 std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platform::Dictionary& attributes,
                                                                     platform::XMLParser* parser) {
-    auto ad = std::make_shared<VQFAdTracking>();
-    ad->campaignName_ = attributeText(attributes, "campaign_name");
-    ad->campaignId_ = attributeText(attributes, "campaign_id");
-    ad->adId_ = attributeText(attributes, "id");
-    if (auto position = attributeText(attributes, "position"))
-        ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*position);
+    auto ad = PeravoObjectPool::make<VQFAdTracking>();
+    enum Key : std::size_t { CampaignName, CampaignId, Id, Position, KeyCount };
+    static const PeravoAttributeSlots<KeyCount> kKeys{"campaign_name", "campaign_id", "id", "position"};
+    const auto texts = kKeys.read(attributes);
+    if (texts[CampaignName]) ad->campaignName_ = *texts[CampaignName];
+    if (texts[CampaignId]) ad->campaignId_ = *texts[CampaignId];
+    if (texts[Id]) ad->adId_ = *texts[Id];
+    if (texts[Position]) ad->position_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*texts[Position]);
     if (parser) ad->handOver_.take(*parser, ad);
     return ad;
 }
@@ -40,12 +44,11 @@ void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::strin
                                           const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    auto url = attributeText(attributes, "url");
-    if (!url) return;
-    if (name == "impression_url"sv)
-        impressionURLStrings_.push_back(*url);
-    else if (name == "click_url"sv)
-        clickURLStrings_.push_back(*url);
+    std::vector<std::string>* list = name == "impression_url"sv ? &impressionURLStrings_
+                                     : name == "click_url"sv    ? &clickURLStrings_
+                                                                : nullptr;
+    if (!list) return;
+    if (const std::string* url = attributeString(attributes, "url")) list->push_back(*url);
 }
 
 void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,

@@ -1,6 +1,7 @@
 #include "Classes/cards/VQFTag.h"
 
-#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoAttributeSlots.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -13,15 +14,19 @@ const bool kVQFTagRegistered = platform::ArchivableRegistry::registerClass<VQFTa
 } // namespace
 
 std::shared_ptr<VQFTag> VQFTag::initWithXMLAttributes(const platform::Dictionary& attributes, platform::XMLParser* parser) {
-    auto tag = std::make_shared<VQFTag>();
-    tag->text_ = attributeText(attributes, "text");
-    tag->textColor_ = attributeText(attributes, "text_color");
-    tag->color_ = attributeText(attributes, "color");
-    auto style = attributeText(attributes, "text_style");
-    if (style == "italic"sv)
-        tag->textStyle_ = Italic;
-    else if (style == "regular"sv)
-        tag->textStyle_ = Regular;
+    auto tag = PeravoObjectPool::make<VQFTag>();
+    enum Key : std::size_t { Text, TextColor, Color, TextStyle, KeyCount };
+    static const PeravoAttributeSlots<KeyCount> kKeys{"text", "text_color", "color", "text_style"};
+    const auto texts = kKeys.read(attributes);
+    if (texts[Text]) tag->text_ = *texts[Text];
+    if (texts[TextColor]) tag->textColor_ = *texts[TextColor];
+    if (texts[Color]) tag->color_ = *texts[Color];
+    if (const std::string* style = texts[TextStyle]) {
+        if (*style == "italic"sv)
+            tag->textStyle_ = Italic;
+        else if (*style == "regular"sv)
+            tag->textStyle_ = Regular;
+    }
     if (parser) tag->handOver_.take(*parser, tag);
     return tag;
 }
