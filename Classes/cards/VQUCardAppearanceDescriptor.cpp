@@ -11,18 +11,9 @@ VQUCardAppearanceDescriptor::VQUCardAppearanceDescriptor() {
 }
 
 VQUCardAppearanceDescriptorPtr VQUCardAppearanceDescriptor::copy() const {
-    auto copy = std::make_shared<VQUCardAppearanceDescriptor>();
-    copy->gapFromLeftEdge_ = gapFromLeftEdge_;
-    copy->gapFromRightEdge_ = gapFromRightEdge_;
-    copy->borderWidth_ = borderWidth_;
-    copy->strokeBorder_ = strokeBorder_;
-    copy->cornerRadius_ = cornerRadius_;
-    copy->selectionStyle_ = selectionStyle_;
-    copy->ignoresLeadingCorners_ = ignoresLeadingCorners_;
-    copy->setBackgroundColorWithHexString(backgroundColorHexString_);
-    copy->setBorderColorWithHexString(borderColorHexString_);
-    copy->setOutsideBackgroundColorWithHexString(outsideBackgroundColorHexString_);
-    return copy;
+    // The colours were read from the stored texts and do not change: the copy shares them
+    // rather than reading every text again for each card of every page update.
+    return std::make_shared<VQUCardAppearanceDescriptor>(*this);
 }
 
 void VQUCardAppearanceDescriptor::setColor(std::optional<std::string> hex, std::optional<std::string>& storedHex,

@@ -15,7 +15,7 @@ class VQUCardAppearanceDescriptor {
 public:
     VQUCardAppearanceDescriptor();
 
-    // A new descriptor with this one's values; its colours are read again from the hex texts.
+    // A new descriptor with this one's values and colours.
     VQUCardAppearanceDescriptorPtr copy() const;
 
     // Each stores the lower-cased text and the colour of "ch,<text>" (none when unreadable);

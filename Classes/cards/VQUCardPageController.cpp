@@ -198,8 +198,11 @@ void VQUCardPageController::updateTable(std::vector<VQUCardControllerContainerPt
         },
         [self, table, k, newContainers] {
             --self->pendingBatches_;
-            table->performBatchUpdatesWithDuration(
-                -1, nullptr,
+            table->performBatchUpdatesIfChangedWithDuration(
+                -1,
+                // The whole set went in with the first batch and nothing came between: the table
+                // already shows it.
+                [self, k, newContainers] { return k < newContainers.size() || self->containers_ != newContainers; },
                 [self, table, k, newContainers] {
                     self->containers_ = newContainers;
                     self->cardControllersInOrder_.clear();

@@ -253,5 +253,6 @@ double VQUCardTableView::tableViewHeightForRowWithSectionIndex(long section, lon
     VQUCardTableViewInternalCardRowPtr row;
     if (!rowAt({section, rowIndex}, card, row)) return 0;
     return heightForRowInCardTableView(*this, card->cardIdentifier, card->appearanceDescriptor, *row,
-                                       tableView_->bounds().width(), card->dataSource.lock(), card->delegate.lock());
+                                       tableView_->bounds().width(), card->dataSource.lock(), card->delegate.lock(),
+                                       card->titleConfiguration);
 }

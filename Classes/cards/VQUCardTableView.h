@@ -74,11 +74,16 @@ public:
                                               const VQUCardAppearanceDescriptorPtr& descriptor,
                                               VQUCardTableViewInternalCardRow& row, double tableCellWidth,
                                               const std::shared_ptr<VQUCardDataSource>& cardDataSource,
-                                              const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate);
+                                              const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
+                                              std::shared_ptr<VQUCardTitleConfiguration> titleConfiguration = nullptr);
 
     // Update requests.
     void performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock, std::function<void()> updates,
                                          std::function<void()> completion);
+    // The same, for updates that may turn out to change nothing: when `changesTable` answers false
+    // at the request's turn, `updates` runs outside a table batch and the table is not asked again.
+    void performBatchUpdatesIfChangedWithDuration(double duration, std::function<bool()> changesTable,
+                                                  std::function<void()> updates, std::function<void()> completion);
     void requestCardDataReload(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock);
     void requestCardReconfiguration(const VQFCardIdentifierPtr& cardIdentifier, std::function<void()> dataBlock,
                                     double animationDuration);
@@ -147,6 +152,8 @@ public:
 
 private:
     void setUp();
+    void enqueueBatchUpdates(double duration, std::function<void()> dataBlock, std::function<bool()> changesTable,
+                             std::function<void()> updates, std::function<void()> completion);
     void performNextBatchUpdateRequestIfPossible();
     void changeRows(const std::vector<platform::IndexPath>& indexPaths, platform::TableViewRowAnimation animation,
                     const VQFCardIdentifierPtr& cardIdentifier, bool insertion,

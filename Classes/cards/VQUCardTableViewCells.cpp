@@ -265,7 +265,8 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
                                                      const VQUCardAppearanceDescriptorPtr& descriptorPtr,
                                                      VQUCardTableViewInternalCardRow& row, double tableCellWidth,
                                                      const std::shared_ptr<VQUCardDataSource>& source,
-                                                     const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate) {
+                                                     const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
+                                                     std::shared_ptr<VQUCardTitleConfiguration> titleConfiguration) {
     const VQUCardAppearanceDescriptor& descriptor = descriptorPtr ? *descriptorPtr : *defaultAppearanceDescriptor();
     unsigned long position = row.cardCellPosition;
     double content = 0;
@@ -288,8 +289,9 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
         break;
     case VQUCardTableViewInternalCardRow::Title: {
         position = VQUCardCellPositionTop;
-        std::shared_ptr<VQUCardTitleConfiguration> configuration;
-        if (cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
+        // The title the card gave when its rows were counted, which its cell shows.
+        std::shared_ptr<VQUCardTitleConfiguration> configuration = std::move(titleConfiguration);
+        if (!configuration && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
             configuration = std::make_shared<VQUCardTitleConfiguration>();
             cardDelegate->base_cardTableViewConfigureCardTitle(table, *configuration, cardIdentifier);
         }

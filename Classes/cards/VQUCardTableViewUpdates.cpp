@@ -7,6 +7,16 @@ using namespace platform;
 
 void VQUCardTableView::performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock,
                                                        std::function<void()> updates, std::function<void()> completion) {
+    enqueueBatchUpdates(duration, std::move(dataBlock), nullptr, std::move(updates), std::move(completion));
+}
+
+void VQUCardTableView::performBatchUpdatesIfChangedWithDuration(double duration, std::function<bool()> changesTable,
+                                                                std::function<void()> updates, std::function<void()> completion) {
+    enqueueBatchUpdates(duration, nullptr, std::move(changesTable), std::move(updates), std::move(completion));
+}
+
+void VQUCardTableView::enqueueBatchUpdates(double duration, std::function<void()> dataBlock, std::function<bool()> changesTable,
+                                           std::function<void()> updates, std::function<void()> completion) {
     if (!updates) {
         if (completion) completion();
         return;
@@ -21,6 +31,7 @@ void VQUCardTableView::performBatchUpdatesWithDuration(double duration, std::fun
     auto request = std::make_shared<VQUCardTableViewInternalUpdateRequest>();
     request->dataBlock = std::move(dataBlock);
     request->updatesBlock = std::move(updates);
+    request->changesTable = std::move(changesTable);
     request->completionBlock = std::move(completion);
     request->duration = duration;
     updateRequestsQueue_.enqueueObject(std::move(request));
@@ -47,9 +58,15 @@ void VQUCardTableView::performNextBatchUpdateRequestIfPossible() {
     if (request->dataBlock) request->dataBlock();
     auto change = [this, request, finish] {
         AnimationTransaction::begin();
-        tableView_->beginUpdates();
-        request->updatesBlock();
-        lastUpdateStatus_ = tableView_->endUpdates();
+        if (!request->changesTable || request->changesTable()) {
+            tableView_->beginUpdates();
+            request->updatesBlock();
+            lastUpdateStatus_ = tableView_->endUpdates();
+        } else {
+            // Nothing shown changes: asking every card for its rows and heights again would
+            // only give the same answers.
+            request->updatesBlock();
+        }
         AnimationTransaction::setCompletionBlock(finish);
         AnimationTransaction::commit();
     };

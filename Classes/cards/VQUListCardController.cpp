@@ -157,7 +157,23 @@ void VQUListCardController::installTrackAndArtistPresenters() {
 }
 
 std::shared_ptr<VQFListCardContentDataSource> VQUListCardController::listContent() const {
-    return std::dynamic_pointer_cast<VQFListCardContentDataSource>(contentDataSource());
+    auto* list = listContentInPlace();
+    return list ? std::shared_ptr<VQFListCardContentDataSource>(contentDataSource(), list) : nullptr;
+}
+
+// Every row question asks for the list content several times: the cast is made once a content,
+// and the row model reads it without taking a share.
+VQFListCardContentDataSource* VQUListCardController::listContentInPlace() const {
+    const auto& content = contentDataSource();
+    if (!content) return nullptr;
+    const bool same =
+        listContentOfPointer_ == content.get() && !listContentOf_.owner_before(content) && !content.owner_before(listContentOf_);
+    if (!same) {
+        listContentOf_ = content;
+        listContentOfPointer_ = content.get();
+        listContentCast_ = dynamic_cast<VQFListCardContentDataSource*>(content.get());
+    }
+    return listContentCast_;
 }
 
 VQFCardType VQUListCardController::cardType() const { return contentDataSource() ? contentDataSource()->cardType() : 0; }
@@ -233,7 +249,7 @@ std::vector<std::shared_ptr<VQDPlaylistItem>> VQUListCardController::playlistIte
 
 const VQUListCardController::Items& VQUListCardController::items() {
     static const Items kNoItems;
-    auto content = listContent();
+    auto* content = listContentInPlace();
     if (!content) return kNoItems;
     if (content->items()) return *content->items();
     // The list came with the page that opened this one.
@@ -260,7 +276,7 @@ const VQUListCardController::Items& VQUListCardController::items() {
 
 std::uint64_t VQUListCardController::totalItemCount() {
     (void)items();
-    auto content = listContent();
+    const auto* content = listContentInPlace();
     return content ? content->totalItemCount() : 0;
 }
 
@@ -273,13 +289,13 @@ bool VQUListCardController::isCardGenericItemsCard() const {
 
 long VQUListCardController::itemToShow() {
     const long count = long(items().size());
-    auto content = listContent();
+    const auto* content = listContentInPlace();
     if (!content || content->numberOfItemsToDisplay() == -1) return count;
     return std::min<long>(count, std::max<std::int64_t>(0, content->numberOfItemsToDisplay()));
 }
 
 bool VQUListCardController::hasMiniMastheadRow() const {
-    const auto content = listContent();
+    const auto* content = listContentInPlace();
     const auto& mini = content ? content->miniMastHead() : nullptr;
     return isCardGenericItemsCard() && mini && mini->image_height() != 0 && mini->image_width() != 0;
 }
@@ -291,7 +307,7 @@ bool VQUListCardController::isMoreItemsRow(long row) {
 }
 
 bool VQUListCardController::hasContentTitleSubtitleRow() const {
-    const auto content = listContent();
+    const auto* content = listContentInPlace();
     return content && (listHasText(content->contentTitle()) || listHasText(content->contentSubtitle()));
 }
 

@@ -98,6 +98,7 @@ private:
     static void installTrackAndArtistPresenters();
     static void installCompactAlbumAndArtistPresenters();
     VQFCardType cardType() const;
+    VQFListCardContentDataSource* listContentInPlace() const;
     void updateLoggingParameters();
     std::shared_ptr<PeravoItem> itemAtRow(long row);
     void answerMoreItems(const std::string& token, std::uint64_t oldCount, const std::optional<Items>& items,
@@ -114,6 +115,10 @@ private:
     std::shared_ptr<platform::Button> shareButton_;
     bool showShareButton_ = false;
     std::weak_ptr<VQUListCardControllerDelegate> delegate_;
+    // The content the list cast was last made of (held weakly: its control block names it).
+    mutable std::weak_ptr<VQFCardContentDataSource> listContentOf_;
+    mutable const VQFCardContentDataSource* listContentOfPointer_ = nullptr;
+    mutable VQFListCardContentDataSource* listContentCast_ = nullptr;
     std::optional<std::string> titleName_;
     std::optional<std::string> footerName_;
 };

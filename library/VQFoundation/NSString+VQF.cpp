@@ -143,13 +143,18 @@ public:
     }
     void store(std::string_view key, const std::string& value) {
         std::lock_guard lock(mutex_);
+        // Keys are the server's texts: the cache starts over rather than grow without end.
+        if (entries_.size() >= kMaxEntries) entries_.clear();
         entries_.emplace(std::string(key), value);
     }
 
 private:
+    static constexpr std::size_t kMaxEntries = 4096;
     std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> entries_;
 };
+
+std::string yearStringFromWrittenDate(std::string_view s);
 
 platform::Date dateFromParts(const std::vector<std::string>& parts) {
     platform::Calendar::Components c;
@@ -291,6 +296,18 @@ std::string yearStringFromDateString(std::string_view s) {
         std::size_t end = first.find_first_not_of("0123456789", start);
         return first.substr(start, end == std::string::npos ? std::string::npos : end - start);
     }
+    // Parsing a written-out date costs a calendar and a formatter pass; list rows ask for the
+    // same few dates again on every refresh.
+    static DateTextCache cache;
+    if (auto hit = cache.find(s)) return *hit;
+    std::string year = yearStringFromWrittenDate(s);
+    cache.store(s, year);
+    return year;
+}
+
+namespace {
+
+std::string yearStringFromWrittenDate(std::string_view s) {
     static thread_local platform::DateFormatter medium;
     static thread_local platform::DateFormatter yearOnly;
     static thread_local bool made = false;
@@ -305,6 +322,8 @@ std::string yearStringFromDateString(std::string_view s) {
     if (!date) return {};
     return std::to_string(platform::Calendar().components(*date).year);
 }
+
+} // namespace
 
 std::string localizedPhoneNumberRepresentation(std::string_view s) {
     std::string n(s);

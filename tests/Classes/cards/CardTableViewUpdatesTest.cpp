@@ -62,6 +62,54 @@ TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimat
     EXPECT_TRUE(s.view->lastUpdateStatus().ok());
 }
 
+// A request that finds nothing changed keeps its place in the queue but does not ask the cards
+// again; one that finds a change is a whole batch.
+TEST(CardTableViewUpdatesTest, ARequestThatChangesNothingKeepsItsTurnWithoutAskingTheCards) {
+    TestEnvironment env;
+    View::setAnimationsRunOnClock(true);
+    Screen s;
+    s.page->add("A", {2});
+    s.show();
+    s.page->logCounts = true;
+    s.page->logCards = false;
+    Log& log = s.page->log;
+    log.clear();
+    auto insertRow = [&s] {
+        s.page->cards[0]->rows = {s.page->cards[0]->rows[0] + 1};
+        s.view->insertRowsAtIndexPaths({{0, 0}}, TableViewRowAnimation::Fade, s.page->identifiers[0]);
+    };
+    s.view->performBatchUpdatesWithDuration(
+        0.3, nullptr,
+        [&] {
+            log.push_back("updates first");
+            insertRow();
+        },
+        [&log] { log.push_back("done first"); });
+    for (const bool changes : {false, true}) {
+        const std::string name = changes ? "changed" : "unchanged";
+        s.view->performBatchUpdatesIfChangedWithDuration(
+            -1,
+            [&log, name, changes] {
+                log.push_back("asked " + name);
+                return changes;
+            },
+            [&, name, changes] {
+                log.push_back("updates " + name);
+                if (changes) insertRow();
+            },
+            [&log, name] { log.push_back("done " + name); });
+    }
+    EXPECT_EQ(log, (Log{"updates first", "count 1"})) << "the later requests wait for the first one";
+    env.advance(0.31);
+    env.drain();
+    env.advance(0.31);
+    env.drain();
+    EXPECT_EQ(log, (Log{"updates first", "count 1", "done first", "asked unchanged", "updates unchanged", "done unchanged",
+                        "asked changed", "updates changed", "count 1", "done changed"}));
+    EXPECT_EQ(s.table().numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(s.view->lastUpdateStatus().ok());
+}
+
 TEST(CardTableViewUpdatesTest, UpdateWithoutDataSourceStillCompletes) {
     auto view = VQUCardTableView::initWithFrame({0, 0, 320, 480});
     std::vector<std::string> log;
