@@ -418,10 +418,11 @@ void VQUPlayerFullScreenViewController::buildViews() {
         {btnMore_.get(), [](auto& screen, auto& sender) { screen.btnMoreTapped(sender); }},
         {btnQuillo_.get(), [](auto& screen, auto&) { screen.btnQuilloTapped(); }},
     };
+    // An init-capture: the fuzz build's clang 14 cannot capture a structured binding by name.
     for (const auto& [button, action] : actions)
         button->addTarget(
             this,
-            [weak, action](platform::Control& sender) {
+            [weak, action = action](platform::Control& sender) {
                 if (auto screen = weak.lock()) action(*screen, static_cast<platform::Button&>(sender));
             },
             platform::ControlEventTouchUpInside);

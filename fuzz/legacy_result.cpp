@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (whole) {
         platform::Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(whole));
         auto decoded = platform::KeyedUnarchiver::unarchiveObject(archive, PeravoItemList::archivableClasses());
-        if (!decoded.ok()) std::abort();
+        if (!decoded.ok()) {
+            std::fprintf(stderr, "the list does not survive its archive: %s\n", decoded.error().localizedDescription().c_str());
+            std::abort();
+        }
     }
     (void)VQDPeravoData::peravoObjectFromXmlData(xml);
     if (auto message = VQDPeravoServerMessage::messageFromData(xml)) (void)message->description();

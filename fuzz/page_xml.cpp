@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the page XML parser and walks the whole model it builds: page
 // attributes, every card's content, its local objects, the page-level objects and the
 // shared-object broadcast; each card's content must survive its keyed archive.
+#include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
@@ -16,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -51,6 +54,15 @@ std::size_t walk(const VQFCardContentDataSource& c) {
     return n;
 }
 
+// What a card's content may hold in its archive: its own class (the card kinds built in have
+// classes of their own), its appearance, and the items, links and browser content it keeps.
+platform::KeyedUnarchiver::ClassSet archivableClasses(const VQFCardContentDataSource& content) {
+    auto classes = PeravoItemList::archivableClasses();
+    classes.insert({content.className(), VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName,
+                    PeravoExternalLink::kClassName, PeravoBrowserContent::kClassName});
+    return classes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
@@ -81,9 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (!card->contentDataSource) std::abort();
         n += card->cardType + walk(*card->contentDataSource);
         auto archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(card->contentDataSource));
-        auto copy = platform::KeyedUnarchiver::unarchiveObject(
-            archive, {VQFCardContentDataSource::kClassName, VQFCardAppearanceDataSource::kClassName});
-        if (!copy.ok()) std::abort();
+        auto copy = platform::KeyedUnarchiver::unarchiveObject(archive, archivableClasses(*card->contentDataSource));
+        if (!copy.ok()) {
+            std::fprintf(stderr, "%s does not survive its archive: %s\n", card->contentDataSource->className().c_str(),
+                         copy.error().localizedDescription().c_str());
+            std::abort();
+        }
     }
     page->setSharedObject(std::make_shared<std::string>("x"), "track");
     page->setSharedObject(VQFPageObject(), "track");

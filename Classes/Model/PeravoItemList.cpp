@@ -142,7 +142,8 @@ platform::KeyedUnarchiver::ClassSet PeravoItemList::archivableClasses() {
                                                 VQDPeravoServerMessage::kClassName,
                                                 VQDPeravoServerInlineMessage::kClassName,
                                                 VQFTag::kClassName,
-                                                VQFAdTracking::kClassName};
+                                                VQFAdTracking::kClassName,
+                                                PeravoMapMarker::kClassName};
     for (auto& name : PeravoItemKinds::archivableClassNames()) classes.insert(std::move(name));
     return classes;
 }

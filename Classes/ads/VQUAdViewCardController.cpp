@@ -44,7 +44,8 @@ void VQUAdViewCardController::setupAdWithDeferredLoad(bool deferred) {
     VQLAdSource::Targets targets = {{"ad_number", Value(static_cast<long long>(content->adNumber()))},
                                     {"mode", Value(content->adSize().value_or(""))}};
     for (const auto& [key, value] : content->adsExtraParams()) {
-        auto same = std::find_if(targets.begin(), targets.end(), [&key](const auto& pair) { return pair.first == key; });
+        // An init-capture: the fuzz build's clang 14 cannot capture a structured binding by name.
+        auto same = std::find_if(targets.begin(), targets.end(), [&key = key](const auto& pair) { return pair.first == key; });
         if (same != targets.end())
             same->second = value;
         else

@@ -118,10 +118,11 @@ void StreamingController::startStream(const std::string& uri, std::shared_ptr<co
         if (auto self = weak.lock()) self->itemStatusChanged();
     }));
     auto& center = platform::NotificationCenter::defaultCenter();
+    // An init-capture: the fuzz build's clang 14 cannot capture a structured binding by name.
     for (auto [name, failed] : {std::pair{platform::StreamPlayerItemDidPlayToEndTimeNotification, false},
                                 std::pair{platform::StreamPlayerItemFailedToPlayToEndTimeNotification, true}})
         notifications_.push_back(
-            center.addObserver(name, stream_->currentItem().get(), [weak, failed](const platform::Notification& n) {
+            center.addObserver(name, stream_->currentItem().get(), [weak, failed = failed](const platform::Notification& n) {
                 if (auto self = weak.lock()) self->streamEnded(n, failed);
             }));
     statusOwed_ = false;

@@ -293,6 +293,30 @@ TEST(LegacyResultParserTest, ListArchiveKeepsItsKeysAndDropsWhatIsNotArchived) {
     EXPECT_TRUE(copy->itemPresentation());
 }
 
+// Stored results are read back with the list's class set: every kind a result holds must be in it.
+// (Grouping is not archived, so these lists are not grouped.)
+TEST(LegacyResultParserTest, EveryKindOfItemSurvivesTheListArchive) {
+    const char* documents[] = {
+        "<corvane content_type='omr+osr'><search_terms><search_term/></search_terms><tracks><track track_id='1'>"
+        "<tag text='x'><ad_tracking><impression_url url='u'/></ad_tracking></tag></track><track/></tracks>"
+        "<map_markers social_posts_lines='2'><map_marker marker_id='m1' lat='1' lon='2'/></map_markers><charts><chart/>"
+        "</charts></corvane>",
+        "<corvane><map_markers><map_marker marker_id='m1' lat='1.5'/><map_marker marker_id='m2'/></map_markers></corvane>",
+        "<corvane><users><user/></users><artists><artist/></artists><albums><album album_id='A'/></albums><videos><video/>"
+        "</videos><lyric_matches><lyric_match/></lyric_matches><sites><site/></sites><stations><station/></stations>"
+        "<socialPosts><socialPost/></socialPosts></corvane>",
+    };
+    for (const char* xml : documents) {
+        SCOPED_TRACE(xml);
+        auto list = VQDPeravoData::peravoListFromXmlData(bytes(xml));
+        ASSERT_TRUE(list);
+        platform::Data archive = platform::KeyedArchiver::archivedData(platform::ArchiveNode(list));
+        auto decoded = platform::KeyedUnarchiver::unarchiveObject(archive, PeravoItemList::archivableClasses());
+        ASSERT_TRUE(decoded.ok()) << decoded.error().description;
+        EXPECT_EQ(dump(std::dynamic_pointer_cast<PeravoItem>(*decoded)), dump(list));
+    }
+}
+
 TEST(LegacyResultParserTest, ItemFragmentsAndSameness) {
     auto marker = PeravoMapMarker::initWithAttributes({{"track_id", "9"}, {"lat", "1.5"}, {"lon", "-2"}, {"exact", "yes"}});
     EXPECT_EQ(marker->coordinate(), (PeravoMapMarker::Coordinate{1.5, -2}));
