@@ -38,9 +38,13 @@ std::string withoutUserInfo(const std::string& text) {
     out.append(text, from, std::string::npos);
     return out;
 }
+
+// User information needs an '@', a secret parameter a '?', '&' or ';' before it.
+bool mayHoldSecret(const std::string& text) { return text.find_first_of("@?&;") != std::string::npos; }
 } // namespace
 
 std::string VQDLogRedaction::redactedText(const std::string& text) {
+    if (!mayHoldSecret(text)) return text;
     std::string in = withoutUserInfo(text);
     std::string out;
     out.reserve(in.size());
@@ -78,4 +82,22 @@ platform::Dictionary VQDLogRedaction::redactedDictionary(const platform::Diction
     platform::Dictionary out;
     for (const auto& [key, value] : dictionary) out.emplace(key, redactedValue(value));
     return out;
+}
+
+void VQDLogRedaction::redact(std::string& text) {
+    if (mayHoldSecret(text)) text = redactedText(text);
+}
+
+void VQDLogRedaction::redact(platform::Value& value) {
+    if (value.isString()) {
+        redact(value.mutableString());
+    } else if (value.isDictionary()) {
+        redact(value.mutableDictionary());
+    } else if (value.isArray()) {
+        for (auto& item : value.mutableArray()) redact(item);
+    }
+}
+
+void VQDLogRedaction::redact(platform::Dictionary& dictionary) {
+    for (auto& [key, value] : dictionary) redact(value);
 }

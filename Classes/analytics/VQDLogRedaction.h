@@ -15,4 +15,8 @@ public:
     // Texts are redacted, containers entry by entry; other values pass unchanged.
     static platform::Value redactedValue(const platform::Value& value);
     static platform::Dictionary redactedDictionary(const platform::Dictionary& dictionary);
+    // The same in place: texts without a URL or query touch no memory.
+    static void redact(std::string& text);
+    static void redact(platform::Value& value);
+    static void redact(platform::Dictionary& dictionary);
 };

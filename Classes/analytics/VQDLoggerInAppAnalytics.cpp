@@ -98,7 +98,29 @@ void uploadIfEnabled() {
 void tag(const std::string& event, const platform::Dictionary& parameters, const std::vector<std::string>& keys) {
     platform::Dictionary attributes;
     VQDLoggerInAppAnalytics::updateAttributesDictionary(attributes, parameters, keys);
-    VQInAppAnalytics::tagEvent(event, attributes);
+    VQInAppAnalytics::tagEvent(event, std::move(attributes));
+}
+
+// A UI event's attributes and the customer value its extra "value" names (0: none).
+std::pair<platform::Dictionary, std::int64_t> uiElementAttributes(const platform::Dictionary& p) {
+    platform::Dictionary attributes;
+    VQDLoggerInAppAnalytics::updateAttributesDictionary(attributes, p, kUIAttributeKeys);
+    auto extra = p.find("extraParams");
+    if (extra == p.end() || !extra->second.isString() || extra->second.string().empty()) return {std::move(attributes), 0};
+    platform::Dictionary x = VQDLoggerInAppAnalytics::extraParamsStringToDictionary(extra->second.string());
+    for (const auto& [key, value] : x)
+        if (VQDLoggerInAppAnalytics::extraParamKeyShouldBeReportedToInAppAnalytics(key)) attributes[key] = value;
+    return {std::move(attributes), x.contains("value") ? x.at("value").integerValue() : 0};
+}
+
+// Every logged UI event passes here: the attributes move on to the service.
+void tagUiElementEvent(const std::string& event, platform::Dictionary attributes, std::int64_t value) {
+    if (value <= 0) {
+        VQInAppAnalytics::tagEvent(event, std::move(attributes));
+        return;
+    }
+    VQInAppAnalytics::tagEvent(event, std::move(attributes), value);
+    LifeTimeValueManager::sharedInstance()->LTValueIncrementBy(value);
 }
 } // namespace
 
@@ -111,7 +133,8 @@ void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& e
                                                  : platform::Value::null();
             if (!element.isString() || !uiElementDisplayShouldBeReportToInAppAnalytics(element.string())) return;
         }
-        inAppAnalyticsLogNowUiElementEventWithAttributes(p, event);
+        auto [attributes, value] = uiElementAttributes(p);
+        tagUiElementEvent(event, std::move(attributes), value);
     } else if (event == "streamingConnect") {
         tag(event, p, {"pageName", "impression", "action", "streamingService"});
     } else if (event == "pageFlow") {
@@ -125,7 +148,7 @@ void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& e
         platform::Dictionary attributes;
         updateAttributesDictionary(attributes, p, {"pageName"});
         if (auto found = p.find("displayTime"); found != p.end()) attributes["displayTime"] = found->second;
-        VQInAppAnalytics::tagEvent(event, attributes);
+        VQInAppAnalytics::tagEvent(event, std::move(attributes));
     } else if (event == "startSession") {
         VQInAppAnalytics::tagEvent(event);
     } else if (event == "trackPlayed" || event == "trackEnded" || event == "newInstall") {
@@ -134,7 +157,7 @@ void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& e
         platform::Dictionary attributes;
         for (const char* key : {"deeplinkSource", "deeplinkURL"})
             if (auto found = p.find(key); found != p.end()) attributes[key] = found->second;
-        VQInAppAnalytics::tagEvent(event, attributes);
+        VQInAppAnalytics::tagEvent(event, std::move(attributes));
     } else {
         return;
     }
@@ -143,21 +166,8 @@ void VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(const std::string& e
 
 platform::Dictionary VQDLoggerInAppAnalytics::inAppAnalyticsLogNowUiElementEventWithAttributes(const platform::Dictionary& p,
                                                                                                const std::string& event) {
-    platform::Dictionary attributes;
-    updateAttributesDictionary(attributes, p, kUIAttributeKeys);
-    auto extra = p.find("extraParams");
-    if (extra != p.end() && extra->second.isString() && !extra->second.string().empty()) {
-        platform::Dictionary x = extraParamsStringToDictionary(extra->second.string());
-        for (const auto& [key, value] : x)
-            if (extraParamKeyShouldBeReportedToInAppAnalytics(key)) attributes[key] = value;
-        std::int64_t value = x.contains("value") ? x.at("value").integerValue() : 0;
-        if (value > 0) {
-            VQInAppAnalytics::tagEvent(event, attributes, value);
-            LifeTimeValueManager::sharedInstance()->LTValueIncrementBy(value);
-            return attributes;
-        }
-    }
-    VQInAppAnalytics::tagEvent(event, attributes);
+    auto [attributes, value] = uiElementAttributes(p);
+    tagUiElementEvent(event, attributes, value);
     return attributes;
 }
 

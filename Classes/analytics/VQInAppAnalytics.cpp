@@ -75,11 +75,10 @@ void VQInAppAnalytics::handlePushNotificationOpened(const platform::Dictionary& 
 
 void VQInAppAnalytics::handleTestModeURL(const std::string& url) { service().handleTestModeURL(url); }
 
-void VQInAppAnalytics::tagEvent(const std::string& name, const std::optional<platform::Dictionary>& attributes,
+void VQInAppAnalytics::tagEvent(const std::string& name, std::optional<platform::Dictionary> attributes,
                                 std::optional<std::int64_t> customerValueIncrease) {
-    std::optional<platform::Dictionary> safe;
-    if (attributes) safe = VQDLogRedaction::redactedDictionary(*attributes);
-    service().tagEvent(name, safe, customerValueIncrease);
+    if (attributes) VQDLogRedaction::redact(*attributes);
+    service().tagEvent(name, std::move(attributes), customerValueIncrease);
 }
 
 void VQInAppAnalytics::tagScreen(const std::string& name) { service().tagScreen(name); }

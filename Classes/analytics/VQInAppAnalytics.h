@@ -44,7 +44,7 @@ public:
     static void handlePushNotificationOpened(const platform::Dictionary& userInfo);
     static void handleTestModeURL(const std::string& url);
     // Attribute values lose any secret a URL in them carries before they leave.
-    static void tagEvent(const std::string& name, const std::optional<platform::Dictionary>& attributes = std::nullopt,
+    static void tagEvent(const std::string& name, std::optional<platform::Dictionary> attributes = std::nullopt,
                          std::optional<std::int64_t> customerValueIncrease = std::nullopt);
     static void tagScreen(const std::string& name);
 

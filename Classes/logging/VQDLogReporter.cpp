@@ -243,16 +243,13 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
     fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
     fetch.propertiesToFetch = {std::string("eventIndex"), std::string("eventName"), std::string("eventGroup"),
                                std::string("eventLevel"), std::string("eventDate")};
-    auto rows = context.executeDictionaryFetchRequest(fetch);
     std::vector<BatchEvent> events;
-    events.reserve(rows ? rows->size() : 0);
-    auto text = [](platform::Dictionary& row, const char* key) {
-        auto found = row.find(key);
-        return found != row.end() && found->second.isString() ? found->second.string() : std::string();
-    };
-    for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{})
-        events.push_back({row["eventIndex"].integerValue(), text(row, "eventName"), text(row, "eventGroup"),
-                          text(row, "eventLevel"), row["eventDate"].dateValue()});
+    events.reserve(kBatchLimit);
+    auto text = [](platform::Value& value) { return value.isString() ? std::move(value.mutableString()) : std::string(); };
+    platform::Status read = context.enumerateDictionaryFetchRequest(fetch, [&](platform::Array& row) {
+        events.push_back({row[0].integerValue(), text(row[1]), text(row[2]), text(row[3]), row[4].dateValue()});
+    });
+    if (!read) events.clear();
     platform::ManagedObjectID sessionID = oldest->objectID();
     reportEvents(
         context, *oldest, std::move(events), header,
@@ -363,13 +360,12 @@ void VQDLogReporter::reportEvents(platform::ManagedObjectContext& context, VQDSe
         fetch.predicate = *predicate;
     fetch.resultType = platform::FetchRequest::ResultType::Dictionary;
     fetch.propertiesToFetch = {std::string("parameterEventIndex"), std::string("parameterKey"), std::string("parameterValue")};
-    auto rows = context.executeDictionaryFetchRequest(fetch);
-    for (auto& row : rows ? *rows : std::vector<platform::Dictionary>{}) {
-        auto value = row.extract("parameterValue");
-        paramsBySeq[row["parameterEventIndex"].integerValue()].insert_or_assign(
-            row["parameterKey"].string(),
-            !value.empty() && value.mapped().isString() ? std::move(value.mapped()) : platform::Value(""));
-    }
+    // Read as bare values: a dictionary per parameter row would cost more than the row.
+    platform::Status read = context.enumerateDictionaryFetchRequest(fetch, [&](platform::Array& row) {
+        paramsBySeq[row[0].integerValue()].insert_or_assign(row[1].string(),
+                                                            row[2].isString() ? std::move(row[2]) : platform::Value(""));
+    });
+    if (!read) paramsBySeq.clear(); // as if nothing was read, never a part
     platform::Array items;
     std::vector<std::int64_t> seqs;
     items.reserve(events.size());

@@ -27,6 +27,38 @@ std::vector<Held>& heldEvents() { // likewise
     return held;
 }
 
+// Stored events wait here for their notifications, posted in order by one main-queue task per
+// burst rather than one task each.
+struct PendingPosts {
+    std::mutex mutex;
+    std::vector<std::pair<const void*, long long>> posts; // sender, session id
+};
+PendingPosts& pendingPosts() {
+    static PendingPosts pending;
+    return pending;
+}
+
+void postEventAdded(const void* sender, long long sessionID) {
+    auto& pending = pendingPosts();
+    {
+        std::lock_guard lock(pending.mutex);
+        pending.posts.emplace_back(sender, sessionID);
+        if (pending.posts.size() > 1) return; // the task on its way posts this one too
+    }
+    platform::DispatchQueue::main()->async([] {
+        std::vector<std::pair<const void*, long long>> posts;
+        {
+            auto& pending = pendingPosts();
+            std::lock_guard lock(pending.mutex);
+            posts.swap(pending.posts);
+        }
+        for (const auto& [sender, sessionID] : posts)
+            platform::NotificationCenter::defaultCenter().post(
+                kVQDLogCenterEventAddedNotification, sender,
+                platform::Dictionary{{kVQDLogCenterEventAddedSessionIDKey, platform::Value(sessionID)}});
+    });
+}
+
 bool nonEmptyText(const platform::Dictionary& p, const char* key, std::string& out) {
     auto found = p.find(key);
     if (found == p.end() || !found->second.isString()) return false;
@@ -90,11 +122,13 @@ void VQDLogger::logWithOrderedParamKeys(const std::optional<std::vector<std::str
         eventDate_ = snapshot.date;
         snapshot.parameters = params_;
     }
-    const void* sender = this;
+    insert(*center, std::move(snapshot), this);
+}
+
+void VQDLogger::insert(VQDLogCenter& center, Snapshot snapshot, const void* sender) {
     // The centre that took the event stores it; one made meanwhile (after a reset) does not.
-    center->logStore()->performEventInsertion(
-        [snapshot = std::move(snapshot), sender,
-         weak = std::weak_ptr<VQDLogCenter>(center)](platform::ManagedObjectContext& context) {
+    center.logStore()->performEventInsertion(
+        [snapshot = std::move(snapshot), sender, weak = center.weak_from_this()](platform::ManagedObjectContext& context) {
             if (auto taker = weak.lock()) storeSnapshot(context, snapshot, sender, *taker);
         });
 }
@@ -117,7 +151,8 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
     stored.reserve(snapshot.parameters.size());
     bool cardNameEmpty = false;
     for (const auto& [key, value] : snapshot.parameters) {
-        stored.emplace_back(key, VQDLogRedaction::redactedText(VQDEvent::loggingStringForObject(value)));
+        stored.emplace_back(key, VQDEvent::loggingStringForObject(value));
+        VQDLogRedaction::redact(stored.back().second);
         if (key == "cardName" && value.isString() && value.string().empty()) {
             stored.back().second = "unknown";
             cardNameEmpty = true;
@@ -140,12 +175,7 @@ void VQDLogger::storeSnapshot(platform::ManagedObjectContext& context, const Sna
                   (groupLevels == groups.end() && !defaults);
     if (!passes) return;
     center.logStore()->appendEvent(context, snapshot.event, snapshot.group, level, snapshot.date, std::move(stored), session);
-    long long sessionID = session->sessionIDValue();
-    platform::DispatchQueue::main()->async([sender, sessionID] {
-        platform::NotificationCenter::defaultCenter().post(
-            kVQDLogCenterEventAddedNotification, sender,
-            platform::Dictionary{{kVQDLogCenterEventAddedSessionIDKey, platform::Value(sessionID)}});
-    });
+    postEventAdded(sender, session->sessionIDValue());
 }
 
 void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group, platform::Dictionary parameters,
@@ -169,13 +199,17 @@ void VQDLogger::logNowWithEvent(const std::string& event, const std::string& gro
     VQDLoggerInAppAnalytics::inAppAnalyticsLogNowWithEvent(event, group, parameters, orderedParamKeys);
 
     auto logger = loggerWithEvent(event, group);
-    bool queueing;
     {
         std::lock_guard lock(VQDLogStore::classLock());
-        queueing = gQueueing && !isSessionEvent(event);
-        if (queueing) heldEvents().push_back({logger, std::move(parameters)});
+        if (gQueueing && !isSessionEvent(event)) {
+            heldEvents().push_back({logger, std::move(parameters)});
+            return;
+        }
     }
-    if (!queueing) logger->logWithParameters(parameters, orderedParamKeys);
+    // The logger is this call's own: its parameters go to the store as they are, uncopied.
+    auto center = VQDLogCenter::sharedVQDLogCenter();
+    if (!center->isEnabled()) return;
+    insert(*center, Snapshot{event, group, platform::Date::now(), std::move(parameters)}, logger.get());
 }
 
 void VQDLogger::logNowWithEvent(const std::string& event, const std::string& group) {
@@ -225,9 +259,13 @@ void VQDLogger::installAsEntry() {
 }
 
 void VQDLogger::resetForTesting() {
-    std::lock_guard lock(VQDLogStore::classLock());
-    gQueueing = false;
-    heldEvents().clear();
+    {
+        std::lock_guard lock(VQDLogStore::classLock());
+        gQueueing = false;
+        heldEvents().clear();
+    }
+    std::lock_guard lock(pendingPosts().mutex);
+    pendingPosts().posts.clear();
 }
 
 void VQDLogger::addParameterNotificationName(const std::optional<std::string>& name) {

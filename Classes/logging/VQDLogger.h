@@ -81,6 +81,7 @@ public:
                               VQDLogCenter& center);
 
 private:
+    static void insert(VQDLogCenter& center, Snapshot snapshot, const void* sender);
     void notification(const platform::Notification& note);
 
     const std::string eventName_;

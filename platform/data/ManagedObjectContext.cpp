@@ -294,6 +294,17 @@ Result<std::vector<Dictionary>> ManagedObjectContext::executeDictionaryFetchRequ
     return results;
 }
 
+Status ManagedObjectContext::enumerateDictionaryFetchRequest(const FetchRequest& request,
+                                                             const std::function<void(Array& values)>& row) {
+    if (!coordinator_) return noStoreError();
+    auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);
+    if (!entity) return Error(NSCocoaErrorDomain, NSCoreDataError, "No entity named " + request.entityName);
+    std::lock_guard lock(coordinator_->mutex());
+    for (const auto& store : coordinator_->persistentStores())
+        if (Status status = store->enumerateDictionaryRows(*entity, request, row); !status) return status;
+    return Status::success();
+}
+
 Result<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchRequest& request) {
     if (!coordinator_) return noStoreError();
     auto entity = coordinator_->managedObjectModel()->entityNamed(request.entityName);

@@ -45,6 +45,10 @@ public:
     [[nodiscard]] Result<std::vector<std::shared_ptr<ManagedObject>>> executeFetchRequest(const FetchRequest& request);
     // Dictionary results read the stores only (unsaved changes are not seen).
     [[nodiscard]] Result<std::vector<Dictionary>> executeDictionaryFetchRequest(const FetchRequest& request);
+    // The same rows handed over one at a time, each as its values in `propertiesToFetch` order
+    // (null where none): thousands of rows read this way build no dictionary each.
+    [[nodiscard]] Status enumerateDictionaryFetchRequest(const FetchRequest& request,
+                                                         const std::function<void(Array& values)>& row);
     [[nodiscard]] Result<std::size_t> countForFetchRequest(const FetchRequest& request);
 
     // A write made straight to the store inside the next save's transaction, after the objects'

@@ -482,31 +482,48 @@ Result<std::int64_t> PersistentStore::countRows(const EntityDescription& entity,
 
 Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const EntityDescription& entity,
                                                                     const FetchRequest& request) {
-    struct Output {
-        std::string name;
-        std::optional<AttributeType> type;
-    };
-    std::vector<Output> outputs;
+    std::vector<Dictionary> results;
+    Status status = visitDictionaryRows(entity, request, [&](const std::vector<std::string>& names, Array& values) {
+        Dictionary row;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!values[i].isNull()) row.emplace(names[i], std::move(values[i]));
+        results.push_back(std::move(row));
+    });
+    if (!status) return status.error();
+    return results;
+}
+
+Status PersistentStore::enumerateDictionaryRows(const EntityDescription& entity, const FetchRequest& request,
+                                                const std::function<void(Array& values)>& row) {
+    return visitDictionaryRows(entity, request, [&](const std::vector<std::string>&, Array& values) { row(values); });
+}
+
+Status
+PersistentStore::visitDictionaryRows(const EntityDescription& entity, const FetchRequest& request,
+                                     const std::function<void(const std::vector<std::string>& names, Array& values)>& row) {
+    std::vector<std::string> names;
+    std::vector<std::optional<AttributeType>> types;
     std::string list;
     bool aggregate = false;
-    auto add = [&](const std::string& expression, Output output) {
+    auto add = [&](const std::string& expression, std::string name, std::optional<AttributeType> type) {
         list += (list.empty() ? "" : ", ") + expression;
-        outputs.push_back(std::move(output));
+        names.push_back(std::move(name));
+        types.push_back(type);
     };
     if (request.propertiesToFetch.empty()) {
-        for (const auto& attribute : entity.attributes()) add(column(attribute.name), {attribute.name, attribute.type});
+        for (const auto& attribute : entity.attributes()) add(column(attribute.name), attribute.name, attribute.type);
     }
     for (const auto& property : request.propertiesToFetch) {
         if (const auto* name = std::get_if<std::string>(&property)) {
             const AttributeDescription* attribute = entity.attributeNamed(*name);
             if (!attribute) return Error(NSCocoaErrorDomain, NSCoreDataError, "No attribute named " + *name);
-            add(column(*name), {*name, attribute->type});
+            add(column(*name), *name, attribute->type);
         } else {
             const auto& expression = std::get<ExpressionDescription>(property);
             const char* function = aggregateFunction(expression.function);
             if (!function || !entity.attributeNamed(expression.keyPath))
                 return Error(NSCocoaErrorDomain, NSCoreDataError, "Unsupported expression " + expression.function);
-            add(std::string(function) + "(" + column(expression.keyPath) + ")", {expression.name, expression.resultType});
+            add(std::string(function) + "(" + column(expression.keyPath) + ")", expression.name, expression.resultType);
             aggregate = true;
         }
     }
@@ -529,18 +546,14 @@ Result<std::vector<Dictionary>> PersistentStore::selectDictionaries(const Entity
     sqlite3_stmt* prepared = *found;
     Reset reset{prepared};
     for (std::size_t i = 0; i < binds.size(); ++i) bind(prepared, static_cast<int>(i + 1), binds[i]);
-    std::vector<Dictionary> results;
+    Array values(names.size());
     int code;
     while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
-        Dictionary row;
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            Value value = columnValue(prepared, static_cast<int>(i), outputs[i].type);
-            if (!value.isNull()) row.emplace(outputs[i].name, std::move(value));
-        }
-        results.push_back(std::move(row));
+        for (std::size_t i = 0; i < names.size(); ++i) values[i] = columnValue(prepared, static_cast<int>(i), types[i]);
+        row(names, values);
     }
     if (code != SQLITE_DONE) return sqliteError("step");
-    return results;
+    return Status::success();
 }
 
 Result<std::vector<std::int64_t>> PersistentStore::rowsReferencing(const EntityDescription& entity,

@@ -84,6 +84,10 @@ public:
                                         bool sortAndLimit);
     Result<std::int64_t> countRows(const EntityDescription& entity, const FetchRequest& request);
     Result<std::vector<Dictionary>> selectDictionaries(const EntityDescription& entity, const FetchRequest& request);
+    // The same rows one at a time as their values in column order (null where none), without a
+    // dictionary each; the values may be moved from.
+    Status enumerateDictionaryRows(const EntityDescription& entity, const FetchRequest& request,
+                                   const std::function<void(Array& values)>& row);
     // Row numbers of `entity` whose to-one `relationship` names the given row.
     Result<std::vector<std::int64_t>> rowsReferencing(const EntityDescription& entity, const std::string& relationship,
                                                       std::int64_t primaryKey);
@@ -108,6 +112,8 @@ private:
     Value columnValue(sqlite3_stmt* statement, int index, std::optional<AttributeType> type) const;
     void readValues(sqlite3_stmt* statement, const EntityDescription& entity, int firstColumn, Dictionary& values) const;
     std::string selectList(const EntityDescription& entity) const;
+    Status visitDictionaryRows(const EntityDescription& entity, const FetchRequest& request,
+                               const std::function<void(const std::vector<std::string>& names, Array& values)>& row);
 
     std::string type_;
     std::filesystem::path path_;

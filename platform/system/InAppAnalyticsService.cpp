@@ -46,10 +46,15 @@ void InAppAnalyticsService::handlePushNotificationOpened(const Dictionary& userI
 
 void InAppAnalyticsService::handleTestModeURL(const std::string& url) { record("handleTestModeURL", {url}); }
 
-void InAppAnalyticsService::tagEvent(const std::string& name, const std::optional<Dictionary>& attributes,
+// Called for most events the application logs: the attributes move in rather than being copied.
+void InAppAnalyticsService::tagEvent(const std::string& name, std::optional<Dictionary> attributes,
                                      std::optional<std::int64_t> customerValueIncrease) {
-    record("tagEvent",
-           {name, attributes ? Value(*attributes) : Value(), customerValueIncrease ? Value(*customerValueIncrease) : Value()});
+    std::vector<Value> arguments;
+    arguments.reserve(3);
+    arguments.emplace_back(name);
+    arguments.emplace_back(attributes ? Value(std::move(*attributes)) : Value());
+    arguments.emplace_back(customerValueIncrease ? Value(*customerValueIncrease) : Value());
+    record("tagEvent", std::move(arguments));
 }
 
 void InAppAnalyticsService::tagScreen(const std::string& name) { record("tagScreen", {name}); }

@@ -36,7 +36,7 @@ public:
     void setPushToken(const Data& deviceToken);
     void handlePushNotificationOpened(const Dictionary& userInfo);
     void handleTestModeURL(const std::string& url);
-    void tagEvent(const std::string& name, const std::optional<Dictionary>& attributes = std::nullopt,
+    void tagEvent(const std::string& name, std::optional<Dictionary> attributes = std::nullopt,
                   std::optional<std::int64_t> customerValueIncrease = std::nullopt);
     void tagScreen(const std::string& name);
     void setValueForProfileAttribute(const Value& value, const std::string& attribute);

@@ -24,11 +24,18 @@ TEST(VQDLogRedactionTest, SecretsInURLsAreRedacted) {
         {"https://x.org/p@th", "https://x.org/p@th"}, // an @ in the path is no user information
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(VQDLogRedaction::redactedText(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(VQDLogRedaction::redactedText(c.in), c.out) << c.in;
+        std::string inPlace = c.in;
+        VQDLogRedaction::redact(inPlace);
+        EXPECT_EQ(inPlace, c.out) << c.in;
+    }
 }
 
 TEST(VQDLogRedactionTest, ContainersAreRedactedEntryByEntry) {
     platform::Value nested = platform::Dictionary{{"list", platform::Array{"https://x.org/?token=1", 5}}};
     platform::Value expected = platform::Dictionary{{"list", platform::Array{"https://x.org/?token=redacted", 5}}};
     EXPECT_EQ(VQDLogRedaction::redactedValue(nested), expected);
+    VQDLogRedaction::redact(nested);
+    EXPECT_EQ(nested, expected);
 }

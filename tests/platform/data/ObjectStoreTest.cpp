@@ -198,6 +198,37 @@ TEST_F(ObjectStoreTest, DictionaryResultsAndAggregates) {
 
     minimum.propertiesToFetch = {ExpressionDescription{"x", "random:", "added", AttributeType::Date}};
     EXPECT_FALSE(context->executeDictionaryFetchRequest(minimum));
+    EXPECT_FALSE(context->enumerateDictionaryFetchRequest(minimum, [](Array&) {}));
+}
+
+TEST_F(ObjectStoreTest, EnumeratedRowsMatchDictionaryResults) {
+    auto context = open();
+    for (int i = 0; i < 3; ++i) addItem(*context, "n" + std::to_string(i), i);
+    addItem(*context, "dated", 7)->setValueForKey(Value(Date(5.0)), "added");
+    ASSERT_TRUE(context->save());
+
+    FetchRequest request("Item");
+    request.resultType = FetchRequest::ResultType::Dictionary;
+    request.propertiesToFetch = {std::string("rank"), std::string("added"), std::string("name")};
+    request.sortDescriptors = {{"rank", false}};
+    request.fetchLimit = 3;
+    auto expected = context->executeDictionaryFetchRequest(request);
+    ASSERT_TRUE(expected);
+    std::vector<Dictionary> seen;
+    ASSERT_TRUE(context->enumerateDictionaryFetchRequest(request, [&](Array& values) {
+        ASSERT_EQ(values.size(), 3u);
+        Dictionary row;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!values[i].isNull()) row.emplace(std::get<std::string>(request.propertiesToFetch[i]), std::move(values[i]));
+        seen.push_back(std::move(row));
+    }));
+    EXPECT_EQ(seen, *expected);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (Dictionary{{"rank", Value(7)}, {"added", Value(Date(5.0))}, {"name", Value("dated")}}));
+    EXPECT_FALSE(seen[1].contains("added")); // a missing value comes as null
+
+    request.propertiesToFetch = {std::string("nothing")};
+    EXPECT_FALSE(context->enumerateDictionaryFetchRequest(request, [](Array&) {}));
 }
 
 TEST_F(ObjectStoreTest, ObjectURIsResolveOnlyToStoredObjects) {
