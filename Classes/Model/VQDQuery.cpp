@@ -1,6 +1,7 @@
 #include "Classes/Model/VQDQuery.h"
 
 #include "Classes/Model/NSPersistentStoreCoordinator+VQ.h"
+#include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
@@ -54,11 +55,49 @@ constexpr Setter kSetters[] = {nullptr,
                                setStationSyncDataToQuery,
                                setSiteSyncDataToQuery};
 
-std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes) {
-    // Built once: bulk readers decode thousands of lists.
+// Built once: bulk readers decode thousands of lists.
+const platform::KeyedUnarchiver::ClassSet& listClasses() {
     static const auto classes = PeravoItemList::archivableClasses();
-    auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, classes);
+    return classes;
+}
+
+std::shared_ptr<PeravoItemList> decodeList(const platform::Data& bytes) {
+    auto object = platform::KeyedUnarchiver::unarchiveObject(bytes, listClasses());
     return object ? std::dynamic_pointer_cast<PeravoItemList>(*object) : nullptr;
+}
+
+using FirstTrackRead = std::optional<std::shared_ptr<const VQDQuery::FirstTrack>>;
+
+// The first track of an archived result list, read in place by the keys the list, track and
+// artist classes archive: bulk readers keep a few fields of thousands of lists, so none of their
+// objects is made. None: no list could be read (as when the decode fails); null: no track first.
+FirstTrackRead firstTrackOfArchive(const platform::Data& bytes) {
+    platform::KeyedUnarchiver coder(std::span<const std::uint8_t>(bytes), listClasses());
+    const auto listClass = coder.enterObject("root");
+    if (listClass != PeravoItemList::kClassName) return std::nullopt;
+    const auto itemClass = coder.enterObject("array", 0);
+    if (coder.hasFailed()) return std::nullopt;
+    if (itemClass != PeravoTrack::kClassName && itemClass != PeravoLyricsMatch::kClassName)
+        return FirstTrackRead(nullptr); // an empty list, or a list starting with something else
+    VQDQuery::FirstTrack first;
+    first.trackId = coder.decodeString("trackId");
+    first.title = coder.decodeString("title");
+    first.previewUrl = coder.decodeString("previewUrl");
+    first.imageUrl = coder.decodeString("albumImageUrl");
+    // The artists; archives without them keep the one artist's name and image apart.
+    if (auto artists = coder.countOfArray("artists")) {
+        for (std::uint64_t i = 0; i < *artists; ++i) {
+            if (coder.enterObject("artists", i) != PeravoArtist::kClassName) return std::nullopt;
+            if (i == 0) first.artistName = coder.decodeString("name");
+            if (!first.imageUrl) first.imageUrl = coder.decodeString("primaryImage");
+            coder.leaveObject();
+        }
+    } else if (auto name = coder.decodeString("artistName")) {
+        first.artistName = std::move(name);
+        if (!first.imageUrl) first.imageUrl = coder.decodeString("artistImageUrl");
+    }
+    if (coder.hasFailed()) return std::nullopt;
+    return FirstTrackRead(std::make_shared<const VQDQuery::FirstTrack>(std::move(first)));
 }
 
 } // namespace
@@ -189,9 +228,16 @@ std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackForSyncID(const 
     if (auto cached = blobCache().objectForKey(*sync)) return firstTrackOfBlob(*cached);
     if (auto cached = firstTrackCache().objectForKey(*sync)) return *cached;
     if (!coordinator) return nullptr;
-    auto blob = readBlob(*coordinator, *sync, type);
-    if (!blob) return nullptr; // not kept: a blob written later is read then
-    auto first = firstTrackOfBlob(*blob);
+    const auto file = blobFileURL(*coordinator, *sync);
+    if (!file || type == VQDQueryTypeUnknown) return nullptr;
+    auto bytes = platform::FileManager::contentsOfFile(*file);
+    if (!bytes) return nullptr;              // not kept: a blob written later is read then
+    std::shared_ptr<const FirstTrack> first; // recorded audio: no track
+    if (type != VQDQueryTypePending && type != VQDQueryTypeNoResult) {
+        auto read = firstTrackOfArchive(*bytes);
+        if (!read) return nullptr; // as with a missing blob
+        first = std::move(*read);
+    }
     firstTrackCache().setObject(*sync, first, 1);
     return first;
 }

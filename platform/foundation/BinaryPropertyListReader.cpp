@@ -138,7 +138,7 @@ Result<BinaryPropertyListReader> BinaryPropertyListReader::open(std::span<const 
         if (object->kind != Kind::Array && object->kind != Kind::Dictionary) continue;
         const std::uint64_t refs = object->kind == Kind::Dictionary ? 2 * object->length : object->length;
         for (std::uint64_t k = 0; k < refs; ++k)
-            if (list.readBig(object->body + k * list.refSize_, list.refSize_) >= list.count_)
+            if (list.reference(object->body, k) >= list.count_)
                 return corrupt("The property list refers to an object it does not hold.");
         list.references_ += refs;
     }

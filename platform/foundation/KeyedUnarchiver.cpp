@@ -16,12 +16,12 @@ using Kind = BinaryPropertyListReader::Kind;
 } // namespace
 
 KeyedUnarchiver::KeyedUnarchiver(Data data, ClassSet allowedClasses)
-    : owned_(std::move(data)), allowedClasses_(std::move(allowedClasses)) {
+    : owned_(std::move(data)), ownedClasses_(std::move(allowedClasses)) {
     open(owned_);
 }
 
-KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes, ClassSet allowedClasses)
-    : allowedClasses_(std::move(allowedClasses)) {
+KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes, const ClassSet& allowedClasses)
+    : allowedClasses_(&allowedClasses) {
     open(bytes);
 }
 
@@ -216,7 +216,7 @@ ArchiveNode KeyedUnarchiver::decodeEntry(std::uint64_t uid, Index entry) {
         auto string = list_->find(entry, "NS.string");
         if (string && list_->kind(*string) == Kind::Text) return scalarValue(*string);
     } else {
-        if (!allowedClasses_.count(*className)) {
+        if (!allowedClasses_->count(*className)) {
             fail("The archive holds an object of class \"" + *className + "\", which is not allowed here.");
             return {};
         }
@@ -286,6 +286,76 @@ ArchiveNode KeyedUnarchiver::decodeDictionary(Index entry) {
 }
 
 ArchiveNode KeyedUnarchiver::decodeObject(std::string_view key) { return lookup(key, false); }
+
+std::optional<KeyedUnarchiver::Index> KeyedUnarchiver::arrayMembers(std::string_view key) {
+    auto entry = entryFor(key);
+    if (!entry) return std::nullopt;
+    const std::uint64_t uid = list_->kind(*entry) == Kind::UID ? list_->uid(*entry) : count_;
+    if (uid == 0) return std::nullopt; // "$null"
+    if (uid < count_) {
+        const Index array = list_->member(objects_, uid);
+        auto className = list_->kind(array) == Kind::Dictionary ? classNameOf(array) : std::nullopt;
+        if (className && (*className == "NSArray" || *className == "NSMutableArray" || *className == "NSSet" ||
+                          *className == "NSMutableSet")) {
+            auto members = list_->find(array, "NS.objects");
+            if (members && list_->kind(*members) == Kind::Array) return members;
+        }
+    }
+    wrongType(key);
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> KeyedUnarchiver::countOfArray(std::string_view key) {
+    auto members = arrayMembers(key);
+    if (!members) return std::nullopt;
+    return list_->size(*members);
+}
+
+std::optional<std::string> KeyedUnarchiver::enterEntry(std::uint64_t uid) {
+    if (failed_ || uid == 0) return std::nullopt;
+    if (uid >= count_) {
+        fail("The archive refers to an object it does not hold.");
+        return std::nullopt;
+    }
+    if (entered_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+        fail("The archive nests too deeply.");
+        return std::nullopt;
+    }
+    const Index entry = list_->member(objects_, uid);
+    if (list_->kind(entry) != Kind::Dictionary) return std::nullopt;
+    auto className = classNameOf(entry);
+    if (!className || !allowedClasses_->count(*className)) return std::nullopt;
+    entered_.push_back(current_);
+    current_ = entry;
+    return className;
+}
+
+std::optional<std::string> KeyedUnarchiver::enterObject(std::string_view key) {
+    auto entry = entryFor(key);
+    if (!entry) return std::nullopt;
+    if (list_->kind(*entry) != Kind::UID) {
+        wrongType(key);
+        return std::nullopt;
+    }
+    return enterEntry(list_->uid(*entry));
+}
+
+std::optional<std::string> KeyedUnarchiver::enterObject(std::string_view key, std::uint64_t position) {
+    auto members = arrayMembers(key);
+    if (!members || position >= list_->size(*members)) return std::nullopt;
+    const Index member = list_->member(*members, position);
+    if (list_->kind(member) != Kind::UID) {
+        fail("The archive holds a value where a reference belongs.");
+        return std::nullopt;
+    }
+    return enterEntry(list_->uid(member));
+}
+
+void KeyedUnarchiver::leaveObject() {
+    if (entered_.empty()) return;
+    current_ = entered_.back();
+    entered_.pop_back();
+}
 
 Value KeyedUnarchiver::scalar(std::string_view key) {
     ArchiveNode node = lookup(key, false);

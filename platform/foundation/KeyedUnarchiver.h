@@ -36,6 +36,9 @@ public:
     // Opens an archive; keyed reads then come from "$top" until an object is being decoded.
     // A malformed envelope leaves the unarchiver failed.
     KeyedUnarchiver(Data data, ClassSet allowedClasses);
+    // Reads bytes and a class set the caller keeps alive for the unarchiver's life: bulk readers
+    // open thousands of archives against one set.
+    KeyedUnarchiver(std::span<const std::uint8_t> bytes, const ClassSet& allowedClasses);
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;
     KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
 
@@ -104,6 +107,17 @@ public:
         return out;
     }
 
+    // A reader that needs a few fields of a large archive reads them without making its objects:
+    // keyed reads come from the object under `key` (or at `position` of the array under it) until
+    // leaveObject. Answers its class; none, with nothing entered, when there is nothing there or
+    // no object of an allowed class (a malformed reference or array also fails the decode).
+    std::optional<std::string> enterObject(std::string_view key);
+    std::optional<std::string> enterObject(std::string_view key, std::uint64_t position);
+    void leaveObject();
+    // The members of the array under `key`; none when the key holds nothing (or, failing the
+    // decode, no array).
+    std::optional<std::uint64_t> countOfArray(std::string_view key);
+
     // Fails the whole decode; the first error is the one reported.
     void failWithError(Error error);
     bool hasFailed() const { return failed_; }
@@ -124,8 +138,6 @@ private:
     };
 
     using Index = BinaryPropertyListReader::Index;
-    // Reads bytes the caller keeps alive for the unarchiver's life.
-    KeyedUnarchiver(std::span<const std::uint8_t> bytes, ClassSet allowedClasses);
     void open(std::span<const std::uint8_t> bytes);
     void fail(const std::string& description);
     void wrongType(std::string_view key);
@@ -138,6 +150,8 @@ private:
     }
 
     ArchiveNode lookup(std::string_view key, bool allowInProgress);
+    std::optional<Index> arrayMembers(std::string_view key); // "NS.objects" of the array under key
+    std::optional<std::string> enterEntry(std::uint64_t uid);
     std::optional<Index> entryFor(std::string_view key) const; // in the current dictionary
     bool isScalar(Index index) const;
     Value scalarValue(Index index);
@@ -155,9 +169,11 @@ private:
     Index objects_ = 0; // the "$objects" array
     std::uint64_t count_ = 0;
     std::optional<Index> current_; // the dictionary keyed reads come from
-    ClassSet allowedClasses_;
-    std::vector<Slot> slots_;                  // by UID
-    std::vector<ArchiveNode::Object> decoded_; // the objects decoded so far
+    ClassSet ownedClasses_;        // unless the caller keeps the set
+    const ClassSet* allowedClasses_ = &ownedClasses_;
+    std::vector<std::optional<Index>> entered_; // where keyed reads came from before each enterObject
+    std::vector<Slot> slots_;                   // by UID
+    std::vector<ArchiveNode::Object> decoded_;  // the objects decoded so far
     int depth_ = 0;
     std::size_t work_ = 0, workLimit_ = kMaxWork;
     bool failed_ = false;

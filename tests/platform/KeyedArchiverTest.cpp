@@ -493,3 +493,51 @@ TEST(KeyedArchive, LimitsNestingAndExpansion) {
     ASSERT_FALSE(bomb.ok());
     EXPECT_NE(bomb.error().description.find("limit"), std::string::npos);
 }
+
+TEST(KeyedArchive, ObjectsAreReadInPlaceWithoutBeingMade) {
+    ASSERT_TRUE(kSpyRegistered);
+    const int made = gSpyInstances;
+    auto root = sampleGraph();
+    root->children.front()->shared = nullptr;
+    KeyedArchiver archiver;
+    archiver.encodeObject(root, "root");
+    archiver.encodeObject(std::make_shared<ArchiveSpy>(), "spy");
+    const Data bytes = archiver.encodedData();
+    const KeyedUnarchiver::ClassSet allowed{"ArchiveSampleNode", "ArchiveSpy"};
+
+    KeyedUnarchiver coder(std::span<const std::uint8_t>(bytes), allowed);
+    EXPECT_EQ(coder.enterObject("root"), "ArchiveSampleNode");
+    EXPECT_EQ(coder.decodeString("name"), "root");
+    EXPECT_EQ(coder.countOfArray("children"), 2u);
+    EXPECT_EQ(coder.enterObject("children", 1), "ArchiveSampleNode");
+    EXPECT_EQ(coder.decodeString("name"), "b");
+    EXPECT_EQ(coder.enterObject("shared"), "ArchiveSampleNode");
+    EXPECT_EQ(coder.decodeString("name"), "shared");
+    coder.leaveObject();
+    coder.leaveObject();
+    EXPECT_EQ(coder.enterObject("children", 0), "ArchiveSampleNode");
+    EXPECT_FALSE(coder.enterObject("shared")); // null: nothing entered
+    EXPECT_EQ(coder.decodeString("name"), "a");
+    coder.leaveObject();
+    EXPECT_FALSE(coder.enterObject("children", 2));
+    EXPECT_FALSE(coder.enterObject("absent"));
+    EXPECT_FALSE(coder.countOfArray("absent"));
+    EXPECT_EQ(coder.decodeInteger("number"), -5000000000);
+    coder.leaveObject();
+    EXPECT_EQ(coder.enterObject("spy"), "ArchiveSpy");
+    coder.leaveObject();
+    EXPECT_FALSE(coder.hasFailed());
+    EXPECT_EQ(gSpyInstances, made);
+
+    // A class outside the set is not entered; a value where an array or object belongs fails.
+    KeyedUnarchiver narrow(std::span<const std::uint8_t>(bytes), kAllowed);
+    EXPECT_FALSE(narrow.enterObject("spy"));
+    EXPECT_FALSE(narrow.hasFailed());
+    ASSERT_TRUE(narrow.enterObject("root"));
+    EXPECT_FALSE(narrow.countOfArray("name"));
+    EXPECT_TRUE(narrow.hasFailed());
+    KeyedUnarchiver value(std::span<const std::uint8_t>(bytes), kAllowed);
+    ASSERT_TRUE(value.enterObject("root"));
+    EXPECT_FALSE(value.enterObject("number"));
+    EXPECT_TRUE(value.hasFailed());
+}

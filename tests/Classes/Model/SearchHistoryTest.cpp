@@ -220,6 +220,46 @@ TEST_F(SearchHistoryTest, FirstTracksOfStoredListsFollowTheBlob) {
     EXPECT_FALSE(VQDQuery::firstTrackForSyncID(coordinator, std::nullopt, VQDQueryTypeOMR));
 }
 
+// The first track is read from the archive in place; it must say what the whole decoded list says.
+TEST_F(SearchHistoryTest, FirstTracksReadInPlaceMatchTheDecodedLists) {
+    auto* coordinator = context->persistentStoreCoordinator().get();
+    auto artist = [](std::optional<std::string> name, std::optional<std::string> image) {
+        return PeravoArtist::initWithId(std::nullopt, std::move(name), std::move(image), std::nullopt);
+    };
+    auto withArtists = [](std::optional<PeravoTrack::Artists> artists, std::optional<std::string> albumArt) {
+        auto track = PeravoTrack::initWithTrackId("t9", "Song", std::nullopt, "Album", std::nullopt, std::move(albumArt), "tok");
+        track->setArtists(std::move(artists));
+        track->setPreviewUrl("http://preview");
+        return std::shared_ptr<PeravoItem>(track);
+    };
+    auto match = std::make_shared<PeravoLyricsMatch>();
+    match->setTitle("Words");
+    match->setArtists(PeravoTrack::Artists{artist("Poet", "http://poet")});
+    const std::vector<std::pair<const char*, PeravoItemList::Items>> cases{
+        {"the second artist's art",
+         {withArtists(PeravoTrack::Artists{artist("First", std::nullopt), artist("Second", "http://2")}, std::nullopt)}},
+        {"album art first", {withArtists(PeravoTrack::Artists{artist("First", "http://1")}, "http://album")}},
+        {"no artists", {withArtists(PeravoTrack::Artists{}, std::nullopt)}},
+        {"artists absent", {withArtists(std::nullopt, std::nullopt)}},
+        {"lyrics match", {match, withArtists(std::nullopt, "http://album")}},
+        {"an artist first", {artist("Band", "http://band")}},
+    };
+    for (const auto& [name, items] : cases) {
+        auto entry = newEntry();
+        entry->setQueryTypeValue(VQDQueryTypeOMR);
+        ASSERT_TRUE(entry->setBlobItem(std::shared_ptr<platform::Archivable>(listOf(PeravoDataTypeTrack, items)), false));
+        auto inPlace = VQDQuery::firstTrackForSyncID(coordinator, entry->syncID(), VQDQueryTypeOMR);
+        auto decoded = VQDQuery::firstTrackOfBlob(entry->blobItem());
+        ASSERT_EQ(!inPlace, !decoded) << name;
+        if (!decoded) continue;
+        EXPECT_EQ(inPlace->trackId, decoded->trackId) << name;
+        EXPECT_EQ(inPlace->title, decoded->title) << name;
+        EXPECT_EQ(inPlace->artistName, decoded->artistName) << name;
+        EXPECT_EQ(inPlace->imageUrl, decoded->imageUrl) << name;
+        EXPECT_EQ(inPlace->previewUrl, decoded->previewUrl) << name;
+    }
+}
+
 TEST_F(SearchHistoryTest, SyncIDsFromOutsideCannotNameAPathOutsideTheBlobFolder) {
     const fs::path blobs = env.dataRoot() / "Library" / "model" / "3" / "blobs";
     for (const std::string hostile : {"../x", "../../../../etc/passwd", "/tmp/x", "a/b", ".."}) {
