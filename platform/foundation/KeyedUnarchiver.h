@@ -39,6 +39,7 @@ public:
     // Reads bytes and a class set the caller keeps alive for the unarchiver's life: bulk readers
     // open thousands of archives against one set.
     KeyedUnarchiver(std::span<const std::uint8_t> bytes, const ClassSet& allowedClasses);
+    KeyedUnarchiver(std::span<const std::uint8_t> bytes, ClassSet&& allowedClasses) = delete; // would dangle
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;
     KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
 
