@@ -89,11 +89,10 @@ class HostileServer:
         self.server.server_close()
 
 
-def free_port_address():
-    """An address nobody listens on: a service started, then stopped."""
-    service = Service()
-    service.stop()
-    return service.address
+def unanswered_address():
+    """An address nobody listens on. Not a port a stopped service left free: a test running beside
+    this one may start its service there meanwhile. Services here take ephemeral ports, never 1."""
+    return "127.0.0.1:1"
 
 
 class Home:
@@ -151,7 +150,7 @@ class ProgramTest(unittest.TestCase):
                 out.setparams(src.getparams())
                 out.writeframes(src.readframes(src.getframerate()))
         cls.service = Service()
-        cls.dead = free_port_address()
+        cls.dead = unanswered_address()
 
     @classmethod
     def tearDownClass(cls):

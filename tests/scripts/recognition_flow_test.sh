@@ -33,15 +33,9 @@ contains "json: search ID" '"searchId":"6f1c2a90-0001"' "$out"
 out=$("$varnello" history 2>/dev/null)
 check "history after two searches" 2 "$(grep -c 'found    Harbour Lights - The Lanterns' <<<"$out")"
 
-# A port nobody listens on: a service started on a free port, then stopped.
-"$service" --port 0 >"$VARNELLO_HOME/service.log" 2>&1 &
-pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\)$/\1/p' "$VARNELLO_HOME/service.log"); [ -n "$port" ] && break; sleep 0.1
-done
-kill "$pid"; wait "$pid" 2>/dev/null
-"$varnello" --service "127.0.0.1:$port" recognize "$sample" >/dev/null 2>&1; code=$?
+# A port nobody listens on. Not one a stopped service left free: a test running beside this one
+# may start its service there meanwhile. Services here take ephemeral ports, never port 1.
+"$varnello" --service 127.0.0.1:1 recognize "$sample" >/dev/null 2>&1; code=$?
 check "no service: exit code" 2 "$code"
 out=$("$varnello" pending 2>/dev/null)
 check "no service: kept as pending" 1 "$(grep -c 'pending  Unsent Search' <<<"$out")"
