@@ -19,18 +19,26 @@ std::string animationNow() {
     return out.str();
 }
 
+// One card of two rows on screen, animations on the test clock, logging only count requests.
+struct OneCardShown {
+    OneCardShown() {
+        View::setAnimationsRunOnClock(true);
+        s.page->add("A", {2});
+        s.show();
+        s.page->logCounts = true;
+        s.page->logCards = false;
+        s.page->log.clear();
+    }
+    Screen s;
+};
+
 } // namespace
 
 TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimations) {
     TestEnvironment env;
-    View::setAnimationsRunOnClock(true);
-    Screen s;
-    s.page->add("A", {2});
-    s.show();
-    s.page->logCounts = true;
-    s.page->logCards = false;
+    OneCardShown shown;
+    Screen& s = shown.s;
     Log& log = s.page->log;
-    log.clear();
     for (double duration : {0.3, -1.0, 0.0}) {
         std::ostringstream name;
         name << duration;
@@ -66,14 +74,9 @@ TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimat
 // again; one that finds a change is a whole batch.
 TEST(CardTableViewUpdatesTest, ARequestThatChangesNothingKeepsItsTurnWithoutAskingTheCards) {
     TestEnvironment env;
-    View::setAnimationsRunOnClock(true);
-    Screen s;
-    s.page->add("A", {2});
-    s.show();
-    s.page->logCounts = true;
-    s.page->logCards = false;
+    OneCardShown shown;
+    Screen& s = shown.s;
     Log& log = s.page->log;
-    log.clear();
     auto insertRow = [&s] {
         s.page->cards[0]->rows = {s.page->cards[0]->rows[0] + 1};
         s.view->insertRowsAtIndexPaths({{0, 0}}, TableViewRowAnimation::Fade, s.page->identifiers[0]);
