@@ -186,15 +186,30 @@ VQDQueryBlob VQDQuery::blobItem() {
     return blobItemForSyncID(context ? context->persistentStoreCoordinator().get() : nullptr, sync, type);
 }
 
+namespace {
+
+// The blob file's bytes; none for an entry of unknown type or without a readable file.
+std::optional<platform::Data> readBlobBytes(const platform::PersistentStoreCoordinator& coordinator, const std::string& sync,
+                                            std::int32_t type) {
+    if (type == VQDQueryTypeUnknown) return std::nullopt;
+    const auto file = blobFileURL(coordinator, sync);
+    if (!file) return std::nullopt;
+    auto bytes = platform::FileManager::contentsOfFile(*file);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
+}
+
+// Searches without a result keep their recording as the blob, not a list.
+bool blobIsRecording(std::int32_t type) { return type == VQDQueryTypePending || type == VQDQueryTypeNoResult; }
+
+} // namespace
+
 // The stored blob, undecoded; none when the entry has none.
 std::optional<VQDQueryBlob> VQDQuery::readBlob(const platform::PersistentStoreCoordinator& coordinator, const std::string& sync,
                                                std::int32_t type) {
-    const auto file = blobFileURL(coordinator, sync);
-    if (!file) return std::nullopt;
-    if (type == VQDQueryTypeUnknown) return std::nullopt;
-    auto bytes = platform::FileManager::contentsOfFile(*file);
+    auto bytes = readBlobBytes(coordinator, sync, type);
     if (!bytes) return std::nullopt;
-    if (type == VQDQueryTypePending || type == VQDQueryTypeNoResult) return VQDQueryBlob(std::move(*bytes));
+    if (blobIsRecording(type)) return VQDQueryBlob(std::move(*bytes));
     if (auto list = decodeList(*bytes)) return VQDQueryBlob(std::move(list));
     return std::nullopt; // an unreadable archive reads as no blob
 }
@@ -228,12 +243,10 @@ std::shared_ptr<const VQDQuery::FirstTrack> VQDQuery::firstTrackForSyncID(const 
     if (auto cached = blobCache().objectForKey(*sync)) return firstTrackOfBlob(*cached);
     if (auto cached = firstTrackCache().objectForKey(*sync)) return *cached;
     if (!coordinator) return nullptr;
-    const auto file = blobFileURL(*coordinator, *sync);
-    if (!file || type == VQDQueryTypeUnknown) return nullptr;
-    auto bytes = platform::FileManager::contentsOfFile(*file);
+    auto bytes = readBlobBytes(*coordinator, *sync, type);
     if (!bytes) return nullptr;              // not kept: a blob written later is read then
     std::shared_ptr<const FirstTrack> first; // recorded audio: no track
-    if (type != VQDQueryTypePending && type != VQDQueryTypeNoResult) {
+    if (!blobIsRecording(type)) {
         auto read = firstTrackOfArchive(*bytes);
         if (!read) return nullptr; // as with a missing blob
         first = std::move(*read);

@@ -154,7 +154,21 @@ private:
     std::map<std::string, std::string, std::less<>> entries_;
 };
 
-std::string yearStringFromWrittenDate(std::string_view s);
+std::string yearStringFromWrittenDate(std::string_view s) {
+    static thread_local platform::DateFormatter medium;
+    static thread_local platform::DateFormatter yearOnly;
+    static thread_local bool made = false;
+    if (!made) {
+        medium.setDateStyle(platform::DateFormatter::Style::Medium);
+        yearOnly.setDateFormat("YYYY");
+        made = true;
+    }
+    std::string text(s);
+    auto date = medium.dateFromString(text);
+    if (!date) date = yearOnly.dateFromString(text);
+    if (!date) return {};
+    return std::to_string(platform::Calendar().components(*date).year);
+}
 
 platform::Date dateFromParts(const std::vector<std::string>& parts) {
     platform::Calendar::Components c;
@@ -304,26 +318,6 @@ std::string yearStringFromDateString(std::string_view s) {
     cache.store(s, year);
     return year;
 }
-
-namespace {
-
-std::string yearStringFromWrittenDate(std::string_view s) {
-    static thread_local platform::DateFormatter medium;
-    static thread_local platform::DateFormatter yearOnly;
-    static thread_local bool made = false;
-    if (!made) {
-        medium.setDateStyle(platform::DateFormatter::Style::Medium);
-        yearOnly.setDateFormat("YYYY");
-        made = true;
-    }
-    std::string text(s);
-    auto date = medium.dateFromString(text);
-    if (!date) date = yearOnly.dateFromString(text);
-    if (!date) return {};
-    return std::to_string(platform::Calendar().components(*date).year);
-}
-
-} // namespace
 
 std::string localizedPhoneNumberRepresentation(std::string_view s) {
     std::string n(s);
