@@ -161,19 +161,9 @@ std::shared_ptr<VQFListCardContentDataSource> VQUListCardController::listContent
     return list ? std::shared_ptr<VQFListCardContentDataSource>(contentDataSource(), list) : nullptr;
 }
 
-// Every row question asks for the list content several times: the cast is made once a content,
-// and the row model reads it without taking a share.
+// Row questions ask for the list content many times a refresh: they read it without taking a share.
 VQFListCardContentDataSource* VQUListCardController::listContentInPlace() const {
-    const auto& content = contentDataSource();
-    if (!content) return nullptr;
-    const bool same =
-        listContentOfPointer_ == content.get() && !listContentOf_.owner_before(content) && !content.owner_before(listContentOf_);
-    if (!same) {
-        listContentOf_ = content;
-        listContentOfPointer_ = content.get();
-        listContentCast_ = dynamic_cast<VQFListCardContentDataSource*>(content.get());
-    }
-    return listContentCast_;
+    return dynamic_cast<VQFListCardContentDataSource*>(contentDataSource().get());
 }
 
 VQFCardType VQUListCardController::cardType() const { return contentDataSource() ? contentDataSource()->cardType() : 0; }

@@ -115,10 +115,6 @@ private:
     std::shared_ptr<platform::Button> shareButton_;
     bool showShareButton_ = false;
     std::weak_ptr<VQUListCardControllerDelegate> delegate_;
-    // The content the list cast was last made of (held weakly: its control block names it).
-    mutable std::weak_ptr<VQFCardContentDataSource> listContentOf_;
-    mutable const VQFCardContentDataSource* listContentOfPointer_ = nullptr;
-    mutable VQFListCardContentDataSource* listContentCast_ = nullptr;
     std::optional<std::string> titleName_;
     std::optional<std::string> footerName_;
 };
