@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/MemoryWarning.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -12,11 +13,16 @@
 namespace {
 
 constexpr std::size_t kClasses = PeravoObjectPool::LargestPooled / PeravoObjectPool::Granularity;
+// Spares a thread takes from the shared ones at once: a parse makes thousands of objects of a
+// few sizes, and one lock per object was a tenth of its cost.
+constexpr std::size_t kBatch = 64;
+
+using Lists = std::array<std::vector<void*>, kClasses>;
 
 // Freed storage by size class, for any thread's next object.
 struct Spares {
     std::mutex mutex;
-    std::array<std::vector<void*>, kClasses> lists;
+    Lists lists;
     std::size_t bytes = 0;
 };
 
@@ -30,54 +36,103 @@ bool pooled(std::size_t size) { return size > 0 && size <= PeravoObjectPool::Lar
 std::size_t classOf(std::size_t size) { return (size - 1) / PeravoObjectPool::Granularity; }
 std::size_t classBytes(std::size_t index) { return (index + 1) * PeravoObjectPool::Granularity; }
 
+// Puts storage back among the shared spares, or back to the heap once they are full. The lock is held.
+void keep(Spares& kept, std::size_t index, void* storage) noexcept {
+    if (kept.bytes + classBytes(index) <= PeravoObjectPool::SpareBytesKept) {
+        try {
+            kept.lists[index].push_back(storage);
+            kept.bytes += classBytes(index);
+            ASAN_POISON_MEMORY_REGION(storage, classBytes(index));
+            return;
+        } catch (...) {
+            // no room to remember it: it goes back to the heap
+        }
+    }
+    ::operator delete(storage);
+}
+
+// The spares one thread took from the shared ones and has not used yet (poisoned like them).
+struct TakenSpares {
+    Lists lists;
+    std::size_t bytes = 0;
+    ~TakenSpares();
+
+    void giveBack() noexcept {
+        Spares& kept = spares();
+        std::lock_guard lock(kept.mutex);
+        for (std::size_t index = 0; index < kClasses; ++index) {
+            for (void* storage : lists[index]) keep(kept, index, storage);
+            lists[index].clear();
+        }
+        bytes = 0;
+    }
+};
+
+thread_local bool tTakenSparesGone = false;
+
+TakenSpares::~TakenSpares() {
+    tTakenSparesGone = true;
+    giveBack();
+}
+
+// This thread's taken spares; none once the thread is ending.
+TakenSpares* takenSpares() {
+    if (tTakenSparesGone) return nullptr;
+    thread_local TakenSpares taken;
+    return &taken;
+}
+
 } // namespace
 
 void* PeravoObjectPool::allocate(std::size_t size) {
     if (!pooled(size)) return ::operator new(size);
     const std::size_t index = classOf(size);
-    {
+    TakenSpares* taken = takenSpares();
+    if (taken && taken->lists[index].empty()) {
         Spares& kept = spares();
         std::lock_guard lock(kept.mutex);
-        if (auto& list = kept.lists[index]; !list.empty()) {
-            void* storage = list.back();
-            list.pop_back();
-            kept.bytes -= classBytes(index);
-            ASAN_UNPOISON_MEMORY_REGION(storage, classBytes(index));
-            return storage;
+        auto& from = kept.lists[index];
+        const std::size_t count = std::min(from.size(), kBatch);
+        try {
+            taken->lists[index].assign(from.end() - static_cast<std::ptrdiff_t>(count), from.end());
+            from.resize(from.size() - count);
+            kept.bytes -= count * classBytes(index);
+            taken->bytes += count * classBytes(index);
+        } catch (...) {
+            // no room to take them: the heap serves this one
         }
+    }
+    if (taken && !taken->lists[index].empty()) {
+        void* storage = taken->lists[index].back();
+        taken->lists[index].pop_back();
+        taken->bytes -= classBytes(index);
+        ASAN_UNPOISON_MEMORY_REGION(storage, classBytes(index));
+        return storage;
     }
     return ::operator new(classBytes(index));
 }
 
 void PeravoObjectPool::deallocate(void* storage, std::size_t size) noexcept {
     if (!pooled(size)) return ::operator delete(storage);
-    const std::size_t index = classOf(size);
-    {
-        Spares& kept = spares();
-        std::lock_guard lock(kept.mutex);
-        if (kept.bytes + classBytes(index) <= SpareBytesKept) {
-            try {
-                kept.lists[index].push_back(storage);
-            } catch (...) {
-                ::operator delete(storage); // no room to remember it: it goes back to the heap
-                return;
-            }
-            kept.bytes += classBytes(index);
-            ASAN_POISON_MEMORY_REGION(storage, classBytes(index));
-            return;
-        }
-    }
-    ::operator delete(storage);
+    Spares& kept = spares();
+    std::lock_guard lock(kept.mutex);
+    keep(kept, classOf(size), storage);
 }
 
 std::size_t PeravoObjectPool::spareBytes() {
+    const TakenSpares* taken = takenSpares();
     Spares& kept = spares();
     std::lock_guard lock(kept.mutex);
-    return kept.bytes;
+    return kept.bytes + (taken ? taken->bytes : 0);
+}
+
+void PeravoObjectPool::giveBackThreadSpares() {
+    if (TakenSpares* taken = takenSpares()) taken->giveBack();
 }
 
 void PeravoObjectPool::giveBackSpares() {
-    std::array<std::vector<void*>, kClasses> lists;
+    giveBackThreadSpares();
+    Lists lists;
     {
         Spares& kept = spares();
         std::lock_guard lock(kept.mutex);

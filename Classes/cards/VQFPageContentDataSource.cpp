@@ -5,6 +5,7 @@
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoItemKinds.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQFAdTracking.h"
 #include "Classes/cards/VQFArrayXMLData.h"
@@ -103,6 +104,8 @@ void VQFPageContentDataSource::parsePageWithCompletionHandler(CompletionHandler 
         const bool ok = self->parser_->parse();
         std::optional<platform::Error> error = ok ? std::nullopt : self->parser_->parserError();
         self->skipper_.reset();
+        // What this thread took for the page's objects and did not use serves other pages.
+        PeravoObjectPool::giveBackThreadSpares();
         // The page is let go on the completion queue, not on its own parse queue.
         queue->async([self = std::move(self), handler = std::move(handler), ok, error] {
             if (handler) handler(ok, error);
