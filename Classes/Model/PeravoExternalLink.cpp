@@ -80,12 +80,38 @@ platform::Value pixelValue(const std::optional<std::vector<std::string>>& pixels
 
 std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const platform::Dictionary& attributes,
                                                                            platform::XMLParser* parser) {
-    auto link = PeravoObjectPool::make<PeravoExternalLink>();
-    link->packedAttributes_ = VQDPackedAttributes::packed(attributes);
-    if (!link->packedAttributes_) link->attributeDict_ = attributes;
     enum Key : std::size_t { Id, Section, Autoplay, ImageHeight, ImageWidth, KeyCount };
     static const PeravoAttributeSlots<KeyCount> kKeys{"id", "section", "autoplay", "image_height", "image_width"};
-    const auto texts = kKeys.read(attributes);
+    // One pass finds the numbers and sizes the packed copy, which lives in the link's own allocation.
+    std::array<const std::string*, KeyCount> texts{};
+    std::size_t packedSize = VQDPackedAttributes::HeaderSize;
+    bool allTexts = true;
+    for (const auto& [key, value] : attributes) {
+        if (!value.isString()) {
+            allTexts = false;
+            break;
+        }
+        packedSize += VQDPackedAttributes::EntryOverhead + key.size() + value.string().size();
+        if (std::size_t slot = kKeys.slotOf(key); slot < KeyCount) texts[slot] = &value.string();
+    }
+    std::shared_ptr<PeravoExternalLink> link;
+    if (allTexts) {
+        std::byte* room = nullptr;
+        link = PeravoObjectPool::makeWithRoom<PeravoExternalLink>(packedSize, room);
+        VQDPackedAttributes::Writer out(room);
+        for (const auto& [key, value] : attributes) {
+            out.beginKey();
+            out.append(key);
+            out.beginValue();
+            out.append(value.string());
+            out.endEntry();
+        }
+        link->packedAttributes_ = room;
+    } else {
+        link = PeravoObjectPool::make<PeravoExternalLink>();
+        link->attributeDict_ = attributes;
+        texts = kKeys.read(attributes);
+    }
     auto number = [&](Key key) { return texts[key] ? platform::stringIntValue(*texts[key]) : 0; };
     if (texts[Id]) link->ID_ = *texts[Id];
     link->section_ = static_cast<std::uint32_t>(number(Section));
@@ -137,12 +163,12 @@ std::optional<std::vector<std::string>> PeravoExternalLink::arrayOfStringsOrNil(
 }
 
 const std::optional<platform::Dictionary>& PeravoExternalLink::attributeDict() const {
-    if (packedAttributes_ && !attributeDict_) attributeDict_ = VQDPackedAttributes::dictionary(packedAttributes_.get());
+    if (packedAttributes_ && !attributeDict_) attributeDict_ = VQDPackedAttributes::dictionary(packedAttributes_);
     return attributeDict_;
 }
 
 void PeravoExternalLink::setAttributeDict(std::optional<platform::Dictionary> v) {
-    packedAttributes_.reset();
+    packedAttributes_ = nullptr;
     attributeDict_ = std::move(v);
 }
 
@@ -173,7 +199,7 @@ std::optional<std::string> PeravoExternalLink::text(TextField field) const {
     if (attributeDict_) {
         if (const std::string* value = attributeString(*attributeDict_, keys.attribute)) reading = trimmedOrNone(*value);
     } else if (packedAttributes_) {
-        if (auto value = VQDPackedAttributes::value(packedAttributes_.get(), keys.attribute)) reading = trimmedOrNone(*value);
+        if (auto value = VQDPackedAttributes::value(packedAttributes_, keys.attribute)) reading = trimmedOrNone(*value);
     } else if (rows_) {
         const auto& row = keys.primary ? rows_->primary : rows_->secondary;
         if (row) reading = stringIn(*row, keys.row);

@@ -165,9 +165,10 @@ private:
     mutable std::array<bool, FlagCount> flagValues_{};
     mutable std::array<bool, FlagCount> flagsResolved_{};
     std::shared_ptr<VQFAdTracking> ad_;
-    // An element's attributes stay packed (see VQDPackedAttributes) until the map is asked for:
-    // a page makes thousands of links and reads a few texts of each.
-    std::unique_ptr<std::byte[]> packedAttributes_;
+    // An element's attributes stay packed (see VQDPackedAttributes), in the room after the link
+    // in its allocation, until the map is asked for: a page makes thousands of links and reads a
+    // few texts of each.
+    const std::byte* packedAttributes_ = nullptr;
     mutable std::optional<platform::Dictionary> attributeDict_;
     // What only JSON documents and archives carry, made on first use.
     struct Rows {

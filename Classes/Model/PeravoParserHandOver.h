@@ -11,14 +11,11 @@
 // makes the remembered delegate the parser's delegate again and forgets it.
 class PeravoParserHandOver {
 public:
+    // The delegates change hands without being locked or copied.
     void take(platform::XMLParser& parser, std::weak_ptr<platform::XMLParserDelegate> self) {
-        oldParserDelegate_ = parser.delegate();
-        parser.setDelegate(std::move(self));
+        oldParserDelegate_ = parser.exchangeDelegate(std::move(self));
     }
-    void giveBack(platform::XMLParser& parser) {
-        parser.setDelegate(oldParserDelegate_);
-        oldParserDelegate_.reset();
-    }
+    void giveBack(platform::XMLParser& parser) { parser.setDelegate(std::move(oldParserDelegate_)); }
     const std::weak_ptr<platform::XMLParserDelegate>& oldParserDelegate() const { return oldParserDelegate_; }
 
     // The name an element is dispatched by: its qualified name when the parser reports one.

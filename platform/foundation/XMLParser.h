@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _xmlParserCtxt;
@@ -48,6 +49,11 @@ public:
 
     std::shared_ptr<XMLParserDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<XMLParserDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Sets the delegate and hands back the one it replaces, neither held nor copied: for a
+    // reader taking the parser for its subtree and giving it back, thousands of times a page.
+    std::weak_ptr<XMLParserDelegate> exchangeDelegate(std::weak_ptr<XMLParserDelegate> delegate) {
+        return std::exchange(delegate_, std::move(delegate));
+    }
 
     // Off by default: names keep their prefixes. On: the element name is the local name, with
     // its namespace and qualified name; declarations are not reported as attributes.
