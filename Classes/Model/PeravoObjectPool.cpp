@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
@@ -17,12 +19,12 @@ constexpr std::size_t kClasses = PeravoObjectPool::LargestPooled / PeravoObjectP
 // few sizes, and one lock per object was a tenth of its cost.
 constexpr std::size_t kBatch = 64;
 
-using Lists = std::array<std::vector<void*>, kClasses>;
-
-// Freed storage by size class, for any thread's next object.
+// Freed storage by size class, for any thread's next object, served oldest first: a page's
+// objects are freed in the order they were made, so the next page's land in the same order in
+// memory, where writing them streams. Newest first scattered them and cost a parse a tenth more.
 struct Spares {
     std::mutex mutex;
-    Lists lists;
+    std::array<std::deque<void*>, kClasses> lists;
     std::size_t bytes = 0;
 };
 
@@ -51,9 +53,10 @@ void keep(Spares& kept, std::size_t index, void* storage) noexcept {
     ::operator delete(storage);
 }
 
-// The spares one thread took from the shared ones and has not used yet (poisoned like them).
+// The spares one thread took from the shared ones and has not used yet (poisoned like them),
+// the oldest last.
 struct TakenSpares {
-    Lists lists;
+    std::array<std::vector<void*>, kClasses> lists;
     std::size_t bytes = 0;
     ~TakenSpares();
 
@@ -94,8 +97,9 @@ void* PeravoObjectPool::allocate(std::size_t size) {
         auto& from = kept.lists[index];
         const std::size_t count = std::min(from.size(), kBatch);
         try {
-            taken->lists[index].assign(from.end() - static_cast<std::ptrdiff_t>(count), from.end());
-            from.resize(from.size() - count);
+            const auto end = from.begin() + static_cast<std::ptrdiff_t>(count);
+            taken->lists[index].assign(std::make_reverse_iterator(end), std::make_reverse_iterator(from.begin()));
+            from.erase(from.begin(), end);
             kept.bytes -= count * classBytes(index);
             taken->bytes += count * classBytes(index);
         } catch (...) {
@@ -132,7 +136,7 @@ void PeravoObjectPool::giveBackThreadSpares() {
 
 void PeravoObjectPool::giveBackSpares() {
     giveBackThreadSpares();
-    Lists lists;
+    std::array<std::deque<void*>, kClasses> lists;
     {
         Spares& kept = spares();
         std::lock_guard lock(kept.mutex);
