@@ -109,7 +109,7 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const
         link->packedAttributes_ = room;
     } else {
         link = PeravoObjectPool::make<PeravoExternalLink>();
-        link->attributeDict_ = attributes;
+        link->rows().attributes = attributes;
         texts = kKeys.read(attributes);
     }
     auto number = [&](Key key) { return texts[key] ? platform::stringIntValue(*texts[key]) : 0; };
@@ -163,13 +163,15 @@ std::optional<std::vector<std::string>> PeravoExternalLink::arrayOfStringsOrNil(
 }
 
 const std::optional<platform::Dictionary>& PeravoExternalLink::attributeDict() const {
-    if (packedAttributes_ && !attributeDict_) attributeDict_ = VQDPackedAttributes::dictionary(packedAttributes_);
-    return attributeDict_;
+    static const std::optional<platform::Dictionary> kNone;
+    if (packedAttributes_ && !(rows_ && rows_->attributes))
+        rows().attributes = VQDPackedAttributes::dictionary(packedAttributes_);
+    return rows_ ? rows_->attributes : kNone;
 }
 
 void PeravoExternalLink::setAttributeDict(std::optional<platform::Dictionary> v) {
     packedAttributes_ = nullptr;
-    attributeDict_ = std::move(v);
+    if (v || rows_) rows().attributes = std::move(v);
 }
 
 PeravoExternalLink::Rows& PeravoExternalLink::rows() const {
@@ -196,8 +198,8 @@ std::optional<std::string> PeravoExternalLink::text(TextField field) const {
     if (texts_ && (*texts_)[field]) return (*texts_)[field];
     const TextKeys& keys = kTextKeys[field];
     std::optional<std::string> reading;
-    if (attributeDict_) {
-        if (const std::string* value = attributeString(*attributeDict_, keys.attribute)) reading = trimmedOrNone(*value);
+    if (rows_ && rows_->attributes) {
+        if (const std::string* value = attributeString(*rows_->attributes, keys.attribute)) reading = trimmedOrNone(*value);
     } else if (packedAttributes_) {
         if (auto value = VQDPackedAttributes::value(packedAttributes_, keys.attribute)) reading = trimmedOrNone(*value);
     } else if (rows_) {
@@ -209,7 +211,8 @@ std::optional<std::string> PeravoExternalLink::text(TextField field) const {
 }
 
 bool PeravoExternalLink::flag(Flag which) const {
-    if (flagsResolved_[which]) return flagValues_[which];
+    const auto bit = static_cast<std::uint16_t>(1u << which);
+    if (flagsResolved_ & bit) return (flagValues_ & bit) != 0;
     bool primary = which <= IsTwitterAPIHit;
     auto hint = primary ? primaryURLBrowser() : secondaryURLBrowser();
     bool value = false;
@@ -227,8 +230,8 @@ bool PeravoExternalLink::flag(Flag which) const {
         default: break;
         }
     }
-    flagValues_[which] = value;
-    flagsResolved_[which] = true;
+    if (value) flagValues_ |= bit;
+    flagsResolved_ |= bit;
     return value;
 }
 
@@ -302,6 +305,10 @@ void PeravoExternalLink::encodeWithCoder(platform::KeyedArchiver& coder) const {
 }
 
 void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
+    auto decodeFlag = [&](Flag flag, const char* key) {
+        const auto bit = static_cast<std::uint16_t>(1u << flag);
+        flagValues_ = static_cast<std::uint16_t>(coder.decodeBool(key) ? flagValues_ | bit : flagValues_ & ~bit);
+    };
     slot(CampaignName) = coder.decodeString("campaignName");
     ad_ = coder.decodeObjectOfClass<VQFAdTracking>("ad");
     slot(BrowserTitle) = coder.decodeString("browser_title");
@@ -309,20 +316,20 @@ void PeravoExternalLink::initWithCoder(platform::KeyedUnarchiver& coder) {
     slot(Subtitle) = coder.decodeString("subtitle");
     slot(ActionURL) = coder.decodeString("urlStr");
     slot(ItemCount) = coder.decodeString("itemCount");
-    flagValues_[UseExternalBrowser] = coder.decodeBool("useExternalBrowser");
-    flagValues_[IsExternalITMSLink] = coder.decodeBool("isExternalItmsLink");
-    flagValues_[IsInternalITMSLink] = coder.decodeBool("isInternalItmsLink");
-    flagValues_[IsAPIHit] = coder.decodeBool("isApiHit");
-    flagValues_[IsTwitterAPIHit] = coder.decodeBool("isTwitterApiHit");
+    decodeFlag(UseExternalBrowser, "useExternalBrowser");
+    decodeFlag(IsExternalITMSLink, "isExternalItmsLink");
+    decodeFlag(IsInternalITMSLink, "isInternalItmsLink");
+    decodeFlag(IsAPIHit, "isApiHit");
+    decodeFlag(IsTwitterAPIHit, "isTwitterApiHit");
     slot(FallbackTitle) = coder.decodeString("fallbackTitle");
     slot(FallbackSubtitle) = coder.decodeString("fallbackSubtitle");
     slot(FallbackActionURL) = coder.decodeString("fallbackUrlStr");
     slot(FallbackItemCount) = coder.decodeString("fallbackItemCount");
-    flagValues_[FallbackUseExternalBrowser] = coder.decodeBool("fallbackUseExternalBrowser");
-    flagValues_[FallbackIsExternalITMSLink] = coder.decodeBool("fallbackIsExternalItmsLink");
-    flagValues_[FallbackIsInternalITMSLink] = coder.decodeBool("fallbackIsInternalItmsLink");
-    flagValues_[FallbackIsAPIHit] = coder.decodeBool("fallbackIsApiHit");
-    flagsResolved_.fill(true);
+    decodeFlag(FallbackUseExternalBrowser, "fallbackUseExternalBrowser");
+    decodeFlag(FallbackIsExternalITMSLink, "fallbackIsExternalItmsLink");
+    decodeFlag(FallbackIsInternalITMSLink, "fallbackIsInternalItmsLink");
+    decodeFlag(FallbackIsAPIHit, "fallbackIsApiHit");
+    flagsResolved_ = static_cast<std::uint16_t>((1u << FlagCount) - 1);
     slot(BgColor) = coder.decodeString("bgColor");
     slot(ImageURL) = coder.decodeString("imageUrl");
     imageHeight_ = static_cast<std::uint64_t>(coder.decodeInteger("image_height"));

@@ -23,9 +23,7 @@ class VQFAdTracking;
 //
 // The texts are read from the source lazily: trimmed, and absent when empty. An absent reading is
 // not remembered. Not thread-safe: read a link from one thread at a time.
-class PeravoExternalLink : public platform::Archivable,
-                           public platform::XMLParserDelegate,
-                           public std::enable_shared_from_this<PeravoExternalLink> {
+class PeravoExternalLink : public platform::Archivable, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "PeravoExternalLink";
     enum PresentationType : std::uint64_t { PresentationTypeRow = 1, PresentationTypeAudioOption = 2 };
@@ -162,16 +160,17 @@ private:
     std::uint64_t imageWidth_ = 0;
     std::uint64_t presentationType_ = 0;
     mutable std::unique_ptr<std::array<std::optional<std::string>, TextFieldCount>> texts_;
-    mutable std::array<bool, FlagCount> flagValues_{};
-    mutable std::array<bool, FlagCount> flagsResolved_{};
+    // By Flag, one bit each.
+    mutable std::uint16_t flagValues_ = 0;
+    mutable std::uint16_t flagsResolved_ = 0;
     std::shared_ptr<VQFAdTracking> ad_;
     // An element's attributes stay packed (see VQDPackedAttributes), in the room after the link
     // in its allocation, until the map is asked for: a page makes thousands of links and reads a
     // few texts of each.
     const std::byte* packedAttributes_ = nullptr;
-    mutable std::optional<platform::Dictionary> attributeDict_;
-    // What only JSON documents and archives carry, made on first use.
+    // What only JSON documents, archives and readers of the attribute map need, made on first use.
     struct Rows {
+        std::optional<platform::Dictionary> attributes;
         std::optional<platform::Value> primary, secondary;
         std::array<std::optional<std::vector<std::string>>, PixelListCount> pixels;
     };

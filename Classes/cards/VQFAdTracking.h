@@ -11,9 +11,7 @@
 
 // The tracking of one advertisement: campaign, position, and the impression and click URLs to
 // call. Read from an "ad_tracking" element, whose subtree it reads itself.
-class VQFAdTracking : public platform::Archivable,
-                      public platform::XMLParserDelegate,
-                      public std::enable_shared_from_this<VQFAdTracking> {
+class VQFAdTracking : public platform::Archivable, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "VQFAdTracking";
 

@@ -13,7 +13,7 @@ class VQFAdTracking;
 
 // A coloured label shown beside an item, read from a "tag" element whose subtree it reads
 // itself (an "ad_tracking" child becomes its ad).
-class VQFTag : public platform::Archivable, public platform::XMLParserDelegate, public std::enable_shared_from_this<VQFTag> {
+class VQFTag : public platform::Archivable, public platform::XMLParserDelegate {
 public:
     static constexpr const char* kClassName = "VQFTag";
     enum TextStyle : std::uint32_t { CondensedBold = 0, Italic = 1, Regular = 2 };
