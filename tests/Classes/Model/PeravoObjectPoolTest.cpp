@@ -37,6 +37,22 @@ TEST(PeravoObjectPoolTest, FreedStorageServesTheNextObjectOfItsSizeFromAnyThread
     EXPECT_EQ(PeravoObjectPool::spareBytes(), before);
 }
 
+TEST(PeravoObjectPoolTest, SparesServeOldestFirstAndAThreadGivesBackWhatItTookUnused) {
+    PeravoObjectPool::giveBackSpares();
+    auto first = PeravoObjectPool::make<Blob<300>>();
+    auto second = PeravoObjectPool::make<Blob<300>>();
+    const void* firstStorage = first.get();
+    const void* secondStorage = second.get();
+    first.reset();
+    second.reset();
+    // The other thread takes both, uses the older one, and leaves the other for this thread.
+    std::shared_ptr<Blob<300>> madeThere;
+    std::thread([&madeThere] { madeThere = PeravoObjectPool::make<Blob<300>>(); }).join();
+    EXPECT_EQ(static_cast<const void*>(madeThere.get()), firstStorage);
+    auto madeHere = PeravoObjectPool::make<Blob<300>>();
+    EXPECT_EQ(static_cast<const void*>(madeHere.get()), secondStorage);
+}
+
 TEST(PeravoObjectPoolTest, KeepsNoMoreThanItsBoundAndGivesAllBackOnAMemoryWarning) {
     platform::TestEnvironment environment;
     PeravoObjectPool::giveBackSpares();
