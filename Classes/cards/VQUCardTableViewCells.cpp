@@ -87,9 +87,8 @@ double measuredTitleHeight(VQUCardTitleRowHeightCache& cache, const std::optiona
     VQUCardTitleRowHeightCache::Key key;
     key.title = titleText.value_or("");
     key.subtitle = subtitleText.value_or("");
-    if (const auto& font = titleAttributes->labelFont()) key.titleFont = font->fontName(), key.titleFontSize = font->pointSize();
-    if (const auto& font = subtitleAttributes->labelFont())
-        key.subtitleFont = font->fontName(), key.subtitleFontSize = font->pointSize();
+    key.titleFont = titleAttributes->labelFont();
+    key.subtitleFont = subtitleAttributes->labelFont();
     key.minSubtitleLines = long(subtitleAttributes->minNumberOfLines());
     key.maxSubtitleLines = subtitleAttributes->maxNumberOfLines();
     key.rowWidth = rowWidth;

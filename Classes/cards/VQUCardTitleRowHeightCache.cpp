@@ -12,6 +12,18 @@ std::size_t VQUCardTitleRowHeightCache::KeyHash::operator()(const Key& key) cons
     return h;
 }
 
+namespace {
+
+bool sameFont(const platform::FontPtr& a, const platform::FontPtr& b) { return a == b || (a && b && *a == *b); }
+
+} // namespace
+
+bool VQUCardTitleRowHeightCache::Key::operator==(const Key& other) const {
+    return title == other.title && subtitle == other.subtitle && sameFont(titleFont, other.titleFont) &&
+           sameFont(subtitleFont, other.subtitleFont) && minSubtitleLines == other.minSubtitleLines &&
+           maxSubtitleLines == other.maxSubtitleLines && rowWidth == other.rowWidth && accessoryWidth == other.accessoryWidth;
+}
+
 std::optional<double> VQUCardTitleRowHeightCache::heightForKey(const Key& key) {
     if (auto it = current_.find(key); it != current_.end()) return it->second;
     auto old = previous_.find(key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Font.h"
+
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,17 +13,13 @@
 class VQUCardTitleRowHeightCache {
 public:
     struct Key {
-        std::string title;
-        std::string subtitle;
-        std::string titleFont;
-        double titleFontSize = 0;
-        std::string subtitleFont;
-        double subtitleFontSize = 0;
-        long minSubtitleLines = 0;
-        long maxSubtitleLines = 0;
+        std::string title, subtitle;
+        // Held, so an equal font is never one made anew at a freed one's address.
+        platform::FontPtr titleFont, subtitleFont;
+        long minSubtitleLines = 0, maxSubtitleLines = 0;
         double rowWidth = 0;
         double accessoryWidth = -1; // -1: no accessory
-        bool operator==(const Key&) const = default;
+        bool operator==(const Key& other) const;
     };
 
     std::optional<double> heightForKey(const Key& key);

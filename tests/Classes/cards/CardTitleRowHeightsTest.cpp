@@ -69,16 +69,24 @@ TEST(CardTitleRowHeightsTest, CacheHitsOnlyTheSameKey) {
     VQUCardTitleRowHeightCache cache;
     VQUCardTitleRowHeightCache::Key key;
     key.title = "Top songs";
+    key.titleFont = Font::systemFontOfSize(20);
     key.rowWidth = 300;
     cache.setHeightForKey(key, 40);
     EXPECT_EQ(cache.heightForKey(key), 40);
     const std::vector<std::function<void(VQUCardTitleRowHeightCache::Key&)>> changes = {
-        [](auto& k) { k.title = "Top albums"; },   [](auto& k) { k.subtitle = "This week"; },
-        [](auto& k) { k.titleFont = "Bold"; },     [](auto& k) { k.titleFontSize = 20; },
-        [](auto& k) { k.subtitleFont = "Light"; }, [](auto& k) { k.subtitleFontSize = 11; },
-        [](auto& k) { k.minSubtitleLines = 2; },   [](auto& k) { k.maxSubtitleLines = 3; },
-        [](auto& k) { k.rowWidth = 200; },         [](auto& k) { k.accessoryWidth = 35; },
+        [](auto& k) { k.title = "Top albums"; },
+        [](auto& k) { k.subtitle = "This week"; },
+        [](auto& k) { k.titleFont = Font::systemFontOfSize(21); },
+        [](auto& k) { k.titleFont = Font::boldSystemFontOfSize(20); },
+        [](auto& k) { k.subtitleFont = Font::systemFontOfSize(12); },
+        [](auto& k) { k.minSubtitleLines = 2; },
+        [](auto& k) { k.maxSubtitleLines = 3; },
+        [](auto& k) { k.rowWidth = 200; },
+        [](auto& k) { k.accessoryWidth = 35; },
     };
+    auto sameFontAgain = key;
+    sameFontAgain.titleFont = Font::systemFontOfSize(20);
+    EXPECT_EQ(cache.heightForKey(sameFontAgain), 40) << "fonts compare by face and size";
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
         auto changed = key;
