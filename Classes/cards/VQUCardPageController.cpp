@@ -86,33 +86,35 @@ void VQUCardPageController::updatePageDataSourceWithPageDataSource(const std::sh
     willLoadNewSetOfCards_ = !containers_.empty();
     if (auto d = delegate()) d->cardPageControllerWillUpdatePage(*this);
 
+    // By name, in name order: the cards left over stop in that order.
     std::map<std::string, std::vector<VQUCardControllerContainerPtr>> byName;
     std::vector<VQUCardControllerContainerPtr> toStop;
     for (const auto& container : containers_) {
         const auto& content = container->cardController->contentDataSource();
-        const auto name = content ? content->cardName() : std::nullopt;
-        if (name && !name->empty())
-            byName[*name].push_back(container);
+        const std::optional<std::string>* name = content ? &content->cardName() : nullptr;
+        if (name && *name && !(*name)->empty())
+            byName[**name].push_back(container);
         else
             toStop.push_back(container);
     }
 
     std::vector<VQUCardControllerContainerPtr> newContainers;
+    newContainers.reserve(specifiers.size());
     const long last = long(specifiers.size()) - 1;
     for (long j = 0; j <= last; ++j) {
         const auto& specifier = *specifiers[std::size_t(j)];
         const auto& content = specifier.contentDataSource;
         VQUCardControllerContainerPtr kept;
-        const auto name = content ? content->cardName() : std::nullopt;
-        if (name && !name->empty()) {
-            auto found = byName.find(*name);
+        const std::optional<std::string>* name = content ? &content->cardName() : nullptr;
+        if (name && *name && !(*name)->empty()) {
+            auto found = byName.find(**name);
             if (found != byName.end()) {
                 auto& list = found->second;
                 auto same = std::find_if(list.begin(), list.end(), [&](const VQUCardControllerContainerPtr& c) {
                     return c->cardController->contentDataSource()->cardType() == specifier.cardType;
                 });
                 if (same != list.end()) {
-                    kept = *same;
+                    kept = std::move(*same);
                     list.erase(same);
                     if (list.empty()) byName.erase(found);
                 }

@@ -55,30 +55,45 @@ void VQUCardTableView::layoutSubviews() { tableView_->setFrame(bounds()); }
 
 void VQUCardTableView::reloadCardTableView() { tableView_->reloadData(); }
 
-// Counting the cards: new containers with their identifiers, descriptors and clients.
+// Counting the cards: containers with their identifiers, descriptors and clients. A card that
+// was counted before (the same data source at the same place) keeps its container, whose rows the
+// count of its rows fills anew.
 long VQUCardTableView::numberOfSectionsInTableView(TableView&) {
     tableViewIsLoading_ = true;
     auto source = dataSource();
     if (!source) return 0;
     const long n = std::max(0L, source->numberOfCardsInCardTableView(*this));
+    titleRowHeights_.beginBuild();
+    cardIdentifiers_.clear();
+    cardIdentifiers_.reserve(std::size_t(n));
+    for (long i = 0; i < n; ++i) {
+        auto identifier = source->cardTableViewCardIdentifierForCardAtIndex(*this, i);
+        if (identifier) identifier->updateCardIndex(i);
+        cardIdentifiers_.push_back(std::move(identifier));
+    }
+    std::vector<VQUCardAppearanceDescriptorPtr> descriptors;
+    descriptors.reserve(std::size_t(n));
+    for (const auto& identifier : cardIdentifiers_)
+        descriptors.push_back(source->cardTableViewAppearanceDescriptorForCardWithIdentifier(*this, identifier));
+    std::vector<std::shared_ptr<VQUCardDataSource>> sources;
+    sources.reserve(std::size_t(n));
+    for (const auto& identifier : cardIdentifiers_)
+        sources.push_back(source->cardTableViewDataSourceForCardWithCardIdentifier(*this, identifier));
     std::vector<VQUCardTableViewInternalCardPtr> cards;
     cards.reserve(std::size_t(n));
-    for (long i = 0; i < n; ++i) {
-        auto card = std::make_shared<VQUCardTableViewInternalCard>();
-        card->cardIdentifier = source->cardTableViewCardIdentifierForCardAtIndex(*this, i);
-        if (card->cardIdentifier) card->cardIdentifier->updateCardIndex(i);
-        card->appearanceDescriptor = defaultAppearanceDescriptor();
+    for (std::size_t i = 0; i < std::size_t(n); ++i) {
+        VQUCardTableViewInternalCardPtr card;
+        if (i < arrayOfCardContainers_.size() && sources[i] && arrayOfCardContainers_[i]->dataSource.lock() == sources[i])
+            card = std::move(arrayOfCardContainers_[i]);
+        else
+            card = std::make_shared<VQUCardTableViewInternalCard>();
+        card->cardIdentifier = cardIdentifiers_[i];
+        card->appearanceDescriptor = descriptors[i] ? std::move(descriptors[i]) : defaultAppearanceDescriptor();
+        card->dataSource = sources[i];
+        card->delegate.reset();
         cards.push_back(std::move(card));
     }
     arrayOfCardContainers_ = std::move(cards);
-    cardIdentifiers_.clear();
-    cardIdentifiers_.reserve(arrayOfCardContainers_.size());
-    for (const auto& card : arrayOfCardContainers_) cardIdentifiers_.push_back(card->cardIdentifier);
-    for (const auto& card : arrayOfCardContainers_)
-        if (auto descriptor = source->cardTableViewAppearanceDescriptorForCardWithIdentifier(*this, card->cardIdentifier))
-            card->appearanceDescriptor = std::move(descriptor);
-    for (const auto& card : arrayOfCardContainers_)
-        card->dataSource = source->cardTableViewDataSourceForCardWithCardIdentifier(*this, card->cardIdentifier);
     if (auto del = delegate())
         for (const auto& card : arrayOfCardContainers_)
             card->delegate = del->cardTableViewDelegateForCardWithCardIdentifier(*this, card->cardIdentifier);
@@ -91,8 +106,9 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     if (!card) return 0;
     auto cardDelegate = card->delegate.lock();
     long rows = 0;
-    card->arrayOfSections = arrayOfInternalCardSectionsInTable(*this, card->dataSource.lock(), cardDelegate, card->cardIdentifier,
-                                                               &rows, &card->hasCardTitleSection, &card->hasCardSponsorSection);
+    card->arrayOfSections =
+        arrayOfInternalCardSectionsInTable(*this, card->dataSource.lock(), cardDelegate, card->cardIdentifier, &rows,
+                                           &card->hasCardTitleSection, &card->hasCardSponsorSection, &card->arrayOfSections);
     card->titleConfiguration = nullptr;
     card->sponsorshipConfiguration = nullptr;
     if (card->hasCardTitleSection && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
@@ -106,11 +122,35 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     return rows;
 }
 
-std::vector<VQUCardTableViewInternalCardSection>
-VQUCardTableView::arrayOfInternalCardSectionsInTable(VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& source,
-                                                     const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
-                                                     const VQFCardIdentifierPtr& cardIdentifier, long* numberOfRows,
-                                                     bool* hasCardTitleSection, bool* hasCardSponsorSection) {
+namespace {
+
+// The row object a previous count of the card put at this place, filled anew; a new one when there
+// was none of that type. The appearance override stays: a shown cell of the row may hold it, and
+// the title and sponsor cells set it whenever they are configured.
+VQUCardTableViewInternalCardRowPtr rowAtPlace(const std::vector<VQUCardTableViewInternalCardSection>* previous,
+                                              std::size_t section, std::size_t index, unsigned long type) {
+    using Row = VQUCardTableViewInternalCardRow;
+    VQUCardTableViewInternalCardRowPtr row;
+    if (previous && section < previous->size() && index < (*previous)[section].arrayOfCardRows.size())
+        row = (*previous)[section].arrayOfCardRows[index];
+    if (!row || row->cardRowType != type || row.use_count() > 2) {
+        row = std::make_shared<Row>();
+        row->cellAppearanceOverride = std::make_shared<VQUCardTableCellAppearanceOverride>();
+    } else {
+        auto appearance = std::move(row->cellAppearanceOverride);
+        *row = Row{};
+        row->cellAppearanceOverride = std::move(appearance);
+    }
+    row->cardRowType = type;
+    return row;
+}
+
+} // namespace
+
+std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfInternalCardSectionsInTable(
+    VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& source,
+    const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate, const VQFCardIdentifierPtr& cardIdentifier, long* numberOfRows,
+    bool* hasCardTitleSection, bool* hasCardSponsorSection, const std::vector<VQUCardTableViewInternalCardSection>* previous) {
     using Row = VQUCardTableViewInternalCardRow;
     const long k = source ? source->cardTableViewNumberOfSectionsInCardWithIdentifier(table, cardIdentifier).value_or(1) : 1;
     const bool title = source && source->cardTableViewShouldShowCardTitleSectionForCardWithIdentiifer(table, cardIdentifier);
@@ -120,21 +160,23 @@ VQUCardTableView::arrayOfInternalCardSectionsInTable(VQUCardTableView& table, co
     std::optional<std::vector<long>> sectionTypes;
     if (source) sectionTypes = source->cardTableViewSectionTypesInCardWithIdentifier(table, cardIdentifier);
 
-    auto singleRow = [](unsigned long type) {
+    // Places in the previous sections: the title section first when there was one.
+    const bool hadTitle = previous && !previous->empty() && previous->front().isTitleSection();
+    const std::size_t firstCardSection = hadTitle ? 1 : 0;
+    auto singleRow = [&](unsigned long type, std::size_t place) {
         VQUCardTableViewInternalCardSection section;
-        auto row = std::make_shared<Row>();
+        auto row = rowAtPlace(previous, place, 0, type);
         row->sectionIndex = -1;
         row->rowIndex = 0;
-        row->cardRowType = type;
-        row->cellAppearanceOverride = std::make_shared<VQUCardTableCellAppearanceOverride>();
         section.arrayOfCardRows.push_back(std::move(row));
         return section;
     };
 
     std::vector<VQUCardTableViewInternalCardSection> sections;
+    sections.reserve(std::size_t(std::max(0L, k)) + 2);
     long total = 0;
     if (title) {
-        sections.push_back(singleRow(Row::Title));
+        sections.push_back(singleRow(Row::Title, 0));
         ++total;
     }
     for (long l = 0; l < k; ++l) {
@@ -144,15 +186,14 @@ VQUCardTableView::arrayOfInternalCardSectionsInTable(VQUCardTableView& table, co
         std::optional<std::vector<long>> rowTypes;
         if (source && sectionTypes)
             rowTypes = source->cardTableViewRowTypesInSection(table, l, section.sectionType, cardIdentifier);
+        section.arrayOfCardRows.reserve(std::size_t(std::max(0L, n)));
         for (long i = 0; i < n; ++i) {
-            auto row = std::make_shared<Row>();
-            row->cardRowType = Row::Content;
+            auto row = rowAtPlace(previous, firstCardSection + std::size_t(l), std::size_t(i), Row::Content);
             row->sectionIndex = l;
             row->rowIndex = i;
             std::optional<long> rowType;
             if (rowTypes && i < long(rowTypes->size())) rowType = (*rowTypes)[std::size_t(i)];
             row->rowIdentifier = VQFCardRowIdentifier::initWithSectionType(section.sectionType, rowType);
-            row->cellAppearanceOverride = std::make_shared<VQUCardTableCellAppearanceOverride>();
             if (cardDelegate)
                 cardDelegate->base_cardTableViewConfigureCardRowSeparator(table, row->separatorConfiguration, l, i,
                                                                           row->rowIdentifier, cardIdentifier);
@@ -162,7 +203,7 @@ VQUCardTableView::arrayOfInternalCardSectionsInTable(VQUCardTableView& table, co
         sections.push_back(std::move(section));
     }
     if (sponsor) {
-        sections.push_back(singleRow(Row::Sponsor));
+        sections.push_back(singleRow(Row::Sponsor, previous && !previous->empty() ? previous->size() - 1 : 0));
         if (cardDelegate)
             cardDelegate->base_cardTableViewConfigureSponsorCardRowSeparator(
                 table, sections.back().arrayOfCardRows.front()->separatorConfiguration, cardIdentifier);
@@ -249,10 +290,11 @@ std::optional<double> VQUCardTableView::heightForRowAtIndexPath(TableView&, cons
 }
 
 double VQUCardTableView::tableViewHeightForRowWithSectionIndex(long section, long rowIndex) {
-    VQUCardTableViewInternalCardPtr card;
-    VQUCardTableViewInternalCardRowPtr row;
-    if (!rowAt({section, rowIndex}, card, row)) return 0;
-    return heightForRowInCardTableView(*this, card->cardIdentifier, card->appearanceDescriptor, *row,
-                                       tableView_->bounds().width(), card->dataSource.lock(), card->delegate.lock(),
-                                       card->titleConfiguration);
+    // Asked for every row of every card: no shares of the card or row are taken.
+    if (section < 0 || section >= long(arrayOfCardContainers_.size())) return 0;
+    const VQUCardTableViewInternalCard& card = *arrayOfCardContainers_[std::size_t(section)];
+    VQUCardTableViewInternalCardRow* row = card.cardRowAtTableRow(rowIndex);
+    if (!row) return 0;
+    return heightForRowInCardTableView(*this, card.cardIdentifier, card.appearanceDescriptor, *row, tableView_->bounds().width(),
+                                       card.dataSource.lock(), card.delegate.lock(), card.titleConfiguration);
 }

@@ -9,6 +9,7 @@
 #include "Classes/cards/VQUCardTableViewInternalCard.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalUpdateRequest.h"
+#include "Classes/cards/VQUCardTitleRowHeightCache.h"
 #include "library/VQFoundation/VQFQueue.h"
 #include "platform/ui/TableView.h"
 
@@ -65,17 +66,19 @@ public:
                                                                        const VQFCardIdentifierPtr& cardIdentifier) const;
     double tableViewHeightForRowWithSectionIndex(long section, long rowIndex);
     // Builds one card's sections from its clients; writes the row count and title/sponsor flags.
+    // Row objects of `previous` at the same places are filled anew instead of made.
     static std::vector<VQUCardTableViewInternalCardSection>
     arrayOfInternalCardSectionsInTable(VQUCardTableView& table, const std::shared_ptr<VQUCardDataSource>& cardDataSource,
                                        const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
                                        const VQFCardIdentifierPtr& cardIdentifier, long* numberOfRows, bool* hasCardTitleSection,
-                                       bool* hasCardSponsorSection);
+                                       bool* hasCardSponsorSection,
+                                       const std::vector<VQUCardTableViewInternalCardSection>* previous = nullptr);
     static double heightForRowInCardTableView(VQUCardTableView& table, const VQFCardIdentifierPtr& cardIdentifier,
                                               const VQUCardAppearanceDescriptorPtr& descriptor,
                                               VQUCardTableViewInternalCardRow& row, double tableCellWidth,
                                               const std::shared_ptr<VQUCardDataSource>& cardDataSource,
                                               const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
-                                              std::shared_ptr<VQUCardTitleConfiguration> titleConfiguration = nullptr);
+                                              const std::shared_ptr<VQUCardTitleConfiguration>& titleConfiguration = nullptr);
 
     // Update requests.
     void performBatchUpdatesWithDuration(double duration, std::function<void()> dataBlock, std::function<void()> updates,
@@ -98,6 +101,7 @@ public:
     void popPosition();
     // The last table change's consistency check (a mismatch reloaded the table).
     const platform::Status& lastUpdateStatus() const { return lastUpdateStatus_; }
+    const VQUCardTitleRowHeightCache& titleRowHeights() const { return titleRowHeights_; }
 
     // Rows on screen.
     std::shared_ptr<VQUCardRow> rowForIndexPath(const platform::IndexPath& indexPath,
@@ -193,4 +197,6 @@ private:
     double pushPositionCellOffset_ = 0;
     double pushPositionTableBottomOffset_ = 0;
     platform::Status lastUpdateStatus_ = platform::Status::success();
+    // Title heights kept across model builds while the titles stay the same.
+    VQUCardTitleRowHeightCache titleRowHeights_;
 };

@@ -77,6 +77,31 @@ void applySeparator(VQUCardTableCell& cell, const VQUCardRowSeparatorConfigurati
     cell.setCardCellSeparatorInset(separator.separatorInset);
 }
 
+// The title's measured height, measured once for as long as everything it reads stays the same.
+double measuredTitleHeight(VQUCardTitleRowHeightCache& cache, const std::optional<std::string>& titleText,
+                           const std::optional<std::string>& subtitleText, const VQUCardTitleConfiguration* configuration,
+                           double rowWidth) {
+    const AttributesPtr& titleAttributes = VQUTitleSubtitleCardRow::classTitleAttributes();
+    const AttributesPtr subtitleAttributes = subtitleAttributesFor(configuration);
+    const platform::View* accessory = configuration ? configuration->accessoryView().get() : nullptr;
+    VQUCardTitleRowHeightCache::Key key;
+    key.title = titleText.value_or("");
+    key.subtitle = subtitleText.value_or("");
+    key.titleFont = titleAttributes->labelFont();
+    key.subtitleFont = subtitleAttributes->labelFont();
+    key.minSubtitleLines = long(subtitleAttributes->minNumberOfLines());
+    key.maxSubtitleLines = subtitleAttributes->maxNumberOfLines();
+    key.rowWidth = rowWidth;
+    key.accessoryWidth = accessory ? accessory->frame().width() : -1;
+    if (auto known = cache.heightForKey(key)) return *known;
+    const double height = VQUImageTitleSubtitleAccessoryViewCardRow::rowHeightWithTitleText(
+        titleText, subtitleText, titleAttributes, subtitleAttributes, rowWidth, Size{0, 0},
+        VQUTitleSubtitleCardRow::classHorizontalSpacing(), VQUTitleSubtitleCardRow::classTextElementVerticalPadding(), accessory,
+        VQUTitleSubtitleCardRow::classCardRowElementsOrder());
+    cache.setHeightForKey(key, height);
+    return height;
+}
+
 } // namespace
 
 TableViewCellPtr VQUCardTableView::cellForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
@@ -266,7 +291,7 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
                                                      VQUCardTableViewInternalCardRow& row, double tableCellWidth,
                                                      const std::shared_ptr<VQUCardDataSource>& source,
                                                      const std::shared_ptr<VQUCardBaseDelegate>& cardDelegate,
-                                                     std::shared_ptr<VQUCardTitleConfiguration> titleConfiguration) {
+                                                     const std::shared_ptr<VQUCardTitleConfiguration>& titleConfiguration) {
     const VQUCardAppearanceDescriptor& descriptor = descriptorPtr ? *descriptorPtr : *defaultAppearanceDescriptor();
     unsigned long position = row.cardCellPosition;
     double content = 0;
@@ -290,26 +315,26 @@ double VQUCardTableView::heightForRowInCardTableView(VQUCardTableView& table, co
     case VQUCardTableViewInternalCardRow::Title: {
         position = VQUCardCellPositionTop;
         // The title the card gave when its rows were counted, which its cell shows.
-        std::shared_ptr<VQUCardTitleConfiguration> configuration = std::move(titleConfiguration);
-        if (!configuration && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
-            configuration = std::make_shared<VQUCardTitleConfiguration>();
-            cardDelegate->base_cardTableViewConfigureCardTitle(table, *configuration, cardIdentifier);
+        std::shared_ptr<VQUCardTitleConfiguration> asked;
+        if (!titleConfiguration && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
+            asked = std::make_shared<VQUCardTitleConfiguration>();
+            cardDelegate->base_cardTableViewConfigureCardTitle(table, *asked, cardIdentifier);
         }
+        const std::shared_ptr<VQUCardTitleConfiguration>& configuration = titleConfiguration ? titleConfiguration : asked;
         std::optional<std::string> titleText, subtitleText;
         if (configuration) {
             titleText = configuration->titleText();
             subtitleText = configuration->subtitleText();
         }
-        // The title font does not take part here, although the cell uses it.
-        content = VQUImageTitleSubtitleAccessoryViewCardRow::rowHeightWithTitleText(
-            titleText, subtitleText, VQUTitleSubtitleCardRow::classTitleAttributes(), subtitleAttributesFor(configuration.get()),
-            VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor), Size{0, 0},
-            VQUTitleSubtitleCardRow::classHorizontalSpacing(), VQUTitleSubtitleCardRow::classTextElementVerticalPadding(),
-            configuration ? configuration->accessoryView().get() : nullptr, VQUTitleSubtitleCardRow::classCardRowElementsOrder());
+        // The title font does not take part here, although the cell uses it. A set header height
+        // stands without measuring.
         if (configuration && configuration->headerHeight() != 0)
             content = double(configuration->headerHeight());
         else
-            content = std::max(content, VQUTitleSubtitleCardRow::estimatedHeight());
+            content =
+                std::max(measuredTitleHeight(table.titleRowHeights_, titleText, subtitleText, configuration.get(),
+                                             VQUCardTableCell::requiredCardRowWidthWithCellWidth(tableCellWidth, descriptor)),
+                         VQUTitleSubtitleCardRow::estimatedHeight());
         break;
     }
     case VQUCardTableViewInternalCardRow::Sponsor:

@@ -6,6 +6,16 @@ namespace {
 
 long rowsIn(const VQUCardTableViewInternalCardSection& section) { return long(section.arrayOfCardRows.size()); }
 
+const VQUCardTableViewInternalCardRowPtr* rowSlotAt(const std::vector<VQUCardTableViewInternalCardSection>& sections,
+                                                    long tableRow) {
+    if (tableRow < 0) return nullptr;
+    for (const auto& section : sections) {
+        if (tableRow < rowsIn(section)) return &section.arrayOfCardRows[std::size_t(tableRow)];
+        tableRow -= rowsIn(section);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 long VQUCardTableViewInternalCard::numberOfRows() const {
@@ -15,12 +25,13 @@ long VQUCardTableViewInternalCard::numberOfRows() const {
 }
 
 VQUCardTableViewInternalCardRowPtr VQUCardTableViewInternalCard::cardRowFromGlobalTableRowIndex(long tableRow) const {
-    if (tableRow < 0) return nullptr;
-    for (const auto& section : arrayOfSections) {
-        if (tableRow < rowsIn(section)) return section.arrayOfCardRows[std::size_t(tableRow)];
-        tableRow -= rowsIn(section);
-    }
-    return nullptr;
+    const auto* slot = rowSlotAt(arrayOfSections, tableRow);
+    return slot ? *slot : nullptr;
+}
+
+VQUCardTableViewInternalCardRow* VQUCardTableViewInternalCard::cardRowAtTableRow(long tableRow) const {
+    const auto* slot = rowSlotAt(arrayOfSections, tableRow);
+    return slot ? slot->get() : nullptr;
 }
 
 long VQUCardTableViewInternalCard::globalTableRowIndexFromCardRow(const VQUCardTableViewInternalCardRow& row) const {

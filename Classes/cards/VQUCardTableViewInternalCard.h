@@ -30,6 +30,8 @@ public:
     long numberOfRows() const;
     // The row shown at a table row of the card's section; none past the last row.
     VQUCardTableViewInternalCardRowPtr cardRowFromGlobalTableRowIndex(long tableRow) const;
+    // The same without taking a share, for the questions asked of every row.
+    VQUCardTableViewInternalCardRow* cardRowAtTableRow(long tableRow) const;
     long globalTableRowIndexFromCardRow(const VQUCardTableViewInternalCardRow& row) const;
     // Where a row about to be inserted at these card coordinates will be.
     long globalTableRowIndexFromLocalCardRowIndex(long rowIndex, long cardSectionIndex) const;

@@ -8,7 +8,8 @@
 struct VQUCardRowClass;
 class VQUCardTableCellAppearanceOverride;
 
-// One row of a card in the card table's model, rebuilt on every count of the card's rows.
+// One row of a card in the card table's model, filled anew on every count of the card's rows; the
+// row object at the same place is kept, with its appearance override, which a shown cell may hold.
 struct VQUCardTableViewInternalCardRow {
     enum CardRowType : unsigned long { Content = 0, Title = 1, Sponsor = 2 };
 

@@ -79,6 +79,27 @@ void applyDefaultSeparator(VQUCardRowSeparatorConfiguration& separator) {
     separator.separatorInset = VQUIAppearanceFactory::cardSystemDefaultRowSeparatorInsets();
 }
 
+// The list's rows with each question asked of the list once: the row questions come for every row
+// of every card on each page update.
+struct ListRows {
+    bool masthead = false, more = false, footer = false;
+    long items = 0, shown = 0;
+    long count() const { return shown + (masthead ? 1 : 0) + (more ? 1 : 0) + (footer ? 1 : 0); }
+    bool isMasthead(long row) const { return masthead && row == 0; }
+    bool isMore(long row) const { return more && row == items + (masthead ? 1 : 0); }
+    bool isFooter(long row) const { return footer && row == count() - 1; }
+};
+
+ListRows listRowsOf(VQUListCardController& list) {
+    ListRows rows;
+    rows.shown = list.isCardGenericItemsCard() ? list.itemToShow() : long(list.items().size());
+    rows.items = long(list.items().size());
+    rows.masthead = list.hasMiniMastheadRow();
+    rows.more = list.hasMoreItemsRow();
+    rows.footer = list.hasContentTitleSubtitleRow();
+    return rows;
+}
+
 } // namespace
 
 VQUListCardController::VQUListCardController(std::shared_ptr<VQFCardContentDataSource> content)
@@ -292,23 +313,16 @@ bool VQUListCardController::hasMiniMastheadRow() const {
 
 bool VQUListCardController::hasMoreItemsRow() { return !isCardGenericItemsCard() && items().size() < totalItemCount(); }
 
-bool VQUListCardController::isMoreItemsRow(long row) {
-    return hasMoreItemsRow() && row == long(items().size()) + (hasMiniMastheadRow() ? 1 : 0);
-}
+bool VQUListCardController::isMoreItemsRow(long row) { return listRowsOf(*this).isMore(row); }
 
 bool VQUListCardController::hasContentTitleSubtitleRow() const {
     const auto* content = listContentInPlace();
     return content && (listHasText(content->contentTitle()) || listHasText(content->contentSubtitle()));
 }
 
-long VQUListCardController::numberOfRows() {
-    const long shown = isCardGenericItemsCard() ? itemToShow() : long(items().size());
-    return shown + (hasMiniMastheadRow() ? 1 : 0) + (hasMoreItemsRow() ? 1 : 0) + (hasContentTitleSubtitleRow() ? 1 : 0);
-}
+long VQUListCardController::numberOfRows() { return listRowsOf(*this).count(); }
 
-bool VQUListCardController::isContentTitleSubtitleRow(long row) {
-    return hasContentTitleSubtitleRow() && row == numberOfRows() - 1;
-}
+bool VQUListCardController::isContentTitleSubtitleRow(long row) { return listRowsOf(*this).isFooter(row); }
 
 std::shared_ptr<PeravoItem> VQUListCardController::itemAtRow(long row) {
     const long index = row - (hasMiniMastheadRow() ? 1 : 0);
@@ -332,9 +346,10 @@ long VQUListCardController::cardTableViewNumberOfRowsInSection(VQUCardTableView&
 const VQUCardRowClass* VQUListCardController::cardTableViewCardRowClassInSection(VQUCardTableView&, long, long row,
                                                                                  const VQFCardRowIdentifierPtr&,
                                                                                  const VQFCardIdentifierPtr&) {
-    if (isMiniMastheadRow(row)) return VQUListCardPresenter::rowClassNamed("VQUImageCardRow");
-    if (isMoreItemsRow(row)) return &cardRowClass<VQUMoreItemsCardRow>();
-    if (isContentTitleSubtitleRow(row)) return &cardRowClass<VQUTitleSubtitleCardRow>();
+    const ListRows rows = listRowsOf(*this);
+    if (rows.isMasthead(row)) return VQUListCardPresenter::rowClassNamed("VQUImageCardRow");
+    if (rows.isMore(row)) return &cardRowClass<VQUMoreItemsCardRow>();
+    if (rows.isFooter(row)) return &cardRowClass<VQUTitleSubtitleCardRow>();
     auto item = itemAtRow(row);
     auto presenter = cardPresenter();
     return item && presenter ? presenter->rowClassForItem(item) : nullptr;
@@ -342,12 +357,13 @@ const VQUCardRowClass* VQUListCardController::cardTableViewCardRowClassInSection
 
 std::optional<double> VQUListCardController::cardTableViewHeightForRowInSection(VQUCardTableView&, long, long row, Row,
                                                                                 double rowWidth, Card) {
-    if (isMiniMastheadRow(row)) {
+    const ListRows rows = listRowsOf(*this);
+    if (rows.isMasthead(row)) {
         const auto& mini = listContent()->miniMastHead();
         return double(mini->image_height()) * rowWidth / double(mini->image_width());
     }
-    if (isMoreItemsRow(row)) return 44.0;
-    if (isContentTitleSubtitleRow(row)) return VQUTitleSubtitleCardRow::estimatedHeight();
+    if (rows.isMore(row)) return 44.0;
+    if (rows.isFooter(row)) return VQUTitleSubtitleCardRow::estimatedHeight();
     auto item = itemAtRow(row);
     auto presenter = cardPresenter();
     return item && presenter ? presenter->rowHeightForItem(item) : 0.0;
@@ -355,7 +371,8 @@ std::optional<double> VQUListCardController::cardTableViewHeightForRowInSection(
 
 bool VQUListCardController::cardTableViewPrepareCardRow(VQUCardTableView&, VQUCardRow& row, long section, long rowIndex, Row,
                                                         Card) {
-    if (isMoreItemsRow(rowIndex)) {
+    const ListRows rows = listRowsOf(*this);
+    if (rows.isMore(rowIndex)) {
         auto* more = dynamic_cast<VQUMoreItemsCardRow*>(&row);
         // The last card of the page pages in as soon as its more-items row is shown.
         if (cardPosition() == 2) {
@@ -366,7 +383,7 @@ bool VQUListCardController::cardTableViewPrepareCardRow(VQUCardTableView&, VQUCa
         }
         return true;
     }
-    if (isContentTitleSubtitleRow(rowIndex)) {
+    if (rows.isFooter(rowIndex)) {
         if (auto* footer = dynamic_cast<VQUTitleSubtitleCardRow*>(&row)) {
             const auto content = listContent();
             if (auto label = footer->titleLabel()) label->setText(content->contentTitle().value_or(""));
@@ -374,8 +391,8 @@ bool VQUListCardController::cardTableViewPrepareCardRow(VQUCardTableView&, VQUCa
         }
         return true;
     }
-    if (isMiniMastheadRow(rowIndex)) return true;
-    const long m = hasMiniMastheadRow() ? 1 : 0;
+    if (rows.isMasthead(rowIndex)) return true;
+    const long m = rows.masthead ? 1 : 0;
     if (auto item = itemAtRow(rowIndex); item && cardPresenter())
         cardPresenter()->prepareRowWithItem(item, row, section, rowIndex - m);
     return true;

@@ -1,7 +1,7 @@
 #include "Classes/net/VQDDataElement.h"
 
+#include "Classes/net/VQDAttributeNodePool.h"
 #include "Classes/net/VQDDataDocument.h"
-#include "Classes/net/VQDPackedAttributes.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -28,15 +28,20 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 VQDDataElement::VQDDataElement() = default;
 
 VQDDataElement::~VQDDataElement() {
-    if (!innerElements_ || innerElements_->empty()) return;
     // Levels of this destructor on the thread's stack. Up to the limit a tree frees itself as its
     // members go, in document order, which leaves the heap in the order the next parse fills.
     thread_local std::size_t levels = 0;
+    if (attributes_) VQDAttributeNodePool::give(*attributes_);
+    if (!innerElements_ || innerElements_->empty()) {
+        if (levels == 0) VQDAttributeNodePool::finishGiving(); // a whole tree is gone
+        return;
+    }
     constexpr std::size_t kLevelsOnTheStack = 64;
     if (levels < kLevelsOnTheStack) {
         ++levels;
         innerElements_.reset();
         --levels;
+        if (levels == 0) VQDAttributeNodePool::finishGiving();
         return;
     }
     // Below that, a child that only this tree holds and that has children of its own is set aside
@@ -77,48 +82,8 @@ std::shared_ptr<VQDDataElement> VQDDataElement::dataElementWithName(std::string 
     return dataElementWithName(std::move(name), std::nullopt, std::nullopt, std::nullopt);
 }
 
-void VQDDataElement::setAttributes(std::optional<platform::Dictionary> attributes) {
-    attributes_ = std::move(attributes);
-    packedAttributes_ = nullptr;
-    attributesState_.store(Unpacked, std::memory_order_relaxed);
-}
-
-void VQDDataElement::setPackedAttributes(const std::byte* packed) {
-    attributes_.reset();
-    packedAttributes_ = packed;
-    attributesState_.store(Packed, std::memory_order_relaxed);
-}
-
-void VQDDataElement::unpackAttributes() const {
-    // A reader waiting for another's map marks the set, so that the one making it wakes waiters
-    // only when there are any: a wake-up costs an update of memory every thread shares.
-    constexpr std::uint8_t kUnpackingAwaited = Unpacking + 1;
-    std::uint8_t state = Packed;
-    if (attributesState_.compare_exchange_strong(state, Unpacking, std::memory_order_acquire)) {
-        auto finish = [this](std::uint8_t next) {
-            if (attributesState_.exchange(next, std::memory_order_acq_rel) == kUnpackingAwaited) attributesState_.notify_all();
-        };
-        try {
-            attributes_ = VQDPackedAttributes::dictionary(packedAttributes_);
-        } catch (...) {
-            finish(Packed);
-            throw;
-        }
-        finish(Unpacked);
-        return;
-    }
-    // Another reader is making the map; a failed one leaves the set packed for the next try.
-    while (state == Unpacking || state == kUnpackingAwaited) {
-        if (state == Unpacking && !attributesState_.compare_exchange_strong(state, kUnpackingAwaited, std::memory_order_acquire))
-            continue; // the state moved on: look at it again
-        attributesState_.wait(kUnpackingAwaited, std::memory_order_acquire);
-        state = attributesState_.load(std::memory_order_acquire);
-    }
-    if (state == Packed) unpackAttributes();
-}
-
 void VQDDataElement::setAttribute(std::optional<platform::Value> value, const std::string& key) {
-    if (!attributes() && !value) return; // read first: the parsed set is what the change applies to
+    if (!attributes_ && !value) return;
     if (!attributes_) attributes_.emplace();
     if (value)
         (*attributes_)[key] = std::move(*value);

@@ -3,9 +3,7 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,7 +12,6 @@
 #include <vector>
 
 class VQDDataDocument;
-class VQDDataElementBlocks;
 
 // One element of the generic XML tree: a name, attributes, an optional body text and child
 // elements in document order. Children are owned by their parent's list; the link back to the
@@ -23,8 +20,7 @@ class VQDDataElementBlocks;
 // Absent and empty differ in storage (an element made with the plain constructor has no child
 // list at all), but every test of content treats an empty body, map or list as absent.
 //
-// A parsed element keeps its attributes packed until they are first read; reading them is safe
-// from several threads at once, as reading any other field is. Changes need the usual exclusion.
+// Reading is safe from several threads at once; changes need the usual exclusion.
 class VQDDataElement : public platform::Archivable, public std::enable_shared_from_this<VQDDataElement> {
 public:
     using Elements = std::vector<std::shared_ptr<VQDDataElement>>;
@@ -54,11 +50,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    const std::optional<platform::Dictionary>& attributes() const {
-        if (attributesState_.load(std::memory_order_acquire) != Unpacked) unpackAttributes();
-        return attributes_;
-    }
-    void setAttributes(std::optional<platform::Dictionary> attributes);
+    const std::optional<platform::Dictionary>& attributes() const { return attributes_; }
+    void setAttributes(std::optional<platform::Dictionary> attributes) { attributes_ = std::move(attributes); }
     // An absent value removes the key; a map is made on the first value stored.
     void setAttribute(std::optional<platform::Value> value, const std::string& key);
 
@@ -125,22 +118,12 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
-    friend class VQDDataElementBlocks;
-
-    enum : std::uint8_t { Unpacked, Packed, Unpacking };
-
-    // `packed` (see VQDPackedAttributes) lives as long as the element's parse blocks, which this
-    // element keeps alive.
-    void setPackedAttributes(const std::byte* packed);
-    void unpackAttributes() const;
     bool hasContent() const;
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
     std::string name_;
-    mutable std::optional<platform::Dictionary> attributes_; // made from the packed ones when first read
-    const std::byte* packedAttributes_ = nullptr;
-    mutable std::atomic<std::uint8_t> attributesState_{Unpacked};
+    std::optional<platform::Dictionary> attributes_; // its nodes go to VQDAttributeNodePool with the element
     std::optional<std::string> body_;
     Container container_;
     std::optional<Elements> innerElements_;

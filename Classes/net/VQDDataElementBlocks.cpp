@@ -1,5 +1,6 @@
 #include "Classes/net/VQDDataElementBlocks.h"
 
+#include "Classes/net/VQDAttributeNodePool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/system/MemoryWarning.h"
 
@@ -7,7 +8,6 @@
 #include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
-#include <stdexcept>
 
 namespace {
 
@@ -70,6 +70,7 @@ std::size_t VQDDataElementBlocks::spareBytes() {
 }
 
 void VQDDataElementBlocks::giveBackSpares() {
+    VQDAttributeNodePool::giveBackSpares();
     std::vector<std::byte*> blocks;
     {
         SpareBlocks& spares = spareBlocks();
@@ -101,21 +102,6 @@ void VQDDataElementBlocks::release(std::size_t references) noexcept {
 
 std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement() {
     return std::allocate_shared<VQDDataElement>(Allocator<VQDDataElement>(this));
-}
-
-std::byte* VQDDataElementBlocks::roomForAttributes(std::size_t size) {
-    if (size > PackedAttributesLimit) throw std::length_error("attribute set too large to pack");
-    return static_cast<std::byte*>(carve(size, 1));
-}
-
-std::shared_ptr<VQDDataElement> VQDDataElementBlocks::makeElement(std::byte* packedAttributes, std::size_t size) {
-    std::byte* unused = packedAttributes + size;
-    ASAN_POISON_MEMORY_REGION(unused, static_cast<std::size_t>(next_ - unused));
-    left_ += static_cast<std::size_t>(next_ - unused);
-    next_ = unused;
-    auto element = makeElement();
-    element->setPackedAttributes(packedAttributes);
-    return element;
 }
 
 void* VQDDataElementBlocks::allocate(std::size_t size, std::size_t alignment) {

@@ -15,10 +15,10 @@
 // Every element made here holds a reference to the blocks, given up when its control block is
 // freed, so an element a caller keeps stays valid after the document, the parser and every other
 // element are gone; the blocks go with the last element (and its last weak reference). The price
-// is that one element kept alive keeps the storage of all its parse's elements. Attributes are
-// packed here too, next to their element; names, texts and the maps made from packed
-// attributes are ordinary heap memory, freed with each element. The parse takes references for
-// its elements in batches, so making one costs no atomic operation of its own.
+// is that one element kept alive keeps the storage of all its parse's elements. Names, texts,
+// child lists and attribute maps are ordinary heap memory, freed with each element (map nodes
+// are kept for later parses, see VQDAttributeNodePool). The parse takes references for its
+// elements in batches, so making one costs no atomic operation of its own.
 //
 // Blocks of finished parses are kept for the next ones, up to SpareBytesKept. They come from the
 // heap and stay in it: memory handed back to the system (as the heap does with a large free top
@@ -71,19 +71,14 @@ public:
     // An element with every field absent, as the plain constructor makes it.
     std::shared_ptr<VQDDataElement> makeElement();
 
-    // Room for an attribute set of at most `size` bytes (PackedAttributesLimit at most), to be
-    // written in place by a VQDPackedAttributes::Writer and handed to the next element made.
-    std::byte* roomForAttributes(std::size_t size);
-    // The same element with the set written in the room handed out last; the unused rest of the
-    // room goes back to the blocks.
-    std::shared_ptr<VQDDataElement> makeElement(std::byte* packedAttributes, std::size_t size);
-
-    // Larger sets are made into a map at once: most of a block would go unused after them.
+    // Attribute texts up to this length keep their storage for later parses when their element
+    // goes (see VQDAttributeNodePool); longer ones are rare and would hold more than they save.
     static constexpr std::size_t PackedAttributesLimit = BlockSize / 16;
 
     // Bytes kept for later parses.
     static std::size_t spareBytes();
-    // Frees what is kept for later parses; what trees in use hold stays theirs.
+    // Frees what is kept for later parses, attribute map nodes included; what trees in use hold
+    // stays theirs.
     static void giveBackSpares();
     // From now on a memory warning gives the spares back (once, however often this is called).
     static void giveBackSparesOnMemoryWarnings();
@@ -94,7 +89,7 @@ private:
 
     // Throws std::bad_alloc for anything larger than a block; only elements are made here.
     void* allocate(std::size_t size, std::size_t alignment);
-    // The same without a reference of its own, for what lives and dies with an element.
+    // The memory alone, without the reference.
     void* carve(std::size_t size, std::size_t alignment);
     // Memory comes back with the blocks only; an address sanitizer build marks it unusable at once.
     void deallocate(void* storage, std::size_t size) noexcept;

@@ -1,6 +1,6 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
 
-#include "Classes/net/VQDPackedAttributes.h"
+#include "Classes/net/VQDAttributeNodePool.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -30,77 +30,62 @@ std::string_view view(const xmlChar* begin, const xmlChar* end) {
     return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
 }
 
-std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
-    std::string name;
-    if (prefix) {
-        name = view(prefix);
-        name += ':';
-    }
-    name += view(localName);
-    return name;
-}
-
 // Without entity replacement libxml2 hands an ampersand in an attribute value, a namespace
 // declaration's included, over as "&#38;" (a literal ampersand cannot occur there), so that is the
 // one sequence to turn back.
-void appendAttributeValue(VQDPackedAttributes::Writer& out, std::string_view raw) {
+void assignAttributeValue(std::string& value, std::string_view raw) {
+    if (raw.find('&') == std::string_view::npos) {
+        value.assign(raw);
+        return;
+    }
     constexpr std::string_view kEscaped = "&#38;";
+    value.clear();
     std::size_t from = 0;
     for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
-        out.append(raw.substr(from, at - from));
-        out.append('&');
+        value.append(raw.substr(from, at - from));
+        value += '&';
     }
-    out.append(raw.substr(from));
+    value.append(raw.substr(from));
 }
 
-constexpr std::string_view kNamespaceKey = "xmlns";
+void assignName(std::string& name, std::string_view prefix, std::string_view localName) {
+    if (prefix.empty()) {
+        name.assign(localName);
+        return;
+    }
+    name.assign(prefix);
+    name += ':';
+    name += localName;
+}
 
-// libxml2's arrays: a prefix (or none) and a URI per declaration; a local name, prefix, URI,
-// value and value end per attribute.
-std::size_t packedSize(int namespaceCount, const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
-    std::size_t size = VQDPackedAttributes::HeaderSize;
+// Declarations first, as attributes named by "xmlns"; names keep their prefixes, and of equal
+// names the later one's value stays. libxml2's arrays: a prefix (or none) and a URI per
+// declaration; a local name, prefix, URI, value and value end per attribute.
+platform::Dictionary attributeMap(VQDAttributeNodePool::Supply& nodes, int namespaceCount, const xmlChar** namespaces,
+                                  int attributeCount, const xmlChar** attributes) {
+    static const std::size_t kInlineRoom = std::string().capacity();
+    platform::Dictionary map;
+    auto add = [&](std::string_view prefix, std::string_view localName, std::string_view raw) {
+        VQDAttributeNodePool::Node node = nodes.take(raw.size() > kInlineRoom);
+        assignName(node.key(), prefix, localName);
+        assignAttributeValue(node.mapped().mutableString(), raw);
+        auto placed = map.insert(std::move(node));
+        if (placed.inserted) return;
+        placed.position->second.mutableString().swap(placed.node.mapped().mutableString());
+        nodes.putBack(std::move(placed.node));
+    };
     for (int i = 0; i < namespaceCount; ++i) {
         const xmlChar* declared = namespaces[2 * i];
-        size += VQDPackedAttributes::EntryOverhead + kNamespaceKey.size() + (declared ? 1 + view(declared).size() : 0) +
-                view(namespaces[2 * i + 1]).size();
+        if (declared)
+            add("xmlns", view(declared), view(namespaces[2 * i + 1]));
+        else
+            add("", "xmlns", view(namespaces[2 * i + 1]));
     }
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
-        size += VQDPackedAttributes::EntryOverhead + view(attribute[0]).size() +
-                (attribute[1] ? 1 + view(attribute[1]).size() : 0) + static_cast<std::size_t>(attribute[4] - attribute[3]);
+        add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
     }
-    return size;
-}
-
-// Declarations first, as attributes named by "xmlns"; names keep their prefixes.
-std::size_t pack(std::byte* room, int namespaceCount, const xmlChar** namespaces, int attributeCount,
-                 const xmlChar** attributes) {
-    VQDPackedAttributes::Writer out(room);
-    for (int i = 0; i < namespaceCount; ++i) {
-        const xmlChar* declared = namespaces[2 * i];
-        out.beginKey();
-        out.append(kNamespaceKey);
-        if (declared) {
-            out.append(':');
-            out.append(view(declared));
-        }
-        out.beginValue();
-        appendAttributeValue(out, view(namespaces[2 * i + 1]));
-        out.endEntry();
-    }
-    for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** attribute = attributes + 5 * i;
-        out.beginKey();
-        if (attribute[1]) {
-            out.append(view(attribute[1]));
-            out.append(':');
-        }
-        out.append(view(attribute[0]));
-        out.beginValue();
-        appendAttributeValue(out, view(attribute[3], attribute[4]));
-        out.endEntry();
-    }
-    return out.size();
+    return map;
 }
 
 // The texts libxml2 hands over for the predefined entity references.
@@ -135,11 +120,7 @@ struct VQDXMLDocumentParserPX::Callbacks {
                              const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
         VQDXMLDocumentParserPX& parser = self(context);
         if (parser.elementStack_.size() >= MaxDepth) return parser.failTooDeep();
-        std::string name = qualifiedName(localName, prefix);
-        if (namespaceCount == 0 && attributeCount == 0) return parser.startElement(std::move(name), nullptr, 0);
-        std::byte* room = parser.roomForAttributes(packedSize(namespaceCount, namespaces, attributeCount, attributes));
-        const std::size_t size = pack(room, namespaceCount, namespaces, attributeCount, attributes);
-        parser.startElement(std::move(name), room, size);
+        parser.startElement(localName, prefix, namespaceCount, namespaces, attributeCount, attributes);
     }
 
     static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { self(context).endElement(); }
@@ -249,6 +230,7 @@ void VQDXMLDocumentParserPX::begin() {
     intake_ = Intake::Sniffing;
     held_.clear();
     blocks_ = VQDDataElementBlocks::create();
+    nodes_.emplace();
     parseError_.reset();
     pendingText_.clear();
     if (!parser_) {
@@ -342,6 +324,7 @@ void VQDXMLDocumentParserPX::end() {
     elementStack_.clear();
     closedChildren_.clear();
     blocks_.reset();
+    nodes_.reset();
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (parseError_) delegate->XMLDocumentParserDidFailWithError(*this, *parseError_);
@@ -364,25 +347,16 @@ void VQDXMLDocumentParserPX::startDocument() {
     if (auto delegate = delegate_.lock()) delegate->XMLDocumentParserDidBeginParsing(*this);
 }
 
-std::byte* VQDXMLDocumentParserPX::roomForAttributes(std::size_t size) {
-    // The root's set is made into a map at once, as is one too large for the blocks.
-    if (!elementStack_.empty() && size <= VQDDataElementBlocks::PackedAttributesLimit) return blocks_->roomForAttributes(size);
-    attributeScratch_.resize(size);
-    return attributeScratch_.data();
-}
-
-void VQDXMLDocumentParserPX::startElement(std::string name, std::byte* packedAttributes, std::size_t size) {
+void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
+                                          const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
     flushText();
-    std::shared_ptr<VQDDataElement> element;
-    const bool inScratch = packedAttributes && packedAttributes == attributeScratch_.data();
-    if (elementStack_.empty())
-        element = std::make_shared<VQDDataElement>(); // stays with the parser after the parse, so does not hold the blocks
-    else if (packedAttributes && !inScratch)
-        element = blocks_->makeElement(packedAttributes, size);
-    else
-        element = blocks_->makeElement();
-    if (inScratch) element->setAttributes(VQDPackedAttributes::dictionary(packedAttributes));
+    // The root stays with the parser after the parse, so does not hold the blocks.
+    std::shared_ptr<VQDDataElement> element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
+    std::string name;
+    assignName(name, view(prefix), view(localName));
     element->setName(std::move(name));
+    if (namespaceCount > 0 || attributeCount > 0)
+        element->setAttributes(attributeMap(*nodes_, namespaceCount, namespaces, attributeCount, attributes));
     if (elementStack_.empty()) {
         rootElement_ = element;
         if (auto delegate = delegate_.lock())

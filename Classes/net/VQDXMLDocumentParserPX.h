@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/net/VQDAttributeNodePool.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDXMLDocumentParserPXDelegate.h"
@@ -77,9 +78,9 @@ private:
     void releaseContext();
 
     void startDocument();
-    // Where the next element's attributes are packed (see VQDPackedAttributes).
-    std::byte* roomForAttributes(std::size_t size);
-    void startElement(std::string name, std::byte* packedAttributes, std::size_t size);
+    // libxml2's arrays of namespace declarations and attributes, as its SAX2 handler gives them.
+    void startElement(const unsigned char* localName, const unsigned char* prefix, int namespaceCount,
+                      const unsigned char** namespaces, int attributeCount, const unsigned char** attributes);
     void endElement();
     void characters(const unsigned char* text, int length);
     void flushText();
@@ -108,10 +109,9 @@ private:
     // Closed children of the open elements, in document order: each child list is made at its
     // parent's close, in one allocation of its final size.
     std::vector<std::shared_ptr<VQDDataElement>> closedChildren_;
-    VQDDataElementBlocks::Handle blocks_; // where this parse's elements live
+    VQDDataElementBlocks::Handle blocks_;               // where this parse's elements live
+    std::optional<VQDAttributeNodePool::Supply> nodes_; // this parse's attribute map nodes
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
     std::string pendingText_; // text since the last piece boundary
-    // Attribute sets not packed into the blocks: the root's, and any too large for them.
-    std::vector<std::byte> attributeScratch_;
 };

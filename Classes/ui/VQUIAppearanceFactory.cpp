@@ -55,6 +55,13 @@ std::optional<long> leadingNumber(const std::string& text) {
     return value;
 }
 
+// One of the shared caches, without copying the others: fonts and colours are asked for per row.
+template <typename T>
+std::shared_ptr<T> sharedCache(std::shared_ptr<T> VQUIAppearanceFactory::Caches::*member) {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    return state().caches.*member;
+}
+
 } // namespace
 
 VQUIAppearanceFactory::Caches VQUIAppearanceFactory::sharedCaches() {
@@ -70,7 +77,7 @@ void VQUIAppearanceFactory::resetForTesting() {
 }
 
 FontPtr VQUIAppearanceFactory::fontWithName(const std::string& name, double size, const std::string& sizeString) {
-    return sharedCaches().fonts->fontWithName(name, size, sizeString);
+    return sharedCache(&Caches::fonts)->fontWithName(name, size, sizeString);
 }
 
 FontPtr VQUIAppearanceFactory::cachedFont(const char* face, int size) { return fontWithName(face, size, std::to_string(size)); }
@@ -80,7 +87,7 @@ FontPtr VQUIAppearanceFactory::fontWithFallback(const char* face, const char* fa
     return cachedFont(fallback, size);
 }
 
-ColorPtr VQUIAppearanceFactory::cachedColor(const char* hex) { return sharedCaches().colors->colorWithRGBAHex(hex); }
+ColorPtr VQUIAppearanceFactory::cachedColor(const char* hex) { return sharedCache(&Caches::colors)->colorWithRGBAHex(hex); }
 
 bool VQUIAppearanceFactory::isBlurringSupportedForDevice(const std::string& modelString, unsigned long deviceType) {
     std::size_t underscore = modelString.find('_');

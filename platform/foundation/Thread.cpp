@@ -9,7 +9,7 @@ namespace {
 thread_local std::string tCurrentName;
 }
 
-RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finished_(std::make_shared<std::atomic<bool>>(false)) {
+RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finished_(std::make_shared<Finished>()) {
     std::promise<std::shared_ptr<RunLoop>> ready;
     auto future = ready.get_future();
     thread_ = std::thread([this, &ready, finished = finished_, name = name_] {
@@ -18,7 +18,9 @@ RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finishe
         auto loop = RunLoop::currentLoop();
         ready.set_value(loop);
         loop->run();
-        *finished = true;
+        std::lock_guard lock(finished->mutex);
+        finished->done = true;
+        finished->cv.notify_all();
     });
     loop_ = future.get();
 }
@@ -28,10 +30,14 @@ RunLoopThread::~RunLoopThread() {
     if (isCurrent()) {
         thread_.detach();
     } else if (thread_.joinable()) {
-        // stop() only counts while the loop runs; keep asking until the thread has left it.
-        while (!*finished_) {
+        // stop() only counts while the loop runs; keep asking until the thread has left it, woken
+        // as soon as it has rather than after a fixed sleep.
+        std::unique_lock lock(finished_->mutex);
+        while (!finished_->done) {
+            lock.unlock();
             loop_->stop();
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            lock.lock();
+            finished_->cv.wait_for(lock, std::chrono::microseconds(50), [this] { return finished_->done; });
         }
         thread_.join();
     }

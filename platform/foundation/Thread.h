@@ -2,7 +2,9 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,7 +29,13 @@ public:
 private:
     std::string name_;
     std::shared_ptr<RunLoop> loop_;
-    std::shared_ptr<std::atomic<bool>> finished_;
+    // Set when the thread has left its loop.
+    struct Finished {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    std::shared_ptr<Finished> finished_;
     std::thread thread_;
 };
 

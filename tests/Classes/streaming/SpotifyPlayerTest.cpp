@@ -8,6 +8,7 @@
 #include "PlayerSDK/VQDSpotifyPlayer.h"
 #include "PlayerSDK/VQDSpotifyTrack.h"
 #include "library/StreamingClient/StreamingController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/StreamPlayer.h"
 #include "support/PlayerFakes.h"
 #include "support/StreamPlayerFakes.h"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// Map nodes of freed attribute maps, kept with their keys' and values' storage for the maps later
+// parses make. A page's tree holds a map per element and an entry per attribute; made anew each
+// time, their nodes and texts were most of the heap allocations of a parse that reads its maps.
+//
+// Elements give their maps back as they are freed, on any thread: each thread collects nodes and
+// hands them over once it has freed a whole tree. A parse takes them in batches, so the shared
+// store's lock is taken once per batch, never per node. Nodes with values in heap storage are kept
+// apart from the others, so that a long value mostly lands where there is room for it.
+//
+// Like the element blocks, what is kept is given back on a memory warning.
+class VQDAttributeNodePool {
+public:
+    using Node = platform::Dictionary::node_type;
+
+    // Enough for the attributes of a document of about ten megabytes.
+    static constexpr std::size_t SpareBytesKept = 32 * 1024 * 1024;
+
+    // Takes the map's nodes for later maps, leaving it empty; finishGiving() then hands them over.
+    static void give(platform::Dictionary& map);
+    // Hands the nodes this thread collected to the shared store.
+    static void finishGiving();
+
+    // Nodes for the maps of one parse, on the parse's thread; unused ones go back when it goes.
+    class Supply {
+    public:
+        Supply() = default;
+        ~Supply();
+        Supply(const Supply&) = delete;
+        Supply& operator=(const Supply&) = delete;
+
+        // A node whose key and value are strings with stale contents, for the caller to assign;
+        // `longValue` asks for one with heap storage for the value.
+        Node take(bool longValue);
+        // Gives back a node taken and not used.
+        void putBack(Node node);
+
+    private:
+        static constexpr std::size_t Batch = 64;
+        // Nodes at hand, in the parse's own memory: a vector freed at the end of each parse
+        // would hand the top of the heap back to the system for the next parse to fault in.
+        struct Kind {
+            std::array<Node, Batch> nodes;
+            std::size_t count = 0;
+            bool storeEmpty = false; // the store had none at the last try
+        };
+        bool refill(Kind& kind, bool longValues);
+
+        Kind short_, long_;
+        platform::Dictionary scratch_; // where a node is made when the pool has none
+    };
+
+    // Bytes kept for later parses.
+    static std::size_t spareBytes();
+    // Frees what is kept.
+    static void giveBackSpares();
+};
