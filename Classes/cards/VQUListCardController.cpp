@@ -324,10 +324,13 @@ long VQUListCardController::numberOfRows() { return listRowsOf(*this).count(); }
 
 bool VQUListCardController::isContentTitleSubtitleRow(long row) { return listRowsOf(*this).isFooter(row); }
 
-std::shared_ptr<PeravoItem> VQUListCardController::itemAtRow(long row) {
+std::shared_ptr<PeravoItem> VQUListCardController::itemAtRow(long row) { return itemInPlaceAtRow(row); }
+
+const std::shared_ptr<PeravoItem>& VQUListCardController::itemInPlaceAtRow(long row) {
+    static const std::shared_ptr<PeravoItem> kNone;
     const long index = row - (hasMiniMastheadRow() ? 1 : 0);
     const auto& list = items();
-    return index >= 0 && index < long(list.size()) ? list[std::size_t(index)] : nullptr;
+    return index >= 0 && index < long(list.size()) ? list[std::size_t(index)] : kNone;
 }
 
 std::shared_ptr<PeravoItem> VQUListCardController::logGAEventItemForRow(long row) const {
@@ -350,8 +353,9 @@ const VQUCardRowClass* VQUListCardController::cardTableViewCardRowClassInSection
     if (rows.isMasthead(row)) return VQUListCardPresenter::rowClassNamed("VQUImageCardRow");
     if (rows.isMore(row)) return &cardRowClass<VQUMoreItemsCardRow>();
     if (rows.isFooter(row)) return &cardRowClass<VQUTitleSubtitleCardRow>();
-    auto item = itemAtRow(row);
+    // The presenter first: finding it may fill the list the item is read from.
     auto presenter = cardPresenter();
+    const auto& item = itemInPlaceAtRow(row);
     return item && presenter ? presenter->rowClassForItem(item) : nullptr;
 }
 
@@ -364,8 +368,9 @@ std::optional<double> VQUListCardController::cardTableViewHeightForRowInSection(
     }
     if (rows.isMore(row)) return 44.0;
     if (rows.isFooter(row)) return VQUTitleSubtitleCardRow::estimatedHeight();
-    auto item = itemAtRow(row);
+    // The presenter first: finding it may fill the list the item is read from.
     auto presenter = cardPresenter();
+    const auto& item = itemInPlaceAtRow(row);
     return item && presenter ? presenter->rowHeightForItem(item) : 0.0;
 }
 

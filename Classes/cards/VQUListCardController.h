@@ -101,6 +101,9 @@ private:
     VQFListCardContentDataSource* listContentInPlace() const;
     void updateLoggingParameters();
     std::shared_ptr<PeravoItem> itemAtRow(long row);
+    // The same without taking a share, for the questions asked of every row; valid until the list
+    // changes. Null for a row of no item.
+    const std::shared_ptr<PeravoItem>& itemInPlaceAtRow(long row);
     void answerMoreItems(const std::string& token, std::uint64_t oldCount, const std::optional<Items>& items,
                          std::uint64_t total);
     void setMoreItemsRowState(long row, unsigned long state);

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-// An element's attributes as the parser read them: names and texts laid end to end in one run of
-// bytes, made into a map only when someone asks for it. A parse then costs no map node and no
-// string per attribute, and a tree whose attributes nobody reads never pays for maps at all.
+// A set of attributes kept compact: names and texts laid end to end in one run of bytes, made into
+// a map only when someone asks for it, so that an object holding thousands of sets costs no map
+// node and no string per attribute until one is read.
 //
 // Layout: the entry count, then per entry the key's and the value's lengths and their bytes, all
 // lengths as native 32-bit integers at any alignment.

@@ -1,4 +1,5 @@
 #include "Classes/net/VQDXMLDocumentParserPX.h"
+#include "Classes/net/VQDAttributeNodePool.h"
 #include "Classes/net/VQDDataElementBlocks.h"
 #include "Classes/net/VQDPackedAttributes.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -181,6 +182,40 @@ TEST(VQDXMLDocumentParserPXTest, AMemoryWarningGivesBackTheSparesButNotATreeInUs
     EXPECT_EQ(VQDDataElementBlocks::spareBytes(), 0u);
     EXPECT_EQ(inUse.back()->xmlStringRepresentationWithLineBreaks(false, "", false), "<e n=\"2999\"/>");
     EXPECT_EQ(parse(bytes(xml))->topLevel.size(), 3000u);
+}
+
+TEST(VQDXMLDocumentParserPXTest, MapsMadeFromAnEarlierTreesNodesHoldOnlyTheirOwnEntries) {
+    platform::TestEnvironment environment;
+    VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
+    // Long and short values, so that nodes of both kinds are left behind, freed on this thread
+    // and another, and taken by maps of other sizes, keys and value lengths.
+    auto document = [](const std::string& tag, int count) {
+        std::string xml = "<r>";
+        for (int i = 0; i < count; ++i)
+            xml += "<e id='" + tag + std::to_string(i) + "' url='https://example.test/" + tag + "/" + std::to_string(i) +
+                   "?a=1&amp;b=2'/>";
+        return bytes(xml + "</r>");
+    };
+    parse(document("first", 3000));
+    std::thread([tree = parse(document("other", 500))]() mutable { tree.reset(); }).join();
+    EXPECT_GT(VQDAttributeNodePool::spareBytes(), 0u);
+
+    const auto r =
+        parse(bytes("<r><e b='z' a='y'/><f k='" + std::string(40, 'v') + "' xmlns:p='urn:p' p:q='&amp;'/><g s=''/><h/></r>"));
+    ASSERT_EQ(r->topLevel.size(), 4u);
+    EXPECT_EQ(r->topLevel[0]->attributes(), (platform::Dictionary{{"a", "y"}, {"b", "z"}}));
+    EXPECT_EQ(r->topLevel[1]->attributes(),
+              (platform::Dictionary{{"k", std::string(40, 'v')}, {"p:q", "&"}, {"xmlns:p", "urn:p"}}));
+    EXPECT_EQ(r->topLevel[2]->attributes(), (platform::Dictionary{{"s", ""}}));
+    EXPECT_FALSE(r->topLevel[3]->attributes().has_value());
+    const auto again = parse(document("again", 3000));
+    ASSERT_EQ(again->topLevel.size(), 3000u);
+    EXPECT_EQ(again->topLevel[2999]->attributes(),
+              (platform::Dictionary{{"id", "again2999"}, {"url", "https://example.test/again/2999?a=1&b=2"}}));
+
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(VQDAttributeNodePool::spareBytes(), 0u);
+    EXPECT_EQ(again->topLevel[0]->attributes()->at("id"), platform::Value("again0"));
 }
 
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
