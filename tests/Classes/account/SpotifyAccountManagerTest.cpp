@@ -160,11 +160,12 @@ TEST_F(SpotifyAccountManagerTest, TracksRightAfterTheLinkWaitForItsPlaylistAndTh
     EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"spotify:track:one", false}, {"spotify:track:two", true}}));
     const auto playlists = service_->streaming().playlistTracks();
     ASSERT_EQ(playlists.size(), 1u);
-    // The replaced request may have left already; the replacing one is never sent without its track.
+    // The replaced request may have left already (the lookup can answer before the adds), and then
+    // it may reach the service before or after the replacing one; the replacing one is sent once,
+    // never without its track.
     const auto& tracks = playlists.begin()->second;
-    ASSERT_FALSE(tracks.empty());
-    EXPECT_EQ(tracks.back(), "spotify:track:two");
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "spotify:track:two"), 1);
+    EXPECT_LE(std::count(tracks.begin(), tracks.end(), "spotify:track:one"), 1);
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), std::string()), 0);
 }
 
