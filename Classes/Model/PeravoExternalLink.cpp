@@ -98,14 +98,7 @@ std::shared_ptr<PeravoExternalLink> PeravoExternalLink::initWithAttributes(const
     if (allTexts) {
         std::byte* room = nullptr;
         link = PeravoObjectPool::makeWithRoom<PeravoExternalLink>(packedSize, room);
-        VQDPackedAttributes::Writer out(room);
-        for (const auto& [key, value] : attributes) {
-            out.beginKey();
-            out.append(key);
-            out.beginValue();
-            out.append(value.string());
-            out.endEntry();
-        }
+        VQDPackedAttributes::write(attributes, room);
         link->packedAttributes_ = room;
     } else {
         link = PeravoObjectPool::make<PeravoExternalLink>();

@@ -1,7 +1,5 @@
 #include "Classes/net/VQDAttributeNodePool.h"
 
-#include "Classes/net/VQDDataElementBlocks.h"
-
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -58,8 +56,8 @@ bool hasLongValue(const Node& node) {
 
 bool worthKeeping(const Node& node) {
     const platform::Value& value = node.mapped();
-    return value.isString() && value.string().capacity() <= VQDDataElementBlocks::PackedAttributesLimit &&
-           node.key().capacity() <= VQDDataElementBlocks::PackedAttributesLimit;
+    return value.isString() && value.string().capacity() <= VQDAttributeNodePool::LongestTextKept &&
+           node.key().capacity() <= VQDAttributeNodePool::LongestTextKept;
 }
 
 // Moves nodes onto the store, up to what it keeps; the rest are freed. Every vector keeps its room,

@@ -22,6 +22,9 @@ public:
 
     // Enough for the attributes of a document of about ten megabytes.
     static constexpr std::size_t SpareBytesKept = 32 * 1024 * 1024;
+    // Names and texts up to this length keep their storage for later maps; longer ones are rare
+    // and would hold more than they save.
+    static constexpr std::size_t LongestTextKept = 4 * 1024;
 
     // Takes the map's nodes for later maps, leaving it empty; finishGiving() then hands them over.
     static void give(platform::Dictionary& map);

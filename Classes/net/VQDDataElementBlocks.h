@@ -71,10 +71,6 @@ public:
     // An element with every field absent, as the plain constructor makes it.
     std::shared_ptr<VQDDataElement> makeElement();
 
-    // Attribute texts up to this length keep their storage for later parses when their element
-    // goes (see VQDAttributeNodePool); longer ones are rare and would hold more than they save.
-    static constexpr std::size_t PackedAttributesLimit = BlockSize / 16;
-
     // Bytes kept for later parses.
     static std::size_t spareBytes();
     // Frees what is kept for later parses, attribute map nodes included; what trees in use hold

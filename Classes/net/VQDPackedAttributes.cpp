@@ -97,14 +97,8 @@ std::optional<std::string_view> VQDPackedAttributes::value(const std::byte* pack
     return found;
 }
 
-std::unique_ptr<std::byte[]> VQDPackedAttributes::packed(const platform::Dictionary& map) {
-    std::size_t size = HeaderSize;
-    for (const auto& [key, value] : map) {
-        if (!value.isString()) return nullptr;
-        size += EntryOverhead + key.size() + value.string().size();
-    }
-    auto room = std::make_unique_for_overwrite<std::byte[]>(size);
-    Writer out(room.get());
+void VQDPackedAttributes::write(const platform::Dictionary& map, std::byte* room) {
+    Writer out(room);
     for (const auto& [key, value] : map) {
         out.beginKey();
         out.append(key);
@@ -112,5 +106,4 @@ std::unique_ptr<std::byte[]> VQDPackedAttributes::packed(const platform::Diction
         out.append(value.string());
         out.endEntry();
     }
-    return room;
 }

@@ -54,6 +54,7 @@ public:
     static platform::Dictionary dictionary(const std::byte* packed);
     // The value of a key (the last one written under it), read in place.
     static std::optional<std::string_view> value(const std::byte* packed, std::string_view key);
-    // A map packed in one allocation; none when a value is not a string, which only a map holds.
-    static std::unique_ptr<std::byte[]> packed(const platform::Dictionary& map);
+    // Writes a map of string values into room sized HeaderSize plus, per entry, EntryOverhead and
+    // the key's and value's lengths.
+    static void write(const platform::Dictionary& map, std::byte* room);
 };

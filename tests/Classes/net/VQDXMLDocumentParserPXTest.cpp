@@ -265,9 +265,9 @@ TEST(VQDXMLDocumentParserPXTest, AttributeMapsHoldEveryAttributeWithItsQualified
         // Defaults a document type declares come with the ones written.
         {"<!DOCTYPE r [<!ATTLIST e d CDATA 'dflt' c CDATA 'no'>]><r><e c='yes'/></r>", {{"c", "yes"}, {"d", "dflt"}}},
         {many, manyExpected},
-        // Sets too large to keep packed next to their element, one larger than a whole block.
-        {"<r><e k='" + std::string(VQDDataElementBlocks::PackedAttributesLimit, 'v') + "' a='&amp;'/></r>",
-         {{"k", std::string(VQDDataElementBlocks::PackedAttributesLimit, 'v')}, {"a", "&"}}},
+        // Long values: the longest whose storage is kept for later maps, and one larger than a block.
+        {"<r><e k='" + std::string(VQDAttributeNodePool::LongestTextKept, 'v') + "' a='&amp;'/></r>",
+         {{"k", std::string(VQDAttributeNodePool::LongestTextKept, 'v')}, {"a", "&"}}},
         {"<r><e k='" + std::string(VQDDataElementBlocks::BlockSize + 1, 'w') + "'/></r>",
          {{"k", std::string(VQDDataElementBlocks::BlockSize + 1, 'w')}}},
     };
