@@ -293,8 +293,9 @@ bool compare(Node::Op op, const Value& a, const Value& b) {
     }
     if (op == Node::Op::EndsWith) {
         if (!a.isString() || !b.isString()) return false;
-        const auto& text = *a.stringValue();
-        const auto& end = *b.stringValue();
+        // The values hand out copies: both are kept here for the comparison.
+        const std::string text = *a.stringValue();
+        const std::string end = *b.stringValue();
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
     if (op == Node::Op::Between) {

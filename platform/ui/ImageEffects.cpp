@@ -55,8 +55,6 @@ void transpose(const std::uint32_t* from, std::uint32_t* to, int width, int heig
         }
 }
 
-std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-
 // Straight RGBA bytes to premultiplied native 32-bit ARGB, and back.
 std::vector<std::uint32_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint32_t> out(rgba.size() / 4);

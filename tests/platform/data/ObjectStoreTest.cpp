@@ -125,6 +125,7 @@ TEST_F(ObjectStoreTest, PredicatesFilterInSQLAndInMemoryAlike) {
         {"rank BETWEEN {3, 4}", {}, {"n3", "n4"}},
         {"name IN %@", {Value(Array{Value("n0"), Value("n3")})}, {"n0", "n3"}},
         {"rank < 1 OR name == 'n4'", {}, {"n0", "n4"}},
+        {"%K ENDSWITH '3' OR name ENDSWITH %@", {Value("name"), Value("4")}, {"n3", "n4"}},
         {"NOT (rank == 1) AND rank <= 2", {}, {"n0", "n2"}},
         {"rank == nil", {}, {""}},
         {"name == %@", {Value("x' OR 1=1 --")}, {"x' OR 1=1 --"}},
