@@ -1,5 +1,6 @@
 #include "library/StreamWire/Connection.h"
 
+#include "library/StreamWire/SigpipeGuard.h"
 #include "library/StreamWire/StreamWireError.h"
 #include "platform/foundation/Clock.h"
 
@@ -10,13 +11,11 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,35 +45,6 @@ bool waitFor(int fd, short events, double deadline, const std::function<bool()>&
         if (rc < 0 && errno != EINTR) return true; // let the caller's next call report the error
     }
 }
-
-// Writing to a socket the peer closed raises SIGPIPE; keep it from ending the process
-// without touching the process-wide disposition.
-class SigpipeGuard {
-public:
-    SigpipeGuard() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, &old_);
-    }
-    ~SigpipeGuard() {
-        if (!wasPending_) {
-            sigset_t pipe;
-            sigemptyset(&pipe);
-            sigaddset(&pipe, SIGPIPE);
-            const timespec zero{0, 0};
-            while (sigtimedwait(&pipe, nullptr, &zero) > 0) {}
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-
-private:
-    sigset_t old_;
-    bool wasPending_ = false;
-};
 
 bool isIpLiteral(const std::string& host) {
     in6_addr a6;

@@ -2,6 +2,8 @@
 
 #include "tools/service/ServiceError.h"
 
+#include "library/StreamWire/SigpipeGuard.h"
+
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -190,6 +192,9 @@ void TlsListener::reapFinishedWorkers() {
 }
 
 void TlsListener::serve(int client) {
+    // OpenSSL writes to the client itself (alerts, the answer, the close): a client gone away
+    // must end this connection, not the process.
+    streamwire::SigpipeGuard guard;
     setTimeouts(client, kHandshakeSeconds);
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
     int back = -1;
