@@ -257,6 +257,8 @@ void VQAudioRecordingManager::cancelTimer() {
     }
 }
 
+void VQAudioRecordingManager::resetRenderLogLinesForTesting() { renderLogLines = 0; }
+
 std::int32_t VQAudioRecordingManager::render(unsigned& flags, double sampleTime, std::uint32_t busNumber,
                                              std::uint32_t frameCount, platform::AudioRenderBufferList* buffers) {
     return renderWithUnit(nullptr, flags, sampleTime, busNumber, frameCount, buffers);

@@ -3,6 +3,7 @@
 #include "VQQuillo/VQAudioDestination.h"
 #include "VQQuillo/VQLocklessBlockList.h"
 #include "VQQuillo/VQMainQueue.h"
+#include "platform/foundation/AtomicSharedPtr.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
 #include "platform/media/AudioIOUnit.h"
@@ -82,6 +83,8 @@ public:
     // The rule behind it, on a machine name as uname gives it.
     static bool machineIsIPhone6sOrGreater(const std::string& machine);
     static std::optional<platform::Error> errorWithOSStatus(std::int32_t status, const std::string& context);
+    // The render-line budget is the process's; a test that counts the lines starts it afresh.
+    static void resetRenderLogLinesForTesting();
     // Averages c values into count bands of width c/count; band 0 is always 0.
     static std::vector<double> smoothMagnitudeData(const std::vector<double>& values, int count);
 
@@ -120,7 +123,7 @@ private:
     const double sampleRate_;
     const float captureFrequencySpectrum_;
     const bool rawMode_;
-    std::atomic<std::shared_ptr<VQAudioDestination>> audioDestination_;
+    platform::AtomicSharedPtr<VQAudioDestination> audioDestination_;
     mutable std::mutex delegateMutex_;
     std::weak_ptr<VQAudioRecordingManagerDelegate> delegate_;
 
@@ -141,7 +144,7 @@ private:
 
     // Read by the render thread; a non-null list is what is playing. The queue appends to it,
     // the render thread reads it and clears it once drained, both through atomic swaps.
-    std::atomic<std::shared_ptr<VQLocklessBlockList>> playbackBlockList_;
+    platform::AtomicSharedPtr<VQLocklessBlockList> playbackBlockList_;
 
     std::mutex timerMutex_;
     std::shared_ptr<platform::Timer> magnitudeTimer_;

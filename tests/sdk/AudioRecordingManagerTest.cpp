@@ -261,6 +261,8 @@ TEST(AudioRecordingManager, MicrophoneCaptureReachesTheDestinationAndRenderFailu
 TEST(AudioRecordingManager, RenderLinesReachTheLogCacheOnlyWhileTracing) {
     TestEnvironment env;
     QuilloCommon::instance()->initalizeLogFile();
+    // Earlier tests in this process may have spent the budget while tracing.
+    VQAudioRecordingManager::resetRenderLogLinesForTesting();
     auto recorder = VQAudioRecordingManager::create(std::make_shared<SdkAudioRecorder>(), 16000, false, false);
     std::vector<std::int16_t> buffer(256);
     platform::AudioRenderBufferList list;
@@ -283,9 +285,8 @@ TEST(AudioRecordingManager, RenderLinesReachTheLogCacheOnlyWhileTracing) {
     for (int i = 0; i < 30; ++i) {
         (void)recorder->render(flags, i, 1, 256, &list);
     }
-    // Twenty lines per process at most, whichever test rendered first.
-    EXPECT_GT(renderLines(), before);
-    EXPECT_LE(renderLines(), before + 20);
+    // Twenty lines per process at most.
+    EXPECT_EQ(renderLines(), before + 20);
     EXPECT_NE(QuilloCommon::instance()->cachedLogs()->find("frame count 256, number of buffer 1"), std::string::npos);
 }
 
