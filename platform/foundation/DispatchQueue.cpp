@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Thread.h"
+#include "platform/foundation/ThreadPark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,21 +33,24 @@ struct DispatchQueue::Pool {
     std::vector<bool> busy;
 };
 
-DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<RunLoopThread> thread)
-    : label_(std::move(label)), thread_(std::move(thread)) {}
+DispatchQueue::DispatchQueue(std::string label, std::shared_ptr<RunLoop> loop)
+    : label_(std::move(label)), loop_(std::move(loop)) {}
 
 DispatchQueue::DispatchQueue(std::string label, std::unique_ptr<Pool> pool) : label_(std::move(label)), pool_(std::move(pool)) {}
 
-DispatchQueue::~DispatchQueue() = default;
+DispatchQueue::~DispatchQueue() {
+    // On its own thread (its last task let it go) the thread returns to the park after the task.
+    if (loop_) ThreadPark::end(*loop_);
+}
 
 std::shared_ptr<DispatchQueue> DispatchQueue::create(std::string label) {
-    auto thread = std::make_unique<RunLoopThread>(label);
-    return std::shared_ptr<DispatchQueue>(new DispatchQueue(std::move(label), std::move(thread)));
+    auto loop = ThreadPark::start(label);
+    return std::shared_ptr<DispatchQueue>(new DispatchQueue(std::move(label), std::move(loop)));
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
     // Never destroyed: other threads post to the main queue until the process ends.
-    static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", std::unique_ptr<RunLoopThread>()));
+    static auto* queue = new std::shared_ptr<DispatchQueue>(new DispatchQueue("main-thread", std::shared_ptr<RunLoop>()));
     return *queue;
 }
 
@@ -72,13 +76,13 @@ std::shared_ptr<DispatchQueue> DispatchQueue::current() {
 
 bool DispatchQueue::isCurrent() const {
     if (pool_) return tCurrentQueue.lock().get() == this;
-    if (!thread_) return RunLoop::isMainThread();
-    return thread_->isCurrent();
+    if (!loop_) return RunLoop::isMainThread();
+    return loop_->isCurrent();
 }
 
 RunLoop& DispatchQueue::runLoop() {
     if (pool_) return pool_->workers.front()->runLoop();
-    return thread_ ? thread_->runLoop() : RunLoop::main();
+    return loop_ ? *loop_ : RunLoop::main();
 }
 
 DispatchQueue::Task DispatchQueue::bound(Task task) {
@@ -133,7 +137,7 @@ void DispatchQueue::pump() {
 }
 
 void DispatchQueue::suspend() {
-    if (pool_ || !thread_) return;
+    if (pool_ || !loop_) return;
     std::lock_guard lock(gate_->mutex);
     gated_ = true;
     ++gate_->suspendCount;

@@ -10,9 +10,8 @@
 
 namespace platform {
 
-class RunLoopThread;
-
-// A serial queue: tasks run one at a time, in order, on the queue's own thread.
+// A serial queue: tasks run one at a time, in order, on a thread the queue has to itself while it
+// lives (threads are reused once their queue has gone).
 // The main queue runs its tasks on the main run loop. The global queue is concurrent: its
 // tasks run on a pool of threads sized to the cores, in no guaranteed order; work that needs
 // an order makes a serial queue of its own.
@@ -31,7 +30,7 @@ public:
 
     const std::string& label() const { return label_; }
     bool isCurrent() const;
-    bool isMain() const { return thread_ == nullptr && pool_ == nullptr; }
+    bool isMain() const { return loop_ == nullptr && pool_ == nullptr; }
     bool isConcurrent() const { return pool_ != nullptr; }
 
     void async(Task task);
@@ -52,7 +51,7 @@ public:
 
 private:
     struct Pool;
-    DispatchQueue(std::string label, std::unique_ptr<RunLoopThread> thread);
+    DispatchQueue(std::string label, std::shared_ptr<RunLoop> loop);
     DispatchQueue(std::string label, std::unique_ptr<Pool> pool);
     Task bound(Task task);
     void work(std::size_t worker);
@@ -70,7 +69,7 @@ private:
     std::unique_ptr<Gate> gate_ = std::make_unique<Gate>();
 
     std::string label_;
-    std::unique_ptr<RunLoopThread> thread_;
+    std::shared_ptr<RunLoop> loop_; // serial queues: run by a thread from ThreadPark
     std::unique_ptr<Pool> pool_;
 };
 

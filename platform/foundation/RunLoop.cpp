@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -36,6 +37,12 @@ std::shared_ptr<RunLoop> registered(std::shared_ptr<RunLoop> loop) {
 
 constexpr double kImmediate = -std::numeric_limits<double>::infinity();
 
+// This thread's loop: made on first use, or lent for a while by runAsCurrent.
+std::shared_ptr<RunLoop>& threadLoop() {
+    thread_local std::shared_ptr<RunLoop> loop;
+    return loop;
+}
+
 } // namespace
 
 void Timer::cancel() {
@@ -60,12 +67,31 @@ RunLoop& RunLoop::main() { return *mainLoop(); }
 
 std::shared_ptr<RunLoop> RunLoop::currentLoop() {
     if (isMainThread()) return mainLoop();
-    thread_local std::shared_ptr<RunLoop> loop = [] {
-        auto l = registered(std::make_shared<RunLoop>());
-        l->ownerThread_ = threadKey();
-        return l;
-    }();
+    auto& loop = threadLoop();
+    if (!loop) {
+        loop = registered(std::make_shared<RunLoop>());
+        loop->ownerThread_ = threadKey();
+    }
     return loop;
+}
+
+std::shared_ptr<RunLoop> RunLoop::makeUnowned() { return registered(std::make_shared<RunLoop>()); }
+
+void RunLoop::runAsCurrent() {
+    auto previous = std::exchange(threadLoop(), shared_from_this());
+    ownerThread_ = threadKey();
+    run();
+    ownerThread_ = 0;
+    threadLoop() = std::move(previous);
+}
+
+void RunLoop::finish() {
+    std::unique_lock lock(mutex_);
+    finished_ = true;
+    changes_.fetch_add(1, std::memory_order_release);
+    cv_.notify_all();
+    if (isCurrent()) return; // the task that finishes it runs to its end, then the loop leaves
+    cv_.wait(lock, [this] { return running_ == 0; });
 }
 
 RunLoop& RunLoop::current() { return *currentLoop(); }
@@ -95,9 +121,10 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         items_.emplace(key, std::move(item));
         // Under the lock: a waitForChange between its check and its wait would miss it otherwise.
         changes_.fetch_add(1, std::memory_order_release);
+        // Under the lock too: once it is released the task may run, let its queue go and the loop
+        // with it, before a notify after unlocking would reach the condition variable.
+        cv_.notify_all();
     }
-    // After unlocking: a waiter woken under the lock would only block on it again.
-    cv_.notify_all();
     return timer;
 }
 
@@ -151,6 +178,7 @@ bool RunLoop::runOne(double now) {
     Item item;
     {
         std::lock_guard lock(mutex_);
+        if (finished_) return false;
         auto it = items_.begin();
         if (it == items_.end() || it->first.first > now) return false;
         item = std::move(it->second);
@@ -159,13 +187,13 @@ bool RunLoop::runOne(double now) {
     }
     if (item.repeat <= 0) item.timer->cancelled_ = true;
     item.task();
-    {
-        std::lock_guard lock(mutex_);
-        --running_;
-    }
-    if (item.repeat > 0 && item.timer->isValid()) {
+    const bool again = item.repeat > 0 && item.timer->isValid();
+    if (!again) item = Item{}; // what the task held goes before a finish() waiting for it returns
+    std::lock_guard lock(mutex_);
+    // Under the lock: a finish() waiting for this task may let the loop go once it returns.
+    if (--running_ == 0 && finished_) cv_.notify_all();
+    if (again) {
         // Re-arm from the current time so a stalled loop does not fire a burst of catch-up runs.
-        std::lock_guard lock(mutex_);
         Key key{uptimeNow() + item.repeat, ++sequence_};
         item.timer->key_ = key;
         items_.emplace(key, std::move(item));
@@ -195,6 +223,7 @@ bool RunLoop::runUntil(double deadline) {
     while (true) {
         {
             std::unique_lock lock(mutex_);
+            if (finished_) return false;
             if (stopRequests_ > 0) {
                 --stopRequests_;
                 return false;
@@ -206,7 +235,7 @@ bool RunLoop::runUntil(double deadline) {
         if (runOne(now)) continue;
         if (now >= deadline) return true;
         std::unique_lock lock(mutex_);
-        if (stopRequests_ > 0) continue;
+        if (stopRequests_ > 0 || finished_) continue;
         double wake = deadline;
         if (!items_.empty()) wake = std::min(wake, items_.begin()->first.first);
         if (wake > now && awakeUntil_ > now && !clock->isManual()) {

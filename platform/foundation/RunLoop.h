@@ -81,6 +81,7 @@ public:
 
 private:
     friend class Timer;
+    friend class ThreadPark;
     struct Item {
         Task task;
         const void* target = nullptr;
@@ -90,6 +91,13 @@ private:
     using Key = std::pair<double, std::uint64_t>;
 
     static double uptimeNow();
+    // A registered loop no thread owns yet, for ThreadPark to run on a thread it lends.
+    static std::shared_ptr<RunLoop> makeUnowned();
+    // Runs the loop as the calling thread's current loop until finish().
+    void runAsCurrent();
+    // Ends the loop for good: it runs no further task. Off the loop's thread this waits for the
+    // task running now, if any.
+    void finish();
     std::shared_ptr<Timer> insert(double deadline, Item item);
     bool runOne(double now);
     void waitAwake(std::unique_lock<std::mutex>& lock, const Clock& clock, double until);
@@ -102,6 +110,7 @@ private:
     int running_ = 0;
     int stopRequests_ = 0;
     int runDepth_ = 0;
+    bool finished_ = false;
     double awakeUntil_ = 0;                 // uptime until which an idle loop waits awake
     std::atomic<std::uint64_t> changes_{0}; // performs, timers and stops so far, for a loop waiting awake
     std::atomic<std::uint64_t> ownerThread_{0};

@@ -12,7 +12,7 @@ thread_local std::string tCurrentName;
 RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finished_(std::make_shared<Finished>()) {
     std::promise<std::shared_ptr<RunLoop>> ready;
     auto future = ready.get_future();
-    thread_ = std::thread([this, &ready, finished = finished_, name = name_] {
+    thread_ = std::thread([&ready, finished = finished_, name = name_] {
         tCurrentName = name;
         pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
         auto loop = RunLoop::currentLoop();
@@ -42,6 +42,8 @@ RunLoopThread::~RunLoopThread() {
         thread_.join();
     }
 }
+
+void RunLoopThread::setCurrentName(std::string name) { tCurrentName = std::move(name); }
 
 std::string RunLoopThread::currentName() {
     if (RunLoop::isMainThread()) return "main";

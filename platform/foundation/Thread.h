@@ -27,6 +27,9 @@ public:
     static std::string currentName();
 
 private:
+    friend class ThreadPark; // names the threads it lends to queues
+    static void setCurrentName(std::string name);
+
     std::string name_;
     std::shared_ptr<RunLoop> loop_;
     // Set when the thread has left its loop.

@@ -286,3 +286,62 @@ TEST(Dispatch, ASuspendedQueueHoldsItsTasksInOrderUntilBalancedAndSyncWaitsForTh
     EXPECT_EQ(ran[1], 2);
     // The sync and the later task raced to the queue; both ran after the resume.
 }
+
+TEST(Dispatch, AQueueLetGoInItsOwnTaskGivesItsThreadBackForTheNextQueue) {
+    TestEnvironment env;
+    auto first = DispatchQueue::create("test.first");
+    std::weak_ptr<RunLoop> firstLoop = first->runLoop().shared_from_this();
+    DispatchSemaphore done;
+    std::thread::id firstThread;
+    // The task holds the last reference: the queue goes on its own thread, after the task.
+    first->async([&, queue = std::move(first)]() mutable {
+        firstThread = std::this_thread::get_id();
+        auto last = std::move(queue);
+        done.signal();
+    });
+    ASSERT_TRUE(done.wait(10));
+    // Queues made meanwhile are kept, so the first thread, once back, is the only one parked.
+    std::vector<std::shared_ptr<DispatchQueue>> later;
+    bool reused = false;
+    for (int attempt = 0; attempt < 200 && !reused; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        auto queue = DispatchQueue::create("test.next");
+        std::thread::id thread;
+        std::shared_ptr<DispatchQueue> seen;
+        bool onItsLoop = false;
+        queue->sync([&] {
+            thread = std::this_thread::get_id();
+            seen = DispatchQueue::current();
+            onItsLoop = &RunLoop::current() == &queue->runLoop() && queue->runLoop().isCurrent();
+        });
+        EXPECT_EQ(seen, queue);
+        EXPECT_TRUE(onItsLoop);
+        EXPECT_EQ(RunLoopThread::currentName(), "main");
+        reused = thread == firstThread;
+        later.push_back(std::move(queue));
+    }
+    EXPECT_TRUE(reused);
+    // The thread left the first queue's loop and let it go.
+    EXPECT_TRUE(firstLoop.expired());
+}
+
+TEST(Dispatch, AQueueLetGoElsewhereWaitsForTheWorkRunningOnItsLoop) {
+    TestEnvironment env;
+    auto queue = DispatchQueue::create("test.ending");
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> later{0};
+    // Work posted to the loop itself (as a connection does) holds no reference to the queue.
+    RunLoop& loop = queue->runLoop();
+    loop.perform([&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+    });
+    loop.perform([&] { ++later; });
+    while (!started) std::this_thread::yield();
+    queue.reset();
+    EXPECT_TRUE(finished);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(later, 0);
+}

@@ -1,0 +1,72 @@
+#include "platform/foundation/ThreadPark.h"
+
+#include "platform/foundation/Thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <pthread.h>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t kMostParked = 16;
+constexpr std::chrono::seconds kParkedFor{10}; // real time: a test's manual clock must not hold threads
+} // namespace
+
+ThreadPark& ThreadPark::shared() {
+    // Never destroyed: parked threads wait on it until the process ends.
+    static auto* park = new ThreadPark;
+    return *park;
+}
+
+std::shared_ptr<RunLoop> ThreadPark::start(std::string name) {
+    auto loop = RunLoop::makeUnowned();
+    auto& park = shared();
+    {
+        std::lock_guard lock(park.mutex_);
+        if (!park.parked_.empty()) {
+            Worker* worker = park.parked_.back();
+            park.parked_.pop_back();
+            worker->loop = loop;
+            worker->name = std::move(name);
+            worker->wake.notify_one();
+        } else {
+            auto worker = std::make_unique<Worker>();
+            worker->loop = loop;
+            worker->name = std::move(name);
+            Worker* raw = worker.get();
+            park.workers_.push_back(std::move(worker));
+            // Under the lock: the thread may end and detach its handle before the handle is set otherwise.
+            raw->thread = std::thread([&park, raw] { park.serve(raw); });
+        }
+    }
+    return loop;
+}
+
+void ThreadPark::end(RunLoop& loop) { loop.finish(); }
+
+void ThreadPark::serve(Worker* worker) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        if (!worker->wake.wait_for(lock, kParkedFor, [worker] { return worker->loop != nullptr; })) break;
+        auto loop = std::move(worker->loop);
+        const std::string name = std::move(worker->name);
+        lock.unlock();
+        RunLoopThread::setCurrentName(name);
+        pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+        loop->runAsCurrent();
+        loop.reset(); // the queue's leftovers go here, not on the next queue's time
+        RunLoopThread::setCurrentName({});
+        lock.lock();
+        if (parked_.size() >= kMostParked) break;
+        parked_.push_back(worker);
+    }
+    parked_.erase(std::remove(parked_.begin(), parked_.end(), worker), parked_.end());
+    auto it = std::find_if(workers_.begin(), workers_.end(), [worker](auto& w) { return w.get() == worker; });
+    // Nothing is left to run here and nobody waits for it: a thread that ends on its own must not
+    // stay unjoined until the process exits.
+    (*it)->thread.detach();
+    workers_.erase(it); // the worker is gone: nothing below touches it
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/foundation/RunLoop.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// Threads lent to serial queues: each runs one queue's loop at a time and, once that loop is
+// finished, waits parked for the next, so making a queue seldom starts a thread. A thread parked
+// for a while, or beyond the few kept, ends.
+class ThreadPark {
+public:
+    // A new loop, run on a parked thread (or a new one) named `name` until end() is called.
+    static std::shared_ptr<RunLoop> start(std::string name);
+    // The loop runs no further task; off its thread this waits for the task running now. The
+    // thread goes back to the park once it leaves the loop.
+    static void end(RunLoop& loop);
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::condition_variable wake;
+        std::shared_ptr<RunLoop> loop; // the next loop to run, while parked
+        std::string name;
+    };
+
+    static ThreadPark& shared();
+    void serve(Worker* worker);
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Worker>> workers_; // every thread serving or parked
+    std::vector<Worker*> parked_;
+};
+
+} // namespace platform
