@@ -1,6 +1,7 @@
 #include "Classes/Model/PeravoAlbum.h"
 
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
@@ -23,25 +24,53 @@ platform::ArchiveNode objects(const std::optional<std::vector<std::shared_ptr<T>
     return list ? platform::ArchiveNode::fromObjects(*list) : platform::ArchiveNode();
 }
 
+// The attributes an album element's own tag carries, read in one pass.
+enum AlbumKey : std::size_t {
+    kAlbumId,
+    kAlbumName,
+    kAlbumPrimaryImage,
+    kArtistId,
+    kArtistName,
+    kArtistPrimaryImage,
+    kDate,
+    kReview,
+    kReviewShortLinks,
+    kPopularityScore,
+    kTracksCount,
+    kPurchaseUrl,
+    kAlbumKeyCount
+};
+
+const PeravoAttributeSlots<kAlbumKeyCount>& albumSlots() {
+    static const PeravoAttributeSlots<kAlbumKeyCount> slots{
+        "album_id", "album_name", "album_primary_image", "artist_id",        "artist_name",  "artist_primary_image",
+        "date",     "review",     "review_short_links",  "popularity_score", "tracks_count", "purchase_url"};
+    return slots;
+}
+
+std::uint64_t unsignedSlot(const std::string* text) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(slotInt(text)));
+}
+
 } // namespace
 
 std::shared_ptr<PeravoAlbum> PeravoAlbum::initWithAttributes(const platform::Dictionary& a,
                                                              const std::optional<std::string>& searchToken,
                                                              platform::XMLParser* parser) {
+    const auto t = albumSlots().read(a);
     auto album = std::make_shared<PeravoAlbum>();
-    album->albumId_ = attributeTrimmed(a, "album_id");
-    album->name_ = attributeTrimmed(a, "album_name");
-    album->albumImageUrl_ = attributeTrimmed(a, "album_primary_image");
-    album->artistId_ = attributeTrimmed(a, "artist_id");
-    album->artistName_ = attributeTrimmed(a, "artist_name");
-    album->artistImageUrl_ = attributeTrimmed(a, "artist_primary_image");
-    auto date = attributeText(a, "date");
-    album->releaseDate_ = date ? stringByLongFormattingDateString_vqf(*date) : std::nullopt;
-    album->review_ = attributeTrimmed(a, "review");
-    album->reviewShortLinks_ = attributeTrimmed(a, "review_short_links");
-    album->popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "popularity_score")));
-    album->storedTracksCount_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(attributeInt(a, "tracks_count")));
-    album->itmsUrl_ = attributeTrimmed(a, "purchase_url");
+    album->albumId_ = slotTrimmed(t[kAlbumId]);
+    album->name_ = slotTrimmed(t[kAlbumName]);
+    album->albumImageUrl_ = slotTrimmed(t[kAlbumPrimaryImage]);
+    album->artistId_ = slotTrimmed(t[kArtistId]);
+    album->artistName_ = slotTrimmed(t[kArtistName]);
+    album->artistImageUrl_ = slotTrimmed(t[kArtistPrimaryImage]);
+    album->releaseDate_ = t[kDate] ? stringByLongFormattingDateString_vqf(*t[kDate]) : std::nullopt;
+    album->review_ = slotTrimmed(t[kReview]);
+    album->reviewShortLinks_ = slotTrimmed(t[kReviewShortLinks]);
+    album->popularity_ = unsignedSlot(t[kPopularityScore]);
+    album->storedTracksCount_ = unsignedSlot(t[kTracksCount]);
+    album->itmsUrl_ = slotTrimmed(t[kPurchaseUrl]);
     album->setSearchToken(searchToken);
     if (parser) album->handOver_.take(*parser, album);
     return album;

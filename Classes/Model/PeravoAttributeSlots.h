@@ -1,11 +1,14 @@
 #pragma once
 
+#include "library/VQFoundation/NSString+VQF.h"
+#include "platform/foundation/StringValues.h"
 #include "platform/foundation/Value.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,3 +73,18 @@ private:
     };
     std::array<Entry, kSize> entries_{};
 };
+
+// A slot's text copied; none where the element has none.
+inline std::optional<std::string> slotText(const std::string* text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+// A slot's integer by the text rule; absent where the element has none.
+inline std::int32_t slotInt(const std::string* text, std::int32_t absent = 0) {
+    return text ? platform::stringIntValue(*text) : absent;
+}
+
+// A slot's text trimmed; none where the element has none or it is only whitespace.
+inline std::optional<std::string> slotTrimmed(const std::string* text) {
+    return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
+}

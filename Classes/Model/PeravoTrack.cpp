@@ -33,10 +33,6 @@ namespace {
 const bool kPeravoTrackRegistered = platform::ArchivableRegistry::registerClass<PeravoTrack>(PeravoTrack::kClassName);
 const bool kMatchRegistered = platform::ArchivableRegistry::registerClass<PeravoLyricsMatch>(PeravoLyricsMatch::kClassName);
 
-std::optional<std::string> longDate(const std::optional<std::string>& raw) {
-    return raw ? stringByLongFormattingDateString_vqf(*raw) : std::nullopt;
-}
-
 std::string show(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
 
 template <typename T>
@@ -118,12 +114,6 @@ const PeravoAttributeSlots<kTrackKeyCount>& trackSlots() {
     return slots;
 }
 
-std::optional<std::string> trimmed(const std::string* text) {
-    return text ? vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*text) : std::nullopt;
-}
-
-std::optional<std::string> copied(const std::string* text) { return text ? std::optional<std::string>(*text) : std::nullopt; }
-
 } // namespace trackelement
 
 void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optional<std::string>& searchToken,
@@ -131,23 +121,22 @@ void PeravoTrack::readAttributes(const platform::Dictionary& a, const std::optio
     using namespace trackelement;
     const auto t = trackSlots().read(a);
     hasRecommendedTracks_ = t[kHasRecommendedTracks] && platform::stringBoolValue(*t[kHasRecommendedTracks]);
-    trackId_ = trimmed(t[kTrackId]);
-    title_ = trimmed(t[kTrackName]);
-    artistDisplayName_ = trimmed(t[kArtistDisplayName]);
-    previewUrl_ = trimmed(t[kAudioPreviewUrl]);
-    albumId_ = trimmed(t[kAlbumId]);
-    albumName_ = trimmed(t[kAlbumName]);
-    albumImageUrl_ = trimmed(t[kAlbumPrimaryImage]);
-    setRare(RarePlayTime, copied(t[kPlayTime]));
-    setRare(RareYoutubeUrlLookupUrl, trimmed(t[kVideoUrl]));
-    setRare(RareItmsUrl, trimmed(t[kPurchaseUrl]));
-    setRare(RareLyricsUrl, trimmed(t[kLyricsUrl]));
-    const std::int32_t popularity = t[kPopularityScore] ? platform::stringIntValue(*t[kPopularityScore]) : 0;
-    popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(popularity));
-    popularityTrending_ = t[kPopularityTrending] ? platform::stringIntValue(*t[kPopularityTrending]) : kDefaultPopularityTrending;
-    setRare(RareLyricsProvider, trimmed(t[kLyricsProvider]));
+    trackId_ = slotTrimmed(t[kTrackId]);
+    title_ = slotTrimmed(t[kTrackName]);
+    artistDisplayName_ = slotTrimmed(t[kArtistDisplayName]);
+    previewUrl_ = slotTrimmed(t[kAudioPreviewUrl]);
+    albumId_ = slotTrimmed(t[kAlbumId]);
+    albumName_ = slotTrimmed(t[kAlbumName]);
+    albumImageUrl_ = slotTrimmed(t[kAlbumPrimaryImage]);
+    setRare(RarePlayTime, slotText(t[kPlayTime]));
+    setRare(RareYoutubeUrlLookupUrl, slotTrimmed(t[kVideoUrl]));
+    setRare(RareItmsUrl, slotTrimmed(t[kPurchaseUrl]));
+    setRare(RareLyricsUrl, slotTrimmed(t[kLyricsUrl]));
+    popularity_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(slotInt(t[kPopularityScore])));
+    popularityTrending_ = slotInt(t[kPopularityTrending], kDefaultPopularityTrending);
+    setRare(RareLyricsProvider, slotTrimmed(t[kLyricsProvider]));
     setRare(RareAlbumReleaseDate, t[kAlbumDate] ? stringByLongFormattingDateString_vqf(*t[kAlbumDate]) : std::nullopt);
-    setRare(RareSpotifyId, trimmed(t[kSpotifyId]));
+    setRare(RareSpotifyId, slotTrimmed(t[kSpotifyId]));
     setItemPresentation(VQDItemPresentation::initWithAttributeDictionary(a));
     setSearchToken(searchToken);
     if (parser) handOver_.take(*parser, std::static_pointer_cast<PeravoTrack>(shared_from_this()));

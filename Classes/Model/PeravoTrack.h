@@ -204,9 +204,11 @@ protected:
                         platform::XMLParser* parser);
 
 private:
+    // Room for the few entries a track usually has (a page's tracks carry up to four links), so
+    // that filling the list seldom moves it.
     template <typename T>
     static std::vector<T>& made(std::optional<std::vector<T>>& list) {
-        if (!list) list.emplace().reserve(3);
+        if (!list) list.emplace().reserve(4);
         return *list;
     }
     std::string attributeValueForTypeString(const std::optional<std::string>& type, const std::string& name) const;

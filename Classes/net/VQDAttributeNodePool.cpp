@@ -22,10 +22,17 @@ std::size_t bytesOf(const Node& node) {
     return kLinks + sizeof(platform::Dictionary::value_type) + heapBytes(node.key()) + heapBytes(node.mapped().string());
 }
 
+// A node with its size, counted while the node is at hand: a parse taking nodes then need not
+// read them until it fills them.
+struct Kept {
+    Node node;
+    std::size_t bytes;
+};
+
 struct Nodes {
-    std::vector<Node> shortValues, longValues;
+    std::vector<Kept> shortValues, longValues;
     std::size_t bytes = 0;
-    std::vector<Node>& of(bool longValue) { return longValue ? longValues : shortValues; }
+    std::vector<Kept>& of(bool longValue) { return longValue ? longValues : shortValues; }
     std::size_t size() const { return shortValues.size() + longValues.size(); }
 };
 
@@ -67,12 +74,11 @@ void handOver(Nodes& from) {
     Store& kept = store();
     std::lock_guard lock(kept.mutex);
     for (bool longValues : {false, true}) {
-        std::vector<Node>& source = from.of(longValues);
-        std::vector<Node>& target = kept.nodes.of(longValues);
-        for (Node& node : source) {
-            const std::size_t bytes = bytesOf(node);
-            if (kept.nodes.bytes + bytes > VQDAttributeNodePool::SpareBytesKept) break;
-            kept.nodes.bytes += bytes;
+        std::vector<Kept>& source = from.of(longValues);
+        std::vector<Kept>& target = kept.nodes.of(longValues);
+        for (Kept& node : source) {
+            if (kept.nodes.bytes + node.bytes > VQDAttributeNodePool::SpareBytesKept) break;
+            kept.nodes.bytes += node.bytes;
             target.push_back(std::move(node));
         }
         source.clear();
@@ -88,8 +94,9 @@ void VQDAttributeNodePool::give(platform::Dictionary& map) {
     while (!map.empty()) {
         Node node = map.extract(map.begin());
         if (!worthKeeping(node)) continue;
-        collected.bytes += bytesOf(node);
-        collected.of(hasLongValue(node)).push_back(std::move(node));
+        const std::size_t bytes = bytesOf(node);
+        collected.bytes += bytes;
+        collected.of(hasLongValue(node)).push_back({std::move(node), bytes});
     }
 }
 
@@ -104,8 +111,8 @@ VQDAttributeNodePool::Supply::~Supply() {
     for (bool longValues : {false, true}) {
         Kind& kind = longValues ? long_ : short_;
         for (std::size_t i = 0; i < kind.count; ++i) {
-            kept.nodes.bytes += bytesOf(kind.nodes[i]);
-            kept.nodes.of(longValues).push_back(std::move(kind.nodes[i]));
+            kept.nodes.bytes += kind.bytes[i];
+            kept.nodes.of(longValues).push_back({std::move(kind.nodes[i]), kind.bytes[i]});
         }
     }
 }
@@ -114,25 +121,30 @@ bool VQDAttributeNodePool::Supply::refill(Kind& kind, bool longValues) {
     if (kind.storeEmpty) return false;
     Store& kept = store();
     std::lock_guard lock(kept.mutex);
-    std::vector<Node>& source = kept.nodes.of(longValues);
+    std::vector<Kept>& source = kept.nodes.of(longValues);
     const std::size_t moving = std::min(Batch, source.size());
     for (std::size_t i = 0; i < moving; ++i) {
-        kept.nodes.bytes -= bytesOf(source.back());
-        kind.nodes[i] = std::move(source.back());
+        Kept& node = source.back();
+        kept.nodes.bytes -= node.bytes;
+        kind.bytes[i] = node.bytes;
+        kind.nodes[i] = std::move(node.node);
         source.pop_back();
     }
+    for (std::size_t i = moving > PrefetchAhead ? moving - PrefetchAhead : 0; i < moving; ++i) prefetch(kind.nodes[i]);
     kind.count = moving;
     kept.full.store(false, std::memory_order_relaxed);
     kind.storeEmpty = moving == 0;
     return moving > 0;
 }
 
-VQDAttributeNodePool::Node VQDAttributeNodePool::Supply::take(bool longValue) {
+VQDAttributeNodePool::Node VQDAttributeNodePool::Supply::takeSlowly(bool longValue) {
     Kind& wanted = longValue ? long_ : short_;
     Kind& other = longValue ? short_ : long_;
     for (Kind* kind : {&wanted, &other}) {
         if (kind->count == 0 && !refill(*kind, kind == &long_)) continue;
-        return std::move(kind->nodes[--kind->count]);
+        --kind->count;
+        if (kind->count >= PrefetchAhead) prefetch(kind->nodes[kind->count - PrefetchAhead]);
+        return std::move(kind->nodes[kind->count]);
     }
     scratch_.emplace_hint(scratch_.end(), std::string(), std::string());
     return scratch_.extract(scratch_.begin());
@@ -140,7 +152,9 @@ VQDAttributeNodePool::Node VQDAttributeNodePool::Supply::take(bool longValue) {
 
 void VQDAttributeNodePool::Supply::putBack(Node node) {
     Kind& kind = hasLongValue(node) ? long_ : short_;
-    if (kind.count < Batch) kind.nodes[kind.count++] = std::move(node); // else freed
+    if (kind.count == Batch) return; // freed
+    kind.bytes[kind.count] = bytesOf(node);
+    kind.nodes[kind.count++] = std::move(node);
 }
 
 std::size_t VQDAttributeNodePool::spareBytes() {

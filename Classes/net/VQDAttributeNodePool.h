@@ -40,21 +40,37 @@ public:
         Supply& operator=(const Supply&) = delete;
 
         // A node whose key and value are strings with stale contents, for the caller to assign;
-        // `longValue` asks for one with heap storage for the value.
-        Node take(bool longValue);
+        // `longValue` asks for one with heap storage for the value. Inline: a parse takes one per
+        // attribute, and nearly always from the nodes at hand.
+        Node take(bool longValue) {
+            Kind& kind = longValue ? long_ : short_;
+            if (kind.count <= PrefetchAhead) return takeSlowly(longValue);
+            --kind.count;
+            prefetch(kind.nodes[kind.count - PrefetchAhead]);
+            return std::move(kind.nodes[kind.count]);
+        }
         // Gives back a node taken and not used.
         void putBack(Node node);
 
     private:
         static constexpr std::size_t Batch = 64;
+        // Kept nodes are cold, and filling one waited for its memory: they are fetched a few
+        // nodes before they are taken, without reading them.
+        static constexpr std::size_t PrefetchAhead = 4;
+        static void prefetch(Node& node) {
+            __builtin_prefetch(&node.key(), 1);
+            __builtin_prefetch(&node.mapped(), 1);
+        }
         // Nodes at hand, in the parse's own memory: a vector freed at the end of each parse
         // would hand the top of the heap back to the system for the next parse to fault in.
         struct Kind {
             std::array<Node, Batch> nodes;
+            std::array<std::size_t, Batch> bytes; // each node's, as the store counted it
             std::size_t count = 0;
             bool storeEmpty = false; // the store had none at the last try
         };
         bool refill(Kind& kind, bool longValues);
+        Node takeSlowly(bool longValue);
 
         Kind short_, long_;
         platform::Dictionary scratch_; // where a node is made when the pool has none

@@ -25,6 +25,8 @@ bool isEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
 
 } // namespace
 
+const VQDDataElement::Elements VQDDataElement::noElements_;
+
 VQDDataElement::VQDDataElement() = default;
 
 VQDDataElement::~VQDDataElement() {
@@ -106,11 +108,6 @@ std::shared_ptr<VQDDataElement> VQDDataElement::containerElement() const {
 std::shared_ptr<VQDDataDocument> VQDDataElement::containerDocument() const {
     if (auto* link = std::get_if<std::weak_ptr<VQDDataDocument>>(&container_)) return link->lock();
     return nullptr;
-}
-
-const VQDDataElement::Elements& VQDDataElement::elements() const {
-    static const Elements none;
-    return innerElements_ ? *innerElements_ : none;
 }
 
 void VQDDataElement::setElements(std::optional<Elements> elements) {

@@ -71,7 +71,7 @@ public:
 
     // The children (empty when there is no list). Replacing them detaches the old children and
     // attaches the new ones; an element taken from another parent stays in that parent's list.
-    const Elements& elements() const;
+    const Elements& elements() const { return innerElements_ ? *innerElements_ : noElements_; }
     void setElements(std::optional<Elements> elements);
 
     // The to-many accessors every change of the child list goes through; indexes must be in range.
@@ -118,13 +118,19 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
 private:
+    // The parser fills fresh elements in place, without the setters' temporaries and checks.
+    friend class VQDXMLDocumentParserPX;
+
     bool hasContent() const;
     void writeXML(std::string& out, bool lineBreaks, std::string_view indentComponent, bool xmlEncode) const;
     void writeDump(std::string& out, std::string_view indentComponent) const;
 
-    std::string name_;
+    static const Elements noElements_;
+
+    // What a walk over the tree reads of each element sits together, on one cache line mostly.
     std::optional<platform::Dictionary> attributes_; // its nodes go to VQDAttributeNodePool with the element
+    std::optional<Elements> innerElements_;
+    std::string name_;
     std::optional<std::string> body_;
     Container container_;
-    std::optional<Elements> innerElements_;
 };

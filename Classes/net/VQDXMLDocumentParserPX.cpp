@@ -3,6 +3,7 @@
 #include "Classes/net/VQDAttributeNodePool.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/XMLAttributeValue.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -30,30 +31,19 @@ std::string_view view(const xmlChar* begin, const xmlChar* end) {
     return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
 }
 
-// Without entity replacement libxml2 hands an ampersand in an attribute value, a namespace
-// declaration's included, over as "&#38;" (a literal ampersand cannot occur there), so that is the
-// one sequence to turn back.
-void assignAttributeValue(std::string& value, std::string_view raw) {
-    if (raw.find('&') == std::string_view::npos) {
-        value.assign(raw);
-        return;
-    }
-    constexpr std::string_view kEscaped = "&#38;";
-    value.clear();
-    std::size_t from = 0;
-    for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
-        value.append(raw.substr(from, at - from));
-        value += '&';
-    }
-    value.append(raw.substr(from));
+// Into the string's own room when it fits. Names and values are short, and assign() takes the
+// general path of a replacement, overlaps and all.
+void copyText(std::string& to, std::string_view text) {
+    to.clear();
+    to.append(text.data(), text.size());
 }
 
 void assignName(std::string& name, std::string_view prefix, std::string_view localName) {
     if (prefix.empty()) {
-        name.assign(localName);
+        copyText(name, localName);
         return;
     }
-    name.assign(prefix);
+    copyText(name, prefix);
     name += ':';
     name += localName;
 }
@@ -61,18 +51,18 @@ void assignName(std::string& name, std::string_view prefix, std::string_view loc
 // Declarations first, as attributes named by "xmlns"; names keep their prefixes, and of equal
 // names the later one's value stays. libxml2's arrays: a prefix (or none) and a URI per
 // declaration; a local name, prefix, URI, value and value end per attribute.
-platform::Dictionary attributeMap(VQDAttributeNodePool::Supply& nodes, int namespaceCount, const xmlChar** namespaces,
-                                  int attributeCount, const xmlChar** attributes) {
+void fillAttributeMap(platform::Dictionary& map, VQDAttributeNodePool::Supply& nodes, int namespaceCount,
+                      const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
     static const std::size_t kInlineRoom = std::string().capacity();
-    platform::Dictionary map;
     auto add = [&](std::string_view prefix, std::string_view localName, std::string_view raw) {
         VQDAttributeNodePool::Node node = nodes.take(raw.size() > kInlineRoom);
         assignName(node.key(), prefix, localName);
-        assignAttributeValue(node.mapped().mutableString(), raw);
-        auto placed = map.insert(std::move(node));
-        if (placed.inserted) return;
-        placed.position->second.mutableString().swap(placed.node.mapped().mutableString());
-        nodes.putBack(std::move(placed.node));
+        platform::assignXMLAttributeValue(node.mapped().mutableString(), raw);
+        // Names often come in ascending order: then the end is the place, found without a search.
+        const auto position = map.insert(map.end(), std::move(node));
+        if (!node) return;
+        position->second.mutableString().swap(node.mapped().mutableString());
+        nodes.putBack(std::move(node));
     };
     for (int i = 0; i < namespaceCount; ++i) {
         const xmlChar* declared = namespaces[2 * i];
@@ -85,7 +75,6 @@ platform::Dictionary attributeMap(VQDAttributeNodePool::Supply& nodes, int names
         const xmlChar** attribute = attributes + 5 * i;
         add(view(attribute[1]), view(attribute[0]), view(attribute[3], attribute[4]));
     }
-    return map;
 }
 
 // The texts libxml2 hands over for the predefined entity references.
@@ -128,7 +117,7 @@ struct VQDXMLDocumentParserPX::Callbacks {
     static void characters(void* context, const xmlChar* text, int length) { self(context).characters(text, length); }
 
     // Comments, processing instructions and CDATA sections add no text but end a piece.
-    static void boundary(void* context) { self(context).flushText(); }
+    static void boundary(void* context) { self(context).endPiece(); }
     static void comment(void* context, const xmlChar*) { boundary(context); }
     static void instruction(void* context, const xmlChar*, const xmlChar*) { boundary(context); }
     static void cdata(void* context, const xmlChar*, int) { boundary(context); }
@@ -232,7 +221,7 @@ void VQDXMLDocumentParserPX::begin() {
     blocks_ = VQDDataElementBlocks::create();
     nodes_.emplace();
     parseError_.reset();
-    pendingText_.clear();
+    pieceOpen_ = false;
     if (!parser_) {
         fail(platform::Error(ErrorDomain, XML_ERR_NO_MEMORY, "cannot create the XML parser"));
         return;
@@ -320,7 +309,9 @@ void VQDXMLDocumentParserPX::end() {
                              "line " + std::to_string(xmlSAX2GetLineNumber(parser_)) +
                                  ": the document stopped before its root element closed"));
     releaseContext();
-    // What a failed parse left open is of no use; finished elements keep their blocks alive.
+    // What a failed parse left open is of no use; finished elements keep their blocks alive. Text
+    // of a piece that never ended was never added.
+    dropPiece();
     elementStack_.clear();
     closedChildren_.clear();
     blocks_.reset();
@@ -341,6 +332,7 @@ void VQDXMLDocumentParserPX::releaseContext() {
 }
 
 void VQDXMLDocumentParserPX::startDocument() {
+    dropPiece();
     elementStack_.clear();
     closedChildren_.clear();
     rootElement_.reset();
@@ -349,14 +341,12 @@ void VQDXMLDocumentParserPX::startDocument() {
 
 void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlChar* prefix, int namespaceCount,
                                           const xmlChar** namespaces, int attributeCount, const xmlChar** attributes) {
-    flushText();
+    endPiece();
     // The root stays with the parser after the parse, so does not hold the blocks.
     std::shared_ptr<VQDDataElement> element = elementStack_.empty() ? std::make_shared<VQDDataElement>() : blocks_->makeElement();
-    std::string name;
-    assignName(name, view(prefix), view(localName));
-    element->setName(std::move(name));
+    assignName(element->name_, view(prefix), view(localName));
     if (namespaceCount > 0 || attributeCount > 0)
-        element->setAttributes(attributeMap(*nodes_, namespaceCount, namespaces, attributeCount, attributes));
+        fillAttributeMap(element->attributes_.emplace(), *nodes_, namespaceCount, namespaces, attributeCount, attributes);
     if (elementStack_.empty()) {
         rootElement_ = element;
         if (auto delegate = delegate_.lock())
@@ -366,14 +356,17 @@ void VQDXMLDocumentParserPX::startElement(const xmlChar* localName, const xmlCha
 }
 
 void VQDXMLDocumentParserPX::endElement() {
-    flushText();
+    endPiece();
     if (elementStack_.empty()) return;
     OpenElement& open = elementStack_.back();
     if (closedChildren_.size() > open.firstChild) {
         const auto first = closedChildren_.begin() + static_cast<std::ptrdiff_t>(open.firstChild);
-        open.element->setElements(
-            VQDDataElement::Elements(std::make_move_iterator(first), std::make_move_iterator(closedChildren_.end())));
-        closedChildren_.erase(first, closedChildren_.end());
+        VQDDataElement::Elements& children =
+            open.element->innerElements_.emplace(std::make_move_iterator(first), std::make_move_iterator(closedChildren_.end()));
+        closedChildren_.resize(open.firstChild);
+        // Fresh children, linked to no one yet: the link is made once and copied.
+        const std::weak_ptr<VQDDataElement> parent = open.element;
+        for (const auto& child : children) child->container_ = parent;
     }
     if (elementStack_.size() == 2) {
         // Direct children of the root stay detached: they go to the delegate whole.
@@ -386,16 +379,22 @@ void VQDXMLDocumentParserPX::endElement() {
 
 void VQDXMLDocumentParserPX::characters(const unsigned char* text, int length) {
     std::string_view piece(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    // White space at the start of a piece is trimmed anyway, and with nothing pending, white space
+    // White space at the start of a piece is trimmed anyway, and with no piece open, white space
     // alone adds nothing whether it came from a reference or not: most runs between tags end here.
-    if (pendingText_.empty() && withoutLeadingSpace(piece).empty()) return;
+    if (!pieceOpen_ && withoutLeadingSpace(piece).empty()) return;
     if (!isReference(text)) {
-        if (pendingText_.empty()) piece = withoutLeadingSpace(piece);
-        pendingText_.append(piece);
+        if (!pieceOpen_) {
+            if (!openPiece()) return;
+            piece = withoutLeadingSpace(piece);
+        }
+        elementStack_.back().element->body_->append(piece);
         return;
     }
-    flushText();
-    addPiece(piece);
+    endPiece();
+    piece = withoutLeadingSpace(piece);
+    if (piece.empty() || !openPiece()) return;
+    elementStack_.back().element->body_->append(piece);
+    endPiece();
 }
 
 // A reference's text is a piece of its own: a predefined entity arrives as libxml2's own copy of
@@ -417,24 +416,40 @@ bool VQDXMLDocumentParserPX::isReference(const unsigned char* text) const {
     return p - input->base >= 2 && p[-1] == '#' && p[-2] == '&';
 }
 
-void VQDXMLDocumentParserPX::flushText() {
-    if (pendingText_.empty()) return;
-    addPiece(pendingText_);
-    pendingText_.clear();
+bool VQDXMLDocumentParserPX::openPiece() {
+    if (elementStack_.empty()) return false; // text outside the root adds nothing
+    std::optional<std::string>& body = elementStack_.back().element->body_;
+    bodyWasAbsent_ = !body;
+    if (!body) body.emplace();
+    pieceStart_ = body->size();
+    pieceOpen_ = true;
+    return true;
 }
 
-void VQDXMLDocumentParserPX::addPiece(std::string_view piece) {
-    if (elementStack_.empty()) return;
-    // ASCII white space is stripped here; the Unicode-aware trim is needed only when a
-    // non-ASCII character is left at either end.
-    piece = withoutLeadingSpace(piece);
+void VQDXMLDocumentParserPX::endPiece() {
+    if (!pieceOpen_) return;
+    pieceOpen_ = false;
+    std::optional<std::string>& body = elementStack_.back().element->body_;
+    // A piece starts with no ASCII white space; here it loses that at its end too. The
+    // Unicode-aware trim is needed only when a non-ASCII character is left at either end.
+    std::string_view piece = std::string_view(*body).substr(pieceStart_);
     while (!piece.empty() && isAsciiSpace(piece.back())) piece.remove_suffix(1);
-    if (piece.empty()) return;
-    if (static_cast<unsigned char>(piece.front()) < 0x80 && static_cast<unsigned char>(piece.back()) < 0x80) {
-        elementStack_.back().element->appendToBody(piece);
+    if (!piece.empty() && static_cast<unsigned char>(piece.front()) < 0x80 && static_cast<unsigned char>(piece.back()) < 0x80) {
+        body->resize(pieceStart_ + piece.size());
         return;
     }
-    if (auto trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece)) elementStack_.back().element->appendToBody(*trimmed);
+    std::optional<std::string> trimmed = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(piece);
+    body->resize(pieceStart_);
+    if (trimmed) body->append(*trimmed);
+    if (body->empty() && bodyWasAbsent_) body.reset();
+}
+
+void VQDXMLDocumentParserPX::dropPiece() {
+    if (!pieceOpen_) return;
+    pieceOpen_ = false;
+    std::optional<std::string>& body = elementStack_.back().element->body_;
+    body->resize(pieceStart_);
+    if (bodyWasAbsent_) body.reset();
 }
 
 void VQDXMLDocumentParserPX::failTooDeep() {

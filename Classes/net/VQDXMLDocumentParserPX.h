@@ -83,8 +83,10 @@ private:
                       const unsigned char** namespaces, int attributeCount, const unsigned char** attributes);
     void endElement();
     void characters(const unsigned char* text, int length);
-    void flushText();
-    void addPiece(std::string_view piece);
+    // Text goes straight into the open element's body, as a piece that is trimmed when it ends.
+    bool openPiece(); // false outside the root
+    void endPiece();
+    void dropPiece(); // takes back the text of a piece that never ended
     bool isReference(const unsigned char* text) const;
     void fail(platform::Error error);
     void failTooDeep();
@@ -113,5 +115,7 @@ private:
     std::optional<VQDAttributeNodePool::Supply> nodes_; // this parse's attribute map nodes
     std::shared_ptr<VQDDataElement> rootElement_;
     std::optional<platform::Error> parseError_;
-    std::string pendingText_; // text since the last piece boundary
+    bool pieceOpen_ = false;
+    std::size_t pieceStart_ = 0; // where the open piece starts in its element's body
+    bool bodyWasAbsent_ = false; // before the open piece
 };

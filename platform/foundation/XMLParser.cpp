@@ -1,5 +1,7 @@
 #include "platform/foundation/XMLParser.h"
 
+#include "platform/foundation/XMLAttributeValue.h"
+
 #include <libxml/entities.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -7,8 +9,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <span>
+#include <string_view>
 
 namespace platform {
 
@@ -26,20 +31,37 @@ std::string prefixed(const char* localName, const char* prefix) {
     return name;
 }
 
-// Without entity replacement libxml2 hands an ampersand in an attribute value over as "&#38;"
-// (a literal ampersand cannot occur there), so that is the one sequence to turn back.
-void assignAttributeValue(std::string& value, std::string_view raw) {
-    constexpr std::string_view kEscaped = "&#38;";
-    value.clear();
-    std::size_t from = 0;
-    for (std::size_t at; (at = raw.find(kEscaped, from)) != std::string_view::npos; from = at + kEscaped.size()) {
-        value.append(raw.substr(from, at - from));
-        value += '&';
-    }
-    value.append(raw.substr(from));
+bool sameName(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
+constexpr std::size_t kUndecided = static_cast<std::size_t>(-1);
+
+// Where the declaration (or another processing instruction) opening the document ends, past its
+// "?>" as libxml2 finds it; 0 when the document opens otherwise, kUndecided while bytes to come
+// could still tell. The "?>" is looked for from `from` on (bytes before it were searched).
+std::size_t declarationEnd(std::span<const std::uint8_t> bytes, bool ended, std::size_t from) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF", kOpening = "<?xml";
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ended && text.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(text)) return kUndecided;
+    const std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const std::string_view head = text.substr(at, kOpening.size());
+    if (!kOpening.starts_with(head)) return 0;
+    const std::size_t close = head.size() < kOpening.size() ? std::string_view::npos : text.find("?>", std::max(at, from));
+    if (close == std::string_view::npos) return ended ? 0 : kUndecided;
+    return close + 2;
 }
 
-bool sameName(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+// libxml2 converts every piece pushed to it as if no more followed. iconv and libxml2's own
+// converters keep a character cut at a piece's end for the next; an ICU converter drops it (and
+// resets its shift state), so the document would read differently wherever it was cut.
+bool convertsEachPieceAlone(const xmlParserCtxt* context) {
+#ifdef LIBXML_ICU_ENABLED
+    const xmlParserInputBuffer* buffer = context && context->input ? context->input->buf : nullptr;
+    return buffer && buffer->encoder && buffer->encoder->uconv_in;
+#else
+    (void)context;
+    return false;
+#endif
+}
 
 void initialiseLibxml() {
     static std::once_flag once;
@@ -56,7 +78,7 @@ struct XMLParser::Callbacks {
     static void startDocument(void* context) {
         XMLParser& parser = self(context);
         if (parser.stopped()) return;
-        if (auto delegate = parser.delegate()) delegate->parserDidStartDocument(parser);
+        if (XMLParserDelegate* delegate = parser.currentDelegate()) delegate->parserDidStartDocument(parser);
     }
 
     static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
@@ -149,22 +171,7 @@ bool XMLParser::parse() {
         const xmlStructuredErrorFunc previousHandler = xmlStructuredError;
         void* const previousContext = xmlStructuredErrorContext;
         xmlSetStructuredErrorFunc(this, &Callbacks::conversionError);
-        if (data_) {
-            std::size_t offset = 0;
-            do {
-                std::size_t length = std::min(chunkSize_, data_->size() - offset);
-                bool last = offset + length == data_->size();
-                feed(data_->data() + offset, length, last);
-                offset += length;
-                if (last) break;
-            } while (!stopped());
-        } else {
-            while (!stopped()) {
-                Data chunk = stream_ ? stream_() : Data();
-                feed(chunk.data(), chunk.size(), chunk.empty());
-                if (chunk.empty()) break;
-            }
-        }
+        readInput();
         xmlSetStructuredErrorFunc(previousContext, previousHandler);
         lastLine_ = context_->input ? context_->input->line : lastLine_;
         lastColumn_ = context_->input ? context_->input->col : lastColumn_;
@@ -173,6 +180,7 @@ bool XMLParser::parse() {
         xmlFreeParserCtxt(context_);
         context_ = nullptr;
     }
+    releaseHeldDelegate();
     auto delegate = delegate_.lock();
     if (parserError_) {
         if (delegate && !reported_) delegate->parserParseErrorOccurred(*this, *parserError_);
@@ -181,6 +189,56 @@ bool XMLParser::parse() {
     }
     if (delegate) delegate->parserDidEndDocument(*this);
     return true;
+}
+
+void XMLParser::readInput() {
+    // Data is there whole; a stream is held back only until its declaration is complete.
+    Data held;
+    std::span<const std::uint8_t> read;
+    bool ended = data_.has_value();
+    if (data_) read = *data_;
+    std::size_t declaration;
+    std::size_t searched = 0;
+    while ((declaration = declarationEnd(read, ended, searched)) == kUndecided) {
+        searched = held.empty() ? 0 : held.size() - 1;
+        Data piece = stream_ ? stream_() : Data();
+        ended = piece.empty();
+        held.insert(held.end(), piece.begin(), piece.end());
+        read = held;
+    }
+    // The declaration is a piece of its own, so the converter it names starts on the bytes after
+    // it however the input is cut; one that cannot take them in pieces gets them in one.
+    bool last = false;
+    bool whole = false;
+    if (declaration > 0) {
+        last = ended && declaration == read.size();
+        feed(read.data(), declaration, last);
+        read = read.subspan(declaration);
+        whole = !stopped() && convertsEachPieceAlone(context_);
+    }
+    if (whole && !ended) {
+        Data rest(read.begin(), read.end());
+        for (Data piece; !(piece = stream_()).empty();) rest.insert(rest.end(), piece.begin(), piece.end());
+        held = std::move(rest);
+        read = held;
+        ended = true;
+    }
+    const std::size_t pieceSize = whole ? read.size() : chunkSize_;
+    while (!last && !stopped()) {
+        const std::size_t length = std::min(pieceSize, read.size());
+        last = ended && length == read.size();
+        if (!last && length == 0) break; // the rest is still in the stream
+        feed(read.data(), length, last);
+        read = read.subspan(length);
+    }
+    while (!last && !stopped()) {
+        Data piece = stream_ ? stream_() : Data();
+        last = piece.empty();
+        feed(piece.data(), piece.size(), last);
+    }
+    // Named past a declaration not read on its own (after an encoding sniffed from the first
+    // bytes), such a converter has had the input in whatever pieces it came.
+    if (!whole && !stopped() && convertsEachPieceAlone(context_)) failUnsupportedEncoding();
 }
 
 void XMLParser::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
@@ -195,6 +253,7 @@ void XMLParser::feed(const std::uint8_t* bytes, std::size_t length, bool last) {
     } while (length > 0 && !stopped());
     if (stopped() && !reported_) {
         reported_ = true;
+        releaseHeldDelegate();
         if (auto delegate = delegate_.lock()) delegate->parserParseErrorOccurred(*this, *parserError_);
     }
 }
@@ -226,6 +285,13 @@ void XMLParser::failUnconvertible() {
                {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
 }
 
+void XMLParser::failUnsupportedEncoding() {
+    lastLine_ = context_->input ? context_->input->line : lastLine_;
+    lastColumn_ = context_->input ? context_->input->col : lastColumn_;
+    fail(Error(ErrorDomain, XML_ERR_UNSUPPORTED_ENCODING, "the document's encoding cannot be read in pieces",
+               {{ErrorLineNumberKey, lastLine_}, {ErrorColumnNumberKey, lastColumn_}}));
+}
+
 void XMLParser::failTooDeep() {
     lastLine_ = lineNumber();
     lastColumn_ = columnNumber();
@@ -247,7 +313,7 @@ void XMLParser::startElement(const char* localName, const char* prefix, const ch
     const Dictionary& map = !processNamespaces_ && namespaceCount > 0
                                 ? rebuiltAttributes(declaredAttributes_, namespaceCount, namespaces, attributeCount, attributes)
                                 : attributesFor(attributeCount, attributes);
-    auto delegate = delegate_.lock();
+    XMLParserDelegate* delegate = currentDelegate();
     if (!delegate) return;
     if (processNamespaces_) {
         std::optional<std::string> space;
@@ -263,8 +329,8 @@ Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes
     const std::size_t sets = attributeSets_.size();
     // Kinds of elements tend to follow each other in the same order: the search starts after
     // the last set used.
-    for (std::size_t tried = 0; tried < sets; ++tried) {
-        const std::size_t index = (lastAttributeSet_ + 1 + tried) % sets;
+    for (std::size_t tried = 0, index = lastAttributeSet_; tried < sets; ++tried) {
+        if (++index == sets) index = 0; // no division on a path taken for every element
         AttributeSet& set = *attributeSets_[index];
         if (set.names.size() != count) continue;
         bool same = true;
@@ -275,8 +341,7 @@ Dictionary& XMLParser::attributesFor(int attributeCount, const char** attributes
         if (!same) continue;
         for (std::size_t i = 0; i < count; ++i) {
             const char** attribute = attributes + 5 * i;
-            assignAttributeValue(set.values[i]->mutableString(),
-                                 {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
+            assignXMLAttributeValue(*set.values[i], {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
         }
         lastAttributeSet_ = index;
         return set.map;
@@ -305,8 +370,8 @@ Dictionary& XMLParser::rebuiltAttributes(AttributeSet& set, int namespaceCount, 
     for (int i = 0; i < attributeCount; ++i) {
         const char** attribute = attributes + 5 * i;
         // A later equal name wins.
-        Value& value = set.map[prefixed(attribute[0], attribute[1])];
-        assignAttributeValue(value.mutableString(), {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
+        std::string& value = set.map[prefixed(attribute[0], attribute[1])].mutableString();
+        assignXMLAttributeValue(value, {attribute[3], static_cast<std::size_t>(attribute[4] - attribute[3])});
         set.names.push_back(attribute[0]);
         set.prefixes.push_back(attribute[1]);
         set.values.push_back(&value);
@@ -315,19 +380,38 @@ Dictionary& XMLParser::rebuiltAttributes(AttributeSet& set, int namespaceCount, 
 }
 
 const std::string& XMLParser::assignName(const char* localName, const char* prefix) {
-    name_.clear();
+    Name& entry = names_[(reinterpret_cast<std::uintptr_t>(localName) >> 3) % kNames];
+    if (entry.localName == localName && entry.prefix == prefix && localName) return entry.name;
+    entry.localName = localName;
+    entry.prefix = prefix;
+    entry.name.clear();
     if (prefix) {
-        name_ += prefix;
-        name_ += ':';
+        entry.name += prefix;
+        entry.name += ':';
     }
-    name_ += view(localName);
-    return name_;
+    entry.name += view(localName);
+    return entry.name;
+}
+
+XMLParserDelegate* XMLParser::currentDelegate() {
+    // Called between callbacks only, so letting the held one go never ends a running callback.
+    if (held_ && held_.use_count() == 1) releaseHeldDelegate(); // its owners let it go
+    if (delegateChanged_) {
+        held_ = delegate_.lock();
+        delegateChanged_ = false;
+    }
+    return held_.get();
+}
+
+void XMLParser::releaseHeldDelegate() {
+    held_.reset();
+    delegateChanged_ = true;
 }
 
 void XMLParser::endElement(const char* localName, const char* prefix, const char* uri) {
     if (stopped()) return;
     --depth_;
-    auto delegate = delegate_.lock();
+    XMLParserDelegate* delegate = currentDelegate();
     if (!delegate) return;
     if (processNamespaces_) {
         std::optional<std::string> space;
@@ -340,7 +424,7 @@ void XMLParser::endElement(const char* localName, const char* prefix, const char
 
 void XMLParser::characters(std::string_view text) {
     if (stopped() || text.empty()) return;
-    if (auto delegate = delegate_.lock()) delegate->parserFoundCharacters(*this, text);
+    if (XMLParserDelegate* delegate = currentDelegate()) delegate->parserFoundCharacters(*this, text);
 }
 
 } // namespace platform

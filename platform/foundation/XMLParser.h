@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/foundation/XMLParserDelegate.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,8 +24,9 @@ namespace platform {
 // files nor multiply itself in memory. Elements nested deeper than MaxDepth fail the parse, so a
 // reader that follows the nesting needs no more. Parsing is synchronous on the caller's thread.
 //
-// The delegate is held weakly and read afresh for every event, so a delegate may replace itself
-// in the middle of the document; each callback runs with the delegate kept alive.
+// The delegate is held weakly; a delegate set or exchanged takes over from the next event, so a
+// delegate may replace itself in the middle of the document. Each callback runs with the delegate
+// kept alive, and a delegate no one else holds any more hears nothing further.
 class XMLParser {
 public:
     static constexpr const char* ErrorDomain = "NSXMLParserErrorDomain";
@@ -48,10 +50,14 @@ public:
     XMLParser& operator=(const XMLParser&) = delete;
 
     std::shared_ptr<XMLParserDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<XMLParserDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<XMLParserDelegate> delegate) {
+        delegate_ = std::move(delegate);
+        delegateChanged_ = true;
+    }
     // Sets the delegate and hands back the one it replaces, neither held nor copied: for a
     // reader taking the parser for its subtree and giving it back, thousands of times a page.
     std::weak_ptr<XMLParserDelegate> exchangeDelegate(std::weak_ptr<XMLParserDelegate> delegate) {
+        delegateChanged_ = true;
         return std::exchange(delegate_, std::move(delegate));
     }
 
@@ -77,10 +83,12 @@ public:
 private:
     struct Callbacks;
 
+    void readInput();
     void feed(const std::uint8_t* bytes, std::size_t length, bool last);
     bool stopped() const { return parserError_.has_value(); }
     void fail(Error error);
     void failUnconvertible();
+    void failUnsupportedEncoding();
     void failTooDeep();
     void startElement(const char* localName, const char* prefix, const char* uri, int namespaceCount, const char** namespaces,
                       int attributeCount, const char** attributes);
@@ -93,17 +101,23 @@ private:
     struct AttributeSet {
         Dictionary map;
         std::vector<const char*> prefixes, names; // as given, in document order
-        std::vector<Value*> values;               // each one's entry in the map
+        std::vector<std::string*> values;         // each one's text in the map
     };
     static constexpr std::size_t kAttributeSets = 32;
     Dictionary& attributesFor(int attributeCount, const char** attributes);
     Dictionary& rebuiltAttributes(AttributeSet& set, int namespaceCount, const char** namespaces, int attributeCount,
                                   const char** attributes);
     const std::string& assignName(const char* localName, const char* prefix);
+    XMLParserDelegate* currentDelegate();
+    void releaseHeldDelegate();
 
     std::optional<Data> data_;
     InputStream stream_;
     std::weak_ptr<XMLParserDelegate> delegate_;
+    // The delegate is locked once per change, not once per event: while the parse holds it, a
+    // delegate whose other owners are all gone counts as gone. Released when the parse ends.
+    std::shared_ptr<XMLParserDelegate> held_;
+    bool delegateChanged_ = true;
     bool processNamespaces_ = false;
     std::size_t chunkSize_ = 64 * 1024;
     bool started_ = false;
@@ -117,7 +131,15 @@ private:
     std::size_t nextAttributeSet_ = 0; // the set a new name list replaces once all are in use
     std::size_t lastAttributeSet_ = 0;
     AttributeSet declaredAttributes_; // an element declaring namespaces, which are kept apart
-    std::string name_;
+    // Names as the delegate gets them, by the addresses libxml2 gives their parts: those come from
+    // the parse's dictionary, so one address is one name for the one parse a parser runs.
+    struct Name {
+        const char* localName = nullptr;
+        const char* prefix = nullptr;
+        std::string name;
+    };
+    static constexpr std::size_t kNames = 64;
+    std::array<Name, kNames> names_;
 };
 
 } // namespace platform

@@ -98,16 +98,18 @@ TEST(XMLParserTest, EachElementGetsOnlyItsOwnAttributes) {
 }
 
 // Elements that repeat an earlier element's attribute names, in its order or another, with fewer
-// or more of them, or after many other kinds of names, each get their own values only.
+// or more of them, or after many other kinds of names, each get their own values only, whether
+// longer or shorter than the last ones.
 TEST(XMLParserTest, RepeatedAttributeNamesCarryEachElementsOwnValues) {
     std::string xml = "<r>";
     std::vector<std::string> expected{"begin", "<r"};
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
+        const std::string shrinking = std::string(40 - i, 'w') + n;
         xml += "<t id=\"" + n + "\" u=\"a&amp;" + n + "\"/><t u=\"" + n + "\" id=\"x\"/><t id=\"" + n + "\"/>";
-        xml += "<k" + n + " v" + n + "=\"" + n + "\"/>";
+        xml += "<k" + n + " v" + n + "=\"" + n + "\"/><s w=\"" + shrinking + "\"/>";
         expected.insert(expected.end(), {"<t id=" + n + " u=a&" + n, "/t", "<t id=x u=" + n, "/t", "<t id=" + n, "/t",
-                                         "<k" + n + " v" + n + "=" + n, "/k" + n});
+                                         "<k" + n + " v" + n + "=" + n, "/k" + n, "<s w=" + shrinking, "/s"});
     }
     xml += "<t/></r>";
     expected.insert(expected.end(), {"<t", "/t", "/r", "end"});
@@ -145,6 +147,40 @@ TEST(XMLParserTest, DelegateReleasedDuringItsCallbackSurvivesTheCallAndEventsThe
     parser.setDelegate(recorder);
     ASSERT_TRUE(parser.parse());
     EXPECT_TRUE(watch.expired());
+}
+
+// Once its owners let a delegate go, whether the one being called or the one to be given the
+// parser next, the events that would have gone to it reach no one.
+TEST(XMLParserTest, DelegateItsOwnersLetGoHearsNothingMore) {
+    for (bool letGoOfCaller : {true, false}) {
+        SCOPED_TRACE(letGoOfCaller);
+        XMLParser parser(bytes("<r><sub><a/></sub>text<b/></r>"));
+        auto outer = std::make_shared<Recorder>();
+        auto inner = std::make_shared<Recorder>();
+        std::weak_ptr<Recorder> watchOuter = outer, watchInner = inner;
+        std::vector<std::string> outerEvents;
+        outer->onStart = [&](XMLParser& p, const std::string& name) {
+            if (name == "sub") p.setDelegate(inner);
+            outerEvents = outer->events;
+        };
+        outer->onEnd = [&](XMLParser&, const std::string&) { outerEvents = outer->events; };
+        inner->onStart = [&](XMLParser&, const std::string& name) {
+            if (name != "a") return;
+            if (letGoOfCaller)
+                inner.reset();
+            else
+                outer.reset();
+        };
+        inner->onEnd = [&](XMLParser& p, const std::string& name) {
+            if (name == "sub") p.setDelegate(outer);
+        };
+        parser.setDelegate(outer);
+        ASSERT_TRUE(parser.parse());
+        // Either way nothing gave the parser back to a live outer delegate after <a>.
+        EXPECT_EQ(outerEvents, (std::vector<std::string>{"begin", "<r", "<sub"}));
+        EXPECT_TRUE(letGoOfCaller ? watchInner.expired() : watchOuter.expired());
+        if (!letGoOfCaller) EXPECT_EQ(inner->events, (std::vector<std::string>{"<a", "/a", "/sub"}));
+    }
 }
 
 TEST(XMLParserTest, AbortStopsAtOnceAndFailsWithTheAbortCode) {
@@ -259,6 +295,61 @@ TEST(XMLParserTest, BytesThatDoNotMatchTheEncodingFailInEveryCut) {
             EXPECT_FALSE(parser.parse());
             EXPECT_EQ(recorder->errorCount, 1);
             EXPECT_TRUE(recorder->events.empty() || recorder->events.back() != "end");
+        }
+    }
+}
+
+// libxml2 hands names iconv does not know to ICU, whose converters drop a character cut at the end
+// of a piece; a document must read the same whole and in pieces, whichever converter reads it.
+TEST(XMLParserTest, EveryConverterReadsTheSameInEveryCut) {
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < 100; ++i) text += "\xE2\x82\xAC\xC3\xA9";
+        return text;
+    }();
+    const std::string body = "<a b=\"\xC3\xA9\">" + euros + "<c/>x</a>";
+    auto declared = [](const std::string& encoding) { return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>"; };
+    const std::string utf16 = [&] {
+        std::string text = "\xFF\xFE";
+        for (char c : declared("UTF8-") + "<a/>") text += {c, '\0'};
+        return text;
+    }();
+    struct Case {
+        std::string xml;
+        bool parses;
+    } cases[] = {
+        {declared("UTF8-") + body, true}, // ICU
+        {declared("utf_8") + "\n" + body, true},
+        {"\xEF\xBB\xBF" + declared("UTF8-") + body, true},
+        {declared("UTF-8") + body, true},      // libxml2's own
+        {declared("ISO-IR-193") + body, true}, // iconv
+        {declared("UTF8-") + "<a>\xC3\xA9\xC3</a>", false},
+        {declared("UTF8-") + "<a>" + euros + "\xFF</a>", false},
+        {utf16, false}, // ICU named after an encoding sniffed from the first bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.xml.substr(0, 60)));
+        auto run = [&](XMLParser& parser) {
+            auto recorder = std::make_shared<Recorder>();
+            parser.setDelegate(recorder);
+            EXPECT_EQ(parser.parse(), c.parses);
+            EXPECT_EQ(recorder->errorCount, c.parses ? 0 : 1);
+            return recorder->events;
+        };
+        XMLParser whole(bytes(c.xml));
+        const auto events = run(whole);
+        for (std::size_t chunk : {1, 2, 3, 5, 7, 64}) {
+            SCOPED_TRACE(chunk);
+            XMLParser data(bytes(c.xml));
+            data.setChunkSize(chunk);
+            XMLParser streamed([&, next = std::size_t(0)]() mutable -> platform::Data {
+                std::size_t length = std::min(chunk, c.xml.size() - next);
+                platform::Data piece(c.xml.begin() + long(next), c.xml.begin() + long(next + length));
+                next += length;
+                return piece;
+            });
+            for (XMLParser* parser : {&data, &streamed})
+                if (auto cut = run(*parser); c.parses) EXPECT_EQ(cut, events);
         }
     }
 }

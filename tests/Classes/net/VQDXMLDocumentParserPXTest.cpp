@@ -218,6 +218,30 @@ TEST(VQDXMLDocumentParserPXTest, MapsMadeFromAnEarlierTreesNodesHoldOnlyTheirOwn
     EXPECT_EQ(again->topLevel[0]->attributes()->at("id"), platform::Value("again0"));
 }
 
+TEST(VQDXMLDocumentParserPXTest, ElementsLeftOpenByAFailedParseKeepTheirText) {
+    auto recorder = std::make_shared<Recorder>();
+    auto parser = VQDXMLDocumentParserPX::parserWithXML(bytes("<r>before <a>done</a> after<b>open</b"), recorder);
+    parser->parse();
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(parser->rootElement()->body(), "beforeafter");
+    ASSERT_EQ(recorder->topLevel.size(), 1u);
+    EXPECT_EQ(recorder->topLevel[0]->body(), "done");
+
+    // Text whose piece never ended is not added, and leaves no body where there was none.
+    const struct {
+        const char* xml;
+        std::optional<std::string> rootBody;
+    } unended[] = {
+        {"<r>before <a>done</a> after", "before"}, {"<r><a>done</a> after", std::nullopt}, {"<r>x<!--c--> caf\xc3\xa9 ", "x"}};
+    for (const auto& c : unended) {
+        auto r = std::make_shared<Recorder>();
+        auto p = VQDXMLDocumentParserPX::parserWithXML(bytes(c.xml), r);
+        p->parse();
+        EXPECT_TRUE(r->error) << c.xml;
+        EXPECT_EQ(p->rootElement()->body(), c.rootBody) << c.xml;
+    }
+}
+
 TEST(VQDXMLDocumentParserPXTest, TrimsEachPieceOfTextOnItsOwn) {
     auto r = parse(parserFixture("markup.xml"));
     ASSERT_EQ(r->topLevel.size(), 4u);
