@@ -8,6 +8,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <cstring>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -40,15 +42,47 @@ std::shared_ptr<VQFAdTracking> VQFAdTracking::initWithXMLAttributes(const platfo
     return ad;
 }
 
+VQFAdTracking::~VQFAdTracking() { freeReadURLs(); }
+
+void VQFAdTracking::freeReadURLs() const noexcept {
+    for (ReadURL* url = readURLs_; url;) {
+        ReadURL* next = url->next;
+        PeravoObjectPool::deallocate(url, sizeof(ReadURL) + url->length);
+        url = next;
+    }
+    readURLs_ = nullptr;
+    readURLsEnd_ = &readURLs_;
+}
+
+void VQFAdTracking::listReadURLs() const {
+    std::call_once(listed_, [this] {
+        for (ReadURL* url = readURLs_; url; url = url->next)
+            (url->click ? clickURLStrings_ : impressionURLStrings_).emplace_back(url->text(), url->length);
+        freeReadURLs();
+        isListed_ = true;
+    });
+}
+
 void VQFAdTracking::parserDidStartElement(platform::XMLParser&, const std::string& elementName, const std::optional<std::string>&,
                                           const std::optional<std::string>& qualifiedName,
                                           const platform::Dictionary& attributes) {
     const std::string& name = PeravoParserHandOver::elementName(elementName, qualifiedName);
-    std::vector<std::string>* list = name == "impression_url"sv ? &impressionURLStrings_
-                                     : name == "click_url"sv    ? &clickURLStrings_
-                                                                : nullptr;
-    if (!list) return;
-    if (const std::string* url = attributeString(attributes, "url")) list->push_back(*url);
+    const bool click = name == "click_url"sv;
+    if (!click && name != "impression_url"sv) return;
+    const std::string* url = attributeString(attributes, "url");
+    if (!url) return;
+    if (isListed_) { // the lists were asked for while the element was still being read
+        (click ? clickURLStrings_ : impressionURLStrings_).push_back(*url);
+        return;
+    }
+    // Two heap blocks per URL (the list's and the text's) were most of a page's allocations.
+    auto* read = static_cast<ReadURL*>(PeravoObjectPool::allocate(sizeof(ReadURL) + url->size()));
+    read->next = nullptr;
+    read->length = url->size();
+    read->click = click;
+    std::memcpy(read->text(), url->data(), url->size());
+    *readURLsEnd_ = read;
+    readURLsEnd_ = &read->next;
 }
 
 void VQFAdTracking::parserDidEndElement(platform::XMLParser& parser, const std::string& elementName,
@@ -61,11 +95,12 @@ void VQFAdTracking::encodeWithCoder(platform::KeyedArchiver& coder) const {
     coder.encodeString(campaignName_, "campaignName");
     coder.encodeString(campaignId_, "campaignId");
     coder.encodeString(position_, "position");
-    coder.encodeValue(strings(impressionURLStrings_), "impressionURLStrings");
-    coder.encodeValue(strings(clickURLStrings_), "clickURLStrings");
+    coder.encodeValue(strings(impressionURLStrings()), "impressionURLStrings");
+    coder.encodeValue(strings(clickURLStrings()), "clickURLStrings");
 }
 
 void VQFAdTracking::initWithCoder(platform::KeyedUnarchiver& coder) {
+    listReadURLs(); // the decoded lists are the whole of them
     adId_ = coder.decodeString("id");
     campaignName_ = coder.decodeString("campaignName");
     campaignId_ = coder.decodeString("campaignId");

@@ -1,6 +1,6 @@
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 
-#include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
@@ -14,14 +14,34 @@ const bool kVQFCardAppearanceDataSourceRegistered =
 std::optional<std::string> normalised(const std::optional<std::string>& text) {
     return VQFDataXMLServerClientUtility::colorHexStringFromServerPassedColorHexString(text);
 }
+
+// The appearance attributes of a card element, read in one pass. The sponsor background
+// attribute is spelt "bumbper_bg_color" by the server.
+enum AppearanceKey : std::size_t {
+    kBackground,
+    kTitleBackground,
+    kTitleText,
+    kSubtitleText,
+    kSponsorBackground,
+    kSponsorText,
+    kBorder,
+    kAppearanceKeyCount
+};
+
+const PeravoAttributeSlots<kAppearanceKeyCount>& appearanceSlots() {
+    static const PeravoAttributeSlots<kAppearanceKeyCount> slots{
+        "bg_color",          "title_bg_color", "title_text_color", "subtitle_text_color", "bumbper_bg_color",
+        "bumper_text_color", "border"};
+    return slots;
+}
 } // namespace
 
 std::shared_ptr<VQFCardAppearanceDataSource> VQFCardAppearanceDataSource::initWithXMLAttributes(const platform::Dictionary& a) {
-    // The sponsor background attribute is spelt "bumbper_bg_color" by the server.
+    const auto t = appearanceSlots().read(a);
     return initWithCardBackgroundColorHex(
-        attributeText(a, "bg_color"), attributeText(a, "title_bg_color"), attributeText(a, "title_text_color"),
-        attributeText(a, "subtitle_text_color"), attributeText(a, "bumbper_bg_color"), attributeText(a, "bumper_text_color"),
-        VQFDataXMLServerClientUtility::cardBorderStyleFromServerPassedBorderStyle(attributeText(a, "border")));
+        slotText(t[kBackground]), slotText(t[kTitleBackground]), slotText(t[kTitleText]), slotText(t[kSubtitleText]),
+        slotText(t[kSponsorBackground]), slotText(t[kSponsorText]),
+        VQFDataXMLServerClientUtility::cardBorderStyleFromServerPassedBorderStyle(slotText(t[kBorder])));
 }
 
 std::shared_ptr<VQFCardAppearanceDataSource> VQFCardAppearanceDataSource::initWithCardBackgroundColorHex(

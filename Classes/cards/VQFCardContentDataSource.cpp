@@ -1,5 +1,6 @@
 #include "Classes/cards/VQFCardContentDataSource.h"
 
+#include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/cards/VQFAdTracking.h"
@@ -8,7 +9,6 @@
 #include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
-#include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -19,40 +19,71 @@ const bool kVQFCardContentDataSourceRegistered =
 
 // A line count: the integer rule, where a negative count reads as absent rather than as a huge
 // unsigned one.
-std::uint64_t count(const platform::Dictionary& attributes, std::string_view key, std::uint64_t absent) {
-    auto text = attributeText(attributes, key);
+std::uint64_t count(const std::string* text, std::uint64_t absent) {
     if (!text) return absent;
     const std::int32_t value = platform::stringIntValue(*text);
     return value < 0 ? absent : static_cast<std::uint64_t>(value);
+}
+
+// The attributes of a card element the base reads, in one pass: a page reads them for every card.
+enum CardKey : std::size_t {
+    kTitle,
+    kSubtitle,
+    kContentTitle,
+    kContentSubtitle,
+    kShowTitleArrow,
+    kSubtitleMinLines,
+    kSubtitleMaxLines,
+    kHeaderHeight,
+    kType,
+    kName,
+    kTypeVariant,
+    kCategory,
+    kCardKeyCount
+};
+
+const PeravoAttributeSlots<kCardKeyCount>& cardSlots() {
+    static const PeravoAttributeSlots<kCardKeyCount> slots{"title",
+                                                           "subtitle",
+                                                           "content_title",
+                                                           "content_subtitle",
+                                                           "show_title_arrow",
+                                                           "subtitle_min_lines",
+                                                           "subtitle_max_lines",
+                                                           "header_height",
+                                                           "type",
+                                                           "name",
+                                                           "type_variant",
+                                                           "category"};
+    return slots;
 }
 
 std::shared_ptr<PeravoItem> itemOfType(const VQFPageObject& object, std::uint64_t type) {
     auto item = VQFPageObjectAs<PeravoItem>(object);
     return item && item->itemType() == type ? item : nullptr;
 }
+
 } // namespace
 
 VQFCardContentDataSource::VQFCardContentDataSource() = default;
 
 void VQFCardContentDataSource::initWithXMLAttributes(const platform::Dictionary& a) {
-    if (auto title = attributeText(a, "title")) title_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*title).value_or("");
-    if (auto subtitle = attributeText(a, "subtitle"))
-        subtitle_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*subtitle).value_or("");
-    contentTitle_ = attributeText(a, "content_title");
-    contentSubtitle_ = attributeText(a, "content_subtitle");
-    auto arrow = attributeText(a, "show_title_arrow");
+    const auto t = cardSlots().read(a);
+    if (t[kTitle]) title_ = slotTrimmed(t[kTitle]).value_or("");
+    if (t[kSubtitle]) subtitle_ = slotTrimmed(t[kSubtitle]).value_or("");
+    contentTitle_ = slotText(t[kContentTitle]);
+    contentSubtitle_ = slotText(t[kContentSubtitle]);
+    const std::string* arrow = t[kShowTitleArrow];
     showTitleArrow_ = !arrow || platform::stringBoolValue(*arrow);
-    minSubtitleLines_ = count(a, "subtitle_min_lines", 0);
-    maxSubtitleLines_ = count(a, "subtitle_max_lines", 1);
-    headerHeight_ = count(a, "header_height", 0);
-    cardTypeString_ = attributeText(a, "type");
+    minSubtitleLines_ = count(t[kSubtitleMinLines], 0);
+    maxSubtitleLines_ = count(t[kSubtitleMaxLines], 1);
+    headerHeight_ = count(t[kHeaderHeight], 0);
+    cardTypeString_ = slotText(t[kType]);
     cardType_ = VQFDataXMLServerClientUtility::cardTypeWithCardTypeString(cardTypeString_);
-    if (auto name = attributeText(a, "name")) cardName_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*name);
-    if (auto variant = attributeText(a, "type_variant"))
-        cardTypeVariantString_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*variant);
+    if (t[kName]) cardName_ = slotTrimmed(t[kName]);
+    if (t[kTypeVariant]) cardTypeVariantString_ = slotTrimmed(t[kTypeVariant]);
     cardTypeVariant_ = VQFDataXMLServerClientUtility::cardTypeVariantFromCardTypeVariantString(cardTypeVariantString_);
-    if (auto category = attributeText(a, "category"))
-        category_ = vqf_stringByTrimmingWhitespaceOrNilIfEmpty(*category).value_or("");
+    if (t[kCategory]) category_ = slotTrimmed(t[kCategory]).value_or("");
     appearanceDataSource_ = VQFCardAppearanceDataSource::initWithXMLAttributes(a);
 }
 

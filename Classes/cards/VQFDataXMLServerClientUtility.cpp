@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -183,6 +185,19 @@ constexpr PageRow kPageWords[] = {
 
 constexpr const char* kBrowserWords[] = {"internal", "external", "api", "external_itunes", "twitter_api"};
 
+// The card words by text, made once: a page asks for the type of each of its cards several
+// times, and a scan compares the word against every row. The first row of a word wins, as in
+// the scan.
+const std::unordered_map<std::string_view, VQFCardType>& cardTypesByWord() {
+    static const auto table = [] {
+        std::unordered_map<std::string_view, VQFCardType> byWord;
+        byWord.reserve(std::size(kCardWords));
+        for (const CardRow& row : kCardWords) byWord.emplace(row.word, row.type);
+        return byWord;
+    }();
+    return table;
+}
+
 std::string lowerCased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
@@ -221,9 +236,9 @@ VQFDataXMLServerClientUtility::cardTypeVariantFromCardTypeVariantString(const st
 
 VQFCardType VQFDataXMLServerClientUtility::cardTypeWithCardTypeString(const std::optional<std::string>& text) {
     if (!text) return 0;
-    for (const CardRow& row : kCardWords)
-        if (*text == row.word) return row.type;
-    return 0;
+    const auto& byWord = cardTypesByWord();
+    const auto found = byWord.find(*text);
+    return found == byWord.end() ? 0 : found->second;
 }
 
 VQFPageType VQFDataXMLServerClientUtility::pageTypeWithPageTypeString(const std::optional<std::string>& text) {

@@ -64,6 +64,7 @@ long VQUCardTableView::numberOfSectionsInTableView(TableView&) {
     if (!source) return 0;
     const long n = std::max(0L, source->numberOfCardsInCardTableView(*this));
     titleRowHeights_.beginBuild();
+    titleConfigurationOfThisCount_.reset();
     cardIdentifiers_.clear();
     cardIdentifiers_.reserve(std::size_t(n));
     for (long i = 0; i < n; ++i) {
@@ -112,7 +113,9 @@ long VQUCardTableView::numberOfRowsInSection(TableView&, long section) {
     card->titleConfiguration = nullptr;
     card->sponsorshipConfiguration = nullptr;
     if (card->hasCardTitleSection && cardDelegate && cardDelegate->respondsToConfigureCardTitle()) {
-        card->titleConfiguration = std::make_shared<VQUCardTitleConfiguration>();
+        // A copy of one default per count: the defaults' colours come from the appearance factory.
+        if (!titleConfigurationOfThisCount_) titleConfigurationOfThisCount_ = std::make_shared<VQUCardTitleConfiguration>();
+        card->titleConfiguration = std::make_shared<VQUCardTitleConfiguration>(*titleConfigurationOfThisCount_);
         cardDelegate->base_cardTableViewConfigureCardTitle(*this, *card->titleConfiguration, card->cardIdentifier);
     }
     if (card->hasCardSponsorSection && cardDelegate && cardDelegate->respondsToConfigureCardSponsorship()) {
@@ -138,11 +141,21 @@ VQUCardTableViewInternalCardRowPtr rowAtPlace(const std::vector<VQUCardTableView
         row->cellAppearanceOverride = std::make_shared<VQUCardTableCellAppearanceOverride>();
     } else {
         auto appearance = std::move(row->cellAppearanceOverride);
+        auto identifier = std::move(row->rowIdentifier);
         *row = Row{};
         row->cellAppearanceOverride = std::move(appearance);
+        row->rowIdentifier = std::move(identifier);
     }
     row->cardRowType = type;
     return row;
+}
+
+// The row's identifier of these types: the one it had when the types are the same (no one changes
+// an identifier once made), else a new one.
+void identifyRow(VQUCardTableViewInternalCardRow& row, std::optional<long> sectionType, std::optional<long> rowType) {
+    const auto& had = row.rowIdentifier;
+    if (!had || had->sectionType() != sectionType || had->rowType() != rowType)
+        row.rowIdentifier = VQFCardRowIdentifier::initWithSectionType(sectionType, rowType);
 }
 
 } // namespace
@@ -166,6 +179,7 @@ std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfIntern
     auto singleRow = [&](unsigned long type, std::size_t place) {
         VQUCardTableViewInternalCardSection section;
         auto row = rowAtPlace(previous, place, 0, type);
+        row->rowIdentifier = nullptr;
         row->sectionIndex = -1;
         row->rowIndex = 0;
         section.arrayOfCardRows.push_back(std::move(row));
@@ -193,7 +207,7 @@ std::vector<VQUCardTableViewInternalCardSection> VQUCardTableView::arrayOfIntern
             row->rowIndex = i;
             std::optional<long> rowType;
             if (rowTypes && i < long(rowTypes->size())) rowType = (*rowTypes)[std::size_t(i)];
-            row->rowIdentifier = VQFCardRowIdentifier::initWithSectionType(section.sectionType, rowType);
+            identifyRow(*row, section.sectionType, rowType);
             if (cardDelegate)
                 cardDelegate->base_cardTableViewConfigureCardRowSeparator(table, row->separatorConfiguration, l, i,
                                                                           row->rowIdentifier, cardIdentifier);

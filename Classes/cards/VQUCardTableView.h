@@ -199,4 +199,6 @@ private:
     platform::Status lastUpdateStatus_ = platform::Status::success();
     // Title heights kept across model builds while the titles stay the same.
     VQUCardTitleRowHeightCache titleRowHeights_;
+    // A default title configuration, made once per count of the cards and copied for each card.
+    std::shared_ptr<const VQUCardTitleConfiguration> titleConfigurationOfThisCount_;
 };

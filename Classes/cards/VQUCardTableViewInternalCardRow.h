@@ -9,7 +9,8 @@ struct VQUCardRowClass;
 class VQUCardTableCellAppearanceOverride;
 
 // One row of a card in the card table's model, filled anew on every count of the card's rows; the
-// row object at the same place is kept, with its appearance override, which a shown cell may hold.
+// row object at the same place is kept, with its appearance override, which a shown cell may hold,
+// and its identifier while the row's types stay.
 struct VQUCardTableViewInternalCardRow {
     enum CardRowType : unsigned long { Content = 0, Title = 1, Sponsor = 2 };
 

@@ -73,9 +73,9 @@ std::uint64_t contentTypeOf(std::uint64_t dataType) {
     }
 }
 
-void applyDefaultSeparator(VQUCardRowSeparatorConfiguration& separator) {
+void applyDefaultSeparator(VQUCardRowSeparatorConfiguration& separator, const platform::ColorPtr& color) {
     separator.separatorStyle = 1;
-    separator.separatorColor = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
+    separator.separatorColor = color;
     separator.separatorInset = VQUIAppearanceFactory::cardSystemDefaultRowSeparatorInsets();
 }
 
@@ -103,8 +103,18 @@ ListRows listRowsOf(VQUListCardController& list) {
 } // namespace
 
 VQUListCardController::VQUListCardController(std::shared_ptr<VQFCardContentDataSource> content)
-    : VQUCardController(std::move(content)) {
+    : VQUCardController(std::move(content)), list_(dynamic_cast<VQFListCardContentDataSource*>(contentDataSource().get())) {
     updateLoggingParameters();
+}
+
+void VQUListCardController::setCardContentDataSource(std::shared_ptr<VQFCardContentDataSource> contentDataSource) {
+    list_ = dynamic_cast<VQFListCardContentDataSource*>(contentDataSource.get());
+    VQUCardController::setCardContentDataSource(std::move(contentDataSource));
+    // The playlists are made from the new items when a row is next prepared or picked, not for
+    // every card a refresh counts: the old items go now.
+    playlistSources_.clear();
+    for (const auto& [type, presenter] : cardTypeToPresenterMap_)
+        if (presenter) presenter->setCompletePlaylist({});
 }
 
 void VQUListCardController::install() {
@@ -183,9 +193,7 @@ std::shared_ptr<VQFListCardContentDataSource> VQUListCardController::listContent
 }
 
 // Row questions ask for the list content many times a refresh: they read it without taking a share.
-VQFListCardContentDataSource* VQUListCardController::listContentInPlace() const {
-    return dynamic_cast<VQFListCardContentDataSource*>(contentDataSource().get());
-}
+VQFListCardContentDataSource* VQUListCardController::listContentInPlace() const { return list_; }
 
 VQFCardType VQUListCardController::cardType() const { return contentDataSource() ? contentDataSource()->cardType() : 0; }
 
@@ -221,6 +229,21 @@ std::optional<std::string> VQUListCardController::retrieveMoreItemsServerMethodN
 }
 
 std::shared_ptr<VQUListCardPresenter> VQUListCardController::cardPresenterForCardType(VQFCardType type) {
+    const auto& presenter = presenterInPlace(type);
+    const Items& current = items();
+    auto& source = playlistSources_[type];
+    if (source != current) {
+        VQUListCardPresenter::Items playlist;
+        for (const auto& item : current)
+            if (dynamic_cast<const PeravoTrack*>(item.get()) || dynamic_cast<const PeravoVideo*>(item.get()))
+                playlist.push_back(item);
+        presenter->setCompletePlaylist(std::move(playlist));
+        source = current;
+    }
+    return presenter;
+}
+
+const std::shared_ptr<VQUListCardPresenter>& VQUListCardController::presenterInPlace(VQFCardType type) {
     auto& presenter = cardTypeToPresenterMap_[type];
     if (!presenter) {
         const auto content = listContent();
@@ -231,16 +254,6 @@ std::shared_ptr<VQUListCardPresenter> VQUListCardController::cardPresenterForCar
         bool shared = false;
         if (const auto* value = std::any_cast<platform::Value>(&showBuy)) shared = value->boolValue();
         presenter->setShowBuyButton(shared || (content && content->showBuyButton()));
-    }
-    const Items& current = items();
-    auto& source = playlistSources_[type];
-    if (source != current) {
-        VQUListCardPresenter::Items playlist;
-        for (const auto& item : current)
-            if (std::dynamic_pointer_cast<PeravoTrack>(item) || std::dynamic_pointer_cast<PeravoVideo>(item))
-                playlist.push_back(item);
-        presenter->setCompletePlaylist(std::move(playlist));
-        source = current;
     }
     return presenter;
 }
@@ -354,7 +367,7 @@ const VQUCardRowClass* VQUListCardController::cardTableViewCardRowClassInSection
     if (rows.isMore(row)) return &cardRowClass<VQUMoreItemsCardRow>();
     if (rows.isFooter(row)) return &cardRowClass<VQUTitleSubtitleCardRow>();
     // The presenter first: finding it may fill the list the item is read from.
-    auto presenter = cardPresenter();
+    const auto& presenter = presenterInPlace(cardType());
     const auto& item = itemInPlaceAtRow(row);
     return item && presenter ? presenter->rowClassForItem(item) : nullptr;
 }
@@ -369,7 +382,7 @@ std::optional<double> VQUListCardController::cardTableViewHeightForRowInSection(
     if (rows.isMore(row)) return 44.0;
     if (rows.isFooter(row)) return VQUTitleSubtitleCardRow::estimatedHeight();
     // The presenter first: finding it may fill the list the item is read from.
-    auto presenter = cardPresenter();
+    const auto& presenter = presenterInPlace(cardType());
     const auto& item = itemInPlaceAtRow(row);
     return item && presenter ? presenter->rowHeightForItem(item) : 0.0;
 }
@@ -507,10 +520,13 @@ bool VQUListCardController::cardTableViewWillDisplayCardRowInSection(VQUCardTabl
 
 bool VQUListCardController::cardTableViewConfigureCardRowSeparator(VQUCardTableView&, VQUCardRowSeparatorConfiguration& separator,
                                                                    long, long row, Row, Card) {
-    if (hasMiniMastheadRow() ? row <= 1 : (row == 0 && !listContent()->title()))
+    if (hasMiniMastheadRow() ? row <= 1 : (row == 0 && !listContentInPlace()->title())) {
         separator.separatorStyle = 0;
-    else
-        applyDefaultSeparator(separator);
+        return true;
+    }
+    // The factory's colour of a fixed hex, asked once: every row of every card on each update wants it.
+    if (!separatorColor_) separatorColor_ = VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator();
+    applyDefaultSeparator(separator, separatorColor_);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUListCardControllerDelegate.h"
+#include "platform/ui/Color.h"
 
 #include <cstdint>
 #include <map>
@@ -36,6 +37,7 @@ public:
     static void install();
 
     std::shared_ptr<VQFListCardContentDataSource> listContent() const;
+    void setCardContentDataSource(std::shared_ptr<VQFCardContentDataSource> contentDataSource) override;
     std::optional<std::string> retrieveMoreItemsServerMethodName() const;
     std::shared_ptr<VQUListCardPresenter> cardPresenterForCardType(VQFCardType type);
     std::shared_ptr<VQUListCardPresenter> cardPresenter() { return cardPresenterForCardType(cardType()); }
@@ -99,6 +101,9 @@ private:
     static void installCompactAlbumAndArtistPresenters();
     VQFCardType cardType() const;
     VQFListCardContentDataSource* listContentInPlace() const;
+    // The presenter of the card type without taking a share or making its playlist, for the questions
+    // of every row's class and height.
+    const std::shared_ptr<VQUListCardPresenter>& presenterInPlace(VQFCardType type);
     void updateLoggingParameters();
     std::shared_ptr<PeravoItem> itemAtRow(long row);
     // The same without taking a share, for the questions asked of every row; valid until the list
@@ -108,6 +113,8 @@ private:
                          std::uint64_t total);
     void setMoreItemsRowState(long row, unsigned long state);
 
+    // The content as a list, found once per content: every row question reads it.
+    VQFListCardContentDataSource* list_ = nullptr;
     bool isLoadingItems_ = false;
     std::optional<std::string> itemRowName_;
     std::map<VQFCardType, std::shared_ptr<VQUListCardPresenter>> cardTypeToPresenterMap_;
@@ -120,4 +127,5 @@ private:
     std::weak_ptr<VQUListCardControllerDelegate> delegate_;
     std::optional<std::string> titleName_;
     std::optional<std::string> footerName_;
+    platform::ColorPtr separatorColor_;
 };

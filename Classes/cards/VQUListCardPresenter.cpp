@@ -98,7 +98,7 @@ void VQUListCardPresenter::registerRowClass(const std::string& className, const 
         listRowClasses().erase(className);
 }
 
-const VQUCardRowClass* VQUListCardPresenter::rowClassNamed(const std::string& className) {
+const VQUCardRowClass* VQUListCardPresenter::rowClassNamed(std::string_view className) {
     if (className == VQUDefaultDetailAlbumCardRow::kClassName) return &cardRowClass<VQUDefaultDetailAlbumCardRow>();
     auto found = listRowClasses().find(className);
     return found == listRowClasses().end() ? nullptr : found->second;
@@ -117,16 +117,18 @@ bool VQUListCardPresenter::isCustomItemsCard() const {
 double VQUListCardPresenter::imageSide() const { return isCustomItemsCard() ? 48 : 65; }
 
 const VQUCardRowClass* VQUListCardPresenter::rowClassForItem(const std::shared_ptr<PeravoItem>& item) {
-    if (std::dynamic_pointer_cast<PeravoAlbum>(item)) return rowClassNamed(VQUDefaultDetailAlbumCardRow::kClassName);
-    if (std::dynamic_pointer_cast<PeravoVideo>(item)) return rowClassNamed("VQUDefaultDetailVideoCardRow");
-    if (std::dynamic_pointer_cast<PeravoArtist>(item)) return rowClassNamed("VQUDefaultDetailArtistCardRow");
-    if (std::dynamic_pointer_cast<PeravoTrack>(item)) return rowClassNamed("VQUDefaultDetailTrackCardRow");
+    // Asked for every row on each update: the item's kind is looked at without taking a share.
+    const PeravoItem* kind = item.get();
+    if (dynamic_cast<const PeravoAlbum*>(kind)) return rowClassNamed(VQUDefaultDetailAlbumCardRow::kClassName);
+    if (dynamic_cast<const PeravoVideo*>(kind)) return rowClassNamed("VQUDefaultDetailVideoCardRow");
+    if (dynamic_cast<const PeravoArtist*>(kind)) return rowClassNamed("VQUDefaultDetailArtistCardRow");
+    if (dynamic_cast<const PeravoTrack*>(kind)) return rowClassNamed("VQUDefaultDetailTrackCardRow");
     return nullptr;
 }
 
 double VQUListCardPresenter::rowHeightForItem(const std::shared_ptr<PeravoItem>& item) {
     if (!rowClassForItem(item)) return 0;
-    if (std::dynamic_pointer_cast<PeravoVideo>(item)) return 83.0;
+    if (dynamic_cast<const PeravoVideo*>(item.get())) return 83.0;
     return isCustomItemsCard() ? 60.0 : 83.0;
 }
 

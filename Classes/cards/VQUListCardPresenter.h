@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PeravoItem;
@@ -40,7 +41,7 @@ public:
                                                                         const std::weak_ptr<VQUListCardController>& parent);
     // Row classes by name, installed by the card kinds that build them.
     static void registerRowClass(const std::string& className, const VQUCardRowClass* rowClass);
-    static const VQUCardRowClass* rowClassNamed(const std::string& className);
+    static const VQUCardRowClass* rowClassNamed(std::string_view className);
     static void resetForTesting();
 
     virtual const VQUCardRowClass* rowClassForItem(const std::shared_ptr<PeravoItem>& item);

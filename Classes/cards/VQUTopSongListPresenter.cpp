@@ -54,12 +54,12 @@ void VQUTopSongListPresenter::setLifetimeValueSource(LifetimeValueSource source)
 void VQUTopSongListPresenter::resetForTesting() { lifetimeValueSource() = nullptr; }
 
 const VQUCardRowClass* VQUTopSongListPresenter::rowClassForItem(const std::shared_ptr<PeravoItem>& item) {
-    if (std::dynamic_pointer_cast<PeravoTrack>(item)) return rowClassNamed(kTrackRowClassName);
+    if (dynamic_cast<const PeravoTrack*>(item.get())) return rowClassNamed(kTrackRowClassName);
     return VQUListCardPresenter::rowClassForItem(item);
 }
 
 double VQUTopSongListPresenter::rowHeightForItem(const std::shared_ptr<PeravoItem>& item) {
-    if (std::dynamic_pointer_cast<PeravoTrack>(item)) {
+    if (dynamic_cast<const PeravoTrack*>(item.get())) {
         if (!rowClassNamed(kTrackRowClassName)) return 0;
         return smallPreviewIcon_ ? 60.0 : 77.0;
     }

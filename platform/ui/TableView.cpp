@@ -16,14 +16,28 @@ const char* const kInconsistency = "NSInternalInconsistencyException";
 // How long the platform's row animations take outside a view animation.
 constexpr double kRowAnimationDuration = 0.3;
 
+// Distinct section indices in order. A refresh names every section of a long table: a sorted
+// vector costs one allocation where a set costs one per index.
+std::vector<long> distinctSorted(std::vector<long> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+bool contains(const std::set<long>& indices, long i) { return indices.count(i) != 0; }
+bool contains(const std::vector<long>& sortedIndices, long i) {
+    return std::binary_search(sortedIndices.begin(), sortedIndices.end(), i);
+}
+
 // The new position of each entry that survives: deleted entries (old numbering) drop out, and
 // the survivors fill, in order, the places that are not insertions (new numbering).
-std::vector<long> survivorPositions(long oldCount, const std::set<long>& deleted, const std::set<long>& inserted, long newCount) {
+template <typename Indices>
+std::vector<long> survivorPositions(long oldCount, const Indices& deleted, const Indices& inserted, long newCount) {
     std::vector<long> result(std::size_t(std::max(0L, oldCount)), -1);
     long next = 0;
     for (long i = 0; i < oldCount; ++i) {
-        if (deleted.count(i)) continue;
-        while (next < newCount && inserted.count(next)) ++next;
+        if (contains(deleted, i)) continue;
+        while (next < newCount && contains(inserted, next)) ++next;
         if (next >= newCount) break;
         result[std::size_t(i)] = next++;
     }
@@ -497,14 +511,14 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
     }
     std::vector<long> oldRows;
     for (const auto& g : sections_) oldRows.push_back(long(g.rowTops.size()) - 1);
-    std::set<long> deletedSections, insertedSections;
+    std::vector<long> deletedSections, insertedSections;
     std::map<long, std::set<long>> deletedRows, insertedRows, reloadedRows; // old, new, old numbering
     bool animated = false;
     for (const TableViewUpdate& u : updates) {
         animated = animated || u.animation != TableViewRowAnimation::None;
         for (long s : u.sections) {
-            if (u.kind != TableViewUpdate::InsertSections) deletedSections.insert(s);
-            if (u.kind != TableViewUpdate::DeleteSections) insertedSections.insert(s);
+            if (u.kind != TableViewUpdate::InsertSections) deletedSections.push_back(s);
+            if (u.kind != TableViewUpdate::DeleteSections) insertedSections.push_back(s);
         }
         for (const IndexPath& ip : u.rows) {
             if (u.kind == TableViewUpdate::DeleteRows)
@@ -515,6 +529,8 @@ Status TableView::applyUpdates(std::vector<TableViewUpdate> updates) {
                 reloadedRows[ip.section].insert(ip.row);
         }
     }
+    deletedSections = distinctSorted(std::move(deletedSections));
+    insertedSections = distinctSorted(std::move(insertedSections));
     if (animated) AnimationTransaction::animationBegan(View::currentAnimationDuration().value_or(kRowAnimationDuration));
 
     std::vector<long> newRows = askCounts();

@@ -1,6 +1,7 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoTrack.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQFListCardContentDataSource.h"
@@ -303,4 +304,36 @@ TEST(ListCardControllerTest, AListCardWithoutItemsShowsTheListItsOpenerCarried) 
     EXPECT_EQ(opened->items().size(), 3u);
     EXPECT_EQ(opened->totalItemCount(), 40u);
     EXPECT_TRUE(opened->hasMoreItemsRow());
+}
+
+// A refresh gives a kept card new content: its presenter plays the new list's tracks, and the old
+// items are not held on.
+TEST(ListCardControllerTest, NewContentGivesThePresenterTheNewTracksAndLetsTheOldItemsGo) {
+    platform::TestEnvironment env;
+    VQUListCardController::install();
+    auto card = listCard("top_track_list_card");
+    auto contentWith = [](VQFListCardContentDataSource::Items items) {
+        auto content = std::make_shared<VQFListCardContentDataSource>();
+        content->initWithXMLAttributes({{"type", platform::Value("top_track_list_card")}});
+        content->setCardContentDataSourceCardType(VQFPageContentDataSource::cardTypeWithCardTypeString("top_track_list_card"));
+        content->setItems(items);
+        return content;
+    };
+    auto oldTrack = PeravoTrack::initWithTrackId("T0", "old", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    card->setCardContentDataSource(contentWith({std::shared_ptr<PeravoItem>(oldTrack)}));
+    ASSERT_EQ(card->cardPresenter()->completePlaylist().size(), 1u);
+    auto table = VQUCardTableView::initWithFrame({0, 0, 300, 400});
+    const std::weak_ptr<PeravoTrack> old = oldTrack;
+    oldTrack.reset();
+
+    auto track = PeravoTrack::initWithTrackId("T1", "new", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    auto artist = PeravoArtist::initWithId("A1", "a", std::nullopt, std::nullopt);
+    card->setCardContentDataSource(contentWith({std::shared_ptr<PeravoItem>(artist), track}));
+    EXPECT_TRUE(old.expired());
+    // Row questions come first on a refresh; the playlist is the new one when the presenter is asked.
+    (void)card->cardTableViewCardRowClassInSection(*table, 0, 1, nullptr, nullptr);
+    (void)card->cardTableViewHeightForRowInSection(*table, 0, 1, nullptr, 300, nullptr);
+    const auto& playlist = card->cardPresenter()->completePlaylist();
+    ASSERT_EQ(playlist.size(), 1u);
+    EXPECT_EQ(playlist.front(), track);
 }

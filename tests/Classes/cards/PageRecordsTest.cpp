@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using testsupport::bytes;
@@ -54,6 +56,32 @@ TEST(PageRecordsTest, TagReadsItsAdAndHandsTheParserBack) {
     EXPECT_EQ(copy->textStyle(), VQFTag::CondensedBold); // the style is not archived
     EXPECT_EQ(copy->ad()->adId(), "a");
     EXPECT_EQ(copy->ad()->impressionURLStrings().size(), 2u);
+}
+
+// The URLs an ad read become its lists when first asked for: from two threads at once, both
+// get the whole lists, each URL once.
+TEST(PageRecordsTest, AdURLsAskedForFromTwoThreadsAreListedOnce) {
+    std::string xml = "<r><tag><ad_tracking>";
+    std::vector<std::string> impressions, clicks;
+    for (int i = 0; i < 50; ++i) {
+        impressions.push_back("https://ads.example.test/i?n=" + std::to_string(i));
+        clicks.push_back("https://ads.example.test/c?n=" + std::to_string(i));
+        xml += "<impression_url url='" + impressions.back() + "'/><click_url url='" + clicks.back() + "'/>";
+    }
+    xml += "</ad_tracking></tag></r>";
+    platform::XMLParser parser(bytes(xml));
+    auto owner = std::make_shared<Owner>();
+    parser.setDelegate(owner);
+    ASSERT_TRUE(parser.parse());
+    ASSERT_TRUE(owner->tag && owner->tag->ad());
+    std::shared_ptr<const VQFAdTracking> ad = owner->tag->ad();
+    std::vector<std::string> seenElsewhere;
+    std::thread other([&] { seenElsewhere = ad->clickURLStrings(); });
+    const std::vector<std::string> seenHere = ad->impressionURLStrings();
+    other.join();
+    EXPECT_EQ(seenHere, impressions);
+    EXPECT_EQ(seenElsewhere, clicks);
+    EXPECT_EQ(ad->clickURLStrings(), clicks);
 }
 
 TEST(PageRecordsTest, DataObjectListTakesItsCountAndArray) {
