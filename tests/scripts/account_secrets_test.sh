@@ -82,8 +82,10 @@ run "" 0 link twitter connect
 out=$("$varnello" --service "127.0.0.1:$port" link twitter status 2>&1); printf '%s\n' "$out" >>"$output"
 contains "the social link holds in a new process" "twitter: linked as varnello_listener" "$out"
 # The linked account's playlist plays through the streaming player, its token in no file.
+# Read from that run's first line on: how many state lines follow the title varies with timing.
+played_from=$(($(wc -l <"$output") + 1))
 run "" 0 --output-file "$played" play --streaming-playlist "Three Songs"
-contains "the streaming track played" "Song 1 - The Lanterns, Harbour (spotify)" "$(tail -n 6 "$output")"
+contains "the streaming track played" "Song 1 - The Lanterns, Harbour (spotify)" "$(tail -n "+$played_from" "$output")"
 [ -s "$played" ] || { echo "FAIL: the streaming track wrote no sound"; failures=$((failures + 1)); }
 account "" 0 refresh
 account "" 0 update --name "Sweeper Two"

@@ -200,7 +200,7 @@ TEST_F(RecognizeCommandTest, AListAnswerEndsOnItsResultsScreenWhichIsDrawnOnRequ
     startService("one-track");
     run = recognize({.file = sample_, .png = env_.dataRoot() / "missing" / "one.png"});
     EXPECT_EQ(run.code, VQRecognizeCommand::Failure);
-    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
+    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n") << run.err;
     EXPECT_TRUE(std::dynamic_pointer_cast<VQUTrackPageViewController>(presenter->page));
 }
 
@@ -255,7 +255,7 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
         SCOPED_TRACE(std::string(c.answer) + (c.json ? " json" : ""));
         startService(c.answer);
         Run run = recognizeSample(c.json);
-        EXPECT_EQ(run.code, VQRecognizeCommand::NoResult);
+        EXPECT_EQ(run.code, VQRecognizeCommand::NoResult) << run.err;
         EXPECT_EQ(run.out, c.out);
     }
     EXPECT_TRUE(history().empty());
@@ -263,7 +263,7 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
     // Saved, a search without a match waits as pending with the answer's search ID and its audio.
     startService("no-result");
     Run saved = recognize({.file = sample_, .saveUnmatched = true});
-    EXPECT_EQ(saved.code, VQRecognizeCommand::NoResult);
+    EXPECT_EQ(saved.code, VQRecognizeCommand::NoResult) << saved.err;
     auto kept = pending();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]->pendingSearchTypeName(), "Unmatched Search");
