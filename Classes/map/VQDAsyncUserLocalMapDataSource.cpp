@@ -122,8 +122,10 @@ void VQDAsyncUserLocalMapDataSource::load(const Load& load, const Completion& co
         std::lock_guard lock(mutex_);
         fetchedMapData_ = std::move(markers);
     });
-    loading_.store(false);
+    // Cleared while main is held for the completion: until main has seen the answer, a second
+    // request is still answered busy, however fast the load was.
     platform::DispatchQueue::main()->sync([&] {
+        loading_.store(false);
         if (completion) completion(found, std::nullopt);
     });
 }

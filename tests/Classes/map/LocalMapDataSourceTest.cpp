@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -160,6 +162,9 @@ TEST_F(LocalMapDataSourceTest, ASecondRequestWhileLoadingIsAnsweredBusyAfterTheF
             order.push_back(std::string("first ") + (found ? "found" : "none") + (e ? " error" : ""));
             EXPECT_FALSE(source->isLoading());
         }));
+    // Give the first load time to end: until main has run its answer, the source stays busy.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(source->isLoading());
     EXPECT_FALSE(
         source->requestMapDataWithRequestObject(request({0, 0}, {2, 2}), [&](bool found, std::optional<platform::Error> e) {
             order.push_back(std::string("second ") + (found ? "found" : "none") + " code " + std::to_string(e ? e->code : -1));
