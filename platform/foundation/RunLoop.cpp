@@ -115,6 +115,11 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
     timer->loop_ = weak_from_this();
     {
         std::lock_guard lock(mutex_);
+        if (finished_) {
+            // Nothing runs here any more: the task goes (after the lock) rather than waiting for ever.
+            timer->cancelled_ = true;
+            return timer;
+        }
         Key key{deadline, ++sequence_};
         timer->key_ = key;
         item.timer = timer;
@@ -280,12 +285,13 @@ void RunLoop::stop() {
 bool RunLoop::isIdle() const {
     std::lock_guard lock(mutex_);
     if (running_ > 0) return false;
+    if (finished_) return true; // what it still holds will never run
     return items_.empty() || items_.begin()->first.first > uptimeNow();
 }
 
 std::optional<double> RunLoop::nextDeadline() const {
     std::lock_guard lock(mutex_);
-    if (items_.empty()) return std::nullopt;
+    if (items_.empty() || finished_) return std::nullopt;
     return items_.begin()->first.first;
 }
 

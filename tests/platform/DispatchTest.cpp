@@ -345,3 +345,37 @@ TEST(Dispatch, AQueueLetGoElsewhereWaitsForTheWorkRunningOnItsLoop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(later, 0);
 }
+
+TEST(Dispatch, ALoopKeptPastItsQueueIsIdleAndLetsGoWhatIsPostedToIt) {
+    TestEnvironment env;
+    auto queue = DispatchQueue::create("test.kept");
+    // A connection or timer may keep the loop after its queue has gone.
+    std::shared_ptr<RunLoop> kept = queue->runLoop().shared_from_this();
+    DispatchSemaphore blocked;
+    std::atomic<bool> release{false};
+    kept->perform([&] {
+        blocked.signal();
+        while (!release) std::this_thread::yield();
+    });
+    ASSERT_TRUE(blocked.wait(10));
+    std::atomic<int> ran{0};
+    kept->perform([&] { ++ran; }); // due, and left behind when the queue goes
+    kept->schedule(5, [&] { ++ran; });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    queue.reset();
+    releaser.join();
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    auto timer = kept->schedule(0, [held = std::move(held), &ran] { ++ran; });
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_TRUE(kept->isIdle());
+    EXPECT_FALSE(kept->nextDeadline());
+    // The test clock moves past every deadline without waiting for work that cannot run.
+    EXPECT_TRUE(env.drain(1));
+    env.advance(10);
+    EXPECT_EQ(ran, 0);
+}
