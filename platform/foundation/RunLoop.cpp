@@ -1,10 +1,12 @@
 #include "platform/foundation/RunLoop.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Thread.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -214,9 +216,11 @@ std::size_t RunLoop::runPending() {
 }
 
 bool RunLoop::runUntil(double deadline) {
+    std::string runner = RunLoopThread::currentName();
     {
         std::lock_guard lock(mutex_);
         ++runDepth_;
+        runner_ = std::move(runner);
     }
     struct Leave {
         RunLoop* loop;
@@ -287,6 +291,15 @@ bool RunLoop::isIdle() const {
     if (running_ > 0) return false;
     if (finished_) return true; // what it still holds will never run
     return items_.empty() || items_.begin()->first.first > uptimeNow();
+}
+
+std::string RunLoop::describe() const {
+    std::lock_guard lock(mutex_);
+    const double now = uptimeNow();
+    const auto due = std::count_if(items_.begin(), items_.end(), [now](const auto& entry) { return entry.first.first <= now; });
+    return "loop last run by '" + runner_ + "': " + std::to_string(due) + " due of " + std::to_string(items_.size()) +
+           ", running " + std::to_string(running_) + (runDepth_ > 0 ? ", in its run" : ", not in a run") +
+           (finished_ ? ", finished" : "");
 }
 
 std::optional<double> RunLoop::nextDeadline() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
     void waitForChange(std::uint64_t seen, double realSeconds);
     std::optional<double> nextDeadline() const;
     bool isCurrent() const;
+    std::string describe() const; // what it holds and who ran it, for a test that waited in vain
 
     // Every live loop of the process.
     static std::vector<std::shared_ptr<RunLoop>> allLoops();
@@ -82,6 +84,7 @@ public:
 private:
     friend class Timer;
     friend class ThreadPark;
+    friend class RunLoopThread;
     struct Item {
         Task task;
         const void* target = nullptr;
@@ -111,6 +114,7 @@ private:
     int stopRequests_ = 0;
     int runDepth_ = 0;
     bool finished_ = false;
+    std::string runner_;                    // the thread that last ran it
     double awakeUntil_ = 0;                 // uptime until which an idle loop waits awake
     std::atomic<std::uint64_t> changes_{0}; // performs, timers and stops so far, for a loop waiting awake
     std::atomic<std::uint64_t> ownerThread_{0};

@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -82,7 +83,12 @@ bool TestEnvironment::drain(double realTimeout) {
             if (RunLoop::main().runPending() == 0 && othersIdle()) return true;
             continue;
         }
-        if (RealClock::now() > deadline) return false;
+        if (RealClock::now() > deadline) {
+            // Name what stayed busy: a test that waits in vain should say on what.
+            for (auto& loop : RunLoop::allLoops())
+                if (!loop->isIdle()) std::fprintf(stderr, "drain: %s\n", loop->describe().c_str());
+            return false;
+        }
         if (!idle) pause(seen);
     }
 }

@@ -18,6 +18,8 @@ RunLoopThread::RunLoopThread(std::string name) : name_(std::move(name)), finishe
         auto loop = RunLoop::currentLoop();
         ready.set_value(loop);
         loop->run();
+        // Nothing runs it any more: whoever still holds it sees it idle and its posts dropped.
+        loop->finish();
         std::lock_guard lock(finished->mutex);
         finished->done = true;
         finished->cv.notify_all();
