@@ -379,3 +379,17 @@ TEST(Dispatch, ALoopKeptPastItsQueueIsIdleAndLetsGoWhatIsPostedToIt) {
     env.advance(10);
     EXPECT_EQ(ran, 0);
 }
+
+TEST(Dispatch, ALoopKeptPastItsThreadIsIdle) {
+    TestEnvironment env;
+    std::shared_ptr<RunLoop> kept;
+    {
+        RunLoopThread thread("test.thread");
+        kept = thread.sharedRunLoop();
+    }
+    std::atomic<int> ran{0};
+    kept->perform([&] { ++ran; });
+    EXPECT_TRUE(kept->isIdle());
+    EXPECT_TRUE(env.drain(1));
+    EXPECT_EQ(ran, 0);
+}
