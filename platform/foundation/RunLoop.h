@@ -98,8 +98,8 @@ private:
     static std::shared_ptr<RunLoop> makeUnowned();
     // Runs the loop as the calling thread's current loop until finish().
     void runAsCurrent();
-    // Ends the loop for good: it runs no further task. Off the loop's thread this waits for the
-    // task running now, if any.
+    // Ends the loop for good: it runs no further task, drops what is posted later and counts as
+    // idle. Off the loop's thread this waits for the task running now, if any.
     void finish();
     std::shared_ptr<Timer> insert(double deadline, Item item);
     bool runOne(double now);
