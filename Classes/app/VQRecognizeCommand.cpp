@@ -208,7 +208,8 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
         return Failure;
     }
 
-    auto run = VQRecognitionRun::live(manager, VQServerHosts::searchHost());
+    const std::string searchHost = VQServerHosts::searchHost();
+    auto run = VQRecognitionRun::live(manager, searchHost);
     std::shared_ptr<platform::Timer> ticker;
     // The answer is printed the moment it is read; the history follows.
     bool answerShown = false;
@@ -243,10 +244,11 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
                 auto transaction = current->transaction();
                 if (!transaction->isRecording()) stopMeter();
                 if (!transaction->streamer()) return;
-                char line[128];
+                char line[256];
                 const double sent = secondsInUpload(transaction->streamer()->streamedFileData());
                 if (const auto left = transaction->streamer()->retrySecondsLeft())
-                    std::snprintf(line, sizeof line, "\rserver unreachable, retrying (%.0f s left)\033[K", std::ceil(*left));
+                    std::snprintf(line, sizeof line, "\rno answer from the search server %s: retrying, %.0f s left\033[K",
+                                  searchHost.c_str(), std::ceil(*left));
                 else if (meter)
                     std::snprintf(line, sizeof line, "\rListening: %.1f s sent, level %.0f dB\033[K", sent,
                                   meter->takePeakDecibels());

@@ -78,7 +78,8 @@ void VQDHTTPAPIResiliencePolicy::URLResponseFailed(const std::optional<std::stri
 void VQDHTTPAPIResiliencePolicy::URLDataFailed(const std::optional<std::string>& url, unsigned attempt,
                                                const platform::Error& error, const RetryAction& retryAction,
                                                const FailureAction& failureAction) {
-    if (url && error.domain == platform::URLError::kDomain && VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(error.code))
+    if (url && error.domain == platform::URLError::kDomain && VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(error.code) &&
+        !platform::URLError::isRefusedOnLoopback(error))
         URLFailed(*url, attempt, retryAction, failureAction);
     else if (failureAction)
         failureAction(error);

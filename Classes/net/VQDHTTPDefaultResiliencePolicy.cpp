@@ -32,7 +32,8 @@ void VQDHTTPDefaultResiliencePolicy::URLResponseFailed(const std::optional<std::
 void VQDHTTPDefaultResiliencePolicy::URLDataFailed(const std::optional<std::string>& url, unsigned attempt,
                                                    const platform::Error& error, const RetryAction& retryAction,
                                                    const FailureAction& failureAction) {
-    if (url && isRetryableErrorCode(error.code)) {
+    // A loopback peer that refused the connection answers the same at once: that is known.
+    if (url && isRetryableErrorCode(error.code) && !platform::URLError::isRefusedOnLoopback(error)) {
         if (retryAction) retryAction({*url}, backoffSeconds(attempt - 1));
     } else if (failureAction) {
         failureAction(error);

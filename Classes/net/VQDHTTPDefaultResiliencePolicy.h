@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Plain exponential back-off: a failed attempt n that is worth repeating is tried again at the
-// same URL after 2^(n-1) seconds.
+// same URL after 2^(n-1) seconds. A connection a loopback peer refused is not: it fails at once.
 class VQDHTTPDefaultResiliencePolicy : public VQDHTTPResiliencePolicy {
 public:
     // 404, 408, 500, 502, 503, 504 (not 501: the server will never do it).

@@ -216,7 +216,9 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     if (isCancelled()) return;
     // Only a failure to connect or a lost connection is worth sending the recording again: an
     // answer, however wrong (a redirect, an error status, one too large), would come again.
-    const bool worthAnotherAttempt = !outcome.status && (failedToConnect || isConnectionLoss(error));
+    // A loopback peer that refused the connection would refuse it again: nothing listens there.
+    const bool worthAnotherAttempt =
+        !outcome.status && (failedToConnect || isConnectionLoss(error)) && !streamwire::isRefusedOnLoopback(error);
     if (worthAnotherAttempt && retryWindow_.isOpen()) {
         hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {

@@ -22,7 +22,8 @@ inline constexpr const char* kVQSocketFileStreamerErrorDomain = "VQSocketFileStr
 // it as an audio destination, sent while it arrives. Each attempt runs on a thread of its own
 // and reads the answer as it comes (de-chunked, inflated) until it is complete, at the latest
 // at its first end tag. A failed attempt is tried again 0.5 s later, from the first byte of the
-// body, until the retry duration after start has passed. The delegate hears everything on the
+// body, until the retry duration after start has passed; a connection a loopback peer refused
+// ends the upload at once. The delegate hears everything on the
 // main thread; start() and cancel() belong to the main thread as well.
 class VQSocketFileStreamer : public VQDAudioDestination, public std::enable_shared_from_this<VQSocketFileStreamer> {
 public:

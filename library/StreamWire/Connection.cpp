@@ -29,6 +29,21 @@ namespace {
 
 double now() { return platform::Clock::current()->uptime(); }
 
+bool isLoopbackAddress(const sockaddr* address) {
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    if (address->sa_family == AF_INET6) {
+        const auto& bytes = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+        return IN6_IS_ADDR_LOOPBACK(&bytes) || (IN6_IS_ADDR_V4MAPPED(&bytes) && bytes.s6_addr[12] == 127);
+    }
+    return false;
+}
+
+platform::Error connectError(int err, const sockaddr* address) {
+    if (err == ECONNREFUSED && isLoopbackAddress(address)) return refusedOnLoopbackError(std::strerror(err));
+    return wireError(WireErrorCode::ConnectFailed, std::strerror(err));
+}
+
 // Waits for events on fd in slices of 0.1 s; false on time-out or stop.
 bool waitFor(int fd, short events, double deadline, const std::function<bool()>& shouldStop, bool& stopped) {
     while (true) {
@@ -102,7 +117,7 @@ platform::Result<int> connectTcp(const EndpointUrl& url, double deadline, const 
             break;
         }
         if (errno != EINPROGRESS) {
-            last = wireError(WireErrorCode::ConnectFailed, std::strerror(errno));
+            last = connectError(errno, a->ai_addr);
             ::close(fd);
             continue;
         }
@@ -118,7 +133,7 @@ platform::Result<int> connectTcp(const EndpointUrl& url, double deadline, const 
         if (err == 0) {
             connected = fd;
         } else {
-            last = wireError(WireErrorCode::ConnectFailed, std::strerror(err));
+            last = connectError(err, a->ai_addr);
             ::close(fd);
         }
     }

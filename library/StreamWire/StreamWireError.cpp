@@ -33,4 +33,20 @@ bool isWireError(const platform::Error& error, WireErrorCode code) {
     return error.domain == kStreamWireErrorDomain && error.code == static_cast<long>(code);
 }
 
+namespace {
+constexpr const char* kRefusedOnLoopbackKey = "refusedOnLoopback";
+}
+
+platform::Error refusedOnLoopbackError(std::string detail) {
+    platform::Error error = wireError(WireErrorCode::ConnectFailed, std::move(detail));
+    error.userInfo[kRefusedOnLoopbackKey] = platform::Value(true);
+    return error;
+}
+
+bool isRefusedOnLoopback(const platform::Error& error) {
+    if (!isWireError(error, WireErrorCode::ConnectFailed)) return false;
+    const auto found = error.userInfo.find(kRefusedOnLoopbackKey);
+    return found != error.userInfo.end() && found->second.isBool() && found->second.boolValue();
+}
+
 } // namespace streamwire

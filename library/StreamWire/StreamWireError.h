@@ -25,5 +25,9 @@ enum class WireErrorCode : long {
 
 platform::Error wireError(WireErrorCode code, std::string detail = {});
 bool isWireError(const platform::Error& error, WireErrorCode code);
+// A connect failure whose loopback peer refused it: nothing listens there, and trying again
+// soon will not change that.
+platform::Error refusedOnLoopbackError(std::string detail);
+bool isRefusedOnLoopback(const platform::Error& error);
 
 } // namespace streamwire

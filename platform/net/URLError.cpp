@@ -38,6 +38,18 @@ Error make(long code, const std::string& url) {
     return Error(kDomain, code, describe(code), std::move(info));
 }
 
+namespace {
+constexpr const char* kRefusedOnLoopbackKey = "VQRefusedOnLoopback";
+}
+
+void markRefusedOnLoopback(Error& error) { error.userInfo[kRefusedOnLoopbackKey] = Value(true); }
+
+bool isRefusedOnLoopback(const Error& error) {
+    if (error.domain != kDomain || error.code != CannotConnectToHost) return false;
+    const auto found = error.userInfo.find(kRefusedOnLoopbackKey);
+    return found != error.userInfo.end() && found->second.isBool() && found->second.boolValue();
+}
+
 long codeForCurl(int curlCode, long osErrno) {
     switch (static_cast<CURLcode>(curlCode)) {
     case CURLE_OK: return 0;

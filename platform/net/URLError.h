@@ -34,6 +34,10 @@ enum Code : long {
 
 // An error of the URL-loading domain for the URL, with the platform's description.
 Error make(long code, const std::string& url = {});
+// A connection a loopback peer refused: nothing listens there, and trying again soon will not
+// change that. Marked on a CannotConnectToHost error.
+void markRefusedOnLoopback(Error& error);
+bool isRefusedOnLoopback(const Error& error);
 // The URL-loading code for a libcurl result; osErrno refines connection failures.
 long codeForCurl(int curlCode, long osErrno = 0);
 

@@ -7,6 +7,7 @@
 #include "platform/net/private/NetworkThread.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -37,6 +38,12 @@ std::string trimmed(std::string_view text) {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// The peer address as libcurl prints it: 127.0.0.0/8 or ::1 (plain or IPv4-mapped).
+bool isLoopbackAddress(std::string_view address) {
+    if (startsWithNoCase(address, "::ffff:")) address.remove_prefix(7);
+    return address.rfind("127.", 0) == 0 || address == "::1";
 }
 
 } // namespace
@@ -215,6 +222,10 @@ void URLTransfer::complete(CURLcode code) {
                        : tooLarge_        ? URLError::DataLengthExceedsMaximum
                                           : URLError::codeForCurl(code, osErrno);
         auto error = URLError::make(urlCode, request_.url());
+        char* peer = nullptr;
+        if (urlCode == URLError::CannotConnectToHost && osErrno == ECONNREFUSED &&
+            curl_easy_getinfo(easy_, CURLINFO_PRIMARY_IP, &peer) == CURLE_OK && peer && isLoopbackAddress(peer))
+            URLError::markRefusedOnLoopback(error);
         finishWith(&error);
         return;
     }
