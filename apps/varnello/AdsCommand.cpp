@@ -1,5 +1,7 @@
 #include "apps/varnello/AdsCommand.h"
 
+#include "apps/varnello/request/OutputFileCheck.h"
+
 #include <CLI/CLI.hpp>
 
 void addAdsCommand(CLI::App& app, ProgramRequest& request) {
@@ -10,6 +12,7 @@ void addAdsCommand(CLI::App& app, ProgramRequest& request) {
     ads->add_option("--type", options.type, "Ad type to ask for")
         ->check(CLI::IsMember({"banner", "tile"}))
         ->capture_default_str();
-    ads->add_option("--png", options.png, "Write the screen with its ad as a PNG image to this file");
+    ads->add_option("--png", options.png, "Write the screen with its ad as a PNG image to this file")
+        ->check(outputFileInExistingFolder());
     ads->callback([&request] { request.command = ProgramRequest::Command::Ads; });
 }

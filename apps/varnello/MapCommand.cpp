@@ -1,5 +1,7 @@
 #include "apps/varnello/MapCommand.h"
 
+#include "apps/varnello/request/OutputFileCheck.h"
+
 void addMapCommand(CLI::App& app, ProgramRequest& request) {
     VQMapCommand::Options& options = request.map;
     auto* command = app.add_subcommand("map", "Show the music map: the world's markers, your own, the places or the filters");
@@ -8,7 +10,7 @@ void addMapCommand(CLI::App& app, ProgramRequest& request) {
         ->required();
     command->add_option("arguments", options.parameters,
                         "world: [TYPE] then lat= lon= lat_span= lon_span= filter=F; mine: time=today|week|month|all");
-    command->add_option("--png", options.png, "world: draw the map to this PNG file");
+    command->add_option("--png", options.png, "world: draw the map to this PNG file")->check(outputFileInExistingFolder());
     command->callback([&request] {
         auto& map = request.map;
         request.command = ProgramRequest::Command::Map;

@@ -1,5 +1,7 @@
 #include "apps/varnello/PageCommand.h"
 
+#include "apps/varnello/request/OutputFileCheck.h"
+
 #include <CLI/CLI.hpp>
 
 void addPageCommand(CLI::App& app, ProgramRequest& request) {
@@ -11,7 +13,8 @@ void addPageCommand(CLI::App& app, ProgramRequest& request) {
     page->add_option("--api-base", options.apiBaseURL,
                      "Secure API address to fetch from (default: the \"secure_api_base_url\" setting, else the maker's host)");
     page->add_option("--png", options.png,
-                     "Open the page in the launched application, as it shows it, and draw it to this PNG file (fetches)");
+                     "Open the page in the launched application, as it shows it, and draw it to this PNG file (fetches)")
+        ->check(outputFileInExistingFolder());
     page->add_option("--timeout", options.timeoutSeconds, "Seconds to wait for the page")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();

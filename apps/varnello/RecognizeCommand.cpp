@@ -1,5 +1,7 @@
 #include "RecognizeCommand.h"
 
+#include "apps/varnello/request/OutputFileCheck.h"
+
 void registerRecognizeCommand(CLI::App& app, ProgramRequest& request) {
     VQRecognizeCommand::Options& options = request.recognize;
     auto* command = app.add_subcommand("recognize", "Recognise the music in an audio file (any format libsndfile reads)");
@@ -11,8 +13,10 @@ void registerRecognizeCommand(CLI::App& app, ProgramRequest& request) {
     command->add_flag("--json", options.json, "Print the result as a JSON object");
     command->add_flag("--save-unmatched", options.saveUnmatched,
                       "Keep a search without a match as a pending \"Unmatched Search\" to send again later");
-    command->add_option("--png", options.png,
-                        "Draw the screen the answer opens (the search results, a station) as a PNG image to this file");
+    command
+        ->add_option("--png", options.png,
+                     "Draw the screen the answer opens (the search results, a station) as a PNG image to this file")
+        ->check(outputFileInExistingFolder());
     file->excludes(listen);
     command->callback([&request, file, listen] {
         if (!file->count() && !listen->count()) throw CLI::ValidationError("recognize", "give an audio FILE or --listen");
