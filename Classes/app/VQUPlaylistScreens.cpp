@@ -37,9 +37,19 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openPlaylistDetail(const VQUScreen
     auto tapped = std::make_shared<bool>(false);
     return VQUScreenCatalogue::ReadyCheck([navigation, list, row, tapped] {
         if (!*tapped) {
-            auto card = pageSettled(list) ? collectionCardOf(*list) : nullptr;
+            if (!pageSettled(list)) return false;
+            auto card = collectionCardOf(*list);
             const auto& table = list->pageController()->cardTableView();
-            if (!card || !table || static_cast<long>(card->playlists().size()) <= row) return false;
+            const long count = card ? static_cast<long>(card->playlists().size()) : 0;
+            // Every playlist the library has is in, and the row asked for is not among them.
+            if (count <= row && (!card || (!card->isLoadingMoreItems() && !card->partialPlaylistsCollectionRepresentative()))) {
+                VQUScreenCatalogue::sharedInstance().cannotBeReady(
+                    "the device library has " + std::to_string(count) + (count == 1 ? " playlist" : " playlists") +
+                    (count == 0 ? "" : ", and row=" + std::to_string(row) + " is not one of them") +
+                    " (VARNELLO_MUSIC names the folder of the library)");
+                return false;
+            }
+            if (!card || !table || count <= row) return false;
             // As the card table reports the user's tap on the row.
             card->base_cardTableViewDidSelectCardRowInSection(*table, 0, row, nullptr, card->cardIdentifier());
             *tapped = true;

@@ -200,7 +200,15 @@ void VQUMapScreensHookup::install() {
                 if (!*listed) {
                     if (!screen->isViewLoaded() || !screen->markersAnswered()) return false;
                     const auto& clusters = screen->mapClusteredAnnotationsArray();
-                    if (clusterIndex >= clusters.size()) return false;
+                    if (clusterIndex >= clusters.size()) {
+                        // The markers are in: the cluster asked for is not there, nor will it come.
+                        VQUScreenCatalogue::sharedInstance().cannotBeReady(
+                            clusters.empty() ? std::string("the user's map has no cluster: no search in the history has a place")
+                                             : "the user's map has " + std::to_string(clusters.size()) +
+                                                   (clusters.size() == 1 ? " cluster" : " clusters") +
+                                                   ", and cluster=" + std::to_string(clusterIndex) + " is not one of them");
+                        return false;
+                    }
                     mapScreenPresentCluster(*screen, clusters[clusterIndex]);
                     *listed = true;
                 }

@@ -263,8 +263,14 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMiniPlayer(bool tutorial) {
         const auto& floaty = VQDPlayerUI::sharedInstance()->floatyPlayer();
         if (!*started) {
             if (!floaty->superview() || !floaty->superview()->window()) return false;
-            platform::UserDefaults::standardUserDefaults().registerDefaults(
-                {{VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey, platform::Value(!tutorial)}});
+            auto& defaults = platform::UserDefaults::standardUserDefaults();
+            // The tutorial shows once per home: once shown, it never comes again.
+            if (tutorial && defaults.boolForKey(VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey)) {
+                VQUScreenCatalogue::sharedInstance().cannotBeReady(
+                    "the mini player's tutorial shows once, and it was shown in this home (VARNELLO_HOME) already");
+                return false;
+            }
+            defaults.registerDefaults({{VQDPlayerUIFloatyPlayer::kTutorialShownOnceDefaultsKey, platform::Value(!tutorial)}});
             playerControlsFixturePlayback();
             *started = true;
         }

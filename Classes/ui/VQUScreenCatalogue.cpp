@@ -17,7 +17,10 @@ VQUScreenCatalogue& VQUScreenCatalogue::sharedInstance() {
 }
 
 void VQUScreenCatalogue::resetForTesting() {
-    if (catalogueSlot()) catalogueSlot()->openers_.clear();
+    if (catalogueSlot()) {
+        catalogueSlot()->openers_.clear();
+        catalogueSlot()->blocked_.reset();
+    }
 }
 
 void VQUScreenCatalogue::registerScreen(const std::string& name, Opener opener) { openers_[name] = std::move(opener); }
@@ -29,8 +32,8 @@ std::vector<std::string> VQUScreenCatalogue::names() const {
     return names;
 }
 
-std::optional<VQUScreenCatalogue::ReadyCheck> VQUScreenCatalogue::open(const std::string& name,
-                                                                       const Parameters& parameters) const {
+std::optional<VQUScreenCatalogue::ReadyCheck> VQUScreenCatalogue::open(const std::string& name, const Parameters& parameters) {
+    blocked_.reset();
     auto found = openers_.find(name);
     if (found == openers_.end() || !found->second) return std::nullopt;
     return found->second(parameters);

@@ -27,11 +27,17 @@ public:
     // In name order.
     std::vector<std::string> names() const;
     // Absent for a name nothing registered.
-    std::optional<ReadyCheck> open(const std::string& name, const Parameters& parameters) const;
+    std::optional<ReadyCheck> open(const std::string& name, const Parameters& parameters);
+
+    // A screen that finds, while it opens, that it can never be ready says why here; the
+    // command ends at once with the reason. Cleared by open(). Main thread.
+    void cannotBeReady(std::string reason) { blocked_ = std::move(reason); }
+    const std::optional<std::string>& blockedReason() const { return blocked_; }
 
     // "KEY=VALUE" words into parameters; absent when a word has no "=" or an empty key.
     static std::optional<Parameters> parseParameters(const std::vector<std::string>& words);
 
 private:
     std::map<std::string, Opener> openers_;
+    std::optional<std::string> blocked_;
 };

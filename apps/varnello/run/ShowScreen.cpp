@@ -30,7 +30,12 @@ int runShowScreen(const ProgramRequest::Screen& request) {
         std::cerr << "varnello: the screen \"" << request.name << "\" cannot be opened with these parameters\n";
         return 2;
     }
-    if (!drawing.runUntil(*ready)) {
+    const bool shown = drawing.runUntil([&] { return (*ready)() || catalogue.blockedReason(); });
+    if (const auto& reason = catalogue.blockedReason()) {
+        std::cerr << "varnello: the screen \"" << request.name << "\" cannot be shown: " << *reason << '\n';
+        return 2;
+    }
+    if (!shown) {
         std::cerr << "varnello: the screen \"" << request.name << "\" was not ready within " << HeadlessDrawing::kDefaultTimeLimit
                   << " s\n";
         return 2;
