@@ -197,6 +197,10 @@ int runUserMap(const MapCommandPlace& place, VQCommandIO& io) {
     for (const auto& cluster : clusters)
         io.out << "  cluster of " << cluster->mapAnnotations().size() << " at " << mapCommandCoordinate(cluster->centroid())
                << '\n';
+    if (markers.empty())
+        io.err << "varnello: map: no search in the history has a place" << (place.time == "all" ? std::string() : " in this time")
+               << (region.span.latitudeDelta < 180 ? " and region" : "")
+               << " (a search gets one where the location was known when it was made)\n";
     return markers.empty() ? VQMapCommand::NothingFound : VQMapCommand::Shown;
 }
 
