@@ -1,12 +1,18 @@
 #include "Classes/streaming/VQStreamingCommand.h"
 
+#include "Classes/account/VQSpotifyAccountManager.h"
+#include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/system/CloudServiceController.h"
+#include "platform/ui/Button.h"
 
 #include <memory>
 #include <optional>
@@ -22,12 +28,38 @@ void printStreamingStatus(VQCommandIO& io) {
     io.out << '\n' << "auto-add: " << (manager->autoAddToPlaylist() ? "on" : "off") << '\n';
 }
 
+// The program stands in for the user on the connect popups (the offer, then "connected"): it
+// taps each one's first button once.
+class PopupAnswerer {
+public:
+    void answer() {
+        auto window = VQUWindowViewController::appWideWindowViewController();
+        auto popup = window
+                         ? std::dynamic_pointer_cast<VQUStreamingServiceConnectViewController>(window->topAlertViewController())
+                         : nullptr;
+        if (!popup || popup == answered_.lock() || !popup->configuration().buttonAreaView) return;
+        auto button = std::dynamic_pointer_cast<platform::Button>(popup->configuration().buttonAreaView->viewWithTag(1));
+        if (!button) return;
+        answered_ = popup;
+        button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    }
+
+private:
+    std::weak_ptr<VQUStreamingServiceConnectViewController> answered_;
+};
+
 // Runs a manager call that completes with a bool; exit 0 for true, 1 for false or no answer.
 int awaitStreamingResult(VQCommandIO& io, const std::function<void(VQUStreamingService::Completion)>& call,
                          const std::string& what) {
     auto result = std::make_shared<std::optional<bool>>();
     call([result](bool ok) { *result = ok; });
-    if (!io.wait([result] { return result->has_value(); }, VQStreamingCommand::kMaximumWait)) {
+    PopupAnswerer popups;
+    if (!io.wait(
+            [result, &popups] {
+                popups.answer();
+                return result->has_value();
+            },
+            VQStreamingCommand::kMaximumWait)) {
         io.err << "varnello: streaming: " << what << " did not finish\n";
         return 1;
     }
@@ -70,6 +102,26 @@ int VQStreamingCommand::run(const Options& options, VQCommandIO& io) {
         if (!service) {
             io.err << "varnello: streaming: no service named " << options.argument << " (spotify, applemusic)\n";
             return 2;
+        }
+        // The streaming service connects a signed-in user through the link the account keeps:
+        // without either, nothing would ever answer the connect.
+        if (service->serviceType() == VQUStreamingServiceType::spotify) {
+            if (!VQVarnelloAccountController().isLoggedIn()) {
+                io.err << "varnello: streaming: not signed in: sign in and link first (varnello account login EMAIL, then "
+                          "varnello link spotify connect)\n";
+                return 1;
+            }
+            auto link = VQSession::sharedInstance()->spotifyAccountManager();
+            if (!link->hasOAuth2Credential()) {
+                io.err << "varnello: streaming: the account has no streaming link (varnello link spotify connect first)\n";
+                return 1;
+            }
+            // The launch checks the stored link with the service; the connect takes it once accepted.
+            if (!io.wait([link] { return link->isLoggedIn(); }, kCheckWait)) {
+                io.err << "varnello: streaming: the service did not accept the streaming link (varnello link spotify "
+                          "connect again)\n";
+                return 1;
+            }
         }
         // The program stands in for the user: the connect prompt's and the system's first buttons.
         platform::CloudServiceController::setAuthorizationRequestAnswer(true);

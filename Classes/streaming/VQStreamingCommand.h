@@ -7,7 +7,9 @@
 // `varnello streaming status|connect NAME|disconnect|auto-add on|off`: shows the connected
 // service, the offered ones and the auto-add setting; connects a service by its name
 // ("spotify", "applemusic"), disconnects the connected one (telling the server), or changes the
-// auto-add setting. Exit 0 done, 1 the service or server refused, 2 wrong arguments or no launch.
+// auto-add setting. Connecting the streaming service needs a signed-in user with a link, and says
+// so at once without; the program answers the connect popups for the user. Exit 0 done, 1 the
+// service or server refused, 2 wrong arguments or no launch.
 class VQStreamingCommand {
 public:
     struct Options {
@@ -16,6 +18,7 @@ public:
     };
     static constexpr double kMaximumWait = 30;
     static constexpr double kSessionWait = 10;
+    static constexpr double kCheckWait = 5; // the launch's check of a stored streaming link
 
     static int run(const Options& options, VQCommandIO& io);
 };
