@@ -5,6 +5,8 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/account/VQSocialFacebookManager.h"
+#include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/account/VQSocialTwitterManager.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/cards/VQFChart.h"
 #include "Classes/social/ShareItem.h"
@@ -12,6 +14,7 @@
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/net/URLError.h"
 #include "platform/system/FacebookKit.h"
 #include "platform/system/SnapchatKit.h"
 #include "platform/system/URLHandlers.h"
@@ -59,9 +62,49 @@ void standInForTheUser() {
         [](const platform::SnapchatKit::Content&) { return platform::SnapchatKit::Answer::Sent; });
 }
 
+// What the target did with the post: most targets are the in-process stand-ins of the phone's
+// apps and composers, so the post went no further than this program.
+const char* deliveryOf(int type) {
+    switch (type) {
+    case VQSocialNetworkTypeFacebook: return "handed to the in-process stand-in of the social app";
+    case VQSocialNetworkTypeTwitter: return "posted to the social network's service";
+    case VQSocialNetworkTypeEmail: return "sent by the in-process mail composer to the outbox folder";
+    case VQSocialNetworkTypeSMS: return "sent to the in-process message composer";
+    case VQSocialNetworkTypeCopyURL: return "copied to the in-process pasteboard";
+    case VQSocialNetworkTypeSnapchat: return "handed to the in-process stand-in of the photo app";
+    default: return "opened in the in-process stand-in of the messaging app";
+    }
+}
+
+// Why a target failed, in words.
+std::string failureReason(const platform::Error& error) {
+    if (error.domain == VQSocialNetworkError::kDomain) switch (error.code) {
+        case VQSocialNetworkError::Cancelled: return "the share was cancelled";
+        case VQSocialNetworkError::NothingToShare: return "this target cannot share this kind of item";
+        case VQSocialNetworkError::NotAuthorized: return "the network is not linked";
+        case VQSocialNetworkError::PostFailed: return "the target did not take the post";
+        case VQSocialNetworkError::AuthorizationRejected: return "the network refused the link";
+        case VQSocialNetworkError::BadAnswer: return "the network's answer could not be read";
+        case VQSocialNetworkError::Duplicate: return "the network already has this post";
+        case VQSocialNetworkError::TooLong: return "the text is too long for the network";
+        }
+    const auto text = error.localizedDescription();
+    return text.empty() ? error.domain + " " + std::to_string(error.code) : text;
+}
+
 void sendComposersOnScreen() {
     if (auto sms = platform::MessageComposer::shownInKeyWindow()) sms->finish(platform::MessageComposeResult::Sent);
     if (auto mail = platform::MailComposeViewController::shownInKeyWindow()) (void)mail->send();
+}
+
+void printShareReport(const platform::Dictionary& report, bool json, VQCommandIO& io) {
+    if (json) {
+        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(report));
+        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+        return;
+    }
+    for (const auto& [key, value] : report)
+        io.out << key << ": " << (value.isString() ? value.string() : std::to_string(value.integerValue())) << '\n';
 }
 
 } // namespace
@@ -114,10 +157,21 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
                                         fetched = true;
                                     });
     if (!io.wait([&] { return fetched; }, kMaximumWait) || fetchError) {
-        io.err << "varnello: the share texts could not be fetched"
-               << (fetchError ? ": " + fetchError->localizedDescription() : std::string()) << '\n';
+        if (fetchError && fetchError->domain == platform::URLError::kDomain && fetchError->code == 404)
+            io.err << "varnello: share: the service knows no " << options.kind << ' ' << options.id << '\n';
+        else
+            io.err << "varnello: the share texts could not be fetched"
+                   << (fetchError ? ": " + fetchError->localizedDescription() : std::string()) << '\n';
         application.terminate();
         return 2;
+    }
+    // An unlinked network cannot take the post: say so rather than try.
+    if (target->type() == VQSocialNetworkTypeTwitter && !VQSocialTwitterManager::instance()->isAuthorizedForShare()) {
+        report["status"] = platform::Value("failed");
+        report["error"] = platform::Value("the social network is not linked (varnello link twitter connect first)");
+        printShareReport(report, options.json, io);
+        application.terminate();
+        return 1;
     }
     std::optional<VQSocialShareManager::ErrorsByType> outcome;
     manager->postShareObject(share, std::nullopt, {target}, [&](VQSocialShareManager::ErrorsByType errors) { outcome = errors; });
@@ -152,15 +206,12 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
         if (contents.back().attachmentURL) report["attachment_url"] = platform::Value(*contents.back().attachmentURL);
     }
     const bool failed = !done || !outcome->empty();
-    report["status"] = platform::Value(!done ? "no answer" : failed ? "failed" : "shared");
-    if (done && failed) report["error_code"] = platform::Value(static_cast<long long>(outcome->begin()->second.code));
-    if (options.json) {
-        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(report));
-        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
-    } else {
-        for (const auto& [key, value] : report)
-            io.out << key << ": " << (value.isString() ? value.string() : std::to_string(value.integerValue())) << '\n';
+    report["status"] = platform::Value(!done ? "no answer" : failed ? "failed" : deliveryOf(target->type()));
+    if (done && failed) {
+        report["error_code"] = platform::Value(static_cast<long long>(outcome->begin()->second.code));
+        report["error"] = platform::Value(failureReason(outcome->begin()->second));
     }
+    printShareReport(report, options.json, io);
     application.terminate();
     return failed ? 1 : 0;
 }

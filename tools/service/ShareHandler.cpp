@@ -4,6 +4,12 @@
 #include "tools/service/ServiceTokens.h"
 #include "tools/service/ServiceXml.h"
 
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace service {
 
 namespace {
@@ -33,7 +39,48 @@ void replaceAllInShareText(std::string& text, const std::string& what, const std
         text.replace(at, what.size(), with);
 }
 
+constexpr const char* kItemKeys[] = {"track_id", "artist_id", "album_id", "station_id"};
+constexpr std::uintmax_t kMaximumScannedFile = 4u << 20;
+
+// Every value of KEY="..." in the text.
+void collectAttributeValues(const std::string& text, const std::string& key, std::set<std::string>& into) {
+    const std::string marker = key + "=\"";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) continue;
+        const auto start = at + marker.size();
+        const auto end = text.find('"', start);
+        if (end == std::string::npos) break;
+        into.insert(text.substr(start, end - start));
+    }
+}
+
 } // namespace
+
+ShareHandler::ShareHandler(ResultFixtures fixtures, std::weak_ptr<AccountHandler> accounts)
+    : fixtures_(std::move(fixtures)), accounts_(std::move(accounts)) {
+    // The service's catalogue is what its fixtures name.
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(fixtures_.directory(), error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().extension() != ".xml" || it->file_size(error) > kMaximumScannedFile)
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* key : kItemKeys) collectAttributeValues(text, key, knownItems_[key]);
+    }
+}
+
+std::optional<std::pair<std::string, std::string>> ShareHandler::unknownItem(const Parameters& query) const {
+    for (const char* key : kItemKeys) {
+        auto found = query.find(key);
+        if (found == query.end()) continue;
+        auto known = knownItems_.find(key);
+        if (known != knownItems_.end() && known->second.count(found->second)) return std::nullopt;
+        const std::string kind(key, std::strlen(key) - 3);
+        return std::make_pair(kind, found->second);
+    }
+    return std::nullopt;
+}
 
 bool ShareHandler::handles(const ServiceRequest& request) const {
     if (request.path.rfind("/graph/", 0) == 0) return request.method == "GET";
@@ -59,6 +106,11 @@ void ShareHandler::answerShareMessages(ServiceExchange& exchange) {
     {
         std::lock_guard lock(mutex_);
         queries_.push_back(query);
+    }
+    if (auto unknown = unknownItem(query)) {
+        const std::string body = errorDocument("No " + unknown->first + " " + unknown->second);
+        exchange.respond(404, kXmlContentType, asBytes(body));
+        return;
     }
     auto fixture = fixtures_.file("share-messages.xml");
     if (!fixture) {

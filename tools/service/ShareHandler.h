@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,7 @@ public:
     // The graph accepts every token but this one.
     static constexpr const char* kRejectedToken = "rejected-token";
 
-    ShareHandler(ResultFixtures fixtures, std::weak_ptr<AccountHandler> accounts)
-        : fixtures_(std::move(fixtures)), accounts_(std::move(accounts)) {}
+    ShareHandler(ResultFixtures fixtures, std::weak_ptr<AccountHandler> accounts);
 
     bool handles(const ServiceRequest& request) const override;
     void handle(ServiceExchange& exchange) override;
@@ -38,8 +39,13 @@ private:
     void answerServiceCall(ServiceExchange& exchange, const std::string& method);
     void answerGraph(ServiceExchange& exchange);
 
+    // The query's item when the fixtures name no such one: its kind and ID.
+    std::optional<std::pair<std::string, std::string>> unknownItem(const Parameters& query) const;
+
     ResultFixtures fixtures_;
     std::weak_ptr<AccountHandler> accounts_;
+    // "track_id", "artist_id", "album_id", "station_id": the IDs the fixtures name. Set once.
+    std::map<std::string, std::set<std::string>> knownItems_;
     mutable std::mutex mutex_;
     std::vector<Parameters> queries_;
     std::vector<std::pair<std::string, Parameters>> calls_;
