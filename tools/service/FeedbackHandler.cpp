@@ -60,13 +60,20 @@ std::optional<FeedbackForm> FeedbackHandler::parseForm(const std::string& body, 
 bool FeedbackHandler::signedByClient(const ServiceRequest& request, std::string& userID) const {
     const auto client = request.headers.get("Quillo-Client-Authentication");
     const auto requestAuthentication = request.headers.get("Quillo-Request-Authentication");
-    if (!client || !requestAuthentication || options_.clientID.empty() || options_.clientKey.empty()) return false;
+    if (!client || !requestAuthentication) return false;
     const std::string value = *client;
     const auto first = value.find(';');
     const auto second = first == std::string::npos ? std::string::npos : value.find(';', first + 1);
-    if (second == std::string::npos || value.substr(0, first) != options_.clientID) return false;
+    if (second == std::string::npos) return false;
+    const std::string id = value.substr(0, first);
+    std::optional<std::string> key;
+    if (!options_.clientID.empty() && id == options_.clientID)
+        key = options_.clientKey;
+    else if (options_.knownClientKey)
+        key = options_.knownClientKey(id);
+    if (!key || key->empty()) return false;
     const std::string timestamp = value.substr(first + 1, second - first - 1);
-    const auto expected = QuilloVoiceHandler::signatureFor(options_.clientKey, *requestAuthentication + timestamp);
+    const auto expected = QuilloVoiceHandler::signatureFor(*key, *requestAuthentication + timestamp);
     const std::string given = value.substr(second + 1);
     if (!expected || expected->size() != given.size() || CRYPTO_memcmp(expected->data(), given.data(), given.size()) != 0)
         return false;

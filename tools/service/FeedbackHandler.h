@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,9 +20,12 @@ enum class FeedbackAnswer { Success, Failure, StringTrue, EmptyObject, ServerErr
 
 struct FeedbackOptions {
     FeedbackAnswer answer = FeedbackAnswer::Success;
-    // The one client whose signature passes; with none set every form is refused.
+    // A client whose signature passes besides the known ones.
     std::string clientID;
     std::string clientKey;
+    // The key of a client the voice platform knows; none for a stranger. With neither this nor
+    // a client set, every form is refused.
+    std::function<std::optional<std::string>(const std::string& clientID)> knownClientKey;
     int stallSeconds = 60;
 };
 
@@ -33,7 +37,7 @@ struct FeedbackForm {
 };
 
 // The voice platform's feedback endpoint "/v1/feedback/varnello": checks both authentication
-// headers against the configured client, parses the multipart body, records it and answers as told.
+// headers against the configured or a known client, parses the multipart body, records it and answers as told.
 class FeedbackHandler : public ServiceHandler {
 public:
     static constexpr const char* kPath = "/v1/feedback/varnello";

@@ -45,6 +45,8 @@ public:
     // The signature a client with this key gives for the nonce; an error for a key that is not
     // URL-safe Base64.
     static platform::Result<std::string> signatureFor(const std::string& key, const std::string& nonce);
+    // The key of a client of quillo/clients.json; none for another. Any thread.
+    std::optional<std::string> keyFor(const std::string& clientID) const;
 
 private:
     void serveWebSocket(ServiceExchange& exchange, bool text);
@@ -57,7 +59,6 @@ private:
     bool handshake(streamwire::WebSocketServerSession& session);
     // The gzipped request information as JSON with a "RequestID"; none when it is not.
     std::optional<platform::Dictionary> requestInfo(const std::string& gzipped) const;
-    std::optional<std::string> keyFor(const std::string& clientID) const;
     // A bare name is one of "quillo/"; others are paths under the fixtures.
     std::string fixture(const std::string& name) const;
     std::string answerFor(const VoiceOptions& options, bool noFrames) const;

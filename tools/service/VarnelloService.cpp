@@ -81,7 +81,13 @@ VarnelloService::VarnelloService(ServiceConfig config)
         });
     router_.add(sync_);
     // Before the streaming service, which takes every other "/v1/" path.
-    feedback_ = std::make_shared<FeedbackHandler>(config_.feedback);
+    // The contact form is signed as voice queries are: the voice platform's clients pass.
+    auto feedback = config_.feedback;
+    feedback.knownClientKey = [voice = std::weak_ptr<QuilloVoiceHandler>(voice_)](const std::string& id) {
+        auto handler = voice.lock();
+        return handler ? handler->keyFor(id) : std::nullopt;
+    };
+    feedback_ = std::make_shared<FeedbackHandler>(std::move(feedback));
     router_.add(feedback_);
     streaming_ = std::make_shared<StreamingLinkHandler>(
         [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {

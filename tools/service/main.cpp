@@ -1,6 +1,9 @@
 // varnello-service: the local stand-in of the maker's servers on 127.0.0.1.
+#include "tools/service/ResultFixtures.h"
 #include "tools/service/TlsListener.h"
 #include "tools/service/VarnelloService.h"
+
+#include "platform/foundation/JSONSerialization.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +21,19 @@ namespace {
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fixtures' test consumer of the social network ("social/consumer.json"), as the voice
+// platform's test client is theirs; none when the file is missing or not key and secret.
+std::optional<std::pair<std::string, std::string>> fixtureConsumer(const std::filesystem::path& resources) {
+    auto text = service::ResultFixtures(resources).file("social/consumer.json");
+    if (!text) return std::nullopt;
+    auto value = platform::JSONSerialization::JSONObjectWithData(platform::Data(text->begin(), text->end()));
+    if (!value || !value->isDictionary()) return std::nullopt;
+    auto key = (*value)["key"].stringValue();
+    auto secret = (*value)["secret"].stringValue();
+    if (!key || key->empty() || !secret) return std::nullopt;
+    return std::make_pair(*key, *secret);
 }
 
 } // namespace
@@ -118,11 +134,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     service::VarnelloService server(config);
-    // The social network's consumer, too, comes from the environment; without one every signed
-    // request to the network is refused.
+    // The social network's consumer comes from the environment, else from the fixtures; without
+    // one every signed request to the network is refused.
     if (const char* key = std::getenv("VARNELLO_SOCIAL_CONSUMER_KEY")) {
         const char* secret = std::getenv("VARNELLO_SOCIAL_CONSUMER_SECRET");
         server.socialNetwork().setConsumer(key, secret ? secret : "");
+    } else if (auto consumer = fixtureConsumer(config.resources)) {
+        server.socialNetwork().setConsumer(consumer->first, consumer->second);
     }
     auto started = server.start(static_cast<std::uint16_t>(port));
     if (!started) {
