@@ -29,6 +29,12 @@ public:
         set(false, e ? e : std::optional(VQVarnelloAccountCreatorError::errorWithCode(VQVarnelloAccountCreatorError::Generic)));
     }
 
+    // Ready to hear the next outcome.
+    void reset() {
+        done = success = false;
+        error = {};
+    }
+
     bool done = false;
     bool success = false;
     Error error;
@@ -80,6 +86,7 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         return text;
     };
     const auto& action = options.action;
+    std::string registeredPassword; // register: signs the new account in
     bool started = false;
     std::function<bool()> settled = [&] { return outcome->done; };
     if (action == "status") {
@@ -103,6 +110,7 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
     } else if (action == "register") {
         auto secret = password("New password: ");
         if (!secret) return 1;
+        registeredPassword = *secret;
         VQProposedAccount proposed;
         proposed.emailAddress = options.email;
         proposed.password = *secret;
@@ -142,12 +150,32 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         application.terminate();
         return 2;
     }
+    // A new account is signed in with the password it was made with, as the sign-up screen does.
+    if (action == "register" && outcome->done && outcome->success) {
+        outcome->reset();
+        if (!controller->loginWithUsername(options.email, registeredPassword)) {
+            io.err << "varnello: registered " << options.email << ", but the sign-in could not start\n";
+            application.terminate();
+            return 1;
+        }
+        if (!io.wait(settled, kMaximumWait)) {
+            io.err << "varnello: registered " << options.email << "; the server did not answer the sign-in\n";
+            application.terminate();
+            return 2;
+        }
+    }
     int code = 0;
     if (outcome->done && !outcome->success) {
         const platform::Error& error = *outcome->error;
         io.err << "varnello: " << error.localizedDescription() << '\n';
         code = isTransportFailure(error) ? 2 : 1;
+    } else if (action == "forgot") {
+        io.out << "A reset mail was sent to " << options.email << ".\n";
+    } else if (action == "password") {
+        io.out << "Password changed.\n";
     } else {
+        if (action == "register") io.out << "Registered and signed in as " << options.email << ".\n";
+        if (action == "delete") io.out << "Account deleted.\n";
         printStatus(*controller, io.out);
         // A fresh sign-in connects again what the account had connected, as the sign-in screen does.
         if (action == "login") {

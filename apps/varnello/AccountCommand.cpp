@@ -19,7 +19,7 @@ void addAccountCommand(CLI::App& app, ProgramRequest& request) {
     action("login", "Sign in with an e-mail address and password")->add_option("EMAIL", options.email)->required();
     action("logout", "Sign out");
     action("refresh", "Fetch the account again");
-    auto* reg = action("register", "Create an account (it does not sign in)");
+    auto* reg = action("register", "Create an account and sign in to it");
     reg->add_option("EMAIL", options.email)->required();
     reg->add_option("--name", options.name, "Display name")->required();
     action("forgot", "Ask for a password reset mail")->add_option("EMAIL", options.email)->required();
@@ -28,5 +28,5 @@ void addAccountCommand(CLI::App& app, ProgramRequest& request) {
     update->add_option("--email", options.newEmail, "New e-mail address");
     action("password", "Change the password");
     action("email", "Change the e-mail address (asks for the password)")->add_option("EMAIL", options.email)->required();
-    action("delete", "Delete the account on the server");
+    action("delete", "Delete the account on the server (asks first)")->add_flag("--yes", request.yes, "Delete without asking");
 }

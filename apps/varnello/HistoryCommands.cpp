@@ -6,7 +6,9 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     auto* removeSearch = history->add_subcommand("remove", "Remove the search with this sync ID (as listed)");
     removeSearch->add_option("SYNC_ID", request.historyChange.id)->required();
     removeSearch->callback([&request] { request.historyChange.action = "remove"; });
-    history->add_subcommand("clear", "Remove every search")->callback([&request] { request.historyChange.action = "clear"; });
+    auto* clearHistory = history->add_subcommand("clear", "Remove every search (asks first)");
+    clearHistory->add_flag("--yes", request.yes, "Remove without asking");
+    clearHistory->callback([&request] { request.historyChange.action = "clear"; });
     app.add_subcommand("sync", "Sync bookmarks and searches once as the signed-in user")->callback([&request] {
         request.command = ProgramRequest::Command::Sync;
     });

@@ -103,7 +103,7 @@ account "" 0 forgot "moved-$email"
 run "" 0 link spotify disconnect
 run "" 0 link twitter disconnect
 contains "the social link is gone" "twitter: not linked" "$(tail -n 1 "$output")"
-account "" 0 delete
+account "" 0 delete --yes
 # A fixture account whose social-network link (token and secret) comes back with the sign-in.
 account "listen-closely"$'\n' 0 login alice@example.com
 account "" 0 logout

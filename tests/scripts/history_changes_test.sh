@@ -35,7 +35,7 @@ check "remove: one search left" 1 "$("$varnello" history 2>/dev/null | grep -c f
 "$varnello" history remove "$(head -1 <<<"$ids")" >/dev/null 2>&1; code=$?
 check "remove again: exit code" 2 "$code"
 "$varnello" bookmarks remove 200001 >/dev/null 2>&1
-"$varnello" history clear >/dev/null 2>&1; code=$?
+"$varnello" history clear --yes >/dev/null 2>&1; code=$?
 check "clear: exit code" 0 "$code"
 check "clear: no searches" "" "$("$varnello" history 2>/dev/null)"
 check "clear: no bookmarks" "" "$("$varnello" bookmarks 2>/dev/null)"

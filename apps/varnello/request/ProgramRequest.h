@@ -79,6 +79,7 @@ struct ProgramRequest {
     VQAnalyticsCommand::Options analytics;
     VQAccountCommand::Options account;
     bool passwordStdin = false; // account: passwords from standard input, one a line
+    bool yes = false;           // account delete, history clear: confirmed on the command line
     VQPlayCommand::Options play;
     VQAskCommand::Options ask;
     VQFeedbackCommand::Options feedback;

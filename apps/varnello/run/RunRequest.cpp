@@ -35,6 +35,7 @@
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/AskOnScreen.h"
+#include "apps/varnello/run/Confirmation.h"
 #include "apps/varnello/run/DrawPage.h"
 #include "apps/varnello/run/HeadlessLaunch.h"
 #include "apps/varnello/run/OpenLink.h"
@@ -91,7 +92,10 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::History: {
         const auto& change = request->historyChange;
         if (change.action == "remove") return VQHistoryCommand::remove(change.id, io);
-        if (change.action == "clear") return VQHistoryCommand::remove(std::nullopt, io);
+        if (change.action == "clear")
+            return confirmed("Remove every search from the history?", request->yes, io.err)
+                       ? VQHistoryCommand::remove(std::nullopt, io)
+                       : 1;
         return VQHistoryCommand::run(false, io);
     }
     case Command::Sync: return VQSyncCommand::run(io);
@@ -123,7 +127,11 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     case Command::Screen: return runShowScreen(request->screen);
     case Command::Detect: return VQDetectCommand::run(request->detect, io);
     case Command::Analytics: return VQAnalyticsCommand::run(request->analytics, io);
-    case Command::Account: return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
+    case Command::Account:
+        if (request->account.action == "delete" &&
+            !confirmed("Delete the account on the server, with what it holds?", request->yes, io.err))
+            return 1;
+        return VQAccountCommand::run(request->account, passwordReader(request->passwordStdin), io);
     case Command::Play: return VQPlayCommand::run(request->play, io);
     case Command::Ask:
         // A typed query goes through the voice manager, as the application asks it.
