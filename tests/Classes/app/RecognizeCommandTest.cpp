@@ -18,6 +18,7 @@
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQRecognitionRun.h"
+#include "Classes/recognition/VQSocketFileStreamer.h"
 #include "library/StreamWire/TestTls.h"
 #include "platform/foundation/Hashing.h"
 #include "platform/net/NetworkReachability.h"
@@ -278,13 +279,27 @@ TEST_F(RecognizeCommandTest, AnswersWithoutTracksPrintTheirMessageAndExitOneAndM
     EXPECT_TRUE(pending().empty());
 }
 
-TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
+TEST_F(RecognizeCommandTest, ARefusedConnectionFailsTheSearchAtOnceAndKeepsItPending) {
     testsupport::RefusingPort refusing;
     ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(refusing.port())));
+    Run failed = recognize({.file = sample_, .json = true}, true);
+    EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
+    EXPECT_EQ(failed.err.find("retrying"), std::string::npos) << failed.err;
+    EXPECT_LT(waited_, VQSocketFileStreamer::kRetryInterval) << "no retry window was waited out";
+    EXPECT_NE(failed.out.find("Connection refused"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
+    EXPECT_EQ(pending().size(), 1u);
+}
+
+TEST_F(RecognizeCommandTest, AFailedSearchIsKeptAsPendingAndTheResendMovesItToTheHistory) {
+    testsupport::ClosingServer closing;
+    const std::string host = "127.0.0.1:" + std::to_string(closing.port());
+    ASSERT_TRUE(VQServerHosts::setServiceOverride(host));
     // On a terminal the wait for the server is said, with the time left to try.
     Run failed = recognize({.file = sample_, .json = true}, true);
     EXPECT_EQ(failed.code, VQRecognizeCommand::Failure);
-    EXPECT_NE(failed.err.find("\rserver unreachable, retrying (9 s left)"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("\rno answer from the search server " + host + ": retrying, 9 s left"), std::string::npos)
+        << failed.err;
     EXPECT_NE(failed.out.find("\"pending\":true"), std::string::npos) << failed.out;
     auto kept = pending();
     ASSERT_EQ(kept.size(), 1u);

@@ -112,6 +112,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce) {
         {server.url("/x"), 3, 501},                            // not implemented: asking again will not help
         {"ftp://127.0.0.1/file", 3, URLError::UnsupportedURL}, // -1002
         {refused.url("/x"), 0, URLError::CannotConnectToHost}, // no budget: the first failure is final
+        {refused.url("/y"), 3, URLError::CannotConnectToHost}, // a loopback refusal is final: nothing listens
     };
     for (auto& c : cases) {
         auto group = makeGroup(c.budget);
@@ -125,9 +126,9 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, NotRetriedFailuresEndAtOnce) {
 }
 
 TEST_F(VQDResilientHTTPConnectionGroupTest, TransportFailuresAreRetried) {
-    RefusingPort refused;
+    testsupport::ClosingServer closing;
     server.dropMidBody("/cut", 1000, 10);
-    for (auto url : {refused.url("/x"), server.url("/cut")}) {
+    for (auto url : {closing.url("/x"), server.url("/cut")}) {
         auto group = makeGroup(1);
         auto client = std::make_shared<ClientRecorder>();
         perform(group, url, client);
@@ -136,6 +137,7 @@ TEST_F(VQDResilientHTTPConnectionGroupTest, TransportFailuresAreRetried) {
         EXPECT_TRUE(VQDHTTPDefaultResiliencePolicy::isRetryableErrorCode(client->error->code)) << client->error->code;
     }
     EXPECT_EQ(server.requestCount("/cut"), 3u);
+    EXPECT_EQ(closing.acceptedCount(), 3u);
 
     // Time-outs: each attempt the server holds is timed out by moving the clock past 10 s.
     server.hold("/slow");

@@ -226,10 +226,9 @@ TEST_F(VQAudioSearchTransactionTest, AnEarlyAnswerStopsTheRecordingAtOnce) {
     EXPECT_TRUE(service.recognition().uploads()[0].answeredEarly);
 }
 
-TEST_F(VQAudioSearchTransactionTest, ARefusingServerIsRetriedForTheRetryDurationThenFails) {
-    testsupport::RefusingPort refusing;
-    auto transaction = transactionTo(refusing.url(VQAudioSearchTransaction::kSearchPathAndQuery));
-    const bool port80 = PeravoGrabber::shouldUsePort80();
+TEST_F(VQAudioSearchTransactionTest, ADroppingServerIsRetriedForTheRetryDurationThenFails) {
+    testsupport::ClosingServer closing;
+    auto transaction = transactionTo(closing.url(VQAudioSearchTransaction::kSearchPathAndQuery));
     const double start = env_.clock().uptime();
     transaction->startStreamingWithPrerecordedAudioData(platform::Data(100, 7));
 
@@ -252,7 +251,20 @@ TEST_F(VQAudioSearchTransactionTest, ARefusingServerIsRetriedForTheRetryDuration
     EXPECT_EQ(attempts, 21); // at 0, 0.5, ... 10 s
     EXPECT_DOUBLE_EQ(recorder_->answerUptime - start, VQAudioSearchTransaction::kRetryDuration);
     EXPECT_FALSE(transaction->errorMessage().empty());
-    // Each refused connection flipped the port setting (the other port may work).
+}
+
+TEST_F(VQAudioSearchTransactionTest, ARefusedLoopbackConnectionFailsTheSearchAtOnce) {
+    testsupport::RefusingPort refusing;
+    auto transaction = transactionTo(refusing.url(VQAudioSearchTransaction::kSearchPathAndQuery));
+    const bool port80 = PeravoGrabber::shouldUsePort80();
+    const double start = env_.clock().uptime();
+    transaction->startStreamingWithPrerecordedAudioData(platform::Data(100, 7));
+    ASSERT_TRUE(env_.runUntil([&] { return recorder_->done; }));
+    EXPECT_TRUE(recorder_->failed);
+    EXPECT_EQ(transaction->streamer()->attemptCount(), 1);
+    EXPECT_DOUBLE_EQ(recorder_->answerUptime, start);
+    EXPECT_FALSE(transaction->errorMessage().empty());
+    // The refused connection flipped the port setting, as any failure to connect does.
     EXPECT_EQ(PeravoGrabber::shouldUsePort80(), !port80);
 }
 

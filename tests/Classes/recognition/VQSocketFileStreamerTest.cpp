@@ -158,9 +158,9 @@ TEST_F(VQSocketFileStreamerTest, FaultyAnswersFailAndLeaveAnEmptyBody) {
     }
 }
 
-TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTheRetryDurationEnds) {
-    testsupport::RefusingPort refusing;
-    auto streamer = makeStreamer(refusing.url("/"));
+TEST_F(VQSocketFileStreamerTest, ADroppingServerIsRetriedHalfASecondApartUntilTheRetryDurationEnds) {
+    testsupport::ClosingServer closing;
+    auto streamer = makeStreamer(closing.url("/"));
     streamer->setRetryDuration(2.0);
     const double start = env_.clock().uptime();
     streamer->start();
@@ -180,7 +180,7 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
     EXPECT_EQ(delegate_->updateTimes, (std::vector<double>{start, start + 0.5, start + 1.0, start + 1.5, start + 2.0}));
     std::vector<std::string> expected;
-    for (int attempt = 0; attempt < 5; ++attempt) expected.insert(expected.end(), {"updateURL", "failOnPort", "fail"});
+    for (int attempt = 0; attempt < 5; ++attempt) expected.insert(expected.end(), {"updateURL", "fail"});
     expected.push_back("complete");
     EXPECT_EQ(delegate_->events, expected);
     EXPECT_TRUE(streamer->responseBodyData().empty());
@@ -188,22 +188,38 @@ TEST_F(VQSocketFileStreamerTest, ARefusingServerIsRetriedHalfASecondApartUntilTh
     EXPECT_EQ(delegate_->active, 0);
 }
 
+// Nothing listens on a refused loopback port, and nothing will half a second later: the upload
+// ends with the first refusal, inside its retry window, without the clock moving.
+TEST_F(VQSocketFileStreamerTest, ARefusedLoopbackConnectionEndsTheUploadAtOnce) {
+    testsupport::RefusingPort refusing;
+    auto streamer = makeStreamer(refusing.url("/"));
+    streamer->setRetryDuration(10.0);
+    const double start = env_.clock().uptime();
+    streamer->start();
+    streamer->close();
+    ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
+    EXPECT_EQ(env_.clock().uptime(), start);
+    EXPECT_EQ(streamer->attemptCount(), 1);
+    EXPECT_EQ(delegate_->events, (std::vector<std::string>{"updateURL", "failOnPort", "fail", "complete"}));
+    ASSERT_TRUE(streamer->error());
+    EXPECT_TRUE(streamwire::isRefusedOnLoopback(*streamer->error()));
+    EXPECT_EQ(delegate_->active, 0);
+}
+
 // A server that takes the connection and drops it, then is gone: the recording is sent again,
-// and the failure reported is the lost connection, not the later attempts that cannot connect.
+// and the failure reported is the lost connection, not the later attempt that is refused.
 TEST_F(VQSocketFileStreamerTest, ALostConnectionSendsTheRecordingAgainAndIsReportedAsLost) {
     auto closing = std::make_unique<testsupport::ClosingServer>();
     auto streamer = makeStreamer(closing->url("/"));
     streamer->setRetryDuration(1.0);
     streamer->start();
     streamer->close();
-    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(env_.runUntil([&] { return delegate_->errors.size() == attempt; })) << attempt;
-        closing.reset();
-        env_.advance(0.5);
-    }
+    ASSERT_TRUE(env_.runUntil([&] { return delegate_->errors.size() == 1; }));
+    closing.reset();
+    env_.advance(0.5);
     ASSERT_TRUE(env_.runUntil([&] { return delegate_->completions == 1; }));
-    EXPECT_EQ(streamer->attemptCount(), 3);
-    EXPECT_EQ(std::count(delegate_->events.begin(), delegate_->events.end(), "failOnPort"), 2) << "the other port is tried";
+    EXPECT_EQ(streamer->attemptCount(), 2) << "the refusal is final";
+    EXPECT_EQ(std::count(delegate_->events.begin(), delegate_->events.end(), "failOnPort"), 1) << "the other port is tried";
     ASSERT_TRUE(streamer->error());
     EXPECT_EQ(streamer->error()->description, "The connection to the server was lost");
 }

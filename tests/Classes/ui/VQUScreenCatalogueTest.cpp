@@ -30,6 +30,26 @@ TEST_F(VQUScreenCatalogueTest, OpensByNameWithParametersAndListsNamesInOrder) {
     EXPECT_FALSE(catalogue.hasScreen("unknown"));
 }
 
+// A reason given while one screen opens belongs to that opening: the next one starts clear.
+TEST_F(VQUScreenCatalogueTest, AReasonAScreenCannotBeReadyHoldsUntilTheNextOpening) {
+    auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    catalogue.registerScreen("list", [&catalogue](const auto&) {
+        return std::optional<VQUScreenCatalogue::ReadyCheck>([&catalogue] {
+            catalogue.cannotBeReady("no such row");
+            return false;
+        });
+    });
+    catalogue.registerScreen("home",
+                             [](const auto&) { return std::optional<VQUScreenCatalogue::ReadyCheck>([] { return true; }); });
+    auto list = catalogue.open("list", {});
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(catalogue.blockedReason());
+    EXPECT_FALSE((*list)());
+    EXPECT_EQ(catalogue.blockedReason(), "no such row");
+    ASSERT_TRUE(catalogue.open("home", {}));
+    EXPECT_FALSE(catalogue.blockedReason());
+}
+
 TEST_F(VQUScreenCatalogueTest, ResetForgetsScreens) {
     VQUScreenCatalogue::sharedInstance().registerScreen("home", [](const auto&) { return std::nullopt; });
     VQUScreenCatalogue::resetForTesting();

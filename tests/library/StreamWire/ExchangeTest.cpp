@@ -267,4 +267,7 @@ TEST_F(ExchangeTest, RefusedConnectionFails) {
     const auto status = running.wait();
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(isWireError(status.error(), WireErrorCode::ConnectFailed)) << status.error().debugDescription();
+    // Nothing listens on the loopback port: the refusal says so, for callers that would retry.
+    EXPECT_TRUE(isRefusedOnLoopback(status.error()));
+    EXPECT_FALSE(isRefusedOnLoopback(wireError(WireErrorCode::ConnectFailed, "Connection refused")));
 }

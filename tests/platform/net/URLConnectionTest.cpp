@@ -281,9 +281,10 @@ TEST_F(URLConnectionTest, FailuresCarryTheURLLoadingCodes) {
     struct Case {
         std::string url;
         long code;
+        bool refusedOnLoopback = false; // nothing listens: trying again soon will not help
     };
     std::vector<Case> cases = {
-        {refused.url("/x"), URLError::CannotConnectToHost},
+        {refused.url("/x"), URLError::CannotConnectToHost, true},
         // A connection closed before any answer is a failure, never an empty success.
         {closing.url("/x"), URLError::NetworkConnectionLost},
         {server.url("/cut"), URLError::NetworkConnectionLost},
@@ -299,6 +300,7 @@ TEST_F(URLConnectionTest, FailuresCarryTheURLLoadingCodes) {
         ASSERT_TRUE(r.error) << c.url;
         EXPECT_EQ(r.error->domain, "NSURLErrorDomain");
         EXPECT_EQ(r.error->code, c.code) << c.url;
+        EXPECT_EQ(URLError::isRefusedOnLoopback(*r.error), c.refusedOnLoopback) << c.url;
         EXPECT_EQ(r.error->userInfo[URLError::kFailingURLStringKey].string(), c.url);
     }
     EXPECT_FALSE(URLConnection::start(URLRequest("not a url"), {}));
