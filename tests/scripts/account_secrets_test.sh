@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `varnello account` and `varnello link` through a whole session against one local service:
-# register, sign in, link the streaming service and the social network, refresh, update, sign out
+# register (which signs in), link the streaming service and the social network, refresh, update, sign out
 # and in again (the link comes back from the server), change the password and the e-mail address, a
 # refused sign-in, a reset mail, unlink both, sign out and delete; then an account whose
 # social-network link comes back.
@@ -73,8 +73,8 @@ account() { # account STDIN EXPECTED_EXIT ACTION ARGS...
   run "$input" "$expected" account "$action" "$@" --password-stdin
 }
 
+# Registering signs the new account in.
 account "$first"$'\n' 0 register "$email" --name Sweeper
-account "$first"$'\n' 0 login "$email"
 account "" 0 status
 run "" 0 link spotify connect
 run "" 0 link spotify status

@@ -84,12 +84,20 @@ TEST_F(AccountCommandTest, ASessionThroughTheCommandsKeepsEveryPasswordOutOfOutp
 
     Run password = run({.action = "password"}, {"listen-closely", "new-melody"});
     EXPECT_EQ(password.code, 0) << password.err;
+    EXPECT_EQ(password.out, "Password changed.\n");
     EXPECT_EQ(run({.action = "update", .name = "Alice Q."}).code, 0);
     EXPECT_NE(run({.action = "status"}).out.find("Name: Alice Q."), std::string::npos);
 
     EXPECT_EQ(run({.action = "logout"}).code, 0);
     EXPECT_EQ(run({.action = "status"}).out, "Signed out.\n");
     EXPECT_EQ(run({.action = "refresh"}).code, 1);
+    EXPECT_EQ(run({.action = "forgot", .email = "alice@example.com"}).out, "A reset mail was sent to alice@example.com.\n");
+
+    // A new account is signed in with the password it was made with.
+    Run registered = run({.action = "register", .email = "carol@example.com", .name = "Carol"}, {"new-melody"});
+    EXPECT_EQ(registered.code, 0) << registered.err;
+    EXPECT_EQ(registered.out.rfind("Registered and signed in as carol@example.com.\nSigned in.\n", 0), 0u) << registered.out;
+    EXPECT_NE(run({.action = "status"}).out.find("E-mail: carol@example.com"), std::string::npos);
 
     // No password reached the output or any file; the cookie is only in the user-only jar.
     const std::string files = storedBytes();
