@@ -61,9 +61,9 @@ check "consent sign-up variant: exit code" 0 "$code"
 contains "consent sign-up variant: the cancel button" "Cancel" "$out"
 "$varnello" screen gdprConsent variant=2 >/dev/null 2>&1; code=$?
 check "consent: unknown variant" 2 "$code"
-# The social network's web sign-in, with the consumer the service hands over at launch.
-out=$(VARNELLO_SOCIAL_CONSUMER_KEY=screen-key VARNELLO_SOCIAL_CONSUMER_SECRET=screen-secret \
-  "$source/scripts/with-service" "$service" -- "$varnello" screen twitter-login --text 2>/dev/null); code=$?
+# The social network's web sign-in, with the consumer the service hands over at launch (its
+# fixture consumer: the same in every run, as the home keeps the last one it was given).
+out=$("$source/scripts/with-service" "$service" -- "$varnello" screen twitter-login --text 2>/dev/null); code=$?
 check "twitter-login: exit code" 0 "$code"
 contains "twitter-login: the screen" "<VQUSocialTwitterLoginViewController>" "$out"
 contains "twitter-login: its page" "UIWebView" "$out"
