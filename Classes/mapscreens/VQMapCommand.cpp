@@ -197,10 +197,15 @@ int runUserMap(const MapCommandPlace& place, VQCommandIO& io) {
     for (const auto& cluster : clusters)
         io.out << "  cluster of " << cluster->mapAnnotations().size() << " at " << mapCommandCoordinate(cluster->centroid())
                << '\n';
-    if (markers.empty())
-        io.err << "varnello: map: no search in the history has a place" << (place.time == "all" ? std::string() : " in this time")
-               << (region.span.latitudeDelta < 180 ? " and region" : "")
+    if (markers.empty()) {
+        const bool dated = place.time != "all", regional = region.span.latitudeDelta < 180;
+        io.err << "varnello: map: no search in the history has a place"
+               << (dated && regional ? " in this time and region"
+                   : dated           ? " in this time"
+                   : regional        ? " in this region"
+                                     : "")
                << " (a search gets one where the location was known when it was made)\n";
+    }
     return markers.empty() ? VQMapCommand::NothingFound : VQMapCommand::Shown;
 }
 

@@ -85,7 +85,9 @@ TEST_F(MapCommandTest, MineClustersTheUsersLocatedSearches) {
             "clusters 2 (radius 36 degrees)\n  cluster of 2 at 40.415000, -3.705000\n  cluster of 1 at 35.500000, 139.500000"),
         std::string::npos)
         << mine.out;
-    EXPECT_EQ(run({"mine", {}, {"lat=-50", "lon=0", "lat_span=1", "lon_span=1"}, {}}).code, VQMapCommand::NothingFound);
+    auto elsewhere = run({"mine", {}, {"lat=-50", "lon=0", "lat_span=1", "lon_span=1"}, {}});
+    EXPECT_EQ(elsewhere.code, VQMapCommand::NothingFound);
+    EXPECT_NE(elsewhere.err.find("no search in the history has a place in this region"), std::string::npos) << elsewhere.err;
     EXPECT_EQ(run({"mine", {}, {"time=yesterday"}, {}}).code, VQMapCommand::Failure);
     stack->setDownModel();
 }
