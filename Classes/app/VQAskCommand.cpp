@@ -153,7 +153,8 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
     }
 
     Answer answer;
-    const platform::Dictionary requestInfo{{"InputLanguageIETFTag", platform::Value("en-US")}};
+    platform::Dictionary requestInfo = options.xml || screen ? options.facadeRequestInfo : platform::Dictionary();
+    requestInfo["InputLanguageIETFTag"] = platform::Value("en-US");
     // With the listening screen: its moments are drawn as the main loop waits.
     VQAskScreenMoments moments(screen);
     if (screen) {
