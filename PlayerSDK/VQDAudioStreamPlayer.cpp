@@ -114,6 +114,7 @@ void VQDAudioStreamPlayer::itemStatusChanged() {
     case platform::StreamItemStatus::Failed: {
         // Sound nothing can decode never plays: the load fails, and that is the only report.
         const auto& error = player_->currentItem()->error();
+        noteFailure(error ? error->localizedDescription() : std::string("the stream failed"));
         if (error && error->code == platform::StreamPlayer::kErrorUndecodable) {
             if (auto completion = std::exchange(loadCompletionBlock_, nullptr)) completion(false);
             return;
@@ -139,7 +140,17 @@ void VQDAudioStreamPlayer::itemStatusChanged() {
 void VQDAudioStreamPlayer::streamEnded(const platform::Notification& notification, bool failed) {
     // Another stream's end (a replaced one, another player's) is not the loaded item's.
     if (!player_ || notification.object != player_->currentItem().get() || !item()) return;
+    if (failed) {
+        const auto found = notification.userInfo.find("error");
+        noteFailure(found != notification.userInfo.end() && found->second.isString() ? found->second.string()
+                                                                                     : std::string("the stream broke off"));
+    }
     reportFinished(failed);
+}
+
+void VQDAudioStreamPlayer::noteFailure(std::string why) {
+    lastFailure_ = std::move(why);
+    ++failureCount_;
 }
 
 void VQDAudioStreamPlayer::reportFinished(bool failed) {

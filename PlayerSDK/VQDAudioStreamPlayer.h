@@ -41,12 +41,17 @@ public:
     std::optional<VQDPlayerItem> playableItemForItem(const VQDPlayerItem& item) const override;
 
     const std::shared_ptr<platform::StreamPlayer>& player() const { return player_; }
+    // Why the latest failed stream could not play, and how many have failed: for whoever
+    // reports it, since the player moves on without a word.
+    const std::string& lastFailure() const { return lastFailure_; }
+    std::int64_t failureCount() const { return failureCount_; }
 
 private:
     void timeControlStatusChanged();
     void itemStatusChanged();
     void streamEnded(const platform::Notification& notification, bool failed);
     void reportFinished(bool failed);
+    void noteFailure(std::string why);
     void dropStream();
 
     std::shared_ptr<platform::StreamPlayer> player_;
@@ -55,5 +60,7 @@ private:
     LoadCompletion loadCompletionBlock_;
     std::vector<std::unique_ptr<platform::StreamObservation>> observers_;
     std::vector<platform::ScopedObserver> notifications_;
+    std::string lastFailure_;
+    std::int64_t failureCount_ = 0;
     platform::SequenceChecker sequence_;
 };

@@ -415,10 +415,16 @@ void QuilloVoiceSearchQuery::handleResult(QuilloVoiceSearchResult result, std::o
     const bool isFinal = final || handedError;
     VQAssert(static_cast<bool>(responseHandler_), "QuilloVoiceSearchQuery has nil response handler.");
     if (responseHandler_) {
+        const bool partial = !isFinal && !error && std::holds_alternative<std::shared_ptr<QuilloDataPartialTranscript>>(result);
         auto metrics = std::make_shared<const VQReportingSearchMetrics>(*metrics_);
-        dispatch_main_queue([handler = responseHandler_, error, data = uncompressedData_, result = std::move(result),
-                             dictionary = std::move(dictionary), metrics,
-                             isFinal] { handler(error, data, result, dictionary, metrics, isFinal); });
+        std::function<void()> report = [handler = responseHandler_, error, data = uncompressedData_, result = std::move(result),
+                                        dictionary = std::move(dictionary), metrics,
+                                        isFinal] { handler(error, data, result, dictionary, metrics, isFinal); };
+        if (partial) {
+            reportLatestPartial(std::move(report));
+        } else {
+            dispatch_main_queue(std::move(report));
+        }
     }
     if (isFinal) {
         finalReported_ = true;
@@ -433,6 +439,27 @@ void QuilloVoiceSearchQuery::handleResult(QuilloVoiceSearchResult result, std::o
         }
     }
     if (auto completion = std::exchange(cancelCompletionHandler_, nullptr)) dispatch_main_queue(std::move(completion));
+}
+
+void QuilloVoiceSearchQuery::reportLatestPartial(std::function<void()> report) {
+    if (pendingPartial_) {
+        std::lock_guard lock(pendingPartial_->mutex);
+        if (pendingPartial_->report) {
+            // The main queue has not reached the one before: it hears only this one.
+            pendingPartial_->report = std::move(report);
+            return;
+        }
+    }
+    pendingPartial_ = std::make_shared<PendingPartial>();
+    pendingPartial_->report = std::move(report);
+    dispatch_main_queue([pending = pendingPartial_] {
+        std::function<void()> latest;
+        {
+            std::lock_guard lock(pending->mutex);
+            latest = std::exchange(pending->report, nullptr);
+        }
+        if (latest) latest();
+    });
 }
 
 void QuilloVoiceSearchQuery::dropTransport() {

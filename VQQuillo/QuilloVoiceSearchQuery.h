@@ -105,6 +105,9 @@ private:
                       std::optional<platform::Error> error, bool final);
     void writeChunkData(const platform::Data& data, VQResponseDataFormat format);
     void handlePartialTranscript(const platform::Value& root);
+    // Posts a partial transcript's report to the main queue, or puts it in the place of one that
+    // is still waiting there, so a flood of partials holds one report in memory, not all.
+    void reportLatestPartial(std::function<void()> report);
     void endRecordingOnQueue();
     bool isCurrentTransport(VQStreamingAudioManager* manager) const;
     void dropTransport();
@@ -136,6 +139,11 @@ private:
     std::function<void()> cancelCompletionHandler_;
     std::shared_ptr<VQChunkParser> chunkParser_;
     platform::Data uncompressedData_;
+    struct PendingPartial {
+        std::mutex mutex;
+        std::function<void()> report; // empty once the main queue has run it
+    };
+    std::shared_ptr<PendingPartial> pendingPartial_;
     std::unique_ptr<platform::JSONStreamDocument> JSONDocument_;
     std::optional<platform::Data> chunkXMLData_;
     std::optional<platform::Value> interimResponse_;

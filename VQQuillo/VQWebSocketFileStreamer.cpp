@@ -53,12 +53,14 @@ std::shared_ptr<VQWebSocketFileStreamer> VQWebSocketFileStreamer::initWithURL(st
 }
 
 VQWebSocketFileStreamer::~VQWebSocketFileStreamer() {
-    std::shared_ptr<platform::Timer> timer;
+    std::shared_ptr<platform::Timer> timer, answerTimer;
     {
         std::lock_guard lock(mutex_);
         timer = std::move(timeoutTimer_);
+        answerTimer = std::move(answerTimeoutTimer_);
     }
     if (timer) timer->cancel();
+    if (answerTimer) answerTimer->cancel();
 }
 
 platform::Error VQWebSocketFileStreamer::errorWithCode(long code) {
@@ -153,13 +155,16 @@ void VQWebSocketFileStreamer::close() {
 void VQWebSocketFileStreamer::sendEndOfAudio() {
     if (endOfAudioSent_) return;
     endOfAudioSent_ = true;
+    dispatch_main_queue([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->scheduleAnswerTimeout();
+    });
     sendJSON(platform::Value(platform::Dictionary{{"endOfAudio", platform::Value(true)}}));
 }
 
 void VQWebSocketFileStreamer::cancel() {
     cancelled_ = true;
     dispatch_main_queue([weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->cancelTimeout();
+        if (auto self = weak.lock()) self->cancelTimeouts();
     });
     queue_->async([self = shared_from_this()] { self->link_->client->close(1001, "cancel"); });
 }
@@ -195,6 +200,8 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
     const platform::Data data(payload->begin(), payload->end());
     auto json = platform::JSONSerialization::JSONObjectWithData(data);
     if (state_ == Streaming) {
+        answerBytes_ += data.size();
+        if (answerBytes_ > kMaxAnswerBytes) return raise(errorWithCode(InvalidResponse));
         if (auto delegate = this->delegate())
             delegate->fileStreamerDidReceiveData(this, data, json ? VQResponseDataFormatJSON : VQResponseDataFormatXML);
         return;
@@ -223,14 +230,17 @@ void VQWebSocketFileStreamer::received(bool binary, const std::string& bytes) {
 
 void VQWebSocketFileStreamer::failed(const platform::Error& error, int httpStatus) {
     if (httpStatus > 0) statusCode_ = static_cast<std::uint64_t>(httpStatus);
-    // A message past the cap is a response the query cannot take, like one that does not inflate.
-    if (streamwire::isWireError(error, streamwire::WireErrorCode::BodyTooLarge)) return raise(errorWithCode(InvalidResponse));
+    // A message past the cap, or a frame that breaks the protocol, is a response the query cannot
+    // take, like one that does not inflate.
+    if (streamwire::isWireError(error, streamwire::WireErrorCode::BodyTooLarge) ||
+        streamwire::isWireError(error, streamwire::WireErrorCode::ProtocolViolation))
+        return raise(errorWithCode(InvalidResponse));
     raise(error);
 }
 
 void VQWebSocketFileStreamer::closed(const std::string& reason) {
     dispatch_main_queue([weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->cancelTimeout();
+        if (auto self = weak.lock()) self->cancelTimeouts();
     });
     if (reason == "cancel") return raise(errorWithCode(Cancelled));
     if (timedOut_) return raise(errorWithCode(TimedOut));
@@ -260,11 +270,31 @@ void VQWebSocketFileStreamer::scheduleTimeout() {
     timeoutTimer_ = std::move(timer);
 }
 
+void VQWebSocketFileStreamer::scheduleAnswerTimeout() {
+    if (cancelled_) return;
+    // The same end as the inactivity time-out; later server messages do not move it.
+    auto timer = platform::RunLoop::main().schedule(kAnswerTimeout, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->timeout();
+    });
+    std::lock_guard lock(mutex_);
+    answerTimeoutTimer_ = std::move(timer);
+}
+
 void VQWebSocketFileStreamer::cancelTimeout() {
     std::shared_ptr<platform::Timer> timer;
     {
         std::lock_guard lock(mutex_);
         timer = std::move(timeoutTimer_);
+    }
+    if (timer) timer->cancel();
+}
+
+void VQWebSocketFileStreamer::cancelTimeouts() {
+    cancelTimeout();
+    std::shared_ptr<platform::Timer> timer;
+    {
+        std::lock_guard lock(mutex_);
+        timer = std::move(answerTimeoutTimer_);
     }
     if (timer) timer->cancel();
 }

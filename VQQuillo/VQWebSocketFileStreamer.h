@@ -29,6 +29,11 @@ public:
     static constexpr double kInactivityTimeout = 15;
     // A larger server message ends the query (error 3): answer objects are a few kilobytes.
     static constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
+    // All the answer's messages together; more ends the query (error 3).
+    static constexpr std::size_t kMaxAnswerBytes = 4 * kMaxMessageBytes;
+    // From the end of the audio, the answer must be complete within this time however often the
+    // server speaks (error 5): endless partial transcripts would keep the inactivity time-out away.
+    static constexpr double kAnswerTimeout = 15;
     enum State : unsigned { Created = 0, Opening = 1, VersionSent = 2, SignatureSent = 3, Streaming = 4, Finished = 5 };
     enum ErrorCode : long { NoError = 0, Cancelled = 1, InvalidState = 2, InvalidResponse = 3, ServerError = 4, TimedOut = 5 };
 
@@ -79,7 +84,9 @@ private:
     // Main thread.
     void scheduleTimeout();
     void cancelTimeout();
+    void cancelTimeouts(); // both
     void timeout();
+    void scheduleAnswerTimeout();
 
     const std::string clientID_;
     const std::string clientKey_;
@@ -88,7 +95,8 @@ private:
 
     mutable std::mutex mutex_;
     std::weak_ptr<VQFileStreamerDelegate> delegate_;
-    std::shared_ptr<platform::Timer> timeoutTimer_; // main thread
+    std::shared_ptr<platform::Timer> timeoutTimer_;       // main thread
+    std::shared_ptr<platform::Timer> answerTimeoutTimer_; // main thread
 
     std::atomic<bool> cancelled_{false};
     std::atomic<std::uint64_t> statusCode_{0};
@@ -104,4 +112,5 @@ private:
     std::deque<std::string> messages_;
     // Queue only.
     bool timedOut_ = false;
+    std::size_t answerBytes_ = 0;
 };

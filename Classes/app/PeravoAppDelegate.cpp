@@ -64,6 +64,7 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/system/CredentialStore.h"
 #include "platform/system/Geocoder.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -73,10 +74,12 @@ namespace {
 
 platform::UserDefaults& appDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
-// Blob and audio files a process did not live to finish writing: no record names them.
+// Blob, audio and credential files a process did not live to finish writing: no record names
+// them, and a half-written credential file may hold a token pair in the clear.
 void sweepUnfinishedStoreWrites() {
     (void)platform::FileManager::removeStaleTemporaryFilesInFolder(VQDFormat3Model::standardBaseURL() / "blobs");
     (void)platform::FileManager::removeStaleTemporaryFilesInFolder(PeravoQuery::queryAudioDirectory());
+    (void)platform::FileManager::removeStaleTemporaryFilesInFolder(platform::CredentialStore::defaultFile().parent_path());
 }
 
 } // namespace

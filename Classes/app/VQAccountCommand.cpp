@@ -6,6 +6,7 @@
 #include "Classes/account/VQVarnelloAccountCreator.h"
 #include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQHeadlessApplication.h"
+#include "platform/foundation/TerminalText.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void printStatus(const VQVarnelloAccountController& controller, std::ostream& ou
         return;
     }
     out << "Signed in" << (controller.isAuthorized() ? "" : " (the server must be asked again: varnello account login)") << ".\n";
-    out << "User ID: " << account->userID.value_or("") << '\n';
-    out << "E-mail: " << account->emailAddress.value_or("") << '\n';
-    if (account->name) out << "Name: " << *account->name << '\n';
+    out << "User ID: " << platform::terminalText(account->userID.value_or("")) << '\n';
+    out << "E-mail: " << platform::terminalText(account->emailAddress.value_or("")) << '\n';
+    if (account->name) out << "Name: " << platform::terminalText(*account->name) << '\n';
 }
 
 } // namespace
@@ -167,7 +168,7 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
     int code = 0;
     if (outcome->done && !outcome->success) {
         const platform::Error& error = *outcome->error;
-        io.err << "varnello: " << error.localizedDescription() << '\n';
+        io.err << "varnello: " << platform::terminalText(error.localizedDescription()) << '\n';
         code = isTransportFailure(error) ? 2 : 1;
     } else if (action == "forgot") {
         io.out << "A reset mail was sent to " << options.email << ".\n";

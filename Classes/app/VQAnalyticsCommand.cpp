@@ -133,8 +133,13 @@ int VQAnalyticsCommand::run(const Options& options, VQCommandIO& io) {
         } else {
             auto after = readListing(*center, io);
             std::size_t left = after ? after->eventCount : listing->eventCount;
-            io.err << "varnello: uploaded " << (listing->eventCount > left ? listing->eventCount - left : 0) << " of "
-                   << listing->eventCount << " events\n";
+            const std::size_t uploaded = listing->eventCount > left ? listing->eventCount - left : 0;
+            io.err << "varnello: uploaded " << uploaded << " of " << listing->eventCount << " events\n";
+            // An upload that sent nothing of what is stored did not do what was asked.
+            if (uploaded == 0 && listing->eventCount > 0) {
+                io.err << "varnello: the server took none of the stored events (" << left << " left in the store)\n";
+                code = 1;
+            }
         }
     }
     application.terminate();

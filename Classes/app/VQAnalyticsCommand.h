@@ -4,8 +4,9 @@
 
 // `varnello analytics [--upload] [--json]`: launches headless, prints the stored log sessions
 // and their events (sequence number, group, name, level, parameters); with --upload, sends
-// everything now and prints the outcome. Tokens and account addresses are never printed.
-// Exit 0; 2 when the store cannot be read or an upload failed.
+// every stored session now and prints the outcome. Tokens and account addresses are never
+// printed. Exit 0; 1 when an upload sent none of the stored events; 2 when the store cannot be
+// read or an upload failed.
 class VQAnalyticsCommand {
 public:
     struct Options {

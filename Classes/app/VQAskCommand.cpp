@@ -16,6 +16,7 @@
 #include "VQQuillo/QuilloDataPartialTranscript.h"
 #include "VQQuillo/VQSpeechManager.h"
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/media/AudioCaptureUnit.h"
 #include "platform/media/AudioPlaybackSink.h"
 #include "platform/ui/ViewController.h"
@@ -153,7 +154,8 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
     }
 
     Answer answer;
-    const platform::Dictionary requestInfo{{"InputLanguageIETFTag", platform::Value("en-US")}};
+    platform::Dictionary requestInfo = options.xml || screen ? options.facadeRequestInfo : platform::Dictionary();
+    requestInfo["InputLanguageIETFTag"] = platform::Value("en-US");
     // With the listening screen: its moments are drawn as the main loop waits.
     VQAskScreenMoments moments(screen);
     if (screen) {
@@ -176,7 +178,7 @@ int VQAskCommand::runVoice(const Options& options, const std::string& service, V
                 const std::optional<platform::Dictionary>&) {
                 if (type == QuilloVoiceSearchResponseTypePartialTranscription && !error) {
                     if (auto partial = std::dynamic_pointer_cast<QuilloDataPartialTranscript>(response.object))
-                        io.err << "partial: " << partial->partialTranscript().value_or("") << '\n';
+                        io.err << "partial: " << platform::terminalText(partial->partialTranscript().value_or("")) << '\n';
                     return;
                 }
                 take(answer, error, response);
@@ -251,14 +253,14 @@ int print(const VQAskCommand::Options& options, const Answer& answer, bool statu
         if (auto text = platform::JSONSerialization::dataWithJSONObject(platform::Value(object)))
             io.out << std::string(text->begin(), text->end()) << '\n';
     } else if (answer.xml) {
-        io.out << *answer.xml << '\n';
+        io.out << platform::terminalText(*answer.xml, true) << '\n';
     } else if (!answer.error) {
-        io.out << "transcript: " << answer.transcript << '\n'
-               << "written: " << answer.written << '\n'
-               << "spoken: " << answer.spoken << '\n';
+        io.out << "transcript: " << platform::terminalText(answer.transcript) << '\n'
+               << "written: " << platform::terminalText(answer.written) << '\n'
+               << "spoken: " << platform::terminalText(answer.spoken) << '\n';
     }
     if (answer.error) {
-        io.err << "varnello: " << answer.error->localizedDescription() << '\n';
+        io.err << "varnello: " << platform::terminalText(answer.error->localizedDescription()) << '\n';
         return statusError ? VQAskCommand::StatusError : VQAskCommand::Failure;
     }
     return VQAskCommand::Answered;
@@ -364,7 +366,7 @@ int VQAskCommand::runMusic(const Options& options, const std::string& service, V
         if (auto text = platform::JSONSerialization::dataWithJSONObject(platform::Value(object)))
             io.out << std::string(text->begin(), text->end()) << '\n';
     } else if (!title.empty()) {
-        io.out << title << " - " << artist << '\n';
+        io.out << platform::terminalText(title) << " - " << platform::terminalText(artist) << '\n';
     }
     if (title.empty()) {
         io.err << "varnello: no matching track\n";

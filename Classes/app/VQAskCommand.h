@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/app/VQCommandIO.h"
+#include "platform/foundation/Value.h"
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,9 @@ public:
         std::optional<std::string> clientID;
         std::optional<std::string> clientKey;
         std::optional<std::filesystem::path> screen;
+        // What a voice query through the facade (--xml, --screen) carries besides its language:
+        // the application's context, which the program fills in.
+        platform::Dictionary facadeRequestInfo;
     };
     // What --screen needs of the program: the controller the screen goes over (the application
     // launched headless) and a drawing of the window at a named moment.

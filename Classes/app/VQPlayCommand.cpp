@@ -10,6 +10,7 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/recognition/VQDAudioIO.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "PlayerSDK/VQDAudioStreamPlayer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
@@ -18,8 +19,10 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioPlaybackSink.h"
+#include "platform/media/SoundDevices.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
@@ -204,6 +207,16 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
                << " is outside them\n";
         return Failure;
     }
+    // Without a sound output nothing would be heard, though the streams would play to their end.
+    if (outputFor(options).kind == platform::StreamOutput::Kind::Default && !options.query) {
+        auto sound = platform::SoundSystem::open();
+        auto device = sound ? (*sound)->outputDevice(std::nullopt) : platform::Result<platform::SoundDevice>(sound.error());
+        if (!device) {
+            io.err << "varnello: no sound output: " << device.error().description
+                   << " (--output-file FILE writes the sound to a file)\n";
+            return NothingPlayed;
+        }
+    }
     platform::StreamOutput::setCurrent(outputFor(options));
     // The first play would ask, on a screen, which service plays full songs; nobody can answer it
     // here, so the run plays with the default player (registered for this run only, not stored).
@@ -212,7 +225,7 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
 
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     auto hooks = coordinator->hooks();
-    hooks.showUnableToPlaySongToast = [&io](const std::string& text) { io.err << text << '\n'; };
+    hooks.showUnableToPlaySongToast = [&io](const std::string& text) { io.err << platform::terminalText(text) << '\n'; };
     hooks.showNoConnectionToast = hooks.showUnableToPlaySongToast;
     coordinator->setHooks(hooks);
 
@@ -221,6 +234,7 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     std::int64_t lastIndex = -1;
     bool everPlayed = false, ended = false;
     std::int64_t lastState = -1;
+    std::int64_t playingIndex = -1; // the entry last seen playing
     auto& center = platform::NotificationCenter::defaultCenter();
     platform::ScopedObserver indexObserver(
         center, center.addObserver(kVQDNowPlayingIndexChangedNotification, nullptr, [&](const platform::Notification&) {
@@ -236,14 +250,15 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             const auto player = coordinator->activePlayer();
             const std::string service = player ? coordinator->playerServiceOfType(player->type())->playerTypeString() : "";
             if (track)
-                io.out << track->title().value_or("") << " - " << track->artistName().value_or("") << " (" << service << ")"
-                       << std::endl;
+                io.out << platform::terminalText(track->title().value_or("")) << " - "
+                       << platform::terminalText(track->artistName().value_or("")) << " (" << service << ")" << std::endl;
             else if (options.query)
                 io.out << "Recording of " << selection->description << " (" << service << ")" << std::endl;
             else if (!options.video.empty())
                 io.out << "Video " << options.video << " (" << service << ")" << std::endl;
             else if (const auto* described = item ? VQDPlayerItemNowPlayingInfo(item->item()) : nullptr)
-                io.out << nowPlayingText(described->nowPlayingInfo(nullptr)) << " (" << service << ")" << std::endl;
+                io.out << platform::terminalText(nowPlayingText(described->nowPlayingInfo(nullptr))) << " (" << service << ")"
+                       << std::endl;
         }));
     // After the index observer, so that a track's lyrics follow its title.
     auto lyrics = options.lyrics ? VQPlayLyricsPrinter::create(io.out) : nullptr;
@@ -253,6 +268,7 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             if (state == lastState) return;
             lastState = state;
             everPlayed = everPlayed || state == VQDAudioPlayerStatePlaying;
+            if (state == VQDAudioPlayerStatePlaying) playingIndex = lastIndex;
             io.err << "varnello: " << stateName(state) << '\n';
             // The last track's end stops the queue: nothing follows it. A loaded recording reads
             // stopped before it plays.
@@ -261,9 +277,22 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
         }));
 
     // A stream that played to its end played, however briefly its playing state lasted.
-    platform::ScopedObserver endObserver(center,
-                                         center.addObserver(platform::StreamPlayerItemDidPlayToEndTimeNotification, nullptr,
-                                                            [&](const platform::Notification&) { everPlayed = true; }));
+    platform::ScopedObserver endObserver(center, center.addObserver(platform::StreamPlayerItemDidPlayToEndTimeNotification,
+                                                                    nullptr, [&](const platform::Notification&) {
+                                                                        everPlayed = true;
+                                                                        playingIndex = lastIndex;
+                                                                    }));
+
+    // A stream that fails says why: the queue moves on without a word.
+    auto previews = VQDAudioStreamPlayer::sharedInstance();
+    std::int64_t failuresTold = previews->failureCount();
+    std::int64_t failedIndex = -1; // the entry whose stream failed last
+    const auto tellFailures = [&] {
+        if (previews->failureCount() == failuresTold) return;
+        failuresTold = previews->failureCount();
+        failedIndex = lastIndex;
+        io.err << "varnello: " << platform::terminalText(previews->lastFailure()) << '\n';
+    };
 
     std::optional<bool> started;
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,
@@ -281,14 +310,50 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
         if (everPlayed && !drawFullScreenPlayer(options.snapshot, io)) return Failure;
         ended = true;
     }
-    // A track that loads and then fails moves the queue on without completing the start.
-    io.wait([&] { return ended || started == false; }, wait);
+    // Entry by entry: each starts within the start limit and plays for at most its length and
+    // a margin, so a stream that never starts or never ends cannot hold the run. A track that
+    // loads and then fails moves the queue on without completing the start.
+    // After the last entry's stream failed, nothing more comes: the queue stays on it, paused.
+    const auto finished = [&] {
+        return ended || started == false ||
+               (failedIndex >= 0 && failedIndex == lastIndex && lastIndex + 1 == static_cast<std::int64_t>(entries.size()));
+    };
+    bool stalled = false;
+    while (!finished() && !stalled) {
+        const std::int64_t index = lastIndex;
+        const bool moved = io.wait(
+            [&] {
+                tellFailures();
+                return finished() || lastIndex != index || (index >= 0 && playingIndex == index);
+            },
+            kStartLimit);
+        if (!moved) {
+            io.err << "varnello: " << (index < 0 ? std::string("the first entry") : "entry " + std::to_string(index))
+                   << " did not start playing within " << kStartLimit << " s\n";
+            stalled = true;
+            break;
+        }
+        if (finished() || lastIndex != index) continue;
+        const auto player = coordinator->activePlayer();
+        const double length = player ? player->playbackDuration() : 0;
+        const double limit = length > 0 ? length + kLengthMargin : kMaximumTrackWait;
+        if (!io.wait(
+                [&] {
+                    tellFailures();
+                    return finished() || lastIndex != index;
+                },
+                limit)) {
+            io.err << "varnello: entry " << index << " played past its length of " << length << " s\n";
+            break;
+        }
+    }
     awaitEndReport();
+    tellFailures();
     bool stopped = false;
     coordinator->stopWithCompletionBlock([&] { stopped = true; });
     io.wait([&] { return stopped; }, 10);
-    if (!everPlayed) {
-        io.err << "varnello: nothing could play\n";
+    if (!everPlayed || stalled) {
+        io.err << "varnello: " << (everPlayed ? "not everything could play" : "nothing could play") << '\n';
         return NothingPlayed;
     }
     io.err << "varnello: ended\n";

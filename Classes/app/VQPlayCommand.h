@@ -37,6 +37,10 @@ public:
 
     // The longest one track may take, loading included.
     static constexpr double kMaximumTrackWait = 600;
+    // How long an entry may take to start playing: a stream's load limit and a little more.
+    static constexpr double kStartLimit = 30;
+    // How much longer than its length an entry may play before the run stops it.
+    static constexpr double kLengthMargin = 10;
     // How long a stream that reads stopped at its end may take to report that end.
     static constexpr double kEndReportWait = 10;
     // How long the full-screen player may take to show once the first item plays.

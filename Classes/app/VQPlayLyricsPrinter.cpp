@@ -7,6 +7,7 @@
 #include "PlayerSDK/VQDAudioPlayerState.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
+#include "platform/foundation/TerminalText.h"
 
 std::shared_ptr<VQPlayLyricsPrinter> VQPlayLyricsPrinter::create(std::ostream& out) {
     auto printer = std::make_shared<VQPlayLyricsPrinter>(out);
@@ -62,7 +63,7 @@ void VQPlayLyricsPrinter::lyricsTypeChanged(VQULyricsView& view) {
     if (type != VQULyricsView::LyricsTypeStatic || lyricsShown_ || !player || player->state() != VQDAudioPlayerStatePlaying)
         return;
     lyricsShown_ = true;
-    for (const auto& line : view.lines()) out_ << line << '\n';
+    for (const auto& line : view.lines()) out_ << platform::terminalText(line) << '\n';
     out_.flush();
 }
 
@@ -80,5 +81,5 @@ void VQPlayLyricsPrinter::lyricsAlignerAlignmentTimeDidChange(VQDPeravoLyricsAli
     const auto& lines = lyricsView_->lines();
     if (line < 0 || line == printedLine_ || line >= static_cast<long>(lines.size())) return;
     printedLine_ = line;
-    out_ << lines[static_cast<std::size_t>(line)] << std::endl;
+    out_ << platform::terminalText(lines[static_cast<std::size_t>(line)]) << std::endl;
 }

@@ -6,6 +6,7 @@
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQSearchListing.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -28,7 +29,7 @@ int VQResendCommand::run(VQCommandIO& io) {
     bool allAnswered = true;
     for (const auto& query : *pending) {
         VQSearchListing::print({query}, io.err);
-        if (query->isBlobUnreadable()) {
+        if (!VQPendingSearches::hasReadableRecording(*query)) {
             io.err << "varnello: its recording cannot be read, so it cannot be sent (varnello pending --drop "
                    << query->syncID().value_or("ID") << " removes it)\n";
             allAnswered = false;

@@ -1,6 +1,8 @@
 #include "Classes/app/VQSearchListing.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/recognition/VQPendingSearches.h"
+#include "platform/foundation/TerminalText.h"
 
 #include <cmath>
 #include <ctime>
@@ -24,15 +26,16 @@ void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& que
         out << utcText(query->when()) << "  " << (pending ? "pending" : "found  ") << "  ";
         if (pending) {
             out << query->pendingSearchTypeName();
-            if (query->isBlobUnreadable()) out << " (recording unreadable)";
+            if (!VQPendingSearches::hasReadableRecording(*query)) out << " (recording unreadable)";
         } else if (query->isBlobUnreadable()) {
             out << "(result unreadable)";
         } else {
             const auto& top = query->topResults();
-            for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << (*top)[i];
+            for (std::size_t i = 0; top && i < top->size(); ++i) out << (i ? "; " : "") << platform::terminalText((*top)[i]);
         }
-        if (const auto& place = query->locationString(); place && !place->empty()) out << "  @ " << *place;
-        if (query->syncID()) out << "  [" << *query->syncID() << ']';
+        if (const auto& place = query->locationString(); place && !place->empty())
+            out << "  @ " << platform::terminalText(*place);
+        if (query->syncID()) out << "  [" << platform::terminalText(*query->syncID()) << ']';
         out << '\n';
     }
 }

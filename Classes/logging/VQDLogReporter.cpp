@@ -226,7 +226,9 @@ void VQDLogReporter::reportLogs(platform::ManagedObjectContext& context, bool fo
     if (context.hasChanges()) (void)context.save();
     auto log = logStore_->logInContext(context);
     auto oldest = log ? log->logOldestSession() : nullptr;
-    if (log && !oldest) {
+    // A forced run sends every stored session, so it starts from the oldest one stored, not from
+    // the one the log names (a session started while it named none, the current one).
+    if (log && (!oldest || forceAll)) {
         oldest = VQDSession::oldestSessionInMOC(context);
         if (oldest) log->setLogOldestSession(oldest);
     }

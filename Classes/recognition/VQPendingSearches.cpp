@@ -4,6 +4,7 @@
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/recognition/VQAudioSearchTransaction.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
+#include "VQQuillo/SpeexStreamReader.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
 #include <cmath>
@@ -51,4 +52,14 @@ std::string VQPendingSearches::resendURLString(const PeravoQuery& query, const s
         url += text;
     }
     return url;
+}
+
+bool VQPendingSearches::hasReadableRecording(PeravoQuery& query) {
+    if (query.isBlobUnreadable()) return false;
+    const auto audio = query.readAudioData();
+    if (!audio || !quillo::SpeexStreamReader::canDecode(audio->data(), audio->size())) return false;
+    quillo::SpeexStreamReader reader;
+    std::size_t frames = 0;
+    const std::size_t read = reader.read(audio->data(), audio->size(), true, [&](const std::uint8_t*, std::size_t) { ++frames; });
+    return !reader.failed() && read == audio->size() && frames > 0;
 }

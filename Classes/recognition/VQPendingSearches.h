@@ -29,4 +29,8 @@ public:
     // &timestamp=<whole seconds since 1970>&missed=<first top result, else "Unsent Search">",
     // then "&prebuffer=%f" when the record has buffered audio. A host with its own port keeps it.
     static std::string resendURLString(const PeravoQuery& query, const std::string& searchHost);
+
+    // Whether the search's stored recording is a whole Speex stream that can be sent again: a
+    // missing, cut or garbled one would only be refused by the server, for ever.
+    static bool hasReadableRecording(PeravoQuery& query);
 };

@@ -18,6 +18,7 @@ const char* describe(WireErrorCode code) {
     case WireErrorCode::Truncated: return "The response ended early";
     case WireErrorCode::SocketFailed: return "The connection to the server was lost";
     case WireErrorCode::UpgradeRefused: return "The server refused the WebSocket upgrade";
+    case WireErrorCode::ProtocolViolation: return "The server broke the WebSocket protocol";
     }
     return "Unknown error";
 }

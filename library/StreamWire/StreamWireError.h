@@ -21,6 +21,7 @@ enum class WireErrorCode : long {
     Truncated = 11,         // the connection ended inside the body
     SocketFailed = 12,      // read or write on an established connection failed
     UpgradeRefused = 13,    // the server answered a WebSocket upgrade with another status
+    ProtocolViolation = 14, // the peer broke the WebSocket framing rules
 };
 
 platform::Error wireError(WireErrorCode code, std::string detail = {});

@@ -44,6 +44,32 @@ platform::Result<EndpointUrl> parseWebSocketUrl(const std::string& text) {
 
 bool headerSafe(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
+// The client's socket. Its teardown closes at once: after a close frame, or a protocol error,
+// a peer that keeps the connection open would otherwise hold the client for as long as it likes.
+class WireStream : public beast::tcp_stream {
+public:
+    using beast::tcp_stream::tcp_stream;
+};
+
+void closeNow(WireStream& stream) {
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream.socket().close(ignored);
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, WireStream& stream, Handler&& handler) {
+    closeNow(stream);
+    net::post(stream.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code()));
+}
+
+// Without TLS's own closing exchange, which a silent peer could also leave waiting.
+template <class Handler>
+void async_teardown(beast::role_type, beast::ssl_stream<WireStream>& stream, Handler&& handler) {
+    closeNow(stream.next_layer());
+    net::post(stream.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code()));
+}
+
 } // namespace
 
 // What a connection of either kind offers the client; lives on the network thread.
@@ -77,8 +103,9 @@ struct WebSocketClient::Impl {
     // Terminal event delivered (closed or failed): nothing follows. Network thread only.
     bool finished = false;
 
-    void deliver(std::function<void(WebSocketClientDelegate&, WebSocketClient&)> call) {
-        queue->async([weak = owner, call = std::move(call)] {
+    // then, when given, runs on the network thread once the call has run on the queue.
+    void deliver(std::function<void(WebSocketClientDelegate&, WebSocketClient&)> call, std::function<void()> then = {}) {
+        queue->async([weak = owner, call = std::move(call), then = std::move(then)] {
             auto client = weak.lock();
             if (!client) return;
             std::shared_ptr<WebSocketClientDelegate> target;
@@ -87,6 +114,7 @@ struct WebSocketClient::Impl {
                 target = client->impl_->delegate.lock();
             }
             if (target) call(*target, *client);
+            if (then) net::post(client->impl_->io, then);
         });
     }
     void fail(platform::Error error, int status = 0) {
@@ -110,7 +138,7 @@ namespace {
 template <bool Secure>
 class BeastSession : public Session, public std::enable_shared_from_this<BeastSession<Secure>> {
 public:
-    using Lowest = beast::tcp_stream;
+    using Lowest = WireStream;
     using Stream = std::conditional_t<Secure, websocket::stream<beast::ssl_stream<Lowest>>, websocket::stream<Lowest>>;
 
     BeastSession(WebSocketClient::Impl& owner, EndpointUrl url, std::shared_ptr<net::ssl::context> tls)
@@ -211,7 +239,12 @@ private:
     void opened() {
         if (closing_) return; // close() already reported the end
         beast::get_lowest_layer(ws_).expires_never();
-        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+        // Once open, the handshake time limit bounds only the closing handshake.
+        websocket::stream_base::timeout limits{};
+        limits.handshake_timeout = std::chrono::milliseconds(static_cast<long>(owner_.options.closeTimeout * 1000));
+        limits.idle_timeout = websocket::stream_base::none();
+        limits.keep_alive_pings = false;
+        ws_.set_option(limits);
         open_ = true;
         owner_.deliver([](WebSocketClientDelegate& d, WebSocketClient& c) { d.webSocketDidOpen(c); });
         read();
@@ -223,11 +256,13 @@ private:
             if (ec) return self->readFailed(ec);
             WebSocketMessage message{self->ws_.got_binary(), beast::buffers_to_string(self->buffer_.data())};
             self->buffer_.consume(self->buffer_.size());
-            if (!self->owner_.finished)
-                self->owner_.deliver([message = std::move(message)](WebSocketClientDelegate& d, WebSocketClient& c) {
-                    d.webSocketDidReceiveMessage(c, message);
-                });
-            self->read();
+            if (self->owner_.finished) return self->read();
+            // The next read waits until the delegate has this one.
+            self->owner_.deliver([message = std::move(message)](WebSocketClientDelegate& d,
+                                                                WebSocketClient& c) { d.webSocketDidReceiveMessage(c, message); },
+                                 [weak = self->weak_from_this()] {
+                                     if (auto again = weak.lock()) again->read();
+                                 });
         });
     }
 
@@ -238,8 +273,10 @@ private:
             return owner_.closed(static_cast<int>(reason.code), std::string(reason.reason.c_str()));
         }
         if (closeSent_) return owner_.closed(closeCode_, closeReason_);
-        // The stream itself tells the peer (close code 1009).
+        // The stream itself tells the peer (close code 1009, or 1002 and 1007 for broken frames).
         if (ec == websocket::error::message_too_big) return owner_.fail(wireError(WireErrorCode::BodyTooLarge, ec.message()));
+        if (ec == websocket::condition::protocol_violation)
+            return owner_.fail(wireError(WireErrorCode::ProtocolViolation, ec.message()));
         owner_.fail(wireError(WireErrorCode::SocketFailed, ec.message()));
     }
 

@@ -25,6 +25,8 @@ struct WebSocketOptions {
     std::size_t maxMessageBytes = 16 * 1024 * 1024;
     // Connecting, the TLS handshake and the upgrade together.
     double openTimeout = 30;
+    // How long a closing handshake may wait for the peer's close frame.
+    double closeTimeout = 1;
     // PEM certificates to trust instead of the system store (tests, private deployments).
     std::optional<std::string> trustedCertificatesPem;
 };
@@ -47,6 +49,9 @@ public:
 // A WebSocket connection (ws or wss URL, any case) on its own network thread. Everything is
 // asynchronous: calls return at once and may come from any thread; results reach the delegate
 // on the callback queue. wss verifies the chain and the host name, and sends the name for SNI.
+// A message is read off the wire only once the delegate has heard the one before, so a peer that
+// floods is held back by the network rather than queued in memory. A frame that breaks the
+// protocol fails the connection at once (after our close frame; no wait for the peer's).
 // Releasing the client stops its thread (joined, so not from a delegate call on that thread,
 // which never happens: delegate calls run on the callback queue).
 class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {

@@ -1,13 +1,17 @@
 #include "platform/media/GStreamerStreamPlayer.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ResetRegistry.h"
 
 #include <gst/gst.h>
+#include <sndfile.h>
 
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -17,6 +21,8 @@ namespace platform {
 namespace {
 
 constexpr int kPlaybinAudioOnly = 0x2; // GST_PLAY_FLAG_AUDIO
+
+bool isWebStream(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 std::optional<Error> initialiseGStreamer() {
     static std::once_flag once;
@@ -47,13 +53,77 @@ struct SinkDescription {
 SinkDescription sinkDescriptionFor(const StreamOutput& output) {
     switch (output.kind) {
     case StreamOutput::Kind::Null: return {"fakesink name=target sync=false", nullptr};
-    case StreamOutput::Kind::File: return {"audioconvert ! audioresample ! wavenc ! filesink name=target", "location"};
+    // One format for every stream, so the streams of a run can follow one another in the file,
+    // written in real time as a device would play it: what follows the stream (its lyrics, the
+    // next entry) keeps the pace it has on a device.
+    case StreamOutput::Kind::File:
+        return {"audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! wavenc ! "
+                "filesink name=target sync=true",
+                "location"};
     case StreamOutput::Kind::Device:
         if (output.target.starts_with("pulse:")) return {"audioconvert ! audioresample ! pulsesink name=target", "device"};
         return {"audioconvert ! audioresample ! alsasink name=target", "device"};
     case StreamOutput::Kind::Default: break;
     }
     return {"autoaudiosink name=target", nullptr};
+}
+
+// The output files streams of this process finished: the first stream to finish a file replaces
+// what was there, each later one adds its sound to the end.
+struct FinishedFiles {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+FinishedFiles& finishedFiles() {
+    static auto* shared = new FinishedFiles; // used while statics go away
+    return *shared;
+}
+
+[[maybe_unused]] const bool finishedFilesReset = ResetRegistry::add([] {
+    std::lock_guard lock(finishedFiles().mutex);
+    finishedFiles().paths.clear();
+});
+
+// A new file of the target's sound followed by the part's, which then takes the target's place.
+std::optional<std::string> joinSound(const std::string& target, const std::string& part) {
+    SF_INFO firstInfo{}, secondInfo{};
+    SNDFILE* first = sf_open(target.c_str(), SFM_READ, &firstInfo);
+    SNDFILE* second = sf_open(part.c_str(), SFM_READ, &secondInfo);
+    const std::string joined = part + "-joined";
+    SF_INFO outInfo = firstInfo;
+    SNDFILE* out = first && second && firstInfo.samplerate == secondInfo.samplerate && firstInfo.channels == secondInfo.channels
+                       ? sf_open(joined.c_str(), SFM_WRITE, &outInfo)
+                       : nullptr;
+    bool copied = out != nullptr;
+    std::vector<short> buffer(static_cast<std::size_t>(4096 * std::max(1, firstInfo.channels)));
+    for (SNDFILE* in : {first, second}) {
+        for (sf_count_t n = 0; copied && (n = sf_readf_short(in, buffer.data(), 4096)) > 0;)
+            copied = sf_writef_short(out, buffer.data(), n) == n;
+    }
+    for (SNDFILE* file : {first, second, out})
+        if (file) sf_close(file);
+    std::error_code failed;
+    if (copied) std::filesystem::rename(joined, target, failed);
+    if (!copied || failed) {
+        std::filesystem::remove(joined, failed);
+        return std::string("the sound could not be added to the output file");
+    }
+    std::filesystem::remove(part, failed);
+    return std::nullopt;
+}
+
+// Puts a finished stream's file in place: replacing the target, or after the sound of the streams
+// this process finished there before.
+std::optional<std::string> finishFile(const std::string& part, const std::string& target) {
+    auto& files = finishedFiles();
+    std::lock_guard lock(files.mutex);
+    if (files.paths.contains(target) && std::filesystem::exists(target)) return joinSound(target, part);
+    std::error_code failed;
+    std::filesystem::rename(part, target, failed);
+    if (failed) return failed.message();
+    files.paths.insert(target);
+    return std::nullopt;
 }
 
 } // namespace
@@ -114,7 +184,11 @@ private:
 std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::string& url, const StreamOutput& output) {
     std::shared_ptr<GStreamerStreamPlayer> player(new GStreamerStreamPlayer(url));
     auto error = initialiseGStreamer();
-    if (!error) error = player->build(output);
+    if (!error && isWebStream(url)) {
+        player->load(output);
+        return player;
+    }
+    if (!error) error = player->build(url, output);
     if (error) {
         // Reported as the platform reports a failed item: later, on the main queue.
         std::weak_ptr<GStreamerStreamPlayer> weak = player;
@@ -125,7 +199,60 @@ std::shared_ptr<GStreamerStreamPlayer> GStreamerStreamPlayer::make(const std::st
     return player;
 }
 
-std::optional<Error> GStreamerStreamPlayer::build(const StreamOutput& output) {
+void GStreamerStreamPlayer::load(const StreamOutput& output) {
+    URLRequest request(currentItem()->url());
+    request.setTimeoutInterval(kLoadTimeLimit);
+    request.setMaximumDuration(kLoadTimeLimit);
+    request.setMaximumResponseLength(kMaximumStreamLength);
+    // A stream's host is anybody's: the session's cookies are not for it.
+    request.setHTTPShouldHandleCookies(false);
+    std::weak_ptr<GStreamerStreamPlayer> weak = std::static_pointer_cast<GStreamerStreamPlayer>(shared_from_this());
+    loadTask_ = URLSession::sharedSession()->dataTaskWithRequest(
+        std::move(request), [weak, output](const std::optional<Data>& body, const std::optional<URLResponse>& response,
+                                           const std::optional<Error>& error) {
+            DispatchQueue::main()->async([weak, body, response, error, output] {
+                if (auto self = weak.lock()) self->loaded(body, response, error, output);
+            });
+        });
+    loadTask_->resume();
+}
+
+void GStreamerStreamPlayer::loaded(const std::optional<Data>& body, const std::optional<URLResponse>& response,
+                                   const std::optional<Error>& error, const StreamOutput& output) {
+    sequence_.checkCalledOnValidSequence();
+    loadTask_.reset();
+    auto keep = shared_from_this();
+    if (error || !response || !body) {
+        setItemStatus(StreamItemStatus::Failed, Error(kErrorDomain, kErrorUnavailable,
+                                                      "The stream could not be loaded: " +
+                                                          (error ? error->localizedDescription() : std::string("no answer"))));
+        return;
+    }
+    if (response->statusCode < 200 || response->statusCode > 299) {
+        setItemStatus(StreamItemStatus::Failed, Error(kErrorDomain, kErrorUnavailable,
+                                                      "The stream's server answered " + std::to_string(response->statusCode)));
+        return;
+    }
+    memoryFile_ = ::memfd_create("stream", MFD_CLOEXEC);
+    std::size_t written = 0;
+    while (memoryFile_ >= 0 && written < body->size()) {
+        const ssize_t n = ::write(memoryFile_, body->data() + written, body->size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    std::optional<Error> failure;
+    if (memoryFile_ < 0 || written != body->size())
+        failure = Error(kErrorDomain, kErrorUnavailable, "The stream could not be held in memory");
+    else
+        failure = build("file:///proc/self/fd/" + std::to_string(memoryFile_), output);
+    if (failure) {
+        setItemStatus(StreamItemStatus::Failed, std::move(*failure));
+        return;
+    }
+    if (wantsToPlay_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+std::optional<Error> GStreamerStreamPlayer::build(const std::string& uri, const StreamOutput& output) {
     pipeline_ = gst_element_factory_make("playbin", nullptr);
     if (!pipeline_) return Error(kErrorDomain, 2, "The playbin element is missing");
     gst_object_ref_sink(pipeline_);
@@ -146,7 +273,7 @@ std::optional<Error> GStreamerStreamPlayer::build(const StreamOutput& output) {
         g_object_set(target, description.property, place.c_str(), nullptr);
         gst_object_unref(target);
     }
-    g_object_set(pipeline_, "uri", currentItem()->url().c_str(), "audio-sink", sink, "flags", kPlaybinAudioOnly, nullptr);
+    g_object_set(pipeline_, "uri", uri.c_str(), "audio-sink", sink, "flags", kPlaybinAudioOnly, nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline_);
     bus_ = std::make_shared<BusContext>();
@@ -167,13 +294,16 @@ std::optional<Error> GStreamerStreamPlayer::build(const StreamOutput& output) {
 }
 
 GStreamerStreamPlayer::~GStreamerStreamPlayer() {
-    if (!pipeline_) return;
-    // Stops every streaming thread before the bus lets go of its handler.
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline_);
+    if (loadTask_) loadTask_->cancel();
+    if (pipeline_) {
+        // Stops every streaming thread before the bus lets go of its handler.
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(pipeline_);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(pipeline_);
+    }
+    if (memoryFile_ >= 0) ::close(memoryFile_);
     if (!partialFile_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(partialFile_, ignored);
@@ -182,10 +312,10 @@ GStreamerStreamPlayer::~GStreamerStreamPlayer() {
 
 void GStreamerStreamPlayer::play() {
     sequence_.checkCalledOnValidSequence();
-    if (!pipeline_ || stopped_) return;
+    if (stopped_ || (!pipeline_ && !loadTask_)) return;
     if (ended_) seekToTime(0);
     wantsToPlay_ = true;
-    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
     updateTimeControl();
 }
 
@@ -208,7 +338,7 @@ double GStreamerStreamPlayer::currentTime() const {
 
 void GStreamerStreamPlayer::seekToTime(double seconds) {
     sequence_.checkCalledOnValidSequence();
-    if (!pipeline_ || stopped_ || !std::isfinite(seconds)) return;
+    if ((!pipeline_ && !loadTask_) || stopped_ || !std::isfinite(seconds)) return;
     seconds = std::max(0.0, seconds);
     ended_ = false;
     if (!prerolled_) {
@@ -252,11 +382,9 @@ void GStreamerStreamPlayer::handle(GstMessage* message) {
     case GST_MESSAGE_EOS: {
         ended_ = true;
         if (!partialFile_.empty()) {
-            std::error_code failed;
-            std::filesystem::rename(partialFile_, outputFile_, failed);
-            if (failed) {
-                stopWithError(
-                    Error(kErrorDomain, kErrorUnavailable, "The output file could not be written: " + failed.message()));
+            // The sink has closed the file at the end of the stream.
+            if (auto failed = finishFile(partialFile_, outputFile_)) {
+                stopWithError(Error(kErrorDomain, kErrorUnavailable, "The output file could not be written: " + *failed));
                 break;
             }
             partialFile_.clear();

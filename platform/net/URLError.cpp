@@ -70,6 +70,8 @@ long codeForCurl(int curlCode, long osErrno) {
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM: return NetworkConnectionLost;
     case CURLE_BAD_CONTENT_ENCODING: return CannotDecodeContentData;
+    // How libcurl refuses one header line longer than it takes.
+    case CURLE_OUT_OF_MEMORY: return DataLengthExceedsMaximum;
     case CURLE_READ_ERROR: return RequestBodyStreamExhausted;
     case CURLE_ABORTED_BY_CALLBACK: return Cancelled;
     case CURLE_PEER_FAILED_VERIFICATION: return ServerCertificateUntrusted;

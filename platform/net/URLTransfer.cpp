@@ -248,7 +248,13 @@ void URLTransfer::complete(CURLcode code) {
 
 bool URLTransfer::onHeaderLine(std::string_view line) {
     touch();
+    headerBytes_ += line.size();
+    if (headerBytes_ > kMaxHeaderBytes) {
+        tooLarge_ = true;
+        return false;
+    }
     if (startsWithNoCase(line, "HTTP/")) {
+        headerBytes_ = line.size();
         auto space = line.find(' ');
         status_ = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1)).c_str());
         responseHeaders_.clear();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `varnello ask` end to end through scripts/ask: the three lines and the spoken answer in the
 # WAV, over chunked HTTP and over a WebSocket; trailing silence ended by the service's mark;
-# a status error (exit 1); a key the service does not know (exit 2 with the service's text); a
-# typed query and a music query print theirs.
+# a status error (exit 1); a key the service does not know (exit 2 with the service's text); the
+# facade's XML answer with --xml and --screen; a typed query and a music query print theirs.
 # ask_flow_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1 source=$2
@@ -51,6 +51,17 @@ err=$(QUILLO_CLIENT_KEY=d3Jvbmcta2V5LXdyb25nLWtleQ== "$ask" --speech-wav "$VARNE
 check "wrong key: exit code" 2 "$code"
 contains "wrong key: the service's text" "Client authentication failed" "$err"
 case "$err" in *d3Jvbmcta2V5*) echo "FAIL: wrong key: the key was printed"; failures=$((failures + 1)) ;; esac
+
+# Through the application's facade (--xml, --screen) the query carries the application's context,
+# and the local service answers it as the application asks: the JSON answer, then the XML one.
+screens=$VARNELLO_HOME/screens
+for mode in --xml --screen; do
+  extra=(); [ "$mode" = --screen ] && extra=("$screens")
+  out=$("$ask" --ws "$mode" "${extra[@]}" --speech-wav "$VARNELLO_HOME/facade.wav" 2>/dev/null); code=$?
+  check "facade $mode: exit code" 0 "$code"
+  contains "facade $mode: the XML answer" '<WrittenResponse>Sunny, 21 degrees</WrittenResponse>' "$out"
+done
+ls "$screens" 2>/dev/null | grep -q -- '-answer\.png$' || { echo "FAIL: facade --screen: no answer frame"; failures=$((failures + 1)); }
 
 out=$("$ask" --text "a /é" 2>/dev/null); code=$?
 check "text: exit code" 0 "$code"

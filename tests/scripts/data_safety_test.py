@@ -14,8 +14,10 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
+import urllib.request
 import wave
 
 VARNELLO = SERVICE = SOURCE = None
@@ -82,6 +84,72 @@ class HostileServer:
 
         self.server = Server(("127.0.0.1", 0), Handler)
         self.address = "127.0.0.1:%d" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class HostilePreviewServer:
+    """Answers every preview request as `kind` says: an error status, a redirect to a local file,
+    a huge header or a great many, a compression bomb, a web page, a drip, or an endless stream
+    of real MP3 frames (`sound`)."""
+
+    def __init__(self, sound):
+        import gzip
+        import socketserver
+
+        self.kind = "404"
+        bomb = gzip.compress(bytes(64 << 20), compresslevel=9)
+        owner = self
+
+        class Handler(socketserver.StreamRequestHandler):
+            def handle(self):
+                try:
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    kind, out = owner.kind, self.wfile
+                    if kind in ("404", "500"):
+                        out.write(b"HTTP/1.1 %s Oops\r\nContent-Length: 4\r\n\r\noops" % kind.encode())
+                    elif kind == "redirect to a file":
+                        out.write(b"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n")
+                    elif kind == "huge header":
+                        out.write(b"HTTP/1.1 200 OK\r\nX-Big: ")
+                        for _ in range(1024):
+                            out.write(b"a" * 65536)
+                        out.write(b"\r\nContent-Length: 0\r\n\r\n")
+                    elif kind == "many headers":
+                        out.write(b"HTTP/1.1 200 OK\r\n")
+                        for _ in range(500):
+                            out.write(b"X-Many: v\r\n" * 1000)
+                        out.write(b"Content-Length: 0\r\n\r\n")
+                    elif kind == "gzip bomb":
+                        out.write(b"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Encoding: gzip\r\n"
+                                  b"Content-Length: %d\r\n\r\n%s" % (len(bomb), bomb))
+                    elif kind == "web page":
+                        page = b"<html><body>" + b"<div>" * 1000000 + b"</body></html>"
+                        out.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d\r\n\r\n%s"
+                                  % (len(page), page))
+                    elif kind == "drip":
+                        out.write(b"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: %d\r\n\r\n" % len(sound))
+                        for byte in sound:
+                            out.write(bytes([byte]))
+                            out.flush()
+                            time.sleep(1)
+                    elif kind == "endless stream":
+                        out.write(b"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n\r\n")
+                        while True:
+                            out.write(b"%x\r\n%s\r\n" % (len(sound), sound))
+                except OSError:
+                    pass
+
+        class Server(socketserver.ThreadingTCPServer):
+            daemon_threads = True
+            allow_reuse_address = True
+
+        self.server = Server(("127.0.0.1", 0), Handler)
+        self.address = "%s:%d" % self.server.server_address
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def stop(self):
@@ -204,6 +272,62 @@ class DataSafetyTest(ProgramTest):
         self.assertEqual(home.run("pending", "--drop", found_id).returncode, 2, "a found search is no pending one")
         self.assertEqual(len(home.found()), 1)
 
+    def test_a_pending_search_whose_recording_is_damaged_is_listed_unreadable_and_not_sent(self):
+        base = Home(self)
+        self.recognize(base, expect=2, service=self.dead)
+        (pending_id,) = [i for _, i in base.pending()]
+
+        def cut_inside_the_last_frame(data):
+            return data[:-1]
+
+        def zeroed(data):
+            return bytes(len(data))
+
+        def first_frame_longer_than_the_rest(data):
+            return data[:80] + b"\xff\xff" + data[82:]
+
+        for damage in (cut_inside_the_last_frame, zeroed, first_frame_longer_than_the_rest):
+            with self.subTest(damage.__name__):
+                home = Home(self)
+                shutil.copytree(base.path, home.path, dirs_exist_ok=True)
+                blob = home.file("model", "3", "blobs", pending_id)
+                with open(blob, "rb") as f:
+                    data = f.read()
+                with open(blob, "wb") as f:
+                    f.write(damage(data))
+                self.assertEqual(home.pending(), [("Unsent Search (recording unreadable)", pending_id)])
+                resend = home.run("resend", service=self.service.address)
+                self.assertEqual(resend.returncode, 2, resend.stderr)
+                self.assertIn(f"cannot be sent (varnello pending --drop {pending_id}", resend.stderr)
+                self.assertEqual(home.pending(), [("Unsent Search (recording unreadable)", pending_id)], "kept until dropped")
+        self.assertEqual(base.pending(), [("Unsent Search", pending_id)], "a whole recording is no damaged one")
+
+    def test_the_launch_sweeps_a_credential_file_a_killed_write_left(self):
+        home = Home(self)
+        self.assertEqual(home.run("history").returncode, 0)
+        folder = home.file("Application Support", "Credentials")
+        os.makedirs(folder, exist_ok=True)
+        left = os.path.join(folder, ".credentials.plist.Ab12Cd")
+        with open(left, "wb") as f:
+            f.write(b"half a token pair")
+        os.chmod(left, 0o600)
+        self.assertEqual(home.run("account", "status").returncode, 0)
+        self.assertFalse(os.path.exists(left), "the launch sweeps what a killed write left")
+
+    def test_an_analytics_upload_sends_the_sessions_of_earlier_runs_and_the_store_shrinks(self):
+        home = Home(self)
+        for _ in range(3):
+            self.assertEqual(home.run("analytics", service=self.service.address).returncode, 0)
+        upload = home.run("analytics", "--upload", service=self.service.address)
+        self.assertEqual(upload.returncode, 0, upload.stderr)
+        earlier = re.findall(r"^session ([012]): (\d+) event", upload.stdout, re.M)
+        self.assertEqual(len(earlier), 3, upload.stdout)
+        uploaded = int(re.search(r"uploaded (\d+) of", upload.stderr).group(1))
+        self.assertGreater(uploaded, sum(int(n) for _, n in earlier), upload.stderr)
+        # The upload's own session stays until the next launch ends it; every earlier one is gone.
+        left = re.findall(r"^session (\d+)", home.run("analytics").stdout, re.M)
+        self.assertEqual([s for s in left if int(s) < 3], [], left)
+
     def test_a_read_only_home_lists_its_searches(self):
         home = Home(self)
         self.recognize(home)
@@ -272,6 +396,67 @@ class DataSafetyTest(ProgramTest):
                     self.assertIn(says, error)
                     if measured:
                         self.assertLess(usage.ru_maxrss, 100 * 1024, "kilobytes of the largest resident size")
+
+    def test_a_preview_that_cannot_play_ends_play_with_the_reason_in_bounded_time_and_memory(self):
+        # Sanitizers keep shadow memory of their own: the bound holds for the plain build.
+        bounded = not any(k in os.environ for k in ("ASAN_OPTIONS", "TSAN_OPTIONS"))
+        with urllib.request.urlopen(f"http://{self.service.address}/preview/200001.mp3") as answer:
+            sound = answer.read()
+        hostile = HostilePreviewServer(sound)
+        self.addCleanup(hostile.stop)
+
+        def home_with_previews_at(address):
+            """A home whose one found search has its preview at the address."""
+            resources = os.path.join(self.folder, "resources-" + address.replace(":", "-"))
+            shutil.copytree(os.path.join(SOURCE, "resources", "service"), resources, dirs_exist_ok=True)
+            answer = os.path.join(resources, "recognition-one-track.xml")
+            with open(answer) as f:
+                text = f.read().replace("http://{service}/preview/", f"http://{address}/preview/")
+            with open(answer, "w") as f:
+                f.write(text)
+            service = Service("--resources", resources)
+            self.addCleanup(service.stop)
+            home = Home(self)
+            self.recognize(home, service=service.address)
+            return home, service
+
+        at_hostile, service = home_with_previews_at(hostile.address)
+        unanswered, _ = home_with_previews_at(self.dead)
+        cases = {
+            "unreachable": (unanswered, "could not be loaded"),
+            "404": (at_hostile, "answered 404"),
+            "500": (at_hostile, "answered 500"),
+            "redirect to a file": (at_hostile, "could not be loaded: unsupported URL"),
+            "huge header": (at_hostile, "could not be loaded: The answer is larger than allowed"),
+            "many headers": (at_hostile, "could not be loaded: The answer is larger than allowed"),
+            "gzip bomb": (at_hostile, "could not be loaded: The answer is larger than allowed"),
+            "web page": (at_hostile, "missing a plug-in"),
+            "drip": (at_hostile, "could not be loaded: The request timed out"),
+            "endless stream": (at_hostile, "could not be loaded: The answer is larger than allowed"),
+        }
+        for kind, (home, says) in cases.items():
+            with self.subTest(kind):
+                hostile.kind = kind
+                sound_file = os.path.join(home.path, "out.wav")
+                process = subprocess.Popen(home.command(["--output-file", sound_file, "play"], service.address),
+                                           env=home.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                started = time.monotonic()
+                # A play that never ends is ended here, and fails below.
+                watchdog = threading.Timer(90, process.kill)
+                watchdog.start()
+                error = process.stderr.read()
+                process.stderr.close()
+                _, status, usage = os.wait4(process.pid, 0)
+                watchdog.cancel()
+                process.returncode = os.waitstatus_to_exitcode(status)
+                self.assertLess(time.monotonic() - started, 60)
+                self.assertEqual(process.returncode, 1, error)
+                self.assertIn(says, error)
+                self.assertIn("nothing could play", error)
+                self.assertFalse(os.path.exists(sound_file), "no sound, no file")
+                self.assertEqual(len(home.found()), 1, "the search stays")
+                if bounded:
+                    self.assertLess(usage.ru_maxrss, 150 * 1024, "kilobytes of the largest resident size")
 
     def test_a_kill_during_the_blob_write_leaves_no_pending_search_and_no_temporary_file(self):
         home = Home(self)

@@ -212,3 +212,56 @@ TEST(WebSocketFileStreamerTest, FifteenSecondsOfServerSilenceTimeTheQueryOut) {
     ASSERT_TRUE(run.waitForEvents(2));
     EXPECT_EQ(run.recorder->events(), (std::vector<std::string>{"fail " + domain(5), "complete"}));
 }
+
+// A server that keeps talking after the audio never lets the inactivity time-out come: the answer
+// still has to be whole fifteen seconds after the end of the audio.
+TEST(WebSocketFileStreamerTest, AnAnswerThatNeverEndsTimesOutFifteenSecondsAfterTheAudio) {
+    ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
+        p.handshake(s);
+        p.readToEnd(s);
+        // Until the client goes.
+        while (s.sendText("{\"Format\":\"QuilloVoiceQueryPartialTranscript\",\"PartialTranscript\":\"what\"}")) {}
+    });
+    StreamerRun run(peer.url());
+    run.streamer->start();
+    run.append(kRequestInfo);
+    run.streamer->close();
+    ASSERT_TRUE(run.env.runUntil([&] { return peer.received().size() == 4; }));
+    run.env.drain();
+    run.env.advance(10);
+    // A message after the advance restarts the inactivity time-out; the answer's stays.
+    const auto seen = run.recorder->events().size();
+    ASSERT_TRUE(run.waitForEvents(seen + 1));
+    run.env.advance(5);
+    ASSERT_TRUE(run.env.runUntil([&] {
+        const auto events = run.recorder->events();
+        return events.size() >= 2 && events.back() == "complete";
+    }));
+    const auto events = run.recorder->events();
+    EXPECT_EQ(events[events.size() - 2], "fail " + domain(5));
+}
+
+TEST(WebSocketFileStreamerTest, AnAnswerLargerThanItsCapInAllEndsTheQuery) {
+    ScriptedWebSocketPeer peer([](ScriptedWebSocketPeer& p, Session& s) {
+        p.handshake(s);
+        const std::string piece(VQWebSocketFileStreamer::kMaxMessageBytes / 2, 'x');
+        for (std::size_t sent = 0; sent <= VQWebSocketFileStreamer::kMaxAnswerBytes; sent += piece.size())
+            if (!s.sendText(piece)) return;
+        p.read(s);
+    });
+    StreamerRun run(peer.url());
+    run.streamer->start();
+    run.append(kRequestInfo);
+    ASSERT_TRUE(run.env.runUntil([&] {
+        const auto events = run.recorder->events();
+        return !events.empty() && events.back() == "complete";
+    }));
+    const auto events = run.recorder->events();
+    // Every message within the cap is passed on, then the query fails (a later close adds only
+    // another completion).
+    const std::size_t within = VQWebSocketFileStreamer::kMaxAnswerBytes / (VQWebSocketFileStreamer::kMaxMessageBytes / 2);
+    ASSERT_GE(events.size(), within + 2);
+    for (std::size_t i = 0; i < within; ++i) EXPECT_EQ(events[i].substr(0, 7), "data 1 ") << i;
+    EXPECT_EQ(events[within], "fail " + domain(3));
+    EXPECT_EQ(events[within + 1], "complete");
+}

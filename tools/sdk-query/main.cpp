@@ -6,6 +6,7 @@
 #include "VQQuillo/VQAudioManager.h"
 #include "VQQuillo/VQAuthenticationManager.h"
 #include "VQQuillo/VQChunkParser.h"
+#include "VQQuillo/VQGZipCompressor.h"
 #include "VQQuillo/VQStreamingAudioManager.h"
 #include "VQQuillo/VQURLEncoder.h"
 #include "VQQuillo/VQWebSocketTextSearch.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr int kFailed = 2;
 // Host audio goes in blocks of this many milliseconds, at the pace a microphone would give them.
 constexpr int kBlockMilliseconds = 20;
+// After the audio, the answer must be complete within this time, whatever the server keeps sending.
+constexpr double kAnswerSeconds = 20;
+// A gzipped answer object inflates to at most this much; a larger one is refused.
+constexpr std::size_t kMaxInflatedObjectBytes = 4 * 1024 * 1024;
 
 struct Credentials {
     std::string clientID;
@@ -77,9 +82,31 @@ std::string xmlTree(const std::string& xml) {
     return json ? std::string(json->begin(), json->end()) : xml;
 }
 
-// Runs the main loop until done is set.
-void runUntil(const std::atomic<bool>& done) {
-    while (!done.load()) platform::RunLoop::main().runFor(0.02);
+// Runs the main loop until done is set; false when the time ran out first.
+bool runUntil(const std::atomic<bool>& done, double seconds = 1e9) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done.load()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        platform::RunLoop::main().runFor(0.02);
+    }
+    return true;
+}
+
+bool gzipped(const std::string& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F && static_cast<unsigned char>(bytes[1]) == 0x8B;
+}
+
+// A gzipped object inflated, within the cap; none when it is corrupt, cut short or too large.
+std::optional<std::string> inflated(const std::string& bytes) {
+    VQGZipCompressor inflater(false);
+    std::string out;
+    bool tooLarge = false;
+    const auto status = inflater.decompressData(platform::Data(bytes.begin(), bytes.end()), [&](const platform::Data& piece) {
+        if (out.size() + piece.size() > kMaxInflatedObjectBytes) tooLarge = true;
+        if (!tooLarge) out.append(piece.begin(), piece.end());
+    });
+    if (!status || tooLarge || !inflater.outputComplete()) return std::nullopt;
+    return out;
 }
 
 struct Wave {
@@ -132,6 +159,16 @@ public:
         current_.append(data.begin(), data.end());
     }
     void chunkParserDidEndChunk(VQChunkParser*, VQResponseDataFormat) override {
+        if (gzipped(current_)) {
+            auto plain = inflated(current_);
+            if (!plain) {
+                if (!error)
+                    error = platform::Error("VQGZipCompressorErrorDomain", VQGZipCompressor::DecompressionFailed,
+                                            "A gzipped answer object is corrupt or too large");
+                return;
+            }
+            current_ = std::move(*plain);
+        }
         ++objects;
         const bool xml =
             current_.find_first_not_of(" \t\r\n") != std::string::npos && current_[current_.find_first_not_of(" \t\r\n")] == '<';
@@ -214,7 +251,12 @@ int voice(const std::string& service, const std::string& file, bool http, bool x
     audio->stopListeningWithCompletionHandler([&](std::optional<platform::Error>) { stopped = true; });
     runUntil(stopped);
     manager->stopStreaming();
-    runUntil(printer->done);
+    if (!runUntil(printer->done, kAnswerSeconds)) {
+        manager->cancelStreaming();
+        std::fprintf(stderr, "sdk-query: the voice query failed: no complete answer within %.0f s of the end of the audio\n",
+                     kAnswerSeconds);
+        return kFailed;
+    }
     if (printer->error) {
         fail("the voice query failed", *printer->error);
         return kFailed;

@@ -249,7 +249,10 @@ void QuilloVoiceHandler::serveWebSocket(ServiceExchange& exchange, bool textQuer
         }
     }
     if (!session.sendText(partial(audio, true))) return;
-    const bool sent = options.answer == "xml" && !noFrames
+    // The application asks through its facade, which takes the JSON answer and then the XML one;
+    // its queries carry its page context.
+    const bool xml = options.answer == "xml" || (options.answer == "json" && info->contains("StoredGlobalPagesToMatch"));
+    const bool sent = xml && !noFrames
                           ? session.sendText(fixture("voice/answer.json")) && session.sendText(fixture("quillo/voice-answer.xml"))
                           : static_cast<bool>(session.sendText(answerFor(options, noFrames)));
     if (sent) (void)session.close(1000, "");

@@ -16,7 +16,9 @@ class WebSocketServerSession;
 namespace service {
 
 struct VoiceOptions {
-    std::string answer = "json"; // json, xml, error (a status error) or silent (no answer at all)
+    // json, xml, error (a status error) or silent (no answer at all). With json, a WebSocket query
+    // that carries the application's page context gets the JSON answer and then the XML one.
+    std::string answer = "json";
     // Audio frames between two partial transcripts (0.3 s of 20 ms frames, one word of the transcription).
     std::uint64_t partialEveryPackets = 15;
     // The HTTP answer object gzipped, announced by "Quillo-Response-Content-Encoding".

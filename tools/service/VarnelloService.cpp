@@ -306,8 +306,13 @@ void VarnelloService::hand(Ready ready) {
     setReceiveTimeout(ready.fd, config_.idleTimeoutSeconds);
     {
         std::lock_guard lock(mutex_);
-        if (ready_.size() + readyWithBody_.size() < idleWorkers_ + config_.maxWaitingRequests) {
-            (ready.hasBody() ? readyWithBody_ : ready_).push_back(std::move(ready));
+        // Each kind waits in a line of its own, so bodies slow to arrive never fill the line of
+        // requests that the kept workers are there to serve.
+        const bool body = ready.hasBody();
+        const bool room = body ? readyWithBody_.size() + servingBodies_ < bodyWorkers() + config_.maxWaitingRequests
+                               : ready_.size() < idleWorkers_ + config_.maxWaitingRequests;
+        if (room) {
+            (body ? readyWithBody_ : ready_).push_back(std::move(ready));
             readyChanged_.notify_all();
             return;
         }
@@ -322,10 +327,13 @@ bool VarnelloService::Ready::hasBody() const {
     return headers.contains("Transfer-Encoding") || (length && streamwire::trimmed(*length) != "0");
 }
 
-bool VarnelloService::canTakeWork() const {
+std::size_t VarnelloService::bodyWorkers() const {
     const std::size_t workers = std::max<std::size_t>(1, config_.workerThreads);
-    const std::size_t forBodies = workers - std::min(workers - 1, config_.workersForBodilessRequests);
-    return !ready_.empty() || (!readyWithBody_.empty() && servingBodies_ < forBodies);
+    return workers - std::min(workers - 1, config_.workersForBodilessRequests);
+}
+
+bool VarnelloService::canTakeWork() const {
+    return !ready_.empty() || (!readyWithBody_.empty() && servingBodies_ < bodyWorkers());
 }
 
 void VarnelloService::workerLoop() {

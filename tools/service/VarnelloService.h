@@ -52,8 +52,8 @@ struct ServiceConfig {
     // Connections open at once, waiting for their head or being served; past it new ones get a 503.
     // Heads wait on one thread, so this costs descriptors and a small buffer each, not threads.
     std::size_t maxConnections = 2048;
-    // Threads that serve requests whose head has arrived, and the requests that may wait for one;
-    // past that a request gets a 503. Enough for the app's own uploads and retries at once.
+    // Threads that serve requests whose head has arrived, and the requests of each kind (with a
+    // body, without) that may wait for one; past that a request gets a 503. Enough for the app's own uploads and retries at once.
     std::size_t workerThreads = 32;
     std::size_t maxWaitingRequests = 64;
     // Workers kept for requests without a body, so clients slow to send bodies never hold them all.
@@ -124,7 +124,8 @@ private:
     void refuseGently(int fd, int status, const std::string& why, std::list<Closing>& closing);
     // True when the connection is closed.
     bool drain(Closing& closing);
-    bool canTakeWork() const; // with mutex_ held
+    bool canTakeWork() const;        // with mutex_ held
+    std::size_t bodyWorkers() const; // workers that may serve a request with a body
     void workerLoop();
     void serve(Ready& ready);
     void finish(int fd);

@@ -1,5 +1,6 @@
 #include "apps/varnello/run/AskOnScreen.h"
 
+#include "Classes/assistant/VQDQuilloManager.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -19,6 +20,9 @@ int runAskOnScreen(const VQAskCommand::Options& options, VQCommandIO& io) {
         io.err << "varnello: " << launched.error().description << '\n';
         return VQAskCommand::Failure;
     }
+    // The facade's query carries the launched application's context, as the application's own do.
+    auto withContext = options;
+    withContext.facadeRequestInfo = VQDQuilloManager::sharedInstance()->requestInformation();
     VQAskCommand::Screen screen;
     screen.rootViewController = [&drawing]() -> std::shared_ptr<platform::ViewController> {
         auto window = drawing.window();
@@ -34,7 +38,7 @@ int runAskOnScreen(const VQAskCommand::Options& options, VQCommandIO& io) {
         else
             io.err << "screen: " << output.png->string() << '\n';
     };
-    const int code = VQAskCommand::run(options, io, &screen);
+    const int code = VQAskCommand::run(withContext, io, &screen);
     drawing.terminate();
     return code;
 }

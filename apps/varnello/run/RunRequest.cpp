@@ -13,6 +13,7 @@
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/assistant/VQDQuilloAskCommand.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
+#include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
@@ -137,7 +138,14 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         // A typed query goes through the voice manager, as the application asks it.
         if (request->ask.text && !request->ask.json && request->ask.file.empty() && !request->ask.music && !request->ask.listen)
             return VQDQuilloAskCommand::runText(request->ask, io);
-        return request->ask.screen ? runAskOnScreen(request->ask, io) : VQAskCommand::run(request->ask, io);
+        if (request->ask.screen) return runAskOnScreen(request->ask, io);
+        if (request->ask.xml) {
+            // Through the facade the query carries the application's context, as the application's own do.
+            auto ask = request->ask;
+            ask.facadeRequestInfo = VQDQuilloManager::sharedInstance()->requestInformation();
+            return VQAskCommand::run(ask, io);
+        }
+        return VQAskCommand::run(request->ask, io);
     case Command::Feedback: return VQFeedbackCommand::run(request->feedback, io);
     case Command::Share: return VQShareCommand::run(request->share, io);
     case Command::Ads: return runShowAds(request->ads, io);

@@ -31,6 +31,9 @@ public:
     // as undecodable.
     static constexpr std::uint64_t kMaxInflatedBytes = 32u << 20;
     static constexpr const char* kMaxInflatedBytesKey = "max_inflated_body_bytes";
+    // Most bytes the header lines of one answer may take, however many lines they are spread
+    // over: far above any real answer's, so a hostile server cannot fill memory with them.
+    static constexpr std::size_t kMaxHeaderBytes = 256u << 10;
     static std::uint64_t maxInflatedBytes();
 
     URLTransfer(URLRequest request, std::shared_ptr<Sink> sink);
@@ -73,7 +76,8 @@ private:
     bool inflatedTooMuch_ = false;
     std::uint64_t inflated_ = 0; // body bytes after decoding, of a coded answer
     std::uint64_t maxInflated_ = kMaxInflatedBytes;
-    std::uint64_t received_ = 0; // body bytes handed on
+    std::uint64_t received_ = 0;  // body bytes handed on
+    std::size_t headerBytes_ = 0; // of the answer being read
     bool tooLarge_ = false;
 
     long status_ = 0;

@@ -313,6 +313,36 @@ TEST(VarnelloServiceLimits, SlowBodiesNeverHoldEveryWorkerAndLoseTheirConnection
     for (auto& client : slow) EXPECT_EQ(RawClient::status(client->answer()), 408);
 }
 
+// Bodies that keep coming just fast enough fill only their own line: once it is full they are
+// refused, and requests without a body are still served by the workers kept for them.
+TEST(VarnelloServiceLimits, SlowBodiesThatFillTheirLineLeaveRequestsWithoutABodyServed) {
+    platform::TestEnvironment env;
+    ServiceConfig config;
+    config.workerThreads = 4;
+    config.workersForBodilessRequests = 2;
+    config.maxWaitingRequests = 2;
+    config.bodyRateGraceSeconds = 600; // the slow bodies keep their connections for the whole test
+    config.bodyTimeoutSeconds = 600;
+    config.idleTimeoutSeconds = 600;
+    VarnelloService server(config);
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    // Two served and two waiting; the rest are refused.
+    constexpr std::uint64_t kSlow = 12, kRefused = kSlow - 4;
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (std::uint64_t i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<RawClient>(*port));
+        ASSERT_TRUE(slow.back()->send("POST " + kSearch + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+    }
+    ASSERT_TRUE(env.runUntil([&] { return server.refusedBusy() == kRefused; }, 20));
+    for (int i = 0; i < 6; ++i) {
+        RawClient normal(*port);
+        ASSERT_TRUE(normal.send("GET /v2/?method=noSuchMethod HTTP/1.1\r\n\r\n"));
+        EXPECT_EQ(RawClient::status(normal.answer()), 404);
+    }
+    EXPECT_EQ(server.refusedBusy(), kRefused);
+}
+
 TEST_F(VarnelloServiceTest, PreviewsAreServedWholeOrByByteRangeAndOnlyForKnownTracks) {
     auto get = [&](const std::string& path, const std::string& extra = "") {
         RawClient client(port);
