@@ -209,6 +209,7 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     // lost, a later attempt that cannot connect does not hide that.
     if (isConnectionLoss(error) && !outcome.hadHead) error = streamwire::wireError(WireErrorCode::SocketFailed);
     if (isConnectionLoss(error)) lostConnection_ = error;
+    const bool refused = streamwire::isRefusedOnLoopback(error);
     const bool failedToConnect = isConnectionFailure(error);
     if (failedToConnect && lostConnection_) error = *lostConnection_;
     if (delegate && !outcome.hadHead && failedToConnect) delegate->fileStreamerRequestDidFailOnPort(*this);
@@ -217,8 +218,7 @@ void VQSocketFileStreamer::attemptDidEnd(Outcome outcome) {
     // Only a failure to connect or a lost connection is worth sending the recording again: an
     // answer, however wrong (a redirect, an error status, one too large), would come again.
     // A loopback peer that refused the connection would refuse it again: nothing listens there.
-    const bool worthAnotherAttempt =
-        !outcome.status && (failedToConnect || isConnectionLoss(error)) && !streamwire::isRefusedOnLoopback(error);
+    const bool worthAnotherAttempt = !outcome.status && (failedToConnect || isConnectionLoss(error)) && !refused;
     if (worthAnotherAttempt && retryWindow_.isOpen()) {
         hadFailure_ = true;
         retryWindow_.scheduleRetry([weak = weak_from_this()] {

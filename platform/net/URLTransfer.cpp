@@ -40,10 +40,24 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// The peer address as libcurl prints it: 127.0.0.0/8 or ::1 (plain or IPv4-mapped).
-bool isLoopbackAddress(std::string_view address) {
-    if (startsWithNoCase(address, "::ffff:")) address.remove_prefix(7);
-    return address.rfind("127.", 0) == 0 || address == "::1";
+// The transfer's host is the loopback: "localhost", 127.0.0.0/8 or ::1 (plain or IPv4-mapped).
+// libcurl leaves the peer's address empty when no connection was made, so the URL's host decides.
+bool isLoopbackURL(CURL* easy) {
+    char* effective = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective) return false;
+    CURLU* url = curl_url();
+    char* host = nullptr;
+    bool loopback = false;
+    if (url && curl_url_set(url, CURLUPART_URL, effective, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        std::string_view name(host);
+        if (!name.empty() && name.front() == '[') name = name.substr(1, name.size() - 2);
+        if (startsWithNoCase(name, "::ffff:")) name.remove_prefix(7);
+        loopback = strcasecmp(host, "localhost") == 0 || name.rfind("127.", 0) == 0 || name == "::1";
+    }
+    curl_free(host);
+    curl_url_cleanup(url);
+    return loopback;
 }
 
 } // namespace
@@ -222,9 +236,7 @@ void URLTransfer::complete(CURLcode code) {
                        : tooLarge_        ? URLError::DataLengthExceedsMaximum
                                           : URLError::codeForCurl(code, osErrno);
         auto error = URLError::make(urlCode, request_.url());
-        char* peer = nullptr;
-        if (urlCode == URLError::CannotConnectToHost && osErrno == ECONNREFUSED &&
-            curl_easy_getinfo(easy_, CURLINFO_PRIMARY_IP, &peer) == CURLE_OK && peer && isLoopbackAddress(peer))
+        if (urlCode == URLError::CannotConnectToHost && osErrno == ECONNREFUSED && isLoopbackURL(easy_))
             URLError::markRefusedOnLoopback(error);
         finishWith(&error);
         return;
