@@ -26,8 +26,10 @@ SDK_QUERY = VARNELLO = SERVICE = SOURCE = None
 # The client's largest resident size, in kilobytes; sanitizers keep shadow memory of their own.
 MEMORY_LIMIT_KB = 150 * 1024
 BOUNDED = not any(k in os.environ for k in ("ASAN_OPTIONS", "TSAN_OPTIONS"))
+# Sanitized programs start and run several times slower: their limits stretch by this much.
+SLOWDOWN = 1 if BOUNDED else 3
 # A run that passes this has hung: it is killed and the case fails.
-HANG_SECONDS = 90
+HANG_SECONDS = 150
 PARTIAL = json.dumps({"Format": "QuilloVoiceQueryPartialTranscript", "FormatVersion": "1.0",
                       "PartialTranscript": "what is the weather", "DurationMS": 300, "Done": False,
                       "SafeToStopAudio": False}).encode()
@@ -242,7 +244,7 @@ class HostileVoiceTest(unittest.TestCase):
             reader.join()
         process.returncode = os.waitstatus_to_exitcode(status)
         err = output["err"].decode(errors="replace")
-        self.assertLess(seconds, limit, "still running; it said: " + err[-2000:])
+        self.assertLess(seconds, limit * SLOWDOWN, "still running; it said: " + err[-2000:])
         if BOUNDED:
             self.assertLess(usage.ru_maxrss, MEMORY_LIMIT_KB, "kilobytes of the largest resident size")
         return process.returncode, output["out"].decode(errors="replace"), err
