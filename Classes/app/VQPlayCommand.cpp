@@ -235,9 +235,22 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
     bool everPlayed = false, ended = false;
     std::int64_t lastState = -1;
     std::int64_t playingIndex = -1; // the entry last seen playing
+    // A stream that fails says why: the queue moves on without a word. A failure is the entry's
+    // the queue is on when it is told, so the queue's moves tell it first.
+    auto previews = VQDAudioStreamPlayer::sharedInstance();
+    std::int64_t failuresTold = previews->failureCount();
+    std::int64_t failedIndex = -1; // the entry whose stream failed last
+    const auto tellFailures = [&] {
+        if (previews->failureCount() == failuresTold) return;
+        failuresTold = previews->failureCount();
+        failedIndex = lastIndex;
+        io.err << "varnello: " << platform::terminalText(previews->lastFailure()) << '\n';
+    };
+
     auto& center = platform::NotificationCenter::defaultCenter();
     platform::ScopedObserver indexObserver(
         center, center.addObserver(kVQDNowPlayingIndexChangedNotification, nullptr, [&](const platform::Notification&) {
+            tellFailures();
             const auto index = coordinator->nowPlayingIndex();
             if (index == VQDPlayerCoordinator::nowPlayingIndexUndefined) return;
             if (index <= lastIndex) {
@@ -282,17 +295,6 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
                                                                         everPlayed = true;
                                                                         playingIndex = lastIndex;
                                                                     }));
-
-    // A stream that fails says why: the queue moves on without a word.
-    auto previews = VQDAudioStreamPlayer::sharedInstance();
-    std::int64_t failuresTold = previews->failureCount();
-    std::int64_t failedIndex = -1; // the entry whose stream failed last
-    const auto tellFailures = [&] {
-        if (previews->failureCount() == failuresTold) return;
-        failuresTold = previews->failureCount();
-        failedIndex = lastIndex;
-        io.err << "varnello: " << platform::terminalText(previews->lastFailure()) << '\n';
-    };
 
     std::optional<bool> started;
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,

@@ -3,6 +3,7 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/net/VQServerHosts.h"
 #include "QuilloSDK/Quillo.h"
+#include "platform/foundation/TerminalText.h"
 
 #include <cstdlib>
 
@@ -47,16 +48,18 @@ int VQDQuilloAskCommand::runText(const VQAskCommand::Options& options, VQCommand
         return VQAskCommand::Failure;
     }
     if (error) {
-        io.err << "varnello: " << error->domain << " " << error->code << ": " << error->localizedDescription() << '\n';
+        io.err << "varnello: " << error->domain << " " << error->code << ": "
+               << platform::terminalText(error->localizedDescription()) << '\n';
         return VQAskCommand::StatusError;
     }
-    io.out << "transcript: " << *options.text << '\n'
-           << "written: " << quilloAskFirstResultText(answer, "WrittenResponse") << '\n'
-           << "spoken: " << quilloAskFirstResultText(answer, "SpokenResponse") << '\n';
+    io.out << "transcript: " << platform::terminalText(*options.text) << '\n'
+           << "written: " << platform::terminalText(quilloAskFirstResultText(answer, "WrittenResponse")) << '\n'
+           << "spoken: " << platform::terminalText(quilloAskFirstResultText(answer, "SpokenResponse")) << '\n';
     const auto& page = manager->lastOpenedPage();
-    io.out << "page: " << (page ? page->name : "none");
+    io.out << "page: " << (page ? platform::terminalText(page->name) : "none");
     if (page)
-        for (const auto& [name, value] : page->parameters) io.out << ' ' << name << '=' << value.stringValue().value_or("");
+        for (const auto& [name, value] : page->parameters)
+            io.out << ' ' << platform::terminalText(name) << '=' << platform::terminalText(value.stringValue().value_or(""));
     io.out << '\n';
     return VQAskCommand::Answered;
 }

@@ -66,6 +66,11 @@ ls "$screens" 2>/dev/null | grep -q -- '-answer\.png$' || { echo "FAIL: facade -
 out=$("$ask" --text "a /é" 2>/dev/null); code=$?
 check "text: exit code" 0 "$code"
 check "text: the answer and the page it names" $'transcript: a /é\nwritten: Playing Harbour Lights\nspoken: Here is Harbour Lights by The Lanterns.\npage: track track_id=T900' "$out"
+# Text from the service (here the query it echoes) cannot steer the terminal.
+out=$("$ask" --text $'clear\e[2J\e[Hnow' 2>/dev/null); code=$?
+check "text with control characters: exit code" 0 "$code"
+contains "text with control characters: escaped" 'transcript: clear\x1b[2J\x1b[Hnow' "$out"
+case "$out" in *$'\e'*) echo "FAIL: text with control characters: an escape reached the terminal"; failures=$((failures + 1)) ;; esac
 out=$(ASK_SERVICE_OPTIONS="--voice-gzip" "$ask" --music "$source/tests/fixtures/audio/speech.wav" 2>/dev/null); code=$?
 check "music: exit code" 0 "$code"
 check "music: title and artist" "Harbour Lights - The Lanterns" "$out"

@@ -181,12 +181,31 @@ TEST_F(PlayCommandTest, WithLyricsAPreviewPrintsTheTracksLinesAtOnceAsItPlays) {
                        "Evening hums the same old song\n");
 }
 
+// Into a file too, the preview plays at a device's pace: its details, lyrics included, come while
+// it plays, and the lyrics follow its title.
+TEST_F(PlayCommandTest, IntoAFileWithLyricsTheRealPreviewPrintsItsLines) {
+    startService("lyrics");
+    Run run = recognizeThenPlay({.lyrics = true});
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out, "Golden Hour - The Lanterns (preview)\n"
+                       "Golden hour on the harbour wall\n"
+                       "Lanterns lit for one and all\n"
+                       "Hold the light until it's gone\n"
+                       "Evening hums the same old song\n");
+}
+
 TEST_F(PlayCommandTest, AMissingPreviewGivesWayToTheNextTrackAndBadChoicesAreErrors) {
     startService("several-tracks");
     Run run = recognizeThenPlay({});
     EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
     EXPECT_NE(run.out.find("Paper Moon Waltz (Live) - Ada Merrow (preview)\n"), std::string::npos) << run.out;
-    EXPECT_TRUE(std::filesystem::exists(wav_));
+    EXPECT_NE(run.err.find("varnello: The stream's server answered 404\n"), std::string::npos) << run.err;
+    // The file holds both previews that played, one after the other.
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav_.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << run.err;
+    sf_close(file);
+    EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 4.0, 0.2);
 
     Run outside = runCommand([](VQCommandIO& io) { return VQPlayCommand::run({.index = 3}, io); });
     EXPECT_EQ(outside.code, VQPlayCommand::Failure);
