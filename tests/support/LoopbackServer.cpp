@@ -170,6 +170,14 @@ void LoopbackServer::release() {
     state_->changed.notify_all();
 }
 
+void LoopbackServer::releaseHeld() {
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->releases;
+    }
+    state_->changed.notify_all();
+}
+
 std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests;

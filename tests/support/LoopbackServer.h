@@ -56,6 +56,8 @@ public:
     // Requests to the path wait (after being recorded) until release() or the server stops.
     void hold(const std::string& path);
     void release();
+    // Lets the requests held now go on; later ones to the held paths still wait.
+    void releaseHeld();
 
     std::vector<Request> requests() const;
     std::size_t requestCount(const std::string& path = {}) const;

@@ -5,13 +5,13 @@
 #include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -44,6 +44,17 @@ protected:
         }
     }
     void save() { ASSERT_TRUE(context->save()); }
+    // Waits in real time, without running main, until the main loop has work due.
+    static bool mainHasWorkWithin(double realSeconds) {
+        auto& main = platform::RunLoop::main();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        for (;;) {
+            const auto seen = main.changeCount();
+            if (!main.isIdle()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            main.waitForChange(seen, 0.1);
+        }
+    }
 
     static platform::Dictionary request(platform::LocationCoordinate2D centre, platform::CoordinateSpan span) {
         return {{Source::kCenterKey, Source::valueWithCoordinate(centre)}, {Source::kSpanKey, Source::valueWithSpan(span)}};
@@ -157,13 +168,16 @@ TEST_F(LocalMapDataSourceTest, ASecondRequestWhileLoadingIsAnsweredBusyAfterTheF
     seed("a", 1, 0, 0.5, 1);
     save();
     std::vector<std::string> order;
+    // Main runs what it has first, so the only work it gets next is the load's answer.
+    while (platform::RunLoop::main().runPending() > 0) {}
     ASSERT_TRUE(
         source->requestMapDataWithRequestObject(request({0, 0}, {2, 2}), [&](bool found, std::optional<platform::Error> e) {
             order.push_back(std::string("first ") + (found ? "found" : "none") + (e ? " error" : ""));
             EXPECT_FALSE(source->isLoading());
         }));
-    // Give the first load time to end: until main has run its answer, the source stays busy.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The first load has ended once its answer waits on main: until main has run it, the source
+    // stays busy.
+    ASSERT_TRUE(mainHasWorkWithin(10));
     EXPECT_TRUE(source->isLoading());
     EXPECT_FALSE(
         source->requestMapDataWithRequestObject(request({0, 0}, {2, 2}), [&](bool found, std::optional<platform::Error> e) {

@@ -213,12 +213,14 @@ protected:
         field.keyDown(platform::KeyEvent::typed(text));
         field.resignFirstResponder();
     }
-    // Sends and waits on the test clock for the reply; Send is off while the post runs.
-    void send() {
+    // Sends and waits for the reply; Send is off while the post runs. On the test clock, or in
+    // real time with the clock standing still, so the reply comes at the clock time of the tap.
+    void send(bool onTheClock = true) {
         form_->sendButtonTapped();
         ASSERT_TRUE(form_->isPosting());
         EXPECT_FALSE(form_->sendBarButtonItem()->isEnabled());
-        ASSERT_TRUE(testsupport::testClockWaiter(env_)([&] { return !form_->isPosting(); }, 30));
+        const auto posted = [&] { return !form_->isPosting(); };
+        ASSERT_TRUE(onTheClock ? testsupport::testClockWaiter(env_)(posted, 30) : env_.runUntil(posted, 30));
     }
     static std::string userLog() {
         std::ifstream log(LoggingManager::userLogPath());
@@ -234,11 +236,10 @@ protected:
 } // namespace
 
 TEST_F(FeedbackFormPostTest, SuccessShowsTheToastThenClosesTheForm) {
-    send();
+    send(false);
     EXPECT_TRUE(toastShowing());
     EXPECT_EQ(userLog().find("Feedback form: Successful submission"), std::string::npos); // only after the toast
-    // The waiter may have moved the clock up to 0.1 s past the reply: stay clear of the second.
-    env_.advance(0.8);
+    env_.advance(0.99);
     env_.drain();
     EXPECT_TRUE(toastShowing()); // the toast stays a second
     EXPECT_TRUE(root_->presentedViewController());

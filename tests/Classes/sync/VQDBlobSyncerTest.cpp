@@ -172,9 +172,11 @@ TEST_F(VQDBlobSyncerTest, CancelWhilePushingPassesThroughCleaningUp) {
     server.hold("/v2/");
     queueAdd("abc");
     syncer->startSync();
-    server.release();
-    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Pushing; }));
-    server.hold("/v2/");
+    // The pull goes on; the push stays held, so the cycle stays in Pushing until it is cancelled.
+    ASSERT_TRUE(env.runUntil([&] { return timesOf("getUserDataStatus").size() == 1; }));
+    server.releaseHeld();
+    ASSERT_TRUE(env.runUntil([&] { return timesOf("setUserData").size() == 1; }));
+    ASSERT_EQ(syncer->state(), VQDBlobSyncer::Pushing);
     delegate.states.clear();
     syncer->cancelSync();
     EXPECT_EQ(delegate.states, (std::vector<unsigned long>{4, 1}));

@@ -1,0 +1,42 @@
+# shellcheck shell=bash disable=SC2034
+# Sourced by scripts/test and scripts/stress: each suite's build folder, how it is configured
+# and the environment its tests run in.
+suites_sanitizers=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sanitizers
+
+suite_names=(plain asan tsan)
+declare -A suite_dir=([plain]=build [asan]=build-asan [tsan]=build-tsan)
+
+# suite_build NAME JOBS: configures and builds the suite's folder.
+suite_build() {
+  local name=$1 jobs=$2 options=()
+  case $name in
+    # VARNELLO_PLAIN_BUILD_TYPE=Check builds the plain suite cheaper (CI sets it: the folder is dropped).
+    plain) options=(-DCMAKE_BUILD_TYPE="${VARNELLO_PLAIN_BUILD_TYPE:-RelWithDebInfo}") ;;
+    asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+    tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  esac
+  cmake -S . -B "${suite_dir[$name]}" -G Ninja "${options[@]}"
+  cmake --build "${suite_dir[$name]}" -j "$jobs"
+}
+
+# suite_ctest NAME [ctest options...]: runs the suite's tests in their environment.
+suite_ctest() {
+  local name=$1
+  shift
+  (
+    case $name in
+      asan)
+        export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+        export LSAN_OPTIONS="suppressions=$suites_sanitizers/lsan.supp:print_suppressions=0"
+        ;;
+      tsan)
+        # GLib's slice allocator hands freed blocks from one thread to another inside
+        # uninstrumented code, so TSan would pair a block's new owner with its old one; plain
+        # malloc it can follow.
+        export G_SLICE=always-malloc
+        export TSAN_OPTIONS="suppressions=$suites_sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+        ;;
+    esac
+    ctest --test-dir "${suite_dir[$name]}" "$@"
+  )
+}
