@@ -19,8 +19,7 @@ struct KindNames {
 
 KindNames namesOf(ItemPages::Kind kind) {
     switch (kind) {
-    case ItemPages::Kind::Artist:
-        return {"artist", "artist_id", "artist_name", "catalogue/artists.xml", "pages/artist_page.xml"};
+    case ItemPages::Kind::Artist: return {"artist", "artist_id", "artist_name", "catalogue/artists.xml", "pages/artist_page.xml"};
     case ItemPages::Kind::Album: return {"album", "album_id", "album_name", "catalogue/albums.xml", "pages/album_page.xml"};
     case ItemPages::Kind::Track: break;
     }
