@@ -34,6 +34,10 @@ pages=(home artist_cards_page item_cards_page list_cards_page account_page text_
   promo_cards_page sidescrolling_cards_page video_cards_page playlists_page home_simple play_landing_page
   "chart_list_page?chart_type=top" "track_page?track_id=200001" "track?track_id=200020" "artist_page?artist_id=400011"
   "album_page?album_id=300001" "text_search_results_page?search_term=harbour")
+# The home screen is the launched application's home page with the cards the server answered.
+out=$("$with_service" "$service" -- "$varnello" screen home --text 2>&1)
+for text in "Find the music around you" "Top tracks" "Night Drive"; do contains "screen home: shows" "text='$text'" "$out"; done
+
 png=$VARNELLO_HOME/page.png
 for page in "${pages[@]}"; do
   IFS='?' read -r name params <<<"$page"
