@@ -55,6 +55,8 @@ public:
     bool isUrlExternal() const { return isUrlExternal_; }
     const std::shared_ptr<VQDPeravoServerInlineMessage>& inlineTop() const { return inlineTop_; }
     const std::shared_ptr<VQDPeravoServerInlineMessage>& inlineBottom() const { return inlineBottom_; }
+    // A screen that shows another message inline gives it its top part.
+    void setInlineTop(std::shared_ptr<VQDPeravoServerInlineMessage> top) { inlineTop_ = std::move(top); }
 
     std::string description() const;
 

@@ -1,7 +1,10 @@
 #include "Classes/app/VQAccountCommand.h"
 
+#include "Classes/account/VQUGDPRFeatures.h"
+
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/account/VQVarnelloAccountCreator.h"
 #include "Classes/app/VQDSyncAccountHookup.h"
@@ -134,6 +137,29 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         auto current = password("Password: ");
         if (!current) return 1;
         started = controller->changeEmail(options.email, *current);
+    } else if (action == "consent") {
+        if (!controller->isLoggedIn() || !VQUGDPRFeatures::isGDPREnabled()) {
+            io.err << "varnello: " << (controller->isLoggedIn() ? "the server asks for no privacy consent" : "not signed in")
+                   << '\n';
+            application.terminate();
+            return 1;
+        }
+        if (options.consent == "accept") {
+            // Recorded on the server; the dialog stays away once the status reads accepted.
+            VQUGDPRFeatures::acceptGDPRPolicyAndMarketing(false);
+            if (!io.wait([] { return VQUGDPRFeatures::requestsInFlight() == 0; }, kMaximumWait) ||
+                VQUGDPRFeatures::gdprPolicyConsentStatus() != VQUGDPRPolicyConsentStatus::accepted) {
+                io.err << "varnello: the server did not record the consent\n";
+                application.terminate();
+                return 2;
+            }
+            io.out << "Privacy consent: accepted\n";
+            application.terminate();
+            return 0;
+        }
+        // Declining is the dialog's other answer: signing out, after which it does not show.
+        started = controller->logout();
+        settled = [] { return !VQVarnelloAccountService::hasExisitingCookies(); };
     } else if (action == "delete") {
         started = controller->deleteUser();
         settled = [&] { return !controller->isLoggedIn(); };
@@ -177,6 +203,7 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
     } else {
         if (action == "register") io.out << "Registered and signed in as " << options.email << ".\n";
         if (action == "delete") io.out << "Account deleted.\n";
+        if (action == "consent") io.out << "Privacy consent: declined\n";
         printStatus(*controller, io.out);
         // A fresh sign-in connects again what the account had connected, as the sign-in screen does.
         if (action == "login") {

@@ -53,7 +53,7 @@ void VQDExternalLinkVarnelloLinkRequest::doRequest() {
     if (auto route = VQDExternalLinkRoutes::route(name))
         if (auto opened = route(*this)) return finish(*opened);
     // The home page is the root of the navigation: going home is a new search.
-    if (name == "home_page" || name.empty()) {
+    if (name == "home_page" || name == "home" || name.empty()) {
         VQUNavigationTabBar::sharedInstance()->selectTabWithIdentifier(VQUTabIdentifier::home);
         VQSession::sharedInstance()->vqController()->doNewSearchAction();
         std::string opened = "opened the home page";
@@ -63,5 +63,7 @@ void VQDExternalLinkVarnelloLinkRequest::doRequest() {
         }
         return finish(opened);
     }
+    if (auto pageMap = VQDExternalLinkRoutes::route(kPageMapRoute))
+        if (auto opened = pageMap(*this)) return finish(*opened);
     finish("no screen for \"" + name + "\" in this build");
 }

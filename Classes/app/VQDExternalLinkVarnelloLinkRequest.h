@@ -23,6 +23,8 @@ public:
 
     // Names both the parameter that asks the voice landing page for a tutorial and its route.
     static constexpr const char* kShowTutorialRoute = "show_tutorial";
+    // The route of any other page of the page map, opened as a card page with the link's parameters.
+    static constexpr const char* kPageMapRoute = "page_map_page";
 
     // The route the link names: "track_page", "artist_page" or "album_page" for an item link,
     // "permission_<kind>" for a permission request, "show_tutorial" for a tutorial request, else

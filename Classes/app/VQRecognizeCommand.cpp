@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQSession.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewDump.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
@@ -54,6 +56,15 @@ const char* outcomeName(Outcome outcome) {
     case Outcome::Running: break;
     }
     return "running";
+}
+
+// The stations an answer names: a station answer opens the station's screen.
+std::vector<std::shared_ptr<PeravoWebSite>> stationsOf(const PeravoItemList* results) {
+    std::vector<std::shared_ptr<PeravoWebSite>> stations;
+    if (!results) return stations;
+    for (const auto& item : *results)
+        if (auto site = std::dynamic_pointer_cast<PeravoWebSite>(item); site && site->isStation()) stations.push_back(site);
+    return stations;
 }
 
 platform::Status useInput(const VQRecognizeCommand::Options& options, VQDAudioManager& manager) {
@@ -126,6 +137,12 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
         platform::Dictionary object{{"result", platform::Value(outcomeName(outcome))},
                                     {"tracks", platform::Value(std::move(tracks))},
                                     {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
+        if (results && !handler->messageReplacesResult())
+            if (const auto stations = stationsOf(results.get()); !stations.empty())
+                object["station"] =
+                    platform::Value(platform::Dictionary{{"id", optionalText(stations.front()->siteId())},
+                                                         {"name", optionalText(stations.front()->title())},
+                                                         {"description", optionalText(stations.front()->subtitle())}});
         if (message)
             object["message"] =
                 platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
@@ -146,21 +163,26 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
         if (message->title()) to << *message->title() << ": ";
         to << message->text().value_or("") << '\n';
     }
-    if (outcome == Outcome::Found)
-        for (const auto& item : *results) {
-            const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
-            if (!track || track->itemType() != PeravoDataTypeTrack) continue;
-            io.out << track->title().value_or("?") << " - " << track->artistName().value_or("?") << " - "
-                   << track->albumName().value_or("?") << '\n';
-        }
+    if (outcome != Outcome::Found) return;
+    for (const auto& station : stationsOf(results.get()))
+        io.out << "station: " << station->title().value_or("?") << " - " << station->subtitle().value_or("") << '\n';
+    for (const auto& item : *results) {
+        const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
+        if (!track || track->itemType() != PeravoDataTypeTrack) continue;
+        io.out << track->title().value_or("?") << " - " << track->artistName().value_or("?") << " - "
+               << track->albumName().value_or("?") << '\n';
+    }
 }
 
 void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& io) {
     const auto& handler = run.handler();
     switch (run.outcome()) {
     case Outcome::Found:
-        io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
-               << " found (search " << handler->searchId().value_or("none") << ")\n";
+        if (handler->countOfFoundTracks() == 0 && !stationsOf(handler->itemList().get()).empty())
+            io.err << "varnello: a station found (search " << handler->searchId().value_or("none") << ")\n";
+        else
+            io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
+                   << " found (search " << handler->searchId().value_or("none") << ")\n";
         if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
         break;
     case Outcome::NoResult: io.err << "varnello: no result\n"; break;
@@ -176,19 +198,23 @@ void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& 
     }
 }
 
-platform::Status VQRecognizeCommand::drawResult(const VQRecognitionRun& run, const std::filesystem::path& png, VQCommandIO& io) {
-    const auto page = run.handler() ? run.handler()->resultPage() : nullptr;
+platform::Status VQRecognizeCommand::showResult(const VQRecognitionRun& run, const Options& options, VQCommandIO& io) {
+    const auto page = run.shownPage();
     const auto presenter = VQSearchResultPresenter::installed();
     auto ready = [&] {
         if (auto window = platform::Window::keyWindow()) window->layoutIfNeeded();
         return !page || !presenter || presenter->isResultPageReady(page);
     };
     if (!io.wait(ready, kDrawingWait))
-        io.err << "varnello: the result page did not finish loading in " << kDrawingWait << " s: drawn as it is\n";
+        io.err << "varnello: the result page did not finish loading in " << kDrawingWait << " s: shown as it is\n";
     auto window = platform::Window::keyWindow();
     if (!window) return platform::Error("VarnelloErrorDomain", 2, "the application shows no window");
     window->layoutIfNeeded();
-    return platform::ViewRenderer::renderToPNG(*window, png, kDrawingScale);
+    if (options.text) io.out << platform::ViewDump::dump(*window) << std::flush;
+    if (options.png.empty()) return platform::Status::success();
+    if (auto drawn = platform::ViewRenderer::renderToPNG(*window, options.png, kDrawingScale); !drawn)
+        return platform::Error("VarnelloErrorDomain", 2, options.png.string() + ": " + drawn.error().localizedDescription());
+    return platform::Status::success();
 }
 
 int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
@@ -269,9 +295,9 @@ int VQRecognizeCommand::run(const Options& options, VQCommandIO& io) {
     if (options.saveUnmatched && run->outcome() == Outcome::NoResult) saveUnmatched(*run, io);
     if (run->outcome() == Outcome::Found && run->historyStored()) sendToSync(*run, io);
     int code = run->isDone() ? exitCodeFor(*run) : Failure;
-    if (!options.png.empty()) {
-        if (auto drawn = drawResult(*run, options.png, io); !drawn) {
-            io.err << "varnello: " << options.png.string() << ": " << drawn.error().localizedDescription() << '\n';
+    if (!options.png.empty() || options.text) {
+        if (auto shown = showResult(*run, options, io); !shown) {
+            io.err << "varnello: " << shown.error().localizedDescription() << '\n';
             code = Failure;
         }
     }

@@ -12,8 +12,8 @@
 // (as fast as the upload takes it, or in real time) or the sound device into a recognition
 // against the search host, shows progress on a
 // terminal, and prints the found tracks. The answer opens its page as in the application (a
-// list: the search results screen; a station: its screen), which `png` draws once it is
-// ready. Exit codes: 0 found, 1 no result (or a message in its place), 2 failure (the search
+// list: the search results screen; a station: its screen; an error: the results screen with the
+// message), which `png` draws and `text` prints as a view tree once it is ready. Exit codes: 0 found, 1 no result (or a message in its place), 2 failure (the search
 // is kept as pending when audio was recorded, or the drawing could not be written).
 class VQRecognizeCommand {
 public:
@@ -30,6 +30,8 @@ public:
         bool saveUnmatched = false;
         // When set, the window is drawn here once the page the answer opened is ready.
         std::filesystem::path png;
+        // The window's view tree printed once that page is ready.
+        bool text = false;
     };
 
     // The longest a run waits: recording, the upload's retries and the answer.
@@ -47,7 +49,7 @@ public:
     static void printAnswer(const VQRecognitionRun& run, VQRecognitionRun::Outcome outcome, bool json, VQCommandIO& io);
     static void printSummary(const VQRecognitionRun& run, VQCommandIO& io);
     static int exitCodeFor(const VQRecognitionRun& run);
-    // Waits until the page the answer opened (if any) is ready, then writes the window as PNG.
-    [[nodiscard]] static platform::Status drawResult(const VQRecognitionRun& run, const std::filesystem::path& png,
-                                                     VQCommandIO& io);
+    // Waits until the screen the answer opened (if any) is ready, then prints the window's view
+    // tree (`text`) and writes it as PNG (`png`).
+    [[nodiscard]] static platform::Status showResult(const VQRecognitionRun& run, const Options& options, VQCommandIO& io);
 };

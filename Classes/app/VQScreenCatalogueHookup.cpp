@@ -6,8 +6,10 @@
 #include "Classes/app/VQUPlaylistScreens.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
+#include "Classes/cards/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUGenericSideScrollingCollectionViewCell.h"
 #include "Classes/cards/VQUYouTubePlayerView.h"
+#include "Classes/net/VQFImageManager.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQGradientButton.h"
@@ -39,11 +41,19 @@ namespace {
 
 // The application's root as the launch leaves it: the global task controller on screen with
 // the bottom bar shown.
+// The launched application's home page as a user first sees it: on screen under the tab bar, with
+// the page the server answered (or its failure) applied and the pictures it asked for in.
 std::optional<VQUScreenCatalogue::ReadyCheck> openHome(const VQUScreenCatalogue::Parameters&) {
     return VQUScreenCatalogue::ReadyCheck([] {
         auto window = platform::Window::keyWindow();
         auto bar = VQUNavigationTabBar::sharedInstance();
-        return window && !window->isHidden() && bar->window() == window.get() && !bar->isHidden();
+        if (!window || window->isHidden() || bar->window() != window.get() || bar->isHidden()) return false;
+        auto navigation = VarnelloController::sharedInstance()->navigationController();
+        if (!navigation || navigation->viewControllers().empty()) return true;
+        auto home = std::dynamic_pointer_cast<VQUGenericPageViewController>(navigation->viewControllers().front());
+        if (!home || !home->shouldDoServerUpdate()) return true;
+        const bool answered = home->pageUpdateState() >= 2 || home->didShowNetworkError();
+        return home->isViewLoaded() && answered && !home->isBusy() && VQFImageManager::instance()->unansweredRequestCount() == 0;
     });
 }
 

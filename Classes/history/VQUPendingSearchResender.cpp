@@ -45,10 +45,10 @@ void VQUPendingSearchResender::dismissAlert() {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), true);
 }
 
-void VQUPendingSearchResender::searchTransactionDidReceiveResults(VQAudioSearchTransaction&, const platform::Data&) {
+void VQUPendingSearchResender::searchTransactionDidReceiveResults(VQAudioSearchTransaction&, const platform::Data& results) {
     auto transaction = transaction_;
     if (!transaction) return;
-    resultHandler_ = VQSearchResultHandler::initWithTransaction(transaction);
+    resultHandler_ = VQSearchResultHandler::initWithTransaction(*transaction, results);
     // Dated at the answer: the pending record is replaced by a new search of this moment.
     resultHandler_->setCurrentQuery(PeravoQuery::initWithDate(platform::Date::now()));
     resultHandler_->setQuerySyncID(querySyncID_);

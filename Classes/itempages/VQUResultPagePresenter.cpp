@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/StationInfoController.h"
@@ -11,7 +12,7 @@
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
-#include "Classes/recognition/VQSearchResultHandler.h"
+#include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 
 #include "platform/ui/NavigationController.h"
@@ -31,14 +32,14 @@ bool isShownAsItemPage(const PeravoItem& item) {
 
 // The page of the one track, artist or album found: a track keeps the search's media container
 // and record, and marks itself as a fresh recognition so that it flies into the history.
-platform::ViewControllerPtr itemPageForResult(const VQSearchResultHandler& handler, const std::shared_ptr<PeravoItem>& item) {
-    auto container = handler.mediaContainer();
+platform::ViewControllerPtr itemPageForResult(const VQSearchResultAnswer& answer, const std::shared_ptr<PeravoItem>& item) {
+    const auto& container = answer.mediaContainer;
     if (!std::dynamic_pointer_cast<PeravoTrack>(item) || !container || container->track() != item)
         return VQUItemPagesHookup::itemPageForItem(item);
     container->setSecureAPIHost(VQServerHosts::apiHost());
     container->runWithLookup(false);
     auto page = VQUTrackPageViewController::initWithMediaContainer(container);
-    page->setQuery(handler.currentQuery());
+    page->setQuery(answer.query);
     page->setPageData(true, "isOMR");
     // A song heard on a station: the station's own banner, when its page brings one.
     if (std::static_pointer_cast<PeravoTrack>(item)->station()) page->setUseCustomBannerAd(true);
@@ -47,21 +48,40 @@ platform::ViewControllerPtr itemPageForResult(const VQSearchResultHandler& handl
 
 } // namespace
 
-platform::ViewControllerPtr VQUResultPagePresenter::resultPageForHandler(const VQSearchResultHandler& handler) {
-    const auto& list = handler.itemList();
+platform::ViewControllerPtr VQUResultPagePresenter::resultPageForAnswer(const VQSearchResultAnswer& answer) {
+    const auto& list = answer.itemList;
     if (!list) return nullptr;
     if (list->count() == 1) {
         const auto item = list->objectAtIndex(0);
         if (auto site = std::dynamic_pointer_cast<PeravoWebSite>(item); site && site->isStation())
             return StationInfoController::initWithWebSite(site);
-        if (item && isShownAsItemPage(*item)) return itemPageForResult(handler, item);
+        if (item && isShownAsItemPage(*item)) return itemPageForResult(answer, item);
     }
-    auto screen = SearchResultsViewController::initWithQuery(handler.currentQuery(), list);
+    auto screen = SearchResultsViewController::initWithQuery(answer.query, list);
     setLogGAEventPageIdentity(*screen, std::string(list->count() > 0 ? kResultsPageIdentity : kNoResultsPageIdentity));
     return screen;
 }
 
-void VQUResultPagePresenter::presentResultPage(VQSearchResultHandler&, const platform::ViewControllerPtr& page) {
+platform::ViewControllerPtr
+VQUResultPagePresenter::messagePageForMessage(const std::shared_ptr<VQDPeravoServerMessage>& message) {
+    if (!message) return nullptr;
+    platform::Dictionary parts;
+    if (message->title()) parts["message_inline_title_top"] = platform::Value(*message->title());
+    if (message->text()) {
+        parts["message_inline_text_top"] = platform::Value(*message->text());
+        parts["message_inline_text_auto_show_top"] = platform::Value("1"); // the text is the message: open
+    }
+    auto shown = VQDPeravoServerMessage::initWithText(message->text(), VQDPeravoServerMessage::Inline, message->persistence(),
+                                                      message->mid());
+    shown->setInlineTop(VQDPeravoServerInlineMessage::initWithAttributeDict(parts, true));
+    auto list = PeravoItemList::initWithArray({});
+    list->setMsg(std::move(shown));
+    auto screen = SearchResultsViewController::initWithQuery(nullptr, list);
+    setLogGAEventPageIdentity(*screen, std::string(kNoResultsPageIdentity));
+    return screen;
+}
+
+void VQUResultPagePresenter::presentResultPage(const platform::ViewControllerPtr& page) {
     auto navigation = VarnelloController::sharedInstance()->navigationController();
     if (!page || !navigation) return;
     navigation->pushViewController(page, true);

@@ -13,8 +13,11 @@ public:
     static constexpr const char* kResultsPageIdentity = "searchMusicResults";
     static constexpr const char* kNoResultsPageIdentity = "searchResultsNone";
 
-    platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) override;
-    void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& page) override;
+    platform::ViewControllerPtr resultPageForAnswer(const VQSearchResultAnswer& answer) override;
+    // An error in place of a result: the search results screen, empty, with the message's title
+    // and text above the list.
+    platform::ViewControllerPtr messagePageForMessage(const std::shared_ptr<VQDPeravoServerMessage>& message) override;
+    void presentResultPage(const platform::ViewControllerPtr& page) override;
     // A station's screen once its information and playlist came and its artwork shows; an item
     // page once its server page came or failed; any other page once it is on screen.
     bool isResultPageReady(const platform::ViewControllerPtr& page) const override;

@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQPendingSearches.h"
 #include "Classes/recognition/VQSearchResultPresenter.h"
@@ -65,9 +66,9 @@ void VQRecognitionRun::stopRecording() {
     if (transaction_ && transaction_->isRecording()) transaction_->stopRecording();
 }
 
-void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransaction& transaction, const platform::Data&) {
+void VQRecognitionRun::searchTransactionDidReceiveResults(VQAudioSearchTransaction& transaction, const platform::Data& results) {
     mainSequence_.checkCalledOnValidSequence();
-    handler_ = VQSearchResultHandler::initWithTransaction(transaction_);
+    handler_ = VQSearchResultHandler::initWithTransaction(transaction, results);
     if (isResend_) {
         // The answer makes a new search dated now; the pending record goes once it is stored.
         handler_->setCurrentQuery(PeravoQuery::initWithDate(platform::Date::now()));
@@ -87,10 +88,20 @@ void VQRecognitionRun::searchTransactionDidFail(VQAudioSearchTransaction& transa
     fail(message.empty() ? "the search service gave no answer" : message);
 }
 
-void VQRecognitionRun::searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
-                                                                const platform::ViewControllerPtr& page) {
+void VQRecognitionRun::searchResultHandlerPresentViewController(VQSearchResultHandler&, const platform::ViewControllerPtr& page) {
     mainSequence_.checkCalledOnValidSequence();
-    if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(handler, page);
+    shownPage_ = page;
+    if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(page);
+}
+
+void VQRecognitionRun::searchResultHandlerReceivedServerMessage(VQSearchResultHandler&,
+                                                                const std::shared_ptr<VQDPeravoServerMessage>& message) {
+    mainSequence_.checkCalledOnValidSequence();
+    if (!message || !VQSearchResultHandler::messageReplacesResult(*message)) return;
+    auto presenter = VQSearchResultPresenter::installed();
+    if (!presenter) return;
+    shownPage_ = presenter->messagePageForMessage(message);
+    if (shownPage_) presenter->presentResultPage(shownPage_);
 }
 
 void VQRecognitionRun::searchResultHandlerDidFinish(VQSearchResultHandler& handler) {

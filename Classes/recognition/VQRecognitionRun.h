@@ -50,6 +50,9 @@ public:
     const std::shared_ptr<PeravoQuery>& pendingQuery() const { return pending_; }
     // Why it failed, for the user.
     const std::string& failureReason() const { return failureReason_; }
+    // The screen the answer opened: its result page, or the screen of a message that stands in
+    // place of one; none when it opened none.
+    const platform::ViewControllerPtr& shownPage() const { return shownPage_; }
     // False when the history could not be written.
     bool historyStored() const { return historyStored_; }
 
@@ -58,6 +61,9 @@ public:
     // The page the answer opens goes to the installed presenter, which shows it.
     void searchResultHandlerPresentViewController(VQSearchResultHandler& handler,
                                                   const platform::ViewControllerPtr& page) override;
+    // A message that stands in place of a result page opens the presenter's screen for it.
+    void searchResultHandlerReceivedServerMessage(VQSearchResultHandler& handler,
+                                                  const std::shared_ptr<VQDPeravoServerMessage>& message) override;
     void searchResultHandlerDidFinish(VQSearchResultHandler& handler) override;
     void searchResultHandlerDidFail(VQSearchResultHandler& handler) override;
     void searchResultHandlerDidUpdateHistory(VQSearchResultHandler& handler, bool stored) override;
@@ -72,6 +78,7 @@ private:
     bool isResend_ = false;
     std::shared_ptr<VQAudioSearchTransaction> transaction_;
     std::shared_ptr<VQSearchResultHandler> handler_;
+    platform::ViewControllerPtr shownPage_;
     Outcome outcome_ = Outcome::Running;
     std::string failureReason_;
     bool historyStored_ = true;

@@ -14,17 +14,9 @@
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 
-std::shared_ptr<VQSearchResultHandler>
-VQSearchResultHandler::initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction) {
-    platform::Data answer;
-    double prebuffer = 0;
-    double started = 0;
-    if (transaction) {
-        if (auto streamer = transaction->streamer()) answer = streamer->responseBodyData();
-        prebuffer = transaction->prebufferDuration();
-        started = transaction->queryStartTime();
-    }
-    return initWithAnswer(std::move(answer), prebuffer, started);
+std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithTransaction(const VQAudioSearchTransaction& transaction,
+                                                                                  platform::Data answer) {
+    return initWithAnswer(std::move(answer), transaction.prebufferDuration(), transaction.queryStartTime());
 }
 
 std::shared_ptr<VQSearchResultHandler> VQSearchResultHandler::initWithAnswer(platform::Data answer, double prebufferDuration,
@@ -51,9 +43,14 @@ std::shared_ptr<PeravoTrack> firstTrack(const PeravoItemList& list) {
 
 } // namespace
 
-bool VQSearchResultHandler::messageReplacesResult() const {
-    return message_ &&
-           (message_->type() == VQDPeravoServerMessage::Error || message_->type() == VQDPeravoServerMessage::ErrorRetry);
+bool VQSearchResultHandler::messageReplacesResult() const { return message_ && messageReplacesResult(*message_); }
+
+bool VQSearchResultHandler::messageReplacesResult(const VQDPeravoServerMessage& message) {
+    return message.type() == VQDPeravoServerMessage::Error || message.type() == VQDPeravoServerMessage::ErrorRetry;
+}
+
+VQSearchResultAnswer VQSearchResultHandler::answer() const {
+    return VQSearchResultAnswer{itemList_, message_, mediaContainer_, currentQuery_};
 }
 
 std::optional<std::string> VQSearchResultHandler::searchId() const { return itemList_ ? itemList_->searchId() : std::nullopt; }
@@ -135,7 +132,7 @@ void VQSearchResultHandler::finish(Parsed parsed) {
     auto self = shared_from_this(); // the delegate may let go of this handler
     // A page is made only for a delegate to show.
     if (auto presenter = VQSearchResultPresenter::installed(); presenter && delegate) {
-        resultPage_ = presenter->resultPageForHandler(*this);
+        resultPage_ = presenter->resultPageForAnswer(answer());
         if (resultPage_) delegate->searchResultHandlerPresentViewController(*this, resultPage_);
     }
     if (delegate) delegate->searchResultHandlerDidFinish(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/recognition/VQSearchResultAnswer.h"
 #include "Classes/recognition/VQSearchResultHandlerDelegate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SequenceChecker.h"
@@ -32,9 +33,10 @@ public:
     // The history is written this long after the answer, once the result is on screen.
     static constexpr double kHistoryDelay = 1.0;
 
-    // The answer is the body the transaction received.
-    static std::shared_ptr<VQSearchResultHandler>
-    initWithTransaction(const std::shared_ptr<VQAudioSearchTransaction>& transaction);
+    // The answer is the body the transaction handed with its results; the transaction gives the
+    // recording's prebuffer and start.
+    static std::shared_ptr<VQSearchResultHandler> initWithTransaction(const VQAudioSearchTransaction& transaction,
+                                                                      platform::Data answer);
     // The same for an answer already in hand.
     // The query start is when the search's recording began, in seconds since 2001.
     static std::shared_ptr<VQSearchResultHandler> initWithAnswer(platform::Data answer, double prebufferDuration = 0,
@@ -65,10 +67,13 @@ public:
     // For an answer naming one track: the container that pages and lyrics follow it through,
     // carrying the recording's start and the search ID.
     const std::shared_ptr<VQDMediaContainer>& mediaContainer() const { return mediaContainer_; }
+    // What the answer named, as handed to the presenter.
+    VQSearchResultAnswer answer() const;
     // The page the answer opened; none when it opened none.
     const platform::ViewControllerPtr& resultPage() const { return resultPage_; }
     // A message of type 1 (error) or 2 (error with retry) stands instead of any page.
     bool messageReplacesResult() const;
+    static bool messageReplacesResult(const VQDPeravoServerMessage& message);
     std::optional<std::string> searchId() const;
 
 private:

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Classes/recognition/VQSearchResultAnswer.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
-
-class VQSearchResultHandler;
 
 // The shell's side of a recognition result: which page a read answer opens and how it is
 // shown. The pages sit above this area, so the launch installs the presenter; without one a
@@ -12,11 +11,13 @@ class VQSearchResultHandler;
 class VQSearchResultPresenter {
 public:
     virtual ~VQSearchResultPresenter() = default;
-    // The page of the answer the handler read; none when the answer opens no page here. Never
-    // asked for an answer whose message stands in place of a page.
-    virtual platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) = 0;
+    // The page of a read answer; none when the answer opens no page here. Never asked for an
+    // answer whose message stands in place of a page.
+    virtual platform::ViewControllerPtr resultPageForAnswer(const VQSearchResultAnswer& answer) = 0;
+    // The screen that shows a message standing in place of a result page; none by default.
+    virtual platform::ViewControllerPtr messagePageForMessage(const std::shared_ptr<VQDPeravoServerMessage>&) { return nullptr; }
     // Shows a page made above.
-    virtual void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& page) = 0;
+    virtual void presentResultPage(const platform::ViewControllerPtr& page) = 0;
     // Whether a page shown has what it waits for, so that it can be drawn.
     virtual bool isResultPageReady(const platform::ViewControllerPtr& page) const = 0;
 

@@ -28,5 +28,9 @@ void addAccountCommand(CLI::App& app, ProgramRequest& request) {
     update->add_option("--email", options.newEmail, "New e-mail address");
     action("password", "Change the password");
     action("email", "Change the e-mail address (asks for the password)")->add_option("EMAIL", options.email)->required();
+    action("consent", "Answer the privacy-consent question: accept records it, decline signs out")
+        ->add_option("ANSWER", options.consent)
+        ->required()
+        ->check(CLI::IsMember({"accept", "decline"}));
     action("delete", "Delete the account on the server (asks first)")->add_flag("--yes", request.yes, "Delete without asking");
 }

@@ -17,6 +17,7 @@ void registerRecognizeCommand(CLI::App& app, ProgramRequest& request) {
         ->add_option("--png", options.png,
                      "Draw the screen the answer opens (the search results, a station) as a PNG image to this file")
         ->check(outputFileInExistingFolder());
+    command->add_flag("--text", options.text, "Print the view tree of the screen the answer opens, once it is ready");
     file->excludes(listen);
     command->callback([&request, file, listen] {
         if (!file->count() && !listen->count()) throw CLI::ValidationError("recognize", "give an audio FILE or --listen");

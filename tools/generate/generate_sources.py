@@ -16,6 +16,10 @@ ROOT = Path(__file__).resolve().parents[2]
 # --- the localised-string catalogue
 
 STRINGS_LIST = "resources/LocalizedStringKeys.txt"
+STRINGS_TABLE = "resources/en.lproj/Localizable.strings"
+# Folders whose sources look keys up by name (localizedStringForKey("key"), localizedString("key")):
+# those keys need texts too.
+STRINGS_USERS = ("Classes", "PlayerSDK")
 
 STRINGS_HEADER_TOP = """\
 #pragma once
@@ -86,8 +90,30 @@ def read_keys(path):
     return keys
 
 
+def table_keys(path):
+    """The keys the English "Localizable" table gives a text."""
+    return set(re.findall(r'^\s*"((?:[^"\\]|\\.)*)"\s*=\s*"(?:[^"\\]|\\.)*"\s*;', path.read_text(), re.M))
+
+
+def keys_looked_up_by_name(root):
+    keys = set()
+    for folder in STRINGS_USERS:
+        for source in sorted((root / folder).rglob("*.cpp")):
+            keys.update(re.findall(r'localizedString(?:ForKey)?\("((?:[^"\\]|\\.)+)"', source.read_text()))
+    return keys
+
+
+def check_texts(root, keys):
+    """Every key a screen can show has its English text: a key without one would show as itself."""
+    texts = table_keys(root / STRINGS_TABLE)
+    missing = sorted((set(keys) | keys_looked_up_by_name(root)) - texts)
+    if missing:
+        raise SystemExit(f"{STRINGS_TABLE}: no English text for: {', '.join(missing)}")
+
+
 def localized_strings(root):
     keys = read_keys(root / STRINGS_LIST)
+    check_texts(root, keys)
     header = STRINGS_HEADER_TOP
     header += "".join(f"    static std::string {property_name(key)}();\n" for key in keys)
     header += STRINGS_HEADER_BOTTOM

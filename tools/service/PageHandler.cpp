@@ -1,6 +1,7 @@
 #include "tools/service/PageHandler.h"
 
 #include "tools/service/ListHandler.h"
+#include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
 
 #include <span>
@@ -27,18 +28,27 @@ void PageHandler::handle(ServiceExchange& exchange) {
     std::string fileName;
     const auto method = request.parameter("method").value_or("");
     if (method == "getTrackPage" || method == "getArtistPage" || method == "getAlbumPage") {
-        // One page of each kind answers every item; the item's ID must be there.
         const std::string kind = method == "getTrackPage" ? "track" : method == "getArtistPage" ? "artist" : "album";
-        if (!request.parameter(kind + "_id")) {
+        const auto id = request.parameter(kind + "_id");
+        if (!id) {
             const std::string body = errorDocument(method + " needs a " + kind + "_id");
             exchange.respond(400, kXmlContentType, asBytes(body));
             return;
         }
-        fileName = "pages/" + kind + "_page.xml";
-        // A song heard on a station has a page of its own, with the station's banner.
-        if (kind == "track" && request.parameter("station_id") && fixtures_.file("pages/track_page_station.xml"))
-            fileName = "pages/track_page_station.xml";
-    } else if (request.parameter("method") == "getVideos") {
+        // Each item of the catalogue has its own page; a song heard on a station has the station's banner.
+        const auto itemKind = kind == "track"    ? ItemPages::Kind::Track
+                              : kind == "artist" ? ItemPages::Kind::Artist
+                                                 : ItemPages::Kind::Album;
+        auto page = isPlainName(*id) ? itemPages_.page(itemKind, *id, request.parameter("station_id").has_value())
+                                     : serviceError(ServiceErrorCode::MissingFixture, "no such item");
+        if (!page) {
+            exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such " + kind)));
+            return;
+        }
+        exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(std::move(*page), request)));
+        return;
+    }
+    if (request.parameter("method") == "getVideos") {
         if (!request.parameter("track_id") && !request.parameter("artist_id")) {
             const std::string body = errorDocument("getVideos needs a track_id or an artist_id");
             exchange.respond(400, kXmlContentType, asBytes(body));

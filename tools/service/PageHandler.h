@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/service/ItemPages.h"
 #include "tools/service/ResultFixtures.h"
 #include "tools/service/ServiceHandler.h"
 
@@ -8,18 +9,19 @@ namespace service {
 // The page methods: "/v2/?method=getPage&page=NAME" answers pages/NAME.xml, and
 // "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml, and
 // "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml, and the item
-// pages "getTrackPage", "getArtistPage" and "getAlbumPage" with their item's ID pages/track_page.xml,
-// pages/artist_page.xml and pages/album_page.xml. An unknown page
-// gets a 404, a request without its parameter a 400, each with an error document.
+// pages "getTrackPage", "getArtistPage" and "getAlbumPage" answer the page of the catalogue item
+// their ID names (ItemPages). An unknown page or item gets a 404, a request without its parameter
+// a 400, each with an error document.
 class PageHandler : public ServiceHandler {
 public:
-    explicit PageHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(std::move(fixtures)) {}
+    explicit PageHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(fixtures), itemPages_(std::move(fixtures)) {}
 
     bool handles(const ServiceRequest& request) const override;
     void handle(ServiceExchange& exchange) override;
 
 private:
     ResultFixtures fixtures_;
+    ItemPages itemPages_;
 };
 
 } // namespace service

@@ -47,11 +47,12 @@ int main(int argc, char** argv) {
     app.add_option("-p,--port", port, "Port to listen on (0 picks a free one)")->required()->check(CLI::Range(0, 65535));
     app.add_option("--resources", resources, "Folder of the answer fixtures")->check(CLI::ExistingDirectory);
     app.add_option("--answer", config.recognition.answer,
-                   "Recognition answer: one-track, several-tracks, no-result, server-message, results-with-messages "
+                   "Recognition answer: one-track, several-tracks, one-album, one-artist, no-result, server-message, "
+                   "results-with-messages "
                    "(several tracks with inline messages above and below), station, station-track (a song heard on a "
                    "station), lyrics (a track with timed lyrics)")
-        ->check(CLI::IsMember({"one-track", "several-tracks", "no-result", "server-message", "results-with-messages", "station",
-                               "station-track", "lyrics"}));
+        ->check(CLI::IsMember({"one-track", "several-tracks", "one-album", "one-artist", "no-result", "server-message",
+                               "results-with-messages", "station", "station-track", "lyrics"}));
     app.add_option("--answer-timing", timing, "Answer recognitions after the upload (late) or while it runs (early)")
         ->check(CLI::IsMember({"early", "late"}));
     app.add_option("--early-after-frames", config.recognition.earlyAfterPackets, "Frames to receive before an early answer")

@@ -22,14 +22,16 @@
 
 namespace {
 
-// One line per card of the page's last XML: shown cards with their table rows.
-void describeCards(const VQUPageViewController& page, std::ostream& out) {
+// One line per card of the page's last XML: shown cards with their table rows. Answers how many
+// cards show a row.
+std::size_t describeCards(const VQUPageViewController& page, std::ostream& out) {
     const auto& controller = *page.pageController();
     const auto& model = controller.pageContentDataSource();
     if (!model) {
         out << "No page XML applied\n";
-        return;
+        return 0;
     }
+    std::size_t shownCards = 0;
     const auto table = controller.cardTableView();
     const auto specifiers = model->cardSpecifiers();
     out << "Cards: " << specifiers.size() << '\n';
@@ -45,9 +47,11 @@ void describeCards(const VQUPageViewController& page, std::ostream& out) {
             continue;
         }
         const long section = card->cardIdentifier()->cardIndex();
-        out << "shown, " << table->tableView()->numberOfRowsInSection(section) << " rows"
-            << (table->isCardVisible(card->cardIdentifier()) ? ", on screen" : "") << '\n';
+        const long rows = table->tableView()->numberOfRowsInSection(section);
+        if (rows > 0) ++shownCards;
+        out << "shown, " << rows << " rows" << (table->isCardVisible(card->cardIdentifier()) ? ", on screen" : "") << '\n';
     }
+    return shownCards;
 }
 
 // Every image asked for has reached its view (or failed): the tables alone miss a request still
@@ -154,6 +158,10 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     }
     out << "Page \"" << options.pageName << "\" (" << page->className() << ", " << page->pageUpdateState()
         << " page XMLs applied) drawn to " << output.png->string() << "\n";
-    describeCards(*page, out);
+    // A page is there to show cards: one that shows none did not do its work.
+    if (describeCards(*page, out) == 0 && !nonUI && code == VQFPageReport::Success) {
+        err << "varnello page: \"" << options.pageName << "\" shows no card\n";
+        code = VQFPageReport::Failed;
+    }
     return code;
 }

@@ -146,12 +146,12 @@ namespace {
 // The application's presenter, noting the page it made and whether it was on top when shown.
 class NotingPresenter : public VQUResultPagePresenter {
 public:
-    platform::ViewControllerPtr resultPageForHandler(const VQSearchResultHandler& handler) override {
-        page = VQUResultPagePresenter::resultPageForHandler(handler);
+    platform::ViewControllerPtr resultPageForAnswer(const VQSearchResultAnswer& answer) override {
+        page = VQUResultPagePresenter::resultPageForAnswer(answer);
         return page;
     }
-    void presentResultPage(VQSearchResultHandler& handler, const platform::ViewControllerPtr& shown) override {
-        VQUResultPagePresenter::presentResultPage(handler, shown);
+    void presentResultPage(const platform::ViewControllerPtr& shown) override {
+        VQUResultPagePresenter::presentResultPage(shown);
         auto navigation = VarnelloController::sharedInstance()->navigationController();
         onTop = navigation && navigation->topViewController() == shown;
     }

@@ -54,6 +54,7 @@
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "support/LyricsFixtures.h"
+#include "tools/service/ItemPages.h"
 #include "tools/service/ResultFixtures.h"
 #include "tools/service/VarnelloService.h"
 
@@ -233,7 +234,7 @@ TEST_F(ItemPagesTest, TrackPageShowsItsTemplateThenTheServerPageUnderTheAlbumPic
 TEST_F(ItemPagesTest, AStationsTrackPageHostsTheServerPagesOwnBanner) {
     PageBannerHooks installed;
     const auto trackPage = service::ResultFixtures::withServiceHost(
-        service::ResultFixtures().file("pages/track_page.xml").valueOr(""), "127.0.0.1:" + std::to_string(port_));
+        service::ItemPages().page(service::ItemPages::Kind::Track, "T900").valueOr(""), "127.0.0.1:" + std::to_string(port_));
     const struct {
         bool asked;
         std::optional<std::string> overridePage; // none: the service's page of a station's song

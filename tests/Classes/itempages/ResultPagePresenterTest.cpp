@@ -42,9 +42,9 @@ namespace {
 // recognition does, and notes the order of the calls.
 class PresentingDelegate : public VQSearchResultHandlerDelegate {
 public:
-    void searchResultHandlerPresentViewController(VQSearchResultHandler& handler, const ViewControllerPtr& page) override {
+    void searchResultHandlerPresentViewController(VQSearchResultHandler&, const ViewControllerPtr& page) override {
         events += "present ";
-        if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(handler, page);
+        if (auto presenter = VQSearchResultPresenter::installed()) presenter->presentResultPage(page);
     }
     void searchResultHandlerDidFinish(VQSearchResultHandler&) override { events += "finish "; }
     void searchResultHandlerDidFail(VQSearchResultHandler&) override { events += "fail "; }

@@ -60,7 +60,10 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         {"/v2/?method=getTrackPage", 400},
         {"/v2/?method=getArtistPage&artist_id=A1&fb_access_token=tok", 200},
         {"/v2/?method=getArtistPage&track_id=T900", 400},
-        {"/v2/?method=getAlbumPage&album_id=", 200},
+        {"/v2/?method=getAlbumPage&album_id=", 404},
+        {"/v2/?method=getAlbumPage&album_id=AL09", 200},
+        {"/v2/?method=getTrackPage&track_id=nosuch", 404},
+        {"/v2/?method=getArtistPage&artist_id=..%2Fartists", 404},
         {"/v2/?method=getAlbumPage", 400},
     };
     for (const Case& c : cases) {
@@ -74,6 +77,68 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         auto answer = client.Get(target);
         ASSERT_TRUE(answer) << target;
         EXPECT_EQ(answer->body.find("<data_object name=\"banner_ad\">") != std::string::npos, banner) << target;
+    }
+    server.stop();
+}
+
+// Each item has its own page: the recognition answers' items have pages naming them as the answer
+// does, and a page shows no other item's facts.
+TEST(PageHandlerTest, EachItemHasItsOwnPage) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    auto get = [&](const std::string& target) {
+        auto answer = client.Get(target);
+        return answer && answer->status == 200 ? answer->body : std::string();
+    };
+
+    const std::regex items(
+        R"re(<(track|artist|album) (?:track|artist|album)_id="([^"]+)" (?:track|artist|album)_name="([^"]+)")re");
+    const std::string kinds[] = {"one-track",     "several-tracks",       "lyrics", "one-album", "one-artist",
+                                 "station-track", "results-with-messages"};
+    for (const std::string& kind : kinds) {
+        const std::string answer = service::ResultFixtures().recognitionAnswer(kind).valueOr("");
+        ASSERT_FALSE(answer.empty()) << kind;
+        for (auto it = std::sregex_iterator(answer.begin(), answer.end(), items); it != std::sregex_iterator(); ++it) {
+            const std::string element = (*it)[1], id = (*it)[2], name = (*it)[3];
+            const std::string method = element == "track"    ? "getTrackPage"
+                                       : element == "artist" ? "getArtistPage"
+                                                             : "getAlbumPage";
+            const std::string page = get("/v2/?method=" + method + "&" + element + "_id=" + id);
+            EXPECT_NE(page.find("page_title=\"" + name + "\""), std::string::npos) << kind << ": " << element << " " << id;
+            EXPECT_NE(page.find(element + "_id=\"" + id + "\""), std::string::npos) << kind << ": " << element << " " << id;
+        }
+    }
+
+    struct Case {
+        const char* target;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown;
+    };
+    const Case cases[] = {
+        {"/v2/?method=getTrackPage&track_id=200001",
+         {"album_name=\"Night Ferry\"", "album_date=\"2019-05-17\"", "The ferry lights"},
+         {"The Lanterns &amp; Mira Vale", "2002-05-01", "{"}},
+        {"/v2/?method=getTrackPage&track_id=200020",
+         {"page_title=\"Golden Hour\"", "Golden hour on the harbour wall"},
+         {"Harbour Lights"}},
+        {"/v2/?method=getTrackPage&track_id=200001&station_id=radio-harbour",
+         {"<data_object name=\"banner_ad\">", "track_id=\"200001\""},
+         {"T900"}},
+        {"/v2/?method=getArtistPage&artist_id=400011",
+         {"page_title=\"Ada Merrow\"", "track_id=\"200011\"", "track_id=\"200012\"", "total_count=\"2\""},
+         {"200013", "The Lanterns", "{"}},
+        {"/v2/?method=getArtistPage&artist_id=A1", {"track_id=\"T900\"", "track_id=\"T905\"", "total_count=\"6\""}, {"200001"}},
+        {"/v2/?method=getAlbumPage&album_id=300011",
+         {"page_title=\"Small Hours\"", "artist_name=\"Ada Merrow\""},
+         {"Night Ferry"}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = get(c.target);
+        ASSERT_FALSE(page.empty()) << c.target;
+        for (const auto& text : c.shown) EXPECT_NE(page.find(text), std::string::npos) << c.target << ": " << text;
+        for (const auto& text : c.notShown) EXPECT_EQ(page.find(text), std::string::npos) << c.target << ": " << text;
     }
     server.stop();
 }

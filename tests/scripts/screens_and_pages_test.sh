@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Every screen of `varnello screen` and the pages of the shipped page map, against the local
+# service: no text on a screen that opens is a key of the strings table (or ends in "StringKey");
+# each page below opens, exits 0 and shows at least one card with rows; every own link the service's
+# pages and the welcome card use opens its screen.
+# screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+with_service=$source/scripts/with-service
+export VARNELLO_HOME=$(mktemp -d)
+trap 'rm -rf "$VARNELLO_HOME"' EXIT
+source "$source/tests/scripts/checks.sh"
+
+keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"')
+raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys
+  local shown
+  shown=$(grep -o "text='[^']*'" <<<"$1" | sed "s/^text='//; s/'$//" | sort -u)
+  grep -Fxf <(printf '%s\n' "$keys") <<<"$shown"
+  grep 'StringKey$' <<<"$shown"
+}
+
+# The catalogue lists its screens when asked for one it does not have.
+names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screens: //p')
+[ -n "$names" ] || { echo "FAIL: no screen names listed"; failures=$((failures + 1)); }
+for name in $names; do
+  out=$("$with_service" "$service" -- "$varnello" screen "$name" --text 2>&1); code=$?
+  # A screen that needs parameters says so (exit 2) and draws nothing to look at.
+  [ "$code" -eq 0 ] || continue
+  check "screen $name: no string keys shown" "" "$(raw_keys "$out")"
+done
+
+# Pages of the page map with the parameters the screens that open them give.
+pages=(home artist_cards_page item_cards_page list_cards_page account_page text_cards_page ad_cards feed_cards_page
+  promo_cards_page sidescrolling_cards_page video_cards_page playlists_page home_simple play_landing_page
+  "chart_list_page?chart_type=top" "track_page?track_id=200001" "track?track_id=200020" "artist_page?artist_id=400011"
+  "album_page?album_id=300001" "text_search_results_page?search_term=harbour")
+# The home screen is the launched application's home page with the cards the server answered.
+out=$("$with_service" "$service" -- "$varnello" screen home --text 2>&1)
+for text in "Find the music around you" "Top tracks" "Night Drive"; do contains "screen home: shows" "text='$text'" "$out"; done
+
+png=$VARNELLO_HOME/page.png
+for page in "${pages[@]}"; do
+  IFS='?' read -r name params <<<"$page"
+  out=$("$with_service" "$service" -- "$varnello" page "$name" ${params//&/ } --png "$png" 2>&1); code=$?
+  check "page $name: exit code" 0 "$code"
+  grep -q 'shown, [1-9]' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }
+done
+
+for link in "varnello://open?page=home" "varnello://open?page=feed_cards_page" "varnello://open?page=quillonet_text&query=jazz" \
+            $(grep -ho 'url="varnello://open?page=[a-z_]*"' "$source"/resources/service/pages/*.xml | sed 's/^url="//; s/"$//' | sort -u); do
+  out=$("$with_service" "$service" -- "$varnello" open "$link" 2>&1); code=$?
+  check "open $link: exit code ($out)" 0 "$code"
+done
+
+[ "$failures" -eq 0 ] && echo "screens and pages: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,122 @@
+#include "tools/service/ItemPages.h"
+
+#include "tools/service/ServiceError.h"
+
+#include <string_view>
+#include <vector>
+
+namespace service {
+
+namespace {
+
+struct KindNames {
+    const char* element;   // "track"
+    const char* idName;    // "track_id"
+    const char* nameName;  // "track_name"
+    const char* catalogue; // "catalogue/tracks.xml"
+    const char* page;      // "pages/track_page.xml"
+};
+
+KindNames namesOf(ItemPages::Kind kind) {
+    switch (kind) {
+    case ItemPages::Kind::Artist: return {"artist", "artist_id", "artist_name", "catalogue/artists.xml", "pages/artist_page.xml"};
+    case ItemPages::Kind::Album: return {"album", "album_id", "album_name", "catalogue/albums.xml", "pages/album_page.xml"};
+    case ItemPages::Kind::Track: break;
+    }
+    return {"track", "track_id", "track_name", "catalogue/tracks.xml", "pages/track_page.xml"};
+}
+
+// The catalogue's elements of one kind, each whole (start tag to its end). The catalogue holds
+// them one after another, none inside another of its kind.
+std::vector<std::string_view> elements(std::string_view catalogue, const std::string& element) {
+    std::vector<std::string_view> found;
+    const std::string open = "<" + element + " ";
+    const std::string close = "</" + element + ">";
+    for (auto at = catalogue.find(open); at != std::string_view::npos; at = catalogue.find(open, at + 1)) {
+        const auto tagEnd = catalogue.find('>', at);
+        if (tagEnd == std::string_view::npos) break;
+        auto end = tagEnd + 1;
+        if (catalogue[tagEnd - 1] != '/') {
+            const auto closing = catalogue.find(close, tagEnd);
+            if (closing == std::string_view::npos) break;
+            end = closing + close.size();
+        }
+        found.push_back(catalogue.substr(at, end - at));
+    }
+    return found;
+}
+
+std::string_view startTag(std::string_view element) { return element.substr(0, element.find('>') + 1); }
+
+// The raw (still escaped) value of an attribute of the element's start tag.
+std::string_view attribute(std::string_view element, const std::string& name) {
+    const std::string_view tag = startTag(element);
+    const std::string key = " " + name + "=\"";
+    const auto at = tag.find(key);
+    if (at == std::string_view::npos) return {};
+    const auto start = at + key.size();
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+std::string_view childText(std::string_view element, const std::string& child) {
+    const std::string open = "<" + child + ">";
+    const auto at = element.find(open);
+    if (at == std::string_view::npos) return {};
+    const auto start = at + open.size();
+    const auto end = element.find("</" + child + ">", start);
+    return end == std::string_view::npos ? std::string_view() : element.substr(start, end - start);
+}
+
+// Whether a track names the item: its album, or one of its artists.
+bool trackNames(std::string_view track, ItemPages::Kind kind, const std::string& id) {
+    if (kind == ItemPages::Kind::Album) return attribute(track, "album_id") == id;
+    const std::string key = "artist_id=\"" + id + "\"";
+    return track.find(key) != std::string_view::npos;
+}
+
+void replaceAll(std::string& text, const std::string& marker, std::string_view value) {
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+        text.replace(at, marker.size(), value);
+}
+
+} // namespace
+
+platform::Result<std::string> ItemPages::page(Kind kind, const std::string& id, bool onStation) const {
+    const KindNames names = namesOf(kind);
+    auto catalogue = fixtures_.file(names.catalogue);
+    if (!catalogue) return catalogue.error();
+    std::string_view item;
+    for (std::string_view candidate : elements(*catalogue, names.element))
+        if (attribute(candidate, names.idName) == id) item = candidate;
+    if (item.empty()) return serviceError(ServiceErrorCode::MissingFixture, std::string("no ") + names.element + " " + id);
+
+    auto page = fixtures_.file(onStation && kind == Kind::Track ? "pages/track_page_station.xml" : names.page);
+    if (!page) return page.error();
+    std::string text = std::move(*page);
+    std::string tracks;
+    std::size_t trackCount = 0;
+    if (kind != Kind::Track) {
+        auto catalogueTracks = fixtures_.file("catalogue/tracks.xml");
+        if (!catalogueTracks) return catalogueTracks.error();
+        for (std::string_view track : elements(*catalogueTracks, "track")) {
+            if (!trackNames(track, kind, id)) continue;
+            std::string_view tag = startTag(track);
+            // A list row is the track's start tag alone, closed.
+            tracks += "          ";
+            tracks += tag.back() == '>' && tag[tag.size() - 2] != '/' ? std::string(tag.substr(0, tag.size() - 1)) + "/>"
+                                                                      : std::string(tag);
+            tracks += '\n';
+            ++trackCount;
+        }
+    }
+    // The item's own values first: the element itself holds "{service}", filled in later.
+    replaceAll(text, "{tracks}", tracks);
+    replaceAll(text, "{track_count}", std::to_string(trackCount));
+    replaceAll(text, "{name}", attribute(item, names.nameName));
+    replaceAll(text, "{id}", id);
+    replaceAll(text, "{lyrics}", childText(item, "lyrics"));
+    replaceAll(text, "{item}", item);
+    return text;
+}
+
+} // namespace service
