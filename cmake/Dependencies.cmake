@@ -26,6 +26,8 @@ pkg_check_modules(AVAHI REQUIRED IMPORTED_TARGET avahi-client)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 harfbuzz cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The display host: a desktop window, its events and the texture each frame is uploaded to.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The image-effects blur: separable convolution passes.
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 # The credential store's keyring: the session's Secret Service.

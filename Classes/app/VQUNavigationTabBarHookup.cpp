@@ -3,6 +3,7 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUListenRoute.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
@@ -38,5 +39,6 @@ void VQUNavigationTabBarHookup::install() {
     VQUNavigationTabBar::setHooks(std::move(hooks));
     VQDExternalLinkRoutes::setRoute("history_landing_page", selectingRoute(VQUTabIdentifier::history));
     VQDExternalLinkRoutes::setRoute("play_landing_page", selectingRoute(VQUTabIdentifier::play));
+    VQUListenRoute::install();
     VQUNavigationTabBar::sharedInstance()->setHidden(false);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyframeAnimation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenTrace.h"
 #include "platform/ui/Window.h"
 
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -325,9 +326,11 @@ void VQUNavigationTabBar::handleTabSelection(long index, bool userTap) {
     if (userTap && index == selectedIndex_ && pages == 1 &&
         tabIdentifiers_[static_cast<std::size_t>(index)] == VQUTabIdentifier::home) {
         std::weak_ptr<View> weak = weak_from_this();
-        scroll([weak] {
-            if (auto self = std::static_pointer_cast<VQUNavigationTabBar>(weak.lock())) self->submitAutolistenLink();
-        });
+        // A home screen that does not scroll (the launch's stand-in) listens at once.
+        if (!scroll([weak] {
+                if (auto self = std::static_pointer_cast<VQUNavigationTabBar>(weak.lock())) self->submitAutolistenLink();
+            }))
+            submitAutolistenLink();
         return;
     }
     if (index != selectedIndex_ || pages > 1) return selectTabAtIndex(index);
@@ -351,6 +354,8 @@ void VQUNavigationTabBar::selectTabAtIndex(long index) {
     selectedIndex_ = index;
     logUiEvent(c.landingPage, "navPlayer", "display");
     navigation->setViewControllers({page}, false);
+    platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::TabSelected, *page,
+                                       description(tabIdentifiers_[static_cast<std::size_t>(index)]));
 }
 
 void VQUNavigationTabBar::cannotNavigate(const std::string& why) {

@@ -1,5 +1,5 @@
-// The varnello program: with no command it launches the application headless, runs its launch
-// sequence, and stops it cleanly; `devices` lists the sound devices. The program only reads its
+// The varnello program: with no command it opens the application in a window (headless with
+// --headless: it runs the launch sequence and stops cleanly); `devices` lists the sound devices. The program only reads its
 // command line; the application runs from its own library, loaded when a command needs it.
 #include "apps/varnello/AccountCommand.h"
 #include "apps/varnello/AdsCommand.h"
@@ -63,12 +63,20 @@ int main(int argc, char** argv) {
     // A write over the file-size limit fails with an error the command reports, rather than
     // ending the program halfway through a store update.
     std::signal(SIGXFSZ, SIG_IGN);
-    CLI::App app{"Varnello: music recognition. Without a command, launches the application headless and stops it."};
+    CLI::App app{"Varnello: music recognition. Without a command, opens the application in a window (--headless: "
+                 "launches it without one and stops it)."};
     app.set_version_flag("--version", [] { return varnelloVersionText(); });
     app.require_subcommand(0, 1);
     ProgramRequest request;
     app.add_option("--input-device", request.inputDevice, "Capture from this sound device (\"default\": the system's)");
     app.add_option("--output-device", request.outputDevice, "Play on this sound device (\"default\": the system's)");
+    app.add_option("--input-file", request.inputFile, "Capture from this sound file, heard in real time, then silence")
+        ->check(CLI::ExistingFile)
+        ->excludes("--input-device");
+    app.add_flag("--headless", request.headless, "Launch without a window, list the launch steps and stop");
+    app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
+    app.add_flag("--trace-screens", request.traceScreens,
+                 "Print a line on standard error each time a screen is shown: how, its class and title");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
     registerServiceOption(app, request);
     registerRecognizeCommand(app, request);

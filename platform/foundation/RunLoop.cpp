@@ -112,9 +112,15 @@ std::vector<std::shared_ptr<RunLoop>> RunLoop::allLoops() {
     return out;
 }
 
+void RunLoop::setWakeUpHandler(std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    wakeUp_ = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+}
+
 std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
     auto timer = std::make_shared<Timer>();
     timer->loop_ = weak_from_this();
+    std::shared_ptr<const std::function<void()>> wakeUp;
     {
         std::lock_guard lock(mutex_);
         if (finished_) {
@@ -131,7 +137,9 @@ std::shared_ptr<Timer> RunLoop::insert(double deadline, Item item) {
         // Under the lock too: once it is released the task may run, let its queue go and the loop
         // with it, before a notify after unlocking would reach the condition variable.
         cv_.notify_all();
+        wakeUp = wakeUp_;
     }
+    if (wakeUp) (*wakeUp)();
     return timer;
 }
 
@@ -278,12 +286,15 @@ void RunLoop::expectPerformWithin(double seconds) {
 void RunLoop::run() { runUntil(std::numeric_limits<double>::infinity()); }
 
 void RunLoop::stop() {
+    std::shared_ptr<const std::function<void()>> wakeUp;
     {
         std::lock_guard lock(mutex_);
         if (runDepth_ > 0) ++stopRequests_; // stopping a loop that is not running does nothing
         changes_.fetch_add(1, std::memory_order_release);
         cv_.notify_all();
+        wakeUp = wakeUp_;
     }
+    if (wakeUp) (*wakeUp)();
 }
 
 bool RunLoop::isIdle() const {

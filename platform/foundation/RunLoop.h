@@ -57,6 +57,11 @@ public:
     // environment, so no test's future work reaches the next one.
     std::size_t cancelAll();
 
+    // Any thread: told after work is posted or a stop is asked, so a thread that waits on events
+    // of its own besides this loop (a display's) wakes for it. It may run on any thread, after the
+    // post, and must not call back into this loop. None by default.
+    void setWakeUpHandler(std::function<void()> handler);
+
     void run();                           // until stop()
     bool runUntil(double uptimeDeadline); // false when stopped before the deadline
     void runFor(double seconds) { runUntil(uptimeNow() + seconds); }
@@ -118,6 +123,7 @@ private:
     double awakeUntil_ = 0;                 // uptime until which an idle loop waits awake
     std::atomic<std::uint64_t> changes_{0}; // performs, timers and stops so far, for a loop waiting awake
     std::atomic<std::uint64_t> ownerThread_{0};
+    std::shared_ptr<const std::function<void()>> wakeUp_; // under mutex_; a poster calls its copy after unlocking
 };
 
 } // namespace platform

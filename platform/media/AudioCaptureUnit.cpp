@@ -36,6 +36,12 @@ Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromFile(const std::
         new AudioCaptureUnit(path, pacing, static_cast<unsigned>(info.samplerate), info.frames));
 }
 
+Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fileDevice(const std::filesystem::path& path) {
+    auto unit = fromFile(path, Pacing::RealTime);
+    if (unit) (*unit)->silenceAfterEnd_ = true;
+    return unit;
+}
+
 Result<std::shared_ptr<AudioCaptureUnit>> AudioCaptureUnit::fromDevice(const std::optional<std::string>& name) {
     auto sound = SoundSystem::open();
     if (!sound) {
@@ -132,7 +138,14 @@ void AudioCaptureUnit::run(void* handle, int channels, double startTime, Callbac
         }
         std::size_t count = std::min(end - at, kFramesPerBuffer);
         if (count == 0) {
-            break;
+            if (!silenceAfterEnd_) {
+                break;
+            }
+            // The file is over: the room goes quiet, and the microphone keeps recording it.
+            std::fill(mono.begin(), mono.begin() + static_cast<std::ptrdiff_t>(handOver), std::int16_t{0});
+            at = 0;
+            end = handOver;
+            count = kFramesPerBuffer;
         }
         {
             std::unique_lock lock(mutex_);

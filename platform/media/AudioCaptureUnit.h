@@ -21,7 +21,8 @@ namespace platform {
 // thread. The audio comes from a sound device (PortAudio, at the device's own rate), or from a
 // file libsndfile can read (WAV, FLAC, Ogg...), mixed down to mono, either paced in real time
 // on the process clock or as fast as the callback takes it. Each start plays a file from its
-// beginning; the unit stops by itself at its end. A device runs until stopped. A file paced in
+// beginning; the unit stops by itself at its end, unless it stands in for a microphone that hears
+// the file and then silence until stopped (fileDevice). A device runs until stopped. A file paced in
 // real time hands buffers of 25 ms or less over two at a time, in one call: the second one
 // early rather than the first one late.
 class AudioCaptureUnit : public std::enable_shared_from_this<AudioCaptureUnit> {
@@ -32,6 +33,9 @@ public:
     static constexpr std::size_t kFramesPerBuffer = 1024;
 
     static Result<std::shared_ptr<AudioCaptureUnit>> fromFile(const std::filesystem::path& path, Pacing pacing);
+    // A microphone that hears the file in real time from each start, then silence until stopped:
+    // for a machine without a sound device (`--input-file`).
+    static Result<std::shared_ptr<AudioCaptureUnit>> fileDevice(const std::filesystem::path& path);
     // The input device of that name, else the default one; an error value when there is none.
     static Result<std::shared_ptr<AudioCaptureUnit>> fromDevice(const std::optional<std::string>& name = std::nullopt);
 
@@ -63,6 +67,7 @@ private:
     Pacing pacing_;
     unsigned sampleRate_;
     std::int64_t frames_;
+    bool silenceAfterEnd_ = false;
     std::shared_ptr<SoundSystem> sound_; // open while a device unit lives
     std::optional<SoundDevice> device_;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
+#include "platform/ui/CollectionView.h"
+
 namespace platform {
 
 CollectionViewCell::CollectionViewCell(Rect frame) : View(frame) {}
@@ -27,6 +29,18 @@ std::string CollectionViewCell::dumpState() const {
     if (selected_) state += " selected";
     if (highlighted_) state += " highlighted";
     return state;
+}
+
+void CollectionViewCell::touchesEnded(const std::vector<Touch>& touches) {
+    for (ViewPtr view = superview(); view; view = view->superview())
+        if (auto list = std::dynamic_pointer_cast<CollectionView>(view)) {
+            if (auto indexPath = list->indexPathForCell(*this)) {
+                list->selectItemByUser(*indexPath);
+                return;
+            }
+            break;
+        }
+    View::touchesEnded(touches);
 }
 
 } // namespace platform

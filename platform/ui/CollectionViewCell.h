@@ -30,6 +30,8 @@ public:
 
     void layoutSubviews() override;
     std::string dumpState() const override;
+    // A tap on the cell that nothing in it took selects it as a user's tap does.
+    void touchesEnded(const std::vector<Touch>& touches) override;
 
 private:
     std::string reuseIdentifier_;

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 
 #include <algorithm>
 
@@ -93,6 +94,7 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
     addChildViewController(controller);
     replaceTopView(previous, controller, animated);
     controller->didMoveToParentViewController(this);
+    ScreenTrace::screenShown(ScreenTrace::Way::Pushed, *controller);
 }
 
 ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {

@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TableView.h"
 
 #include <cmath>
 
@@ -123,6 +124,18 @@ std::string TableViewCell::dumpState() const {
     if (selected_) state += " selected";
     if (highlighted_) state += " highlighted";
     return state;
+}
+
+void TableViewCell::touchesEnded(const std::vector<Touch>& touches) {
+    for (ViewPtr view = superview(); view; view = view->superview())
+        if (auto list = std::dynamic_pointer_cast<TableView>(view)) {
+            if (auto indexPath = list->indexPathForCell(*this)) {
+                list->selectRowByUser(*indexPath);
+                return;
+            }
+            break;
+        }
+    View::touchesEnded(touches);
 }
 
 } // namespace platform

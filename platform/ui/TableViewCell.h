@@ -49,6 +49,8 @@ public:
 
     void layoutSubviews() override;
     std::string dumpState() const override;
+    // A tap on the row that nothing in it took selects it as a user's tap does.
+    void touchesEnded(const std::vector<Touch>& touches) override;
 
 private:
     void showSelectedBackground();

@@ -444,6 +444,14 @@ void View::touchesMoved(const std::vector<Touch>& touches) {
     if (ViewPtr parent = superview()) parent->touchesMoved(touches);
 }
 void View::touchesEnded(const std::vector<Touch>& touches) {
+    // A tap nothing below took goes to this view's tap recognizers, then on up the tree.
+    if (!touches.empty())
+        for (const auto& recognizer : gestureRecognizers_) {
+            const Point location = touches.front().locationInView(*this);
+            if (recognizer->kind() == GestureKind::Tap && recognizer->receivesTouchAt(location) &&
+                recognizer->recognizeTaps(location, static_cast<unsigned>(std::max(1, touches.front().tapCount))))
+                return;
+        }
     if (ViewPtr parent = superview()) parent->touchesEnded(touches);
 }
 void View::touchesCancelled(const std::vector<Touch>& touches) {

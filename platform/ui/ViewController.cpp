@@ -3,6 +3,7 @@
 #include "platform/system/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -157,8 +158,10 @@ bool ViewController::presentViewController(const ViewControllerPtr& controller, 
     Window* window = root->view_ ? root->view_->window() : nullptr;
     if (!window) return false;
     if (controller->modalPresentationStyle_ == ModalPresentationStyle::Custom &&
-        presentWithAnimator(controller, *window, animated, completion))
+        presentWithAnimator(controller, *window, animated, completion)) {
+        ScreenTrace::screenShown(ScreenTrace::Way::Presented, *controller);
         return true;
+    }
 
     ViewPtr presentedView = controller->view();
     presentedView->setFrame(controller->frameForPresentation(window->bounds()));
@@ -183,6 +186,7 @@ bool ViewController::presentViewController(const ViewControllerPtr& controller, 
             presenterView->removeFromSuperview();
         }
     });
+    ScreenTrace::screenShown(ScreenTrace::Way::Presented, *controller);
     if (completion) completion();
     return true;
 }

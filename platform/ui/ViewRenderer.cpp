@@ -80,18 +80,7 @@ Result<Data> render(View& view, double scale) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), scale, scale);
-    // The view itself at the origin, whatever its frame in its superview.
-    cairo_translate(cr.get(), -bounds.x(), -bounds.y());
-    View* v = &view;
-    // Draw the root without its own placement: undo its centre and transform.
-    AffineTransform inverse = v->placementTransform().inverted();
-    cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
-    cairo_transform(cr.get(), &m);
-    ViewRenderer::draw(view, cr.get());
-    // A window's snapshot shows the windows above its level too, as the screen does.
-    if (auto* window = dynamic_cast<Window*>(&view))
-        for (const auto& above : Window::windowsByLevel())
-            if (above.get() != window && above->windowLevel() > window->windowLevel()) ViewRenderer::draw(*above, cr.get());
+    ViewRenderer::drawAtOrigin(view, cr.get());
     Data png;
     if (cairo_surface_write_to_png_stream(surface.get(), appendToData, &png) != CAIRO_STATUS_SUCCESS)
         return Error("ViewRendererErrorDomain", 2, "PNG encoding failed");
@@ -353,6 +342,23 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
         cairo_mask_surface(cr, deviceMask.surface, deviceMask.x, deviceMask.y);
         cairo_surface_destroy(deviceMask.surface);
     }
+    cairo_restore(cr);
+}
+
+void ViewRenderer::drawAtOrigin(View& view, cairo_t* cr) {
+    const Rect bounds = view.bounds();
+    cairo_save(cr);
+    // The view itself at the origin, whatever its frame in its superview.
+    cairo_translate(cr, -bounds.x(), -bounds.y());
+    // Draw the root without its own placement: undo its centre and transform.
+    AffineTransform inverse = view.placementTransform().inverted();
+    cairo_matrix_t m{inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty};
+    cairo_transform(cr, &m);
+    draw(view, cr);
+    // A window shows the windows above its level too, as the screen does.
+    if (auto* window = dynamic_cast<Window*>(&view))
+        for (const auto& above : Window::windowsByLevel())
+            if (above.get() != window && above->windowLevel() > window->windowLevel()) draw(*above, cr);
     cairo_restore(cr);
 }
 

@@ -23,6 +23,9 @@ public:
     // bounds size at the origin (a transition flies it in place of the view); none when nothing
     // can be drawn.
     static ViewPtr snapshotView(View& view);
+    // Draws the laid-out view with cr as its PNG shows it: its bounds at the origin, and for a
+    // window the windows above its level over it (the screen, for the display).
+    static void drawAtOrigin(View& view, cairo_t* cr);
     // Draws the view and its subviews with cr in the view's superview coordinates.
     static void draw(View& view, cairo_t* cr);
 };

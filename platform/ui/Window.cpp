@@ -3,10 +3,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -25,6 +28,30 @@ std::weak_ptr<Window>& screenTouchWindow() {
 }
 Point inWindow(const Window& window, Point onScreen) {
     return {onScreen.x - window.frame().x(), onScreen.y - window.frame().y()};
+}
+
+// Whether the scroll view can move its content by delta from where it is.
+bool canScroll(const ScrollView& scroll, Point delta) {
+    if (!scroll.isScrollEnabled()) return false;
+    const Point at = scroll.contentOffset(), min = scroll.minimumContentOffset(), max = scroll.maximumContentOffset();
+    return (delta.x > 0 && at.x < max.x) || (delta.x < 0 && at.x > min.x) || (delta.y > 0 && at.y < max.y) ||
+           (delta.y < 0 && at.y > min.y);
+}
+
+// The innermost scroll view holding the view (itself included) that can move by delta.
+std::shared_ptr<ScrollView> scrollViewFor(ViewPtr view, Point delta) {
+    for (; view; view = view->superview())
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && canScroll(*scroll, delta)) return scroll;
+    return nullptr;
+}
+
+// The deepest navigation controller on screen under the controller with more than its root.
+std::shared_ptr<NavigationController> poppableNavigation(const ViewControllerPtr& controller) {
+    if (!controller || !controller->isViewLoaded() || !controller->view()->window()) return nullptr;
+    for (auto it = controller->childViewControllers().rbegin(); it != controller->childViewControllers().rend(); ++it)
+        if (auto deeper = poppableNavigation(*it)) return deeper;
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(controller);
+    return navigation && navigation->viewControllers().size() > 1 ? navigation : nullptr;
 }
 
 } // namespace
@@ -102,24 +129,52 @@ ViewPtr Window::touchDown(Point location) {
     layoutIfNeeded();
     ViewPtr hit = hitTest(location);
     touchView_ = hit;
+    touchStart_ = touchLast_ = location;
+    touchScroll_.reset();
     if (hit) hit->touchesBegan({Touch{location}});
     return hit;
 }
 
 void Window::touchMove(Point location) {
-    if (ViewPtr view = touchView_.lock()) view->touchesMoved({Touch{location}});
+    ViewPtr view = touchView_.lock();
+    if (!view) return;
+    const Point step{touchLast_.x - location.x, touchLast_.y - location.y};
+    if (auto scroll = touchScroll_.lock()) {
+        touchLast_ = location;
+        scroll->scrollBy(step);
+        return;
+    }
+    const Point travel{touchStart_.x - location.x, touchStart_.y - location.y};
+    if (std::hypot(travel.x, travel.y) > kTouchSlop) {
+        // The drag goes the way the finger went most; a strip across a page keeps a drag along it.
+        const Point along = std::abs(travel.x) > std::abs(travel.y) ? Point{travel.x, 0} : Point{0, travel.y};
+        auto scroll = scrollViewFor(view, along);
+        if (scroll && scroll->dragCancelsContentTouch(*view)) {
+            touchScroll_ = scroll;
+            touchLast_ = location;
+            view->touchesCancelled({Touch{location}});
+            scroll->scrollBy(travel);
+            return;
+        }
+    }
+    touchLast_ = location;
+    view->touchesMoved({Touch{location}});
 }
 
 void Window::touchUp(Point location) {
     ViewPtr view = touchView_.lock();
     touchView_.reset();
-    if (view) view->touchesEnded({Touch{location}});
+    const bool dragged = !touchScroll_.expired();
+    touchScroll_.reset();
+    if (view && !dragged) view->touchesEnded({Touch{location}});
 }
 
 void Window::touchCancel() {
     ViewPtr view = touchView_.lock();
     touchView_.reset();
-    if (view) view->touchesCancelled({Touch{}});
+    const bool dragged = !touchScroll_.expired();
+    touchScroll_.reset();
+    if (view && !dragged) view->touchesCancelled({Touch{}});
 }
 
 std::vector<std::shared_ptr<Window>> Window::windowsByLevel() {
@@ -142,6 +197,34 @@ ViewPtr Window::touchDownOnScreen(Point location) {
     }
     screenTouchWindow().reset();
     return nullptr;
+}
+
+void Window::touchMoveOnScreen(Point location) {
+    if (auto window = screenTouchWindow().lock()) window->touchMove(inWindow(*window, location));
+}
+
+bool Window::scrollOnScreen(Point location, Point delta) {
+    auto shown = windowsByLevel();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        auto& window = *it;
+        window->layoutIfNeeded();
+        ViewPtr hit = window->hitTest(inWindow(*window, location));
+        if (!hit) continue;
+        auto scroll = scrollViewFor(hit, delta);
+        if (scroll) scroll->scrollBy(delta);
+        return scroll != nullptr;
+    }
+    return false;
+}
+
+bool Window::goBack() {
+    auto chain = keyWindowPresentationChain();
+    if (chain.size() > 1) {
+        chain.back()->dismissViewControllerAnimated(true);
+        return true;
+    }
+    auto navigation = chain.empty() ? nullptr : poppableNavigation(chain.front());
+    return navigation && navigation->popViewControllerAnimated(true);
 }
 
 void Window::touchUpOnScreen(Point location) {

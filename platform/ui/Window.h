@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class ScrollView;
 class ViewController;
 
 // The root of a view tree on screen. A window starts hidden; makeKeyAndVisible shows it, and
@@ -56,7 +57,11 @@ public:
     const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
     void setSafeAreaInsets(const EdgeInsets& insets) { safeAreaInsets_ = insets; }
 
-    // Touch delivery: the touch goes to the view hit at its start until it ends.
+    // Touch delivery: the touch goes to the view hit at its start until it ends. A touch that
+    // wanders past kTouchSlop over a scroll view that can move that way becomes a drag of it:
+    // the content view's touch is cancelled (unless it is a control) and the content follows
+    // the finger until the touch ends.
+    static constexpr double kTouchSlop = 10;
     ViewPtr touchDown(Point locationInWindow);
     void touchMove(Point locationInWindow);
     void touchUp(Point locationInWindow);
@@ -67,7 +72,15 @@ public:
     // A touch on the screen goes to the highest visible window (the later made at one level)
     // whose hit test answers a view; a window that answers none lets it through to those below.
     static ViewPtr touchDownOnScreen(Point locationOnScreen);
+    static void touchMoveOnScreen(Point locationOnScreen);
     static void touchUpOnScreen(Point locationOnScreen);
+    // A wheel over the screen: scrolls by delta points (positive: down and right) the innermost
+    // scroll view under the point that can move that way; false when none can.
+    static bool scrollOnScreen(Point locationOnScreen, Point delta);
+    // The back key: dismisses what is presented over the key window's root, else pops the
+    // deepest navigation stack on screen that holds more than its root, as its back button
+    // does; false when there is nothing to go back from.
+    static bool goBack();
     static ViewPtr tapOnScreen(Point locationOnScreen);
     // The visible windows from the lowest to the highest level, as they are drawn.
     static std::vector<std::shared_ptr<Window>> windowsByLevel();
@@ -80,6 +93,9 @@ private:
     double windowLevel_ = kWindowLevelNormal;
     std::shared_ptr<ViewController> rootViewController_;
     std::weak_ptr<View> touchView_;
+    Point touchStart_;
+    Point touchLast_;
+    std::weak_ptr<ScrollView> touchScroll_; // the scroll view the touch drags, once it does
     EdgeInsets safeAreaInsets_;
     std::weak_ptr<View> firstResponder_;
     std::shared_ptr<View> keyboardView_;

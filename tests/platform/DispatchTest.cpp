@@ -177,6 +177,25 @@ TEST(RunLoop, StopEndsRunAndCancelPerformsDropsATargetsWork) {
     EXPECT_TRUE(main.runUntil(env.clock().uptime()));
 }
 
+// A display's event wait sleeps outside the loop: every post, from any thread, and every stop
+// must wake it, and a cleared handler is told nothing.
+TEST(RunLoop, TheWakeUpHandlerHearsEveryPostAndStopUntilCleared) {
+    TestEnvironment env;
+    RunLoop& main = RunLoop::main();
+    std::atomic<int> told = 0;
+    main.setWakeUpHandler([&] { ++told; });
+    std::thread([&] { main.perform([] {}); }).join();
+    EXPECT_EQ(told, 1);
+    main.schedule(1, [] {});
+    DispatchQueue::main()->async([] {});
+    main.stop();
+    EXPECT_EQ(told, 4);
+    main.setWakeUpHandler({});
+    main.perform([] {});
+    EXPECT_EQ(told, 4);
+    env.drain();
+}
+
 // A loop told that a perform is coming waits for it awake; a perform or a stop from another
 // thread still reaches it at once, and the deadline still ends the wait.
 TEST(RunLoop, ALoopWaitingAwakeTakesPerformsAndStops) {

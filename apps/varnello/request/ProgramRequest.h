@@ -51,6 +51,10 @@ struct ProgramRequest {
     std::optional<std::string> service; // --service HOST:PORT
     std::string inputDevice;            // Launch: capture device
     std::string outputDevice;           // Launch: playback device
+    std::string inputFile;              // Launch: a microphone hearing this file, then silence
+    bool headless = false;              // Launch without a window, as a display-less machine must
+    double windowScale = 1;             // pixels per point of the window
+    bool traceScreens = false;          // a line on standard error for each screen shown
     VQRecognizeCommand::Options recognize;
     VQFPageReport::Options page;
     std::string url;                          // Open

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
+#include "apps/varnello/request/ProgramRequest.h"
 
-// Launches the application headless, lists its launch steps and stops it; the devices are
-// sound device names ("default": the system's; empty: none).
-int runHeadlessLaunch(const std::string& inputDevice, const std::string& outputDevice);
+// Launches the application headless with the request's sound hardware, lists its launch steps
+// and stops it.
+int runHeadlessLaunch(const ProgramRequest& request);

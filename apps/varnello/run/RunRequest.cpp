@@ -44,6 +44,8 @@
 #include "apps/varnello/run/ProgramIO.h"
 #include "apps/varnello/run/ShowAds.h"
 #include "apps/varnello/run/ShowScreen.h"
+#include "apps/varnello/run/TraceScreens.h"
+#include "apps/varnello/run/WindowLaunch.h"
 #include "platform/net/NetServiceBackend.h"
 
 #include <iostream>
@@ -83,12 +85,13 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQDSyncAccountHookup::install();
     // The user's other devices are found through the network's multicast DNS where a daemon runs.
     (void)platform::NetServiceBackend::useMulticastDNSIfAvailable();
+    if (request->traceScreens) traceScreens();
     auto io = programIO();
     switch (request->command) {
     case Command::Launch:
         VQUSettingsHookup::installPermissionPreScreen();
         VQDQuilloHookup::attachAudio();
-        return runHeadlessLaunch(request->inputDevice, request->outputDevice);
+        return request->headless ? runHeadlessLaunch(*request) : runWindowLaunch(*request);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: {
         const auto& change = request->historyChange;

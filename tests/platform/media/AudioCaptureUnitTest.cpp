@@ -154,6 +154,33 @@ TEST(AudioCaptureUnit, RealTimePacingHandsShortBuffersOverInPairsAndStopsWithinA
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), tone.begin()));
 }
 
+TEST(AudioCaptureUnit, AFileDeviceHearsTheFileThenSilenceUntilStoppedAndAgainFromEachStart) {
+    TestEnvironment env;
+    auto path = env.dataRoot() / "tone.wav";
+    auto tone = testsupport::toneSamples(440, 8000, 0.3); // 2400 samples: a partial third buffer
+    testsupport::writeWav(path, tone, 8000, 1);
+    auto unit = AudioCaptureUnit::fileDevice(path);
+    ASSERT_TRUE(unit);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run + 1));
+        Captured captured;
+        ASSERT_TRUE((*unit)->start(captured.callback(), [&] { captured.ended = true; }));
+        // Paced as a microphone: the file, then two buffers of silence, each once its time came.
+        const std::size_t wanted = tone.size() + 2 * AudioCaptureUnit::kFramesPerBuffer;
+        env.advance(static_cast<double>(wanted) / 8000 + 0.01);
+        ASSERT_TRUE(env.runUntil([&] { return captured.count() >= wanted; }));
+        (*unit)->stop();
+        EXPECT_FALSE((*unit)->isCapturing());
+        EXPECT_FALSE(captured.ended.load()); // a device ends only when stopped
+        std::lock_guard lock(captured.mutex);
+        ASSERT_GE(captured.samples.size(), wanted);
+        EXPECT_TRUE(std::equal(tone.begin(), tone.end(), captured.samples.begin()));
+        EXPECT_TRUE(std::all_of(captured.samples.begin() + static_cast<std::ptrdiff_t>(tone.size()), captured.samples.end(),
+                                [](std::int16_t s) { return s == 0; }));
+    }
+    EXPECT_FALSE(AudioCaptureUnit::fileDevice(env.dataRoot() / "missing.wav"));
+}
+
 TEST(AudioCaptureUnit, UnreadableFilesAreErrors) {
     TestEnvironment env;
     auto text = env.dataRoot() / "not-audio.wav";

@@ -1,0 +1,34 @@
+#include "Classes/app/VQUListenRoute.h"
+
+#include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQSession.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/recognition/VQRecognitionRun.h"
+#include "platform/foundation/ResetRegistry.h"
+
+#include <memory>
+
+namespace {
+
+// The search the last tap started; kept to its end (and after: the next tap replaces it).
+std::shared_ptr<VQRecognitionRun>& currentRun() {
+    static std::shared_ptr<VQRecognitionRun> run;
+    return run;
+}
+
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add([] { currentRun().reset(); });
+
+} // namespace
+
+void VQUListenRoute::install() {
+    VQDExternalLinkRoutes::setRoute("autolisten", [](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        auto& run = currentRun();
+        if (run && !run->isDone()) return std::string("a search runs already");
+        auto manager = VQSession::sharedInstance()->audioManager();
+        if (!manager) return std::nullopt;
+        run = VQRecognitionRun::live(std::move(manager), VQServerHosts::searchHost());
+        run->start();
+        return std::string("listening");
+    });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// `--trace-screens`: from now on each screen shown (pushed, presented, chosen by a tab) prints a
+// line on standard error, `varnello: screen pushed: CLASS "TITLE"` (a tab's choice: `screen tab
+// selected (History): ...`), so tests and scripts can follow the application. Main thread.
+void traceScreens();

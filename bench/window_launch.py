@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Times the application's window as a user meets it, under a virtual X display.
+
+    bench/window_launch.py [BUILD_DIR] [--runs N] [--idle SECONDS]
+
+Starts Xvfb and, N times, `varnello` (the window) against the local service, then reports:
+  - launch to first frame: from starting the program to its first frame on screen, as the
+    program notes it in its user log (its own clock, from the launch's start) and as seen from
+    here (the log line's arrival, which adds loading the program and its libraries);
+  - an idle window's share of one core: the program's CPU time over SECONDS once it has drawn
+    and settled, with nothing happening (the goal: below 1%).
+The goals: first frame under 300 ms, idle below 1%. Meant for a quiet machine; it measures, it
+does not judge.
+"""
+import argparse
+import ctypes
+import glob
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def start_display(folder):
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = os.read(read, 32).decode().strip()
+    os.close(read)
+    return xvfb, ":" + number
+
+
+def start_service(build, folder):
+    log = open(os.path.join(folder, "service.log"), "w+")
+    service = subprocess.Popen([os.path.join(build, "varnello-service"), "--port", "0"], stdout=log, stderr=log)
+    for _ in range(200):
+        log.seek(0)
+        found = re.search(r"listening on (127\.0\.0\.1:\d+)", log.read())
+        if found:
+            return service, found.group(1)
+        time.sleep(0.05)
+    raise SystemExit("the service did not start")
+
+
+def first_frame_line(home):
+    for path in glob.glob(os.path.join(home, "**", "*.txt"), recursive=True):
+        with open(path, errors="replace") as f:
+            found = re.search(r"first frame (\d+) ms", f.read())
+            if found:
+                return int(found.group(1))
+    return None
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def close_window(display, pid):
+    # The window manager's close: WM_DELETE_WINDOW to the program's window.
+    window = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "^Varnello$"], capture_output=True, text=True,
+                            env=dict(os.environ, DISPLAY=display)).stdout.split()
+    if not window:
+        return False
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    connection = x11.XOpenDisplay(display.encode())
+    event = Event()
+    event.xclient.type = 33
+    event.xclient.window = int(window[0])
+    event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(connection, int(window[0]), 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+    return True
+
+
+def one_run(build, display, service, idle_seconds):
+    home = tempfile.mkdtemp(prefix="varnello-window-bench-")
+    env = dict(os.environ, DISPLAY=display, VARNELLO_HOME=home, SDL_RENDER_DRIVER="software")
+    started = time.monotonic()
+    program = subprocess.Popen([os.path.join(build, "varnello"), "--service", service], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    own = None
+    while own is None and time.monotonic() - started < 30:
+        own = first_frame_line(home)
+        if own is None:
+            time.sleep(0.002)
+    seen = (time.monotonic() - started) * 1000
+    idle = None
+    if own is not None and idle_seconds > 0:
+        time.sleep(2)  # the launch's follow-up work (the home page's answer, images) settles
+        before, at = cpu_seconds(program.pid), time.monotonic()
+        time.sleep(idle_seconds)
+        idle = 100 * (cpu_seconds(program.pid) - before) / (time.monotonic() - at)
+    closed = close_window(display, program.pid)
+    try:
+        code = program.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        code = "killed"
+    shutil.rmtree(home, ignore_errors=True)
+    return own, seen, idle, closed, code
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default=os.path.join(SOURCE, "build"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle", type=float, default=10)
+    args = parser.parse_args()
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        raise SystemExit("Xvfb and xdotool are needed (scripts/setup installs them)")
+    folder = tempfile.mkdtemp(prefix="varnello-window-bench-")
+    xvfb, display = start_display(folder)
+    service, address = start_service(args.build, folder)
+    try:
+        results = [one_run(args.build, display, address, args.idle if i == 0 else 0) for i in range(args.runs)]
+    finally:
+        service.terminate()
+        xvfb.terminate()
+        shutil.rmtree(folder, ignore_errors=True)
+    own = [r[0] for r in results if r[0] is not None]
+    seen = [r[1] for r in results if r[0] is not None]
+    if not own:
+        raise SystemExit("no run drew a frame")
+    print(f"launch to first frame, program's clock: median {statistics.median(own):.0f} ms, worst {max(own):.0f} ms (goal 300 ms)")
+    print(f"launch to first frame, from here:       median {statistics.median(seen):.0f} ms, worst {max(seen):.0f} ms")
+    if results[0][2] is not None:
+        print(f"idle window: {results[0][2]:.2f}% of one core over {args.idle:.0f} s (goal below 1%)")
+    print("exit codes after closing: " + ", ".join(str(r[4]) for r in results))
+
+
+if __name__ == "__main__":
+    main()

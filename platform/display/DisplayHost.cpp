@@ -1,0 +1,191 @@
+#include "platform/display/DisplayHost.h"
+
+#include "platform/display/DisplayKeys.h"
+#include "platform/display/ScreenFrame.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/system/ApplicationHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDomain = "DisplayHostErrorDomain";
+constexpr double kRefreshInterval = 1.0 / 60; // the display's refresh when it gives none
+constexpr double kWheelStep = 40;             // points a wheel notch scrolls
+
+std::atomic<bool> hostOpen{false};
+
+double uptime() { return Clock::current()->uptime(); }
+
+} // namespace
+
+Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
+    if (!(options.scale > 0) || !std::isfinite(options.scale)) return Error(kDomain, 1, "the scale must be a positive number");
+    if (hostOpen.exchange(true)) return Error(kDomain, 2, "a window is open already");
+    std::unique_ptr<DisplayHost> host(new DisplayHost);
+    // The application quits by closing its window; SDL's own handlers stay out of the way of the
+    // program's signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        hostOpen = false;
+        return Error(kDomain, 3, std::string("no display to open a window on (") + SDL_GetError() + ")");
+    }
+    host->points_ = Screen::bounds().size;
+    const int width = std::max(1, int(std::lround(host->points_.width * options.scale)));
+    const int height = std::max(1, int(std::lround(host->points_.height * options.scale)));
+    host->window_ =
+        SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    if (host->window_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!host->renderer_) return Error(kDomain, 4, std::string("cannot open a window: ") + SDL_GetError());
+    int pixelWidth = width, pixelHeight = height;
+    SDL_GetRendererOutputSize(host->renderer_, &pixelWidth, &pixelHeight);
+    host->frame_ = std::make_unique<ScreenFrame>(host->renderer_, host->points_, double(pixelWidth) / host->points_.width);
+    if (!host->frame_->isUsable()) return Error(kDomain, 5, std::string("cannot draw in the window: ") + SDL_GetError());
+    host->wakeEventType_ = SDL_RegisterEvents(1);
+    // Work posted to the main loop from any thread wakes the wait for events.
+    RunLoop::main().setWakeUpHandler([type = host->wakeEventType_, pending = host->wakePending_] {
+        if (pending->exchange(true)) return;
+        SDL_Event event{};
+        event.type = type;
+        if (SDL_PushEvent(&event) != 1) pending->store(false);
+    });
+    SDL_StartTextInput();
+    return host;
+}
+
+DisplayHost::~DisplayHost() {
+    if (window_ || renderer_) RunLoop::main().setWakeUpHandler({});
+    frame_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    hostOpen = false;
+}
+
+double DisplayHost::pixelScale() const { return frame_ ? frame_->pixelScale() : 1; }
+
+void DisplayHost::setFramePresentedHandler(std::function<void(std::uint64_t)> handler) {
+    sequence_.checkCalledOnValidSequence();
+    framePresented_ = std::move(handler);
+}
+
+void DisplayHost::stop() {
+    sequence_.checkCalledOnValidSequence();
+    quit_ = true;
+}
+
+void DisplayHost::run() {
+    sequence_.checkCalledOnValidSequence();
+    RunLoop& loop = RunLoop::main();
+    quit_ = false;
+    while (!quit_) {
+        if (ApplicationHost::runPendingMainLoopWork() > 0) dirty_ = true;
+        if (quit_) break;
+        const double now = uptime();
+        const double nextFrame = lastFrameTime_ + kRefreshInterval;
+        if (dirty_ && now >= nextFrame) {
+            present();
+            continue; // drawing lays out, and layout may post work
+        }
+        // Sleep until an event comes, the loop's next deadline, or the next frame that is owed.
+        std::optional<double> until = loop.nextDeadline();
+        if (dirty_) until = until ? std::min(*until, nextFrame) : nextFrame;
+        SDL_Event event;
+        if (!waitForEvent(event, until ? &*until : nullptr)) continue;
+        do {
+            handle(event);
+        } while (!quit_ && SDL_PollEvent(&event));
+    }
+}
+
+bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {
+    if (!until) return SDL_WaitEvent(&event) == 1;
+    const double wait = *until - uptime();
+    if (wait <= 0) return SDL_PollEvent(&event) == 1;
+    // Rounded up: waking a millisecond early would only wait again.
+    return SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000))) == 1;
+}
+
+void DisplayHost::present() {
+    std::shared_ptr<Window> key = Window::keyWindow();
+    frame_->draw(key.get());
+    SDL_RenderClear(renderer_);
+    frame_->upload();
+    SDL_RenderPresent(renderer_);
+    dirty_ = false;
+    lastFrameTime_ = uptime();
+    ++frames_;
+    if (framePresented_) framePresented_(frames_);
+}
+
+Point DisplayHost::pointFromWindow(int x, int y) const {
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {x * points_.width / std::max(1, width), y * points_.height / std::max(1, height)};
+}
+
+void DisplayHost::handle(const SDL_Event& event) {
+    if (event.type == wakeEventType_) {
+        wakePending_->store(false);
+        return; // the loop runs what was posted
+    }
+    switch (event.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) dirty_ = true;
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) return;
+        pressed_ = true;
+        Window::touchDownOnScreen(pointFromWindow(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (!pressed_) return;
+        Window::touchMoveOnScreen(pointFromWindow(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !pressed_) return;
+        pressed_ = false;
+        Window::touchUpOnScreen(pointFromWindow(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        // A notch up moves the content down: the offset falls.
+        const Point delta{flip * event.wheel.preciseX * kWheelStep, -flip * event.wheel.preciseY * kWheelStep};
+        if (!Window::scrollOnScreen(pointFromWindow(x, y), delta)) return;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (auto key = Window::keyWindow()) key->sendKeyEvent(KeyEvent::typed(event.text.text));
+        break;
+    case SDL_KEYDOWN: handleKey(event); break;
+    default: return;
+    }
+    dirty_ = true;
+}
+
+void DisplayHost::handleKey(const SDL_Event& event) {
+    if (event.key.keysym.sym == SDLK_ESCAPE) {
+        if (!event.key.repeat) Window::goBack();
+        return;
+    }
+    auto key = keyEventForDisplayKey(event.key.keysym.sym, event.key.keysym.mod);
+    auto window = Window::keyWindow();
+    if (key && window) window->sendKeyEvent(*key);
+}
+
+} // namespace platform

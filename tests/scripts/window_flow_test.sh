@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The application in a window, driven by clicks: past the first launch's permission page, with
+# the bundled tune as its microphone, a click on the listen button (the middle of the tab bar) shows the track page within 10 s and the search
+# is in the history; a click on History shows the history page; the window shows a drawn screen,
+# and closing it ends the program with exit code 0. Skipped without Xvfb.
+# window_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+window_display
+
+# The service answers once it has heard enough, as the real one does, not after the whole search.
+"$service" --port 0 --answer-timing early >"$VARNELLO_HOME/service.log" 2>&1 &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
+port=$(service_port "$VARNELLO_HOME/service.log") || { echo "FAIL: the service did not start"; exit 1; }
+
+# Points of the 375 x 667 screen: the tab bar's 56 points along the bottom, History on the left.
+bar_y=639
+window_start "$varnello" --service "127.0.0.1:$port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_wait_drawn || { echo "FAIL: window: nothing drawn; the program said:"; cat "$window_log"; exit 1; }
+# A first launch asks for the permissions first: its button along the bottom goes on.
+window_wait_for 'screen presented: VQUPermissionsAlertViewController' &&
+  window_click 187 610
+
+window_click 187 "$bar_y"
+if window_wait_for 'screen pushed: VQUTrackPageViewController' 10; then
+  contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
+else
+  echo "FAIL: listen: no track page within 10 s; the program said:"; cat "$window_log"
+  failures=$((failures + 1))
+fi
+
+window_click 79 "$bar_y"
+window_wait_for 'screen tab selected \(History\): ' 10 ||
+  { echo "FAIL: history: the history page was not shown; the program said:"; cat "$window_log"; failures=$((failures + 1)); }
+
+shot=$VARNELLO_HOME/window.png
+window_screenshot "$shot"
+check "screenshot: the window's size" 375x667 "$(png_size "$shot")"
+colours=$(window_colours "$shot")
+[ "${colours:-0}" -gt 16 ] || { echo "FAIL: screenshot: blank ($colours colours)"; failures=$((failures + 1)); }
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window flow: all checks passed"
+exit $((failures > 0))

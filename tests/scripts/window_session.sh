@@ -1,0 +1,133 @@
+# The application in a window under a virtual X display, for end-to-end scripts (source it after
+# checks.sh). Every wait is for a condition, with a time limit.
+#   window_display                  starts Xvfb and exports DISPLAY; exits 77 (skipped) without Xvfb
+#   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
+#                                   $window_log; waits for its window: $window_pid, $window_id
+#   window_click X Y                a left click at X,Y points of the window (scale $window_scale)
+#   window_drag X1 Y1 X2 Y2         a press at the first point, moved to the second, released
+#   window_key KEYSYM / window_type TEXT    a key or typed text, as xdotool names them
+#   window_wait_for PATTERN [SECONDS]      until a line of $window_log matches (grep -E); 10 s
+#   window_wait_drawn [SECONDS]     until the launched application has drawn its first frame (its
+#                                   user log under $VARNELLO_HOME says so); 30 s
+#   window_screenshot FILE          the window as a PNG
+#   window_colours FILE             how many colours an image has (1 for a blank one)
+#   window_close                    asks to close as a window manager does; $window_exit is the
+#                                   program's exit code once it has ended (124 if it did not)
+# The display and a program still running are stopped when the script exits.
+window_scale=1
+window_pid=
+window_id=
+window_exit=
+window_log=
+window_xvfb_pid=
+window_folder=$(mktemp -d)
+
+window_cleanup() {
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  [ -n "$window_xvfb_pid" ] && kill "$window_xvfb_pid" 2>/dev/null
+  rm -rf "$window_folder"
+}
+trap 'window_cleanup; rm -rf "${VARNELLO_HOME:-/nonexistent-home}"' EXIT
+
+window_until() { # window_until SECONDS COMMAND...: until the command succeeds, at most SECONDS,
+  # and no longer than the program in the window runs
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    [ -n "$window_pid" ] && ! kill -0 "$window_pid" 2>/dev/null && { "$@"; return; }
+    sleep 0.05
+  done
+}
+
+window_display() {
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIP: Xvfb and xdotool are needed (scripts/setup installs them)"
+    exit 77
+  fi
+  local fd_file=$window_folder/display
+  # Xvfb picks a free display number and writes it to the descriptor.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$window_folder/xvfb.log" &
+  window_xvfb_pid=$!
+  if ! window_until 20 test -s "$fd_file"; then
+    echo "FAIL: Xvfb did not start: $(cat "$window_folder/xvfb.log")"
+    exit 1
+  fi
+  export DISPLAY=:$(head -n1 "$fd_file")
+  # Frames drawn in software: the same pixels on every machine.
+  export SDL_RENDER_DRIVER=software
+}
+
+window_start() {
+  window_log=$window_folder/stderr.log
+  "$@" 2>"$window_log" &
+  window_pid=$!
+  window_id=$(window_until 30 xdotool search --onlyvisible --pid "$window_pid" --name '^Varnello$' | head -n1)
+  [ -n "$window_id" ]
+}
+
+window_pixel() { awk -v p="$1" -v s="$window_scale" 'BEGIN { printf "%d", p * s }'; }
+
+window_click() {
+  xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" click 1
+}
+
+window_drag() {
+  xdotool mousemove --window "$window_id" "$(window_pixel "$1")" "$(window_pixel "$2")" mousedown 1 \
+    mousemove --window "$window_id" "$(window_pixel "$3")" "$(window_pixel "$4")" mouseup 1
+}
+
+window_key() { xdotool key --window "$window_id" "$1"; }
+window_type() { xdotool type --window "$window_id" "$1"; }
+
+window_wait_for() { window_until "${2:-10}" grep -Eq "$1" "$window_log"; }
+
+window_wait_drawn() {
+  window_until "${1:-30}" grep -rqs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME"
+}
+
+window_screenshot() { import -window "$window_id" "$1"; }
+
+window_colours() { identify -format '%k' "$1"; }
+
+window_ended() { ! kill -0 "$window_pid" 2>/dev/null; }
+
+window_close() {
+  # A window manager's close: the window's WM_DELETE_WINDOW protocol message.
+  python3 - "$window_id" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x11.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+  if window_until 60 window_ended; then
+    wait "$window_pid"; window_exit=$?
+  else
+    window_exit=124
+  fi
+  window_pid=
+}
