@@ -58,8 +58,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         clean, clean_phrases = stream("clean", 16, {"phrase": 1}, "clean", 5101, folder)
         noisy, noisy_phrases = stream("noisy", 16, {"phrase": 1}, "noisy", 5102, folder)
-        other, _ = stream("other", 60, {"near": 1, "sentence": 2}, "other", 5103, folder)
-        question, _ = stream("question", 6, {"phrase+question": 1}, "clean", 5104, folder)
+        other, _ = stream("other", 60, {"near": 1, "sentence": 2}, "other", 5106, folder)
+        question, _ = stream("question", 6, {"phrase+question": 1}, "clean", 5105, folder)
     offset = len(clean) / make_data.RATE
     write_flac(os.path.join(OUT, "wake-phrases.flac"), np.concatenate([clean, noisy]))
     with open(os.path.join(OUT, "wake-phrases.txt"), "w") as f:

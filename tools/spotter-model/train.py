@@ -2,6 +2,7 @@
 """Trains the wake-phrase network on the output of make_data.py and writes the compiled-in model.
 
 Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
+                [--init MODEL --lr RATE]
 
 Features come from BUILD_DIR/spotter-features (the spotter's own front end with channel
 normalisation on, delta tables from computeDeltasNorms over the training audio). The network is
@@ -109,6 +110,20 @@ def write_model(net, minima, norms, path):
         f.write(np.concatenate(parts).astype("<f4").tobytes())
 
 
+def read_model(net, path):
+    """Loads weights and biases written by write_model (to go on training from them)."""
+    values = np.fromfile(path, "<f4")
+    linears = [m for m in net if isinstance(m, torch.nn.Linear)]
+    at = 0
+    with torch.no_grad():
+        for m, (rows, cols) in zip(linears, SHAPES):
+            m.weight.copy_(torch.from_numpy(values[at:at + rows * cols].reshape(cols, rows).T.copy()))
+            at += rows * cols
+        for m, (rows, _) in zip(linears, SHAPES):
+            m.bias.copy_(torch.from_numpy(values[at:at + rows].copy()))
+            at += rows
+
+
 def evaluate(tool, model, data_dir):
     """Held-out figures from the spotter itself."""
     raws = sorted(glob.glob(os.path.join(data_dir, "heldout", "*.raw")))
@@ -150,6 +165,9 @@ def main():
     parser.add_argument("--batch", type=int, default=512)
     # An epoch is this many frames drawn afresh from the whole set.
     parser.add_argument("--epoch-frames", type=int, default=300000)
+    # Go on from a model file written before (same data, so the same delta tables).
+    parser.add_argument("--init")
+    parser.add_argument("--lr", type=float, default=1e-3)
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
     torch.manual_seed(7)
@@ -175,7 +193,9 @@ def main():
           f"{time.time() - started:.0f} s", flush=True)
 
     net = network()
-    optimiser = torch.optim.Adam(net.parameters(), lr=1e-3)
+    if args.init:
+        read_model(net, args.init)
+    optimiser = torch.optim.Adam(net.parameters(), lr=args.lr)
     schedule = torch.optim.lr_scheduler.CosineAnnealingLR(optimiser, args.epochs)
     loss_fn = torch.nn.CrossEntropyLoss()
     history = []
@@ -230,7 +250,8 @@ def report(args, train_raws, counts, history, confusion, figures, seconds):
         "",
         "## Training",
         f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
-        f"cosine learning rate from 1e-3; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
+        f"cosine learning rate from {args.lr}" + (" going on from an earlier run's model" if args.init else "") +
+        f"; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
         f"from the whole set, on {args.threads} threads; "
         f"{seconds / 60:.0f} min in all.",
         "",
