@@ -1,7 +1,8 @@
 // The wake-phrase spotter (front end, features, network, scores, decision) with the seeded test
-// model on 60 s of 16 kHz audio in 125 ms blocks, as a real-time factor per core (goal <= 0.01
-// on x86); its network stage against the same four layer products written in bare Eigen (goal
-// within 1.3x); and the cost of one restart.
+// model, then with the compiled-in trained model, on 60 s of 16 kHz audio in 125 ms blocks, as a
+// real-time factor per core (goal <= 0.01 on x86; <= 0.005 for the compiled-in model); its
+// network stage against the same four layer products written in bare Eigen (goal within 1.3x);
+// and the cost of one restart.
 
 #include "library/PhraseSpotter/NNFwdPassFromSource.h"
 #include "library/PhraseSpotter/WakeupPhraseSpotter.h"
@@ -42,9 +43,8 @@ const std::vector<std::int16_t>& audio() {
     return samples;
 }
 
-void BM_SpotterRealTimeFactor(benchmark::State& state) {
+void realTimeFactor(benchmark::State& state, WakeupPhraseSpotter& spotter) {
     const auto& in = audio();
-    WakeupPhraseSpotter spotter(&model());
     double cpu = 0;
     std::size_t runs = 0;
     for (auto _ : state) {
@@ -60,6 +60,17 @@ void BM_SpotterRealTimeFactor(benchmark::State& state) {
         ++runs;
     }
     state.counters["rtf_per_core"] = cpu / (runs * kSeconds);
+}
+
+void BM_SpotterRealTimeFactor(benchmark::State& state) {
+    WakeupPhraseSpotter spotter(&model());
+    realTimeFactor(state, spotter);
+}
+
+// The trained model that ships (goal <= 0.005 per core).
+void BM_SpotterCompiledModelRealTimeFactor(benchmark::State& state) {
+    WakeupPhraseSpotter spotter;
+    realTimeFactor(state, spotter);
 }
 
 EigenCustom::RowMatrixXf batch() {
@@ -116,6 +127,7 @@ void BM_SpotterRestart(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SpotterRealTimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SpotterCompiledModelRealTimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Bare first: the network stage is reported against it.
 BENCHMARK(BM_SpotterNetworkBareEigen)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_SpotterNetworkStage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

@@ -37,6 +37,7 @@ public:
         switch (timing.event) {
         case VQDAudioEventHotPhrase:
             io_.out << secondsText(timing.decidedAt) << "  wake phrase\n";
+            phrase_ = true;
             detector->startDetectingEndpoints();
             break;
         case VQDAudioEventVoiceStarted:
@@ -58,11 +59,13 @@ public:
     }
 
     bool heardSpeech() const { return speech_; }
+    bool heardPhrase() const { return phrase_; }
 
 private:
     VQCommandIO& io_;
     bool spotter_;
     bool speech_ = false;
+    bool phrase_ = false;
 };
 
 // Waits on the main loop for a completion handler's error.
@@ -183,8 +186,8 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
         io.err << "varnello: the file did not play to its end\n";
         return Failure;
     }
-    if (!printer->heardSpeech()) {
-        io.err << "varnello: no speech in " << options.file.string() << '\n';
+    if (options.spotter ? !printer->heardPhrase() : !printer->heardSpeech()) {
+        io.err << "varnello: " << (options.spotter ? "no wake phrase in " : "no speech in ") << options.file.string() << '\n';
         return NoSpeech;
     }
     return Found;

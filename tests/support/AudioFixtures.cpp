@@ -101,12 +101,20 @@ void registerAudioDefaults(const platform::Dictionary& extra) {
     platform::UserDefaults::standardUserDefaults().registerDefaults(defaults);
 }
 
-std::vector<std::int16_t> speechFixture(unsigned& rate) {
-    const std::string path = std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/speech.wav";
+std::vector<std::int16_t> speechFixture(unsigned& rate) { return audioFixture("speech.wav", rate); }
+
+std::vector<std::int16_t> audioFixture(const std::string& name, unsigned& rate) {
+    const std::string path = std::string(VARNELLO_SOURCE_DIR) + "/tests/fixtures/audio/" + name;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     EXPECT_NE(file, nullptr) << path;
     if (!file) return {};
+    // Frames of more channels would not fit the buffer.
+    EXPECT_EQ(info.channels, 1) << path;
+    if (info.channels != 1) {
+        sf_close(file);
+        return {};
+    }
     std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
     sf_read_short(file, samples.data(), info.frames);
     sf_close(file);

@@ -26,6 +26,9 @@ std::vector<std::int16_t> samplesFromBytes(const std::vector<std::uint8_t>& byte
 // The espeak-ng phrase of the fixtures (speech from 0 to 2.19 s, then digital silence) and its rate;
 // empty, with a test failure, when the file cannot be read.
 std::vector<std::int16_t> speechFixture(unsigned& rate);
+// A mono recording of tests/fixtures/audio (any format libsndfile reads) and its rate; empty,
+// with a test failure, when the file cannot be read.
+std::vector<std::int16_t> audioFixture(const std::string& name, unsigned& rate);
 // Registers the music-encoding settings the recording tests use (Speex quality 8, 16 kHz,
 // prebuffering allowed) plus any extra ones, on the defaults the test environment made fresh.
 void registerAudioDefaults(const platform::Dictionary& extra = {});

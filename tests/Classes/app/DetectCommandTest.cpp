@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -93,12 +94,42 @@ TEST(DetectCommand, PrintsWhereSpeechStartsAndEnds) {
         EXPECT_EQ(printed[1].second, "end of speech");
         EXPECT_NEAR(printed[1].first, 1.0 + kPhraseSeconds, 0.3);
 
-        // Waiting for the wake phrase, speech alone is not looked at (the compiled-in model
-        // has no trained weights, so the phrase never comes).
+        // Waiting for the wake phrase, speech without it is not looked at.
         const DetectRun spotting = detect(env, file, true);
         EXPECT_EQ(spotting.code, VQDetectCommand::NoSpeech);
         EXPECT_TRUE(spotting.out.empty()) << spotting.out;
+        EXPECT_NE(spotting.err.find("no wake phrase in "), std::string::npos) << spotting.err;
     }
+}
+
+// Recordings of the wake phrase (over silence, then over noise and music): every spot printed
+// falls on a phrase, the first on the first phrase; a minute of other speech spots nothing.
+TEST(DetectCommand, PrintsWhereTheWakePhraseIsSpoken) {
+    platform::TestEnvironment env;
+    const auto fixtures = std::filesystem::path(VARNELLO_SOURCE_DIR) / "tests/fixtures/audio";
+    std::vector<std::pair<double, double>> phrases;
+    std::ifstream times(fixtures / "wake-phrases.txt");
+    for (double start, end; times >> start >> end;) phrases.emplace_back(start, end);
+    ASSERT_FALSE(phrases.empty());
+
+    const DetectRun run = detect(env, fixtures / "wake-phrases.flac", true);
+    EXPECT_EQ(run.code, VQDetectCommand::Found) << run.err;
+    std::vector<double> spots;
+    const std::regex line(R"(([0-9]+\.[0-9]+) s  wake phrase\n)");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it)
+        spots.push_back(std::stod((*it)[1]));
+    ASSERT_FALSE(spots.empty()) << run.out;
+    // The decision smooths over 200 ms and looks back over 1 s.
+    const auto onPhrase = [&](double t, const std::pair<double, double>& p) { return t >= p.first && t <= p.second + 1.5; };
+    EXPECT_TRUE(onPhrase(spots.front(), phrases.front())) << run.out;
+    for (double t : spots)
+        EXPECT_TRUE(std::any_of(phrases.begin(), phrases.end(), [&](const auto& p) { return onPhrase(t, p); }))
+            << t << " s is on no phrase";
+
+    const DetectRun other = detect(env, fixtures / "wake-other-speech.flac", true);
+    EXPECT_EQ(other.code, VQDetectCommand::NoSpeech);
+    EXPECT_EQ(other.out.find("wake phrase"), std::string::npos) << other.out;
+    EXPECT_NE(other.err.find("no wake phrase in "), std::string::npos) << other.err;
 }
 
 TEST(DetectCommand, AFileItCannotReadFails) {

@@ -214,7 +214,7 @@ TEST(WakeupPhraseSpotter, ScriptedPassRisingThroughTheClassesSpotsThePhrase) {
     EXPECT_EQ(spottedBlocks(spotter, audio), blocks);
 }
 
-TEST(WakeupPhraseSpotter, CompiledInPlaceholderModelNeverFires) {
+TEST(WakeupPhraseSpotter, CompiledInModelNeverFiresOnSpeechToneNoiseOrChirp) {
     PosteriorHandler::setConfidenceScoreThreshold(0.45f);
     std::vector<std::int16_t> toneSamples(16000 * 2);
     for (std::size_t i = 0; i < toneSamples.size(); ++i)
@@ -226,14 +226,12 @@ TEST(WakeupPhraseSpotter, CompiledInPlaceholderModelNeverFires) {
     for (const auto* audio : {&speech, &tone}) {
         spotter.restart();
         EXPECT_TRUE(spottedBlocks(spotter, *audio).empty());
-        EXPECT_LT(spotter.handler().getMaxConfidenceScore(), 0.26f);
     }
     const auto noise = spottertest::noise(16000 * 3, 42);
     const auto chirp = spottertest::chirp(16000 * 2);
     spotter.restart();
     EXPECT_TRUE(spottedBlocks(spotter, noise).empty());
     EXPECT_TRUE(spottedBlocks(spotter, chirp).empty());
-    EXPECT_NEAR(spotter.handler().getLastConfidenceScore(), 0.25f, 1e-3f);
 }
 
 TEST(WakeupPhraseSpotter, PerChunkAndBlockEntriesScoreTheSameAudio) {

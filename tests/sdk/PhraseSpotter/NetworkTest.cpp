@@ -9,7 +9,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using EigenCustom::logistic;
@@ -128,7 +133,9 @@ TEST(NNFwdPassFromSourceDeathTest, WrongInputWidthStops) {
     EXPECT_DEATH(pass.fwd_pass(input, output), "assertion failed");
 }
 
-TEST(DbnAmAsSource, CompiledInModelShapesAndFlatPosteriors) {
+// The compiled-in tables are the model file's bytes, table after table, and the network they
+// make gives a distribution over the four classes.
+TEST(DbnAmAsSource, CompiledInModelIsTheModelFile) {
     DbnAmAsSource model;
     EXPECT_EQ(model.network().numInputs(), 2520);
     EXPECT_EQ(model.network().numOutputs(), 4);
@@ -138,11 +145,36 @@ TEST(DbnAmAsSource, CompiledInModelShapesAndFlatPosteriors) {
     EXPECT_EQ(model.getPriorWeight(), 0.0f);
     EXPECT_EQ(model.getPriors().logPriors(), std::vector<int>(4, -939524096));
     EXPECT_EQ(model.getMelDeltasNorm().minimaCount(), 120);
-    EXPECT_EQ(model.getMelDeltasNorm().norms()[119], 1.0f);
     EXPECT_EQ(DbnAcousticModelAsSource::weightsForLayer(4), nullptr);
     EXPECT_EQ(DbnAcousticModelAsSource::weightsForLayer(-1), nullptr);
+
+    std::ifstream in(std::string(VARNELLO_SOURCE_DIR) + "/library/PhraseSpotter/spotter-model.bin", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::pair<const float*, std::size_t>> tables;
+    for (int l = 0; l < 4; ++l)
+        tables.emplace_back(DbnAcousticModelAsSource::weightsForLayer(l),
+                            static_cast<std::size_t>(DbnAcousticModelAsSource::numRows(l)) *
+                                DbnAcousticModelAsSource::numCols(l));
+    for (int l = 0; l < 4; ++l)
+        tables.emplace_back(DbnAcousticModelAsSource::biasesForLayer(l), DbnAcousticModelAsSource::numRows(l));
+    tables.emplace_back(DbnAcousticModelAsSource::deltasMinVals(), 120);
+    tables.emplace_back(DbnAcousticModelAsSource::deltasNormVals(), 120);
+    std::size_t at = 0;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const std::size_t size = tables[t].second * sizeof(float);
+        ASSERT_LE(at + size, bytes.size()) << "table " << t;
+        EXPECT_EQ(std::memcmp(tables[t].first, bytes.data() + at, size), 0) << "table " << t;
+        at += size;
+    }
+    EXPECT_EQ(at, bytes.size());
+    // The base values are never normalised; the deltas are.
+    for (int p = 0; p < 120; ++p) {
+        EXPECT_EQ(model.getMelDeltasNorm().minima()[p] == 0.0f && model.getMelDeltasNorm().norms()[p] == 1.0f, p < 40) << p;
+    }
+
     auto pass = model.createFwdPass();
     Eigen::MatrixXf output;
     pass->fwd_pass(randomFeatures(3, 1), output);
-    for (Eigen::Index i = 0; i < output.size(); ++i) EXPECT_EQ(output.data()[i], 0.25f);
+    ASSERT_EQ(output.rows(), 3);
+    for (Eigen::Index r = 0; r < output.rows(); ++r) EXPECT_NEAR(output.row(r).sum(), 1.0f, 1e-4f);
 }

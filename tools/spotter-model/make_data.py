@@ -1,0 +1,290 @@
+#!/usr/bin/python3
+"""Makes the spotter's training and held-out audio: streams of synthesised speech over noise,
+music or silence, with a class per 10 ms frame (0 other speech and sounds, 1 "OK", 2 "Quil",
+3 "lo" of the wake phrase) from the synthesiser's phoneme timings.
+
+Usage: make_data.py OUT_DIR [--streams N] [--heldout-streams N] [--other-streams N] [--seconds S] [--jobs J]
+Writes OUT_DIR/{train,heldout}/NAME.raw (16 kHz mono int16) and NAME.json (frame classes and
+the phrase times). Held-out streams use only voices and variants that training never hears.
+"""
+import argparse
+import json
+import os
+import random
+import sys
+import wave
+from multiprocessing import Pool
+
+import numpy as np
+
+import speech
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+RATE = 16000
+FRAME_STEP, FRAME_LENGTH = 160, 410
+
+TRAIN_VOICES = ["en", "en-us", "en-gb-scotland", "en-gb-x-gbclan", "en-gb-x-rp", "en-us-nyc"]
+HELDOUT_VOICES = ["en-029", "en-gb-x-gbcwmd"]
+TRAIN_VARIANTS = ["", "m1", "m2", "m3", "m4", "m6", "m7", "f1", "f2", "f3", "f5", "klatt", "klatt3", "klatt4",
+                  "croak", "whisper", "adam", "Alex", "Andy", "aunty", "belinda", "benjamin", "david", "ed",
+                  "edward", "iven", "john", "linda", "max", "michel", "paul", "rob", "robert", "steph",
+                  "steph2", "travis", "victor", "zac", "grandma", "grandpa", "norbert", "quincy"]
+HELDOUT_VARIANTS = ["m5", "f4", "klatt2", "m8", "Annie", "shelby", "steph3", "iven2"]
+
+PHRASES = ["OK Quillo", "Okay Quillo", "OK, Quillo", "OK Quillo!"]
+QUESTIONS = ["what's the weather in Paris", "play something by the Beatles", "who sings this song",
+             "what time is it in Tokyo", "find a coffee shop near me", "how tall is the Eiffel tower",
+             "set a timer for ten minutes", "what is this song", "call my mother",
+             "tell me a joke", "navigate to the nearest gas station", "how far is the moon"]
+NEAR_MISSES = ["okay", "OK fine", "OK then", "okay, sure", "quill", "pillow", "OK pillow", "okay willow",
+               "Camillo", "Murillo", "Castillo", "Trujillo", "Carrillo", "armadillo", "OK Camillo",
+               "OK Murillo", "a quill and a pillow", "kilo", "okay, hello", "OK Bill", "OK Willow",
+               "quilt", "Cabrillo", "OK, kill low", "piccolo", "OK, Castillo", "Quinn", "OK, Priscilla",
+               "Coolio", "OK, cello", "hello", "OK, quit", "Okay Guillermo", "cigarillo", "Amarillo"]
+WORDS = ("the of and to in is you that it he was for on are as with his they at be this have from or one "
+         "had by word but not what all were we when your can said there use an each which she do how their "
+         "if will up other about out many then them these so some her would make like him into time has look "
+         "two more write go see number no way could people my than first water been call who oil its now find "
+         "long down day did get come made may part over new sound take only little work know place year live "
+         "me back give most very after thing our just name good sentence man think say great where help "
+         "through much before line right too mean old any same tell boy follow came want show also around "
+         "form three small set put end does another well large must big even such because turn here why ask "
+         "went men read need land different home us move try kind hand picture again change off play spell "
+         "air away animal house point page letter mother answer found study still learn should America world "
+         "music radio song album artist weather tomorrow morning evening kitchen window quickly quietly "
+         "pillow yellow follow hollow little kill quick quite quiet below yellow mellow okay").split()
+SENTENCES = ["I think we should leave a little earlier tomorrow.", "The train was late again this morning.",
+             "Could you pass me the salt, please?", "She plays the piano every evening.",
+             "We watched a film about the ocean.", "My brother lives in a small town by the lake.",
+             "The meeting has been moved to Thursday afternoon.", "Turn left at the second traffic light.",
+             "It will probably rain later today.", "He bought a new pair of shoes.",
+             "The children are playing in the garden.", "Please remember to lock the door.",
+             "This song reminds me of summer.", "Our neighbours have a very loud dog.",
+             "I forgot my umbrella at the office.", "The soup needs a little more pepper.",
+             "Let's meet at the station at eight.", "The museum is closed on Mondays.",
+             "They painted the kitchen yellow.", "The quiet library was full of students.",
+             "Put the pillow on the bed.", "Billy will follow the yellow road.",
+             "Okay, let me think about it.", "Quickly, before the shop closes!",
+             "The guitar solo in this track is amazing.", "Can you turn the volume down a bit?"]
+
+
+def voice_list(heldout):
+    voices = HELDOUT_VOICES if heldout else TRAIN_VOICES
+    variants = HELDOUT_VARIANTS if heldout else TRAIN_VARIANTS
+    return [v + ("+" + x if x else "") for v in voices for x in variants]
+
+
+def load_music():
+    with wave.open(os.path.join(ROOT, "resources", "samples", "melody.wav")) as w:
+        data = np.frombuffer(w.readframes(w.getnframes()), np.int16).astype(np.float64)
+        rate = w.getframerate()
+    return speech.resample(data, rate, RATE) / 32768.0
+
+
+def synth_music(n, rng):
+    """Notes of a few harmonics each, changing every 150-500 ms."""
+    out = np.zeros(n)
+    at = 0
+    while at < n:
+        length = min(n - at, int(rng.uniform(0.15, 0.5) * RATE))
+        t = np.arange(length) / RATE
+        envelope = np.minimum(1, t * 40) * np.exp(-t * rng.uniform(1, 6))
+        for _ in range(rng.randint(1, 3)):
+            f0 = 110 * 2 ** (rng.randint(0, 36) / 12)
+            for h in range(1, 6):
+                if f0 * h < 7000:
+                    out[at:at + length] += envelope * np.sin(2 * np.pi * f0 * h * t + rng.random()) / h
+        at += length
+    return out
+
+
+def noise(n, kind, rng):
+    white = np.random.default_rng(rng.randrange(1 << 30)).standard_normal(n)
+    if kind == "white":
+        return white
+    spectrum = np.fft.rfft(white)
+    f = np.maximum(np.fft.rfftfreq(n, 1 / RATE), 20)
+    spectrum /= np.sqrt(f) if kind == "pink" else f
+    return np.fft.irfft(spectrum, n)
+
+
+def bed(n, kind, rng, music):
+    if kind in ("white", "pink", "brown"):
+        return noise(n, kind, rng)
+    if kind == "melody":
+        start = rng.randrange(len(music))
+        reps = n // len(music) + 2
+        return np.tile(music, reps)[start:start + n]
+    if kind == "music":
+        return synth_music(n, rng)
+    return np.zeros(n)
+
+
+def word_spans(events, text_positions):
+    """(start ms, end ms, phonemes) of the words starting at the given 1-based text positions."""
+    spans = {}
+    current = None
+    for kind, ms, what in events:
+        if kind == "word":
+            current = what[0] if what[0] in text_positions else None
+            continue
+        if current is not None and not what.startswith("_"):
+            spans.setdefault(current, []).append((ms, what))
+    ordered = [(kind, ms, what) for kind, ms, what in events if kind == "phoneme"]
+    result = {}
+    for pos, phonemes in spans.items():
+        # Each phoneme ends where the next one starts.
+        times = [ms for _, ms, _ in ordered]
+        items = []
+        for ms, ph in phonemes:
+            i = times.index(ms)
+            while i + 1 < len(times) and times[i + 1] == ms:
+                i += 1
+            end = times[i + 1] if i + 1 < len(times) else ms + 80
+            items.append((ms, end, ph))
+        result[pos] = items
+    return result
+
+
+def phrase_parts(events, ok_pos, quillo_pos):
+    """Time spans (s) of the phrase's three parts, or None when the timings are not as expected."""
+    spans = word_spans(events, {ok_pos, quillo_pos})
+    if ok_pos not in spans or quillo_pos not in spans:
+        return None
+    ok, quillo = spans[ok_pos], spans[quillo_pos]
+    vowel = next((i for i, (_, _, ph) in enumerate(quillo) if ph.startswith("I")), None)
+    if vowel is None or vowel + 1 >= len(quillo):
+        return None
+    # "OK" runs to the start of "Quillo"; "Quil" ends halfway into its "l"; "lo" runs a little
+    # into the pause after it.
+    l_start, l_end = quillo[vowel + 1][0], quillo[vowel + 1][1]
+    mid_l = (l_start + l_end) / 2
+    return [(ok[0][0] / 1000, quillo[0][0] / 1000), (quillo[0][0] / 1000, mid_l / 1000),
+            (mid_l / 1000, (quillo[-1][1] + 60) / 1000)]
+
+
+def random_sentence(rng):
+    if rng.random() < 0.5:
+        return rng.choice(SENTENCES)
+    words = [rng.choice(WORDS) for _ in range(rng.randint(2, 9))]
+    return " ".join(words).capitalize() + rng.choice([".", "?", "!"])
+
+
+def utterance(synth, rng, kind, voices):
+    """(16 kHz float samples, parts or None) for one utterance of the kind."""
+    voice = rng.choice(voices)
+    speed = rng.choice([120, 140, 160, 175, 190, 210, 240])
+    pitch = rng.randint(20, 80)
+    pitch_range = rng.randint(20, 80)
+    if kind == "phrase" or kind == "phrase+question":
+        phrase = rng.choice(PHRASES)
+        prefix = rng.choice(["", "", "", "Hey, ", "Um, "]) if kind == "phrase" else ""
+        text = prefix + phrase
+        if kind == "phrase+question":
+            text += ", " + rng.choice(QUESTIONS) + "?"
+        quillo_at = text.index("Quillo") + 1
+        ok_at = len(prefix) + 1
+        audio, events = synth.say(text, voice, speed, pitch, pitch_range)
+        parts = phrase_parts(events, ok_at, quillo_at)
+        if parts is None:
+            return None
+    else:
+        text = rng.choice(NEAR_MISSES) if kind == "near" else random_sentence(rng)
+        audio, events = synth.say(text, voice, speed, pitch, pitch_range)
+        parts = None
+    samples = speech.resample(audio, synth.rate, RATE) / 32768.0
+    # Trim the synthesiser's trailing silence but keep the timings' origin at the start.
+    return samples, parts
+
+
+def make_stream(job):
+    name, seconds, heldout, mix, beds, seed, out_dir = job
+    rng = random.Random(seed)
+    synth = speech.Synth()
+    voices = voice_list(heldout)
+    music = load_music()
+    n = int(seconds * RATE)
+    clean = np.zeros(n)
+    labels = np.zeros(n // FRAME_STEP + 1, np.int8)
+    phrases = []
+    at = int(rng.uniform(0.5, 1.0) * RATE)
+    kinds, weights = zip(*mix.items())
+    speech_power = []
+    while True:
+        kind = rng.choices(kinds, weights)[0]
+        made = utterance(synth, rng, kind, voices)
+        if made is None:
+            continue
+        samples, parts = made
+        if at + len(samples) + RATE // 2 >= n:
+            break
+        gain = 10 ** (rng.uniform(-6, 0) / 20)
+        clean[at:at + len(samples)] += samples * gain
+        active = samples[np.abs(samples) > 0.01] * gain
+        if len(active):
+            speech_power.append(np.mean(active ** 2))
+        if parts:
+            for cls, (start, end) in enumerate(parts, 1):
+                first = max(0, int(np.ceil((at + start * RATE - FRAME_LENGTH / 2) / FRAME_STEP)))
+                last = int((at + end * RATE - FRAME_LENGTH / 2) / FRAME_STEP)
+                labels[first:last + 1] = cls
+            phrases.append([(at / RATE) + parts[0][0], (at / RATE) + parts[2][1]])
+        at += len(samples) + int(rng.uniform(0.4, 2.0) * RATE)
+    background, snr = rng.choice(BEDS[beds])
+    level = np.mean(speech_power) if speech_power else 1e-3
+    b = bed(n, background, rng, music)
+    if snr is not None and np.mean(b ** 2) > 0:
+        b *= np.sqrt(level / 10 ** (snr / 10) / np.mean(b ** 2))
+    mixed = clean + b
+    # Overall level from quiet to loud, with a little dither as a real input has.
+    mixed *= 10 ** (rng.uniform(-24, -3) / 20) / max(np.max(np.abs(mixed)), 1e-6)
+    mixed += np.random.default_rng(seed).standard_normal(n) * rng.choice([0, 1, 4]) / 32768
+    pcm = np.clip(np.round(mixed * 32767), -32768, 32767).astype("<i2")
+    pcm.tofile(os.path.join(out_dir, name + ".raw"))
+    with open(os.path.join(out_dir, name + ".json"), "w") as f:
+        json.dump({"labels": labels.tolist(), "phrases": phrases, "background": background, "snr": snr}, f)
+    return name, len(phrases)
+
+
+# Background beds: (kind, SNR in dB against the speech, None for the bed as made).
+BEDS = {
+    "train": [("silence", None)] * 3 + [(k, s) for k in ("white", "pink", "brown", "melody", "music")
+                                         for s in (5, 10, 15, 20, 30)],
+    "clean": [("silence", None)],
+    "noisy": [(k, s) for k in ("white", "pink", "melody", "music") for s in (10, 12, 15)],
+    "other": [("silence", None)] + [(k, s) for k in ("white", "pink", "melody", "music") for s in (5, 10, 20)],
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out")
+    parser.add_argument("--streams", type=int, default=100)
+    parser.add_argument("--heldout-streams", type=int, default=20)
+    parser.add_argument("--other-streams", type=int, default=60)
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--jobs", type=int, default=4)
+    args = parser.parse_args()
+    jobs = []
+    train_mix = {"phrase": 4, "phrase+question": 2, "near": 3, "sentence": 4}
+    os.makedirs(os.path.join(args.out, "train"), exist_ok=True)
+    os.makedirs(os.path.join(args.out, "heldout"), exist_ok=True)
+    for i in range(args.streams):
+        jobs.append((f"train{i:04d}", args.seconds, False, train_mix, "train", 1000 + i,
+                     os.path.join(args.out, "train")))
+    # Held-out: phrases alone (clean, and at 10-15 dB SNR) and phrase-free speech, near misses
+    # and music.
+    for beds, mix, count in (("clean", {"phrase": 1}, args.heldout_streams),
+                             ("noisy", {"phrase": 1}, args.heldout_streams),
+                             ("other", {"near": 1, "sentence": 2}, args.other_streams)):
+        for i in range(count):
+            jobs.append((f"{beds}{i:04d}", args.seconds, True, mix, beds, 90000 + len(jobs),
+                         os.path.join(args.out, "heldout")))
+    with Pool(args.jobs) as pool:
+        for name, count in pool.imap_unordered(make_stream, jobs):
+            print(name, count, flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

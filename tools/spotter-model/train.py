@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Trains the wake-phrase network on the output of make_data.py and writes the compiled-in model.
+
+Usage: train.py DATA_DIR BUILD_DIR [--epochs N] [--minutes M] [--threads T] [--jobs J] [--epoch-frames F]
+                [--init MODEL --lr RATE]
+
+Features come from BUILD_DIR/spotter-features (the spotter's own front end with channel
+normalisation on, delta tables from computeDeltasNorms over the training audio). The network is
+2520 -> 150 -> 150 -> 150 -> 4 with logistic hidden layers and a softmax output, classes 0 other,
+1 "OK", 2 "Quil", 3 "lo". Writes library/PhraseSpotter/spotter-model.bin (the tables, float32
+little-endian, in the order the assembler file names them) and tools/spotter-model/REPORT.md,
+whose held-out figures come from the spotter itself (spotter-features spot) over the model file.
+Needs Debian's python3-torch and python3-numpy (not build dependencies).
+"""
+import argparse
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import torch
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+MODEL = os.path.join(ROOT, "library", "PhraseSpotter", "spotter-model.bin")
+CONTEXT = 10
+BLOCK = 120
+SHAPES = [(150, 2520), (150, 150), (150, 150), (4, 150)]
+# A spot belongs to a phrase when decided between the phrase's start and this long after its end.
+SPOT_WINDOW = 1.5
+
+
+def run(args, **kw):
+    return subprocess.run(args, check=True, **kw)
+
+
+def features(tool, norms, raws, jobs):
+    def one(raw):
+        out = run([tool, "frames", norms, raw], capture_output=True).stdout
+        return np.frombuffer(out, np.float32).reshape(-1, BLOCK)
+    with ThreadPoolExecutor(jobs) as pool:
+        return list(pool.map(one, raws))
+
+
+def labels_of(raw, frames):
+    with open(raw[:-4] + ".json") as f:
+        meta = json.load(f)
+    labels = np.array(meta["labels"][:frames], np.int64)
+    return labels, meta
+
+
+def stacked_set(feats, labels):
+    """One padded array of frame blocks and the index of every frame with its whole context."""
+    pieces, centres, classes = [], [], []
+    at = 0
+    for f, l in zip(feats, labels):
+        pad = np.zeros((CONTEXT, BLOCK), np.float32)
+        pieces += [pad, f]
+        usable = len(f) - CONTEXT
+        centres.append(at + CONTEXT + np.arange(usable))
+        classes.append(l[:usable])
+        at += CONTEXT + len(f)
+    pieces.append(np.zeros((CONTEXT, BLOCK), np.float32))
+    return torch.from_numpy(np.concatenate(pieces)), torch.from_numpy(np.concatenate(centres)), \
+        torch.from_numpy(np.concatenate(classes))
+
+
+OFFSETS = torch.arange(-CONTEXT, CONTEXT + 1)
+
+
+def batch(blocks, centres):
+    return blocks[centres[:, None] + OFFSETS].reshape(len(centres), -1)
+
+
+def network():
+    layers = []
+    for i, (rows, cols) in enumerate(SHAPES):
+        layers.append(torch.nn.Linear(cols, rows))
+        if i < len(SHAPES) - 1:
+            layers.append(torch.nn.Sigmoid())
+    return torch.nn.Sequential(*layers)
+
+
+def frame_accuracy(net, blocks, centres, classes):
+    net.eval()
+    confusion = np.zeros((4, 4), np.int64)
+    with torch.no_grad():
+        for i in range(0, len(centres), 8192):
+            c = centres[i:i + 8192]
+            predicted = net(batch(blocks, c)).argmax(1).numpy()
+            np.add.at(confusion, (classes[i:i + 8192].numpy(), predicted), 1)
+    net.train()
+    return confusion
+
+
+def write_model(net, minima, norms, path):
+    linears = [m for m in net if isinstance(m, torch.nn.Linear)]
+    parts = []
+    for m in linears:
+        # Column-major R x K: for each input, its R weights to the outputs.
+        parts.append(m.weight.detach().numpy().T.astype("<f4").ravel())
+    for m in linears:
+        parts.append(m.bias.detach().numpy().astype("<f4"))
+    parts += [np.asarray(minima, "<f4"), np.asarray(norms, "<f4")]
+    with open(path, "wb") as f:
+        f.write(np.concatenate(parts).astype("<f4").tobytes())
+
+
+def read_model(net, path):
+    """Loads weights and biases written by write_model (to go on training from them)."""
+    values = np.fromfile(path, "<f4")
+    linears = [m for m in net if isinstance(m, torch.nn.Linear)]
+    at = 0
+    with torch.no_grad():
+        for m, (rows, cols) in zip(linears, SHAPES):
+            m.weight.copy_(torch.from_numpy(values[at:at + rows * cols].reshape(cols, rows).T.copy()))
+            at += rows * cols
+        for m, (rows, _) in zip(linears, SHAPES):
+            m.bias.copy_(torch.from_numpy(values[at:at + rows].copy()))
+            at += rows
+
+
+def evaluate(tool, model, data_dir):
+    """Held-out figures from the spotter itself."""
+    raws = sorted(glob.glob(os.path.join(data_dir, "heldout", "*.raw")))
+    out = run([tool, "spot", model] + raws, capture_output=True, text=True).stdout
+    spots = {}
+    for line in out.splitlines():
+        name, *times = line.split()
+        spots[name] = [float(t) for t in times]
+    figures = {}
+    for group in ("clean", "noisy", "other"):
+        phrases = found = false = 0
+        seconds = 0.0
+        for raw in (r for r in raws if os.path.basename(r).startswith(group)):
+            with open(raw[:-4] + ".json") as f:
+                meta = json.load(f)
+            seconds += os.path.getsize(raw) / 32000
+            times = spots.get(raw, [])
+            used = set()
+            for start, end in meta["phrases"]:
+                phrases += 1
+                hit = [i for i, t in enumerate(times) if start <= t <= end + SPOT_WINDOW and i not in used]
+                if hit:
+                    found += 1
+                    used.add(hit[0])
+            false += len(times) - len(used)
+        figures[group] = {"phrases": phrases, "spotted": found, "false": false, "seconds": seconds}
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("data")
+    parser.add_argument("build")
+    parser.add_argument("--epochs", type=int, default=12)
+    parser.add_argument("--minutes", type=float, default=25)
+    # On a busy machine one thread trains fastest; the feature tool runs this many at once.
+    parser.add_argument("--threads", type=int, default=1)
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--batch", type=int, default=512)
+    # An epoch is this many frames drawn afresh from the whole set.
+    parser.add_argument("--epoch-frames", type=int, default=300000)
+    # Go on from a model file written before (same data, so the same delta tables).
+    parser.add_argument("--init")
+    parser.add_argument("--lr", type=float, default=1e-3)
+    args = parser.parse_args()
+    torch.set_num_threads(args.threads)
+    torch.manual_seed(7)
+    tool = os.path.join(args.build, "spotter-features")
+    started = time.time()
+
+    train_raws = sorted(glob.glob(os.path.join(args.data, "train", "*.raw")))
+    norms_path = os.path.join(args.data, "norms.txt")
+    with open(norms_path, "w") as f:
+        run([tool, "stats"] + train_raws, stdout=f, stderr=subprocess.DEVNULL)
+    with open(norms_path) as f:
+        minima, norms = ([float(v) for v in line.split()] for line in f.read().splitlines()[:2])
+
+    # The last training streams check the frames while training; the held-out voices are only
+    # met by the final evaluation.
+    feats = features(tool, norms_path, train_raws, args.jobs)
+    labels = [labels_of(r, len(f))[0] for r, f in zip(train_raws, feats)]
+    check = max(1, len(feats) // 20)
+    blocks, centres, classes = stacked_set(feats[:-check], labels[:-check])
+    vblocks, vcentres, vclasses = stacked_set(feats[-check:], labels[-check:])
+    counts = np.bincount(classes.numpy(), minlength=4)
+    print(f"features: {len(train_raws)} streams, {len(centres)} frames, classes {counts.tolist()}, "
+          f"{time.time() - started:.0f} s", flush=True)
+
+    net = network()
+    if args.init:
+        read_model(net, args.init)
+    optimiser = torch.optim.Adam(net.parameters(), lr=args.lr)
+    schedule = torch.optim.lr_scheduler.CosineAnnealingLR(optimiser, args.epochs)
+    loss_fn = torch.nn.CrossEntropyLoss()
+    history = []
+    train_started = time.time()
+    for epoch in range(args.epochs):
+        order = torch.randperm(len(centres))[:args.epoch_frames]
+        total = 0.0
+        for i in range(0, len(order), args.batch):
+            idx = order[i:i + args.batch]
+            loss = loss_fn(net(batch(blocks, centres[idx])), classes[idx])
+            optimiser.zero_grad()
+            loss.backward()
+            optimiser.step()
+            total += loss.item() * len(idx)
+        schedule.step()
+        confusion = frame_accuracy(net, vblocks, vcentres, vclasses)
+        accuracy = np.trace(confusion) / confusion.sum()
+        history.append((epoch + 1, total / len(order), accuracy))
+        print(f"epoch {epoch + 1}: loss {total / len(order):.4f}, check frames {accuracy:.4f}, "
+              f"{time.time() - started:.0f} s", flush=True)
+        if (time.time() - train_started) / 60 > args.minutes:
+            break
+
+    write_model(net, minima, norms, MODEL)
+    figures = evaluate(tool, MODEL, args.data)
+    print(json.dumps(figures), flush=True)
+    report(args, train_raws, counts, history, confusion, figures, time.time() - started)
+
+
+def report(args, train_raws, counts, history, confusion, figures, seconds):
+    def rate(g):
+        f = figures[g]
+        return f"{f['spotted']} of {f['phrases']} ({100 * f['spotted'] / max(f['phrases'], 1):.1f} %)"
+
+    other = figures["other"]
+    hours = sum(f["seconds"] for f in figures.values()) / 3600
+    false = sum(f["false"] for f in figures.values())
+    train_hours = sum(os.path.getsize(r) for r in train_raws) / 32000 / 3600
+    lines = [
+        "# Wake-phrase model: training report",
+        "",
+        "Written by `train.py`; the model is `library/PhraseSpotter/spotter-model.bin`.",
+        "",
+        "## Data",
+        f"- Training: {len(train_raws)} streams, {train_hours:.2f} h of audio, {sum(counts)} frames "
+        f"(class 0: {counts[0]}, 1 \"OK\": {counts[1]}, 2 \"Quil\": {counts[2]}, 3 \"lo\": {counts[3]}).",
+        "- Speech by espeak-ng (voices " + ", ".join(make_data_voices(False)) + "), at 120 to 240 words per "
+        "minute, pitch 20 to 80, pitch range 20 to 80; the phrase alone, after a filler or before a question; "
+        "near misses and other sentences as class 0; over silence, white, pink and brown noise, the bundled "
+        "melody and synthetic notes at 5 to 30 dB SNR; levels from -24 to -3 dBFS.",
+        "- Held out: voices " + ", ".join(make_data_voices(True)) + ", never heard in training.",
+        "",
+        "## Training",
+        f"- Network 2520-150-150-150-4, logistic hidden layers, softmax; Adam, batch {args.batch}, "
+        f"cosine learning rate from {args.lr}" + (" going on from an earlier run's model" if args.init else "") +
+        f"; {len(history)} epochs of {args.epoch_frames} frames drawn afresh "
+        f"from the whole set, on {args.threads} threads; "
+        f"{seconds / 60:.0f} min in all.",
+        "",
+        "| epoch | training loss | frame accuracy (training voices, unseen streams) |",
+        "|---|---|---|",
+    ]
+    lines += [f"| {e} | {l:.4f} | {a:.4f} |" for e, l, a in history]
+    lines += [
+        "",
+        "Frame confusion on the checking streams (rows: true class, columns: decided class):",
+        "",
+        "| | 0 | 1 | 2 | 3 |",
+        "|---|---|---|---|---|",
+    ]
+    lines += [f"| {c} | " + " | ".join(str(v) for v in row) + " |" for c, row in enumerate(confusion)]
+    lines += [
+        "",
+        "## Held-out figures (the spotter over the model file, as compiled in)",
+        f"- Clean phrases spotted: {rate('clean')}.",
+        f"- Phrases at 10 to 15 dB SNR spotted: {rate('noisy')}.",
+        f"- False wakes in {other['seconds'] / 3600:.2f} h of other speech, near misses and music: "
+        f"{other['false']} ({other['false'] / max(other['seconds'] / 3600, 1e-9):.1f} per hour).",
+        f"- All spots not on a phrase, over all {hours:.2f} h held out: {false}.",
+        "",
+    ]
+    with open(os.path.join(HERE, "REPORT.md"), "w") as f:
+        f.write("\n".join(lines))
+
+
+def make_data_voices(heldout):
+    sys.path.insert(0, HERE)
+    import make_data
+    voices = make_data.HELDOUT_VOICES if heldout else make_data.TRAIN_VOICES
+    variants = make_data.HELDOUT_VARIANTS if heldout else [v for v in make_data.TRAIN_VARIANTS if v]
+    return [" ".join(voices) + " with variants " + " ".join(variants)]
+
+
+if __name__ == "__main__":
+    sys.exit(main())
