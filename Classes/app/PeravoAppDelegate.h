@@ -75,11 +75,14 @@ public:
     // The steps the last launch ran, in order.
     const std::vector<PeravoLaunchStep>& completedLaunchSteps() const { return completedSteps_; }
 
+    // The signed-in account's cookies, kept across launches; a command that syncs without
+    // launching opens them too.
+    static void openCookieJar();
+
 private:
     using Step = std::pair<PeravoLaunchStep, std::function<void()>>;
     std::vector<Step> launchSteps();
 
-    static void openCookieJar();
     static void setUpSocialNetworks();
     static bool offerURLToSocialNetworks(const std::string& url);
     static void setAccountsBaseURL();

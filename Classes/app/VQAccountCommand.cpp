@@ -10,6 +10,10 @@
 #include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQHeadlessApplication.h"
 #include "platform/foundation/TerminalText.h"
+#include "Classes/app/VQSyncChannelRun.h"
+#include "Classes/sync/VQDSyncCenter.h"
+
+#include <sstream>
 
 namespace {
 
@@ -70,6 +74,26 @@ void printStatus(const VQVarnelloAccountController& controller, std::ostream& ou
     if (account->name) out << "Name: " << platform::terminalText(*account->name) << '\n';
 }
 
+// A sign-out removes from this device what the server holds. So both channels are synced first;
+// when that fails the server's copy is in doubt, nothing counts as held there, and every
+// search and bookmark stays on the device (to be pushed again at the next sign-in).
+void syncBeforeSignOut(VQCommandIO& io) {
+    auto center = VQDSyncCenter::sharedVQDSyncCenter();
+    const auto& user = center->userController();
+    if (!user || user->isDefaultUser()) return;
+    std::string failure;
+    for (VQDSyncController* channel : {&center->bookController(), &center->searchHistoryController()}) {
+        channel->setUserID(user->userID());
+        std::ostringstream quiet;
+        VQCommandIO silent{quiet, quiet, io.wait};
+        if (auto outcome = VQSyncChannelRun::run(*channel, silent); !outcome.ok() && failure.empty()) failure = outcome.failure;
+    }
+    if (failure.empty()) return;
+    center->bookController().forgetServerCopies();
+    center->searchHistoryController().forgetServerCopies();
+    io.err << "varnello: the searches and bookmarks could not be synced (" << failure << "): they stay on this device\n";
+}
+
 } // namespace
 
 int VQAccountCommand::run(const Options& options, const PasswordReader& readPassword, VQCommandIO& io) {
@@ -106,6 +130,7 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
             return 1;
         }
     } else if (action == "logout") {
+        if (controller->isLoggedIn()) syncBeforeSignOut(io);
         started = controller->logout();
         // The cookie goes when the server's answer (or failure) comes.
         settled = [] { return !VQVarnelloAccountService::hasExisitingCookies(); };

@@ -1,10 +1,13 @@
 #include "Classes/app/VQSyncSendWait.h"
 
+#include "Classes/app/VQSyncChannelRun.h"
+
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
 #include "Classes/sync/VQDSyncCenter.h"
-#include "platform/foundation/NotificationCenter.h"
+
+#include <sstream>
 
 namespace {
 
@@ -24,14 +27,17 @@ VQSyncSendWait::Outcome VQSyncSendWait::waitForSearch(const std::string& syncID,
     auto center = VQDSyncCenter::sharedVQDSyncCenter();
     const auto& user = center->userController();
     if (!user || user->isDefaultUser()) return NotSignedIn;
-    bool failed = false;
-    auto& notifications = platform::NotificationCenter::defaultCenter();
-    auto observer =
-        notifications.addObserver(kVQDSyncCenterFailureNotification, center.get(), [&](const platform::Notification& note) {
-            const auto type = note.userInfo.find(kVQDSyncCenterDocumentTypeKey);
-            if (type != note.userInfo.end() && type->second.integerValue() == VQDSyncChannel::Searches) failed = true;
-        });
-    const bool sent = wait([&] { return failed || searchIsOnServer(syncID); }, timeoutSeconds) && !failed;
-    notifications.removeObserver(observer);
-    return sent ? Sent : NotSent;
+    auto& controller = center->searchHistoryController();
+    controller.setUserID(user->userID());
+    const auto& pusher = controller.blobSyncer()->pusher();
+    if (!wait([&] { return pusher->addActionCount() > 0 || searchIsOnServer(syncID); }, timeoutSeconds)) return NotSent;
+    if (controller.state() == VQDSyncController::Syncing) {
+        // The centre got there first: its sync carries the search.
+        (void)wait([&] { return controller.state() != VQDSyncController::Syncing; }, timeoutSeconds);
+    } else {
+        std::ostringstream ignored;
+        VQCommandIO quiet{ignored, ignored, wait};
+        (void)VQSyncChannelRun::run(controller, quiet);
+    }
+    return searchIsOnServer(syncID) ? Sent : NotSent;
 }

@@ -99,8 +99,15 @@ double VQDBlobSyncer::nextRetryDelay() {
     return delay;
 }
 
+bool VQDBlobSyncer::mayRetryOutOfDate(const platform::Error& error) {
+    if (++outOfDateRetries_ <= kMaxOutOfDateRetries) return true;
+    failCycle(error);
+    return false;
+}
+
 void VQDBlobSyncer::startSync() {
     if (state_ != Waiting || puller()->isCancelled()) return;
+    outOfDateRetries_ = 0;
     setState(Pulling);
     puller()->startPull();
 }
@@ -143,6 +150,7 @@ void VQDBlobSyncer::syncPullerDidFinish(VQDSyncPuller&, const std::optional<plat
         endCycle();
         break;
     case VQDSyncServerErrorOutOfDate: {
+        if (!mayRetryOutOfDate(*error)) break;
         std::weak_ptr<VQDBlobSyncer> weak = weak_from_this();
         retry_ = platform::DispatchQueue::main()->after(nextRetryDelay(), [weak] {
             if (auto self = weak.lock(); self && self->state_ == Pulling) self->puller()->startPull();
@@ -163,7 +171,7 @@ void VQDBlobSyncer::applyPulledChanges(std::shared_ptr<VQDSyncChanges> changes) 
             auto release = [semaphore, acquired] {
                 if (acquired) semaphore->signal();
             };
-            self->pusher()->mergePulledChanges(*changes, [self, changes, release] {
+            self->pusher()->mergePulledChanges(*changes, self->puller()->pulledWholeSet(), [self, changes, release] {
                 if (self->state_ != Pulling) return release();
                 if (!self->connected_ || !self->listener_) {
                     release();
@@ -204,11 +212,16 @@ void VQDBlobSyncer::syncPusherDidFinish(VQDSyncPusher& pusher, const std::option
     updateCount_ = updates;
     if (state_ != Pushing) return;
     if (!error) {
-        puller()->setClientRevisionToken(pusher.clientRevisionToken());
-        puller()->setChecksum(puller()->checksum() + pusher.checksumDelta());
+        puller()->setClientRevisionTokenAndChecksum(pusher.clientRevisionToken(), puller()->checksum() + pusher.checksumDelta());
+        return endCycle();
+    }
+    // A push the server answers with a reset is repaired as a pull's is.
+    if (VQDSyncErrors::serverErrorCodeOfError(*error) == VQDSyncServerErrorResetDB) {
+        if (stateDelegate_) stateDelegate_->blobSyncerRequestsDatabaseReset(*this);
         return endCycle();
     }
     if (VQDSyncErrors::serverErrorCodeOfError(*error) == VQDSyncServerErrorOutOfDate) {
+        if (!mayRetryOutOfDate(*error)) return;
         std::weak_ptr<VQDBlobSyncer> weak = weak_from_this();
         retry_ = platform::DispatchQueue::main()->after(nextRetryDelay(), [weak] {
             auto self = weak.lock();

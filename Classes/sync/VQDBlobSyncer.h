@@ -41,6 +41,8 @@ public:
     // Waits on the channel's semaphore give up after this long and go on.
     static constexpr double kSemaphoreTimeout = 10.0;
     static constexpr float kMaxRetryMultiplier = 10.0f;
+    // Out-of-date answers retried within one cycle; a server that keeps answering so ends it.
+    static constexpr int kMaxOutOfDateRetries = 10;
 
     VQDBlobSyncer(std::shared_ptr<VQDSyncChannel> channel, std::shared_ptr<VQDSyncListener> listener);
     ~VQDBlobSyncer() override;
@@ -94,6 +96,8 @@ private:
     void applyPulledChanges(std::shared_ptr<VQDSyncChanges> changes);
     // The delay of the next out-of-date retry; grows the multiplier for the one after.
     double nextRetryDelay();
+    // Counts an out-of-date retry; false once there were too many (the cycle has failed).
+    bool mayRetryOutOfDate(const platform::Error& error);
 
     std::shared_ptr<VQDSyncChannel> channel_;
     std::shared_ptr<VQDSyncListener> listener_;
@@ -109,5 +113,6 @@ private:
     double interBatchDelay_ = 0;
     double retryDelay_ = 3.0;
     float retryMultiplier_ = 1.0f;
+    int outOfDateRetries_ = 0;
     std::shared_ptr<platform::Timer> retry_;
 };

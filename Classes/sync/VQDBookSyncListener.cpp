@@ -13,6 +13,11 @@ std::shared_ptr<VQDCoreDataStack> VQDBookSyncListener::standardStack() const { r
 
 std::string VQDBookSyncListener::recordEntityName() const { return VQDBookContent::kEntityName; }
 
+std::shared_ptr<VQDDataDocument> VQDBookSyncListener::pushDocument(platform::ManagedObject& record) {
+    auto* bookmark = dynamic_cast<VQDBookContent*>(&record);
+    return bookmark ? bookmark->syncDataDocumentRepresentation() : nullptr;
+}
+
 std::shared_ptr<platform::ManagedObject> VQDBookSyncListener::insertRecord(platform::ManagedObjectContext& context,
                                                                            const std::shared_ptr<VQDDataDocument>& document,
                                                                            const std::string& syncID) {

@@ -128,14 +128,26 @@ bool VQDBookSyncRepresentative::bookmarkExistsForItemWithItemID(const std::strin
 
 platform::Result<VQDBookSyncRepresentative::AddOutcome>
 VQDBookSyncRepresentative::addBookmark(const std::shared_ptr<PeravoItem>& item, Completion completion) {
+    // Every way out runs the completion once, on the main queue: a caller may be waiting on it.
+    auto finish = [&completion](std::optional<platform::Error> error) {
+        if (completion)
+            platform::DispatchQueue::main()->async([completion = std::move(completion), error] { completion(error); });
+    };
     auto moc = context();
-    if (!moc) return platform::Error(kVQDCoreDataStackErrorDomain, 1, "The bookmarks could not be opened");
-    if (!item || !item->itemId()) return AddOutcome::NotBookmarkable;
-    if (bookmarkExistsForItemWithItemID(*item->itemId())) return AddOutcome::AlreadyBookmarked;
+    if (!moc) {
+        platform::Error error(kVQDCoreDataStackErrorDomain, 1, "The bookmarks could not be opened");
+        finish(error);
+        return error;
+    }
+    if (!item || !item->itemId() || bookmarkExistsForItemWithItemID(*item->itemId())) {
+        finish(std::nullopt);
+        return item && item->itemId() ? AddOutcome::AlreadyBookmarked : AddOutcome::NotBookmarkable;
+    }
     auto bookmark = VQDBookContent::insertInManagedObjectContext(*moc);
     bookmark->setFromPeravoItem(item.get());
     if (!bookmark->itemID() || !bookmark->syncID()) {
         moc->deleteObject(bookmark);
+        finish(std::nullopt);
         return AddOutcome::NotBookmarkable;
     }
     if (auto root = singletonObjectForEntityName(*moc, VQDBook::kEntityName))
@@ -143,11 +155,13 @@ VQDBookSyncRepresentative::addBookmark(const std::shared_ptr<PeravoItem>& item, 
     // The archived item is on disk before the record that names it.
     if (auto written = bookmark->setBlobItem(item, true); !written) {
         moc->deleteObject(bookmark);
+        finish(written.error());
         return written.error();
     }
     if (auto saved = moc->save(); !saved) {
         (void)bookmark->setBlobItem(nullptr, false);
         moc->deleteObject(bookmark);
+        finish(saved.error());
         return saved.error();
     }
     if (auto index = counterIndex(item.get())) {

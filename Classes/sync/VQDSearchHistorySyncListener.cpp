@@ -26,6 +26,11 @@ VQDSearchHistorySyncListener::insertRecord(platform::ManagedObjectContext& conte
     return query;
 }
 
+std::shared_ptr<VQDDataDocument> VQDSearchHistorySyncListener::pushDocument(platform::ManagedObject& record) {
+    auto* query = dynamic_cast<VQDQuery*>(&record);
+    return query && query->canBeSynced() ? query->syncDataDocumentRepresentation() : nullptr;
+}
+
 void VQDSearchHistorySyncListener::didInsertRecords(const std::vector<std::shared_ptr<platform::ManagedObject>>& records) {
     platform::Array trackIDs;
     for (const auto& record : records) {

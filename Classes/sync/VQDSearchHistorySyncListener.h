@@ -15,5 +15,6 @@ protected:
     std::shared_ptr<platform::ManagedObject> insertRecord(platform::ManagedObjectContext& context,
                                                           const std::shared_ptr<VQDDataDocument>& document,
                                                           const std::string& syncID) override;
+    std::shared_ptr<VQDDataDocument> pushDocument(platform::ManagedObject& record) override;
     void didInsertRecords(const std::vector<std::shared_ptr<platform::ManagedObject>>& records) override;
 };

@@ -80,18 +80,45 @@ void VQDSyncController::setResetDatabaseMinimumInterval(double seconds) {
 void VQDSyncController::startSync() {
     if (state_ != Waiting) return;
     backOffDelay_ = 0;
-    if (!databaseResetRequested_) return blobSyncer_->startSync();
+    auto syncer = blobSyncer_;
+    runDueResetThen([syncer] { syncer->startSync(); });
+}
+
+void VQDSyncController::runDueResetThen(std::function<void()> then) {
+    if (!databaseResetRequested_) return then();
     const bool intervalOff = platform::UserDefaults::standardUserDefaults().boolForKey(kResetIntervalOffKey);
     const double since = platform::Date::now().timeIntervalSince(channel_->dateDatabaseLastReset());
-    if (!intervalOff && since <= resetDatabaseMinimumInterval_) return blobSyncer_->startSync();
+    if (!intervalOff && since <= resetDatabaseMinimumInterval_) return then();
     databaseResetRequested_ = false;
-    auto syncer = blobSyncer_;
     auto channel = channel_;
-    resetDatabaseWithCompletion([syncer, channel](auto) {
+    repairDatabaseWithCompletion([channel, then = std::move(then)](auto) {
         channel->setDateDatabaseLastReset(platform::Date::now());
-        syncer->startSync();
+        then();
     });
 }
+
+void VQDSyncController::repairDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
+    auto again = listener_ ? listener_->forgetServerCopies() : VQDSyncChanges{};
+    auto syncer = blobSyncer_;
+    syncer->puller()->resetDatabaseWithCompletion(
+        [syncer, again = std::move(again), completion = std::move(completion)](auto pullError) mutable {
+            syncer->pusher()->requeueAdditions(std::move(again.addBlobs), std::move(again.addSyncIDs),
+                                               [completion = std::move(completion), pullError](auto pushError) {
+                                                   if (completion) completion(pullError ? pullError : pushError);
+                                               });
+        });
+}
+
+void VQDSyncController::forgetServerCopies() {
+    if (listener_) (void)listener_->forgetServerCopies();
+}
+
+void VQDSyncController::requestDatabaseReset() {
+    databaseResetRequested_ = true;
+    forgetServerCopies();
+}
+
+void VQDSyncController::blobSyncerRequestsDatabaseReset(VQDBlobSyncer&) { requestDatabaseReset(); }
 
 void VQDSyncController::cancelSync() {
     blobSyncer_->cancelSync();
@@ -127,8 +154,9 @@ void VQDSyncController::blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long t
         if (backOffDelay_ != kMaxBackOffDelay || !delegate_) {
             std::weak_ptr<bool> alive = alive_;
             auto syncer = blobSyncer_;
-            restart_ = platform::DispatchQueue::main()->after(backOffDelay_ + interBatchDelay_, [alive, syncer] {
-                if (!alive.expired()) syncer->startSync();
+            // A reset that became due meanwhile runs before the next batch.
+            restart_ = platform::DispatchQueue::main()->after(backOffDelay_ + interBatchDelay_, [this, alive, syncer] {
+                if (!alive.expired()) runDueResetThen([syncer] { syncer->startSync(); });
             });
             return setState(Syncing);
         }
@@ -141,7 +169,7 @@ void VQDSyncController::blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long t
 void VQDSyncController::blobSyncerDidError(VQDBlobSyncer&, const platform::Error& error) {
     if (VQDSyncErrors::isChecksumMismatch(error)) {
         platform::DispatchQueue::main()->async([] { LOG_GAEvent_CheckSumError::log(); });
-        databaseResetRequested_ = true;
+        requestDatabaseReset();
     }
     backOffDelay_ = backOffDelay_ == 0 ? 4 : std::min(backOffDelay_ * 2, kMaxBackOffDelay);
     if (delegate_) delegate_->syncControllerDidError(*this, error);

@@ -56,20 +56,33 @@ public:
     }
 
     void startSync();
+    // Runs a due database reset (when its minimum interval allows) and then `then`; `then` at
+    // once when none is due. `startSync` goes through here, and so does anyone who drives the
+    // blob syncer directly.
+    void runDueResetThen(std::function<void()> then);
     void cancelSync();
     // Drops what the server holds from the store, then both queues; every step runs, and the
     // completion hears the first failed save.
     void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion);
+    // The reset a checksum mismatch or the server asks for. The server's copy is in doubt, so
+    // nothing local goes: the Remote queue and its token are dropped (the next pull takes in the
+    // server's whole set), every stored record is queued again as an addition, and every queued
+    // action stays.
+    void repairDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion);
+    // No record counts as held by the server any more (a sign-out then keeps them all).
+    void forgetServerCopies();
 
     void blobSyncerDidChangeState(VQDBlobSyncer&, unsigned long to, unsigned long from, unsigned long adds, unsigned long deletes,
                                   unsigned long updates) override;
     void blobSyncerDidError(VQDBlobSyncer&, const platform::Error& error) override;
-    void blobSyncerRequestsDatabaseReset(VQDBlobSyncer&) override { databaseResetRequested_ = true; }
+    void blobSyncerRequestsDatabaseReset(VQDBlobSyncer&) override;
     void blobSyncerPullCounts(VQDBlobSyncer&, unsigned long adds, unsigned long deletes, unsigned long updates) override;
     void blobSyncerPushCounts(VQDBlobSyncer&, unsigned long adds, unsigned long deletes, unsigned long updates) override;
 
 private:
     void setState(State state);
+    // A reset is due: from now on no record counts as held by the server.
+    void requestDatabaseReset();
 
     std::shared_ptr<VQDSyncChannel> channel_;
     std::shared_ptr<VQDSyncListener> listener_;

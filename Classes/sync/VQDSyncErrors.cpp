@@ -90,6 +90,17 @@ bool VQDSyncErrors::isChecksumMismatch(const platform::Error& error) {
            error.code == VQDSyncErrorDataChecksum || error.code == VQDSyncErrorSetDataChecksum;
 }
 
+std::string VQDSyncErrors::reasonOf(const platform::Error& error) {
+    std::string text = error.localizedDescription();
+    if (const long server = serverErrorCodeOfError(error)) text += ": " + localizedServerErrorStringForErrorCode(server);
+    if (auto cause = error.userInfo.find(platform::kUnderlyingErrorKey);
+        cause != error.userInfo.end() && cause->second.isDictionary())
+        if (auto line = cause->second.dictionary().find(platform::kLocalizedDescriptionKey);
+            line != cause->second.dictionary().end() && line->second.stringValue())
+            text += ": " + *line->second.stringValue();
+    return text;
+}
+
 std::string VQDSyncErrors::syncDetailString(const platform::Error& error) {
     std::string text = "Sync error: " + error.localizedDescription();
     if (error.domain != kVQDSyncErrorDomain) return text;

@@ -55,6 +55,8 @@ public:
     static long serverErrorCodeOfError(const platform::Error& error);
     // True for the client codes that mean the checksums disagree (3, 5, 7 and 9).
     static bool isChecksumMismatch(const platform::Error& error);
+    // One line for the user: the description, the server's error and the underlying cause.
+    static std::string reasonOf(const platform::Error& error);
     // "Sync error: ..." and, for sync errors, one line per field that is present.
     static std::string syncDetailString(const platform::Error& error);
 };

@@ -21,6 +21,10 @@ public:
     virtual void cancel() = 0;
     // Removes from the store every record the server holds; the completion hears a failed save.
     virtual void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) = 0;
+    // The server's copy is in doubt (it asked for a reset, or the checksums disagree): every
+    // record stops counting as held by the server, so nothing is removed on its word, and each
+    // syncable record comes back as an addition to push again.
+    virtual VQDSyncChanges forgetServerCopies() { return {}; }
     virtual void setEnabled(bool enabled) = 0;
     virtual void setConnected(bool connected) = 0;
 };

@@ -112,6 +112,19 @@ void VQDSyncPuller::setChecksum(std::int64_t value) {
     }
 }
 
+void VQDSyncPuller::setClientRevisionTokenAndChecksum(const std::optional<std::string>& token, std::int64_t checksum) {
+    if (auto context = remoteContext()) {
+        context->performAndWait([&] {
+            auto remote = queue(*context);
+            if (!remote) return;
+            remote->setSyncqueueRevisionToken(token);
+            remote->setSyncqueueChecksumValue(token ? checksum : 0);
+            (void)context->save();
+        });
+    }
+    channel_->setClientRevisionToken(token);
+}
+
 void VQDSyncPuller::emptyQueueWithCompletion(std::function<void(std::optional<platform::Error>)> completion) {
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, completion = std::move(completion)]() mutable {
@@ -142,12 +155,18 @@ void VQDSyncPuller::startPull() {
     auto self = shared_from_this();
     emptyQueueWithCompletion([self](auto) {
         if (self->dropIfCancelled()) return;
-        self->channel_->setClientRevisionToken(self->clientRevisionToken());
+        const auto token = self->clientRevisionToken();
+        self->pulledWholeSet_ = !token;
+        self->channel_->setClientRevisionToken(token);
         self->channel_->enquireUserStatusCompletion(
             [self](std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error) {
                 self->statusReply(std::move(document), std::move(error));
             });
     });
+}
+
+platform::Error VQDSyncPuller::refusal(long code, const std::string& why) const {
+    return VQDSyncErrors::syncErrorForDocumentType(channel_->documentType(), code, platform::Error(kRefusalDomain, 1, why));
 }
 
 void VQDSyncPuller::cancelPull() {
@@ -201,6 +220,9 @@ void VQDSyncPuller::diffReply(std::shared_ptr<VQDDataDocument> document, std::op
         setClientRevisionToken(serverToken);
         return;
     }
+    if (count > kMaxPulledChanges)
+        return fail(refusal(VQDSyncErrorDiffServer, "the server announced " + std::to_string(count) + " changes; at most " +
+                                                        std::to_string(kMaxPulledChanges) + " are taken"));
     const unsigned long size = batchSize_ == 0 || batchSize_ > kMaxBatchSize ? kMaxBatchSize : batchSize_;
     addCount_ = deleteCount_ = updateCount_ = 0;
     checksumCalculated_ = 0;
@@ -244,6 +266,16 @@ void VQDSyncPuller::batchReply(const std::shared_ptr<Download>& download, std::s
     auto index = reply.element->indexOfFirstElementWithName(std::string("actions"));
     if (index == VQDDataElement::NotFound) return download->completion(std::nullopt, nullptr);
     auto actions = reply.element->objectInElementsAtIndex(index);
+    // A batch is held to the length asked for: more is refused whole, and fewer means the server
+    // has not got the changes it announced.
+    const unsigned long asked = std::min(download->batchSize, download->remaining);
+    unsigned long sent = 0;
+    for (const auto& action : actions->elements())
+        if (action->name() == "action") ++sent;
+    if (sent != asked)
+        return download->completion(refusal(VQDSyncErrorDataServer, "the server sent " + std::to_string(sent) +
+                                                                        " changes for a batch of " + std::to_string(asked)),
+                                    nullptr);
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, download, actions] {
         auto applied = self->applyBatch(actions);
@@ -339,8 +371,7 @@ void VQDSyncPuller::downloadEnded(const std::optional<std::string>& serverToken,
     if (error) return fail(*error);
     if (checksum() + checksumCalculated_ != checksumServer_)
         return fail(VQDSyncErrors::syncErrorForDocumentType(channel_->documentType(), VQDSyncErrorSetDataChecksum, std::nullopt));
-    setChecksum(checksumServer_);
+    setClientRevisionTokenAndChecksum(serverToken, checksumServer_);
     succeed(changes ? *changes : VQDSyncChanges{});
-    setClientRevisionToken(serverToken);
     if (delegate_) delegate_->syncPullerPullCounts(*this, addCount_, deleteCount_, updateCount_);
 }

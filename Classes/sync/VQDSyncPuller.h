@@ -35,6 +35,10 @@ public:
 class VQDSyncPuller : public std::enable_shared_from_this<VQDSyncPuller> {
 public:
     static constexpr unsigned long kMaxBatchSize = 100;
+    // The most changes one pull takes in: a diff announcing more is refused, so a hostile
+    // count cannot keep the client asking.
+    static constexpr std::int64_t kMaxPulledChanges = 100000;
+    static constexpr const char* kRefusalDomain = "VQDSyncPullerRefusalDomain";
     using DownloadCompletion = std::function<void(std::optional<platform::Error>, std::shared_ptr<VQDSyncChanges>)>;
 
     explicit VQDSyncPuller(std::shared_ptr<VQDSyncChannel> channel);
@@ -55,6 +59,11 @@ public:
     void setClientRevisionToken(const std::optional<std::string>& token);
     std::int64_t checksum();
     void setChecksum(std::int64_t checksum);
+    // Both in one save: a process killed between two saves would leave a token whose checksum
+    // is another revision's, and every later sync would find a mismatch.
+    void setClientRevisionTokenAndChecksum(const std::optional<std::string>& token, std::int64_t checksum);
+    // The last pull started without a token: its change set is the server's whole set.
+    bool pulledWholeSet() const { return pulledWholeSet_; }
 
     // Empties the Remote queue and forgets the token.
     // Both answer on the main queue with the error of a save that failed.
@@ -67,6 +76,8 @@ public:
     std::shared_ptr<platform::ManagedObjectContext> remoteContext();
 
 private:
+    // A sync error of this code whose cause says why the answer was refused.
+    platform::Error refusal(long code, const std::string& why) const;
     struct Download;
 
     void statusReply(std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error);
@@ -89,6 +100,7 @@ private:
     bool enabled_ = false;
     bool pulling_ = false;
     bool cancelled_ = false;
+    bool pulledWholeSet_ = false;
     unsigned long batchSize_ = 0;
     double interBatchDelay_ = 0;
     // Touched by batches applied on the global queue, one at a time.

@@ -74,7 +74,7 @@ void VQDSyncPusher::addActionItemsOfType(int action, std::optional<std::vector<p
 
 void VQDSyncPusher::queueActionItems(int action, std::optional<std::vector<platform::Data>> blobs,
                                      std::vector<std::string> syncIDs, std::shared_ptr<VQDSyncCenter> holding,
-                                     Completion completion) {
+                                     Completion completion, bool skipQueuedAdds) {
     if (syncIDs.empty() || (blobs && blobs->size() != syncIDs.size())) {
         // Mismatched arrays would pair records with the wrong content: refuse them whole.
         std::optional<platform::Error> error;
@@ -84,7 +84,8 @@ void VQDSyncPusher::queueActionItems(int action, std::optional<std::vector<platf
     }
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, action, blobs = std::move(blobs), syncIDs = std::move(syncIDs),
-                                              holding = std::move(holding), completion = std::move(completion)]() mutable {
+                                              holding = std::move(holding), completion = std::move(completion),
+                                              skipQueuedAdds]() mutable {
         // A time-out goes on without the semaphore; only a successful wait is signalled back.
         const bool acquired = holding && holding->semaphore().wait(kSemaphoreTimeout);
         std::optional<platform::Error> error;
@@ -95,7 +96,12 @@ void VQDSyncPusher::queueActionItems(int action, std::optional<std::vector<platf
                     error = platform::Error(kErrorDomain, 1);
                     return;
                 }
+                std::set<std::string> queuedAdds;
+                if (skipQueuedAdds)
+                    for (auto& item : fetchItems(*context, 0))
+                        if (item->syncitemActionValue() == VQDSyncItem::Add) queuedAdds.insert(item->syncitemSyncID());
                 for (std::size_t i = 0; i < syncIDs.size(); ++i) {
+                    if (queuedAdds.count(syncIDs[i])) continue;
                     auto item = std::dynamic_pointer_cast<VQDSyncItem>(
                         context->insertNewObjectForEntityForName(VQDSyncItem::kEntityName));
                     if (!item) {
@@ -130,6 +136,10 @@ void VQDSyncPusher::addAdditionActionItemsWithBlobs(std::vector<platform::Data> 
                                                     Completion completion) {
     queueActionItems(VQDSyncItem::Add, std::move(blobs), std::move(syncIDs), VQDSyncCenter::sharedVQDSyncCenter(),
                      std::move(completion));
+}
+
+void VQDSyncPusher::requeueAdditions(std::vector<platform::Data> blobs, std::vector<std::string> syncIDs, Completion completion) {
+    queueActionItems(VQDSyncItem::Add, std::move(blobs), std::move(syncIDs), nullptr, std::move(completion), true);
 }
 
 void VQDSyncPusher::addDeletionActionWithSyncID(std::string syncID, Completion completion) {
@@ -184,12 +194,13 @@ void VQDSyncPusher::startPush() {
     platform::DispatchQueue::global()->async([self, size] {
         auto batch = std::make_shared<Batch>(self->buildBatch(size));
         platform::DispatchQueue::main()->async([self, batch] {
+            // A cycle with nothing to push moved nothing: the last push's delta must not count twice.
+            self->checksumDelta_ = 0;
             if (!batch->document) {
                 self->cancelled_ = false;
                 self->finish(std::nullopt);
                 return;
             }
-            self->checksumDelta_ = 0;
             self->channel_->sendUserData(
                 batch->document, [self, batch](std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error) {
                     self->handleReply(*batch, std::move(document), std::move(error));
@@ -243,9 +254,9 @@ void VQDSyncPusher::removeItems(const std::vector<std::shared_ptr<VQDSyncItem>>&
     invalidateActionCounts();
 }
 
-void VQDSyncPusher::mergePulledChanges(const VQDSyncChanges& changes, std::function<void()> completion) {
+void VQDSyncPusher::mergePulledChanges(const VQDSyncChanges& changes, bool wholeSet, std::function<void()> completion) {
     auto self = shared_from_this();
-    platform::DispatchQueue::global()->async([self, changes, completion = std::move(completion)]() mutable {
+    platform::DispatchQueue::global()->async([self, changes, wholeSet, completion = std::move(completion)]() mutable {
         bool deleted = false;
         if (auto context = self->localContext()) {
             const std::set<std::string> removed(changes.deleteSyncIDs.begin(), changes.deleteSyncIDs.end());
@@ -256,7 +267,8 @@ void VQDSyncPusher::mergePulledChanges(const VQDSyncChanges& changes, std::funct
                     const auto id = item->syncitemSyncID();
                     const int action = item->syncitemActionValue();
                     if (removed.count(id) || (added.count(id) && action == VQDSyncItem::Add) ||
-                        (updated.count(id) && action == VQDSyncItem::Update)) {
+                        (updated.count(id) && action == VQDSyncItem::Update) ||
+                        (wholeSet && action == VQDSyncItem::Remove && !added.count(id))) {
                         context->deleteObject(item);
                         deleted = true;
                     }

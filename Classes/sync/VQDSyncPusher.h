@@ -71,8 +71,12 @@ public:
     void addDeletionActionsWithSyncIDs(std::vector<std::string> syncIDs, Completion completion);
 
     // Drops queued actions the server already has: any on a removed record, adds of added ones,
-    // updates of updated ones.
-    void mergePulledChanges(const VQDSyncChanges& changes, std::function<void()> completion);
+    // updates of updated ones; and, when the changes are the server's whole set, removals of
+    // records it does not hold (a push it took whose answer never arrived).
+    void mergePulledChanges(const VQDSyncChanges& changes, bool wholeSet, std::function<void()> completion);
+    // After a reset: queues these additions again, except where an addition of the sync ID is
+    // still queued; every queued action stays, for none of them is known to have reached the server.
+    void requeueAdditions(std::vector<platform::Data> blobs, std::vector<std::string> syncIDs, Completion completion);
     // Deletes the Local queue and its items; the next use makes an empty one.
     // Answers on the main queue with the error of a save that failed.
     void resetDatabaseWithCompletion(Completion completion);
@@ -97,7 +101,7 @@ private:
 
     // Queues on the global queue, holding the centre's semaphore there when one is given.
     void queueActionItems(int action, std::optional<std::vector<platform::Data>> blobs, std::vector<std::string> syncIDs,
-                          std::shared_ptr<VQDSyncCenter> holding, Completion completion);
+                          std::shared_ptr<VQDSyncCenter> holding, Completion completion, bool skipQueuedAdds = false);
     Batch buildBatch(unsigned long size);
     void handleReply(const Batch& batch, std::shared_ptr<VQDDataDocument> document, std::optional<platform::Error> error);
     void finish(const std::optional<platform::Error>& error);

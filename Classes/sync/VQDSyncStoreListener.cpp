@@ -109,6 +109,26 @@ void VQDSyncStoreListener::resetDatabaseWithCompletion(std::function<void(std::o
     if (completion) platform::DispatchQueue::main()->async([completion = std::move(completion), error] { completion(error); });
 }
 
+VQDSyncChanges VQDSyncStoreListener::forgetServerCopies() {
+    VQDSyncChanges again;
+    auto store = stack();
+    if (!store) return again;
+    auto& context = *store->modelMOC();
+    auto records = fetchObjectsForEntityName(context, recordEntityName());
+    if (!records) return again;
+    for (const auto& record : *records) {
+        if (record->valueForKey("syncOnServer").boolValue()) record->setValueForKey(platform::Value(false), "syncOnServer");
+        auto id = record->valueForKey("syncID").stringValue();
+        auto document = id ? pushDocument(*record) : nullptr;
+        auto blob = document ? VQDSyncPayload::payloadWithDataDocument(document).dataArchive() : std::nullopt;
+        if (!blob) continue;
+        again.addSyncIDs.push_back(*id);
+        again.addBlobs.push_back(std::move(*blob));
+    }
+    if (context.hasChanges()) (void)context.save();
+    return again;
+}
+
 void VQDSyncStoreListener::applyChanges(VQDSyncChanges& changes, std::function<void(std::optional<platform::Error>)> completion) {
     auto finish = [completion = std::move(completion)](std::optional<platform::Error> error) {
         if (completion) platform::DispatchQueue::main()->async([completion, error] { completion(error); });

@@ -32,6 +32,7 @@ public:
     void markItemsSent(const std::set<std::string>& syncIDs) override;
     void cancel() override;
     void resetDatabaseWithCompletion(std::function<void(std::optional<platform::Error>)> completion) override;
+    VQDSyncChanges forgetServerCopies() override;
     void setEnabled(bool enabled) override;
     void setConnected(bool connected) override { connected_ = connected; }
     bool isEnabled() const { return enabled_; }
@@ -49,6 +50,8 @@ protected:
     virtual std::shared_ptr<platform::ManagedObject> insertRecord(platform::ManagedObjectContext& context,
                                                                   const std::shared_ptr<VQDDataDocument>& document,
                                                                   const std::string& syncID) = 0;
+    // The document a record is pushed as; none for a record that stays on the device.
+    virtual std::shared_ptr<VQDDataDocument> pushDocument(platform::ManagedObject& record) = 0;
     // Called after the inserted records were saved.
     virtual void didInsertRecords(const std::vector<std::shared_ptr<platform::ManagedObject>>&) {}
 

@@ -192,7 +192,9 @@ std::string SyncHandler::reply(const ServiceRequest& request, const std::string&
     std::lock_guard lock(mutex_);
     if (auto injected = injectedFailure(method)) return failure(method, *injected);
     if (!kInterfaces.count(interface)) return failure(method, "generic");
-    const Key key{userOf_ ? userOf_(request) : std::string(), interface};
+    const auto user = userOf_ ? userOf_(request) : std::optional<std::string>(std::string());
+    if (!user) return failure(method, "auth_fail");
+    const Key key{*user, interface};
     SyncLedger* held = ledger(key);
     if (!held) return failure(method, "generic");
     const auto clientRevision = revisionOfToken(request.parameter("key").value_or(""));

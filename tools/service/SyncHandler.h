@@ -39,8 +39,9 @@ struct SyncOptions {
 // a token the ledger never gave is "reset_db".
 class SyncHandler : public ServiceHandler {
 public:
-    // The user a request is made for; the empty text is the shared set of signed-out clients.
-    using UserOf = std::function<std::string(const ServiceRequest&)>;
+    // The user a request is made for; the empty text is the shared set of signed-out clients,
+    // none a request that names no valid session (answered "auth_fail").
+    using UserOf = std::function<std::optional<std::string>(const ServiceRequest&)>;
     static constexpr std::size_t kMaxPushBody = 4u << 20;
     static constexpr std::size_t kMaxActionsPerPush = 1000;
 

@@ -73,11 +73,17 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(voice_);
     router_.add(std::make_shared<TextSearchSuggestionsHandler>(ResultFixtures(config_.resources)));
     // Each signed-in user syncs a set of their own; clients without an account cookie share one.
+    // A cookie of no session (the service restarted, the user signed out elsewhere) is refused:
+    // its records belong to an account, never to the shared set.
     sync_ = std::make_shared<SyncHandler>(
-        config_.sync, [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
+        config_.sync,
+        [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) -> std::optional<std::string> {
+            const auto cookie = request.headers.get("Cookie");
             auto handler = accounts.lock();
-            auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
-            return user ? user->id : std::string();
+            auto user = handler ? handler->userForCookie(cookie) : std::nullopt;
+            if (user) return user->id;
+            if (AccountHandler::carriesSessionCookie(cookie)) return std::nullopt;
+            return std::string();
         });
     router_.add(sync_);
     // Before the streaming service, which takes every other "/v1/" path.

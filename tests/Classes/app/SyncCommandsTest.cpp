@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,9 +29,14 @@ protected:
     void SetUp() override {
         sample_ = env_.dataRoot() / "tone.wav";
         testsupport::writeToneWav(sample_, 440, 8000, 1.0);
+        startService({});
+    }
+    void startService(std::vector<service::SyncOptions::Failure> failures) {
+        service_.reset();
         service::ServiceConfig config;
         config.recognition.answer = "one-track";
         config.sync.dataDirectory = ledgers_;
+        config.sync.failures = std::move(failures);
         service_ = std::make_unique<service::VarnelloService>(config);
         auto port = service_->start(0);
         ASSERT_TRUE(port);
@@ -71,6 +77,14 @@ protected:
         auto all = VQDSearchHistoryRecords::allQueries();
         EXPECT_TRUE(all && all->size() == 1);
         return all && all->size() == 1 ? all->front()->syncID().value_or("") : "";
+    }
+    // The names of the ledger files: "shared-..." is the set of signed-out clients.
+    std::vector<std::string> ledgerFiles() const {
+        std::vector<std::string> names;
+        if (fs::exists(ledgers_))
+            for (const auto& entry : fs::directory_iterator(ledgers_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     // Every ledger the service keeps, as text.
     std::string ledgers() const {
@@ -113,6 +127,34 @@ TEST_F(SyncCommandsTest, ASearchMadeBeforeSignInIsTheAccountsAfterItAndSyncSends
     Run synced = sync();
     EXPECT_EQ(synced.code, 0) << synced.err;
     EXPECT_NE(ledgers().find("id=\"" + id + "\""), std::string::npos) << ledgers();
+}
+
+// `sync` runs without launching the application: it still sends the account's cookie, so what
+// it pushes lands in the user's own ledgers, and it says what it pulled and pushed.
+TEST_F(SyncCommandsTest, SyncIsTheSignedInUsersAndSaysWhatItMoved) {
+    Run recognized = recognize();
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    Run signedIn = login();
+    ASSERT_EQ(signedIn.code, 0) << signedIn.err;
+    Run synced = sync();
+    EXPECT_EQ(synced.code, 0) << synced.err;
+    EXPECT_EQ(synced.out, "bookmarks: 0 pulled, 0 pushed\nsearches: 0 pulled, 1 pushed\n");
+    for (const auto& name : ledgerFiles()) EXPECT_EQ(name.rfind("shared", 0), std::string::npos) << name;
+    EXPECT_NE(ledgers().find("id=\"" + onlySyncID() + "\""), std::string::npos) << ledgers();
+}
+
+// A server that asks for a reset gets everything pushed again in the same run: the search is not
+// dropped from the queue, and the command is not told "synced" while it has not reached the server.
+TEST_F(SyncCommandsTest, AResetAskedForByTheServerPushesTheSearchAgain) {
+    startService({{"setUserData", "reset_db", 1}});
+    Run recognized = recognize();
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    Run signedIn = login();
+    ASSERT_EQ(signedIn.code, 0) << signedIn.err;
+    Run synced = sync();
+    EXPECT_EQ(synced.code, 0) << synced.err;
+    EXPECT_EQ(synced.out, "bookmarks: 0 pulled, 0 pushed\nsearches: 0 pulled, 1 pushed\n");
+    EXPECT_NE(ledgers().find("id=\"" + onlySyncID() + "\""), std::string::npos) << ledgers();
 }
 
 } // namespace

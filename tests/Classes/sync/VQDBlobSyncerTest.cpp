@@ -141,6 +141,25 @@ TEST_F(VQDBlobSyncerTest, OutOfDateRetriesWithAGrowingDelayThenStartsAgain) {
     EXPECT_FLOAT_EQ(syncer->retryMultiplier(), 1.0f);
 }
 
+// A server that answers every push out of date ends the cycle after a bounded number of retries,
+// with its error, and the queued action stays.
+TEST_F(VQDBlobSyncerTest, EndlessOutOfDateAnswersEndTheCycle) {
+    pushOutOfDate = true;
+    queueAdd("abc");
+    syncer->startSync();
+    for (int retry = 0; retry <= VQDBlobSyncer::kMaxOutOfDateRetries; ++retry) {
+        ASSERT_TRUE(env.runUntil([&] {
+            return timesOf("setUserData").size() == static_cast<std::size_t>(retry) + 1 && !syncer->pusher()->isPushing();
+        })) << retry;
+        env.advance(VQDBlobSyncer::kMaxRetryMultiplier * 3);
+    }
+    ASSERT_TRUE(env.runUntil([&] { return syncer->state() == VQDBlobSyncer::Waiting; }));
+    ASSERT_EQ(delegate.errors.size(), 1u);
+    EXPECT_EQ(VQDSyncErrors::serverErrorCodeOfError(delegate.errors[0]), VQDSyncServerErrorOutOfDate);
+    EXPECT_EQ(timesOf("setUserData").size(), static_cast<std::size_t>(VQDBlobSyncer::kMaxOutOfDateRetries) + 1);
+    EXPECT_EQ(syncer->pusher()->addActionCount(), 1u);
+}
+
 TEST_F(VQDBlobSyncerTest, PullFailuresEndTheCycle) {
     statusSuccess = "false";
     statusError = "reset_db";

@@ -17,6 +17,12 @@ using testsupport::LoopbackServer;
 
 struct ControllerListener : VQDSyncListener {
     int resets = 0;
+    int forgets = 0;
+    VQDSyncChanges stored; // what forgetting the server's copies hands back to push again
+    VQDSyncChanges forgetServerCopies() override {
+        ++forgets;
+        return stored;
+    }
     void modifyChangesForDuplicates(VQDSyncChanges&, std::function<void()> completion) override { completion(); }
     void applyChanges(VQDSyncChanges&, std::function<void(std::optional<platform::Error>)> completion) override {
         completion(std::nullopt);
@@ -159,6 +165,31 @@ TEST_F(VQDSyncControllerTest, ChecksumMismatchesMakeAResetDue) {
     EXPECT_EQ(controller.backOffDelay(), 16);
 }
 
+// A mismatch makes the server's copy doubtful at once (nothing counts as held there any more),
+// and the reset that follows loses no queued addition: each is pushed, with every stored record
+// queued again, each sync ID once.
+TEST_F(VQDSyncControllerTest, AResetKeepsEveryQueuedActionAndPushesTheStoreAgain) {
+    queueAdds(2);
+    bool removed = false;
+    controller.blobSyncer()->addDeletionActionWithSyncID("gone", [&](auto) { removed = true; });
+    ASSERT_TRUE(env.runUntil([&] { return removed; }));
+    listener->stored.addSyncIDs = {"C00001", "kept"};
+    listener->stored.addBlobs = {{1}, {2}};
+    controller.blobSyncerDidError(*controller.blobSyncer(), VQDSyncErrors::syncErrorForDocumentType(2, 3, std::nullopt));
+    EXPECT_EQ(listener->forgets, 1);
+    controller.startSync();
+    ASSERT_TRUE(env.runUntil([&] { return requestsOf("setUserData") == 1 && controller.state() == VQDSyncController::Waiting; }));
+    const auto& body = server.requests().back().body;
+    for (const char* id : {"C00000", "C00001", "kept"})
+        EXPECT_NE(body.find(std::string("id=\"") + id + "\""), std::string::npos) << id << " in " << body;
+    // The pull after the reset took in the server's whole set, without "gone": its removal has
+    // nothing left to remove.
+    EXPECT_EQ(body.find("id=\"gone\""), std::string::npos) << body;
+    EXPECT_EQ(body.find("id=\"C00001\"", body.find("id=\"C00001\"") + 1), std::string::npos) << body;
+    EXPECT_EQ(listener->resets, 0);
+    EXPECT_EQ(controller.blobSyncer()->pusher()->addActionCount() + controller.blobSyncer()->pusher()->deleteActionCount(), 0u);
+}
+
 TEST_F(VQDSyncControllerTest, ADueResetWaitsForTheMinimumInterval) {
     controller.setResetDatabaseMinimumInterval(43200);
     controller.syncChannel()->setDateDatabaseLastReset(platform::Date::now().addingTimeInterval(-3600));
@@ -166,14 +197,15 @@ TEST_F(VQDSyncControllerTest, ADueResetWaitsForTheMinimumInterval) {
     controller.startSync();
     ASSERT_TRUE(
         env.runUntil([&] { return controller.state() == VQDSyncController::Waiting && requestsOf("getUserDataStatus") == 1; }));
-    EXPECT_EQ(listener->resets, 0);
+    EXPECT_EQ(listener->forgets, 0);
     EXPECT_TRUE(controller.isDatabaseResetRequested());
 
     controller.setResetDatabaseMinimumInterval(43200);
     controller.startSync();
     ASSERT_TRUE(
         env.runUntil([&] { return requestsOf("getUserDataStatus") == 2 && controller.state() == VQDSyncController::Waiting; }));
-    EXPECT_EQ(listener->resets, 1);
+    EXPECT_EQ(listener->forgets, 1);
+    EXPECT_EQ(listener->resets, 0); // nothing local goes
     EXPECT_FALSE(controller.isDatabaseResetRequested());
     EXPECT_GT(controller.syncChannel()->dateDatabaseLastReset(), platform::Date::now().addingTimeInterval(-1));
 }

@@ -60,14 +60,14 @@ protected:
                 response.body = "<corvane><get_user_data_status success=\"true\" upToDate=\"" + upToDate + "\"" + statusChecksum +
                                 "/></corvane>";
             } else if (method == "getUserDataDiff") {
-                response.body = "<corvane><get_user_data_diff success=\"true\" numChanges=\"" + std::to_string(actions.size()) +
-                                "\" revisionToken=\"7\"/></corvane>";
+                response.body = "<corvane><get_user_data_diff success=\"true\" numChanges=\"" +
+                                announced.value_or(std::to_string(actions.size())) + "\" revisionToken=\"7\"/></corvane>";
             } else {
                 batches.emplace_back(std::stoul(query["position"]), std::stoul(query["length"]));
                 std::string body =
                     "<corvane><get_user_data success=\"true\" checksum=\"" + std::to_string(sum + skew) + "\"><actions>";
-                for (std::size_t i = batches.back().first;
-                     i < std::min(actions.size(), batches.back().first + batches.back().second); ++i) {
+                const std::size_t sent = batches.back().second + extra;
+                for (std::size_t i = batches.back().first; i < std::min(actions.size(), batches.back().first + sent); ++i) {
                     body += "<action type=\"" + actions[i].first + "\" id=\"" + actions[i].second + "\">";
                     if (actions[i].first != "remove") body += "<content version=\"1\"><n>" + actions[i].second + "</n></content>";
                     body += "</action>";
@@ -101,6 +101,8 @@ protected:
     std::vector<std::pair<std::size_t, std::size_t>> batches;
     std::string upToDate = "false", statusChecksum;
     std::int64_t skew = 0;
+    std::optional<std::string> announced; // numChanges, when not the log's own
+    std::size_t extra = 0;                // actions sent beyond the length asked for
     std::shared_ptr<VQDSyncChannel> channel = std::make_shared<VQDSyncChannel>(VQDSyncChannel::Searches);
     std::shared_ptr<VQDSyncPuller> puller = std::make_shared<VQDSyncPuller>(channel);
     RecordingPullerDelegate delegate;
@@ -189,6 +191,40 @@ TEST_F(VQDSyncPullerTest, ACancelledPullIsNeverReported) {
     ASSERT_TRUE(env.runUntil([&] { return !puller->isCancelled(); }));
     EXPECT_TRUE(delegate.finishes.empty());
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// What a diff announces and what a batch brings are held to the pull's limits: an answer beyond
+// them is refused with its reason, and nothing of it reaches the change set.
+TEST_F(VQDSyncPullerTest, AnswersBeyondWhatWasAskedAreRefused) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> announced;
+        std::size_t extra;
+        std::size_t logged;
+        std::string reason;
+        std::size_t batchRequests;
+    };
+    const Case cases[] = {
+        {"longer batch", std::nullopt, 5, 20, "the server sent 15 changes for a batch of 10", 1},
+        {"endless count", "1000000000", 0, 3, "the server announced 1000000000 changes; at most 100000 are taken", 0},
+        {"shorter batch", "40", 0, 3, "the server sent 3 changes for a batch of 10", 1},
+    };
+    puller->setBatchSize(10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        actions.clear();
+        for (std::size_t n = 0; n < c.logged; ++n) actions.emplace_back("add", pulledSyncID(static_cast<int>(n)));
+        announced = c.announced;
+        extra = c.extra;
+        batches.clear();
+        pull();
+        const auto& [error, changes] = delegate.finishes.back();
+        ASSERT_TRUE(error);
+        EXPECT_NE(VQDSyncErrors::reasonOf(*error).find(c.reason), std::string::npos) << VQDSyncErrors::reasonOf(*error);
+        EXPECT_FALSE(changes.hasChanges());
+        EXPECT_EQ(batches.size(), c.batchRequests);
+        EXPECT_FALSE(puller->clientRevisionToken());
+    }
 }
 
 } // namespace

@@ -129,6 +129,17 @@ TEST_F(VQDSyncPusherTest, TheBodyOfOneAddAndOneRemove) {
     EXPECT_EQ(delegate.pushedAdds, std::vector<std::set<std::string>>{{"abc"}});
 }
 
+// A cycle that finds nothing to push moved the server's set by nothing: the last push's delta
+// would otherwise be counted a second time into the running checksum.
+TEST_F(VQDSyncPusherTest, AnIdleCycleAfterAPushHasNoDelta) {
+    queue(VQDSyncItem::Add, {"abc"});
+    push();
+    EXPECT_EQ(pusher->checksumDelta(), 294);
+    push();
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(pusher->checksumDelta(), 0);
+}
+
 TEST_F(VQDSyncPusherTest, PushesTheLowestSyncIDsOneBatchAtATime) {
     std::vector<std::string> adds, removes;
     for (int n = 129; n >= 0; --n) (n % 2 ? adds : removes).push_back(syncID(n));
@@ -207,11 +218,21 @@ TEST_F(VQDSyncPusherTest, MergeDropsWhatTheServerAlreadyHas) {
     changes.updateSyncIDs = {"x3"}; // drops the update of x3
     changes.deleteSyncIDs = {"x2", "x5"};
     bool merged = false;
-    pusher->mergePulledChanges(changes, [&] { merged = true; });
+    pusher->mergePulledChanges(changes, false, [&] { merged = true; });
     ASSERT_TRUE(env.runUntil([&] { return merged; }));
     EXPECT_EQ(pusher->addActionCount(), 0u);
     EXPECT_EQ(pusher->updateActionCount(), 1u);
     EXPECT_EQ(pusher->deleteActionCount(), 2u);
+
+    // The server's whole set holds x1 only: the removal of x6 was taken already (or never
+    // needed), and pushing it would move the checksums apart.
+    VQDSyncChanges whole;
+    whole.addSyncIDs = {"x1"};
+    merged = false;
+    pusher->mergePulledChanges(whole, true, [&] { merged = true; });
+    ASSERT_TRUE(env.runUntil([&] { return merged; }));
+    EXPECT_EQ(pusher->updateActionCount(), 1u);
+    EXPECT_EQ(pusher->deleteActionCount(), 1u);
 }
 
 TEST_F(VQDSyncPusherTest, ResetEmptiesTheQueueAndQueueingGoesOnAfterIt) {

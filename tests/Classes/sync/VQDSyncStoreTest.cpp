@@ -624,3 +624,57 @@ TEST_F(VQDSyncStoreTest, AStationIsBookmarkedWithItsOwnTypeAndCountedNowhere) {
     EXPECT_TRUE(bookmarks().empty());
     EXPECT_EQ(counters(), before);
 }
+
+// A caller waiting on the completion hears from every way out of the add: already bookmarked
+// and not bookmarkable are no errors.
+TEST_F(VQDSyncStoreTest, EveryAddOfABookmarkRunsItsCompletion) {
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    struct Case {
+        const char* name;
+        std::shared_ptr<PeravoItem> item;
+        VQDBookSyncRepresentative::AddOutcome outcome;
+    };
+    const Case cases[] = {{"added", track("T2"), VQDBookSyncRepresentative::AddOutcome::Added},
+                          {"already bookmarked", track("T1"), VQDBookSyncRepresentative::AddOutcome::AlreadyBookmarked},
+                          {"no item ID", PeravoTrack::initWithAttributes({}, std::nullopt, nullptr),
+                           VQDBookSyncRepresentative::AddOutcome::NotBookmarkable},
+                          {"no item", nullptr, VQDBookSyncRepresentative::AddOutcome::NotBookmarkable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int completions = 0;
+        auto added = VQDBookSyncRepresentative().addBookmark(c.item, [&](auto error) {
+            EXPECT_FALSE(error);
+            ++completions;
+        });
+        ASSERT_TRUE(added);
+        EXPECT_EQ(*added, c.outcome);
+        ASSERT_TRUE(env.runUntil([&] { return completions == 1; }));
+        ASSERT_TRUE(env.drain());
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+// Once the server's copy is in doubt, nothing counts as held there: a sign-out's reset keeps
+// every record, and each comes back as an addition to push again.
+TEST_F(VQDSyncStoreTest, ForgettingTheServersCopiesKeepsEveryRecordForTheNextPush) {
+    useDevice("a", false);
+    ASSERT_TRUE(VQDBookSyncRepresentative().addBookmark(track("T1")));
+    const auto id = *bookmarks().at(0)->syncID();
+    auto listener = VQDSyncStoreListener::listenerForDocumentType(VQDSyncChannel::Bookmarks);
+    listener->markItemsSent({id});
+    ASSERT_TRUE(bookmarks().at(0)->syncOnServerValue());
+
+    const auto again = listener->forgetServerCopies();
+    EXPECT_EQ(again.addSyncIDs, std::vector<std::string>{id});
+    ASSERT_EQ(again.addBlobs.size(), 1u);
+    EXPECT_EQ(again.addBlobs[0], pulledBlob(*bookmarks().at(0)));
+    EXPECT_FALSE(bookmarks().at(0)->syncOnServerValue());
+    bool done = false;
+    listener->resetDatabaseWithCompletion([&](auto error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    waitFor(done);
+    EXPECT_EQ(bookmarks().size(), 1u);
+}
