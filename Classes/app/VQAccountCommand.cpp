@@ -1,7 +1,5 @@
 #include "Classes/app/VQAccountCommand.h"
 
-#include "Classes/account/VQUGDPRFeatures.h"
-
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
@@ -9,9 +7,9 @@
 #include "Classes/account/VQVarnelloAccountCreator.h"
 #include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQHeadlessApplication.h"
-#include "platform/foundation/TerminalText.h"
 #include "Classes/app/VQSyncChannelRun.h"
 #include "Classes/sync/VQDSyncCenter.h"
+#include "platform/foundation/TerminalText.h"
 
 #include <sstream>
 
