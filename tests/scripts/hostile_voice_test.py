@@ -252,17 +252,21 @@ class HostileVoiceTest(unittest.TestCase):
     def test_a_broken_or_endless_websocket_answer_ends_the_query_with_an_error(self):
         # The limits: a protocol error ends the query at once, while the audio still streams; a
         # server that never finishes is cut off by the inactivity time-out or, when it keeps talking,
-        # by the answer's own time-out, and a flood of partial transcripts by the cap on its size. What each program says of it:
-        broken = {"sdk-query": "VQWebSocketFileStreamerErrorDomain 3: Invalid response",
-                  "ask": "A malformed response was received from the server"}
-        silent = {"sdk-query": "VQWebSocketFileStreamerErrorDomain 5: Timed out", "ask": "The network connection timed out"}
+        # by the answer's own time-out, and a flood of partial transcripts by the cap on its size
+        # or, where the program reads slower than the flood comes (sanitized), by the time limit.
+        # What each program says of it:
+        broken = {"sdk-query": ["VQWebSocketFileStreamerErrorDomain 3: Invalid response"],
+                  "ask": ["A malformed response was received from the server"]}
+        silent = {"sdk-query": ["VQWebSocketFileStreamerErrorDomain 5: Timed out"],
+                  "ask": ["The network connection timed out"]}
+        either = {name: broken[name] + silent[name] for name in broken}
         cases = [
             ("reserved opcode", 8, broken),
             ("masked frame", 8, broken),
             ("garbage close", 8, broken),
             ("invalid utf-8", 8, broken),
             ("endless pings", 30, silent),
-            ("endless partials", 30, broken),
+            ("endless partials", 30, either),
             ("steady partials", 30, silent),
         ]
         for kind, limit, says in cases:
@@ -277,7 +281,7 @@ class HostileVoiceTest(unittest.TestCase):
                 with self.subTest(kind=kind, program=name):
                     code, _, err = self.run_program(command, limit)
                     self.assertEqual(code, 2, err[-2000:])
-                    self.assertIn(says[name], err)
+                    self.assertTrue(any(text in err for text in says[name]), f"none of {says[name]} in {err[-2000:]}")
 
     def test_a_gzipped_http_answer_is_printed_inflated_and_a_broken_one_fails(self):
         cases = [
