@@ -1,26 +1,14 @@
 # shellcheck shell=bash disable=SC2034
 # Sourced by scripts/test and scripts/stress: each suite's build folder, how it is configured
-# and the environment its tests run in.
+# and the environment it is built and tested in.
 suites_sanitizers=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sanitizers
 
 suite_names=(plain asan tsan)
 declare -A suite_dir=([plain]=build [asan]=build-asan [tsan]=build-tsan)
 
-# suite_build NAME JOBS: configures and builds the suite's folder.
-suite_build() {
-  local name=$1 jobs=$2 options=()
-  case $name in
-    # VARNELLO_PLAIN_BUILD_TYPE=Check builds the plain suite cheaper (CI sets it: the folder is dropped).
-    plain) options=(-DCMAKE_BUILD_TYPE="${VARNELLO_PLAIN_BUILD_TYPE:-RelWithDebInfo}") ;;
-    asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
-    tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
-  esac
-  cmake -S . -B "${suite_dir[$name]}" -G Ninja "${options[@]}"
-  cmake --build "${suite_dir[$name]}" -j "$jobs"
-}
-
-# suite_ctest NAME [ctest options...]: runs the suite's tests in their environment.
-suite_ctest() {
+# suite_run NAME COMMAND...: runs the command in the suite's environment. The build runs each
+# test program once to list its suites, so it needs the environment too.
+suite_run() {
   local name=$1
   shift
   (
@@ -37,6 +25,26 @@ suite_ctest() {
         export TSAN_OPTIONS="suppressions=$suites_sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
         ;;
     esac
-    ctest --test-dir "${suite_dir[$name]}" "$@"
+    "$@"
   )
+}
+
+# suite_build NAME JOBS: configures and builds the suite's folder.
+suite_build() {
+  local name=$1 jobs=$2 options=()
+  case $name in
+    # VARNELLO_PLAIN_BUILD_TYPE=Check builds the plain suite cheaper (CI sets it: the folder is dropped).
+    plain) options=(-DCMAKE_BUILD_TYPE="${VARNELLO_PLAIN_BUILD_TYPE:-RelWithDebInfo}") ;;
+    asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+    tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  esac
+  suite_run "$name" cmake -S . -B "${suite_dir[$name]}" -G Ninja "${options[@]}"
+  suite_run "$name" cmake --build "${suite_dir[$name]}" -j "$jobs"
+}
+
+# suite_ctest NAME [ctest options...]: runs the suite's tests.
+suite_ctest() {
+  local name=$1
+  shift
+  suite_run "$name" ctest --test-dir "${suite_dir[$name]}" "$@"
 }
