@@ -10,8 +10,8 @@
 // speech ends (once the end rule, 1.5 s of non-voice, has decided it) and, with --spotter,
 // where the wake phrase was spotted; end-point detection then follows the phrase, as in a
 // voice search. The file is followed by 2 s of quiet (noise at the level of its opening when
-// that is quiet, else digital silence), so speech that ends near the file's end is decided. Exit codes: 0 speech
-// (with --spotter: the wake phrase) found, 1 none, 2 failure.
+// that is quiet, else digital silence), so speech that ends near the file's end is decided.
+// Exit codes: 0 speech (with --spotter: the wake phrase) found, 1 none, 2 failure.
 class VQDetectCommand {
 public:
     enum ExitCode { Found = 0, NoSpeech = 1, Failure = 2 };
