@@ -139,6 +139,8 @@ void VQDBlobSyncer::syncPullerDidFinish(VQDSyncPuller&, const std::optional<plat
     if (state_ != Pulling) return;
     if (!error) {
         auto pulled = std::make_shared<VQDSyncChanges>(changes);
+        // A record removed here since is not brought back, nor does a local one give way to it.
+        pusher()->dropChangesOfQueuedRemovals(*pulled);
         auto self = shared_from_this();
         if (!listener_) return applyPulledChanges(pulled);
         listener_->modifyChangesForDuplicates(*pulled, [self, pulled] { self->applyPulledChanges(pulled); });

@@ -283,6 +283,26 @@ void VQDSyncPusher::mergePulledChanges(const VQDSyncChanges& changes, bool whole
     });
 }
 
+void VQDSyncPusher::dropChangesOfQueuedRemovals(VQDSyncChanges& changes) {
+    if (changes.addSyncIDs.empty() && changes.updateSyncIDs.empty()) return;
+    std::set<std::string> removals;
+    if (auto context = localContext()) {
+        context->performAndWait([&] {
+            for (auto& item : fetchItems(*context, 0))
+                if (item->syncitemActionValue() == VQDSyncItem::Remove) removals.insert(item->syncitemSyncID());
+        });
+    }
+    auto drop = [&](std::vector<std::string>& ids, std::vector<platform::Data>& blobs) {
+        for (std::size_t i = ids.size(); i-- > 0;) {
+            if (!removals.count(ids[i])) continue;
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < blobs.size()) blobs.erase(blobs.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    };
+    drop(changes.addSyncIDs, changes.addBlobs);
+    drop(changes.updateSyncIDs, changes.updateBlobs);
+}
+
 void VQDSyncPusher::resetDatabaseWithCompletion(Completion completion) {
     auto self = shared_from_this();
     platform::DispatchQueue::global()->async([self, completion = std::move(completion)]() mutable {

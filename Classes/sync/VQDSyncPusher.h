@@ -77,6 +77,9 @@ public:
     // After a reset: queues these additions again, except where an addition of the sync ID is
     // still queued; every queued action stays, for none of them is known to have reached the server.
     void requeueAdditions(std::vector<platform::Data> blobs, std::vector<std::string> syncIDs, Completion completion);
+    // Drops from pulled changes the additions and updates of records whose removal is queued
+    // here: the local removal is newer than what the server sent, and goes out with the next push.
+    void dropChangesOfQueuedRemovals(VQDSyncChanges& changes);
     // Deletes the Local queue and its items; the next use makes an empty one.
     // Answers on the main queue with the error of a save that failed.
     void resetDatabaseWithCompletion(Completion completion);

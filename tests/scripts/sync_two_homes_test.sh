@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two homes of one user syncing through one local service: a search recognised on the first
-# shows in the second's history, a bookmark added on the second reaches the first, and after a
-# sign-out the second keeps only what never reached the server.
+# shows in the second's history, a bookmark added on the second reaches the first, and a
+# sign-out while the service is out of reach keeps everything.
 # sync_two_homes_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -41,14 +41,14 @@ on B sync >/dev/null 2>&1
 on A sync >/dev/null 2>&1
 contains "A has B's bookmark" "200001" "$(on A bookmarks 2>/dev/null)"
 
-# With the service out of reach, B bookmarks the track afresh (a new record) and signs out: only
-# that bookmark, which never reached the server, stays.
+# With the service out of reach, B bookmarks the track afresh (a new record) and signs out: the
+# sign-out cannot make sure the server holds anything, so everything stays on the device.
 kill "$service_pid"; wait "$service_pid" 2>/dev/null
 on B bookmarks remove 200001 >/dev/null 2>&1
 on B bookmarks add 200001 >/dev/null 2>&1
 on B account logout >/dev/null 2>&1
 check "B is signed out" "Signed out." "$(on B account status 2>/dev/null)"
-check "B keeps no synced search" "" "$(on B history 2>/dev/null)"
+contains "B keeps the synced search" "[$searchA]" "$(on B history 2>/dev/null)"
 check "B keeps only the unsynced bookmark" "200001 local" "$(on B bookmarks 2>/dev/null | awk '{print $1, $4}')"
 [ "$failures" -eq 0 ] && echo "sync between two homes: all checks passed"
 exit $((failures > 0))

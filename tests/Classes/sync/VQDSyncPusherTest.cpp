@@ -224,6 +224,18 @@ TEST_F(VQDSyncPusherTest, MergeDropsWhatTheServerAlreadyHas) {
     EXPECT_EQ(pusher->updateActionCount(), 1u);
     EXPECT_EQ(pusher->deleteActionCount(), 2u);
 
+    // What the server sends of records removed here since stays out: the removal is newer.
+    VQDSyncChanges pulled;
+    pulled.addSyncIDs = {"x1", "x7"};
+    pulled.addBlobs = {{1}, {7}};
+    pulled.updateSyncIDs = {"x6"};
+    pulled.updateBlobs = {{6}};
+    pusher->dropChangesOfQueuedRemovals(pulled);
+    EXPECT_EQ(pulled.addSyncIDs, std::vector<std::string>{"x7"});
+    EXPECT_EQ(pulled.addBlobs, std::vector<platform::Data>{{7}});
+    EXPECT_TRUE(pulled.updateSyncIDs.empty());
+    EXPECT_TRUE(pulled.updateBlobs.empty());
+
     // The server's whole set holds x1 only: the removal of x6 was taken already (or never
     // needed), and pushing it would move the checksums apart.
     VQDSyncChanges whole;
