@@ -9,9 +9,11 @@
 
 namespace {
 
-const char* stateName(VQUAddToPlaylistButtonState state) {
-    static constexpr std::array<const char*, 4> names = {"unavailable", "chooseService", "addToPlaylist", "trackNotAvailable"};
-    return names.at(static_cast<std::size_t>(state));
+// What the button offers in each state, in words: the caption under each row.
+const char* stateText(VQUAddToPlaylistButtonState state) {
+    static constexpr std::array<const char*, 4> texts = {"Not available", "Choose a streaming service first",
+                                                         "Adds to a playlist", "Not on the chosen service"};
+    return texts.at(static_cast<std::size_t>(state));
 }
 
 std::shared_ptr<platform::Label> rowLabel(platform::Rect frame, std::string text, double size, double white) {
@@ -40,7 +42,7 @@ void VQUAddToPlaylistButtonScreen::loadView() {
         auto button = VQUAddToPlaylistButton::initWithFrame({375 - 16 - 44, y, 44, 44});
         if (track) button->setItem(VQDPlayerItem(std::static_pointer_cast<PeravoItem>(track)));
         view->addSubview(rowLabel({16, y + 2, 280, 22}, title, 16, 0.9));
-        view->addSubview(rowLabel({16, y + 24, 280, 18}, stateName(button->addToPlaylistState()), 12, 0.6));
+        view->addSubview(rowLabel({16, y + 24, 280, 18}, stateText(button->addToPlaylistState()), 12, 0.6));
         view->addSubview(button);
         buttons_.push_back(button);
         y += 64;

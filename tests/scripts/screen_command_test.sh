@@ -142,7 +142,7 @@ check "add to playlist: exit code" 0 "$code"
 contains "add to playlist: the chooser's image" "image='ToolbarActionButtonGenericAddToAudioStreaming'" "$out"
 out=$("$varnello" screen add-to-playlist service=spotify --text 2>/dev/null); code=$?
 check "add to playlist, connected: exit code" 0 "$code"
-contains "add to playlist, connected: a track the service lacks" "text='trackNotAvailable'" "$out"
+contains "add to playlist, connected: a track the service lacks" "text='Not on the chosen service'" "$out"
 "$varnello" screen add-to-playlist service=nothing >/dev/null 2>&1; code=$?
 check "add to playlist, unknown service: exit code" 2 "$code"
 # The streaming popups: the playlist-service chooser, the connect offer and the requirements.

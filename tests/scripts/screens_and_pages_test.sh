@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every screen of `varnello screen` and the pages of the shipped page map, against the local
-# service: no text on a screen that opens is a key of the strings table (or ends in "StringKey");
-# each page below opens, exits 0 and shows at least one card with rows; every own link the service's
-# pages and the welcome card use opens its screen.
+# service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
+# another name from the code; each page below opens, exits 0 and shows at least one card with rows;
+# every own link the service's pages and the welcome card use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -12,11 +12,12 @@ trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
 
 keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"')
-raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys
+raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys or other code names
   local shown
   shown=$(grep -o "text='[^']*'" <<<"$1" | sed "s/^text='//; s/'$//" | sort -u)
   grep -Fxf <(printf '%s\n' "$keys") <<<"$shown"
   grep 'StringKey$' <<<"$shown"
+  grep -E '^[a-z]+([A-Z][a-z0-9]*)+$' <<<"$shown" # a single lowerCamelCase word: a name from the code
 }
 
 # The catalogue lists its screens when asked for one it does not have.
