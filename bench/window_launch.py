@@ -102,7 +102,8 @@ def close_window(display, pid):
 
 def one_run(build, display, service, idle_seconds):
     home = tempfile.mkdtemp(prefix="varnello-window-bench-")
-    env = dict(os.environ, DISPLAY=display, VARNELLO_HOME=home, SDL_RENDER_DRIVER="software")
+    env = dict(os.environ, DISPLAY=display, VARNELLO_HOME=home, SDL_RENDER_DRIVER="software",
+               SDL_FRAMEBUFFER_ACCELERATION="0")
     started = time.monotonic()
     program = subprocess.Popen([os.path.join(build, "varnello"), "--service", service], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -6,6 +6,7 @@
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 
@@ -17,12 +18,18 @@ std::shared_ptr<VQRecognitionRun>& currentRun() {
     return run;
 }
 
+platform::SequenceChecker& mainSequence() {
+    static platform::SequenceChecker checker;
+    return checker;
+}
+
 [[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add([] { currentRun().reset(); });
 
 } // namespace
 
 void VQUListenRoute::install() {
     VQDExternalLinkRoutes::setRoute("autolisten", [](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        mainSequence().checkCalledOnValidSequence();
         auto& run = currentRun();
         if (run && !run->isDone()) return std::string("a search runs already");
         auto manager = VQSession::sharedInstance()->audioManager();

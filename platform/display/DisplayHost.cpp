@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -31,6 +32,9 @@ double uptime() { return Clock::current()->uptime(); }
 
 Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
     if (!(options.scale > 0) || !std::isfinite(options.scale)) return Error(kDomain, 1, "the scale must be a positive number");
+    // No desktop to show a window on: said at once, before SDL's own drivers complain.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return Error(kDomain, 3, "no display to open a window on");
     if (hostOpen.exchange(true)) return Error(kDomain, 2, "a window is open already");
     std::unique_ptr<DisplayHost> host(new DisplayHost);
     // The application quits by closing its window; SDL's own handlers stay out of the way of the
@@ -41,6 +45,10 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
         hostOpen = false;
         return Error(kDomain, 3, std::string("no display to open a window on (") + SDL_GetError() + ")");
     }
+    // Without a display SDL falls back to windows nobody sees; only one asked for by name counts.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return Error(kDomain, 3, "no display to open a window on");
     host->points_ = Screen::bounds().size;
     const int width = std::max(1, int(std::lround(host->points_.width * options.scale)));
     const int height = std::max(1, int(std::lround(host->points_.height * options.scale)));

@@ -28,6 +28,7 @@ ScreenFrame::~ScreenFrame() {
 }
 
 void ScreenFrame::draw(Window* window) {
+    sequence_.checkCalledOnValidSequence();
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -42,6 +43,7 @@ void ScreenFrame::draw(Window* window) {
 }
 
 bool ScreenFrame::upload() {
+    sequence_.checkCalledOnValidSequence();
     if (!isUsable()) return false;
     if (SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_)) !=
         0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Geometry.h"
 
 struct SDL_Renderer;
@@ -40,6 +41,7 @@ private:
     int width_;
     int height_;
     double scale_;
+    SequenceChecker sequence_;
 };
 
 } // namespace platform

@@ -2,13 +2,20 @@
 # The application in a window, driven by clicks: past the first launch's permission page, with
 # the bundled tune as its microphone, a click on the listen button (the middle of the tab bar) shows the track page within 10 s and the search
 # is in the history; a click on History shows the history page; the window shows a drawn screen,
-# and closing it ends the program with exit code 0. Skipped without Xvfb.
+# and closing it ends the program with exit code 0. Without a display the program says so and
+# exits 2. Skipped without Xvfb.
 # window_flow_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
 source "$source/tests/scripts/checks.sh"
 source "$source/tests/scripts/window_session.sh"
+
+# No display: one line, exit code 2.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$varnello" 2>&1 >/dev/null); code=$?
+check "no display: exit code" 2 "$code"
+check "no display: the reason" "varnello: no display to open a window on; varnello --headless launches without a window" "$err"
+
 window_display
 
 # The service answers once it has heard enough, as the real one does, not after the whole search.

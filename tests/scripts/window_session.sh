@@ -53,8 +53,9 @@ window_display() {
     exit 1
   fi
   export DISPLAY=:$(head -n1 "$fd_file")
-  # Frames drawn in software: the same pixels on every machine.
-  export SDL_RENDER_DRIVER=software
+  # Frames drawn in software: the same pixels on every machine, and no GL stack started under the
+  # virtual display to carry the window's surface (it took 0.4 s to come up).
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 }
 
 window_start() {

@@ -271,7 +271,7 @@ TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralControlle
     ASSERT_EQ(opened.size(), 3u);
     const auto& own = opened["varnello-free://x?page=home_page&autolisten=1"];
     EXPECT_EQ(own.requestClass, "VQDExternalLinkVarnelloLinkRequest");
-    EXPECT_EQ(own.outcome, "opened the home page; listening cannot start in this build");
+    EXPECT_EQ(own.outcome, "opened the home page and started listening");
     EXPECT_TRUE(own.byCentralController);
     EXPECT_EQ(opened["http://example.org"].requestClass, "VQDExternalLinkBrowserLinkRequest");
     EXPECT_FALSE(opened["http://example.org"].byCentralController);

@@ -80,7 +80,10 @@ struct TabBarFixture {
     }
     std::vector<std::string> stack() const {
         std::vector<std::string> names;
-        for (const auto& c : navigation->viewControllers()) names.push_back(static_cast<FakePage&>(*c).name);
+        for (const auto& c : navigation->viewControllers()) {
+            auto* page = dynamic_cast<FakePage*>(c.get());
+            names.push_back(page ? page->name : ""); // a screen that is no page
+        }
         return names;
     }
     Tab selected() const { return bar->tabIdentifiers()[static_cast<std::size_t>(bar->previousSelectedTabBarItemIndex())]; }
@@ -146,6 +149,15 @@ TEST(VQUNavigationTabBarTest, TapsSelectScrollOrStartListeningAsTheStackAndSelec
          0},
         {"pushed on Home", push, {"home_simple", "track_page"}, Tab::home, {}, 0},
         {"Home with pages pushed: a fresh home page, no listening", tap(Tab::home), {"home_simple"}, Tab::home, {}, 0},
+        {"Home on a home screen that does not scroll (the launch's stand-in): listen at once",
+         [tap](TabBarFixture& f) {
+             f.navigation->setViewControllers({std::make_shared<ViewController>()}, false);
+             tap(Tab::home)(f);
+         },
+         {""},
+         Tab::home,
+         {},
+         1},
     };
     TabBarFixture f;
     for (const Step& step : steps) {
