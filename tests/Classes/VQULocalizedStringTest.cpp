@@ -36,8 +36,10 @@ TEST_F(VQULocalizedStringTest, PropertiesWhoseKeysDifferFromTheirNames) {
     // A "-" in the key is "_" in the name.
     EXPECT_EQ(VQULocalizedString::appleMusicICloudMusicLibraryCapabilityRequiredStep2_3(),
               "2. Tap Music, then switch the iCloud Music Library on");
-    // Keys the table lacks read as the key itself.
-    EXPECT_EQ(VQULocalizedString::Please_Reconnect_To_Rdio_(), "Please_Reconnect_To_Rdio.");
+    // A "." in the key is "_" in the name.
+    EXPECT_EQ(VQULocalizedString::Please_Reconnect_To_Rdio_(), "Please reconnect to Rdio.");
+    // A key the table lacks reads as the key itself (the generator lets no listed key lack one).
+    EXPECT_EQ(VQULocalizedString::localizedStringForKey("noSuchKeyInTheTable"), "noSuchKeyInTheTable");
 }
 
 TEST_F(VQULocalizedStringTest, ATextStaysAsFirstReadWhenTheLanguageChanges) {
