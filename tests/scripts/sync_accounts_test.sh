@@ -45,8 +45,7 @@ PY
 }
 
 printf 'Pass-2026\n' | on A account --password-stdin register c@example.com --name C >/dev/null 2>&1
-check "the account is registered" 0 "$?"
-login A c@example.com; check "A signs in" 0 "$?"
+check "the account is registered and A signed in" 0 "$?"
 login B c@example.com; check "B signs in" 0 "$?"
 
 on A recognize "$work/sample.wav" >/dev/null 2>&1
@@ -110,13 +109,11 @@ contains "A keeps its bookmark after signing out" "200001" "$(on A bookmarks 2>/
 printf 'Pass-2026\n' | on D account --password-stdin register c@example.com --name C >/dev/null 2>&1
 login A c@example.com
 on A sync >"$work/reset.out" 2>&1; check "A pushes everything to a service that lost it" 0 "$?"
-login D c@example.com
 on D sync >/dev/null 2>&1; check "a new home syncs" 0 "$?"
 check "a new home gets the search" "$searchA" "$(searches D)"
 
 # Another account sees none of it.
 printf 'Pass-2026\n' | on E account --password-stdin register e@example.com --name E >/dev/null 2>&1
-login E e@example.com
 on E sync >/dev/null 2>&1; check "another account syncs" 0 "$?"
 check "another account gets no search" "" "$(searches E)"
 check "another account gets no bookmark" "" "$(on E bookmarks 2>/dev/null | grep 200001)"

@@ -17,8 +17,7 @@ export VARNELLO_HOME=$work/home
 on() { "$varnello" --service "127.0.0.1:$1" "${@:2}"; }
 
 printf 'Pass-2026\n' | on "$port" account --password-stdin register h@example.com --name H >/dev/null 2>&1
-printf 'Pass-2026\n' | on "$port" account --password-stdin login h@example.com >/dev/null 2>&1
-check "signed in" 0 "$?"
+check "registered and signed in" 0 "$?"
 on "$port" recognize "$work/sample.wav" >/dev/null 2>&1
 on "$port" bookmarks add 200001 >/dev/null 2>&1
 on "$port" sync >/dev/null 2>&1; check "the first sync" 0 "$?"
