@@ -94,7 +94,13 @@ void VQAudioSearchTransaction::endRecording(bool cancel) {
         return;
     }
     // The encoder's finish closes the body after its last frames; closing again is harmless.
-    manager_->stopRecordingToAudioDestination(streamer_, [streamer = streamer_] { streamer->close(); });
+    manager_->stopRecordingToAudioDestination(streamer_, [weak = weak_from_this(), streamer = streamer_] {
+        streamer->close();
+        auto self = weak.lock();
+        if (!self || !self->failWhenRecorded_) return;
+        self->failWhenRecorded_ = false;
+        if (auto delegate = self->delegate()) delegate->searchTransactionDidFail(*self);
+    });
 }
 
 void VQAudioSearchTransaction::stopRecording() { endRecording(false); }
@@ -102,6 +108,7 @@ void VQAudioSearchTransaction::stopRecording() { endRecording(false); }
 void VQAudioSearchTransaction::cancel() {
     sequence_.checkCalledOnValidSequence();
     finished_ = true;
+    failWhenRecorded_ = false;
     endRecording(true);
     if (streamer_) {
         streamer_->setDelegate({});
@@ -123,6 +130,13 @@ void VQAudioSearchTransaction::fileStreamerDidComplete(VQSocketFileStreamer& str
     sequence_.checkCalledOnValidSequence();
     if (finished_) return;
     finished_ = true;
+    // A failure (an upload that ended without an answer, a refused connection, say) while audio
+    // is still coming in lets the recording run to its end: the search is kept to send again,
+    // and what it keeps is all the user asked.
+    if (streamer.responseBodyData().empty() && recording_) {
+        failWhenRecorded_ = true;
+        return;
+    }
     // An answer while audio is still being recorded ends the recording at once.
     endRecording(true);
     auto delegate = this->delegate();

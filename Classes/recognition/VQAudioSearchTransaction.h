@@ -83,6 +83,9 @@ private:
     std::shared_ptr<platform::Timer> maximumLengthTimer_;
     bool recording_ = false;
     bool finished_ = false;
+    // The upload failed while audio was still being recorded: the failure is told once the
+    // recording has ended, so the pending search holds the whole query.
+    bool failWhenRecorded_ = false;
     double queryStartTime_ = 0;
     double prebufferDuration_ = 0;
     platform::SequenceChecker sequence_; // main thread

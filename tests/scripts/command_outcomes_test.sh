@@ -66,6 +66,11 @@ on_terminal() { script -qefc "$(printf '%q ' "$@")" /dev/null; }
 outcome "recognize, refused" 2 "Could not connect" \
   on_terminal "$varnello" --service "127.0.0.1:$refused" recognize "$work/melody.wav"
 case "$last" in *retrying*) echo "FAIL: recognize, refused: tried again on a refusal: [$last]"; failures=$((failures + 1)) ;; esac
+# Failing at once still keeps the whole recording to send again.
+case "$("$varnello" pending 2>&1)" in
+  *"Unsent Search  ["*) ;;
+  *) echo "FAIL: recognize, refused: the pending search holds no whole recording: [$("$varnello" pending 2>&1)]"; failures=$((failures + 1)) ;;
+esac
 outcome "recognize, stalled" 2 "timed out" "$varnello" --service "127.0.0.1:$stalled" recognize "$work/melody.wav"
 before=$("$varnello" history 2>/dev/null)
 outcome "recognize --png into no folder" 2 "no folder /no/such/dir" v recognize "$work/melody.wav" --png /no/such/dir/x.png
