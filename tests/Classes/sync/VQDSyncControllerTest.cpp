@@ -179,7 +179,7 @@ TEST_F(VQDSyncControllerTest, AResetKeepsEveryQueuedActionAndPushesTheStoreAgain
     EXPECT_EQ(listener->forgets, 1);
     controller.startSync();
     ASSERT_TRUE(env.runUntil([&] { return requestsOf("setUserData") == 1 && controller.state() == VQDSyncController::Waiting; }));
-    const auto& body = server.requests().back().body;
+    const std::string body = server.requests().back().body;
     for (const char* id : {"C00000", "C00001", "kept"})
         EXPECT_NE(body.find(std::string("id=\"") + id + "\""), std::string::npos) << id << " in " << body;
     // The pull after the reset took in the server's whole set, without "gone": its removal has
