@@ -260,6 +260,8 @@ class HostileVoiceTest(unittest.TestCase):
         silent = {"sdk-query": ["VQWebSocketFileStreamerErrorDomain 5: Timed out"],
                   "ask": ["The network connection timed out"]}
         either = {name: broken[name] + silent[name] for name in broken}
+        # Where the flood outlasts the program's own wait for an answer (sanitized), ask says so.
+        either["ask"] = either["ask"] + ["varnello: no answer from ws://"]
         cases = [
             ("reserved opcode", 8, broken),
             ("masked frame", 8, broken),

@@ -78,7 +78,7 @@ done
 on A sync >/dev/null 2>&1; check "the cycles end in step" 0 "$?"
 
 # A sync killed at any point loses nothing: the next one completes, both homes agree.
-for point in 0.05 0.1 0.15 0.2 0.3 0.4 0.6 0.8; do
+for point in 0.02 0.05 0.08 0.1 0.12 0.15 0.18 0.2 0.25 0.3 0.35 0.4 0.45 0.5 0.6 0.7 0.8 0.9 1.0 1.2; do
   on A bookmarks remove 200001 >/dev/null 2>&1
   on A bookmarks add 200001 >/dev/null 2>&1
   (VARNELLO_HOME=$work/A exec "$varnello" --service "127.0.0.1:$port" sync >/dev/null 2>&1) &
