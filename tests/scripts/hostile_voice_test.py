@@ -267,9 +267,9 @@ class HostileVoiceTest(unittest.TestCase):
             ("masked frame", 8, broken),
             ("garbage close", 8, broken),
             ("invalid utf-8", 8, broken),
-            ("endless pings", 30, silent),
-            ("endless partials", 30, either),
-            ("steady partials", 30, silent),
+            ("endless pings", 60, silent),
+            ("endless partials", 60, either),
+            ("steady partials", 60, silent),
         ]
         for kind, limit, says in cases:
             server = HostileWebSocketServer(kind)

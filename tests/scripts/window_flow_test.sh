@@ -24,6 +24,10 @@ service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
 port=$(service_port "$VARNELLO_HOME/service.log") || { echo "FAIL: the service did not start"; exit 1; }
 
+# A sanitized program runs several times slower: its waits stretch by as much.
+within=10
+[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=30
+
 # Points of the 375 x 667 screen: the tab bar's 56 points along the bottom, History on the left.
 bar_y=639
 window_start "$varnello" --service "127.0.0.1:$port" --input-file "$source/resources/samples/melody.wav" --trace-screens
@@ -34,15 +38,15 @@ window_wait_for 'screen presented: VQUPermissionsAlertViewController' &&
   window_click 187 610
 
 window_click 187 "$bar_y"
-if window_wait_for 'screen pushed: VQUTrackPageViewController' 10; then
+if window_wait_for 'screen pushed: VQUTrackPageViewController' "$within"; then
   contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
 else
-  echo "FAIL: listen: no track page within 10 s; the program said:"; cat "$window_log"
+  echo "FAIL: listen: no track page within $within s; the program said:"; cat "$window_log"
   failures=$((failures + 1))
 fi
 
 window_click 79 "$bar_y"
-window_wait_for 'screen tab selected \(History\): ' 10 ||
+window_wait_for 'screen tab selected \(History\): ' "$within" ||
   { echo "FAIL: history: the history page was not shown; the program said:"; cat "$window_log"; failures=$((failures + 1)); }
 
 shot=$VARNELLO_HOME/window.png
