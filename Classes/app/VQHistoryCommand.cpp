@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <memory>
 
-int VQHistoryCommand::run(bool pendingOnly, VQCommandIO& io) {
+int VQHistoryCommand::run(bool pendingOnly, bool json, VQCommandIO& io) {
     auto queries = pendingOnly ? VQDSearchHistoryRecords::pendingQueries() : VQDSearchHistoryRecords::allQueries();
     if (!queries) {
         io.err << "varnello: the search history cannot be read: " << queries.error().localizedDescription() << '\n';
         return 2;
+    }
+    if (json) {
+        VQSearchListing::printJSON(*queries, io.out);
+        return 0;
     }
     if (queries->empty()) {
         io.err << (pendingOnly ? "No pending searches.\n" : "No searches.\n");
@@ -29,23 +33,28 @@ int VQHistoryCommand::dropPending(const std::string& syncID, VQCommandIO& io) {
         io.err << "varnello: the search history cannot be read: " << pending.error().localizedDescription() << '\n';
         return 2;
     }
-    auto found = std::find_if(pending->begin(), pending->end(), [&](const auto& query) { return query->syncID() == syncID; });
-    if (found == pending->end()) {
+    const auto found = VQSearchListing::find(*pending, syncID);
+    if (!found || !found->syncID()) {
         io.err << "varnello: no pending search " << syncID << '\n';
         return 2;
     }
-    auto removed = VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(syncID);
+    auto removed = VQDSearchHistorySyncRepresentative().removeSearchWithSyncID(*found->syncID());
     if (!removed || *removed == 0) {
         io.err << "varnello: the pending search " << syncID << " could not be removed"
                << (removed ? std::string() : ": " + removed.error().localizedDescription()) << '\n';
         return 2;
     }
-    (void)platform::FileManager::removeItem(PeravoQuery::queryAudioPathForDate((*found)->when()));
+    (void)platform::FileManager::removeItem(PeravoQuery::queryAudioPathForDate(found->when()));
     io.err << "Dropped the pending search " << syncID << ".\n";
     return 0;
 }
 
-int VQHistoryCommand::remove(const std::optional<std::string>& syncID, VQCommandIO& io) {
+int VQHistoryCommand::remove(const std::optional<std::string>& id, VQCommandIO& io) {
+    // A server search ID names the stored search that answer became.
+    std::optional<std::string> syncID = id;
+    if (id)
+        if (auto queries = VQDSearchHistoryRecords::allQueries())
+            if (const auto found = VQSearchListing::find(*queries, *id); found && found->syncID()) syncID = found->syncID();
     // Shared with the completion, which may outlive a wait that timed out.
     auto queued = std::make_shared<bool>(false);
     VQDSearchHistorySyncRepresentative history;
@@ -57,7 +66,7 @@ int VQHistoryCommand::remove(const std::optional<std::string>& syncID, VQCommand
     }
     (void)io.wait([&] { return *queued; }, 10);
     if (syncID && *removed == 0) {
-        io.err << "varnello: no search " << *syncID << '\n';
+        io.err << "varnello: no search " << *id << '\n';
         return 2;
     }
     io.err << "Removed " << *removed << (*removed == 1 ? " search.\n" : " searches.\n");

@@ -1,4 +1,5 @@
 #include "Classes/app/VQPlayCommand.h"
+#include "Classes/app/VQSearchListing.h"
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
@@ -53,8 +54,8 @@ platform::StreamOutput outputFor(const VQPlayCommand::Options& options) {
 // when its recording is asked for).
 std::shared_ptr<PeravoQuery> chosenSearch(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id,
                                           bool recording) {
+    if (!id.empty()) return VQSearchListing::find(queries, id);
     auto found = std::find_if(queries.begin(), queries.end(), [&](const auto& query) {
-        if (!id.empty()) return query->syncID() == id;
         return recording ? query->readAudioData().has_value() : query->numResults() > 0;
     });
     return found == queries.end() ? nullptr : *found;

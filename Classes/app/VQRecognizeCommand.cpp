@@ -137,6 +137,9 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
         platform::Dictionary object{{"result", platform::Value(outcomeName(outcome))},
                                     {"tracks", platform::Value(std::move(tracks))},
                                     {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
+        // The stored search's ID, as the other commands take it.
+        if (handler && handler->currentQuery() && handler->currentQuery()->syncID())
+            object["id"] = platform::Value(*handler->currentQuery()->syncID());
         if (results && !handler->messageReplacesResult())
             if (const auto stations = stationsOf(results.get()); !stations.empty())
                 object["station"] =
@@ -176,13 +179,18 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
 
 void VQRecognizeCommand::printSummary(const VQRecognitionRun& run, VQCommandIO& io) {
     const auto& handler = run.handler();
+    // The stored search's ID is the one the other commands take.
+    auto searchID = [&handler] {
+        const auto stored = handler->currentQuery() ? handler->currentQuery()->syncID() : std::nullopt;
+        return stored.value_or(handler->searchId().value_or("none"));
+    };
     switch (run.outcome()) {
     case Outcome::Found:
         if (handler->countOfFoundTracks() == 0 && !stationsOf(handler->itemList().get()).empty())
-            io.err << "varnello: a station found (search " << handler->searchId().value_or("none") << ")\n";
+            io.err << "varnello: a station found (search " << searchID() << ")\n";
         else
             io.err << "varnello: " << handler->countOfFoundTracks() << (handler->countOfFoundTracks() == 1 ? " track" : " tracks")
-                   << " found (search " << handler->searchId().value_or("none") << ")\n";
+                   << " found (search " << searchID() << ")\n";
         if (!run.historyStored()) io.err << "varnello: the search could not be added to the history\n";
         break;
     case Outcome::NoResult: io.err << "varnello: no result\n"; break;

@@ -1,7 +1,9 @@
 #include "Classes/app/VQSearchListing.h"
 
+#include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/recognition/VQPendingSearches.h"
+#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/TerminalText.h"
 
 #include <cmath>
@@ -16,6 +18,15 @@ std::string utcText(platform::Date date) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
+}
+
+platform::Value listingText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
+
+// The server's ID of a found search, kept in its stored results.
+std::optional<std::string> serverSearchID(PeravoQuery& query) {
+    if (query.numResults() < 0) return query.pendingSearchSearchId();
+    auto results = query.results() ? query.results() : query.readResults();
+    return results ? results->searchId() : std::nullopt;
 }
 
 } // namespace
@@ -38,4 +49,38 @@ void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& que
         if (query->syncID()) out << "  [" << platform::terminalText(*query->syncID()) << ']';
         out << '\n';
     }
+}
+
+void VQSearchListing::printJSON(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out) {
+    platform::Array listed;
+    for (const auto& query : queries) {
+        const bool pending = query->numResults() < 0;
+        platform::Array top;
+        if (!pending && !query->isBlobUnreadable() && query->topResults())
+            for (const std::string& line : *query->topResults()) top.push_back(platform::Value(line));
+        platform::Dictionary object{{"id", listingText(query->syncID())},
+                                    {"date", platform::Value(utcText(query->when()))},
+                                    {"kind", platform::Value(pending ? "pending" : "found")},
+                                    {"results", platform::Value(std::move(top))},
+                                    {"place", listingText(query->locationString())},
+                                    {"serverSearchId", listingText(serverSearchID(*query))}};
+        if (pending) {
+            object["searchType"] = platform::Value(query->pendingSearchTypeName());
+            object["recordingReadable"] = platform::Value(VQPendingSearches::hasReadableRecording(*query));
+        } else {
+            object["resultReadable"] = platform::Value(!query->isBlobUnreadable());
+        }
+        listed.push_back(platform::Value(std::move(object)));
+    }
+    auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(listed)));
+    if (data) out << std::string(data->begin(), data->end()) << '\n';
+}
+
+std::shared_ptr<PeravoQuery> VQSearchListing::find(const std::vector<std::shared_ptr<PeravoQuery>>& queries,
+                                                   const std::string& id) {
+    for (const auto& query : queries)
+        if (query->syncID() == id) return query;
+    for (const auto& query : queries)
+        if (serverSearchID(*query) == id) return query;
+    return nullptr;
 }

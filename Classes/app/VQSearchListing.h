@@ -2,13 +2,18 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 class PeravoQuery;
 
-// Stored searches as lines: "<UTC date>  <kind>  <top results>  [<sync ID>]", newest first; the
-// ID names a search to `pending --drop`.
+// Stored searches as lines: "<UTC date>  <kind>  <top results>  [<search ID>]", newest first,
+// or as one JSON array. The search ID is the sync ID, which `recognize` prints and `play`,
+// `history remove` and `pending --drop` take; the server's search ID is taken as well.
 class VQSearchListing {
 public:
     static void print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
+    static void printJSON(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
+    // The search with this sync ID, else the one the server answered under this search ID.
+    static std::shared_ptr<PeravoQuery> find(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id);
 };

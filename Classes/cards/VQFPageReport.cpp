@@ -112,6 +112,12 @@ int VQFPageReport::run(const Options& options, std::ostream& out, std::ostream& 
         err << "varnello page: the page map cannot be installed\n";
         return Failed;
     }
+    if (options.pageName.empty()) {
+        // Without a name, the names to give it.
+        for (const auto& listed : map->allEntries())
+            if (listed->pageName() && listed->pageType() != 0) out << *listed->pageName() << '\n';
+        return 0;
+    }
     auto entry = map->entryWithPageName(options.pageName);
     if (!entry || entry->pageType() == 0) {
         err << "varnello page: no page \"" << options.pageName << "\" in the page map\n";

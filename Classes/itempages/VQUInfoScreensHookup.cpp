@@ -185,6 +185,7 @@ void VQUInfoScreensHookup::install() {
     VQSearchResultPresenter::install(std::make_shared<VQUResultPagePresenter>());
 
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
+    catalogue.describeParameters("station", "station_id=ID");
     catalogue.registerScreen(
         "station", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = infoScreenParameter(parameters, "station_id");
@@ -206,6 +207,7 @@ void VQUInfoScreensHookup::install() {
         });
     // A legacy list file (such as the service's result fixtures) or a stored search's results
     // ("search=SYNC_ID") in the item list screen.
+    catalogue.describeParameters("list", "file=FILE (a result list) or search=SEARCH_ID");
     catalogue.registerScreen(
         "list", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto file = infoScreenParameter(parameters, "file");
@@ -233,6 +235,7 @@ void VQUInfoScreensHookup::install() {
         });
     // A legacy list file in the search results screen, with the server message of a message file;
     // query_type=9 for a search without result.
+    catalogue.describeParameters("search-results", "file=FILE, optionally message=FILE and query_type=9");
     catalogue.registerScreen(
         "search-results", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto file = infoScreenParameter(parameters, "file");
@@ -259,6 +262,7 @@ void VQUInfoScreensHookup::install() {
                 return shown.isViewLoaded() && shown.view()->window() != nullptr;
             };
         });
+    catalogue.describeParameters("item-info", "track_id=ID, optionally title=, artist=, image=");
     catalogue.registerScreen(
         "item-info", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = infoScreenParameter(parameters, "track_id");

@@ -209,6 +209,8 @@ void VQUItemPagesHookup::install() {
     // A track page (or with "artist_id" an artist page) of the page map at a moment of its
     // scrolling: "rest", "scrolled" (the cards under an opaque bar) or "takeover" (the header
     // picture, and the gallery when the item has one, over the whole page).
+    VQUScreenCatalogue::sharedInstance().describeParameters(
+        "item-page", "track_id=ID or artist_id=ID, optionally moment=rest|scrolled|takeover");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "item-page", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             auto id = parameters.find("track_id");
@@ -253,6 +255,7 @@ void VQUItemPagesHookup::install() {
                 return cell && cell->numberOfImagesSet() >= cell->numberOfImages();
             };
         });
+    VQUScreenCatalogue::sharedInstance().describeParameters("browser", "url=URL");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "browser", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto url = parameters.find("url");
@@ -272,6 +275,7 @@ void VQUItemPagesHookup::install() {
                 return !page.webView()->isHidden() || page.failureView() != nullptr;
             };
         });
+    VQUScreenCatalogue::sharedInstance().describeParameters("video", "video_id=ID, optionally provider=NAME");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "video", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = parameters.find("video_id");
@@ -292,6 +296,7 @@ void VQUItemPagesHookup::install() {
         });
     // A track's picture gallery on its first page, every picture of the page in place; with
     // "image=N" the N-th picture of the page (from 0) tapped, open full screen over the blur.
+    VQUScreenCatalogue::sharedInstance().describeParameters("image-gallery", "track_id=ID, optionally image=0..4");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "image-gallery", [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {
             const auto id = parameters.find("track_id");
@@ -333,6 +338,7 @@ void VQUItemPagesHookup::install() {
                 return false;
             };
         });
+    VQUScreenCatalogue::sharedInstance().describeParameters("lyrics-landscape", "track_id=ID");
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "lyrics-landscape",
         [](const VQUScreenCatalogue::Parameters& parameters) -> std::optional<VQUScreenCatalogue::ReadyCheck> {

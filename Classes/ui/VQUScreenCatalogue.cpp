@@ -19,11 +19,18 @@ VQUScreenCatalogue& VQUScreenCatalogue::sharedInstance() {
 void VQUScreenCatalogue::resetForTesting() {
     if (catalogueSlot()) {
         catalogueSlot()->openers_.clear();
+        catalogueSlot()->usages_.clear();
         catalogueSlot()->blocked_.reset();
     }
 }
 
 void VQUScreenCatalogue::registerScreen(const std::string& name, Opener opener) { openers_[name] = std::move(opener); }
+
+std::optional<std::string> VQUScreenCatalogue::parameterUsage(const std::string& name) const {
+    const auto found = usages_.find(name);
+    if (found == usages_.end()) return std::nullopt;
+    return found->second;
+}
 
 std::vector<std::string> VQUScreenCatalogue::names() const {
     std::vector<std::string> names;

@@ -24,6 +24,10 @@ public:
     // A second registration under a name replaces the first.
     void registerScreen(const std::string& name, Opener opener);
     bool hasScreen(const std::string& name) const { return openers_.count(name) != 0; }
+    // What a screen that cannot open without parameters needs, as the user types it
+    // ("track_id=ID"); said when it is opened without them.
+    void describeParameters(const std::string& name, std::string usage) { usages_[name] = std::move(usage); }
+    std::optional<std::string> parameterUsage(const std::string& name) const;
     // In name order.
     std::vector<std::string> names() const;
     // Absent for a name nothing registered.
@@ -39,5 +43,6 @@ public:
 
 private:
     std::map<std::string, Opener> openers_;
+    std::map<std::string, std::string> usages_;
     std::optional<std::string> blocked_;
 };

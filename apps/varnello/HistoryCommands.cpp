@@ -2,9 +2,11 @@
 
 void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     auto* history = app.add_subcommand("history", "List the stored searches, newest first");
+    history->add_flag("--json", request.listJSON, "Print the searches as one JSON array");
     history->callback([&request] { request.command = ProgramRequest::Command::History; });
-    auto* removeSearch = history->add_subcommand("remove", "Remove the search with this sync ID (as listed)");
-    removeSearch->add_option("SYNC_ID", request.historyChange.id)->required();
+    auto* removeSearch =
+        history->add_subcommand("remove", "Remove the search with this ID (as listed and as recognize prints it)");
+    removeSearch->add_option("ID", request.historyChange.id)->required();
     removeSearch->callback([&request] { request.historyChange.action = "remove"; });
     auto* clearHistory = history->add_subcommand("clear", "Remove every search (asks first)");
     clearHistory->add_flag("--yes", request.yes, "Remove without asking");
@@ -13,12 +15,13 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
         request.command = ProgramRequest::Command::Sync;
     });
     auto* bookmarks = app.add_subcommand("bookmarks", "List the bookmarks");
+    bookmarks->add_flag("--json", request.listJSON, "Print the bookmarks as one JSON array");
     bookmarks->callback([&request] { request.command = ProgramRequest::Command::Bookmarks; });
     auto* addBookmark = bookmarks->add_subcommand("add", "Bookmark a track that a stored search found");
     addBookmark->add_option("TRACK_ID", request.bookmarks.id)->required();
     addBookmark->callback([&request] { request.bookmarks.action = "add"; });
-    auto* removeBookmark = bookmarks->add_subcommand("remove", "Remove the bookmarks of this item");
-    removeBookmark->add_option("ITEM_ID", request.bookmarks.id)->required();
+    auto* removeBookmark = bookmarks->add_subcommand("remove", "Remove the bookmark with this ID (as listed)");
+    removeBookmark->add_option("ID", request.bookmarks.id)->required();
     removeBookmark->callback([&request] { request.bookmarks.action = "remove"; });
     bookmarks->add_subcommand("clear", "Remove every bookmark")->callback([&request] { request.bookmarks.action = "clear"; });
     auto* favorites = app.add_subcommand("favorites", "List the favourites by kind, newest first");
@@ -26,6 +29,7 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     favorites->callback([&request] { request.command = ProgramRequest::Command::Favorites; });
     auto* pending = app.add_subcommand("pending", "List the searches kept to be sent again");
     pending->add_option("--drop", request.dropPendingID, "Remove the pending search with this ID (as listed)");
+    pending->add_flag("--json", request.listJSON, "Print the pending searches as one JSON array");
     pending->callback([&request] { request.command = ProgramRequest::Command::Pending; });
     app.add_subcommand("resend", "Send the pending searches again")->callback([&request] {
         request.command = ProgramRequest::Command::Resend;

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -57,6 +59,27 @@ int listDevices() {
     return 0;
 }
 
+// `help history remove` prints what `history remove --help` prints.
+int printHelp(const CLI::App& app, const std::vector<std::string>& topic) {
+    const CLI::App* shown = &app;
+    std::string prefix;
+    for (const std::string& name : topic) {
+        const CLI::App* sub = nullptr;
+        for (const CLI::App* candidate : shown->get_subcommands([](const CLI::App*) { return true; }))
+            if (candidate->check_name(name) && candidate->get_name() != "help") sub = candidate;
+        if (!sub) {
+            std::cerr << "varnello: no command " << name << '\n' << usageLine("");
+            return kUsageErrorExitCode;
+        }
+        prefix += (prefix.empty() ? "" : " ") + shown->get_name();
+        shown = sub;
+    }
+    // The program's own help would hand over to the parsed `help` command.
+    std::cout << (topic.empty() ? app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal)
+                                : shown->help(prefix));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +96,15 @@ int main(int argc, char** argv) {
     app.add_option("--input-file", request.inputFile, "Capture from this sound file, heard in real time, then silence")
         ->check(CLI::ExistingFile)
         ->excludes("--input-device");
-    app.add_flag("--headless", request.headless, "Launch without a window, list the launch steps and stop");
+    app.add_flag("--headless", request.headless, "Launch without a window and stop");
+    app.add_flag("--verbose", request.verbose, "With --headless: list the launch steps and where the user log is");
     app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--trace-screens", request.traceScreens,
                  "Print a line on standard error each time a screen is shown: how, its class and title");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
+    std::vector<std::string> helpTopic;
+    auto* help = app.add_subcommand("help", "Print the usage of the program, or of a command as COMMAND --help does");
+    help->add_option("COMMAND", helpTopic, "A command, and a subcommand of it");
     registerServiceOption(app, request);
     registerRecognizeCommand(app, request);
     registerHistoryCommands(app, request);
@@ -106,6 +133,7 @@ int main(int argc, char** argv) {
         return kUsageErrorExitCode;
     }
     if (devices->parsed()) return listDevices();
+    if (help->parsed()) return printHelp(app, helpTopic);
     const int code = ApplicationLibrary::run(request);
     // Queue threads live until the process ends (the analytics store may still be saving): end
     // it without running static destructors under them.

@@ -53,6 +53,7 @@ struct ProgramRequest {
     std::string outputDevice;           // Launch: playback device
     std::string inputFile;              // Launch: a microphone hearing this file, then silence
     bool headless = false;              // Launch without a window, as a display-less machine must
+    bool verbose = false;               // Launch: the steps taken and the log's place
     double windowScale = 1;             // pixels per point of the window
     bool traceScreens = false;          // a line on standard error for each screen shown
     VQRecognizeCommand::Options recognize;
@@ -63,8 +64,9 @@ struct ProgramRequest {
         std::string action; // "", "add", "remove" or "clear"
         std::string id;
     };
-    Change historyChange;       // history remove SYNC_ID | clear
-    Change bookmarks;           // bookmarks add TRACK_ID | remove ITEM_ID | clear
+    Change historyChange;       // history remove ID | clear
+    Change bookmarks;           // bookmarks add TRACK_ID | remove ID | clear
+    bool listJSON = false;      // history, bookmarks, pending: one JSON array
     bool mailFavorites = false; // favorites --mail
     struct Screen {
         std::string name;

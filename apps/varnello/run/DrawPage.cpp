@@ -61,6 +61,10 @@ bool imagesIdle() { return VQFImageManager::instance()->unansweredRequestCount()
 } // namespace
 
 int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::ostream& err) {
+    if (options.pageName.empty()) {
+        err << "varnello page: name the page to draw (varnello page lists the names)\n";
+        return VQFPageReport::UnknownPage;
+    }
     platform::Dictionary parameters;
     for (const std::string& pair : options.parameters) {
         const auto equals = pair.find('=');

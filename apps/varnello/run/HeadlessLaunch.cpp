@@ -23,12 +23,14 @@ int runHeadlessLaunch(const ProgramRequest& request) {
     platform::ApplicationHost::runPendingMainLoopWork();
 
     const auto& steps = delegate->completedLaunchSteps();
-    std::cout << "Launched headless: " << steps.size() << " launch steps\n";
-    for (PeravoLaunchStep step : steps) std::cout << "  " << launchStepName(step) << '\n';
+    if (request.verbose) {
+        std::cout << "Launched headless: " << steps.size() << " launch steps\n";
+        for (PeravoLaunchStep step : steps) std::cout << "  " << launchStepName(step) << '\n';
+    }
     LoggingManager::userLog(varnelloVersionText() + ": headless launch, " + std::to_string(steps.size()) + " launch steps");
 
     application.terminate();
     platform::ApplicationHost::runPendingMainLoopWork();
-    std::cout << "Stopped. User log: " << LoggingManager::userLogPath().string() << '\n';
+    if (request.verbose) std::cout << "Stopped. User log: " << LoggingManager::userLogPath().string() << '\n';
     return 0;
 }

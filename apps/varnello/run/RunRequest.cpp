@@ -100,7 +100,7 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
             return confirmed("Remove every search from the history?", request->yes, io.err)
                        ? VQHistoryCommand::remove(std::nullopt, io)
                        : 1;
-        return VQHistoryCommand::run(false, io);
+        return VQHistoryCommand::run(false, request->listJSON, io);
     }
     case Command::Sync: return VQSyncCommand::run(io);
     case Command::Bookmarks: {
@@ -108,11 +108,11 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         if (change.action == "add") return VQBookmarksCommand::add(change.id, io);
         if (change.action == "remove") return VQBookmarksCommand::remove(change.id, io);
         if (change.action == "clear") return VQBookmarksCommand::clear(io);
-        return VQBookmarksCommand::list(io);
+        return VQBookmarksCommand::list(request->listJSON, io);
     }
     case Command::Pending:
         return request->dropPendingID ? VQHistoryCommand::dropPending(*request->dropPendingID, io)
-                                      : VQHistoryCommand::run(true, io);
+                                      : VQHistoryCommand::run(true, request->listJSON, io);
     case Command::Resend: return VQResendCommand::run(io);
     case Command::Favorites: return VQFavoritesCommand::run(request->mailFavorites, io);
     case Command::DumpModel: {

@@ -27,7 +27,9 @@ int runShowScreen(const ProgramRequest::Screen& request) {
     }
     auto ready = catalogue.open(request.name, *parameters);
     if (!ready) {
-        std::cerr << "varnello: the screen \"" << request.name << "\" cannot be opened with these parameters\n";
+        std::cerr << "varnello: the screen \"" << request.name << "\" cannot be opened with these parameters";
+        if (const auto usage = catalogue.parameterUsage(request.name)) std::cerr << ": it takes " << *usage;
+        std::cerr << '\n';
         return 2;
     }
     const bool shown = drawing.runUntil([&] { return (*ready)() || catalogue.blockedReason(); });

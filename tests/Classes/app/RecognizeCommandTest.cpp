@@ -7,6 +7,7 @@
 #include "Classes/app/VQHistoryCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
 #include "Classes/app/VQResendCommand.h"
+#include "Classes/app/VQSearchListing.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
@@ -121,7 +122,6 @@ TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) 
     EXPECT_EQ(run.code, VQRecognizeCommand::Found);
     EXPECT_EQ(run.out, "Harbour Lights - The Lanterns - Night Ferry\n");
     EXPECT_NE(run.err.find("\rListening: "), std::string::npos) << run.err; // progress on a terminal
-    EXPECT_NE(run.err.find("1 track found (search 6f1c2a90-0001)"), std::string::npos) << run.err;
 
     // The whole file went up as one valid Speex stream, recorded through the audio manager.
     ASSERT_TRUE(env_.runUntil([&] { return service_->recognition().uploads().size() == 1; }));
@@ -136,9 +136,21 @@ TEST_F(RecognizeCommandTest, TheSampleIsRecordedStreamedAnsweredPrintedAndKept) 
     EXPECT_EQ(stored[0]->topResults()->front(), "Harbour Lights - The Lanterns");
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("kOMRSearchId"), "6f1c2a90-0001");
 
-    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
+    // One ID names the search everywhere: the one printed is the one listed, and the server's
+    // search ID finds the same search.
+    ASSERT_TRUE(stored[0]->syncID());
+    const std::string id = *stored[0]->syncID();
+    EXPECT_NE(run.err.find("1 track found (search " + id + ")"), std::string::npos) << run.err;
+    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, false, io); });
     EXPECT_EQ(listing.code, 0);
     EXPECT_NE(listing.out.find("found    Harbour Lights - The Lanterns"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("[" + id + "]"), std::string::npos) << listing.out;
+    Run json = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, true, io); });
+    EXPECT_NE(json.out.find("\"id\":\"" + id + "\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"serverSearchId\":\"6f1c2a90-0001\""), std::string::npos) << json.out;
+    EXPECT_EQ(VQSearchListing::find(stored, "6f1c2a90-0001"), stored[0]);
+    EXPECT_EQ(VQSearchListing::find(stored, id), stored[0]);
+    EXPECT_EQ(VQSearchListing::find(stored, "nosuch"), nullptr);
 }
 
 namespace {
@@ -184,7 +196,7 @@ TEST_F(RecognizeCommandTest, AListAnswerEndsOnItsResultsScreenWhichIsDrawnOnRequ
     EXPECT_EQ(run.code, VQRecognizeCommand::Found) << run.err;
     // The printed result is the same as without a screen; the inline messages are the screen's.
     EXPECT_EQ(run.out, "Paper Moon Waltz - Ada Merrow - Small Hours\nPaper Moon Waltz (Live) - Ada Merrow - Live at the Quay\n");
-    EXPECT_EQ(run.err, "varnello: 2 tracks found (search 6f1c2a90-0006)\n");
+    EXPECT_EQ(run.err, "varnello: 2 tracks found (search " + history().at(0)->syncID().value_or("?") + ")\n");
     auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(presenter->page);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(presenter->onTop);
@@ -221,7 +233,7 @@ TEST_F(RecognizeCommandTest, TheSearchIsKeptWithTheUsersPlace) {
     auto stored = history();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->locationString(), "Madrid, Comunidad de Madrid");
-    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, io); });
+    Run listing = runCommand([](VQCommandIO& io) { return VQHistoryCommand::run(false, false, io); });
     EXPECT_NE(listing.out.find("Harbour Lights - The Lanterns  @ Madrid, Comunidad de Madrid  ["), std::string::npos)
         << listing.out;
 
