@@ -50,6 +50,5 @@ void PeravoLinkOpener::open(const std::string& urlStr, Completion completion) {
 
 std::string PeravoLinkOpener::describe(const std::string& urlStr, const Opened& opened) {
     if (!opened.taken) return "Nothing opens " + urlStr;
-    return urlStr + "\n  " + opened.requestClass + (opened.byCentralController ? " (through the central controller)" : "") +
-           ": " + opened.outcome;
+    return urlStr + ": " + opened.outcome;
 }

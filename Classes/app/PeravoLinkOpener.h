@@ -19,6 +19,6 @@ public:
 
     // The completion runs on the main queue; at once when nothing takes the link.
     static void open(const std::string& urlStr, Completion completion);
-    // "<request class>: <outcome>", or why nothing opened it.
+    // "<link>: <outcome>", or why nothing opened it.
     static std::string describe(const std::string& urlStr, const Opened& opened);
 };

@@ -131,7 +131,7 @@ int VQFPageReport::run(const Options& options, std::ostream& out, std::ostream& 
         err << "varnello page: the page needs its identifier parameter\n";
         return Failed;
     }
-    out << "Controller: " << request->controllerClassName << ' ' << request->initializer << '\n';
+    if (options.verbose) out << "Controller: " << request->controllerClassName << ' ' << request->initializer << '\n';
     out << "Template: " << request->templatePath << '\n';
     out << "Fetch query: " << quoted(request->fetchURL) << '\n';
 

@@ -27,6 +27,7 @@ public:
         double timeoutSeconds = 30;
         // Set: the page is opened in the launched application and drawn to this PNG file.
         std::optional<std::string> png;
+        bool verbose = false; // also the class and initialiser that would show the page
     };
 
     static int run(const Options& options, std::ostream& out, std::ostream& err);

@@ -41,7 +41,7 @@ void registerHistoryCommands(CLI::App& app, ProgramRequest& request) {
     // A diagnosis aid: prints a file an older release left, as the data migration reads it.
     auto* dump = app.add_subcommand("dump-model", "Print an older search-history or bookmark file");
     auto& options = request.dumpModel;
-    dump->add_option("FILE", options.file, "The format-1 file or format-2 package")->required();
+    dump->add_option("FILE", options.file, "The format-1 file or format-2 package")->required()->check(CLI::ExistingPath);
     dump->add_option("--type", options.type, "1 search history, 2 bookmarks")->check(CLI::Range(1, 2));
     dump->add_option("--format", options.format, "1 or 2")->check(CLI::Range(1, 2));
     dump->add_flag("--details", options.details, "Every item in full, lists opened");

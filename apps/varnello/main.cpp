@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     // ending the program halfway through a store update.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Varnello: music recognition. Without a command, opens the application in a window (--headless: "
-                 "launches it without one and stops it)."};
+                 "launches it without one and stops it).",
+                 "varnello"};
     app.set_version_flag("--version", [] { return varnelloVersionText(); });
     app.require_subcommand(0, 1);
     ProgramRequest request;
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile)
         ->excludes("--input-device");
     app.add_flag("--headless", request.headless, "Launch without a window and stop");
-    app.add_flag("--verbose", request.verbose, "With --headless: list the launch steps and where the user log is");
+    app.add_flag("--verbose", request.verbose,
+                 "With --headless: list the launch steps and where the user log is; with page: the class that shows it");
     app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--trace-screens", request.traceScreens,
                  "Print a line on standard error each time a screen is shown: how, its class and title");
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
         std::cerr << "varnello: " << error.what() << '\n' << usageLine(command);
         return kUsageErrorExitCode;
     }
+    request.page.verbose = request.verbose;
     if (devices->parsed()) return listDevices();
     if (help->parsed()) return printHelp(app, helpTopic);
     const int code = ApplicationLibrary::run(request);
