@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/Model/VQDNowPlayingInfo.h"
 #include "PlayerSDK/VQDAudioPlayer.h"
-#include "PlayerSDK/VQDNowPlayingInfo.h"
 #include "PlayerSDK/VQDPlayerCoordinatorDelegate.h"
 #include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 
-#include "PlayerSDK/VQDPlayerUIYouTubeControlsView.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIYouTubeControlsView.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 #include "platform/foundation/UserDefaults.h"
 

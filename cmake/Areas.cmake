@@ -12,7 +12,8 @@ varnello_area(analytics Classes/analytics USES Varnello_net)
 # the player coordinator queues tracks; the card table shows the ads' sponsor row, itself a card
 # row: these folders build as one area. Device-library songs come from the media platform, the
 # streaming service's tracks from its client.
-varnello_area(Model Classes/Model Classes/cards Classes/ads Classes/map Classes/pages Classes/sync PlayerSDK
+varnello_area(Model Classes/Model Classes/cards Classes/cardkinds Classes/ads Classes/map Classes/pages Classes/playerscreens
+  Classes/sync PlayerSDK
   USES Varnello_net Varnello_ui Varnello_analytics SQLite::SQLite3 LibXml2::LibXml2 platform_media StreamingClient)
 # The analytics log store, logger, centre and reporter: above the stores they are built on.
 varnello_area(logging Classes/logging USES Varnello_Model Varnello_analytics Varnello_net Varnello_ui platform_system)

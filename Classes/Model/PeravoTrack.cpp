@@ -10,7 +10,7 @@
 #include "Classes/Model/PeravoRecording.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/VQULocalizedString.h"

@@ -2,9 +2,9 @@
 
 #include "Classes/ads/VQFAdViewCardContentDataSource.h"
 #include "Classes/ads/VQUAdViewCardRow.h"
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardAppearanceDescriptor.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
+#include "Classes/cards/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUFeedContentTitleTextCardRow.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"

@@ -1,10 +1,10 @@
 #include "Classes/assistant/VQFQuilloCommand+Playback.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQUQuilloResponseHooks.h"
 #include "Classes/assistant/VQUTextToSpeech.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/streaming/VQUStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "PlayerSDK/VQDAudioPlayer.h"

@@ -1,13 +1,13 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "Classes/ads/VQFAdViewCardContentDataSource.h"
-#include "Classes/cards/VQFAlbumCardContentDataSource.h"
+#include "Classes/cardkinds/item/VQFAlbumCardContentDataSource.h"
+#include "Classes/cardkinds/item/VQFTextCardContentDataSource.h"
+#include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
+#include "Classes/cardkinds/pages/VQFWebViewCardContentDataSource.h"
+#include "Classes/cardkinds/sidescrolling/VQFPanelContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
-#include "Classes/cards/VQFListCardContentDataSource.h"
-#include "Classes/cards/VQFPanelContentDataSource.h"
-#include "Classes/cards/VQFTextCardContentDataSource.h"
-#include "Classes/cards/VQFWebViewCardContentDataSource.h"
 
 #include <map>
 #include <mutex>

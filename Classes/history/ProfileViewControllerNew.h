@@ -6,8 +6,8 @@
 #include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
 #include "Classes/history/VQUAsyncTableViewDataSourceProtocol.h"
 #include "Classes/history/VQUPullToRefreshHeaderView.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/VQViewController.h"
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 
