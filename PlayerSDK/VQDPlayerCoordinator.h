@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/Model/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDAudioPlayer.h"
 #include "PlayerSDK/VQDPlayerCoordinatorDelegate.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/media/RemoteCommandCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerService.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 
 // The video site's back end: its one shared video player, offered while the session document
 // enables the video site, and the mini player's face that hosts the video for a queue entry.

@@ -2,6 +2,7 @@
 
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoVideo.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent2.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/playerscreens/mini/VQDPlayerUI.h"
@@ -10,7 +11,6 @@
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "Classes/playerscreens/buttons/VQDPlayerSwitcherButton.h"
 #include "Classes/playerscreens/buttons/VQDPlayerSwitcherButtonDelegate.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUAudioPlaybackProgressView.h"
 #include "PlayerSDK/VQDPlayerItem.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/Button.h"

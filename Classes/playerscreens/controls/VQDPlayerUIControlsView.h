@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerItem.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewControllerTransitioning.h"
 

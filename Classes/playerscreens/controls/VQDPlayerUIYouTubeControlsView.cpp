@@ -1,6 +1,7 @@
 #include "Classes/playerscreens/controls/VQDPlayerUIYouTubeControlsView.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "Classes/playerscreens/controls/VQDPlayerUIGenericControlsView.h"
 #include "Classes/playerscreens/controls/VQDPlayerYouTubeControlsViewAnimator.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
@@ -10,7 +11,6 @@
 #include "PlayerSDK/VQDAudioPlayerState.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 
