@@ -10,6 +10,7 @@
 #include "Classes/player/VQDQueryPlayerService.h"
 #include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/playerscreens/controls/VQDPlayerUIGenericControlsView.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIYouTubeControlsView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
@@ -45,4 +46,5 @@ void VQDPlayerServicesHookup::install() {
     // Rows and cards get their play/pause buttons from here on.
     VQDPlayerPlayPauseButton::installMaker();
     VQDPlayerUIGenericControlsView::installMaker();
+    VQDPlayerUIYouTubeControlsView::installMaker();
 }

@@ -13,6 +13,7 @@
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
+#include "PlayerSDK/VQDYouTubePlayerService.h"
 
 std::shared_ptr<VQDPlayerUIYouTubeControlsView> VQDPlayerUIYouTubeControlsView::controlsViewForItemAtIndex(std::int64_t index) {
     const auto& queue = VQDPlayerCoordinator::sharedInstance()->queue();
@@ -21,6 +22,11 @@ std::shared_ptr<VQDPlayerUIYouTubeControlsView> VQDPlayerUIYouTubeControlsView::
     view->setItem((*queue)[static_cast<std::size_t>(index)]->item());
     view->adoptHoverView();
     return view;
+}
+
+void VQDPlayerUIYouTubeControlsView::installMaker() {
+    VQDYouTubePlayerService::setVideoControlsViewMaker(
+        [](std::int64_t index) -> std::shared_ptr<VQDPlayerUIControlsView> { return controlsViewForItemAtIndex(index); });
 }
 
 std::shared_ptr<VQDPlayerUIYouTubeControlsView>

@@ -18,6 +18,8 @@ class VQDPlayerUIYouTubeControlsView : public VQDPlayerUIControlsView {
 public:
     // The video service's view for a queue position: none without a queue or at its count or past it.
     static std::shared_ptr<VQDPlayerUIYouTubeControlsView> controlsViewForItemAtIndex(std::int64_t index);
+    // The video service offers this view for its queue entries from here on.
+    static void installMaker();
     static std::shared_ptr<VQDPlayerUIYouTubeControlsView> initWithPlaylistIndex(std::int64_t playerType, std::int64_t index,
                                                                                  platform::Rect frame);
 
