@@ -2,6 +2,7 @@
 
 #include "Classes/ads/VQFAdViewCardContentDataSource.h"
 #include "Classes/ads/VQUAdViewCardRow.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQUCardAppearanceDescriptor.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardSponsorshipConfiguration.h"
@@ -23,6 +24,8 @@ std::shared_ptr<VQUAdViewCardController> VQUAdViewCardController::make(std::shar
 }
 
 void VQUAdViewCardController::install() {
+    VQFCardContentDataSourceRegistry::registerClass(VQFAdViewCardContentDataSource::kClassName,
+                                                    [] { return std::make_shared<VQFAdViewCardContentDataSource>(); });
     VQUCardControllerRegistry::registerClass(
         kClassName, [](const std::shared_ptr<VQFCardContentDataSource>& content) -> std::shared_ptr<VQUCardController> {
             if (!std::dynamic_pointer_cast<VQFAdViewCardContentDataSource>(content)) return nullptr;

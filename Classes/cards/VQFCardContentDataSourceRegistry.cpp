@@ -1,12 +1,6 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 
 #include "Classes/Model/VQFDataXMLServerClientUtility.h"
-#include "Classes/ads/VQFAdViewCardContentDataSource.h"
-#include "Classes/cardkinds/item/VQFAlbumCardContentDataSource.h"
-#include "Classes/cardkinds/item/VQFTextCardContentDataSource.h"
-#include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
-#include "Classes/cardkinds/pages/VQFWebViewCardContentDataSource.h"
-#include "Classes/cardkinds/sidescrolling/VQFPanelContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 
 #include <map>
@@ -18,15 +12,8 @@ std::mutex& registryMutex() {
     return mutex;
 }
 std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& makers() {
-    // The kinds built here; card kinds built elsewhere install theirs.
-    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
-        {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
-        {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
-        {VQFPanelContentDataSource::kClassName, [] { return std::make_shared<VQFPanelContentDataSource>(); }},
-        {VQFTextCardContentDataSource::kClassName, [] { return std::make_shared<VQFTextCardContentDataSource>(); }},
-        {VQFWebViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFWebViewCardContentDataSource>(); }},
-        {VQFAdViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFAdViewCardContentDataSource>(); }},
-    };
+    // Empty until the card kinds' installers fill it.
+    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table;
     return table;
 }
 } // namespace

@@ -47,6 +47,8 @@ void registerController() {
 } // namespace
 
 void VQUItemCardsInstaller::install() {
+    registerContent<VQFAlbumCardContentDataSource>();
+    registerContent<VQFTextCardContentDataSource>();
     registerContent<VQFTrackHeaderCardContentDataSource>();
     registerContent<VQFLyricsCardContentDataSource>();
     registerContent<VQFSingleArtistCardContentDataSource>();

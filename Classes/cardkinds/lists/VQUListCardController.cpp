@@ -16,6 +16,7 @@
 #include "Classes/cardkinds/lists/VQUTrackListCardNumberPlayTrackArtistVariantPresenter.h"
 #include "Classes/cardkinds/lists/VQUTrackListCardSmalliconTrackArtistVariantPresenter.h"
 #include "Classes/cardkinds/lists/VQUVideoListPresenter.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -118,6 +119,8 @@ void VQUListCardController::setCardContentDataSource(std::shared_ptr<VQFCardCont
 }
 
 void VQUListCardController::install() {
+    VQFCardContentDataSourceRegistry::registerClass(VQFListCardContentDataSource::kClassName,
+                                                    [] { return std::make_shared<VQFListCardContentDataSource>(); });
     VQUCardControllerRegistry::registerClass(
         kClassName, [](const std::shared_ptr<VQFCardContentDataSource>& content) -> std::shared_ptr<VQUCardController> {
             if (!std::dynamic_pointer_cast<VQFListCardContentDataSource>(content)) return nullptr;

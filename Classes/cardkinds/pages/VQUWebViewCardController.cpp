@@ -3,6 +3,7 @@
 #include "Classes/cardkinds/pages/VQFWebViewCardContentDataSource.h"
 #include "Classes/cardkinds/pages/VQUWebViewCardRow.h"
 #include "Classes/cards/PeravoBrowserContent.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/ui/NSString+VQScript.h"
@@ -23,6 +24,8 @@ VQUWebViewCardController::VQUWebViewCardController(std::shared_ptr<VQFCardConten
     : VQUCardController(std::move(content)) {}
 
 void VQUWebViewCardController::install() {
+    VQFCardContentDataSourceRegistry::registerClass(VQFWebViewCardContentDataSource::kClassName,
+                                                    [] { return std::make_shared<VQFWebViewCardContentDataSource>(); });
     VQUCardControllerRegistry::registerClass(
         kClassName, [](const std::shared_ptr<VQFCardContentDataSource>& content) -> std::shared_ptr<VQUCardController> {
             if (!std::dynamic_pointer_cast<VQFWebViewCardContentDataSource>(content)) return nullptr;

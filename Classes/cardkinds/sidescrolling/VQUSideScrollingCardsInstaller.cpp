@@ -1,5 +1,6 @@
 #include "Classes/cardkinds/sidescrolling/VQUSideScrollingCardsInstaller.h"
 
+#include "Classes/cardkinds/sidescrolling/VQFPanelContentDataSource.h"
 #include "Classes/cardkinds/sidescrolling/VQFPeravoItemsSideScrollingCardContentDataSource.h"
 #include "Classes/cardkinds/sidescrolling/VQFVideoCardContentDataSource.h"
 #include "Classes/cardkinds/sidescrolling/VQUOfferCardController.h"
@@ -21,6 +22,7 @@ void registerSideScrollingContent() {
 void VQUSideScrollingCardsInstaller::install() {
     registerSideScrollingContent<VQFPeravoItemsSideScrollingCardContentDataSource>();
     registerSideScrollingContent<VQFVideoCardContentDataSource>();
+    registerSideScrollingContent<VQFPanelContentDataSource>();
     VQUPeravoItemsSideScrollingCardController::install();
     VQUSideScrollingCollectionViewPeravoItemsPresenter::install();
     VQUSideScrollingCollectionViewItemsPresenter::install();
