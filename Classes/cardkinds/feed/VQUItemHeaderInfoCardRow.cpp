@@ -6,9 +6,9 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/cards/VQUPeravoItemBookmarkButton.h"
-#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/UIFont+VQFAdditions.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -192,8 +192,8 @@ void VQUItemHeaderInfoCardRow::preparePreviewPlayButton() {
     button->setItem(first, std::move(playlist), std::nullopt);
 }
 
-std::shared_ptr<VQDPlayerPlayPauseButton> VQUItemHeaderInfoCardRow::previewPlayButton() const {
-    return std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(actionsToolbar_->previewPlayView());
+std::shared_ptr<VQDPlayerPlayPauseButtonInterface> VQUItemHeaderInfoCardRow::previewPlayButton() const {
+    return std::dynamic_pointer_cast<VQDPlayerPlayPauseButtonInterface>(actionsToolbar_->previewPlayView());
 }
 
 void VQUItemHeaderInfoCardRow::setPreviewPlayViewAutoPlay(bool autoPlay) {

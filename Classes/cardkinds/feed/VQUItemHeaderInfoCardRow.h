@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class VQDPlayerPlayPauseButton;
+class VQDPlayerPlayPauseButtonInterface;
 
 class PeravoItem;
 class VQUPeravoItemBookmarkButton;
@@ -57,7 +57,7 @@ public:
     void setPreviewPlayViewAutoPlay(bool autoPlay) override;
     void setPreviewPlayViewCardName(const std::optional<std::string>& name) override;
     // The toolbar's play/pause button; none while the toolbar has none of the player's.
-    std::shared_ptr<VQDPlayerPlayPauseButton> previewPlayButton() const;
+    std::shared_ptr<VQDPlayerPlayPauseButtonInterface> previewPlayButton() const;
     bool isBookmarked() const override;
     void setBookmarkButtonCardName(const std::optional<std::string>& name) override;
     // The toolbar's favourite button; none while the toolbar has none of the application's.

@@ -38,10 +38,10 @@ constexpr const char* kRowIndexKey = "VQUPlaylistCardRowIndex";
 constexpr std::int64_t kStoppedState = 2;
 constexpr std::int64_t kPlayingState = 4;
 
-std::shared_ptr<VQDPlayerPlayPauseButton> playButtonIn(const platform::View& imageView) {
+std::shared_ptr<VQDPlayerPlayPauseButtonInterface> playButtonIn(const platform::View& imageView) {
     for (const auto& subview : imageView.subviews())
         if (subview && subview->tag() == VQUPlaylistCardController::kPlayButtonTag)
-            if (auto button = std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(subview)) return button;
+            if (auto button = std::dynamic_pointer_cast<VQDPlayerPlayPauseButtonInterface>(subview)) return button;
     return nullptr;
 }
 
@@ -364,22 +364,28 @@ bool VQUPlaylistCardController::cardTableViewPrepareCardRow(VQUCardTableView&, V
     auto* row = dynamic_cast<VQUPlaylistLargeTitleSubtitleLeftImageCardRow*>(&cardRow);
     if (!row || !row->imageView()) return true;
     const auto& imageView = row->imageView();
+    const auto item = itemAtIndex(rowIndex);
     auto button = playButtonIn(*imageView);
     if (!button) {
-        button = VQDPlayerPlayPauseButton::initWithStyle(VQDPlayerPlayPauseButtonStyleAudioSmall);
-        button->setFrame(imageView->bounds());
-        button->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
-        button->setTag(kPlayButtonTag);
-        imageView->addSubview(button);
-        imageView->setUserInteractionEnabled(true);
+        // The player screens install the buttons' maker at launch; without it the row has none.
+        button = VQDPlayerPlayPauseButtonInterface::makeWithStyle(VQDPlayerPlayPauseButtonStyleAudioSmall);
+        if (button) {
+            const auto view = button->view();
+            view->setFrame(imageView->bounds());
+            view->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+            view->setTag(kPlayButtonTag);
+            imageView->addSubview(view);
+            imageView->setUserInteractionEnabled(true);
+        }
     }
-    auto self = std::static_pointer_cast<VQUPlaylistCardController>(shared_from_this());
-    button->setPlaylistDataSource(std::weak_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource>(self));
-    button->setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate>(self));
-    button->setAttachedObject(kRowIndexKey, std::make_shared<long>(rowIndex));
-    const auto item = itemAtIndex(rowIndex);
-    button->setPlaylistItem(item, std::nullopt, cardTitle_);
-    row->setAccessoryView(accessoryForButtonState(*button));
+    if (button) {
+        auto self = std::static_pointer_cast<VQUPlaylistCardController>(shared_from_this());
+        button->setPlaylistDataSource(std::weak_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource>(self));
+        button->setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate>(self));
+        button->view()->setAttachedObject(kRowIndexKey, std::make_shared<long>(rowIndex));
+        button->setPlaylistItem(item, std::nullopt, cardTitle_);
+        row->setAccessoryView(accessoryForButtonState(*button));
+    }
     if (!item) return true;
 
     if (const auto* info = VQDPlayerItemNowPlayingInfo(item->item()); info && !item->nowPlayingInfo()) {
@@ -442,7 +448,7 @@ bool VQUPlaylistCardController::cardTableViewDidSelectCardRowInSection(VQUCardTa
 
 // Play buttons.
 
-void VQUPlaylistCardController::playlist(VQDPlayerPlayPauseButton&,
+void VQUPlaylistCardController::playlist(VQDPlayerPlayPauseButtonInterface&,
                                          std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) {
     if (!completionBlock) return;
     if (!playlistItems_) {

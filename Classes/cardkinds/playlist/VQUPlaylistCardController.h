@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/cardkinds/playlist/VQUPlaylistRowsCardController.h"
-#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
+#include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"
 #include "PlayerSDK/VQDPlaylist.h"
 #include "platform/foundation/SequenceChecker.h"
 
@@ -80,7 +80,7 @@ public:
     bool cardTableViewDidSelectCardRowInSection(VQUCardTableView&, long, long, Row, Card) override;
 
     // The play buttons' list and state changes.
-    void playlist(VQDPlayerPlayPauseButton& button,
+    void playlist(VQDPlayerPlayPauseButtonInterface& button,
                   std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) override;
     void didChangeAudioPlayerState(VQDPlayerPlayPauseButtonInterface& button, std::int64_t oldState) override;
 

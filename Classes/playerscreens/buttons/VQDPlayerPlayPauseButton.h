@@ -22,29 +22,12 @@
 class VQDPlayerPlayPauseButton;
 class VQDPlaylistItem;
 
-enum VQDPlayerPlayPauseButtonStyle : long {
-    VQDPlayerPlayPauseButtonStylePreview = 0,
-    VQDPlayerPlayPauseButtonStyleAudioMedium = 1,
-    VQDPlayerPlayPauseButtonStyleAudioSmall = 2,
-    VQDPlayerPlayPauseButtonStyleVideoLarge = 3,
-    VQDPlayerPlayPauseButtonStyleVideoMedium = 4,
-    VQDPlayerPlayPauseButtonStyleHeaderToolbar = 5,
-};
-
 enum class VQDLoggingPreviewAction { Stop, Start, Pause, AutoStart };
 enum class VQDLoggingPreviewType { FullAudio, Preview };
 // "stop", "start", "pause", "autostart".
 const char* VQDLoggingPreviewActionString(VQDLoggingPreviewAction action);
 // "fullAudio", "preview".
 const char* VQDLoggingPreviewTypeString(VQDLoggingPreviewType type);
-
-// Asked for the list to play when the button has none; calls the block once.
-class VQDPlayerPlayPauseButtonPlaylistDataSource {
-public:
-    virtual ~VQDPlayerPlayPauseButtonPlaylistDataSource() = default;
-    virtual void playlist(VQDPlayerPlayPauseButton& button,
-                          std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) = 0;
-};
 
 // The play/pause control beside an item: decides from the item alone whether an enabled service
 // can play it, queues its list with the coordinator and plays the tapped entry, pauses and resumes,
@@ -89,22 +72,22 @@ public:
     // Any player item (a recorded query too); clears itemType.
     void setPlayerItem(const std::optional<VQDPlayerItem>& item, std::optional<PlayerItems> playlist,
                        std::optional<std::string> playlistName);
-    virtual void setPlaylistItem(const std::shared_ptr<VQDPlaylistItem>& playlistItem, std::optional<PlayerItems> playlist,
-                                 std::optional<std::string> playlistName);
+    void setPlaylistItem(const std::shared_ptr<VQDPlaylistItem>& playlistItem, std::optional<PlayerItems> playlist,
+                         std::optional<std::string> playlistName) override;
 
     const std::optional<VQDPlayerItem>& item() const { return item_; }
     const std::optional<PlayerItems>& playlist() const { return playlist_; }
     const std::optional<std::string>& playlistName() const { return playlistName_; }
     std::optional<std::int64_t> itemType() const { return itemType_; }
     std::shared_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource> playlistDataSource() const { return playlistDataSource_.lock(); }
-    void setPlaylistDataSource(std::weak_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource> source) {
+    void setPlaylistDataSource(std::weak_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource> source) override {
         playlistDataSource_ = std::move(source);
     }
     std::shared_ptr<VQDPlayerPlayPauseButtonDelegate> delegate() const { return delegate_.lock(); }
     const std::optional<std::string>& cardName() const { return cardName_; }
     bool showBackgroundWhilePlaying() const { return showBackgroundWhilePlaying_; }
     bool autoPlay() const { return autoPlay_; }
-    void setAutoPlay(bool autoPlay) { autoPlay_ = autoPlay; }
+    void setAutoPlay(bool autoPlay) override { autoPlay_ = autoPlay; }
     bool fakeDisabled() const { return fakeDisabled_; }
     bool animateDurationRing() const { return animateDurationRing_; }
     const std::shared_ptr<platform::Button>& playPauseButton() const { return playPauseButton_; }

@@ -334,7 +334,7 @@ TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     auto track = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
     auto header = headerOf(*track);
     ASSERT_TRUE(header && header->hasPreviewPlayView());
-    auto play = header->previewPlayButton();
+    auto play = std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(header->previewPlayButton());
     EXPECT_EQ(play->style(), VQDPlayerPlayPauseButtonStyleHeaderToolbar);
     EXPECT_TRUE(play->autoPlay());
     ASSERT_TRUE(play->item() && play->playlist());
@@ -346,7 +346,7 @@ TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     auto artist = PeravoArtist::initWithId(std::string("A1"), std::string("The Lanterns"), std::nullopt, std::nullopt);
     row->setItem(artist);
     ASSERT_TRUE(row->hasPreviewPlayView());
-    play = row->previewPlayButton();
+    play = std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(row->previewPlayButton());
     EXPECT_FALSE(play->item());
     EXPECT_FALSE(row->actionsToolbar()->containsMedia());
     std::vector<std::shared_ptr<platform::Archivable>> songs;

@@ -11,6 +11,7 @@
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/net/VQUTransitionImageView.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
@@ -118,6 +119,7 @@ protected:
         const auto port = service_.port();
         platform::UserDefaults::standardUserDefaults().setObject(platform::Value("http://127.0.0.1:" + std::to_string(port)),
                                                                  VQServerHosts::kAPIBaseURLKey);
+        VQDPlayerPlayPauseButton::installMaker(); // as the launch does: rows get their play buttons
     }
     // Without settling, until the card shows: for a card that waits for held items.
     void openCard(const std::string& card, const std::map<std::string, VQFPageObject>& data = {}, bool settled = true) {

@@ -29,7 +29,8 @@ struct PlayButtonListener : VQDPlayerPlayPauseButtonDelegate {
 struct PlayButtonListSource : VQDPlayerPlayPauseButtonPlaylistDataSource {
     std::optional<std::vector<VQDPlayerItem>> list;
     int asked = 0;
-    void playlist(VQDPlayerPlayPauseButton&, std::function<void(std::optional<std::vector<VQDPlayerItem>>)> done) override {
+    void playlist(VQDPlayerPlayPauseButtonInterface&,
+                  std::function<void(std::optional<std::vector<VQDPlayerItem>>)> done) override {
         ++asked;
         done(list);
     }
