@@ -82,9 +82,10 @@ varnello_area(streaming Classes/streaming
 # The in-app browser, web pages, full-screen viewers and galleries, the info screens and the
 # presenter of recognition results: above the shell, whose routes, navigation and link requests
 # they use, and above the streaming services, whose playlist the track page adds to; the program
-# installs their routes, screens and presenter.
+# installs their routes, screens and presenter. They hand the players' lyrics page its landscape
+# lyrics and hang the players' video callout from the track page.
 varnello_area(itempages Classes/itempages
-  USES Varnello_streaming Varnello_app Varnello_recognition Varnello_account Varnello_pages Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
+  USES Varnello_streaming Varnello_players Varnello_app Varnello_recognition Varnello_account Varnello_pages Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
 # The voice assistant's front end: above the shell, the streaming services and the item pages
 # whose pages it opens and runs commands on; the program installs it before it launches.
 varnello_area(assistant Classes/assistant

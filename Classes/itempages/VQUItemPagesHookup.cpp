@@ -30,6 +30,8 @@
 #include "Classes/pages/VQUImageGalleryFullScreenImageViewController.h"
 #include "Classes/pages/VQUImageGalleryPageCell.h"
 #include "Classes/pages/VQUImageGalleryViewController.h"
+#include "Classes/player/TrackVideoPlaybackCalloutView.h"
+#include "Classes/player/VQULyricsViewController.h"
 #include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
@@ -161,6 +163,19 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
                                         &VQUArtistAlbumReviewPageViewController::build);
     VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // The lyrics page turns to the item pages' landscape lyrics.
+    VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
+        auto lyrics = FullScreenLyricsController::init();
+        lyrics->setContainer(std::move(container));
+        return std::static_pointer_cast<platform::ViewController>(lyrics);
+    });
+    // The track page hangs the player screens' video callout from its watch-video button.
+    VQUTrackPageViewController::setWatchVideoCalloutMaker(
+        [](const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>& video, platform::Point tip) {
+            auto callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
+            if (callout) callout->setUpArrowPointsTo(tip);
+            return std::static_pointer_cast<platform::View>(callout);
+        });
     // What the item cards ask of the pages they sit on, or open.
     auto cards = VQUItemCardHooks::current();
     cards.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page, const std::shared_ptr<PeravoItem>& item) {
