@@ -3,6 +3,8 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
 const bool kVQFBroadcastCardContentDataSourceRegistered =

@@ -4,6 +4,8 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "platform/foundation/ArchivableRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 
 namespace {
 const bool kVQFCustomCardContentDataSourceRegistered =

@@ -9,6 +9,7 @@
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cards/VQUCardPageController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/StationInfoController.h"
 #include "Classes/itempages/VQUInfoScreensHookup.h"
