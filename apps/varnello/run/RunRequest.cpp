@@ -13,6 +13,7 @@
 #include "Classes/assistant/VQDQuilloAskCommand.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloManager.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
@@ -51,6 +52,8 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
         return kUsageErrorExitCode;
     }
+    // Commands that read pages without launching (page) know every card kind, as the launch does.
+    VQUCardPagesInstaller::install();
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
     VQUSettingsHookup::install();

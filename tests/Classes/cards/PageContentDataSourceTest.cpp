@@ -7,6 +7,7 @@
 #include "Classes/Model/VQFImageLink.h"
 #include "Classes/Model/VQFItem.h"
 #include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
@@ -92,6 +93,7 @@ protected:
 };
 
 TEST_F(PageContentDataSourceTest, FixturePageBuildsCardsInOrderAndFilesTheirObjects) {
+    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
     auto page = VQFPageContentDataSource::initWithXMLData(fixture("home.xml"));
     ASSERT_TRUE(parse(page).success);
 

@@ -96,6 +96,7 @@ protected:
 } // namespace
 
 TEST_F(YouTubeControlsViewTest, TheServiceMakesOneForEachQueueEntryAndNoneOutsideTheQueue) {
+    VQDPlayerUIYouTubeControlsView::installMaker(); // as the launch does
     auto made = VQDYouTubePlayerService().controlsViewForItemAtIndex(1);
     auto view = std::dynamic_pointer_cast<VQDPlayerUIYouTubeControlsView>(made);
     ASSERT_TRUE(view);
