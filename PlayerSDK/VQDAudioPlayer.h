@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDAudioPlayerState.h"
 #include "PlayerSDK/VQDPlayerItem.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 
 #include <functional>
 #include <memory>

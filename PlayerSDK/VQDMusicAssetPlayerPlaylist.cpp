@@ -1,7 +1,7 @@
 #include "PlayerSDK/VQDMusicAssetPlayerPlaylist.h"
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDMusicAssetPlayerService.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"

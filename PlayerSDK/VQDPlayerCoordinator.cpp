@@ -3,6 +3,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPlayerTypeNames.h"
 #include "Classes/net/VQDGenericServerResponseGrabberOperation.h"
 #include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
@@ -170,15 +171,7 @@ void VQDPlayerCoordinator::setHooks(Hooks hooks) {
 // --- names
 
 std::optional<std::string> VQDPlayerCoordinator::playerTypeStringFromPlayerType(std::int64_t type) {
-    switch (type) {
-    case VQDPlayerServiceTypePreview: return "preview";
-    case VQDPlayerServiceTypeLibrary: return "library";
-    case VQDPlayerServiceTypeYouTube: return "youTube";
-    case VQDPlayerServiceTypeQuery: return "Query";
-    case VQDPlayerServiceTypeSpotify: return "spotify";
-    case VQDPlayerServiceTypeAppleMusic: return "applemusic";
-    default: return std::nullopt;
-    }
+    return VQDPlayerTypeNames::stringFromType(type);
 }
 
 std::int64_t VQDPlayerCoordinator::playerTypeFromString(const std::string& text, bool* exists) {

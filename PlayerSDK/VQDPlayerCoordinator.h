@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Classes/Model/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDAudioPlayer.h"
-#include "PlayerSDK/VQDNowPlayingInfo.h"
 #include "PlayerSDK/VQDPlayerCoordinatorDelegate.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 #include "platform/media/RemoteCommandCenter.h"
@@ -79,7 +79,7 @@ public:
     static std::shared_ptr<VQDPlayerCoordinator> sharedInstance();
     static void resetForTesting();
 
-    // "preview", "library", "youTube", "Query", "spotify", "applemusic"; none for any other value.
+    // The players' name of the type (VQDPlayerTypeNames); none for an unknown value.
     static std::optional<std::string> playerTypeStringFromPlayerType(std::int64_t type);
     // Case-insensitive; 1 and *exists false when no service has the text.
     static std::int64_t playerTypeFromString(const std::string& text, bool* exists);

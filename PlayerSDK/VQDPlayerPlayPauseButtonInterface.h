@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSDK/VQDAudioPlayerState.h"
+#include "PlayerSDK/VQDPlayerItem.h"
 
 #include <functional>
 #include <memory>
@@ -10,9 +11,27 @@
 
 class PeravoItem;
 class VQDPlayerPlayPauseButtonInterface;
+class VQDPlaylistItem;
 namespace platform {
 class View;
 }
+
+enum VQDPlayerPlayPauseButtonStyle : long {
+    VQDPlayerPlayPauseButtonStylePreview = 0,
+    VQDPlayerPlayPauseButtonStyleAudioMedium = 1,
+    VQDPlayerPlayPauseButtonStyleAudioSmall = 2,
+    VQDPlayerPlayPauseButtonStyleVideoLarge = 3,
+    VQDPlayerPlayPauseButtonStyleVideoMedium = 4,
+    VQDPlayerPlayPauseButtonStyleHeaderToolbar = 5,
+};
+
+// Asked for the list to play when the button has none; calls the block once.
+class VQDPlayerPlayPauseButtonPlaylistDataSource {
+public:
+    virtual ~VQDPlayerPlayPauseButtonPlaylistDataSource() = default;
+    virtual void playlist(VQDPlayerPlayPauseButtonInterface& button,
+                          std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) = 0;
+};
 
 // Told of each actual change of a play/pause button's state, after it happened, and of the
 // user's choice of a service in its switcher's menu.
@@ -54,6 +73,13 @@ public:
     virtual void setDelegate(std::weak_ptr<VQDPlayerPlayPauseButtonDelegate> delegate) = 0;
     // The play image's size relative to the style's own; a button without one ignores it.
     virtual void setPlayButtonImageScale(double) {}
+    // A queue entry to play, and the list it plays in; a button without entries ignores it.
+    virtual void setPlaylistItem(const std::shared_ptr<VQDPlaylistItem>&, std::optional<std::vector<VQDPlayerItem>>,
+                                 std::optional<std::string>) {}
+    // Asked for the list when a tap finds the button without one.
+    virtual void setPlaylistDataSource(std::weak_ptr<VQDPlayerPlayPauseButtonPlaylistDataSource>) {}
+    // Plays as soon as it is shown.
+    virtual void setAutoPlay(bool) {}
     // Acts as the user's tap on the button.
     virtual void simulatePlayButtonTap() {}
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlayerSDK/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerItem.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/Value.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerPlaylist.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "library/StreamingClient/StreamingObjects.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDNowPlayingInfo.h"
 #include "PlayerSDK/VQDPlayerItem.h"
 #include "PlayerSDK/VQDReverseLookupID.h"
 #include "library/StreamingClient/StreamingObjects.h"

@@ -1,8 +1,18 @@
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 
-#include "PlayerSDK/VQDPlayerUIYouTubeControlsView.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 #include "platform/foundation/UserDefaults.h"
+
+namespace {
+VQDYouTubePlayerService::VideoControlsViewMaker& videoControlsViewMaker() {
+    static VQDYouTubePlayerService::VideoControlsViewMaker maker;
+    return maker;
+}
+} // namespace
+
+void VQDYouTubePlayerService::setVideoControlsViewMaker(VideoControlsViewMaker maker) {
+    videoControlsViewMaker() = std::move(maker);
+}
 
 VQDYouTubePlayerService::VQDYouTubePlayerService()
     : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeYouTube, "YouTube",
@@ -12,7 +22,8 @@ VQDYouTubePlayerService::VQDYouTubePlayerService()
 std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return VQDYouTubePlayer::sharedInstance(); }
 
 std::shared_ptr<VQDPlayerUIControlsView> VQDYouTubePlayerService::controlsViewForItemAtIndex(std::int64_t index) const {
-    return VQDPlayerUIYouTubeControlsView::controlsViewForItemAtIndex(index);
+    const auto& maker = videoControlsViewMaker();
+    return maker ? maker(index) : nullptr;
 }
 
 bool VQDYouTubePlayerService::serviceEnabled() const {

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "PlayerSDK/VQDPlayerService.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
+
+#include <functional>
 
 // The video site's back end: its one shared video player, offered while the session document
 // enables the video site, and the mini player's face that hosts the video for a queue entry.
-// A video's time is not the song's: it times no lyrics.
+// A video's time is not the song's: it times no lyrics. Main thread only.
 class VQDYouTubePlayerService : public VQDPlayerService {
 public:
+    // The face that hosts the video for a queue position: the player screens install its maker;
+    // until then the service offers none.
+    using VideoControlsViewMaker = std::function<std::shared_ptr<VQDPlayerUIControlsView>(std::int64_t index)>;
+    static void setVideoControlsViewMaker(VideoControlsViewMaker maker);
+
     VQDYouTubePlayerService();
 
     std::int64_t playerType() const override { return VQDPlayerServiceTypeYouTube; }

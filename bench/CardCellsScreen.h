@@ -3,8 +3,8 @@
 // Rows of card cells (rounded, bordered card pieces with an image and two lines of text each),
 // and the same shapes, image and texts drawn with bare cairo and Pango at the places and widths
 // the views gave them: what the card-drawing benchmarks compare.
+#include "Classes/cardkinds/item/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cards/VQUCardTableCell.h"
-#include "Classes/cards/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/VQUIShapeGenerator.h"
 #include "platform/ui/FontRegistry.h"

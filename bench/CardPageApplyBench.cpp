@@ -3,8 +3,8 @@
 // update batches and lays out its visible cells. Against libxml2's bare SAX parse of the same
 // XML in the same run (goal: within 10x). "frames_of_16.7ms" says how many 60 Hz frames one
 // refresh takes on the main thread.
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardPageController.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "EmptySaxParse.h"

@@ -5,7 +5,7 @@
 // the raw drawing.
 #include "Classes/cards/VQUPartialItemsCollectionView.h"
 #include "Classes/net/VQUTransitionImageView.h"
-#include "PlayerSDK/VQUPartialItemsCollectionViewCell.h"
+#include "Classes/playerscreens/controls/VQUPartialItemsCollectionViewCell.h"
 #include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Image.h"

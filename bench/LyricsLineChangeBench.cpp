@@ -6,8 +6,8 @@
 // highlight strips and draw the rows on screen at the places, fonts and colours the view uses.
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDMediaContainer.h"
-#include "Classes/cards/VQULyricsView.h"
-#include "Classes/cards/VQUVersefallTableViewCell.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
+#include "Classes/cardkinds/pages/VQUVersefallTableViewCell.h"
 #include "PlayerSDK/VQDPlayerLyricsAligner.h"
 #include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"

@@ -4,11 +4,11 @@
 // registered objects, as the load did before it fetched plain rows.
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/FileManager.h"

@@ -4,7 +4,7 @@
 // The frame budget is the reference figure, reported beside each time. Drawing a phone's map
 // with 500 pins is measured against cairo painting the same pins directly (goal: within 2x).
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/map/PeravoMapMarker.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/map/VQAMapMarkerClusteringAlgorithm.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
 #include "ViewDrawBench.h"

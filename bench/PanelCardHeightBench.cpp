@@ -1,12 +1,12 @@
 // The height of a 20-panel card, which the card table asks at each display, against bare Pango
 // measuring the same title and content labels at the same width. The ratio is ours over Pango's
 // (goal: within 1.5x).
+#include "Classes/Model/VQFPanel.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/sidescrolling/VQFPanelContentDataSource.h"
+#include "Classes/cardkinds/sidescrolling/VQUPanelCardController.h"
+#include "Classes/cardkinds/sidescrolling/VQUPanelCardRow.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "Classes/cards/VQFPanel.h"
-#include "Classes/cards/VQFPanelContentDataSource.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
-#include "Classes/cards/VQUPanelCardController.h"
-#include "Classes/cards/VQUPanelCardRow.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontRegistry.h"

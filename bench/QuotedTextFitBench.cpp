@@ -1,7 +1,7 @@
 // Fitting a 2,000-character biography into the two-line quote of the biography card, against a
 // bare Pango layout of the same text in the same box finding the same visible part. The ratio is
 // ours over Pango's (goal: within 1.5x).
-#include "Classes/cards/VQUTwoLineQuotedTextRow.h"
+#include "Classes/cardkinds/pages/VQUTwoLineQuotedTextRow.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/ui/FontRegistry.h"
 #include "platform/ui/Screen.h"

@@ -3,9 +3,9 @@
 // against cairo and Pango drawing the same backgrounds, images and titles directly.
 // Counters: "steps_per_16.7ms_frame" is how many scroll steps fit in one 60 Hz frame (1 or more
 // keeps up with the screen); "per_screen" is the time of one drawn screen.
-#include "Classes/cards/VQUGenericSideScrollingCollectionViewCell.h"
-#include "Classes/cards/VQUPeravoItemsSideScrollingCardRow.h"
-#include "Classes/cards/VQUSideScrollingCollectionViewDefaultPresenter.h"
+#include "Classes/cardkinds/sidescrolling/VQUGenericSideScrollingCollectionViewCell.h"
+#include "Classes/cardkinds/sidescrolling/VQUPeravoItemsSideScrollingCardRow.h"
+#include "Classes/cardkinds/sidescrolling/VQUSideScrollingCollectionViewDefaultPresenter.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "ViewDrawBench.h"
 #include "platform/foundation/TestEnvironment.h"

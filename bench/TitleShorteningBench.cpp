@@ -1,7 +1,7 @@
 // Shortening a track row's title to end in "..." within the room left of the player switcher
 // (the row bisects prefix widths through the UI text layout) against Pango ellipsizing the same
 // title to the same width on one line. The ratio is ours over Pango's, per title.
-#include "Classes/cards/VQUTrackWithPreviewCardRow.h"
+#include "Classes/cardkinds/item/VQUTrackWithPreviewCardRow.h"
 #include "platform/ui/FontRegistry.h"
 #include "platform/ui/Label.h"
 

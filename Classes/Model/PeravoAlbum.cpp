@@ -5,7 +5,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoItemReadings.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"

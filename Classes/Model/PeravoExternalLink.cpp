@@ -3,7 +3,7 @@
 #include "Classes/Model/PeravoAttributeSlots.h"
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoObjectPool.h"
-#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/Model/VQFAdTracking.h"
 #include "Classes/net/VQDJSONSerialization.h"
 #include "Classes/net/VQDPackedAttributes.h"
 #include "platform/foundation/ArchivableRegistry.h"

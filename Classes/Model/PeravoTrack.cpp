@@ -10,11 +10,11 @@
 #include "Classes/Model/PeravoRecording.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDDataElement+PeravoExternalLinks.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQDPlayerTypeNames.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/VQULocalizedString.h"
-#include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -375,7 +375,7 @@ std::string PeravoTrack::attributeValueForTypeString(const std::optional<std::st
 }
 
 std::string PeravoTrack::attributeValueForPlayerType(std::int64_t playerType, const std::string& attributeName) const {
-    return attributeValueForTypeString(VQDPlayerCoordinator::playerTypeStringFromPlayerType(playerType), attributeName);
+    return attributeValueForTypeString(VQDPlayerTypeNames::stringFromType(playerType), attributeName);
 }
 
 std::string PeravoTrack::attributeValueForPlaylistServiceType(std::int64_t serviceType, const std::string& attributeName) const {

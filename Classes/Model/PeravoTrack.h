@@ -2,7 +2,7 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/PeravoParserHandOver.h"
-#include "PlayerSDK/VQDNowPlayingInfo.h"
+#include "Classes/Model/VQDNowPlayingInfo.h"
 #include "platform/foundation/XMLParser.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "Classes/Model/PeravoVideo.h"
 
 #include "Classes/Model/PeravoAttributes.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQFTag.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"

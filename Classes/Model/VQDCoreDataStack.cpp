@@ -1,7 +1,6 @@
 #include "Classes/Model/VQDCoreDataStack.h"
 
 #include "Classes/Model/VQDFormat3Model.h"
-#include "Classes/sync/VQDSyncCenter.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -10,7 +9,7 @@
 namespace {
 
 // Set-down waits this long for the sync pusher's batch work.
-constexpr double kSyncSemaphoreTimeout = 2.0;
+constexpr double kSetDownGateTimeout = 2.0;
 
 platform::ManagedObjectContext::ConcurrencyType contextType(unsigned concurrencyType) {
     using Type = platform::ManagedObjectContext::ConcurrencyType;
@@ -76,16 +75,16 @@ void VQDCoreDataStack::setDownModel() {
 
     if (auto context = modelMOC()) {
         context->performAndWait([&] {
-            auto& semaphore = VQDSyncCenter::sharedVQDSyncCenter()->semaphore();
-            const bool acquired = semaphore.wait(kSyncSemaphoreTimeout);
+            auto& gate = setDownGate();
+            const bool acquired = gate.wait(kSetDownGateTimeout);
             context->reset();
             {
                 std::lock_guard lock(mutex_);
                 modelMOC_.reset();
             }
-            // Only a semaphore this set-down took is given back: releasing one it never held
-            // would let the pusher and a later set-down run at once.
-            if (acquired) semaphore.signal();
+            // Only a gate this set-down took is given back: releasing one it never held would
+            // let the pusher and a later set-down run at once.
+            if (acquired) gate.signal();
         });
     }
     for (const auto& store : coordinator->persistentStores()) (void)coordinator->removePersistentStore(store);
@@ -95,6 +94,11 @@ void VQDCoreDataStack::setDownModel() {
         modelPSC_.reset();
     }
     center.post(kVQDCoreDataStackDidSetDown, this);
+}
+
+platform::DispatchSemaphore& VQDCoreDataStack::setDownGate() {
+    static platform::DispatchSemaphore gate{1};
+    return gate;
 }
 
 bool VQDCoreDataStack::isModelSetUp() const { return modelPSC() != nullptr; }

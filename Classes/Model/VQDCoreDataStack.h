@@ -3,6 +3,7 @@
 #include "platform/data/ManagedObjectContext.h"
 #include "platform/data/ManagedObjectModel.h"
 #include "platform/data/PersistentStoreCoordinator.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Result.h"
 
 #include <filesystem>
@@ -40,8 +41,14 @@ public:
     [[nodiscard]] platform::Status setUpModel();
     // Does nothing when set up already (or half set up after a store failed to open).
     [[nodiscard]] platform::Status setUpModelWithBaseURL(const std::optional<std::filesystem::path>& baseURL);
+    // Waits (2 s at most) for the set-down gate, so that no bulk addition writes meanwhile.
     void setDownModel();
     bool isModelSetUp() const;
+
+    // The gate every store's set-down and the sync pusher's bulk additions take, one at a time:
+    // created with a count of 1; take it with a time limit and give it back only after a
+    // successful take. Any thread.
+    static platform::DispatchSemaphore& setDownGate();
 
     std::shared_ptr<platform::ManagedObjectModel> modelMOM();
     static std::shared_ptr<platform::ManagedObjectModel> momWithName(const std::string& name);

@@ -1,7 +1,7 @@
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 
 #include "Classes/Model/PeravoItem.h"
-#include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/net/VQServerHosts.h"
 #include "library/VQFoundation/NSString+VQF.h"
 

@@ -2,7 +2,7 @@
 
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoParserHandOver.h"
-#include "Classes/pages/VQDPeravoServerInlineMessage.h"
+#include "Classes/Model/VQDPeravoServerInlineMessage.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"

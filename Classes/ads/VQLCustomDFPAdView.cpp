@@ -1,8 +1,8 @@
 #include "Classes/ads/VQLCustomDFPAdView.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
-#include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/ads/VQLAdSource.h"
+#include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/cards/VQUItemTextHTML.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"

@@ -2,9 +2,10 @@
 
 #include "Classes/ads/VQFAdViewCardContentDataSource.h"
 #include "Classes/ads/VQUAdViewCardRow.h"
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
+#include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQUCardAppearanceDescriptor.h"
 #include "Classes/cards/VQUCardControllerRegistry.h"
+#include "Classes/cards/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUFeedContentTitleTextCardRow.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -23,6 +24,8 @@ std::shared_ptr<VQUAdViewCardController> VQUAdViewCardController::make(std::shar
 }
 
 void VQUAdViewCardController::install() {
+    VQFCardContentDataSourceRegistry::registerClass(VQFAdViewCardContentDataSource::kClassName,
+                                                    [] { return std::make_shared<VQFAdViewCardContentDataSource>(); });
     VQUCardControllerRegistry::registerClass(
         kClassName, [](const std::shared_ptr<VQFCardContentDataSource>& content) -> std::shared_ptr<VQUCardController> {
             if (!std::dynamic_pointer_cast<VQFAdViewCardContentDataSource>(content)) return nullptr;

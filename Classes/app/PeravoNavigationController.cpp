@@ -1,9 +1,9 @@
 #include "Classes/app/PeravoNavigationController.h"
 
+#include "Classes/playerscreens/controls/VQDPlayerUIGenericControlsView.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
 #include "Classes/ui/VQBaseVC.h"
-#include "PlayerSDK/VQDPlayerUI.h"
-#include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
-#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/View.h"
 

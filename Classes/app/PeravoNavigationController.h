@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
+#include "Classes/playerscreens/mini/VQDPlayerUIFloatyPlayer.h"
 #include "platform/ui/NavigationController.h"
 
 #include <functional>

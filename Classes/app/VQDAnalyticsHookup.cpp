@@ -4,7 +4,6 @@
 
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountServiceError.h"
-#include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_PlayerUIEvent.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackEnded.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackPlayed.h"
@@ -16,6 +15,7 @@
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/logging/VQDLogCenter.h"
 #include "Classes/logging/VQDLogSessionSettings.h"
 #include "Classes/logging/VQDLogStore.h"

@@ -3,8 +3,8 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
-#include "PlayerSDK/VQDPlayerUI.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/StringValues.h"
 

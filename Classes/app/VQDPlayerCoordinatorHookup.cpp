@@ -6,7 +6,7 @@
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
-#include "Classes/cards/VQULyricsView.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/recognition/VQDPeravoLocalLyricsAligner.h"

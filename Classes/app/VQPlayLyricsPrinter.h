@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/Model/VQDPeravoLyricsAlignerDelegate.h"
-#include "Classes/cards/VQULyricsView.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SequenceChecker.h"
 

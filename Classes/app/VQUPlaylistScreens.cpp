@@ -1,10 +1,10 @@
 #include "Classes/app/VQUPlaylistScreens.h"
 
 #include "Classes/app/VarnelloController.h"
+#include "Classes/cardkinds/playlist/VQUPlaylistCollectionCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
-#include "Classes/cards/VQUPlaylistCollectionCardController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,5 +1,6 @@
 #include "Classes/assistant/VQDQuilloHookup.h"
 
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
@@ -17,14 +18,13 @@
 #include "Classes/assistant/VQUWrittenResponseViewController.h"
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
-#include "PlayerSDK/VQUPlayerFullScreenHooks.h"
 #include "QuilloSDK/Quillo.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,10 +1,11 @@
 #include "Classes/assistant/VQFQuilloCommand+Playback.h"
 
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQDPlayerServiceType.h"
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQUQuilloResponseHooks.h"
 #include "Classes/assistant/VQUTextToSpeech.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/streaming/VQUStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "PlayerSDK/VQDAudioPlayer.h"
@@ -12,7 +13,6 @@
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerService.h"
-#include "PlayerSDK/VQDPlayerServiceType.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 
 #include "Classes/Model/PeravoAttributeSlots.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "platform/foundation/ArchivableRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQFCardTypes.h"
+#include "Classes/Model/VQFCardTypes.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/Model/VQFCardTypes.h"
 #include "Classes/cards/VQFCardContentDataSourceDelegate.h"
-#include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQFPageObject.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Value.h"

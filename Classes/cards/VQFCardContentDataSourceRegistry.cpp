@@ -1,13 +1,7 @@
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 
-#include "Classes/ads/VQFAdViewCardContentDataSource.h"
-#include "Classes/cards/VQFAlbumCardContentDataSource.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
-#include "Classes/cards/VQFListCardContentDataSource.h"
-#include "Classes/cards/VQFPanelContentDataSource.h"
-#include "Classes/cards/VQFTextCardContentDataSource.h"
-#include "Classes/cards/VQFWebViewCardContentDataSource.h"
 
 #include <map>
 #include <mutex>
@@ -18,15 +12,8 @@ std::mutex& registryMutex() {
     return mutex;
 }
 std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>>& makers() {
-    // The kinds built here; card kinds built elsewhere install theirs.
-    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table{
-        {VQFAlbumCardContentDataSource::kClassName, [] { return std::make_shared<VQFAlbumCardContentDataSource>(); }},
-        {VQFListCardContentDataSource::kClassName, [] { return std::make_shared<VQFListCardContentDataSource>(); }},
-        {VQFPanelContentDataSource::kClassName, [] { return std::make_shared<VQFPanelContentDataSource>(); }},
-        {VQFTextCardContentDataSource::kClassName, [] { return std::make_shared<VQFTextCardContentDataSource>(); }},
-        {VQFWebViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFWebViewCardContentDataSource>(); }},
-        {VQFAdViewCardContentDataSource::kClassName, [] { return std::make_shared<VQFAdViewCardContentDataSource>(); }},
-    };
+    // Empty until the card kinds' installers fill it.
+    static std::map<std::string, VQFCardContentDataSourceRegistry::Maker, std::less<>> table;
     return table;
 }
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQFDataObjectDataType.h"
+#include "Classes/Model/VQFDataObjectDataType.h"
 #include "Classes/cards/VQFPageObject.h"
 #include "platform/foundation/Value.h"
 

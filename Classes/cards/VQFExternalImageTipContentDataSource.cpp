@@ -2,8 +2,8 @@
 
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/cards/VQFDataObject.h"
-#include "Classes/cards/VQFTag.h"
 
 void VQFExternalImageTipContentDataSource::initWithXMLAttributes(const platform::Dictionary& attributes) {
     tapDestination_.reset();

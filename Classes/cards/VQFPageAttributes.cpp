@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFPageAttributes.h"
 
 #include "Classes/Model/PeravoAttributes.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 
 VQFPageAttributes::VQFPageAttributes(platform::Dictionary attributes)
     : attributes_(std::move(attributes)), layoutId_(attributeText(attributes_, "layout_id")) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQFCardTypes.h"
+#include "Classes/Model/VQFCardTypes.h"
 #include "platform/foundation/Value.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Classes/Model/VQFCardTypes.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFCardSpecifier.h"
-#include "Classes/cards/VQFCardTypes.h"
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQFPageObject.h"
 #include "library/VQFoundation/VQFStack.h"

@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFPageMapEntryWrapper.h"
 
 #include "Classes/Model/PeravoAttributes.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 
 #include <algorithm>
 #include <cctype>

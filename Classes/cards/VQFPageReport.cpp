@@ -1,8 +1,8 @@
 #include "Classes/cards/VQFPageReport.h"
 
-#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/Model/VQFAdTracking.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
 #include "Classes/cards/VQUPageManager.h"

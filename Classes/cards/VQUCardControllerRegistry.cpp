@@ -1,6 +1,6 @@
 #include "Classes/cards/VQUCardControllerRegistry.h"
 
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "platform/foundation/ResetRegistry.h"
 
 #include <map>

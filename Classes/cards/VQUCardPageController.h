@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQFCardTypes.h"
+#include "Classes/Model/VQFCardTypes.h"
 #include "Classes/cards/VQFPageObject.h"
 #include "Classes/cards/VQUCardControllerContainer.h"
 #include "Classes/cards/VQUCardPageControllerDelegate.h"

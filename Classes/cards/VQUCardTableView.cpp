@@ -1,6 +1,6 @@
 #include "Classes/cards/VQUCardTableView.h"
 
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
+#include "Classes/cards/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableCell.h"
 #include "Classes/cards/VQUCardTableCellAppearanceOverride.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"

@@ -3,10 +3,10 @@
 // rows on screen.
 #include "Classes/cards/VQUCardTableView.h"
 
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
-#include "Classes/ads/VQUSponsorshipCardRow.h"
+#include "Classes/cards/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableCell.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
+#include "Classes/cards/VQUSponsorshipCardRow.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"

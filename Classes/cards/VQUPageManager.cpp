@@ -1,6 +1,6 @@
 #include "Classes/cards/VQUPageManager.h"
 
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageMapUpdater.h"
 #include "Classes/cards/VQFPath.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"

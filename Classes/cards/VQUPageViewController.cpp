@@ -1,10 +1,10 @@
 #include "Classes/cards/VQUPageViewController.h"
 
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/cards/VQFPageOptions.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 
-#include "Classes/ads/VQAdTrackingManager.h"
-#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/Model/VQFAdTracking.h"
+#include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/cards/VQFPageAttributes.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"

@@ -5,9 +5,9 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoSearchTerm.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/PeravoBookmark.h"
 #include "Classes/history/ProfileHeaderView.h"
@@ -717,9 +717,9 @@ std::vector<std::shared_ptr<PeravoTrack>> ProfileViewControllerNew::playlistWith
     return historyTracksFrom(*source, {0, 0}, trackBlock, kMaxPlaylistTracks);
 }
 
-void ProfileViewControllerNew::playlist(VQDPlayerPlayPauseButton& button,
+void ProfileViewControllerNew::playlist(VQDPlayerPlayPauseButtonInterface& button,
                                         std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) {
-    auto indexPath = std::static_pointer_cast<platform::IndexPath>(button.attachedObject(kPlayButtonIndexPathKey));
+    auto indexPath = std::static_pointer_cast<platform::IndexPath>(button.view()->attachedObject(kPlayButtonIndexPathKey));
     if (!indexPath) return completionBlock(std::nullopt);
     std::vector<VQDPlayerItem> items;
     for (auto& track : playlistFromIndexPath(*indexPath)) items.emplace_back(std::static_pointer_cast<PeravoItem>(track));

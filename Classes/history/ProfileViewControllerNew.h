@@ -6,8 +6,8 @@
 #include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
 #include "Classes/history/VQUAsyncTableViewDataSourceProtocol.h"
 #include "Classes/history/VQUPullToRefreshHeaderView.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/VQViewController.h"
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 
@@ -143,7 +143,7 @@ public:
     // A row's play button asks for the tracks from its row on (the row it was given under
     // kPlayButtonIndexPathKey); a button without a row gets none.
     static constexpr const char* kPlayButtonIndexPathKey = "indexPath";
-    void playlist(VQDPlayerPlayPauseButton& button,
+    void playlist(VQDPlayerPlayPauseButtonInterface& button,
                   std::function<void(std::optional<std::vector<VQDPlayerItem>>)> completionBlock) override;
     // The tracks the block makes of the source's rows from the first on, at most 20.
     using TrackBlock = std::function<std::shared_ptr<PeravoTrack>(const VQUAsyncDataObject&)>;

@@ -5,12 +5,12 @@
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "Classes/logging/VQDLogger.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDRequestBookkeeper.h"
 #include "Classes/pages/CompanyFooterView.h"
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "library/VQFoundation/VQFSubclassResponsibility.h"
 
 #include "platform/foundation/RunLoop.h"

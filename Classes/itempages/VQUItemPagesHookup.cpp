@@ -5,16 +5,18 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VarnelloController.h"
-#include "Classes/cards/VQFDataObjectList.h"
+#include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
-#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cards/VQUItemButtonHooks.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPeravoItemBookmarkButton.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQFullVideoViewController.h"
@@ -28,14 +30,14 @@
 #include "Classes/pages/VQUImageGalleryFullScreenImageViewController.h"
 #include "Classes/pages/VQUImageGalleryPageCell.h"
 #include "Classes/pages/VQUImageGalleryViewController.h"
-#include "Classes/pages/VQUItemButtonHooks.h"
-#include "Classes/pages/VQUPeravoItemBookmarkButton.h"
+#include "Classes/player/TrackVideoPlaybackCalloutView.h"
+#include "Classes/player/VQULyricsViewController.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
 #include "Classes/ui/VQUItemActionToolbarView.h"
 #include "Classes/ui/VQULandscapeNC.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
 
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/NavigationController.h"
@@ -161,6 +163,19 @@ void VQUItemPagesHookup::install() {
     VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
                                         &VQUArtistAlbumReviewPageViewController::build);
     VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // The lyrics page turns to the item pages' landscape lyrics.
+    VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
+        auto lyrics = FullScreenLyricsController::init();
+        lyrics->setContainer(std::move(container));
+        return std::static_pointer_cast<platform::ViewController>(lyrics);
+    });
+    // The track page hangs the player screens' video callout from its watch-video button.
+    VQUTrackPageViewController::setWatchVideoCalloutMaker(
+        [](const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>& video, platform::Point tip) {
+            auto callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
+            if (callout) callout->setUpArrowPointsTo(tip);
+            return std::static_pointer_cast<platform::View>(callout);
+        });
     // What the item cards ask of the pages they sit on, or open.
     auto cards = VQUItemCardHooks::current();
     cards.setReviewPageItem = [](const std::shared_ptr<platform::ViewController>& page, const std::shared_ptr<PeravoItem>& item) {

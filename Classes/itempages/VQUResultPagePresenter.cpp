@@ -4,6 +4,7 @@
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
+#include "Classes/Model/VQDPeravoServerInlineMessage.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/VarnelloController.h"
@@ -12,7 +13,6 @@
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
-#include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 
 #include "platform/ui/NavigationController.h"

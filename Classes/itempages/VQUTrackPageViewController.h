@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUVideoPlaybackObserver.h"
+#include "Classes/cardkinds/sidescrolling/VQUVideoPlaybackObserver.h"
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUWindowViewControllerOverlay.h"

@@ -1,11 +1,11 @@
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
 
 #include "Classes/Model/NSManagedObjectContext+VQF.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
 #include "Classes/Model/VQDSearchHistory.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"

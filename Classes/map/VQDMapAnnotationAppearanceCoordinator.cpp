@@ -1,7 +1,7 @@
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
 
-#include "Classes/map/CLLocation+VQF.h"
-#include "Classes/map/VQDMapHooks.h"
+#include "Classes/Model/CLLocation+VQF.h"
+#include "Classes/Model/VQDMapHooks.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "Classes/net/VQDRequestBookkeeper.h"

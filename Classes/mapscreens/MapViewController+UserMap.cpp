@@ -1,6 +1,6 @@
 // The user's own map: stored searches of the region and time window, clustered on the device.
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/map/PeravoMapMarker.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/map/VQAMapMarkerClusteringAlgorithm.h"
 #include "Classes/map/VQDAsyncUserLocalMapDataSource.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"

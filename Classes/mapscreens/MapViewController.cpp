@@ -1,10 +1,10 @@
 #include "Classes/mapscreens/MapViewController.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/app/PRVLocationManager.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"

@@ -1,11 +1,11 @@
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
 
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDPeravoData.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQServerHosts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/map/PeravoMapMarkerDelegate.h"
+#include "Classes/Model/PeravoMapMarkerDelegate.h"
 #include "Classes/mapscreens/VQUMapLiveMarkersHost.h"
 #include "Classes/net/PeravoGrabberDelegate.h"
 #include "platform/foundation/SequenceChecker.h"

@@ -1,12 +1,12 @@
 #include "Classes/mapscreens/VQUMapMarkerTableCell.h"
 
+#include "Classes/Model/CLLocation+VQF.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/app/VQDExternalLinkBrowserLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
-#include "Classes/map/CLLocation+VQF.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "platform/system/Device.h"
 #include "platform/ui/Label.h"
 

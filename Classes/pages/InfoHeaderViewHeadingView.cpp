@@ -1,6 +1,6 @@
 #include "Classes/pages/InfoHeaderViewHeadingView.h"
 
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 
 #include "platform/ui/Color.h"

@@ -1,6 +1,6 @@
 #include "Classes/pages/InfoViewController.h"
 
-#include "Classes/map/CLLocation+VQF.h"
+#include "Classes/Model/CLLocation+VQF.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULegacyTextSearchViewController.h"
 #include "library/VQFoundation/NSString+VQF.h"

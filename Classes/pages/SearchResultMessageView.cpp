@@ -1,9 +1,9 @@
 #include "Classes/pages/SearchResultMessageView.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDPeravoServerInlineMessage.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
-#include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"

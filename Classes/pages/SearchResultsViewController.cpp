@@ -2,9 +2,9 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/Model/VQDPeravoServerInlineMessage.h"
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
-#include "Classes/pages/VQDPeravoServerInlineMessage.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/ui/VQUAdHost.h"

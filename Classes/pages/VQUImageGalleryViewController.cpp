@@ -2,8 +2,8 @@
 
 #include "Classes/Model/PeravoItem.h"
 #include "Classes/Model/VQDDataObjectListGrabberOperation.h"
-#include "Classes/cards/VQFDataObjectList.h"
-#include "Classes/cards/VQFImageLink.h"
+#include "Classes/Model/VQFDataObjectList.h"
+#include "Classes/Model/VQFImageLink.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/VQUImageGalleryFullScreenImageViewController.h"
 #include "Classes/pages/VQUImageGalleryLayout.h"

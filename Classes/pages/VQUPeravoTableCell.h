@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/Model/VQDItemPresentation.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "Classes/pages/PeravoItemListHost.h"
 #include "Classes/pages/VQUDarkTableCell.h"
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/Label.h"

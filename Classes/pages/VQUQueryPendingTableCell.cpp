@@ -1,9 +1,9 @@
 #include "Classes/pages/VQUQueryPendingTableCell.h"
 
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/playerscreens/buttons/VQDQueryPlayerPlayPauseButton.h"
 #include "Classes/ui/SearchTimeView.h"
 #include "Classes/ui/VQULocalizedString.h"
-#include "PlayerSDK/VQDQueryPlayerPlayPauseButton.h"
 #include "library/VQFoundation/NSDate+VQD_Duration.h"
 
 #include "platform/system/Device.h"

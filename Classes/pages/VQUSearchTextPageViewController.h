@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUCustomListPageViewController.h"
+#include "Classes/cardkinds/pages/VQUCustomListPageViewController.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

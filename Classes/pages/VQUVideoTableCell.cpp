@@ -3,8 +3,8 @@
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQDLogHelper.h"
+#include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerView.h"
 #include "Classes/cards/VQUCardPageHooks.h"
-#include "Classes/cards/VQUYouTubePlayerView.h"
 #include "Classes/ui/VQViewController.h"
 #include "library/VQFoundation/NSNumberFormatter+VQF.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUYouTubePlayerViewDelegate.h"
+#include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerViewDelegate.h"
 #include "Classes/pages/VQUPeravoTableCell.h"
 
 #include <array>

@@ -8,10 +8,11 @@
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDEmbeddedVideoSound.h"
 #include "Classes/player/VQDQueryPlayerService.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIGenericControlsView.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIYouTubeControlsView.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
-#include "PlayerSDK/VQDPlayerUIGenericControlsView.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 #include "platform/ui/NavigationController.h"
@@ -45,4 +46,5 @@ void VQDPlayerServicesHookup::install() {
     // Rows and cards get their play/pause buttons from here on.
     VQDPlayerPlayPauseButton::installMaker();
     VQDPlayerUIGenericControlsView::installMaker();
+    VQDPlayerUIYouTubeControlsView::installMaker();
 }

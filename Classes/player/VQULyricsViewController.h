@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQULyricsView.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/ui/VQViewController.h"
 #include "PlayerSDK/VQDPlayerPlayPauseButtonInterface.h"

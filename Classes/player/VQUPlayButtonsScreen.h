@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>

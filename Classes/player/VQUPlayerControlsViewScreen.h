@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQDPlayerUIControlsView.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIControlsView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>

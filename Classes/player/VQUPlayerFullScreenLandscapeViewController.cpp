@@ -2,6 +2,7 @@
 
 #include "Classes/player/VQUPlayerLyricsLandscapeViewController.h"
 #include "Classes/player/VQUPlayerYTLandscapeViewController.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIScrubBar.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQUIAppearanceFontColorClass.h"
@@ -10,7 +11,6 @@
 #include "PlayerSDK/VQDAudioPlayer.h"
 #include "PlayerSDK/VQDAudioPlayerState.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
-#include "PlayerSDK/VQDPlayerUIScrubBar.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Image.h"

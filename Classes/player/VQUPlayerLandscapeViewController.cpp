@@ -1,11 +1,11 @@
 #include "Classes/player/VQUPlayerLandscapeViewController.h"
 
 #include "Classes/player/VQUPlayerFullScreenLandscapeViewController.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "PlayerSDK/VQDAudioPlayer.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
-#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 
 std::shared_ptr<VQUPlayerFullScreenViewController> VQUPlayerLandscapeViewController::portraitPlayer() const {
     auto parent = parentViewController();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQULyricsView.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/player/VQUPlayerLandscapeViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"

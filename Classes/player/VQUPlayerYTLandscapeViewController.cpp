@@ -1,8 +1,8 @@
 #include "Classes/player/VQUPlayerYTLandscapeViewController.h"
 
-#include "PlayerSDK/VQDPlayerUIScrubBar.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIScrubBar.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "PlayerSDK/VQDVideoPlayerViewProvider.h"
-#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
 
 #include <algorithm>
 

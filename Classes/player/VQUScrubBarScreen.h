@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQDPlayerUIScrubBar.h"
+#include "Classes/playerscreens/controls/VQDPlayerUIScrubBar.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>

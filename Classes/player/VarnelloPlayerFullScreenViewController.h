@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerSDK/VQUPlayerFullScreenViewController.h"
+#include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "platform/foundation/SequenceChecker.h"
 
 #include <memory>

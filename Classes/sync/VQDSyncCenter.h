@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/sync/VQDSyncBonjourNode.h"
 #include "Classes/sync/VQDSyncController.h"
 #include "Classes/sync/VQDSyncUserController.h"
@@ -28,8 +29,8 @@ inline constexpr const char* kVQDSyncCenterPullUpdatedItemCountKey = "kVQDSyncCe
 // The process-wide conductor of history and bookmark sync: owns the two channel controllers and
 // decides when each syncs (on request, on autosync, bookmarks first, one at a time, within a rate
 // limit), pauses everything in the background and while no one is signed in, and spreads the
-// server's tuning. Its semaphore keeps a store's set-down apart from the pusher's bulk additions.
-// Main thread only, except the semaphore.
+// server's tuning. Its semaphore is the stores' set-down gate, which the pusher's bulk additions
+// take. Main thread only, except the semaphore.
 class VQDSyncCenter : public VQDSyncControllerDelegate, public VQDSyncBonjourNodeDelegate {
 public:
     enum State : unsigned long { None = 0, Waiting = 1, Syncing = 2 };
@@ -61,9 +62,9 @@ public:
     VQDSyncCenter(const VQDSyncCenter&) = delete;
     VQDSyncCenter& operator=(const VQDSyncCenter&) = delete;
 
-    // Created with a count of 1. Take it with a time limit and release it only after a
-    // successful take.
-    platform::DispatchSemaphore& semaphore() { return semaphore_; }
+    // The stores' set-down gate (VQDCoreDataStack::setDownGate): take it with a time limit and
+    // release it only after a successful take.
+    platform::DispatchSemaphore& semaphore() { return VQDCoreDataStack::setDownGate(); }
 
     // Balanced calls; paused while the count is above 0.
     void pause();
@@ -131,7 +132,6 @@ private:
     void updateBonjourNode();
     void updateBonjourBrowser();
 
-    platform::DispatchSemaphore semaphore_{1};
     std::unique_ptr<VQDSyncController> searchHistoryController_;
     std::unique_ptr<VQDSyncController> bookController_;
     std::shared_ptr<VQDSyncUserController> userController_;

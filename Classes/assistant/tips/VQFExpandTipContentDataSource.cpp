@@ -1,9 +1,9 @@
 #include "Classes/assistant/tips/VQFExpandTipContentDataSource.h"
 
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/assistant/tips/VQFTipContentObjects.h"
 #include "Classes/cards/VQFDataObject.h"
-#include "Classes/cards/VQFTag.h"
 
 void VQFExpandTipContentDataSource::initWithXMLAttributes(const platform::Dictionary& attributes) {
     labels_.reset();

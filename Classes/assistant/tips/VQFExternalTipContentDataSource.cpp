@@ -1,9 +1,9 @@
 #include "Classes/assistant/tips/VQFExternalTipContentDataSource.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/assistant/tips/VQFTipContentObjects.h"
 #include "Classes/cards/VQFDataObject.h"
-#include "Classes/cards/VQFTag.h"
 
 void VQFExternalTipContentDataSource::initWithXMLAttributes(const platform::Dictionary& attributes) {
     tapDestination_.reset();

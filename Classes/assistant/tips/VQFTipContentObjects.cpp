@@ -1,8 +1,8 @@
 #include "Classes/assistant/tips/VQFTipContentObjects.h"
 
 #include "Classes/Model/PeravoAttributes.h"
+#include "Classes/Model/VQFString.h"
 #include "Classes/assistant/tips/VQFTipNumbers.h"
-#include "Classes/cards/VQFString.h"
 
 std::optional<std::vector<std::shared_ptr<VQFString>>> VQFTipContentObjects::strings(const VQFPageObject& object) {
     const auto* list = std::any_cast<std::vector<std::shared_ptr<platform::Archivable>>>(&object);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cards/VQUGenericPageViewController.h"
+#include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"

@@ -1,5 +1,4 @@
 // The application's side of the varnello program: runs what the command line asked for.
-#include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/accountui/VQUAccountUIHookup.h"
 #include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQAskCommand.h"
@@ -14,17 +13,14 @@
 #include "Classes/assistant/VQDQuilloAskCommand.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloManager.h"
-#include "Classes/itempages/FullScreenLyricsController.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/itempages/VQUItemPagesHookup.h"
-#include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/mapscreens/VQMapCommand.h"
 #include "Classes/mapscreens/VQULocationCardController.h"
 #include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
-#include "Classes/player/TrackVideoPlaybackCalloutView.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
-#include "Classes/player/VQULyricsViewController.h"
 #include "Classes/player/VQUPlayerScreensHookup.h"
 #include "Classes/settings/VQFeedbackCommand.h"
 #include "Classes/settings/VQUSettingsHookup.h"
@@ -56,6 +52,8 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
         return kUsageErrorExitCode;
     }
+    // Commands that read pages without launching (page) know every card kind, as the launch does.
+    VQUCardPagesInstaller::install();
     VQUAccountUIHookup::install();
     VQUAccountUIHookup::installAccountHooks();
     VQUSettingsHookup::install();
@@ -65,19 +63,6 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
     VQUMapScreensHookup::install();
     VQDPlayerServicesHookup::install();
     VQUPlayerScreensHookup::install();
-    // The lyrics page turns to the item pages' landscape lyrics.
-    VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
-        auto lyrics = FullScreenLyricsController::init();
-        lyrics->setContainer(std::move(container));
-        return std::static_pointer_cast<platform::ViewController>(lyrics);
-    });
-    // The track page hangs the player screens' video callout from its watch-video button.
-    VQUTrackPageViewController::setWatchVideoCalloutMaker(
-        [](const std::shared_ptr<PeravoTrack>& track, const std::shared_ptr<PeravoVideo>& video, platform::Point tip) {
-            auto callout = TrackVideoPlaybackCalloutView::initWithTrackAndVideo(track, video);
-            if (callout) callout->setUpArrowPointsTo(tip);
-            return std::static_pointer_cast<platform::View>(callout);
-        });
     VQUStreamingHookup::install();
     VQDQuilloHookup::install();
     // Commands that change the history or the bookmarks without launching the application queue

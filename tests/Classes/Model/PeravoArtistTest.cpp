@@ -2,7 +2,7 @@
 #include "Classes/Model/PeravoAttributes.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/net/VQDDataElement.h"
 #include "library/VQFoundation/NSString+VQF.h"
 #include "platform/foundation/Clock.h"

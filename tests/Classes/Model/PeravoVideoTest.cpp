@@ -1,5 +1,5 @@
 #include "Classes/Model/PeravoVideo.h"
-#include "Classes/cards/VQFTag.h"
+#include "Classes/Model/VQFTag.h"
 #include "library/VQFoundation/NSDateFormatter+VQF.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"

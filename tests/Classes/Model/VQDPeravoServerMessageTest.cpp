@@ -1,7 +1,7 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/VQDItemPresentation.h"
-#include "Classes/pages/VQDPeravoServerInlineMessage.h"
+#include "Classes/Model/VQDPeravoServerInlineMessage.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "support/TextBytes.h"

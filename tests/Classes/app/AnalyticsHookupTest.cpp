@@ -2,8 +2,8 @@
 
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountServiceError.h"
-#include "Classes/ads/VQAdTrackingManager.h"
 #include "Classes/app/VQDAnalyticsHookup.h"
+#include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/net/VQDAPIErrorReporter.h"
 #include "Classes/ui/VQViewController.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"

@@ -1,6 +1,6 @@
 #include "AppShellTestFixture.h"
 #include "Classes/app/PeravoNavigationController.h"
-#include "PlayerSDK/VQDPlayerUI.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
 
 // What the launched application does for the mini player: its navigation installs it as its
 // configuration delegate, an own link can ask for the full-screen player, and each new session

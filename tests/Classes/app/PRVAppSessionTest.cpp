@@ -2,10 +2,10 @@
 #include "support/RunUntilAdvancing.h"
 
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/VQFAdTracking.h"
 #include "Classes/analytics/LifeTimeValueManager.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVRegisteredDefaults.h"
-#include "Classes/cards/VQFAdTracking.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/net/VQDAppServerClient.h"
 #include "platform/foundation/KeyedUnarchiver.h"

@@ -1,7 +1,7 @@
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQUQuilloResponseHooks.h"
 #include "Classes/assistant/VQUTextToSpeech.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"

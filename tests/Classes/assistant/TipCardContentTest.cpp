@@ -1,4 +1,6 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/VQFString.h"
+#include "Classes/Model/VQFTag.h"
 #include "Classes/assistant/tips/VQFExpandTipContentDataSource.h"
 #include "Classes/assistant/tips/VQFExternalTipContentDataSource.h"
 #include "Classes/assistant/tips/VQFQuillonetTipCardContentDataSource.h"
@@ -9,8 +11,6 @@
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFExternalImageTipContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
-#include "Classes/cards/VQFString.h"
-#include "Classes/cards/VQFTag.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 

@@ -1,5 +1,6 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
@@ -9,9 +10,8 @@
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
 #include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
-#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardPageHooks.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
 #include "Classes/net/VQDDataDocument.h"

@@ -1,11 +1,12 @@
 #include "Classes/Model/PeravoAlbum.h"
-#include "Classes/cards/VQFAlbumCardContentDataSource.h"
+#include "Classes/cardkinds/item/VQFAlbumCardContentDataSource.h"
+#include "Classes/cardkinds/item/VQUTitleSubtitleLeftImageCardRow.h"
+#include "Classes/cardkinds/lists/VQUDefaultDetailAlbumCardRow.h"
+#include "Classes/cardkinds/lists/VQUMoreItemsCardRow.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
-#include "Classes/cards/VQUDefaultDetailAlbumCardRow.h"
 #include "Classes/cards/VQUImageTitleSubtitleAccessoryViewCardRow.h"
-#include "Classes/cards/VQUMoreItemsCardRow.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
-#include "Classes/cards/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cards/VQUTitleSubtitleRightImageCardRow.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/VQUActivityIndicatorView.h"
@@ -187,6 +188,7 @@ TEST_F(CardRowFamilyTest, LeftImageRowKeepsItsClassOrder) {
 }
 
 TEST_F(CardRowFamilyTest, AlbumCardsMakeTheAlbumDataSource) {
+    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
     for (VQFCardType type : {VQFCardType(25), VQFCardType(29)}) {
         auto cardClass = VQFCardContentDataSourceRegistry::classWithCardType(type);
         ASSERT_TRUE(cardClass);

@@ -1,8 +1,8 @@
+#include "Classes/Model/VQFDataXMLServerClientUtility.h"
+#include "Classes/cardkinds/item/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
-#include "Classes/cards/VQFDataXMLServerClientUtility.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQUPageManager.h"
 
 #include <gtest/gtest.h>

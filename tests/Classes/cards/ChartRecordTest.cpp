@@ -1,7 +1,7 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/Model/VQFImageLink.h"
 #include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQFGenre.h"
-#include "Classes/cards/VQFImageLink.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"

@@ -3,8 +3,8 @@
 // Cards for card table tests and benchmarks: each fake card answers from plain fields and
 // writes what the table asks and reports into one shared log.
 
-#include "Classes/ads/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardRow.h"
+#include "Classes/cards/VQUCardSponsorshipConfiguration.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
 

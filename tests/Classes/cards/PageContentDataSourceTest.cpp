@@ -1,16 +1,17 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoExternalLink.h"
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/cards/VQFAdTracking.h"
-#include "Classes/cards/VQFArrayXMLData.h"
+#include "Classes/Model/VQFAdTracking.h"
+#include "Classes/Model/VQFArrayXMLData.h"
+#include "Classes/Model/VQFDataObjectList.h"
+#include "Classes/Model/VQFImageLink.h"
+#include "Classes/Model/VQFItem.h"
+#include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFDataObject.h"
-#include "Classes/cards/VQFDataObjectList.h"
-#include "Classes/cards/VQFImageLink.h"
-#include "Classes/cards/VQFItem.h"
-#include "Classes/cards/VQFListCardContentDataSource.h"
 #include "Classes/cards/VQFLyricsDetail.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQFSponsor.h"
@@ -92,6 +93,7 @@ protected:
 };
 
 TEST_F(PageContentDataSourceTest, FixturePageBuildsCardsInOrderAndFilesTheirObjects) {
+    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
     auto page = VQFPageContentDataSource::initWithXMLData(fixture("home.xml"));
     ASSERT_TRUE(parse(page).success);
 

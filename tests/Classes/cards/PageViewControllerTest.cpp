@@ -1,7 +1,7 @@
 #include "Classes/cards/FakeCardControllers.h"
 #include "platform/foundation/OperationQueue.h"
 
-#include "Classes/cards/VQFAdTracking.h"
+#include "Classes/Model/VQFAdTracking.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/net/PeravoGrabber.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "support/TextBytes.h"
 

@@ -1,5 +1,5 @@
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/TextBytes.h"

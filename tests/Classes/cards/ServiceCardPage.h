@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Classes/Model/PeravoItem.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
-#include "Classes/cards/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/TestEnvironment.h"

@@ -1,10 +1,10 @@
 #include "Classes/Model/PeravoArtist.h"
+#include "Classes/Model/VQFDataObjectList.h"
+#include "Classes/cardkinds/lists/VQUTableListCardController.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
-#include "Classes/cards/VQFDataObjectList.h"
 #include "Classes/cards/VQUCardRowSeparatorConfiguration.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTitleConfiguration.h"
-#include "Classes/cards/VQUTableListCardController.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
 #include "platform/foundation/TestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/cardkinds/item/VQFTextCardContentDataSource.h"
+#include "Classes/cardkinds/item/VQUTextCardController.h"
 #include "Classes/cards/ServiceCardPage.h"
-#include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQUCardTableView.h"
-#include "Classes/cards/VQUTextCardController.h"
 #include "Classes/cards/VQUTextCardRow.h"
 #include "platform/ui/Label.h"
 

@@ -1,9 +1,10 @@
 #include "Classes/Model/PeravoExternalLink.h"
+#include "Classes/cardkinds/item/VQFTextCardContentDataSource.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/pages/VQUTwoLineQuotedTextRow.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQFDataObject.h"
-#include "Classes/cards/VQFTextCardContentDataSource.h"
 #include "Classes/cards/VQUTextCardRow.h"
-#include "Classes/cards/VQUTwoLineQuotedTextRow.h"
 #include "Classes/ui/UIColor+VQF.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -55,6 +56,7 @@ protected:
 };
 
 TEST_F(TextCardTest, CardAttributesGiveColourHeightAndLink) {
+    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
     auto hashed = textCard(attrs({{"type", "text_card"}, {"text_color", "#FB9834"}, {"height", "40"}}), "Title", "Sub");
     auto bare = textCard(attrs({{"type", "text_card"}, {"text_color", "FB9834"}}), "Title", "Sub");
     EXPECT_EQ(hexOf(hashed->textColor()), "FB9834");

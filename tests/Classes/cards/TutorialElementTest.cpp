@@ -1,6 +1,6 @@
+#include "Classes/Model/VQFString.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
-#include "Classes/cards/VQFString.h"
 #include "Classes/cards/VQFTutorial.h"
 #include "ParsedCards.h"
 

@@ -1,7 +1,7 @@
 #include "HistorySeed.h"
 
 #include "Classes/Model/PeravoSearchTerm.h"
-#include "Classes/cards/VQFQuilloCommand.h"
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/history/PendingSearchesViewController.h"
 #include "Classes/history/ProfileHeaderView.h"
 #include "Classes/history/ProfileHeaderViewManager.h"

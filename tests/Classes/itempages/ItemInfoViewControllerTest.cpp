@@ -2,7 +2,7 @@
 
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoTrack.h"
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "tests/support/LoggedEvents.h"
 
 #include "platform/foundation/TestEnvironment.h"

@@ -7,20 +7,21 @@
 #include "Classes/Model/PeravoWebSite.h"
 #include "Classes/Model/VQDMediaContainer.h"
 #include "Classes/Model/VQDPeravoLyricsAligner.h"
+#include "Classes/Model/VQFDataObjectList.h"
+#include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/ads/VQLAdViewCustom.h"
+#include "Classes/cardkinds/feed/VQUItemHeaderInfoCardRow.h"
+#include "Classes/cardkinds/item/VQUItemCardHooks.h"
+#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/PeravoBrowserContent.h"
-#include "Classes/cards/VQFDataObjectList.h"
-#include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
-#include "Classes/cards/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
-#include "Classes/cards/VQUItemCardHooks.h"
-#include "Classes/cards/VQUItemHeaderInfoCardRow.h"
-#include "Classes/cards/VQULyricsView.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
@@ -34,7 +35,9 @@
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/pages/VQUImageGalleryPageCell.h"
 #include "Classes/pages/VQUImageGalleryViewController.h"
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
+#include "Classes/playerscreens/buttons/VQDPlayerPlayPauseButton.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
+#include "Classes/playerscreens/mini/VQDPlayerUIFloatyPlayer.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/NSString+VQImageURL.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
@@ -48,9 +51,6 @@
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
-#include "PlayerSDK/VQDPlayerPlayPauseButton.h"
-#include "PlayerSDK/VQDPlayerUI.h"
-#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/VQDPlaylistItem.h"
 #include "library/VQFoundation/VQFDeviceOrientationTracker.h"
 #include "support/LyricsFixtures.h"
@@ -334,7 +334,7 @@ TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     auto track = open<VQUTrackPageViewController>("track_page", Dictionary{{"track_id", Value("T900")}});
     auto header = headerOf(*track);
     ASSERT_TRUE(header && header->hasPreviewPlayView());
-    auto play = header->previewPlayButton();
+    auto play = std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(header->previewPlayButton());
     EXPECT_EQ(play->style(), VQDPlayerPlayPauseButtonStyleHeaderToolbar);
     EXPECT_TRUE(play->autoPlay());
     ASSERT_TRUE(play->item() && play->playlist());
@@ -346,7 +346,7 @@ TEST_F(ItemPagesTest, TheHeadersPlayButtonHoldsTheTrackOrTheArtistsTopSongs) {
     auto artist = PeravoArtist::initWithId(std::string("A1"), std::string("The Lanterns"), std::nullopt, std::nullopt);
     row->setItem(artist);
     ASSERT_TRUE(row->hasPreviewPlayView());
-    play = row->previewPlayButton();
+    play = std::dynamic_pointer_cast<VQDPlayerPlayPauseButton>(row->previewPlayButton());
     EXPECT_FALSE(play->item());
     EXPECT_FALSE(row->actionsToolbar()->containsMedia());
     std::vector<std::shared_ptr<platform::Archivable>> songs;

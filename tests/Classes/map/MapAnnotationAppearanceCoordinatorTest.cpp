@@ -1,5 +1,5 @@
+#include "Classes/Model/VQDMapHooks.h"
 #include "Classes/map/VQDMapAnnotationAppearanceCoordinator.h"
-#include "Classes/map/VQDMapHooks.h"
 #include "Classes/net/VQDImageCache.h"
 #include "Classes/net/VQDImageCacheRequest.h"
 #include "platform/foundation/TestEnvironment.h"

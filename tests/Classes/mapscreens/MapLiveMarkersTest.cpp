@@ -1,5 +1,5 @@
 #include "Classes/Model/PeravoItemList.h"
-#include "Classes/map/PeravoMapMarker.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUIAssistant.h"

@@ -1,4 +1,5 @@
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/Model/PeravoMapMarker.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/VQDCoreDataStack.h"
 #include "Classes/Model/VQDQuery.h"
@@ -11,7 +12,6 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
-#include "Classes/map/PeravoMapMarker.h"
 #include "Classes/map/SimpleMapAnnotation.h"
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQDMapFilters.h"

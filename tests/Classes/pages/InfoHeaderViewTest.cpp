@@ -1,9 +1,9 @@
 #include "Classes/pages/InfoHeaderView.h"
 #include "Classes/Model/PeravoTrack.h"
+#include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "Classes/pages/InfoHeaderViewHeadingView.h"
 #include "Classes/pages/KenBurnsImageView.h"
 #include "Classes/pages/VQHeaderInfoCell.h"
-#include "Classes/pages/VQUPeravoItemITMSButton.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 
 #include "platform/foundation/TestEnvironment.h"

@@ -8,9 +8,9 @@
 #include "Classes/pages/VQUQueryResultsTableCell.h"
 #include "Classes/pages/VQUSearchTimeText.h"
 #include "Classes/pages/VQUTrackTableCell.h"
+#include "Classes/playerscreens/buttons/VQDQueryPlayerPlayPauseButton.h"
 #include "Classes/ui/SearchTimeView.h"
 #include "Classes/ui/VQULocalizedString.h"
-#include "PlayerSDK/VQDQueryPlayerPlayPauseButton.h"
 #include "library/VQFoundation/NSDate+VQD_Duration.h"
 
 #include "platform/foundation/TestEnvironment.h"

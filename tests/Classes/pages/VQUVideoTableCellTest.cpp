@@ -1,6 +1,6 @@
 #include "Classes/pages/VQUVideoTableCell.h"
 #include "Classes/Model/PeravoVideo.h"
-#include "Classes/cards/VQUYouTubePlayerView.h"
+#include "Classes/cardkinds/sidescrolling/VQUYouTubePlayerView.h"
 #include "library/VQFoundation/NSNumberFormatter+VQF.h"
 
 #include "platform/foundation/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "../PlayerSDK/FloatyPlayerFixture.h"
+#include "Classes/playerscreens/mini/FloatyPlayerFixture.h"
 
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/player/VQDQueryPlayerService.h"

@@ -2,9 +2,9 @@
 
 #include "Classes/Model/PeravoVideo.h"
 #include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
+#include "Classes/playerscreens/mini/VQDPlayerUI.h"
+#include "Classes/playerscreens/mini/VQDPlayerUIFloatyPlayer.h"
 #include "PlayerSDK/PendingYouTubeDefaultPlayerOffer.h"
-#include "PlayerSDK/VQDPlayerUI.h"
-#include "PlayerSDK/VQDPlayerUIFloatyPlayer.h"
 #include "support/LoggedEvents.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "Classes/streaming/VQUStreamingHookup.h"
 #include "Classes/account/VQAccountHooks.h"
-#include "Classes/cards/VQUItemCardHooks.h"
+#include "Classes/cardkinds/item/VQUItemCardHooks.h"
 #include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,0 +1,6 @@
+#include "Classes/cardkinds/lists/VQFTableListCardControllerConfiguration.h"
+
+#include "Classes/ui/VQUIAppearanceFactory.h"
+
+VQFTableListCardControllerConfiguration::VQFTableListCardControllerConfiguration()
+    : separatorInset(VQUIAppearanceFactory::cardSystemDefaultRowSeparatorInsets()) {}

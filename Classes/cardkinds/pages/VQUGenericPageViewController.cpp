@@ -1,0 +1,116 @@
+#include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
+
+#include "Classes/cardkinds/lists/VQUListCardController.h"
+#include "Classes/cardkinds/sidescrolling/VQUImageCardController.h"
+#include "Classes/cards/VQFPageAttributes.h"
+#include "Classes/cards/VQFPageContentDataSource.h"
+#include "Classes/cards/VQUCardPageController.h"
+#include "Classes/cards/VQUCardTableView.h"
+#include "Classes/cards/VQUPageRequest.h"
+#include "Classes/net/VQServerHosts.h"
+#include "Classes/ui/VQULocalizedString.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+VQUGenericPageViewController::VQUGenericPageViewController(std::string templatePath, std::optional<std::string> fetchURL,
+                                                           std::optional<std::string> pageName, bool shouldDoServerUpdate,
+                                                           bool showBannerAd)
+    : templatePath_(std::move(templatePath)), fetchURL_(std::move(fetchURL)), shouldDoServerUpdate_(shouldDoServerUpdate),
+      showBannerAd_(showBannerAd) {
+    setPageName(std::move(pageName));
+    operationQueue()->setMaxConcurrentOperationCount(1);
+}
+
+std::shared_ptr<platform::ViewController> VQUGenericPageViewController::build(const VQUPageRequest& request) {
+    return std::make_shared<VQUGenericPageViewController>(request.templatePath, request.fetchURL, request.pageName,
+                                                          request.shouldDoServerUpdate, request.showBannerAd);
+}
+
+void VQUGenericPageViewController::viewDidLoad() {
+    VQUPageViewController::viewDidLoad();
+    const auto pageTitle = pageDataForKey("page_title");
+    if (const auto* text = std::any_cast<std::string>(&pageTitle)) setTitle(*text);
+    if (!templatePath_.empty()) {
+        if (auto data = platform::FileManager::contentsOfFile(templatePath_)) pageController()->updateWithPageXMLData(*data);
+    }
+    if (shouldDoServerUpdate_) fetchPage();
+}
+
+void VQUGenericPageViewController::fetchPage() {
+    std::weak_ptr<platform::ViewController> weakSelf = weak_from_this();
+    fetchXMLWithURLOrOverrideXML(VQServerHosts::secureAPIBaseURL() + "?" + fetchURL_.value_or(""),
+                                 [weakSelf](const std::optional<platform::Data>& data) {
+                                     auto self = std::static_pointer_cast<VQUGenericPageViewController>(weakSelf.lock());
+                                     if (!self) return;
+                                     if (data) {
+                                         self->pageController()->updateWithPageXMLData(*data);
+                                         return;
+                                     }
+                                     self->cardPageControllerFailedToParseData();
+                                     self->showDefaultNetworkErrorAlert();
+                                 });
+}
+
+void VQUGenericPageViewController::showDefaultNetworkErrorAlert() {
+    didShowNetworkError_ = true;
+    showToastMessage(VQULocalizedString::accountErrorNetworkErrorTitleStringKey(), true);
+}
+
+void VQUGenericPageViewController::cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) {
+    const auto& content = contentView() ? contentView() : view();
+    // The navigation bar is drawn over the page's top: the cards start under it.
+    platform::Rect frame = content->bounds();
+    if (auto navigation = navigationController(); navigation && !navigation->isNavigationBarHidden()) {
+        const double top = platform::Screen::statusBarHeight() + platform::NavigationBar::kHeight;
+        frame.origin.y += top;
+        frame.size.height = std::max(0.0, frame.size.height - top);
+    }
+    table->setFrame(frame);
+    table->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    table->tableView()->setBackgroundColor(platform::Color::clearColor());
+    content->addSubview(table);
+}
+
+void VQUGenericPageViewController::cardPageControllerDidUpdatePage() {
+    VQUPageViewController::cardPageControllerDidUpdatePage();
+    const auto attributes = pageController()->pageAttributes();
+    std::optional<std::string> title = attributes ? attributes->pageTitle() : std::nullopt;
+    if (!title || title->empty()) {
+        const auto object = pageDataForKey("page_title");
+        if (const auto* text = std::any_cast<std::string>(&object)) title = *text;
+    }
+    if (title) setTitle(*title);
+    const VQFPageType type = attributes ? attributes->pageType() : 0;
+    if (type == VQFPageTypeList || type == VQFPageTypeCustomList) changeTableViewBackgroundColorToCardBackgroundColor();
+}
+
+void VQUGenericPageViewController::changeTableViewBackgroundColorToCardBackgroundColor() {
+    const auto& containers = pageController()->cardControllerContainers();
+    const auto& table = pageController()->cardTableView();
+    if (containers.empty() || !table) return;
+    table->tableView()->setBackgroundColor(containers.back()->appearanceDescriptor->backgroundColor());
+}
+
+std::optional<double>
+VQUGenericPageViewController::listPageGapAboveCard(VQFPageType pageType,
+                                                   const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    if (pageType != VQFPageTypeList && pageType != VQFPageTypeCustomList) return std::nullopt;
+    auto isList = [](const std::shared_ptr<VQUCardController>& c) {
+        return std::dynamic_pointer_cast<VQUListCardController>(c) != nullptr;
+    };
+    if (all.size() == 1 && isList(all[0])) return 0.0;
+    if (all.size() == 2 && std::dynamic_pointer_cast<VQUImageCardController>(all[0]) && isList(all[1])) return 0.0;
+    return std::nullopt;
+}
+
+double VQUGenericPageViewController::gapAboveCard(const VQUCardController& card, long cardIndex,
+                                                  const std::vector<std::shared_ptr<VQUCardController>>& all) {
+    const auto attributes = pageController()->pageAttributes();
+    if (auto gap = listPageGapAboveCard(attributes ? attributes->pageType() : 0, all)) return *gap;
+    return VQUPageViewController::gapAboveCard(card, cardIndex, all);
+}

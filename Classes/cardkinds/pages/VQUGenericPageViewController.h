@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Classes/Model/VQFCardTypes.h"
+#include "Classes/cards/VQUPageViewController.h"
+
+#include <optional>
+#include <string>
+
+struct VQUPageRequest;
+
+// The generic card page: when its view loads it shows its template file and then, when its
+// page-map entry asks for it, the page fetched from the secure API with its fetch query. A
+// failed fetch keeps what shows and tells the user. Main thread only.
+class VQUGenericPageViewController : public VQUPageViewController {
+public:
+    static constexpr const char* kClassName = "VQUGenericPageViewController";
+
+    VQUGenericPageViewController(std::string templatePath, std::optional<std::string> fetchURL,
+                                 std::optional<std::string> pageName, bool shouldDoServerUpdate = true,
+                                 bool showBannerAd = false);
+    std::string className() const override { return kClassName; }
+
+    // The page manager's builder of the generic page types.
+    static std::shared_ptr<platform::ViewController> build(const VQUPageRequest& request);
+
+    const std::string& templatePath() const { return templatePath_; }
+    const std::optional<std::string>& fetchURL() const { return fetchURL_; }
+    bool shouldDoServerUpdate() const { return shouldDoServerUpdate_; }
+    bool showBannerAd() const { return showBannerAd_; }
+    // True once a fetch has failed and the user was told.
+    bool didShowNetworkError() const { return didShowNetworkError_; }
+
+    void viewDidLoad() override;
+    void cardPageControllerDidCreateCardTableView(const std::shared_ptr<VQUCardTableView>& table) override;
+    void cardPageControllerDidUpdatePage() override;
+    virtual void showDefaultNetworkErrorAlert();
+    // The table takes the background colour of the last card.
+    void changeTableViewBackgroundColorToCardBackgroundColor();
+    // List pages set a lone list card, or an image card over a list card, flush to the top.
+    double gapAboveCard(const VQUCardController& card, long cardIndex,
+                        const std::vector<std::shared_ptr<VQUCardController>>& all) override;
+    // The gap those list pages give, or none where the base decides; by page type.
+    static std::optional<double> listPageGapAboveCard(VQFPageType pageType,
+                                                      const std::vector<std::shared_ptr<VQUCardController>>& all);
+
+protected:
+    void fetchPage();
+
+private:
+    std::string templatePath_;
+    std::optional<std::string> fetchURL_;
+    bool shouldDoServerUpdate_;
+    bool showBannerAd_;
+    bool didShowNetworkError_ = false;
+};

@@ -1,8 +1,0 @@
-#include "Classes/cards/VQFArtistBioCardContentDataSource.h"
-
-#include "platform/foundation/ArchivableRegistry.h"
-
-namespace {
-const bool kVQFArtistBioCardContentDataSourceRegistered =
-    platform::ArchivableRegistry::registerClass<VQFArtistBioCardContentDataSource>(VQFArtistBioCardContentDataSource::kClassName);
-} // namespace

@@ -1,6 +1,0 @@
-#include "Classes/cards/VQFTableListCardControllerConfiguration.h"
-
-#include "Classes/ui/VQUIAppearanceFactory.h"
-
-VQFTableListCardControllerConfiguration::VQFTableListCardControllerConfiguration()
-    : separatorInset(VQUIAppearanceFactory::cardSystemDefaultRowSeparatorInsets()) {}

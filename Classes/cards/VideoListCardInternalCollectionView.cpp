@@ -1,8 +1,0 @@
-#include "Classes/cards/VideoListCardInternalCollectionView.h"
-
-#include "platform/ui/Button.h"
-
-bool VideoListCardInternalCollectionView::touchesShouldCancelInContentView(platform::View& view) {
-    if (dynamic_cast<platform::Button*>(&view)) return true;
-    return platform::CollectionView::touchesShouldCancelInContentView(view);
-}
