@@ -16,6 +16,7 @@
 #include "Classes/cards/VQUBroadcastCardController.h"
 #include "Classes/cards/VQUCustomCardController.h"
 #include "Classes/cards/VQUDefaultDetailArtistCardRow.h"
+#include "Classes/cards/VQUDefaultDetailTrackCardRow.h"
 #include "Classes/cards/VQUDefaultDetailVideoCardRow.h"
 #include "Classes/cards/VQUFeedHistoryCardController.h"
 #include "Classes/cards/VQUFeedPeravoItemCardController.h"
@@ -65,6 +66,8 @@ void VQUFeedCardsInstaller::install() {
     VQUListCardPresenter::registerRowClass(VQUItemHeaderInfoCardRow::kClassName, &cardRowClass<VQUItemHeaderInfoCardRow>());
     VQUListCardPresenter::registerRowClass(VQUDefaultDetailArtistCardRow::kClassName,
                                            &cardRowClass<VQUDefaultDetailArtistCardRow>());
+    VQUListCardPresenter::registerRowClass(VQUDefaultDetailTrackCardRow::kClassName,
+                                           &cardRowClass<VQUDefaultDetailTrackCardRow>());
     VQUListCardPresenter::registerRowClass(VQUDefaultDetailVideoCardRow::kClassName,
                                            &cardRowClass<VQUDefaultDetailVideoCardRow>());
     // The video card's two rows, and the video tip card's row.
