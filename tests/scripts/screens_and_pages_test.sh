@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every screen of `varnello screen` and the pages of the shipped page map, against the local
 # service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
-# another name from the code; each page below opens, exits 0 and shows at least one card with rows;
-# every own link the service's pages and the welcome card use opens its screen.
+# another name from the code (a page name of the page map among them); each page below opens,
+# exits 0 and shows at least one card with rows; every own link the service's pages and the
+# welcome card use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -11,7 +12,8 @@ export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
 
-keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"')
+keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"'
+  grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//')
 raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys or other code names
   local shown
   shown=$(grep -o "text='[^']*'" <<<"$1" | sed "s/^text='//; s/'$//" | sort -u)

@@ -51,6 +51,7 @@ std::string_view startTag(std::string_view element) { return element.substr(0, e
 // A list row: the element's start tag alone, closed, on a line of its own.
 std::string listRow(std::string_view element) {
     std::string_view tag = startTag(element);
+    if (tag.size() < 2) return {};
     std::string row = "          ";
     row += tag[tag.size() - 2] != '/' ? std::string(tag.substr(0, tag.size() - 1)) + "/>" : std::string(tag);
     return row + '\n';
