@@ -8,7 +8,8 @@ void addPageCommand(CLI::App& app, ProgramRequest& request) {
     VQFPageReport::Options& options = request.page;
     auto* page = app.add_subcommand("page", "Show a page of the page map: entry, template, fetch query and its cards");
     page->add_option("name", options.pageName, "Page name, as the page map lists it (without one: the page names)");
-    page->add_option("parameters", options.parameters, "Page parameters as KEY=VALUE");
+    page->add_option("parameters", options.parameters,
+                     "Page parameters as KEY=VALUE; document=FILE stands for the page's answer, as a voice answer hands it");
     page->add_flag("--fetch", options.fetch, "Fetch the page from the secure API host instead of showing its template");
     page->add_option("--api-base", options.apiBaseURL,
                      "Secure API address to fetch from (default: the \"secure_api_base_url\" setting, else the maker's host)");

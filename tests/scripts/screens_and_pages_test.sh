@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every screen of `varnello screen` and the pages of the shipped page map, against the local
 # service: no text on a screen that opens is a key of the strings table, ends in "StringKey" or is
-# another name from the code; each page below opens, exits 0 and shows at least one card with rows;
-# every own link the service's pages and the welcome card use opens its screen.
+# another name from the code (a page name of the page map among them); each page below opens,
+# exits 0 and shows at least one card with rows; every own link the service's pages and the
+# welcome card use opens its screen.
 # screens_and_pages_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -11,7 +12,8 @@ export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
 
-keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"')
+keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"'
+  grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//')
 raw_keys() { # raw_keys TREE: the texts of a view tree that are string keys or other code names
   local shown
   shown=$(grep -o "text='[^']*'" <<<"$1" | sed "s/^text='//; s/'$//" | sort -u)
@@ -34,7 +36,19 @@ done
 pages=(home artist_cards_page item_cards_page list_cards_page account_page text_cards_page ad_cards feed_cards_page
   promo_cards_page sidescrolling_cards_page video_cards_page playlists_page home_simple play_landing_page
   "chart_list_page?chart_type=top" "track_page?track_id=200001" "track?track_id=200020" "artist_page?artist_id=400011"
-  "album_page?album_id=300001" "text_search_results_page?search_term=harbour")
+  "album_page?album_id=300001" "text_search_results_page?search_term=harbour" history_landing_page
+  "top_track_list_page?artist_id=400011" "recommended_track_list_page?track_id=200001" multiple_artist_list_page
+  "similar_artist_list_page?artist_id=400011" video_list_page custom_page "album_list_page?artist_id=400011"
+  "album_appearance_list_page?track_id=200001" "text_search_results_list_page?search_term=harbour"
+  "biography_page?artist_id=400011" "album_review_page?album_id=300001"
+  "quillonet_results_page?document=$source/tests/fixtures/assistant/quillonet-results-page.xml"
+  "commands_page?document=$source/resources/service/quillo/commands-page.xml")
+# Every page of the shipped page map is above, but the playlist page, which shows the playlist the
+# playlists page hands it.
+for name in $(grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//'); do
+  [ "$name" = playlist_detail_page ] && continue
+  printf '%s\n' "${pages[@]}" | grep -q "^$name\(?\|$\)" || { echo "FAIL: page $name is not checked"; failures=$((failures + 1)); }
+done
 # The home screen is the launched application's home page with the cards the server answered.
 out=$("$with_service" "$service" -- "$varnello" screen home --text 2>&1)
 for text in "Find the music around you" "Top tracks" "Night Drive"; do contains "screen home: shows" "text='$text'" "$out"; done
@@ -43,8 +57,16 @@ png=$VARNELLO_HOME/page.png
 for page in "${pages[@]}"; do
   IFS='?' read -r name params <<<"$page"
   out=$("$with_service" "$service" -- "$varnello" page "$name" ${params//&/ } --png "$png" 2>&1); code=$?
-  check "page $name: exit code" 0 "$code"
-  grep -q 'shown, [1-9]' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }
+  check "page $name: exit code ($out)" 0 "$code"
+  # A page without a screen of its own shows what its commands do over the screen below.
+  [ "$name" = commands_page ] && continue
+  grep -q 'shown, [1-9]\|^Web page: shown' <<<"$out" || { echo "FAIL: page $name: no card with rows: $out"; failures=$((failures + 1)); }
+done
+# A list of one artist's songs without the artist, and a biography of nobody, show nothing: the
+# command says so.
+for page in top_track_list_page biography_page; do
+  out=$("$with_service" "$service" -- "$varnello" page "$page" --png "$png" 2>&1); code=$?
+  check "page $page without its item: exit code ($out)" 2 "$code"
 done
 
 for link in "varnello://open?page=home" "varnello://open?page=feed_cards_page" "varnello://open?page=quillonet_text&query=jazz" \

@@ -1,6 +1,7 @@
 #include "tools/service/ItemHandler.h"
 
 #include "tools/service/ListHandler.h"
+#include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
 
 namespace service {
@@ -11,13 +12,14 @@ struct ItemMethod {
     const char* method;
     const char* idParameter;
     const char* filePrefix;
+    const char* catalogueElement; // the kind's element in the catalogue, or null
 };
 
 constexpr ItemMethod kItemMethods[] = {
-    {"getArtist", "artist_id", "artist_"},
-    {"getAlbum", "album_id", "album_"},
-    {"getArtistMembers", "artist_id", "members_"},
-    {"getTrack", "track_id", "track_"},
+    {"getArtist", "artist_id", "artist_", "artist"},
+    {"getAlbum", "album_id", "album_", "album"},
+    {"getArtistMembers", "artist_id", "members_", nullptr},
+    {"getTrack", "track_id", "track_", nullptr},
 };
 
 const ItemMethod* itemMethod(const ServiceRequest& request) {
@@ -36,6 +38,19 @@ bool isPlainID(const std::string& id) {
 
 } // namespace
 
+platform::Result<std::string> ItemHandler::catalogueItem(const std::string& element, const std::string& id) const {
+    auto catalogue = fixtures_.file("catalogue/" + element + "s.xml");
+    if (!catalogue) return catalogue.error();
+    // The catalogue's elements of a kind are one start tag a line, none inside another.
+    const std::string key = "<" + element + " " + element + "_id=\"" + id + "\"";
+    const auto at = catalogue->find(key);
+    if (at == std::string::npos) return serviceError(ServiceErrorCode::MissingFixture, "no " + element + " " + id);
+    const auto end = catalogue->find("/>", at);
+    if (end == std::string::npos || catalogue->find('>', at) < end)
+        return serviceError(ServiceErrorCode::MissingFixture, "no plain " + element + " " + id);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvane>\n  " + catalogue->substr(at, end + 2 - at) + "\n</corvane>\n";
+}
+
 bool ItemHandler::handles(const ServiceRequest& request) const { return itemMethod(request) != nullptr; }
 
 void ItemHandler::handle(ServiceExchange& exchange) {
@@ -47,6 +62,8 @@ void ItemHandler::handle(ServiceExchange& exchange) {
         return;
     }
     auto document = fixtures_.file(std::string("items/") + method->filePrefix + *id + ".xml");
+    // An artist or album without a file of its own answers its element of the catalogue.
+    if (!document && method->catalogueElement) document = catalogueItem(method->catalogueElement, *id);
     if (!document) {
         exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such item")));
         return;

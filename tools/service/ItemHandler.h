@@ -9,7 +9,8 @@ namespace service {
 
 // One catalogue item by ID: "getArtist" (artist_id) answers items/artist_ID.xml, "getAlbum"
 // (album_id) items/album_ID.xml, "getArtistMembers" (artist_id) items/members_ID.xml and "getTrack"
-// (track_id: a track's details, lyrics included) items/track_ID.xml. IDs of
+// (track_id: a track's details, lyrics included) items/track_ID.xml. An artist or album without
+// such a file answers its element of the catalogue (catalogue/artists.xml, albums.xml). IDs of
 // plain characters only; "{service}" becomes the address the client asked.
 class ItemHandler : public ServiceHandler {
 public:
@@ -19,6 +20,8 @@ public:
     void handle(ServiceExchange& exchange) override;
 
 private:
+    [[nodiscard]] platform::Result<std::string> catalogueItem(const std::string& element, const std::string& id) const;
+
     ResultFixtures fixtures_;
 };
 

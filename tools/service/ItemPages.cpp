@@ -48,6 +48,15 @@ std::vector<std::string_view> elements(std::string_view catalogue, const std::st
 
 std::string_view startTag(std::string_view element) { return element.substr(0, element.find('>') + 1); }
 
+// A list row: the element's start tag alone, closed, on a line of its own.
+std::string listRow(std::string_view element) {
+    std::string_view tag = startTag(element);
+    if (tag.size() < 2) return {};
+    std::string row = "          ";
+    row += tag[tag.size() - 2] != '/' ? std::string(tag.substr(0, tag.size() - 1)) + "/>" : std::string(tag);
+    return row + '\n';
+}
+
 // The raw (still escaped) value of an attribute of the element's start tag.
 std::string_view attribute(std::string_view element, const std::string& name) {
     const std::string_view tag = startTag(element);
@@ -82,6 +91,10 @@ void replaceAll(std::string& text, const std::string& marker, std::string_view v
 } // namespace
 
 platform::Result<std::string> ItemPages::page(Kind kind, const std::string& id, bool onStation) const {
+    return pageFrom(onStation && kind == Kind::Track ? "pages/track_page_station.xml" : namesOf(kind).page, kind, id);
+}
+
+platform::Result<std::string> ItemPages::pageFrom(const std::string& templateFile, Kind kind, const std::string& id) const {
     const KindNames names = namesOf(kind);
     auto catalogue = fixtures_.file(names.catalogue);
     if (!catalogue) return catalogue.error();
@@ -90,7 +103,7 @@ platform::Result<std::string> ItemPages::page(Kind kind, const std::string& id, 
         if (attribute(candidate, names.idName) == id) item = candidate;
     if (item.empty()) return serviceError(ServiceErrorCode::MissingFixture, std::string("no ") + names.element + " " + id);
 
-    auto page = fixtures_.file(onStation && kind == Kind::Track ? "pages/track_page_station.xml" : names.page);
+    auto page = fixtures_.file(templateFile);
     if (!page) return page.error();
     std::string text = std::move(*page);
     std::string tracks;
@@ -100,15 +113,24 @@ platform::Result<std::string> ItemPages::page(Kind kind, const std::string& id, 
         if (!catalogueTracks) return catalogueTracks.error();
         for (std::string_view track : elements(*catalogueTracks, "track")) {
             if (!trackNames(track, kind, id)) continue;
-            std::string_view tag = startTag(track);
-            // A list row is the track's start tag alone, closed.
-            tracks += "          ";
-            tracks += tag.back() == '>' && tag[tag.size() - 2] != '/' ? std::string(tag.substr(0, tag.size() - 1)) + "/>"
-                                                                      : std::string(tag);
-            tracks += '\n';
+            tracks += listRow(track);
             ++trackCount;
         }
     }
+    // An artist's albums, as list rows.
+    std::string albums;
+    std::size_t albumCount = 0;
+    if (kind == Kind::Artist && text.find("{albums}") != std::string::npos) {
+        auto catalogueAlbums = fixtures_.file("catalogue/albums.xml");
+        if (!catalogueAlbums) return catalogueAlbums.error();
+        for (std::string_view album : elements(*catalogueAlbums, "album")) {
+            if (attribute(album, "artist_id") != id) continue;
+            albums += listRow(album);
+            ++albumCount;
+        }
+    }
+    replaceAll(text, "{albums}", albums);
+    replaceAll(text, "{album_count}", std::to_string(albumCount));
     // The item's own values first: the element itself holds "{service}", filled in later.
     replaceAll(text, "{tracks}", tracks);
     replaceAll(text, "{track_count}", std::to_string(trackCount));

@@ -10,7 +10,8 @@ namespace service {
 // pages/track_page_station.xml for a song heard on a station, pages/artist_page.xml,
 // pages/album_page.xml) with "{item}" the item's own element from catalogue/<kind>s.xml, "{id}" and
 // "{name}" its ID and name, "{lyrics}" a track's lyrics, and for an artist or album "{tracks}" the
-// catalogue's tracks that name it ("{track_count}" of them). Holds no state: any thread.
+// catalogue's tracks that name it ("{track_count}" of them), for an artist "{albums}" the
+// catalogue's albums that name it ("{album_count}"). Holds no state: any thread.
 class ItemPages {
 public:
     enum class Kind { Track, Artist, Album };
@@ -19,6 +20,8 @@ public:
 
     // An ID the catalogue does not hold is a MissingFixture error.
     [[nodiscard]] platform::Result<std::string> page(Kind kind, const std::string& id, bool onStation = false) const;
+    // The same from another template: the pages that list one item's tracks or albums.
+    [[nodiscard]] platform::Result<std::string> pageFrom(const std::string& templateFile, Kind kind, const std::string& id) const;
 
 private:
     ResultFixtures fixtures_;

@@ -70,6 +70,22 @@ void PageHandler::handle(ServiceExchange& exchange) {
             exchange.respond(400, kXmlContentType, asBytes(body));
             return;
         }
+        // The full lists of one artist's songs and albums are the artist's own.
+        if (page == "top_track_list_page" || page == "album_list_page") {
+            const auto artist = request.parameter("artist_id");
+            if (!artist) {
+                exchange.respond(400, kXmlContentType, asBytes(errorDocument(page + " needs an artist_id")));
+                return;
+            }
+            auto list = isPlainName(*artist) ? itemPages_.pageFrom("pages/" + page + ".xml", ItemPages::Kind::Artist, *artist)
+                                             : serviceError(ServiceErrorCode::MissingFixture, "no such artist");
+            if (!list) {
+                exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such artist")));
+                return;
+            }
+            exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(std::move(*list), request)));
+            return;
+        }
         fileName = "pages/" + page + ".xml";
     }
     auto document = fixtures_.file(fileName);

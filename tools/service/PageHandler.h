@@ -10,8 +10,9 @@ namespace service {
 // "/v2/?method=getVideos" with a track_id or artist_id answers pages/videos.xml, and
 // "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml, and the item
 // pages "getTrackPage", "getArtistPage" and "getAlbumPage" answer the page of the catalogue item
-// their ID names (ItemPages). An unknown page or item gets a 404, a request without its parameter
-// a 400, each with an error document.
+// their ID names (ItemPages), as "getPage" does for the full lists of an artist's songs and albums
+// ("top_track_list_page", "album_list_page" with an artist_id). An unknown page or item gets a
+// 404, a request without its parameter a 400, each with an error document.
 class PageHandler : public ServiceHandler {
 public:
     explicit PageHandler(ResultFixtures fixtures = ResultFixtures()) : fixtures_(fixtures), itemPages_(std::move(fixtures)) {}

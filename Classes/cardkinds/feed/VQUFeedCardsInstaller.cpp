@@ -24,6 +24,7 @@
 #include "Classes/cardkinds/item/VQFMultipleArtistCardContentDataSource.h"
 #include "Classes/cardkinds/item/VQFSocialFeedCardContentDataSource.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailArtistCardRow.h"
+#include "Classes/cardkinds/lists/VQUDefaultDetailTrackCardRow.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailVideoCardRow.h"
 #include "Classes/cardkinds/lists/VQUListCardPresenter.h"
 #include "Classes/cardkinds/sidescrolling/VQFPremiumRowsContentDataSource.h"
@@ -65,6 +66,8 @@ void VQUFeedCardsInstaller::install() {
     VQUListCardPresenter::registerRowClass(VQUItemHeaderInfoCardRow::kClassName, &cardRowClass<VQUItemHeaderInfoCardRow>());
     VQUListCardPresenter::registerRowClass(VQUDefaultDetailArtistCardRow::kClassName,
                                            &cardRowClass<VQUDefaultDetailArtistCardRow>());
+    VQUListCardPresenter::registerRowClass(VQUDefaultDetailTrackCardRow::kClassName,
+                                           &cardRowClass<VQUDefaultDetailTrackCardRow>());
     VQUListCardPresenter::registerRowClass(VQUDefaultDetailVideoCardRow::kClassName,
                                            &cardRowClass<VQUDefaultDetailVideoCardRow>());
     // The video card's two rows, and the video tip card's row.

@@ -10,6 +10,7 @@
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/itempages/VQUArtistAlbumReviewPageViewController.h"
 #include "Classes/itempages/VQUItemPageViewController.h"
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
@@ -103,20 +104,22 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     // over: the results page is titled with it.
     if (auto term = parameters.find("search_term"); term != parameters.end() && term->second.isString())
         page->setPageData(term->second.string(), VQUSearchTextPageViewController::textSearchTermKey());
-    // A page without a screen parses its document (the file the "document" parameter names, else an
-    // empty one) while the screen below stays, which its commands act on.
-    auto nonUI = std::dynamic_pointer_cast<VQUNonUIPageViewController>(page);
-    if (nonUI) {
-        std::string text = "<!-- -->";
-        if (auto file = parameters.find("document"); file != parameters.end() && file->second.isString()) {
-            auto data = platform::FileManager::contentsOfFile(file->second.string());
-            if (!data) {
-                err << "varnello page: the document \"" << file->second.string() << "\" cannot be read\n";
-                return VQFPageReport::Failed;
-            }
-            text.assign(data.value().begin(), data.value().end());
+    // The "document" parameter names a file that stands for the page's answer, as a voice answer
+    // hands its page over. A page without a screen parses its document (else an empty one) while
+    // the screen below stays, which its commands act on.
+    std::optional<std::string> document;
+    if (auto file = parameters.find("document"); file != parameters.end() && file->second.isString()) {
+        auto data = platform::FileManager::contentsOfFile(file->second.string());
+        if (!data) {
+            err << "varnello page: the document \"" << file->second.string() << "\" cannot be read\n";
+            return VQFPageReport::Failed;
         }
-        nonUI->setOverrideFetchedXMLWith(std::move(text));
+        document.emplace(data.value().begin(), data.value().end());
+    }
+    auto nonUI = std::dynamic_pointer_cast<VQUNonUIPageViewController>(page);
+    if (document) page->setOverrideFetchedXMLWith(*document);
+    if (nonUI) {
+        if (!document) nonUI->setOverrideFetchedXMLWith("<!-- -->");
         nonUI->parseXMLData();
     } else if (navigation && shown != navigation->viewControllers().front()) {
         navigation->pushViewController(shown, false);
@@ -152,7 +155,9 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     }
     auto generic = std::dynamic_pointer_cast<VQUGenericPageViewController>(page);
     auto itemPage = std::dynamic_pointer_cast<VQUItemPageViewController>(page);
-    if ((generic && generic->didShowNetworkError()) || (itemPage && itemPage->didShowNetworkError())) {
+    auto reviewPage = std::dynamic_pointer_cast<VQUArtistAlbumReviewPageViewController>(page);
+    if ((generic && generic->didShowNetworkError()) || (itemPage && itemPage->didShowNetworkError()) ||
+        (reviewPage && reviewPage->didShowNetworkError())) {
         err << "varnello page: the page could not be fetched\n";
         code = VQFPageReport::Failed;
     }
@@ -162,8 +167,16 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     }
     out << "Page \"" << options.pageName << "\" (" << page->className() << ", " << page->pageUpdateState()
         << " page XMLs applied) drawn to " << output.png->string() << "\n";
-    // A page is there to show cards: one that shows none did not do its work.
-    if (describeCards(*page, out) == 0 && !nonUI && code == VQFPageReport::Success) {
+    // A page is there to show cards, a biography or review page its web page: one that shows
+    // neither did not do its work.
+    std::size_t shownContent = 0;
+    if (reviewPage) {
+        shownContent = reviewPage->miniBrowser() ? 1 : 0;
+        out << (shownContent ? "Web page: shown\n" : "Web page: not shown\n");
+    } else {
+        shownContent = describeCards(*page, out);
+    }
+    if (shownContent == 0 && !nonUI && code == VQFPageReport::Success) {
         err << "varnello page: \"" << options.pageName << "\" shows no card\n";
         code = VQFPageReport::Failed;
     }

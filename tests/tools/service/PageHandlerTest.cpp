@@ -30,12 +30,15 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
     ASSERT_TRUE(port);
     httplib::Client client("127.0.0.1", *port);
 
-    // Each fetch template of the shipped map, its placeholders left out.
+    // Each fetch template of the shipped map: an artist's or track's placeholder names one of the
+    // catalogue, the others are left out.
     const std::string map = shippedPageMap();
     const std::regex templates(R"re(pageUpdateURL="([^"]+)")re");
     int fetches = 0;
     for (auto it = std::sregex_iterator(map.begin(), map.end(), templates); it != std::sregex_iterator(); ++it) {
         std::string query = std::regex_replace((*it)[1].str(), std::regex("&amp;"), "&");
+        query = std::regex_replace(query, std::regex(R"(\$artist_id)"), "400011");
+        query = std::regex_replace(query, std::regex(R"(\$track_id)"), "200001");
         query = std::regex_replace(query, std::regex(R"(&[a-z_]+=\$[a-z_]+)"), "");
         auto answer = client.Get("/v2/?" + query);
         ASSERT_TRUE(answer) << query;
@@ -65,6 +68,10 @@ TEST(PageHandlerTest, AnswersEveryPageTheShippedMapFetchesAndTheVideos) {
         {"/v2/?method=getTrackPage&track_id=nosuch", 404},
         {"/v2/?method=getArtistPage&artist_id=..%2Fartists", 404},
         {"/v2/?method=getAlbumPage", 400},
+        {"/v2/?method=getPage&page=top_track_list_page", 400},
+        {"/v2/?method=getPage&page=album_list_page&artist_id=nosuch", 404},
+        {"/v2/?method=getArtist&artist_id=nosuch", 404},
+        {"/v2/?method=getArtistMembers&artist_id=400011", 404},
     };
     for (const Case& c : cases) {
         auto answer = client.Get(c.target);
@@ -133,6 +140,17 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
         {"/v2/?method=getAlbumPage&album_id=300011",
          {"page_title=\"Small Hours\"", "artist_name=\"Ada Merrow\""},
          {"Night Ferry"}},
+        // The full lists of an artist's songs and albums, and the artist and album the biography and
+        // review pages ask for.
+        {"/v2/?method=getPage&page=top_track_list_page&artist_id=400011",
+         {"page_title=\"Songs by Ada Merrow\"", "track_id=\"200011\"", "track_id=\"200012\"", "total_count=\"2\""},
+         {"200013", "The Lanterns", "{"}},
+        {"/v2/?method=getPage&page=album_list_page&artist_id=400011",
+         {"page_title=\"Albums by Ada Merrow\"", "album_id=\"300011\"", "album_id=\"300012\"", "total_count=\"2\""},
+         {"300001", "300013", "{"}},
+        {"/v2/?method=getArtist&artist_id=400011", {"<artist artist_id=\"400011\"", "A pianist"}, {"Quartet Ostra"}},
+        {"/v2/?method=getAlbum&album_id=300001", {"album_name=\"Night Ferry\"", "review=\"Ten songs"}, {"Small Hours"}},
+        {"/v2/?method=getArtist&artist_id=A1", {"associated_members_url="}, {}},
     };
     for (const Case& c : cases) {
         const std::string page = get(c.target);

@@ -1,4 +1,5 @@
 #include "Classes/cardkinds/lists/VQUDefaultDetailArtistCardRow.h"
+#include "Classes/cardkinds/lists/VQUDefaultDetailTrackCardRow.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailVideoCardRow.h"
 #include "Classes/cardkinds/lists/VQUListCardController.h"
 #include "Classes/cards/ServiceCardPage.h"
@@ -8,8 +9,8 @@
 
 class DetailRowsWiring : public ServiceCardPage {};
 
-// The list cards find the artist and video detail rows by name, as the launch installs them.
-TEST_F(DetailRowsWiring, ListCardsShowArtistsAndVideosInTheirDetailRows) {
+// The list cards find the artist, track and video detail rows by name, as the launch installs them.
+TEST_F(DetailRowsWiring, ListCardsShowArtistsTracksAndVideosInTheirDetailRows) {
     open("list_cards_page");
     auto& table = *page_->pageController()->cardTableView();
     struct Case {
@@ -19,6 +20,7 @@ TEST_F(DetailRowsWiring, ListCardsShowArtistsAndVideosInTheirDetailRows) {
     const Case cases[] = {
         {"videos", VQUDefaultDetailVideoCardRow::kClassName, 0},
         {"custom_items", VQUDefaultDetailArtistCardRow::kClassName, 1},
+        {"custom_items", VQUDefaultDetailTrackCardRow::kClassName, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.card);
