@@ -205,7 +205,10 @@ void EmbeddedVideoPlayerView::call(const std::string& function, EmbeddedVideoPla
         if (state == EmbeddedVideoPlayerState::Playing) sound_->play();
         if (state == EmbeddedVideoPlayerState::Paused) sound_->pause();
         if (state == EmbeddedVideoPlayerState::Unstarted) {
+            // A stopped video lets go of its sound (and the output it holds open); the next play
+            // makes it afresh from the start.
             sound_->stop();
+            sound_.reset();
             currentTime_ = 0;
         }
     }

@@ -74,6 +74,11 @@ TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) 
     EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1"}));
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 2", "state 1"}));
     EXPECT_EQ(view->currentTime(), 2.0f);
+    // A stop lets go of the sound: the next play makes a fresh one from the start.
+    view->stopVideo();
+    view->playVideo();
+    EXPECT_EQ(soundURLs.size(), 2u);
+    EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1", "stop", "play"}));
 }
 
 TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereEndsWithoutPlaying) {
