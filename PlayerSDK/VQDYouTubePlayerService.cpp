@@ -1,5 +1,6 @@
 #include "PlayerSDK/VQDYouTubePlayerService.h"
 
+#include "Classes/ui/UIColor+VQF.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -17,7 +18,10 @@ void VQDYouTubePlayerService::setVideoControlsViewMaker(VideoControlsViewMaker m
 VQDYouTubePlayerService::VQDYouTubePlayerService()
     : menuItemConfig_(VQDAudioPlayerPopupMenuItemConfig::initWithMenuImages(VQDPlayerServiceTypeYouTube, "YouTube",
                                                                             "ic_btn_stream_service_drop_down_youtube",
-                                                                            "ic_btn_stream_service_youtube", false)) {}
+                                                                            "ic_btn_stream_service_youtube", false)) {
+    // Video playback shows the video site's red, not the base orange.
+    setProgressColor(vqf_colorFromHexString("d82631"));
+}
 
 std::shared_ptr<VQDAudioPlayer> VQDYouTubePlayerService::player() const { return VQDYouTubePlayer::sharedInstance(); }
 

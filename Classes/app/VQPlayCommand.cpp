@@ -281,7 +281,9 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
             const auto state = coordinator->playerState();
             if (state == lastState) return;
             lastState = state;
-            everPlayed = everPlayed || state == VQDAudioPlayerStatePlaying;
+            // A video reads playing as soon as it is asked to, before its sound has started: only
+            // its sound's end says it played.
+            everPlayed = everPlayed || (state == VQDAudioPlayerStatePlaying && options.video.empty());
             if (state == VQDAudioPlayerStatePlaying) playingIndex = lastIndex;
             io.err << "varnello: " << stateName(state) << '\n';
             // The last track's end stops the queue: nothing follows it. A loaded recording reads

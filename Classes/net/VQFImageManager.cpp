@@ -125,43 +125,48 @@ void VQFImageManager::run() {
     auto self = shared_from_this();
     queue_->async([self] {
         self->tableSequence_.checkCalledOnValidSequence();
-        if (self->pendingURLs_.empty() || self->activeTasks_.size() >= kMaximumActiveTasks) return;
-        std::string url = self->pendingURLs_.front();
-        self->pendingURLs_.erase(self->pendingURLs_.begin());
-        auto found = self->downloads_.find(url);
-        if (found == self->downloads_.end()) return;
-
-        platform::URLRequest request(url, platform::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData);
-        if (isStaticContentHost(url))
-            request.setValueForHTTPHeaderField(VQDUserAgent::sharedVQDUserAgent().userAgentString(), "User-Agent");
-
-        std::weak_ptr<VQFImageManager> weak = self;
-        platform::URLConnection::Handlers events;
-        events.didReceiveResponse = [weak](platform::URLConnection& task, const platform::URLResponse& response) {
-            if (auto manager = weak.lock()) manager->didReceiveResponse(task.shared_from_this(), response);
-        };
-        events.didReceiveData = [weak](platform::URLConnection& task, const Data& data) {
-            if (auto manager = weak.lock()) manager->didReceiveData(task.shared_from_this(), data);
-        };
-        events.didFinishLoading = [weak](platform::URLConnection& task) {
-            if (auto manager = weak.lock()) manager->didComplete(task.shared_from_this(), std::nullopt);
-        };
-        events.didFailWithError = [weak](platform::URLConnection& task, const Error& error) {
-            if (auto manager = weak.lock()) manager->didComplete(task.shared_from_this(), error);
-        };
-        auto task = platform::URLConnection::start(request, std::move(events), self->delegateThread_->sharedRunLoop());
-        if (!task) {
-            // The URL parsed for us but not for the loader: fail it like any transport error.
-            DownloadPtr download = found->second;
-            self->removeDownload(download);
-            self->sendQueuedResponseForHandlers(nullptr, url, platform::URLError::make(platform::URLError::BadURL, url), false,
-                                                download->handlers());
-            self->run();
-            return;
-        }
-        found->second->setTask(task);
-        self->activeTasks_.push_back(task);
+        // Every free slot is filled: a cancel frees a slot without an answer that would start the
+        // next download, and one removal may cancel several.
+        while (!self->pendingURLs_.empty() && self->activeTasks_.size() < kMaximumActiveTasks) self->startNextDownload();
     });
+}
+
+void VQFImageManager::startNextDownload() {
+    tableSequence_.checkCalledOnValidSequence();
+    std::string url = pendingURLs_.front();
+    pendingURLs_.erase(pendingURLs_.begin());
+    auto found = downloads_.find(url);
+    if (found == downloads_.end()) return;
+
+    platform::URLRequest request(url, platform::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData);
+    if (isStaticContentHost(url))
+        request.setValueForHTTPHeaderField(VQDUserAgent::sharedVQDUserAgent().userAgentString(), "User-Agent");
+
+    std::weak_ptr<VQFImageManager> weak = shared_from_this();
+    platform::URLConnection::Handlers events;
+    events.didReceiveResponse = [weak](platform::URLConnection& task, const platform::URLResponse& response) {
+        if (auto manager = weak.lock()) manager->didReceiveResponse(task.shared_from_this(), response);
+    };
+    events.didReceiveData = [weak](platform::URLConnection& task, const Data& data) {
+        if (auto manager = weak.lock()) manager->didReceiveData(task.shared_from_this(), data);
+    };
+    events.didFinishLoading = [weak](platform::URLConnection& task) {
+        if (auto manager = weak.lock()) manager->didComplete(task.shared_from_this(), std::nullopt);
+    };
+    events.didFailWithError = [weak](platform::URLConnection& task, const Error& error) {
+        if (auto manager = weak.lock()) manager->didComplete(task.shared_from_this(), error);
+    };
+    auto task = platform::URLConnection::start(request, std::move(events), delegateThread_->sharedRunLoop());
+    if (!task) {
+        // The URL parsed for us but not for the loader: fail it like any transport error.
+        DownloadPtr download = found->second;
+        removeDownload(download);
+        sendQueuedResponseForHandlers(nullptr, url, platform::URLError::make(platform::URLError::BadURL, url), false,
+                                      download->handlers());
+        return;
+    }
+    found->second->setTask(task);
+    activeTasks_.push_back(task);
 }
 
 // --- handlers and their owners

@@ -123,6 +123,8 @@ private:
 
     void downloadRequestForURL(const std::string& url, HandlerPtr handler);
     void run();
+    // On the queue: takes the first waiting URL and starts its download.
+    void startNextDownload();
     void insertHandler(const HandlerPtr& handler);
     void removeHandlers(const std::vector<HandlerPtr>& handlers);
     void removeDownload(const DownloadPtr& download);

@@ -31,6 +31,10 @@ constexpr double kRightMargin = 16;
 std::shared_ptr<TrackVideoPlaybackCalloutView>
 TrackVideoPlaybackCalloutView::initWithTrackAndVideo(std::shared_ptr<PeravoTrack> track, std::shared_ptr<PeravoVideo> video) {
     auto callout = std::make_shared<TrackVideoPlaybackCalloutView>(Private{}, std::move(track), std::move(video));
+    // Added once the callout is owned: a subview added inside the constructor never learns its
+    // superview, and the bubble would read every touch as outside.
+    callout->addSubview(callout->containerView_);
+    callout->addSubview(callout->upArrowImageView_);
     callout->setDelegate(std::static_pointer_cast<TrackVideoPlaybackCalloutView>(callout->shared_from_this()));
     std::weak_ptr<TrackVideoPlaybackCalloutView> weak = callout;
     callout->playButton_->addTarget(
@@ -60,12 +64,10 @@ TrackVideoPlaybackCalloutView::TrackVideoPlaybackCalloutView(Private, std::share
       durationLabel_(std::make_shared<platform::Label>()), watchVideoLabel_(std::make_shared<platform::Label>()),
       playButton_(std::make_shared<platform::Button>(platform::Rect{0, 0, kThumbnailWidth, kContainerViewHeight})) {
     buildBubble();
-    addSubview(containerView_);
     artistNameLabel_->setText(video_ && video_->title() ? *video_->title() : std::string());
     durationLabel_->setText(durationText(video_ ? video_->duration() : 0));
     watchVideoLabel_->setText(VQULocalizedString::trackPageWatchVideoCallout());
     setAlpha(0);
-    addSubview(upArrowImageView_);
 }
 
 void TrackVideoPlaybackCalloutView::buildBubble() {

@@ -1,6 +1,9 @@
 #include "Classes/player/VQDEmbeddedVideoSound.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URL.h"
+
+#include <utility>
 
 std::unique_ptr<platform::EmbeddedVideoSound> VQDEmbeddedVideoSound::make(const std::string& url,
                                                                           std::function<void(bool failed)> ended) {
@@ -21,9 +24,17 @@ VQDEmbeddedVideoSound::VQDEmbeddedVideoSound(std::shared_ptr<platform::StreamPla
         observers_.emplace_back(
             center, center.addObserver(name, nullptr,
                                        [this, failed = failed](const platform::Notification& n) { streamEnded(n, failed); }));
+    // A sound that cannot be loaded never plays: it ends as failed.
+    statusObservation_ = player_->observeItemStatus([this] {
+        if (player_->currentItem()->status() != platform::StreamItemStatus::Failed) return;
+        // Told on the next turn: the view may let go of this sound, and its stream, when told.
+        if (auto ended = std::exchange(ended_, nullptr))
+            platform::DispatchQueue::main()->async([ended = std::move(ended)] { ended(true); });
+    });
 }
 
 VQDEmbeddedVideoSound::~VQDEmbeddedVideoSound() {
+    statusObservation_.reset();
     observers_.clear();
     player_->pause();
 }

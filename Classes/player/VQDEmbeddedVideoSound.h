@@ -10,7 +10,7 @@
 #include <vector>
 
 // A video's sound on a stream of its own: the embedded player view hears when it has played to
-// its end. Main thread.
+// its end, or failed to load or to play. Main thread.
 class VQDEmbeddedVideoSound : public platform::EmbeddedVideoSound {
 public:
     // Only web streams are played: none for anything else.
@@ -30,4 +30,5 @@ private:
     std::shared_ptr<platform::StreamPlayer> player_;
     std::function<void(bool failed)> ended_;
     std::vector<platform::ScopedObserver> observers_;
+    std::unique_ptr<platform::StreamObservation> statusObservation_;
 };

@@ -36,6 +36,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MusicPlayerController.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/system/CloudServiceController.h"
 #include "platform/ui/NavigationController.h"
 
 #include <optional>
@@ -83,6 +84,11 @@ void installSystemMusicPlayers() {
         if (!local || storeID.empty()) return std::nullopt;
         return "http://" + *local + "/catalogue/" + stringByURLEncoding(storeID) + ".wav";
     });
+    // Against the local service the system's subscription account is its stand-in's: it plays
+    // that catalogue and keeps a cloud library, so the subscription service can connect.
+    if (VQServerHosts::serviceOverride())
+        platform::CloudServiceController::setCapabilities(platform::CloudServiceController::CapabilityMusicCatalogPlayback |
+                                                          platform::CloudServiceController::CapabilityAddToCloudMusicLibrary);
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
 }

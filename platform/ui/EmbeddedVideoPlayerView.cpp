@@ -42,6 +42,9 @@ void EmbeddedVideoPlayerView::resetForTesting() { embeddedVideoSite() = {}; }
 
 std::shared_ptr<EmbeddedVideoPlayerView> EmbeddedVideoPlayerView::initWithFrame(const Rect& frame) {
     auto view = std::make_shared<EmbeddedVideoPlayerView>(frame);
+    // Added once the view is owned: a subview added in the constructor never learns its superview.
+    view->addSubview(view->webView_);
+    view->addSubview(view->cardLabel_);
     view->webView_->setDelegate(std::static_pointer_cast<WebViewDelegate>(view));
     return view;
 }
@@ -50,7 +53,6 @@ EmbeddedVideoPlayerView::EmbeddedVideoPlayerView(const Rect& frame) : View(frame
     webView_ = std::make_shared<WebView>(Rect{{0, 0}, frame.size});
     webView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     webView_->setScrollEnabled(false);
-    addSubview(webView_);
     cardLabel_ = std::make_shared<Label>(Rect{{0, 0}, frame.size});
     cardLabel_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     cardLabel_->setTextColor(Color::whiteColor());
@@ -58,7 +60,6 @@ EmbeddedVideoPlayerView::EmbeddedVideoPlayerView(const Rect& frame) : View(frame
     cardLabel_->setTextAlignment(TextAlignment::Center);
     cardLabel_->setNumberOfLines(2);
     cardLabel_->setHidden(true);
-    addSubview(cardLabel_);
 }
 
 EmbeddedVideoPlayerView::~EmbeddedVideoPlayerView() {
@@ -74,6 +75,7 @@ bool EmbeddedVideoPlayerView::loadWithVideoId(const std::string& videoId, const 
     cardTask_.reset();
     if (sound_) sound_->stop();
     sound_.reset();
+    soundURL_.clear();
     title_.clear();
     cardLabel_->setHidden(true);
     const auto& site = embeddedVideoSite().site;
@@ -130,23 +132,32 @@ void EmbeddedVideoPlayerView::cardArrived(unsigned generation, const std::option
     // Only a sound on the site itself is played.
     const bool playable =
         card && !audio.empty() && audio.front() == '/' && audio.find("//") == std::string::npos && site.site && site.soundMaker;
-    std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
-    if (playable)
-        sound_ = site.soundMaker(*site.site + audio, [weak, generation](bool failed) {
-            if (auto view = weak.lock()) view->soundEnded(generation, failed);
-        });
-    if (!sound_) {
+    if (!playable) {
         // The site does not know the video: it ends as soon as it is ready.
         becomeReady();
         reportState(EmbeddedVideoPlayerState::Ended);
         return;
     }
+    // The sound is made when the video first plays: a video loaded and never played opens no output.
+    soundURL_ = *site.site + audio;
     title_ = text("title");
     const auto& duration = (*card)["duration"];
     duration_ = duration.isNumber() ? std::max(0.0, duration.doubleValue()) : 0;
     cardLabel_->setHidden(false);
     updateCard();
     becomeReady();
+}
+
+bool EmbeddedVideoPlayerView::makeSound() {
+    const auto& maker = embeddedVideoSite().soundMaker;
+    if (!maker) return false;
+    const unsigned generation = generation_;
+    std::weak_ptr<EmbeddedVideoPlayerView> weak = std::static_pointer_cast<EmbeddedVideoPlayerView>(shared_from_this());
+    sound_ = maker(soundURL_, [weak, generation](bool failed) {
+        if (auto view = weak.lock()) view->soundEnded(generation, failed);
+    });
+    if (sound_ && currentTime_ > 0) sound_->seek(currentTime_);
+    return sound_ != nullptr;
 }
 
 void EmbeddedVideoPlayerView::becomeReady() {
@@ -185,12 +196,19 @@ void EmbeddedVideoPlayerView::webViewDidFinishLoad(WebView&) {
 void EmbeddedVideoPlayerView::call(const std::string& function, EmbeddedVideoPlayerState state) {
     webView_->stringByEvaluatingJavaScriptFromString("player." + function + "();");
     // A video the site does not know has nothing to play.
-    if (!ready_ || (usesSite_ && !sound_)) return;
+    if (!ready_ || (usesSite_ && soundURL_.empty())) return;
+    if (state == EmbeddedVideoPlayerState::Playing && !soundURL_.empty() && !sound_ && !makeSound()) {
+        soundEnded(generation_, true);
+        return;
+    }
     if (sound_) {
         if (state == EmbeddedVideoPlayerState::Playing) sound_->play();
         if (state == EmbeddedVideoPlayerState::Paused) sound_->pause();
         if (state == EmbeddedVideoPlayerState::Unstarted) {
+            // A stopped video lets go of its sound (and the output it holds open); the next play
+            // makes it afresh from the start.
             sound_->stop();
+            sound_.reset();
             currentTime_ = 0;
         }
     }

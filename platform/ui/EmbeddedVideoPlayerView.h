@@ -43,7 +43,8 @@ public:
 // it; reportState stands for the service's own reports (buffering, the end). With a site set,
 // a load also reads the video's card from "<site>/embed/<id>" (the title, duration and sound):
 // the view becomes ready with it, plays the sound and ends with it, and draws a title card with
-// the time; a video the site does not know ends at once. Main thread only.
+// the time; a video the site does not know ends at once, and one whose sound fails ends with an
+// error. Main thread only.
 class EmbeddedVideoPlayerView : public View, public WebViewDelegate {
 public:
     static constexpr const char* kPlayerHost = "https://video.varnello.test";
@@ -97,6 +98,7 @@ private:
     void readCard(const std::string& site);
     void cardArrived(unsigned generation, const std::optional<Data>& data, long status);
     void becomeReady();
+    [[nodiscard]] bool makeSound();
     void soundEnded(unsigned generation, bool failed);
     void updateCard();
 
@@ -110,6 +112,7 @@ private:
     std::string title_;
     std::shared_ptr<Label> cardLabel_;
     std::unique_ptr<EmbeddedVideoSound> sound_;
+    std::string soundURL_; // the card's sound, made on the first play
     std::shared_ptr<URLSessionDataTask> cardTask_;
     unsigned generation_ = 0; // a card or sound of an earlier load is ignored
     bool usesSite_ = false;

@@ -100,9 +100,12 @@ void VQDPlayerUIGenericControlsViewAnimator::present(platform::ViewControllerCon
                 wrapper->setCenter(corner);
             });
         },
-        [weakSelfControls = controlsView_, player, controlsFrame, context = context.shared_from_this()](bool) {
+        [weakSelfControls = controlsView_, weakWrapper = std::weak_ptr<VQPlayerWaveViewWrapperView>(wrapper), player,
+         controlsFrame, context = context.shared_from_this()](bool) {
             auto controls = weakSelfControls.lock();
-            auto wrapper = controls ? controls->visualizerWrapper() : nullptr;
+            // Waves already lifted into the container go to the player even when their controls
+            // view was let go meanwhile: left there, they would float above the player.
+            auto wrapper = controls ? controls->visualizerWrapper() : weakWrapper.lock();
             if (wrapper) player->playerView()->insertSubviewBelow(wrapper, player->collectionView());
             player->setVisualizerWrapper(wrapper);
             player->setMode(VQUPlayerFullScreenViewController::OperatingMode::visualizerPortrait);

@@ -217,3 +217,14 @@ TEST(VQDYouTubePlayerServiceTest, TheVideoServiceLendsItsPlayersHoverViewToTheSc
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeYouTube, nullptr);
     VQDPlayerCoordinator::resetForTesting();
 }
+
+// The play-button ring and the scrub bar take the service's colour: video playback shows red.
+TEST(VQDYouTubePlayerServiceTest, TheVideoServicesProgressColourIsItsRedNotTheBaseOrange) {
+    platform::TestEnvironment env;
+    const auto colour = VQDYouTubePlayerService().progressColor();
+    ASSERT_TRUE(colour);
+    const auto rgba = colour->rgba();
+    EXPECT_NEAR(rgba.red, 0xd8 / 255.0, 1e-6);
+    EXPECT_NEAR(rgba.green, 0x26 / 255.0, 1e-6);
+    EXPECT_NEAR(rgba.blue, 0x31 / 255.0, 1e-6);
+}

@@ -265,6 +265,10 @@ TEST_F(PlayCommandTest, AVideoOfTheSitePlaysItsSoundAndAnUnknownOneNothing) {
     ASSERT_NE(file, nullptr);
     sf_close(file);
     EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.1);
+    // The queue goes back to the video, loaded and paused: that opens no second stream, so
+    // nothing half-written is left beside the file.
+    for (const auto& entry : std::filesystem::directory_iterator(wav_.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 
     Run unknown = runCommand([&](VQCommandIO& io) { return VQPlayCommand::run({.video = "not-a-video"}, io); });
     EXPECT_EQ(unknown.code, VQPlayCommand::NothingPlayed) << unknown.err;

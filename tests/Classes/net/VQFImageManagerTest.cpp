@@ -311,6 +311,31 @@ TEST_F(VQFImageManagerTest, AtMostThreeRunAndTheNewestWaitingStartsNext) {
     EXPECT_EQ(server.requestCount(), 5u);
 }
 
+// One removal may cancel every running download: each freed slot takes a waiting one at once,
+// with no answer needed to start them (a cancelled download gives none).
+TEST_F(VQFImageManagerTest, CancellingRunningDownloadsStartsAsManyWaitingOnes) {
+    for (const char* path : {"/a1", "/a2", "/a3", "/s1", "/s2", "/s3"}) serve(path, imageFixture("red-4x3.png"));
+    auto leaver = std::make_shared<Viewer>();
+    auto stayer = std::make_shared<Viewer>();
+    std::size_t seen = 0;
+    for (const char* path : {"/a1", "/a2", "/a3"}) {
+        manager()->addRequestForURL(server.url(path), leaver);
+        ASSERT_TRUE(server.waitForRequests(++seen));
+    }
+    for (const char* path : {"/s1", "/s2", "/s3"}) manager()->addRequestForURL(server.url(path), stayer);
+    ASSERT_TRUE(env.runUntil([&] { return manager()->pendingURLs().size() == 3; }));
+
+    manager()->removeRequestsForTarget(leaver, std::nullopt, true);
+    // All three waiting ones are asked for while every gate is still shut.
+    ASSERT_TRUE(server.waitForRequests(6));
+    EXPECT_TRUE(manager()->pendingURLs().empty());
+    gates.openAll();
+    ASSERT_TRUE(env.runUntil([&] { return stayer->answers.size() == 3; }));
+    settle();
+    EXPECT_TRUE(leaver->answers.empty());
+    EXPECT_EQ(manager()->unansweredRequestCount(), 0u);
+}
+
 TEST_F(VQFImageManagerTest, OnlyStaticContentHostsGetTheUserAgent) {
     serveOpen("/ua.png", imageFixture("red-4x3.png"));
     NetworkThread::shared().setConnectToForTesting(

@@ -39,7 +39,11 @@ TEST_F(CalloutTest, ATouchOutsideTheBubbleRemovesItAfterTheHitTestAndReachesWhat
     const auto bubble = callout->containerView()->frame();
     EXPECT_EQ(bubble.maxX(), 320 - 16);
     EXPECT_EQ(bubble.height(), 57);
-    EXPECT_NE(page->hitTest({bubble.midX(), bubble.midY()}), nullptr);
+    EXPECT_EQ(callout->containerView()->superview(), callout);
+    // A touch on the bubble's play control reaches the control, and the callout stays.
+    const auto play = callout->playButton()->convertRectToView(callout->playButton()->bounds(), page.get());
+    EXPECT_EQ(page->hitTest({play.midX(), play.midY()}), callout->playButton());
+    env.drain();
     EXPECT_EQ(callout->superview(), page);
     EXPECT_EQ(page->hitTest({160, 350}), below);
     EXPECT_EQ(callout->superview(), page); // still there while the touch is delivered

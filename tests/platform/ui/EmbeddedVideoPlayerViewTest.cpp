@@ -29,6 +29,7 @@ struct RecordingVideoDelegate : EmbeddedVideoPlayerViewDelegate {
     void playerViewDidChangeToState(EmbeddedVideoPlayerView&, EmbeddedVideoPlayerState state) override {
         calls.push_back("state " + std::to_string(static_cast<int>(state)));
     }
+    void playerViewReceivedError(EmbeddedVideoPlayerView&, long) override { calls.push_back("error"); }
 };
 
 class EmbeddedVideoSiteTest : public ::testing::Test {
@@ -61,10 +62,11 @@ TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) 
     ASSERT_TRUE(view->loadWithVideoId("v_1", {}));
     EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Unknown);
     ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
-    EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_1.wav")});
+    EXPECT_TRUE(soundURLs.empty()) << "a video never played opens no sound";
     EXPECT_EQ(view->title(), "Night Ferry");
     EXPECT_EQ(view->duration(), 2);
     view->playVideo();
+    EXPECT_EQ(soundURLs, std::vector<std::string>{server.url("/embed/v_1.wav")});
     EXPECT_EQ(view->currentTime(), 1.25f);
     EXPECT_EQ(view->cardLabel()->text(), "Night Ferry\n0:01 / 0:02");
     view->seekToSeconds(1, true);
@@ -72,6 +74,11 @@ TEST_F(EmbeddedVideoSiteTest, TheCardMakesTheViewReadyAndItsSoundPlaysToTheEnd) 
     EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1"}));
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 2", "state 1"}));
     EXPECT_EQ(view->currentTime(), 2.0f);
+    // A stop lets go of the sound: the next play makes a fresh one from the start.
+    view->stopVideo();
+    view->playVideo();
+    EXPECT_EQ(soundURLs.size(), 2u);
+    EXPECT_EQ(soundCalls, (std::vector<std::string>{"play", "seek 1", "stop", "play"}));
 }
 
 TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereEndsWithoutPlaying) {
@@ -83,6 +90,16 @@ TEST_F(EmbeddedVideoSiteTest, AVideoTheSiteDoesNotKnowOrWithASoundElsewhereEndsW
         EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "state 1"})) << id;
     }
     EXPECT_TRUE(soundURLs.empty());
+}
+
+// A sound that cannot be made ends the video with an error, never reading as playing.
+TEST_F(EmbeddedVideoSiteTest, ASoundThatCannotBeMadeEndsTheVideoWithAnError) {
+    EmbeddedVideoPlayerView::setSoundMaker([](const std::string&, std::function<void(bool)>) { return nullptr; });
+    ASSERT_TRUE(view->loadWithVideoId("v_1", {}));
+    ASSERT_TRUE(env.runUntil([&] { return view->isReady(); }));
+    view->playVideo();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"ready", "error", "state 1"}));
+    EXPECT_EQ(view->playerState(), EmbeddedVideoPlayerState::Ended);
 }
 
 TEST_F(EmbeddedVideoSiteTest, TheVideoIDIsEscapedInTheCardsAddress) {

@@ -157,6 +157,47 @@ TEST_F(ControlsViewAnimatorTest, APausedPlayersWavesRestAQuarterSecondAfterEithe
     EXPECT_TRUE(wavesFlat(*waves->visualizer()));
 }
 
+// The mini player may let go of its controls view while the 0.7 s presentation runs: the waves
+// it had lifted still end under the full-screen player's carousel, not above the player.
+TEST_F(ControlsViewAnimatorTest, WavesOfAControlsViewReleasedDuringThePresentationStillGoToThePlayer) {
+    platform::View::setAnimationsRunOnClock(true);
+    auto own = VQDPlayerUIGenericControlsView::initWithPlaylistIndex(VQDPlayerServiceTypePreview, 0, {0, 0, 206, 116});
+    own->layoutIfNeeded();
+    own->rebuildVisualizer({platform::Color::colorWithRed(0, 1, 0, 1)}, true);
+    presenter->view()->addSubview(own);
+    std::weak_ptr<VQPlayerWaveViewWrapperView> waves = own->visualizerWrapper();
+    ASSERT_TRUE(waves.lock());
+    // Presented in the custom style with this animator.
+    struct Animators : platform::ViewControllerTransitioningDelegate {
+        std::shared_ptr<VQDPlayerUIGenericControlsViewAnimator> animator;
+        std::shared_ptr<platform::ViewControllerAnimatedTransitioning>
+        animationControllerForPresentedController(platform::ViewController&, platform::ViewController&,
+                                                  platform::ViewController&) override {
+            return animator;
+        }
+    };
+    auto animators = std::make_shared<Animators>();
+    animators->animator = std::make_shared<VQDPlayerUIGenericControlsViewAnimator>(own);
+    const auto& animator = animators->animator;
+    auto fullScreen = VQUPlayerFullScreenViewController::initWithNibName();
+    fullScreen->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    fullScreen->setTransitioningDelegate(animators);
+    bool completed = false;
+    presenter->presentViewController(fullScreen, true, [&] { completed = true; });
+    env.advance(0.3);
+    ASSERT_FALSE(completed);
+    ASSERT_NE(waves.lock()->superview(), fullScreen->playerView());
+    own->removeFromSuperview();
+    own.reset();
+    ASSERT_FALSE(animator->controlsView());
+    env.advance(0.5);
+    platform::View::setAnimationsRunOnClock(false);
+    EXPECT_TRUE(completed);
+    ASSERT_TRUE(waves.lock());
+    EXPECT_EQ(waves.lock()->superview(), fullScreen->playerView());
+    EXPECT_EQ(fullScreen->visualizerWrapper(), waves.lock());
+}
+
 TEST_F(ControlsViewAnimatorTest, WithoutWavesOrControlsViewTheFullScreenPlayerStillFadesInAndOut) {
     controls->visualizerWrapper()->removeFromSuperview();
     controls->setVisualizerWrapper(nullptr);
