@@ -1,4 +1,5 @@
 #include "Classes/cards/VQUPageViewController.h"
+#include "platform/ui/ScreenTrace.h"
 
 #include "Classes/cards/VQFPageOptions.h"
 #include "Classes/cards/VQFQuilloCommand.h"
@@ -415,7 +416,10 @@ void VQUPageViewController::cardPageControllerWillUpdatePage(VQUCardPageControll
     cardPageControllerWillUpdatePage();
 }
 
-void VQUPageViewController::cardPageControllerDidUpdatePage(VQUCardPageController&) { cardPageControllerDidUpdatePage(); }
+void VQUPageViewController::cardPageControllerDidUpdatePage(VQUCardPageController&) {
+    cardPageControllerDidUpdatePage();
+    if (pageUpdateState_ == 2) platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Updated, *this);
+}
 
 std::optional<double>
 VQUPageViewController::cardPageControllerGapAboveCard(VQUCardPageController&, const VQUCardController& card, long index,

@@ -28,8 +28,7 @@ const platform::ViewController& shownScreen(const platform::ViewController& cont
 void traceScreens() {
     platform::ScreenTrace::setObserver([](platform::ScreenTrace::Way way, const platform::ViewController& shown,
                                           const std::string& tab) {
-        const platform::ViewController& controller =
-            way == platform::ScreenTrace::Way::Presented ? shownScreen(shown) : shown;
+        const platform::ViewController& controller = way == platform::ScreenTrace::Way::Presented ? shownScreen(shown) : shown;
         // One write per line: the line stays whole beside other threads' output.
         std::cerr << (std::string("varnello: screen ") + platform::ScreenTrace::name(way) +
                       (tab.empty() ? "" : " (" + tab + ")") + ": " + controller.className() + " \"" + controller.title() + "\"\n")
