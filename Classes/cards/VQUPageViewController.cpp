@@ -1,5 +1,4 @@
 #include "Classes/cards/VQUPageViewController.h"
-#include "platform/ui/ScreenTrace.h"
 
 #include "Classes/cards/VQFPageOptions.h"
 #include "Classes/cards/VQFQuilloCommand.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 
 // The card page controller holds its delegate weakly; this link is owned by the page alone, so
 // it goes with the page.

@@ -8,8 +8,9 @@ namespace platform {
 class ViewController;
 
 // Hears each screen as it comes into view: pushed on a navigation stack, presented, or chosen by
-// a tab; and a server-driven page once the server's version of it shows. The launch installs one observer (`varnello --trace-screens` prints a line for each);
-// without one nothing is told. Main thread only.
+// a tab; and a server-driven page once the server's version of it shows. The launch installs one
+// observer (`varnello --trace-screens` prints a line for each); without one nothing is told. Main
+// thread only.
 class ScreenTrace {
 public:
     enum class Way { Pushed, Presented, TabSelected, Updated };
