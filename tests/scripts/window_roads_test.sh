@@ -92,6 +92,8 @@ window_click 187 530
 # drawn white at the top left, over the page's header); "Try it now" closes it.
 mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
 track_page_uncovered() { [ "$(window_colour_at 46 100)" = "$header" ]; }
+# The chooser (white where the coach mark's title goes) has gone first.
+window_until "$within" track_page_uncovered || { echo "FAIL: play: the chooser stays"; failures=$((failures + 1)); }
 close_coach_mark "play: the mini player" mini_player_coach_mark 77 181 track_page_uncovered
 step 187 445
 road "lyrics" 'screen pushed: VQULyricsViewController'
