@@ -173,7 +173,9 @@ void VQDAudioStreamPlayer::play(Completion completion) {
 
 void VQDAudioStreamPlayer::pause(Completion completion) {
     sequence_.checkCalledOnValidSequence();
-    if (!player_) {
+    // A stream already paused (loaded and never played, or played to its end) tells no change:
+    // its pause is done at once, or the caller would wait for ever.
+    if (!player_ || player_->timeControlStatus() == platform::StreamTimeControlStatus::Paused) {
         if (completion) completion();
         return;
     }

@@ -1,14 +1,17 @@
 #include "Classes/app/VQUWindowViewController.h"
 
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
 #include <cmath>
 
+using platform::Point;
 using platform::Rect;
 using platform::Size;
 using platform::View;
@@ -40,6 +43,31 @@ ViewControllerPtr visibleOf(const ViewControllerPtr& controller) {
     if (auto presented = controller->presentedViewController()) return presented;
     return controller;
 }
+
+// The holder of one overlay above the window. An overlay with a cancellation policy decides each
+// touch: the overlay takes it or it reaches what lies below, and it may dismiss the overlay, once,
+// after the touch has found its view. Other overlays take every touch on them.
+class OverlayContainer : public View {
+public:
+    OverlayContainer(Rect frame, std::shared_ptr<VQUWindowViewControllerOverlay> overlay, std::function<void()> dismiss)
+        : View(frame), overlay_(std::move(overlay)), dismiss_(std::move(dismiss)) {}
+
+    platform::ViewPtr hitTest(Point point) override {
+        if (!overlay_) return View::hitTest(point);
+        if (isHidden() || !isUserInteractionEnabled() || !pointInside(point)) return nullptr;
+        const auto disposition = overlay_->dispositionOfTouchAtPoint(point);
+        if (disposition.dismisses && !dismissing_) {
+            dismissing_ = true;
+            platform::DispatchQueue::main()->async(dismiss_);
+        }
+        return disposition.takenByOverlay ? shared_from_this() : nullptr;
+    }
+
+private:
+    std::shared_ptr<VQUWindowViewControllerOverlay> overlay_;
+    std::function<void()> dismiss_;
+    bool dismissing_ = false;
+};
 
 } // namespace
 
@@ -142,6 +170,7 @@ void VQUWindowViewController::present(Alert& alert) {
     alert.container->addSubview(alertView);
     place(alert, false);
     alert.controller->didMoveToParentViewController(this);
+    platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Presented, *alert.controller);
     auto completion = std::move(alert.completion);
     afterAnimation(alert.animated, [completion] {
         if (completion) completion();
@@ -246,7 +275,22 @@ void VQUWindowViewController::presentOverlay(const ViewControllerPtr& overlay, b
     dismissOverlay(overlay, false, nullptr);
     registerUserDefaultsKeyDrivingTutorial(userDefaultsKeyDrivingTutorial);
     if (!overlays_.empty()) overlays_.back().container->setHidden(true);
-    Overlay entry{overlay, std::make_shared<View>(view()->bounds())};
+    auto policed = std::dynamic_pointer_cast<VQUWindowOverlayController>(overlay);
+    std::shared_ptr<VQUWindowViewControllerOverlay> rules = policed ? policed->overlay() : nullptr;
+    std::weak_ptr<VQUWindowViewController> weakSelf = std::static_pointer_cast<VQUWindowViewController>(shared_from_this());
+    std::weak_ptr<platform::ViewController> weakOverlay = overlay;
+    auto dismissByPolicy = [weakSelf, weakOverlay, rules] {
+        auto self = weakSelf.lock();
+        auto controller = weakOverlay.lock();
+        if (!self || !controller || !rules) return;
+        auto delegate = rules->delegate();
+        const unsigned long policy = rules->cancellationPolicy();
+        if (delegate) delegate->overlayWillDismissByCancellationPolicy(*rules, policy);
+        self->dismissOverlay(controller, true, [delegate, rules, policy] {
+            if (delegate) delegate->overlayDidDismissByCancellationPolicy(*rules, policy);
+        });
+    };
+    Overlay entry{overlay, std::make_shared<OverlayContainer>(view()->bounds(), rules, std::move(dismissByPolicy))};
     view()->addSubview(entry.container);
     addChildViewController(overlay);
     overlay->view()->setFrame(entry.container->bounds());

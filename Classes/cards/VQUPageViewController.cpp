@@ -24,6 +24,7 @@
 #include "platform/ui/AnimationTransaction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTrace.h"
 
 // The card page controller holds its delegate weakly; this link is owned by the page alone, so
 // it goes with the page.
@@ -415,7 +416,10 @@ void VQUPageViewController::cardPageControllerWillUpdatePage(VQUCardPageControll
     cardPageControllerWillUpdatePage();
 }
 
-void VQUPageViewController::cardPageControllerDidUpdatePage(VQUCardPageController&) { cardPageControllerDidUpdatePage(); }
+void VQUPageViewController::cardPageControllerDidUpdatePage(VQUCardPageController&) {
+    cardPageControllerDidUpdatePage();
+    if (pageUpdateState_ == 2) platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Updated, *this);
+}
 
 std::optional<double>
 VQUPageViewController::cardPageControllerGapAboveCard(VQUCardPageController&, const VQUCardController& card, long index,

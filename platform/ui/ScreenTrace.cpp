@@ -34,6 +34,7 @@ const char* ScreenTrace::name(Way way) {
     case Way::Pushed: return "pushed";
     case Way::Presented: return "presented";
     case Way::TabSelected: return "tab selected";
+    case Way::Updated: return "updated";
     }
     return "shown";
 }

@@ -251,6 +251,16 @@ void View::attach(const ViewPtr& view, std::size_t index) {
         index = std::min(index, subviews_.size());
         subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
         view->superview_ = weak_from_this();
+        // Subviews added while the view had no owner yet (in its constructor) got no link back to
+        // it; now that it is owned they get it, so touches, conversions and its window reach up.
+        auto linkUnlinked = [](View& parent, auto& self) -> void {
+            for (const ViewPtr& subview : parent.subviews_) {
+                if (!subview->superview_.expired()) continue;
+                subview->superview_ = parent.weak_from_this();
+                self(*subview, self);
+            }
+        };
+        linkUnlinked(*view, linkUnlinked);
         notifyWindowChange(*view, oldWindow, newWindow, false);
         view->didMoveToSuperview();
         didAddSubview(view.get());

@@ -157,11 +157,15 @@ bool ViewController::presentViewController(const ViewControllerPtr& controller, 
     if (!controller || root->presented_ || !controller->presenting_.expired() || controller->parentViewController()) return false;
     Window* window = root->view_ ? root->view_->window() : nullptr;
     if (!window) return false;
+    // An animated screen is told once its transition has put it in place.
+    std::weak_ptr<ViewController> weakShown = controller;
+    auto inPlace = [weakShown, completion] {
+        if (auto shown = weakShown.lock()) ScreenTrace::screenShown(ScreenTrace::Way::Presented, *shown);
+        if (completion) completion();
+    };
     if (controller->modalPresentationStyle_ == ModalPresentationStyle::Custom &&
-        presentWithAnimator(controller, *window, animated, completion)) {
-        ScreenTrace::screenShown(ScreenTrace::Way::Presented, *controller);
+        presentWithAnimator(controller, *window, animated, inPlace))
         return true;
-    }
 
     ViewPtr presentedView = controller->view();
     presentedView->setFrame(controller->frameForPresentation(window->bounds()));

@@ -18,19 +18,11 @@ check "no display: the reason" "varnello: no display to open a window on; varnel
 
 window_display
 
-# The service answers once it has heard enough, as the real one does, not after the whole search.
-"$service" --port 0 --answer-timing early >"$VARNELLO_HOME/service.log" 2>&1 &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
-port=$(service_port "$VARNELLO_HOME/service.log") || { echo "FAIL: the service did not start"; exit 1; }
-
-# A sanitized program runs several times slower: its waits stretch by as much.
-within=10
-[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=30
+window_service "$service"
 
 # Points of the 375 x 667 screen: the tab bar's 56 points along the bottom, History on the left.
 bar_y=639
-window_start "$varnello" --service "127.0.0.1:$port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
 check "window: opened" 0 $?
 window_wait_drawn || { echo "FAIL: window: nothing drawn; the program said:"; cat "$window_log"; exit 1; }
 # A first launch asks for the permissions first: its button along the bottom goes on.

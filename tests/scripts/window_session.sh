@@ -1,12 +1,17 @@
 # The application in a window under a virtual X display, for end-to-end scripts (source it after
 # checks.sh). Every wait is for a condition, with a time limit.
 #   window_display                  starts Xvfb and exports DISPLAY; exits 77 (skipped) without Xvfb
+#   window_service SERVICE          starts the local service (answering once it has heard enough, as
+#                                   the real one does): $window_service_port; and $within, the
+#                                   seconds a step may take (longer under a sanitizer)
 #   window_start VARNELLO ARGS...   starts the program in a window, its standard error in
 #                                   $window_log; waits for its window: $window_pid, $window_id
 #   window_click X Y                a left click at X,Y points of the window (scale $window_scale)
 #   window_drag X1 Y1 X2 Y2         a press at the first point, moved to the second, released
 #   window_key KEYSYM / window_type TEXT    a key or typed text, as xdotool names them
 #   window_wait_for PATTERN [SECONDS]      until a line of $window_log matches (grep -E); 10 s
+#   window_mark / window_wait_next PATTERN [SECONDS]   the same, for a line written after the mark
+#   window_colour_at X Y            the colour of the window's pixel at X,Y points, as hex
 #   window_wait_drawn [SECONDS]     until the launched application has drawn its first frame (its
 #                                   user log under $VARNELLO_HOME says so); 30 s
 #   window_screenshot FILE          the window as a PNG
@@ -23,8 +28,12 @@ window_xvfb_pid=
 window_folder=$(mktemp -d)
 window_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+window_service_pid=
+window_service_port=
+
 window_cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  [ -n "$window_service_pid" ] && kill "$window_service_pid" 2>/dev/null
   [ -n "$window_xvfb_pid" ] && kill "$window_xvfb_pid" 2>/dev/null
   rm -rf "$window_folder"
 }
@@ -59,6 +68,15 @@ window_display() {
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 }
 
+window_service() {
+  "$1" --port 0 --answer-timing early >"$window_folder/service.log" 2>&1 &
+  window_service_pid=$!
+  window_service_port=$(service_port "$window_folder/service.log") || { echo "FAIL: the service did not start"; exit 1; }
+  # A sanitized program runs several times slower: its waits stretch by as much.
+  within=10
+  [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=30
+}
+
 window_start() {
   window_log=$window_folder/stderr.log
   "$@" 2>"$window_log" &
@@ -83,6 +101,11 @@ window_type() { xdotool type --window "$window_id" "$1"; }
 
 window_wait_for() { window_until "${2:-10}" grep -Eq "$1" "$window_log"; }
 
+window_marked=0
+window_mark() { window_marked=$(wc -l <"$window_log"); }
+window_new_line() { tail -n +"$((window_marked + 1))" "$window_log" | grep -Eq "$1"; }
+window_wait_next() { window_until "${2:-10}" window_new_line "$1"; }
+
 window_wait_drawn() {
   window_until "${1:-30}" grep -rqs --include='*.txt' 'window open, first frame' "$VARNELLO_HOME"
 }
@@ -90,6 +113,11 @@ window_wait_drawn() {
 window_screenshot() { import -window "$window_id" "$1"; }
 
 window_colours() { identify -format '%k' "$1"; }
+
+window_colour_at() {
+  import -window "$window_id" -crop "1x1+$(window_pixel "$1")+$(window_pixel "$2")" -depth 8 txt:- |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}
 
 window_ended() { ! kill -0 "$window_pid" 2>/dev/null; }
 

@@ -1,13 +1,34 @@
 #include "apps/varnello/run/TraceScreens.h"
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTrace.h"
 #include "platform/ui/ViewController.h"
 
 #include <iostream>
 
+namespace {
+
+// A presented container (a navigation stack, a window-wide holder of one screen) stands for the
+// screen it shows: the line names that one.
+const platform::ViewController& shownScreen(const platform::ViewController& controller) {
+    const platform::ViewController* screen = &controller;
+    while (true) {
+        platform::ViewControllerPtr inner;
+        if (auto* navigation = dynamic_cast<const platform::NavigationController*>(screen))
+            inner = navigation->topViewController();
+        else if (screen->childViewControllers().size() == 1)
+            inner = screen->childViewControllers().front();
+        if (!inner) return *screen;
+        screen = inner.get();
+    }
+}
+
+} // namespace
+
 void traceScreens() {
-    platform::ScreenTrace::setObserver([](platform::ScreenTrace::Way way, const platform::ViewController& controller,
+    platform::ScreenTrace::setObserver([](platform::ScreenTrace::Way way, const platform::ViewController& shown,
                                           const std::string& tab) {
+        const platform::ViewController& controller = way == platform::ScreenTrace::Way::Presented ? shownScreen(shown) : shown;
         // One write per line: the line stays whole beside other threads' output.
         std::cerr << (std::string("varnello: screen ") + platform::ScreenTrace::name(way) +
                       (tab.empty() ? "" : " (" + tab + ")") + ": " + controller.className() + " \"" + controller.title() + "\"\n")

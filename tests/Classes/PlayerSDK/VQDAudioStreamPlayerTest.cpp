@@ -126,6 +126,9 @@ TEST_F(VQDAudioStreamPlayerTest, PlayAndPauseCompleteOnceTheStreamGetsThere) {
     int paused = 0;
     player_->pause([&] { ++paused; });
     EXPECT_EQ(paused, 1);
+    // Paused already (as a stream is at its end), a pause completes at once all the same.
+    player_->pause([&] { ++paused; });
+    EXPECT_EQ(paused, 2);
 }
 
 TEST_F(VQDAudioStreamPlayerTest, SeeksToTheNearestWholeSecondAndStopDropsTheStream) {

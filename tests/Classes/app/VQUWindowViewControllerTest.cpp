@@ -3,6 +3,7 @@
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQLApplicationNotifications.h"
+#include "Classes/ui/VQUWindowOverlayController.h"
 #include "platform/ui/View.h"
 
 using platform::Rect;
@@ -26,6 +27,22 @@ public:
         calls_.push_back("did by policy " + std::to_string(policy) + " " + a->title());
     }
     void didDismissAlertViewController(const ViewControllerPtr& a) override { calls_.push_back("dismissed " + a->title()); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+// Records the overlay dismissals by policy.
+class RecordingOverlayDelegate : public VQUWindowViewControllerOverlayDelegate {
+public:
+    explicit RecordingOverlayDelegate(std::vector<std::string>& calls) : calls_(calls) {}
+    void overlayWillRepositionOverlayItem(VQUWindowViewControllerOverlay&, VQUOverlayItem&, Rect&, platform::ViewPtr&) override {}
+    void overlayWillDismissByCancellationPolicy(VQUWindowViewControllerOverlay&, unsigned long policy) override {
+        calls_.push_back("will by policy " + std::to_string(policy));
+    }
+    void overlayDidDismissByCancellationPolicy(VQUWindowViewControllerOverlay&, unsigned long policy) override {
+        calls_.push_back("did by policy " + std::to_string(policy));
+    }
 
 private:
     std::vector<std::string>& calls_;
@@ -145,6 +162,41 @@ TEST_F(WindowControllerTest, OverlaysStackAndTheSessionTimeOutRemovesThem) {
     EXPECT_FALSE(controller_->topOverlay());
     EXPECT_EQ(tutorial->view()->superview(), nullptr);
     EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "never"), 0);
+}
+
+// A tutorial bubble over the window takes the touches its policy gives it; the others reach the
+// page below, and the policy's touches dismiss it once, told to its delegate.
+TEST_F(WindowControllerTest, AnOverlaysPolicyDecidesWhichTouchesItTakesAndWhichDismissIt) {
+    auto overlayDelegate = std::make_shared<RecordingOverlayDelegate>(calls_);
+    const struct {
+        unsigned long policy;
+        platform::Point touch;
+        bool taken;
+        bool dismissed;
+    } cases[] = {
+        {0, {30, 30}, true, false}, {0, {200, 300}, false, false}, {1, {200, 300}, false, true},
+        {2, {30, 30}, true, false}, {2, {200, 300}, false, true},  {7, {30, 30}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("policy " + std::to_string(c.policy));
+        calls_.clear();
+        auto bubble = std::make_shared<platform::View>(Rect(10, 10, 50, 50));
+        auto rules = std::make_shared<VQUWindowViewControllerOverlay>(
+            std::vector<std::shared_ptr<VQUOverlayItem>>{VQUOverlayItem::itemWithView(bubble)}, overlayDelegate, c.policy);
+        auto overlay = std::make_shared<VQUWindowOverlayController>(rules);
+        controller_->presentOverlay(overlay, false, std::nullopt, nullptr);
+
+        platform::ViewPtr hit = window_->tap(c.touch);
+        EXPECT_EQ(hit == overlay->view()->superview(), c.taken);
+        EXPECT_TRUE(hit);
+        window_->tap(c.touch); // a second touch before the dismissal is over dismisses nothing more
+        env_.advance(VQUWindowViewController::kAnimationDuration + 0.05);
+        EXPECT_EQ(controller_->topOverlay() == nullptr, c.dismissed);
+        const std::vector<std::string> told = {"will by policy " + std::to_string(c.policy),
+                                               "did by policy " + std::to_string(c.policy)};
+        EXPECT_EQ(calls_, c.dismissed ? told : std::vector<std::string>{});
+        controller_->dismissOverlay(overlay, false, nullptr);
+    }
 }
 
 TEST_F(WindowControllerTest, TheRootNavigationTellsPushedAndPoppedPagesAndBlocksTheScreen) {

@@ -45,6 +45,9 @@ protected:
     ExpandableTip expandableTip(const std::string& name) {
         auto tip = card<VQUExpandableTipCardController>(name);
         if (!tip) return {};
+        // The page's chart comes first: the tip is scrolled into view.
+        page_->pageController()->scrollToCardRowAtIndexPath({0, 0}, *tip);
+        window_->layoutIfNeeded();
         return {tip, std::dynamic_pointer_cast<VQUExpandingCardRow>(tip->visibleCardRowForIndexPath({0, 0}))};
     }
 };

@@ -102,8 +102,13 @@ TEST_F(PageContentDataSourceTest, FixturePageBuildsCardsInOrderAndFilesTheirObje
     EXPECT_EQ(page->pageAttributes()->pageTitle(), "Varnello");
     EXPECT_EQ(page->pageAttributes()->pageLayoutId(), "home_2");
     // The unknown card between two known ones leaves no gap.
-    EXPECT_EQ(cardNames(*page), (std::vector<std::string>{"welcome", "top_tracks", "home_ad", "artist_of_the_day"}));
-    auto cards = page->cardSpecifiers();
+    EXPECT_EQ(cardNames(*page), (std::vector<std::string>{"search", "account", "welcome", "music_map", "settings", "top_tracks",
+                                                          "home_ad", "artist_of_the_day"}));
+    auto all = page->cardSpecifiers();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(all[1]->cardType, 56u);
+    // The last four: the settings link, the list, the ad and the artist.
+    const decltype(all) cards(all.begin() + 4, all.end());
     EXPECT_EQ(cards[1]->cardType, 35u);
     EXPECT_EQ(cards[1]->cardTypeString, "top_track_list_card");
 

@@ -42,8 +42,8 @@ TEST_F(PageReportTest, FetchedHomePageShowsTheServiceFixturesCards) {
     ReportOutcome run = report({"home", {"lang=fr"}, true});
     EXPECT_EQ(run.code, VQFPageReport::Success) << run.err;
     EXPECT_NE(run.out.find("Fetch query: \"method=getPage&page=home&lang=fr\""), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Cards: 4"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("2. top_track_list_card (35) name \"top_tracks\", title \"Top tracks\", variant 3, local none, "
+    EXPECT_NE(run.out.find("Cards: 8"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("6. top_track_list_card (35) name \"top_tracks\", title \"Top tracks\", variant 3, local none, "
                            "sponsor \"Brought to you by Loudhouse\""),
               std::string::npos)
         << run.out;

@@ -130,6 +130,46 @@ TEST(WindowTouch, ATapNothingTookGoesToTheTapRecognizersUpTheTreeAndSelectsTheRo
     EXPECT_EQ(tapped.size(), 1u);
 }
 
+// A row whose parts join its content view in its constructor, before anything owns the row: a
+// tap on a part reaches the row all the same, and the parts know their window.
+TEST(WindowTouch, ATapOnAPartARowMadeInItsConstructorSelectsTheRow) {
+    TestEnvironment env;
+    struct BuiltRow : TableViewCell {
+        std::shared_ptr<View> part = std::make_shared<View>(Rect{0, 0, 200, 40});
+        BuiltRow() : TableViewCell(TableViewCellStyle::Default, "built") {
+            auto inner = std::make_shared<View>(Rect{0, 0, 100, 40});
+            part->addSubview(inner);
+            contentView()->addSubview(part);
+        }
+    };
+    struct Rows : TableViewDataSource, TableViewDelegate {
+        std::vector<IndexPath> selected;
+        std::vector<std::shared_ptr<BuiltRow>> made;
+        long numberOfRowsInSection(TableView&, long) override { return 3; }
+        TableViewCellPtr cellForRowAtIndexPath(TableView&, const IndexPath&) override {
+            return made.emplace_back(std::make_shared<BuiltRow>());
+        }
+        void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+    };
+    auto window = std::make_shared<Window>(Rect{0, 0, 200, 300});
+    window->makeKeyAndVisible();
+    auto rows = std::make_shared<Rows>();
+    auto table = std::make_shared<TableView>(Rect{0, 0, 200, 300});
+    table->setRowHeight(40);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    table->layoutIfNeeded();
+
+    ViewPtr hit = window->tap({150, 40 + 20}); // the second row's part
+    ASSERT_EQ(rows->made.size(), 3u);
+    EXPECT_EQ(hit, rows->made[1]->part);
+    EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_EQ(rows->made[1]->part->window(), window.get());
+    EXPECT_EQ(window->tap({50, 20})->window(), window.get()); // a part of the part
+    EXPECT_EQ(rows->selected.size(), 2u);
+}
+
 TEST(WindowTouch, TheWheelScrollsTheInnermostScrollViewUnderThePointerThatCanMove) {
     const struct {
         Point at, delta;

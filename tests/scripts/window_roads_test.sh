@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Every road of the application in a window, by clicks, keys and typing, each step waiting for the
+# screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
+# account card to the sign-in, the music map, the settings, listening to the track page, playing
+# it through the play chooser, its lyrics, the History tab to the search and its page, and the
+# Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
+# Skipped without Xvfb.
+# window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+
+window_service "$service"
+
+shot=$VARNELLO_HOME/window.png
+# road NAME PATTERN: the step's screen is traced after the mark and the window shows it drawn.
+road() {
+  if ! window_wait_next "$2" "$within"; then
+    echo "FAIL: $1: not reached ($2); the program said:"; tail -n 20 "$window_log"
+    failures=$((failures + 1))
+    return 1
+  fi
+  window_screenshot "$shot"
+  local colours; colours=$(window_colours "$shot")
+  [ "${colours:-0}" -gt 16 ] || { echo "FAIL: $1: a blank window ($colours colours)"; failures=$((failures + 1)); }
+}
+# step X Y: a click after the mark.
+step() { window_mark; window_click "$1" "$2"; }
+# close_coach_mark NAME SHOWN X Y GONE: once the coach mark is drawn (the command SHOWN says so),
+# its button at X,Y closes it, and it has faded out once the command GONE says so.
+close_coach_mark() {
+  if window_until "$within" "$2"; then
+    window_click "$3" "$4"
+    window_until "$within" "$5" || { echo "FAIL: $1: still shown"; failures=$((failures + 1)); }
+  else
+    echo "FAIL: $1: not shown"; failures=$((failures + 1))
+  fi
+}
+# Escape: back out of the screen, as its back button does.
+back() { window_key Escape; }
+
+# Points of the 375 x 667 screen. The tab bar along the bottom: History, listen, Charts.
+bar_y=639
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --input-file "$source/resources/samples/melody.wav" --trace-screens
+check "window: opened" 0 $?
+window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" &&
+  window_click 187 610
+# The home page as the server gave it: the search, the account card, the map, the settings.
+road "home" 'screen updated: VQUHomePageViewController'
+
+# The search field: typed text brings suggestions (a row drawn under the field), a suggestion its
+# results.
+step 187 95
+road "search" 'screen presented: VQULegacyTextSearchViewController'
+empty=$(window_colour_at 100 213)
+suggested() { [ "$(window_colour_at 100 213)" != "$empty" ]; }
+window_type "harb"
+window_until "$within" suggested || { echo "FAIL: search: no suggestion under the field"; failures=$((failures + 1)); }
+step 100 213
+road "search: a suggestion's results" 'screen pushed: VQUSearchTextPageViewController'
+back
+
+# The account card: its chooser, then "I have an account" to the sign-in.
+step 150 220
+road "account card" 'screen presented: VQUChooseAccountCreationSignInViewController'
+step 187 603
+road "account: sign-in" 'screen pushed: VQUAccountSignInViewController'
+back
+
+step 150 453
+road "music map" 'screen pushed: MapViewController'
+back
+step 150 515
+road "settings" 'screen pushed: PreferencesSettingsViewController'
+back
+
+# Listening: the found track's page; its play button asks how to play, the previews row and the
+# button under the rows play it in the mini player; the lyrics card opens the lyrics.
+step 187 "$bar_y"
+road "listen" 'screen pushed: VQUTrackPageViewController'
+contains "listen: the found track in the history" "Harbour Lights - The Lanterns" "$("$varnello" history 2>/dev/null)"
+header=$(window_colour_at 46 100)
+step 187 374
+road "play: the chooser" 'screen presented: VQUSelectFullSongPlaybackPlayerViewController'
+window_click 187 460
+window_click 187 530
+# Playing, the mini player comes up with its first-run coach mark (its title's first letter
+# drawn white at the top left, over the page's header); "Try it now" closes it.
+mini_player_coach_mark() { [ "$(window_colour_at 46 100)" = "FFFFFF" ]; }
+track_page_uncovered() { [ "$(window_colour_at 46 100)" = "$header" ]; }
+# The chooser (white where the coach mark's title goes) has gone first.
+window_until "$within" track_page_uncovered || { echo "FAIL: play: the chooser stays"; failures=$((failures + 1)); }
+close_coach_mark "play: the mini player" mini_player_coach_mark 77 181 track_page_uncovered
+step 187 445
+road "lyrics" 'screen pushed: VQULyricsViewController'
+
+# History: the search just made, and its page.
+step 79 "$bar_y"
+road "history" 'screen tab selected \(History\): '
+road "history: the searches" 'screen updated: VQUGenericNoTitlePageViewController'
+step 200 90
+road "history: a search's page" 'screen pushed: VQUTrackPageViewController'
+
+# The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
+# (its button's border drawn across the middle, the chart's rows dimmed); once that is closed,
+# the microphone opens the listening screen.
+step 295 "$bar_y"
+road "charts" 'screen tab selected \(Play\): VQUGenericWithMicrophonePageViewController'
+road "charts: the chart" 'screen updated: VQUGenericWithMicrophonePageViewController'
+microphone_coach_mark() { [ "$(window_colour_at 187 535)" = "FB6134" ]; }
+chart_uncovered() { [ "$(window_colour_at 300 180)" = "1A1A1A" ]; }
+close_coach_mark "charts: the microphone's coach mark" microphone_coach_mark 187 560 chart_uncovered
+step 347 40
+road "voice button: the listening screen" 'screen presented: QuilloListeningViewController'
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window roads: all checks passed"
+exit $((failures > 0))
