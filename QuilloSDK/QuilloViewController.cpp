@@ -1,5 +1,7 @@
 #include "QuilloSDK/QuilloViewController.h"
 
+#include "platform/ui/ScreenTrace.h"
+
 void QuilloViewController::addAsOverlay(const std::shared_ptr<platform::ViewController>& parent) {
     auto parentView = parent->view();
     view()->setFrame(parentView->bounds());
@@ -7,6 +9,8 @@ void QuilloViewController::addAsOverlay(const std::shared_ptr<platform::ViewCont
     parent->addChildViewController(shared_from_this());
     didMoveToParentViewController(parent.get());
     view()->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    // An overlay is a screen of its own, though no presentation shows it.
+    platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Presented, *this);
 }
 
 void QuilloViewController::presentAsOverlayInViewController(const std::shared_ptr<platform::ViewController>& parent,

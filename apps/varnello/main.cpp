@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", request.headless, "Launch without a window, list the launch steps and stop");
     app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--trace-screens", request.traceScreens,
-                 "Print a line on standard error each time a screen is shown: how, its class and title");
+                 "Print a line on standard error each time a screen is shown (how, its class and title) and each "
+                 "spoken query's final transcript");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
     registerServiceOption(app, request);
     registerRecognizeCommand(app, request);
