@@ -9,6 +9,7 @@ void QuilloViewController::addAsOverlay(const std::shared_ptr<platform::ViewCont
     parent->addChildViewController(shared_from_this());
     didMoveToParentViewController(parent.get());
     view()->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
+    // An overlay is a screen of its own, though no presentation shows it.
     platform::ScreenTrace::screenShown(platform::ScreenTrace::Way::Presented, *this);
 }
 

@@ -81,6 +81,8 @@ void VQDAudioEventDetector::startDetectingHotPhrase() {
         setMode(VQDAudioEventDetectorModeAwaitHotPhrase);
         restartSpotter();
         --startsQueued_;
+        // Audio kept from before the start is not left waiting for the next piece to arrive.
+        runPhraseSpotting();
     });
 }
 
@@ -97,6 +99,7 @@ void VQDAudioEventDetector::startDetectingEndpoints() {
         vadParams_->endFrameDelay = static_cast<std::int32_t>(endFrameDelay());
         vadStartSample_ = samplesConsumed_;
         --startsQueued_;
+        runEndpointDetection();
     });
 }
 
@@ -175,7 +178,7 @@ void VQDAudioEventDetector::runEndpointDetection() {
             current == VQDAudioEventDetectorModeAwaitAudioStart) {
             setMode(VQDAudioEventDetectorModeAwaitAudioEnd);
             deliver(VQDAudioEventVoiceStarted);
-            return;
+            // The end is looked for in the audio already queued, not only in audio yet to come.
         }
     }
 }

@@ -26,9 +26,10 @@ enum VQDAudioEventDetectorMode : unsigned long {
 // start and end of speech. The source's thread only copies the bytes into a block list and
 // queues a pass; on the detector's serial queue every complete 125 ms block goes to the
 // spotter (mode 1, converted to 16 kHz first when the input rate differs) or to the
-// voice-activity detector (modes 2 and 3, at the input rate). A pass ends at each event; events
-// reach the delegate asynchronously on the main queue, in order. Make it with make_shared:
-// queued work keeps it alive until it has run.
+// voice-activity detector (modes 2 and 3, at the input rate). A pass ends at the phrase and at
+// the end of speech (the detector is then idle) and goes on after voice starts; each start runs
+// a pass over the audio already queued. Events reach the delegate asynchronously on the main
+// queue, in order. Make it with make_shared: queued work keeps it alive until it has run.
 class VQ_EXPORT VQDAudioEventDetector : public VQAudioDestination, public std::enable_shared_from_this<VQDAudioEventDetector> {
 public:
     // frameLength: non-voice frames (10 ms) that end speech; endFrameDelay: frames kept after the

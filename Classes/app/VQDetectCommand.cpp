@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,29 +25,39 @@ std::string secondsText(double seconds) {
     return text;
 }
 
-// Prints the events as they come, on the main thread, and starts the next detection the way
-// a voice search does: end points after the phrase, and after an end the phrase again (or the
-// next utterance's end points).
+// Takes the events on the main thread and starts the next detection the way a voice search
+// does: end points after the phrase, and after an end the phrase again (or the next
+// utterance's end points). With the spotter a second detector only spots, and is set to spot
+// again after each phrase, so every phrase in the file is heard even while the first detector
+// follows the speech after an earlier one (its own spots only lead it on to that speech). The
+// two detectors run apart, so with the spotter the lines are kept and printed in the order of
+// their times once the file is done; without it each is printed as it comes.
 class EventPrinter : public VQDAudioEventDetectorDelegate {
 public:
     EventPrinter(VQCommandIO& io, bool spotter) : io_(io), spotter_(spotter) {}
 
+    void setSpotOnly(const VQDAudioEventDetector* detector) { spotOnly_ = detector; }
+
     void eventDetectorDidReceiveAudioEvent(VQDAudioEventDetector* detector, unsigned long event) override {}
     void eventDetectorDidReceiveAudioEventWithTiming(VQDAudioEventDetector* detector,
                                                      const VQDAudioEventTiming& timing) override {
-        switch (timing.event) {
-        case VQDAudioEventHotPhrase:
-            io_.out << secondsText(timing.decidedAt) << "  wake phrase\n";
+        ++events_;
+        if (detector == spotOnly_) {
+            if (timing.event != VQDAudioEventHotPhrase) return;
+            emit(timing.decidedAt, "  wake phrase\n");
             phrase_ = true;
-            detector->startDetectingEndpoints();
-            break;
+            detector->startDetectingHotPhrase();
+            return;
+        }
+        switch (timing.event) {
+        case VQDAudioEventHotPhrase: detector->startDetectingEndpoints(); break;
         case VQDAudioEventVoiceStarted:
-            io_.out << secondsText(timing.speechStart) << "  voice start\n";
+            emit(timing.speechStart, "  voice start\n");
             speech_ = true;
             break;
         case VQDAudioEventEndOfSpeech:
-            io_.out << secondsText(timing.speechEnd) << "  end of speech (speech from " << secondsText(timing.speechStart)
-                    << ", decided at " << secondsText(timing.decidedAt) << ")\n";
+            emit(timing.speechEnd, "  end of speech (speech from " + secondsText(timing.speechStart) + ", decided at " +
+                                       secondsText(timing.decidedAt) + ")\n");
             speech_ = true;
             if (spotter_)
                 detector->startDetectingHotPhrase();
@@ -55,15 +66,35 @@ public:
             break;
         default: break;
         }
+    }
+
+    // The kept lines, earliest first.
+    void printKept() {
+        std::stable_sort(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [seconds, text] : kept_) io_.out << secondsText(seconds) << text;
         io_.out.flush();
+        kept_.clear();
     }
 
     bool heardSpeech() const { return speech_; }
     bool heardPhrase() const { return phrase_; }
+    unsigned long events() const { return events_; }
 
 private:
+    void emit(double seconds, const std::string& text) {
+        if (spotter_) {
+            kept_.emplace_back(seconds, text);
+            return;
+        }
+        io_.out << secondsText(seconds) << text;
+        io_.out.flush();
+    }
+
     VQCommandIO& io_;
     bool spotter_;
+    const VQDAudioEventDetector* spotOnly_ = nullptr;
+    std::vector<std::pair<double, std::string>> kept_;
+    unsigned long events_ = 0;
     bool speech_ = false;
     bool phrase_ = false;
 };
@@ -141,17 +172,30 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
     auto printer = std::make_shared<EventPrinter>(io, options.spotter);
     detector->setDelegate(printer);
     manager->addAudioDestination(detector);
-    if (options.spotter)
+    std::shared_ptr<VQDAudioEventDetector> spotting;
+    if (options.spotter) {
+        spotting = std::make_shared<VQDAudioEventDetector>(kEndFrames, kEndFrames, manager->outputSampleRate());
+        spotting->setDelegate(printer);
+        printer->setSpotOnly(spotting.get());
+        manager->addAudioDestination(spotting);
+        spotting->startDetectingHotPhrase();
         detector->startDetectingHotPhrase();
-    else
+    } else {
         detector->startDetectingEndpoints();
+    }
+    // Both detectors leave the manager on every way out, and what was heard is printed.
+    const auto removeDetectors = [&] {
+        manager->removeAudioDestination(detector);
+        if (spotting) manager->removeAudioDestination(spotting);
+        printer->printKept();
+    };
 
     Completion started;
     manager->startListeningWithCompletionHandler(started.handler());
     if (!io.wait([&] { return started.called; }, kMaximumWait) || started.error) {
         io.err << "varnello: listening did not start"
                << (started.error ? ": " + started.error->localizedDescription() : std::string()) << '\n';
-        manager->removeAudioDestination(detector);
+        removeDetectors();
         return Failure;
     }
 
@@ -176,12 +220,18 @@ int VQDetectCommand::run(const Options& options, VQCommandIO& io) {
 
     Completion stopped;
     manager->stopListeningWithCompletionHandler(stopped.handler());
-    bool caughtUp = false;
     const bool settled = io.wait([&] { return stopped.called; }, kMaximumWait);
-    // Behind the analysis of everything sent, and behind the events it delivered.
-    detector->audioSourceRunBlockWhenCaughtUp(nullptr, [&] { caughtUp = true; });
-    io.wait([&] { return caughtUp; }, kMaximumWait);
-    manager->removeAudioDestination(detector);
+    // Behind the analysis of everything sent, and behind the events it delivered; an event
+    // starts the next detection over the audio still queued, so wait again until none comes.
+    for (unsigned long seen = ~0ul; seen != printer->events();) {
+        seen = printer->events();
+        // Shared: a block that comes after a timed-out wait still has its count.
+        auto caughtUp = std::make_shared<int>(spotting ? 2 : 1);
+        detector->audioSourceRunBlockWhenCaughtUp(nullptr, [caughtUp] { --*caughtUp; });
+        if (spotting) spotting->audioSourceRunBlockWhenCaughtUp(nullptr, [caughtUp] { --*caughtUp; });
+        if (!io.wait([&] { return *caughtUp == 0; }, kMaximumWait)) break;
+    }
+    removeDetectors();
     if (!ok || !settled) {
         io.err << "varnello: the file did not play to its end\n";
         return Failure;

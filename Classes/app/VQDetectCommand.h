@@ -8,8 +8,9 @@
 // host-fed audio at the file's rate, converted to the manager's 16 kHz output) into an audio
 // event detector, and prints each event with its time in the audio: where voice starts, where
 // speech ends (once the end rule, 1.5 s of non-voice, has decided it) and, with --spotter,
-// where the wake phrase was spotted; end-point detection then follows the phrase, as in a
-// voice search. The file is followed by 2 s of quiet (noise at the level of its opening when
+// every place the wake phrase was spotted, with end-point detection following a phrase as in
+// a voice search (the speech after it; the phrase again once that speech ends), all in the
+// order of their times. The file is followed by 2 s of quiet (noise at the level of its opening when
 // that is quiet, else digital silence), so speech that ends near the file's end is decided.
 // Exit codes: 0 speech (with --spotter: the wake phrase) found, 1 none, 2 failure.
 class VQDetectCommand {

@@ -23,7 +23,19 @@ platform::SequenceChecker& mainSequence() {
     return checker;
 }
 
-[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add([] { currentRun().reset(); });
+std::function<void(bool)>& hotPhraseSwitch() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+void setHotPhrase(bool enable) {
+    if (const auto& hook = hotPhraseSwitch()) hook(enable);
+}
+
+[[maybe_unused]] const bool kResetRegistered = platform::ResetRegistry::add([] {
+    currentRun().reset();
+    hotPhraseSwitch() = nullptr;
+});
 
 } // namespace
 
@@ -35,7 +47,14 @@ void VQUListenRoute::install() {
         auto manager = VQSession::sharedInstance()->audioManager();
         if (!manager) return std::nullopt;
         run = VQRecognitionRun::live(std::move(manager), VQServerHosts::searchHost());
+        setHotPhrase(false);
+        run->setSettledHandler([] { setHotPhrase(true); });
         run->start();
         return std::string("listening");
     });
+}
+
+void VQUListenRoute::setHotPhraseSwitch(std::function<void(bool enable)> setEnableHotPhrase) {
+    mainSequence().checkCalledOnValidSequence();
+    hotPhraseSwitch() = std::move(setEnableHotPhrase);
 }

@@ -7,6 +7,7 @@
 #include "Classes/app/VQDExternalLinkRoutes.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUListenRoute.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
@@ -157,10 +158,15 @@ void VQDQuilloHookup::install() {
         return std::string("started a typed query");
     });
     VQDExternalLinkRoutes::setRoute(VQDExternalLinkVarnelloLinkRequest::kShowTutorialRoute, showTutorial);
-    // Videos that ask for it switch the wake phrase off while they play.
+    // Videos that ask for it switch the wake phrase off while they play, and so does the home
+    // page's listening for music; the voice manager exists first.
     VQDYouTubePlayer::hooks().setEnableHotPhrase = [](bool enable) {
         if (const auto& set = VQDQuilloSDK::current().setEnableHotPhrase) set(enable);
     };
+    VQUListenRoute::setHotPhraseSwitch([](bool enable) {
+        (void)VQDQuilloManager::sharedInstance();
+        if (const auto& set = VQDQuilloSDK::current().setEnableHotPhrase) set(enable);
+    });
     VQDExternalLinkRoutes::setRoute(kCommandRoute, runCommandLink);
 
     PeravoAppDelegate::setSpeechSynthesizerReset([] { VQUTextToSpeech::sharedInstance()->resetSpeechSynthesizer(); });

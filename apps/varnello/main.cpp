@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
                  "With --headless: list the launch steps and where the user log is; with page: the class that shows it");
     app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--trace-screens", request.traceScreens,
-                 "Print a line on standard error each time a screen is shown: how, its class and title");
+                 "Print a line on standard error each time a screen is shown (how, its class and title) and each "
+                 "spoken query's final transcript");
     auto* devices = app.add_subcommand("devices", "List the sound devices");
     std::vector<std::string> helpTopic;
     auto* help = app.add_subcommand("help", "Print the usage of the program, or of a command as COMMAND --help does");

@@ -13,11 +13,18 @@
 class MultiLayerNNModelFromSource {
 public:
     struct Layer {
-        Layer(int rows, int cols, const float* weights, const float* biases)
-            : biases(biases, rows), weights(weights, rows, cols) {}
+        // Outputs in panels of this many: a panel's weights for one input are side by side.
+        static constexpr int kPanelRows = 8;
+
+        Layer(int rows, int cols, const float* weights, const float* biases);
         Eigen::Map<const Eigen::VectorXf> biases;
         // Column-major: the weight from input c to output r is element r + c * rows.
         Eigen::Map<const Eigen::MatrixXf> weights;
+        // The same weights panel by panel, for products over a few frames that read them once:
+        // panel p holds, for each input c in turn, the weights of outputs 8p .. 8p + 7 (zero
+        // past the last output).
+        std::vector<float> panels;
+        int panelCount() const { return static_cast<int>((weights.rows() + kPanelRows - 1) / kPanelRows); }
     };
 
     MultiLayerNNModelFromSource();

@@ -2,11 +2,120 @@
 
 #include "library/PhraseSpotter/SpotterCheck.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
 constexpr Eigen::Index kLargestBatchByFrame = 16;
+constexpr int kPanel = MultiLayerNNModelFromSource::Layer::kPanelRows;
+// Frames whose sums stay in registers while a panel is read.
+constexpr int kFramesAtOnce = 6;
+
+// A panel's eight sums for one frame: two SSE registers, or one AVX register.
+typedef float Lane __attribute__((vector_size(kPanel * sizeof(float))));
+
+// The sums of one panel for F frames of `in` (each `inputs` wide), written to `out` (rows
+// `outStride` apart).
+template <int F>
+[[gnu::always_inline]] inline void panelFrames(const float* panel, int inputs, const float* in, float* out, int outStride) {
+    // Unrolled over the frames, so that the sums stay in registers.
+    Lane sums[F] = {};
+    for (int c = 0; c < inputs; ++c) {
+        Lane weights;
+        std::memcpy(&weights, panel + static_cast<std::size_t>(c) * kPanel, sizeof weights);
+#pragma GCC unroll 8
+        for (int f = 0; f < F; ++f) sums[f] += weights * in[static_cast<std::size_t>(f) * inputs + c];
+    }
+#pragma GCC unroll 8
+    for (int f = 0; f < F; ++f) std::memcpy(out + static_cast<std::size_t>(f) * outStride, &sums[f], sizeof(Lane));
+}
+
+// out (frames rows of panelCount * 8) := the products of the layer's panels with each frame of in.
+[[gnu::always_inline]] inline void panelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames,
+                                                float* out) {
+    const int outStride = panelCount * kPanel;
+    for (int p = 0; p < panelCount; ++p) {
+        const float* panel = panels + static_cast<std::size_t>(p) * inputs * kPanel;
+        for (int f = 0; f < frames; f += kFramesAtOnce) {
+            const float* from = in + static_cast<std::size_t>(f) * inputs;
+            float* to = out + static_cast<std::size_t>(f) * outStride + p * kPanel;
+            switch (std::min(frames - f, kFramesAtOnce)) {
+            case 6: panelFrames<6>(panel, inputs, from, to, outStride); break;
+            case 5: panelFrames<5>(panel, inputs, from, to, outStride); break;
+            case 4: panelFrames<4>(panel, inputs, from, to, outStride); break;
+            case 3: panelFrames<3>(panel, inputs, from, to, outStride); break;
+            case 2: panelFrames<2>(panel, inputs, from, to, outStride); break;
+            default: panelFrames<1>(panel, inputs, from, to, outStride); break;
+            }
+        }
+    }
+}
+
+using PanelProduct = void (*)(const float*, int, int, const float*, int, float*);
+
+void plainPanelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames, float* out) {
+    panelProduct(panels, panelCount, inputs, in, frames, out);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same built for AVX2 with FMA, for the processors that have them.
+[[gnu::target("avx2,fma")]] void widePanelProduct(const float* panels, int panelCount, int inputs, const float* in, int frames,
+                                                  float* out) {
+    panelProduct(panels, panelCount, inputs, in, frames, out);
+}
+#endif
+
+PanelProduct choosePanelProduct() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return widePanelProduct;
+#endif
+    return plainPanelProduct;
+}
+
 } // namespace
 
 void NNFwdPassFromSource::fwd_pass(const EigenCustom::RowMatrixXf& input, Eigen::MatrixXf& output) {
+    const auto& layers = model_.layers();
+    const Eigen::Index batch = input.rows();
+    if (layers.empty() || batch > kLargestBatchByFrame) {
+        generalPass(input, output);
+        return;
+    }
+    const int frames = static_cast<int>(batch);
+    const float* in = input.data();
+    Eigen::Index width = input.cols();
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const MultiLayerNNModelFromSource::Layer& layer = *layers[l];
+        SPOTTER_CHECK(width == layer.weights.cols());
+        const int outputs = static_cast<int>(layer.weights.rows());
+        const int stride = layer.panelCount() * kPanel;
+        products_.resize(static_cast<std::size_t>(frames) * stride);
+        static const PanelProduct product = choosePanelProduct();
+        product(layer.panels.data(), layer.panelCount(), static_cast<int>(width), in, frames, products_.data());
+        if (l + 1 == layers.size()) {
+            output.resize(batch, outputs);
+            for (int t = 0; t < frames; ++t)
+                for (int r = 0; r < outputs; ++r) {
+                    const float u = products_[static_cast<std::size_t>(t) * stride + r] + layer.biases[r];
+                    output(t, r) = softmax ? u : EigenCustom::logistic(u);
+                }
+            if (softmax) EigenCustom::softmax2(output);
+            return;
+        }
+        std::vector<float>& next = activations_[l % 2];
+        next.resize(static_cast<std::size_t>(frames) * outputs);
+        for (int t = 0; t < frames; ++t)
+            for (int r = 0; r < outputs; ++r)
+                next[static_cast<std::size_t>(t) * outputs + r] =
+                    EigenCustom::logistic(products_[static_cast<std::size_t>(t) * stride + r] + layer.biases[r]);
+        in = next.data();
+        width = outputs;
+    }
+}
+
+void NNFwdPassFromSource::generalPass(const EigenCustom::RowMatrixXf& input, Eigen::MatrixXf& output) {
     a_ = input;
     const auto& layers = model_.layers();
     Eigen::MatrixXf* current = &a_;
@@ -16,15 +125,7 @@ void NNFwdPassFromSource::fwd_pass(const EigenCustom::RowMatrixXf& input, Eigen:
         SPOTTER_CHECK(current->cols() == layer.weights.cols());
         const Eigen::Index outputs = layer.weights.rows();
         const Eigen::Index batch = current->rows();
-        if (batch <= kLargestBatchByFrame) {
-            // A live pass has a handful of frames (about six per 125 ms block): a product per
-            // frame reads the weights once per frame, where the general product would first copy
-            // all of them into its blocked layout, which costs more than the products themselves.
-            product_.resize(outputs, batch);
-            for (Eigen::Index t = 0; t < batch; ++t) product_.col(t).noalias() = layer.weights * current->row(t).transpose();
-        } else {
-            product_.noalias() = layer.weights * current->transpose();
-        }
+        product_.noalias() = layer.weights * current->transpose();
         next->resize(batch, outputs);
         const bool last = l + 1 == layers.size();
         for (Eigen::Index r = 0; r < outputs; ++r) {

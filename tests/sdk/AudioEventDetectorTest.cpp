@@ -205,6 +205,30 @@ TEST(AudioEventDetector, ReportsVoiceStartThenEndOfSpeech) {
     }
 }
 
+// Audio already queued is decided without waiting for more to arrive: one piece holding two
+// utterances gives the first's start and end in one pass, and the next start of end-point
+// detection goes on to the second at once.
+TEST(AudioEventDetector, QueuedAudioIsDecidedWithoutMoreComing) {
+    TestEnvironment env;
+    DetectorRig rig(16000);
+    const auto audio = vadtest::synth(16000, {{1.0, false}, {0.8, true}, {3.0, false}, {0.8, true}, {3.0, false}});
+    auto release = rig.holdQueue();
+    rig.detector->startDetectingEndpoints();
+    rig.send(audio, audio.size() * 2);
+    release.set_value();
+    rig.settle(env);
+    EXPECT_EQ(rig.delegate->events, (std::vector<unsigned long>{VQDAudioEventVoiceStarted, VQDAudioEventEndOfSpeech}));
+    EXPECT_EQ(rig.detector->mode(), VQDAudioEventDetectorModeIdle);
+
+    rig.detector->startDetectingEndpoints();
+    rig.settle(env);
+    ASSERT_EQ(rig.delegate->events.size(), 4u);
+    EXPECT_EQ(rig.delegate->events[2], VQDAudioEventVoiceStarted);
+    EXPECT_EQ(rig.delegate->events[3], VQDAudioEventEndOfSpeech);
+    EXPECT_NEAR(rig.delegate->timings[3].speechStart, 4.8, 0.1);
+    EXPECT_NEAR(rig.delegate->timings[3].speechEnd, 5.6, 0.1);
+}
+
 // A floor that opens louder moves the voice-activity search start on silence alone; that is
 // no voice start.
 TEST(AudioEventDetector, SilenceThatMovesTheSearchStartIsNoVoice) {

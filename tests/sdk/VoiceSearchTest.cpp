@@ -304,6 +304,37 @@ TEST(VoiceSearch, AWakePhraseIsAnnouncedOnlyWithBothSwitchesOn) {
     EXPECT_EQ(announced, 1);
 }
 
+// The wake phrase spoken into the raw audio is spotted by the listening engine and announced,
+// at the recording's rate and at a capture's 48 kHz.
+TEST(VoiceSearch, TheWakePhraseInTheAudioIsAnnounced) {
+    unsigned fixtureRate = 0;
+    const auto recording = testsupport::audioFixture("wake-question.flac", fixtureRate);
+    ASSERT_EQ(fixtureRate, 16000u);
+    for (const unsigned rate : {16000u, 48000u}) {
+        SCOPED_TRACE(rate);
+        VoiceSearchRun run;
+        run.rate = rate;
+        run.listen();
+        int announced = 0;
+        auto& center = platform::NotificationCenter::defaultCenter();
+        const platform::ScopedObserver observer(center, center.addObserver(QuilloVoiceSearchHotPhraseNotification, nullptr,
+                                                                           [&](const platform::Notification&) { ++announced; }));
+        // At 48 kHz three samples for each, drawn between it and the next. the samples, each the mean of its neighbours at 16 kHz.
+        std::vector<std::int16_t> audio;
+        for (std::size_t i = 0; i < recording.size(); ++i)
+            for (unsigned k = 0; k < rate / fixtureRate; ++k) {
+                const int next = i + 1 < recording.size() ? recording[i + 1] : 0;
+                audio.push_back(static_cast<std::int16_t>(recording[i] + (next - recording[i]) * static_cast<int>(k) /
+                                                                             static_cast<int>(rate / fixtureRate)));
+            }
+        for (std::size_t at = 0; at < audio.size(); at += rate / 10)
+            QuilloVoiceSearch::instance()->writeRawAudioData(pcmData(audio, at, rate / 10));
+        EXPECT_TRUE(run.env.runUntil([&] { return announced > 0; }, 20));
+        run.env.drain();
+        EXPECT_EQ(announced, 1);
+    }
+}
+
 TEST(VoiceSearch, APendingSpeechLockExpiresAfterASecondAndReleasesOnce) {
     TestEnvironment env;
     int released = 0;

@@ -125,6 +125,14 @@ TEST(DetectCommand, PrintsWhereTheWakePhraseIsSpoken) {
     for (double t : spots)
         EXPECT_TRUE(std::any_of(phrases.begin(), phrases.end(), [&](const auto& p) { return onPhrase(t, p); }))
             << t << " s is on no phrase";
+    // Every spot is printed, in order, not only the first: most phrases are heard, each once.
+    EXPECT_TRUE(std::is_sorted(spots.begin(), spots.end())) << run.out;
+    std::size_t heard = 0;
+    for (const auto& p : phrases) heard += std::any_of(spots.begin(), spots.end(), [&](double t) { return onPhrase(t, p); });
+    EXPECT_GE(heard, phrases.size() * 2 / 3) << run.out;
+    EXPECT_LE(spots.size(), phrases.size()) << run.out;
+    // The speech after the first phrase is followed as in a voice search.
+    EXPECT_NE(run.out.find("voice start"), std::string::npos) << run.out;
 
     const DetectRun other = detect(env, fixtures / "wake-other-speech.flac", true);
     EXPECT_EQ(other.code, VQDetectCommand::NoSpeech);

@@ -8,6 +8,7 @@
 #include "Classes/app/VQDExternalLinkTwitterAPIHitLinkRequest.h"
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQDTwitterAPIClient.h"
+#include "Classes/app/VQUListenRoute.h"
 #include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/URLHandlers.h"
@@ -262,7 +263,10 @@ TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralControlle
     env_.drain();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 
-    // The command line's opener says what took each link; nothing answers at once.
+    // The command line's opener says what took each link; nothing answers at once. Listening
+    // for music switches the wake phrase off.
+    std::vector<bool> hotPhrase;
+    VQUListenRoute::setHotPhraseSwitch([&hotPhrase](bool enable) { hotPhrase.push_back(enable); });
     std::map<std::string, PeravoLinkOpener::Opened> opened;
     for (std::string url : {"varnello-free://x?page=home_page&autolisten=1", "http://example.org", "nothing://x"})
         PeravoLinkOpener::open(url, [&opened, url](const PeravoLinkOpener::Opened& o) { opened[url] = o; });
@@ -272,6 +276,8 @@ TEST_F(LinkRoutingTest, TheApplicationOpensItsOwnLinksThroughTheCentralControlle
     const auto& own = opened["varnello-free://x?page=home_page&autolisten=1"];
     EXPECT_EQ(own.requestClass, "VQDExternalLinkVarnelloLinkRequest");
     EXPECT_EQ(own.outcome, "opened the home page and started listening");
+    ASSERT_FALSE(hotPhrase.empty());
+    EXPECT_FALSE(hotPhrase.front());
     EXPECT_TRUE(own.byCentralController);
     EXPECT_EQ(opened["http://example.org"].requestClass, "VQDExternalLinkBrowserLinkRequest");
     EXPECT_FALSE(opened["http://example.org"].byCentralController);

@@ -94,7 +94,8 @@ TEST(NNFwdPassFromSource, MatchesADoublePrecisionReferenceForAnyBatch) {
     ASSERT_EQ(model.network().numInputs(), 2520);
     ASSERT_EQ(model.network().numOutputs(), 4);
     NNFwdPassFromSource pass(model.network());
-    for (int batch : {0, 1, 7, 64}) {
+    // Batches that fill the few-frame groups, leave each remainder, or take the general product.
+    for (int batch : {0, 1, 5, 6, 7, 12, 16, 17, 64}) {
         const RowMatrixXf input = randomFeatures(batch, 100 + batch);
         Eigen::MatrixXf output;
         pass.fwd_pass(input, output);

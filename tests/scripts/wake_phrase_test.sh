@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The wake phrase in a window: with a recording of "OK Quillo" and a question as its microphone,
+# the application, untouched, shows the listening screen of a spoken query. Skipped without Xvfb.
+# wake_phrase_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+
+"$service" --port 0 >"$VARNELLO_HOME/service.log" 2>&1 &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null; window_cleanup; rm -rf "$VARNELLO_HOME"' EXIT
+port=$(service_port "$VARNELLO_HOME/service.log") || { echo "FAIL: the service did not start"; exit 1; }
+
+# A sanitized program runs several times slower: its waits stretch by as much.
+within=20
+[ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && within=60
+
+window_start "$varnello" --service "127.0.0.1:$port" --input-file "$source/tests/fixtures/audio/wake-question.flac" \
+  --trace-screens
+check "window: opened" 0 $?
+window_wait_for 'screen presented: QuilloListeningViewController' "$within" ||
+  { echo "FAIL: the wake phrase showed no listening screen within $within s; the program said:"; cat "$window_log"
+    failures=$((failures + 1)); }
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "wake phrase: all checks passed"
+exit $((failures > 0))
