@@ -102,7 +102,7 @@ road "lyrics" 'screen pushed: VQULyricsViewController'
 step 79 "$bar_y"
 road "history" 'screen tab selected \(History\): '
 road "history: the searches" 'screen updated: VQUGenericNoTitlePageViewController'
-step 200 90
+step 200 152
 road "history: a search's page" 'screen pushed: VQUTrackPageViewController'
 
 # The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
