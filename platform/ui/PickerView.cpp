@@ -1,7 +1,6 @@
 #include "platform/ui/PickerView.h"
 
 #include "platform/ui/Backdrop.h"
-
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>

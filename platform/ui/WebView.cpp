@@ -1,10 +1,9 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/ui/Backdrop.h"
-
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/HTMLDocument.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/WebDocumentReader.h"
