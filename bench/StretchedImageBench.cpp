@@ -35,7 +35,8 @@ std::shared_ptr<const platform::Image> cardImage() {
 std::shared_ptr<platform::View> rowsScreen(platform::EdgeInsets caps) {
     auto root = std::make_shared<platform::View>(platform::Rect{0, 0, kWidth, kHeight});
     for (int row = 0; row < kRows; ++row) {
-        auto view = std::make_shared<platform::ImageView>(platform::Rect{kSide, row * kRowHeight, kWidth - 2 * kSide, kRowHeight});
+        auto view =
+            std::make_shared<platform::ImageView>(platform::Rect{kSide, row * kRowHeight, kWidth - 2 * kSide, kRowHeight});
         view->setImage(cardImage());
         view->setCapInsets(caps);
         view->setContentMode(platform::ContentMode::ScaleToFill);

@@ -1,11 +1,11 @@
 #include "Classes/settings/PreferencesEditUsernameViewController.h"
 
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/account/NSString+Accounts.h"
 #include "Classes/account/VQAccount.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/ui/UIViewController+Varnello.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUPaddedTextField.h"
 #include "Classes/ui/VQUPageLogging.h"

@@ -1,8 +1,8 @@
 #include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
 
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/system/ApplicationDelegate.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/URLHandlers.h"

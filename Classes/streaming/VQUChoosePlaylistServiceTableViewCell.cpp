@@ -1,7 +1,7 @@
 #include "Classes/streaming/VQUChoosePlaylistServiceTableViewCell.h"
 
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/streaming/VQUChoiceMarkButton.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "library/VQFoundation/UIDevice+VQF.h"
 
 using namespace platform;

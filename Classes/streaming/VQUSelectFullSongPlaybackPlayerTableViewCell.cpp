@@ -1,7 +1,7 @@
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
 
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/streaming/VQUChoiceMarkButton.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 
 using namespace platform;
 

@@ -1,6 +1,5 @@
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerViewController.h"
 
-#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
@@ -11,6 +10,7 @@
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/UIViewController+Varnello.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"

@@ -19,7 +19,8 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     const auto metrics = metricsForCurrentDevice();
     const double band = metrics.bandHeight;
     auto field = std::make_shared<View>(Rect(0, 0, width, band));
-    field->setBackgroundColor(configuration_.logoBackgroundColor ? configuration_.logoBackgroundColor : VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
+    field->setBackgroundColor(configuration_.logoBackgroundColor ? configuration_.logoBackgroundColor
+                                                                 : VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     field->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(field);
     auto logo = std::make_shared<ImageView>(configuration_.logo);

@@ -86,8 +86,8 @@ void PickerView::drawRect(cairo_t* cr, const Rect&) {
             const long distance = std::labs(row - selected);
             TextLayoutOptions options;
             options.font = Font::systemFontOfSize(distance == 0 ? 21 : 18);
-            options.color = Color::colorWithWhite(
-                ink, distance == 0 ? 1 : std::max(0.15, 0.6 - 0.15 * static_cast<double>(distance)));
+            options.color =
+                Color::colorWithWhite(ink, distance == 0 ? 1 : std::max(0.15, 0.6 - 0.15 * static_cast<double>(distance)));
             options.numberOfLines = 1;
             options.lineBreakMode = LineBreakMode::ByTruncatingTail;
             options.alignment = TextAlignment::Center;

@@ -372,7 +372,9 @@ TEST(ViewRendererTest, ScaledUpImageStaysSharpWithinItsFrame) {
     root->addSubview(view);
     auto image = renderAtOnePixelPerPoint(*root);
     ASSERT_TRUE(image);
-    auto alphaAt = [&](int x, int y) { return image->rgba()[(std::size_t(y) * std::size_t(image->pixelWidth()) + std::size_t(x)) * 4 + 3]; };
+    auto alphaAt = [&](int x, int y) {
+        return image->rgba()[(std::size_t(y) * std::size_t(image->pixelWidth()) + std::size_t(x)) * 4 + 3];
+    };
     for (int x : {0, 5, 9, 110, 115, 119}) EXPECT_EQ(alphaAt(x, 20), 0) << "outside, at x " << x;
     for (int x : {10, 11, 60, 108, 109}) EXPECT_EQ(alphaAt(x, 20), 255) << "inside, at x " << x;
     EXPECT_EQ(alphaAt(60, 4), 0);

@@ -1,6 +1,6 @@
 #include "platform/ui/View.h"
-#include "platform/ui/Appearance.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
