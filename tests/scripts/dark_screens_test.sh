@@ -33,7 +33,11 @@ looked=0
 
 names=$("$varnello" screen no-such-screen 2>&1 >/dev/null | sed -n 's/.*; screens: //p')
 [ -n "$names" ] || { echo "FAIL: no screen names listed"; failures=$((failures + 1)); }
+# The one screen not drawn in the dark theme: the sign-up welcome, a colour gradient whose
+# white "I have an account" button is its look.
+light="account-chooser"
 for name in $names; do
+  [ "$name" = "$light" ] && continue
   rm -f "$png"
   "$with_service" "$service" -- "$varnello" screen "$name" --png "$png" >/dev/null 2>&1 || continue
   look "screen $name"
