@@ -1,5 +1,6 @@
 #include "platform/ui/KeyboardView.h"
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -44,15 +45,25 @@ void keyLabel(cairo_t* cr, const Rect& r, std::string_view text, double size) {
     TextLayout::draw(cr, label, {r.x(), r.y() + (r.height() - height) / 2, r.width(), height}, options);
 }
 
-bool& hardwareKeyboard() {
-    static bool attached = false;
-    return attached;
+struct HardwareKeyboard {
+    bool attached = false;
+    SequenceChecker sequence;
+};
+
+HardwareKeyboard& hardwareKeyboard() {
+    static HardwareKeyboard keyboard;
+    return keyboard;
 }
 
 } // namespace
 
-void KeyboardView::setHardwareKeyboardAttached(bool attached) { hardwareKeyboard() = attached; }
-bool KeyboardView::isHardwareKeyboardAttached() { return hardwareKeyboard(); }
+void KeyboardView::setHardwareKeyboardAttached(bool attached) {
+    HardwareKeyboard& keyboard = hardwareKeyboard();
+    keyboard.sequence.checkCalledOnValidSequence();
+    keyboard.attached = attached;
+}
+
+bool KeyboardView::isHardwareKeyboardAttached() { return hardwareKeyboard().attached; }
 
 KeyboardView::KeyboardView(Rect frame, double accessoryHeight) : View(frame), accessoryHeight_(accessoryHeight) {
     setBackgroundColor(Color::colorWithRed(0.16, 0.16, 0.17, 1));
