@@ -21,16 +21,14 @@ constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjk
 constexpr double kSideGap = 3, kKeyGap = 6, kRowGap = 12, kTopGap = 8, kCornerRadius = 5;
 
 void keyCap(cairo_t* cr, const Rect& r, double shade) {
+    // A rectangle inset by the radius, filled and outlined with round joins: rounded corners.
     const double radius = std::min(kCornerRadius, r.height() / 2);
-    const double pi = 3.14159265358979323846;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -pi / 2, 0);
-    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, pi / 2);
-    cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, pi / 2, pi);
-    cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, pi, 3 * pi / 2);
-    cairo_close_path(cr);
+    cairo_rectangle(cr, r.x() + radius, r.y() + radius, r.width() - 2 * radius, r.height() - 2 * radius);
     cairo_set_source_rgb(cr, shade, shade, shade);
-    cairo_fill(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 2 * radius);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
 }
 
 void keyLabel(cairo_t* cr, const Rect& r, std::string_view text, double size) {
