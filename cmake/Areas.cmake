@@ -67,9 +67,9 @@ varnello_area(streaming Classes/streaming
 # they use, and above the streaming services, whose playlist the track page adds to; the program
 # installs their routes, screens and presenter.
 varnello_area(itempages Classes/itempages
-  USES Varnello_streaming Varnello_app Varnello_recognition Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
+  USES Varnello_streaming Varnello_settings Varnello_app Varnello_recognition Varnello_account Varnello_Model Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
 # The voice assistant's front end: above the shell, the streaming services and the item pages
 # whose pages it opens and runs commands on; the program installs it before it launches.
 varnello_area(assistant Classes/assistant
-  USES Varnello_itempages Varnello_streaming Varnello_app Varnello_account Varnello_Model Varnello_recognition
+  USES Varnello_itempages Varnello_streaming Varnello_settings Varnello_app Varnello_account Varnello_Model Varnello_recognition
        Varnello_net Varnello_ui Varnello_analytics QuillonetSDK platform_system platform_ui platform_media LibXml2::LibXml2)

@@ -13,6 +13,7 @@
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUGenericMessageAlertViewController.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUQuilloCommandsPageViewController.h"
 #include "Classes/net/VQDNetworkCenter.h"
@@ -506,7 +507,10 @@ void VQDQuilloManager::startSearchFromView(const std::shared_ptr<platform::View>
         showNoConnectionAlert();
         return;
     }
-    if (platform::AudioSession::sharedInstance().recordPermission() != platform::RecordPermission::Granted) return;
+    if (platform::AudioSession::sharedInstance().recordPermission() != platform::RecordPermission::Granted) {
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(quilloRootNavigation());
+        return;
+    }
 
     std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
     auto chooseTarget = [weak, view, activation](bool wasPlaying) {

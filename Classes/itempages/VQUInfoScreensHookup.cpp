@@ -29,6 +29,7 @@
 #include "Classes/pages/VQUSocialTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
+#include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
 #include "Classes/Model/VQDPeravoData.h"
@@ -162,6 +163,9 @@ void VQUInfoScreensHookup::install() {
     hooks.submitOwnAppLink = [](const std::string& query) {
         if (auto request = VQDExternalLinkRequestManager::requestForURLStr("varnello://www.varnello.net/" + query))
             VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    hooks.presentMicrophonePermission = [] {
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(VarnelloController::sharedInstance()->navigationController());
     };
     VQUInfoScreenHooks::install(std::move(hooks));
     VQUTrackTableCell::registerRowKind();

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     app.add_option("--input-file", request.inputFile, "Capture from this sound file, heard in real time, then silence")
         ->check(CLI::ExistingFile)
         ->excludes("--input-device");
+    app.add_option("--microphone", request.microphone,
+                   "The microphone permission the system reports: granted (default), denied or undetermined")
+        ->check(CLI::IsMember({"granted", "denied", "undetermined"}));
     app.add_flag("--headless", request.headless, "Launch without a window, list the launch steps and stop");
     app.add_option("--scale", request.windowScale, "Pixels per point of the window (default 1)")->check(CLI::PositiveNumber);
     app.add_flag("--trace-screens", request.traceScreens,
