@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The assistant and the account as the settings, the analytics and the window meet them, against one
-# local service: the settings show the voice-assistant section once the session document enabled the
-# assistant (and not before); a signed-in user's analytics batches carry the account's e-mail address,
-# which the program never prints; after the sign-out they carry none. In a window whose microphone
-# is refused, the voice button shows the microphone permission screen (skipped without Xvfb).
+# The assistant and the account as the launch, the settings, the analytics and the window meet
+# them, against one local service: the launch asks for the account screens' configuration before
+# the consent; the settings show the voice-assistant section once the session document enabled
+# the assistant (and not before); a signed-in user's analytics batches carry the account's e-mail
+# address, which the program never prints; after the sign-out they carry none. In a window whose
+# microphone is refused, the voice button shows the microphone permission screen (skipped without
+# Xvfb).
 # assistant_settings_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
@@ -25,6 +27,11 @@ out=$("$varnello" --service "127.0.0.1:$port" screen settings 2>&1)
 contains "settings: the voice-assistant section" "text='VOICE ASSISTANT'" "$out"
 contains "settings: its help row" "text='What can I say?'" "$out"
 contains "settings: its mute switch" "text='Mute spoken answers'" "$out"
+
+# The launch fetches the account screens' configuration, then the consent status.
+steps=$(VARNELLO_HOME="$work/offline" "$varnello" --headless 2>&1 | grep -E '^  (registration UI configuration|consent status)$')
+check "launch: configuration, then consent" "  registration UI configuration
+  consent status" "$steps"
 
 # The uploads of a signed-in user carry the account; the program's output never shows it.
 email="assist-$RANDOM@example.com" password="Pass-$RANDOM$RANDOM"
