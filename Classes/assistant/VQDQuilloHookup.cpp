@@ -19,11 +19,11 @@
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/cards/VQFQuilloCommand.h"
 #include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/cards/VQUPageManager.h"
 #include "Classes/history/VQUHistoryHooks.h"
 #include "Classes/pages/VQUInfoScreenHooks.h"
-#include "Classes/cards/VQUPageManager.h"
-#include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
@@ -217,7 +217,9 @@ void VQDQuilloHookup::install() {
     auto& settings = PreferencesSettingsHooks::current();
     settings.quilloEnabledByServer = [] { return VQDQuilloManager::sharedInstance()->quilloEnabledByServer(); };
     settings.spokenResponseEnabled = [] { return VQDQuilloManager::sharedInstance()->spokenResponseEnabled(); };
-    settings.setSpokenResponseEnabled = [](bool enabled) { VQDQuilloManager::sharedInstance()->setSpokenResponseEnabled(enabled); };
+    settings.setSpokenResponseEnabled = [](bool enabled) {
+        VQDQuilloManager::sharedInstance()->setSpokenResponseEnabled(enabled);
+    };
     settings.makeQuillonetHelpPage = [] {
         return VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("quillonet_help_results_page", {});
     };

@@ -165,7 +165,8 @@ void VQUInfoScreensHookup::install() {
             VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
     };
     hooks.presentMicrophonePermission = [] {
-        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(VarnelloController::sharedInstance()->navigationController());
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(
+            VarnelloController::sharedInstance()->navigationController());
     };
     VQUInfoScreenHooks::install(std::move(hooks));
     VQUTrackTableCell::registerRowKind();

@@ -67,8 +67,9 @@ void VQUMicrophonePermissionRequestViewController::loadView() {
         platform::ButtonType::Custom);
     grant_->setBackgroundColor(VQUIAppearanceFactory::globalTintColor());
     grant_->setTitleColor(platform::Color::whiteColor(), platform::ControlStateNormal);
-    decline_ = std::make_shared<platform::Button>(platform::Rect{kMicrophoneScreen.width() / 2 - 100, kMicrophoneScreen.height() - 80, 200, 40},
-                                                  platform::ButtonType::Custom);
+    decline_ = std::make_shared<platform::Button>(
+        platform::Rect{kMicrophoneScreen.width() / 2 - 100, kMicrophoneScreen.height() - 80, 200, 40},
+        platform::ButtonType::Custom);
     decline_->setTitleColor(platform::Color::colorWithWhite(0.8, 1), platform::ControlStateNormal);
     root->addSubview(grant_);
     root->addSubview(decline_);
@@ -95,10 +96,11 @@ void VQUMicrophonePermissionRequestViewController::viewDidLoad() {
         platform::ControlEventTouchUpInside);
     // The user may switch the microphone on in the system's settings and come back.
     auto& center = platform::NotificationCenter::defaultCenter();
-    becomeActiveObserver_ = platform::ScopedObserver(
-        center, center.addObserver(platform::UIApplicationDidBecomeActiveNotification, nullptr, [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) self->closeIfGranted();
-        }));
+    becomeActiveObserver_ =
+        platform::ScopedObserver(center, center.addObserver(platform::UIApplicationDidBecomeActiveNotification, nullptr,
+                                                            [weak](const platform::Notification&) {
+                                                                if (auto self = weak.lock()) self->closeIfGranted();
+                                                            }));
     showState();
 }
 
@@ -108,14 +110,17 @@ void VQUMicrophonePermissionRequestViewController::showState() {
         title_->setText(microphoneText("microphoneRequestPermissionScreenMessageTitle"));
         lines_[0]->setText(microphoneText("microphoneRequestPermissionScreenMessageSubtitle"));
         for (std::size_t i = 1; i < lines_.size(); ++i) lines_[i]->setText(std::string());
-        grant_->setTitle(microphoneText("microphoneRequestPermissionScreenGrantPermissionButtonTitle"), platform::ControlStateNormal);
-        decline_->setTitle(microphoneText("microphoneRequestPermissionScreenDeclinePermissionButtonTitle"), platform::ControlStateNormal);
+        grant_->setTitle(microphoneText("microphoneRequestPermissionScreenGrantPermissionButtonTitle"),
+                         platform::ControlStateNormal);
+        decline_->setTitle(microphoneText("microphoneRequestPermissionScreenDeclinePermissionButtonTitle"),
+                           platform::ControlStateNormal);
     } else {
         title_->setText(microphoneText("microphoneBlockScreenMessageTitle"));
         const char* steps[] = {"microphoneBlockScreenInstructionGoToSettings", "microphoneBlockScreenInstructionTapPrivacy",
                                "microphoneBlockScreenInstructionTapMicrophone",
                                "microphoneBlockScreenInstructionSwitchOnVarnello"};
-        for (std::size_t i = 0; i < lines_.size(); ++i) lines_[i]->setText(std::to_string(i + 1) + ". " + microphoneText(steps[i]));
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            lines_[i]->setText(std::to_string(i + 1) + ". " + microphoneText(steps[i]));
         decline_->setTitle(microphoneText("generalOKButtonTitleStringKey"), platform::ControlStateNormal);
     }
     grant_->setHidden(!offersToAsk_);

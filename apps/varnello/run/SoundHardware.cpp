@@ -37,9 +37,8 @@ platform::Result<std::shared_ptr<platform::AudioPlaybackSink>> playbackSink(cons
 
 bool useSoundHardware(const ProgramRequest& request) {
     if (request.microphone == "denied" || request.microphone == "undetermined")
-        platform::AudioSession::sharedInstance().setRecordPermission(request.microphone == "denied"
-                                                                         ? platform::RecordPermission::Denied
-                                                                         : platform::RecordPermission::Undetermined);
+        platform::AudioSession::sharedInstance().setRecordPermission(
+            request.microphone == "denied" ? platform::RecordPermission::Denied : platform::RecordPermission::Undetermined);
     auto io = VQSession::sharedInstance()->audioManager()->audioIO();
     auto capture = captureFactory(request);
     if (capture) {
