@@ -133,7 +133,8 @@ bool listImagesSettled(PeravoListController& screen) {
 } // namespace
 
 void VQUInfoScreensHookup::install() {
-    VQUInfoScreenHooks hooks;
+    // Members other areas installed (the assistant's) stay.
+    auto hooks = VQUInfoScreenHooks::current();
     hooks.submitExternalLink = [](const std::shared_ptr<PeravoExternalLink>& link) {
         auto request = VQDExternalLinkRequestManager::requestForExternalLink(link);
         if (request) VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
