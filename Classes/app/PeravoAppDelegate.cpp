@@ -183,10 +183,10 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          if (const auto& presenter = permissionPreScreenPresenter()) presenter();
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
-    steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
     steps.push_back({S::RegistrationUIConfiguration, [] {
                          if (const auto& fetch = registrationUIConfigurationFetcher()) fetch();
                      }});
+    steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
