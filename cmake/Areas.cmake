@@ -85,9 +85,9 @@ varnello_area(streaming Classes/streaming
 # installs their routes, screens and presenter. They hand the players' lyrics page its landscape
 # lyrics and hang the players' video callout from the track page.
 varnello_area(itempages Classes/itempages
-  USES Varnello_streaming Varnello_players Varnello_app Varnello_recognition Varnello_account Varnello_pages Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
+  USES Varnello_streaming Varnello_settings Varnello_players Varnello_app Varnello_recognition Varnello_account Varnello_pages Varnello_net Varnello_ui Varnello_analytics platform_system platform_ui LibXml2::LibXml2)
 # The voice assistant's front end: above the shell, the streaming services and the item pages
 # whose pages it opens and runs commands on; the program installs it before it launches.
 varnello_area(assistant Classes/assistant
-  USES Varnello_itempages Varnello_streaming Varnello_app Varnello_account Varnello_pages Varnello_recognition
+  USES Varnello_itempages Varnello_streaming Varnello_settings Varnello_app Varnello_account Varnello_pages Varnello_recognition
        Varnello_net Varnello_ui Varnello_analytics QuillonetSDK platform_system platform_ui platform_media LibXml2::LibXml2)

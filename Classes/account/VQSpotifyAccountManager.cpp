@@ -13,6 +13,7 @@
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUIAlertView.h"
+#include "Classes/ui/VQUIAssistant.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "library/VQFoundation/NSString+VQF.h"
 
@@ -23,6 +24,7 @@
 #include "platform/foundation/XMLParser.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/TintAdjustment.h"
 
 #include <openssl/rand.h>
 
@@ -427,6 +429,9 @@ void VQSpotifyAccountManager::cancelConnectTaskIfAppropriate() {
     // A redirect arriving after this is no longer awaited.
     state_.clear();
     finishLogin(false, VQAccountControllerError::errorWithCode(VQAccountControllerError::Cancelled));
+    // The sign-in left for the browser with the window dimmed; the window shows its tint again.
+    if (auto window = VQUIAssistant::sharedInstance()->appWideWindowViewController())
+        if (auto view = window->windowView()) platform::setTintAdjustmentMode(*view, platform::TintAdjustmentMode::Normal);
     VQUIAlertView::initWithTitle(VQULocalizedString::storeControllerStoreFailedToConnect(), "", {},
                                  VQULocalizedString::generalOKButtonTitleStringKey(), {})
         ->show();

@@ -9,6 +9,7 @@
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/accountui/VQUAccountScreenParts.h"
 #include "Classes/accountui/VQUAccountSignInViewController.h"
+#include "Classes/accountui/VQUGDPRConsentViewController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/ui/NSString+VQ_HTML.h"
@@ -20,6 +21,7 @@
 #include "Classes/ui/VQULocalizedString.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -108,6 +110,14 @@ void VQUAccountCreationViewController::viewDidLoad() {
     account_screen::onTap(*btnHaveAccount_, self, &VQUAccountCreationViewController::btnAlreadyHaveAccountTapped);
     account_screen::onTap(*btnGDPRCheckbox_, self, &VQUAccountCreationViewController::gdprCheckboxTapped);
     account_screen::onTap(*btnEmailCheckbox_, self, &VQUAccountCreationViewController::emailCheckboxTapped);
+    account_screen::onTap(*btnGDPRTermsAndConditions_, self, &VQUAccountCreationViewController::termsAndConditionsTapped);
+    lblTermsAndConditions_->setUserInteractionEnabled(true);
+    auto termsTap = std::make_shared<platform::GestureRecognizer>(platform::GestureKind::Tap, lblTermsAndConditions_);
+    termsTap->setAction([weak = std::weak_ptr<VQUAccountCreationViewController>(self)](platform::GestureRecognizer& tap) {
+        if (tap.state() != platform::GestureState::Ended) return;
+        if (auto screen = weak.lock()) screen->termsAndConditionsTapped();
+    });
+    lblTermsAndConditions_->addGestureRecognizer(termsTap);
 
     view()->addSubview(backgroundImageView_);
     view()->addSubview(scrollView_);
@@ -437,4 +447,9 @@ void VQUAccountCreationViewController::btnAlreadyHaveAccountTapped() {
 
 void VQUAccountCreationViewController::dismissBarButtonTapped() {
     if (auto d = delegate()) d->dismissBarButtonTappedWithViewController(*this);
+}
+
+void VQUAccountCreationViewController::termsAndConditionsTapped() {
+    logUiEvent(kPageIdentity, "accountTermsAndPrivacyLink", "tap");
+    VQUGDPRConsentViewController::presentLegalDocumentsSheet();
 }

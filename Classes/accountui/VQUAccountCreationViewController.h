@@ -62,6 +62,8 @@ public:
     void facebookButtonTapped();
     void btnAlreadyHaveAccountTapped();
     void gdprCheckboxTapped();
+    // The terms lines: the sheet of the legal documents.
+    void termsAndConditionsTapped();
     void emailCheckboxTapped();
     void btnPasswordRevealTapped();
     void dismissBarButtonTapped();

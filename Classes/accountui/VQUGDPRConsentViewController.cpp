@@ -234,14 +234,10 @@ void VQUGDPRConsentViewController::signOutButtonTapped() {
     alert->show();
 }
 
-void VQUGDPRConsentViewController::subtitleButtonTapped() {
-    std::weak_ptr<VQUGDPRConsentViewController> weak = std::static_pointer_cast<VQUGDPRConsentViewController>(shared_from_this());
-    auto page = [weak](const char* url) {
-        auto item = std::function<void()>([weak, url] {
-            if (auto self = weak.lock()) self->openLegalPage(url);
-        });
-        return item;
-    };
+void VQUGDPRConsentViewController::subtitleButtonTapped() { presentLegalDocumentsSheet(); }
+
+void VQUGDPRConsentViewController::presentLegalDocumentsSheet() {
+    auto page = [](const char* url) { return std::function<void()>([url] { openLegalPage(url); }); };
     auto cancel = VQUButtonItem::itemWithLabel(VQULocalizedString::generalCancelButtonTitleStringKey());
     auto privacy = VQUButtonItem::itemWithLabel(VQULocalizedString::accountRegistrationPrivayPolicyButtonTitleStringKey());
     privacy->setAction(page(kPrivacyPolicyURL));

@@ -51,6 +51,9 @@ public:
     void viewWillLayoutSubviews() override;
 
     void subtitleButtonTapped();
+    // The sheet of the two legal documents (cancel, privacy policy, end-user agreement), also
+    // opened from the create-account screen's terms lines.
+    static void presentLegalDocumentsSheet();
     void gdprCheckboxTapped();
     void emailCheckboxTapped();
     void okButtonTapped();
@@ -72,7 +75,7 @@ public:
 
 private:
     void markRequiredBoxRed();
-    void openLegalPage(const std::string& url);
+    static void openLegalPage(const std::string& url);
 
     GDPRConsentViewControllerType consentType_;
     std::weak_ptr<VQUGDPRConsentViewControllerDelegate> delegate_;

@@ -66,6 +66,7 @@
 #include "platform/system/ApplicationHost.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/Geocoder.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -182,10 +183,10 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                          if (const auto& presenter = permissionPreScreenPresenter()) presenter();
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
-    steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
     steps.push_back({S::RegistrationUIConfiguration, [] {
                          if (const auto& fetch = registrationUIConfigurationFetcher()) fetch();
                      }});
+    steps.push_back({S::ConsentStatus, [] { VQUGDPRFeatures::retrieveGDPRConsentStatus(); }});
     steps.push_back({S::DidLaunchNotification, [this] { postDidLaunch(); }});
     return steps;
 }
@@ -277,6 +278,9 @@ void PeravoAppDelegate::setApplicationUserAgentInfo() {
 void PeravoAppDelegate::makeWindow() {
     window_ = std::make_shared<platform::Window>(platform::Screen::bounds());
     VQUIAppearanceFactory::initialize();
+    // The dark theme under every page and the app's tint in every control and window.
+    window_->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
+    platform::Appearance::setTintColor(VQUIAppearanceFactory::globalTintColor());
     window_->makeKeyAndVisible();
 }
 

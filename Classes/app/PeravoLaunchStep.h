@@ -36,9 +36,9 @@ enum class PeravoLaunchStep {
     AudioSession, // microphone permission and the audio session
     StartMeasurement,
     LaunchEvent,
-    ConsentStatus, // the signed-in user's privacy consent, when unknown
     // The account screens' texts and colours from the server.
     RegistrationUIConfiguration,
+    ConsentStatus, // the signed-in user's privacy consent, when unknown
     DidLaunchNotification,
 };
 

@@ -4,6 +4,8 @@
 
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountServiceError.h"
+#include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQVarnelloAccountService.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_PlayerUIEvent.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackEnded.h"
 #include "Classes/analytics/LOG_Common_Components_PlatformEvent_TrackPlayed.h"
@@ -17,6 +19,7 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/cards/VQAdTrackingManager.h"
 #include "Classes/logging/VQDLogCenter.h"
+#include "Classes/logging/VQDLogReporter.h"
 #include "Classes/logging/VQDLogSessionSettings.h"
 #include "Classes/logging/VQDLogStore.h"
 #include "Classes/logging/VQDLogger.h"
@@ -50,8 +53,18 @@ VQDLogSessionSettings sessionSettings(const PRVAppSession& session) {
     return s;
 }
 
+// The signed-in own account's e-mail address, which the uploads carry; none while signed out.
+std::optional<std::string> signedInAccountEmail() {
+    const auto& service = VQAccountsManager::sharedManager()->varnelloService();
+    if (!service || !service->isLoggedIn()) return std::nullopt;
+    auto account = service->account();
+    if (!account || !account->emailAddress || account->emailAddress->empty()) return std::nullopt;
+    return account->emailAddress;
+}
+
 void installHooks() {
     VQDLogger::installAsEntry();
+    VQDLogReporter::setAccountEmailSource(signedInAccountEmail);
     VQDLogHelper::installAPIErrorReporting();
     VQDLogHelper::setAccountErrorConverter([](const platform::Error& error) {
         return error.domain == kVQAccountServiceErrorDomain

@@ -374,7 +374,7 @@ void VQScreenCatalogueHookup::install() {
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("coach-mark", openCoachMark);
     catalogue.registerScreen("banner", openBanner);
-    catalogue.registerScreen("card-tiles", openCardTiles);
+    catalogue.registerScreen("dev-card-tiles", openCardTiles);
     catalogue.registerScreen("home", openHome);
     catalogue.registerScreen("listening", &VQListeningScreenOpener::open);
     catalogue.registerScreen("message", openMessage);
@@ -382,8 +382,8 @@ void VQScreenCatalogueHookup::install() {
     catalogue.registerScreen("search", openSearch);
     catalogue.registerScreen("sheet", openSheet);
     catalogue.registerScreen("toast", openToast);
-    catalogue.registerScreen("views", openViews);
-    catalogue.registerScreen("widgets", openWidgets);
+    catalogue.registerScreen("dev-views", openViews);
+    catalogue.registerScreen("dev-widgets", openWidgets);
     registerHistoryScreens(catalogue);
     registerPlaylistScreens(catalogue);
     catalogue.registerScreen("web-ad", openWebAd);

@@ -20,9 +20,12 @@
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/cards/VQUPageManager.h"
 #include "Classes/history/VQUHistoryHooks.h"
+#include "Classes/pages/VQUInfoScreenHooks.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenHooks.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/settings/PreferencesSettingsHooks.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
@@ -206,6 +209,26 @@ void VQDQuilloHookup::install() {
         executeBaseQuilloCommand(std::const_pointer_cast<VQFQuilloCommand>(command.weak_from_this().lock()), std::move(done));
     };
     VQUPlayerFullScreenHooks::install(std::move(player));
+    // The results screen of a search the assistant started shows and speaks the server's message.
+    auto results = VQUInfoScreenHooks::current();
+    results.takeAssistantInitiatedMusicSearch = [] {
+        const bool initiated = VQDQuilloManager::quilloInitiatedMusicSearch();
+        VQDQuilloManager::setQuilloInitiatedMusicSearch(false);
+        return initiated;
+    };
+    results.runSpokenAssistantCommand = [](const std::shared_ptr<platform::ViewController>& screen, const std::string& text) {
+        executeQuilloCommands(screen, VQFQuilloCommandList{VQFQuilloCommand::showQuilloResultCommand(text, text)}, nullptr);
+    };
+    VQUInfoScreenHooks::install(std::move(results));
+    auto& settings = PreferencesSettingsHooks::current();
+    settings.quilloEnabledByServer = [] { return VQDQuilloManager::sharedInstance()->quilloEnabledByServer(); };
+    settings.spokenResponseEnabled = [] { return VQDQuilloManager::sharedInstance()->spokenResponseEnabled(); };
+    settings.setSpokenResponseEnabled = [](bool enabled) {
+        VQDQuilloManager::sharedInstance()->setSpokenResponseEnabled(enabled);
+    };
+    settings.makeQuillonetHelpPage = [] {
+        return VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("quillonet_help_results_page", {});
+    };
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     catalogue.registerScreen("written-response", openWrittenResponse);
     catalogue.registerScreen("suggested-content", openSuggestedContent);

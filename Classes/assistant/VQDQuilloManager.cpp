@@ -19,6 +19,7 @@
 #include "Classes/net/VQDUserAgent.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/recognition/VQDAudioManager.h"
+#include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
 #include "Classes/ui/VQFTaskProgress.h"
@@ -506,7 +507,10 @@ void VQDQuilloManager::startSearchFromView(const std::shared_ptr<platform::View>
         showNoConnectionAlert();
         return;
     }
-    if (platform::AudioSession::sharedInstance().recordPermission() != platform::RecordPermission::Granted) return;
+    if (platform::AudioSession::sharedInstance().recordPermission() != platform::RecordPermission::Granted) {
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(quilloRootNavigation());
+        return;
+    }
 
     std::weak_ptr<VQDQuilloManager> weak = weak_from_this();
     auto chooseTarget = [weak, view, activation](bool wasPlaying) {

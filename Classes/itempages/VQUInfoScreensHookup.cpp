@@ -29,6 +29,7 @@
 #include "Classes/pages/VQUSocialTableCell.h"
 #include "Classes/pages/VQUTrackTableCell.h"
 #include "Classes/pages/VQUVideoTableCell.h"
+#include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 
 #include "Classes/Model/VQDPeravoData.h"
@@ -132,7 +133,8 @@ bool listImagesSettled(PeravoListController& screen) {
 } // namespace
 
 void VQUInfoScreensHookup::install() {
-    VQUInfoScreenHooks hooks;
+    // Members other areas installed (the assistant's) stay.
+    auto hooks = VQUInfoScreenHooks::current();
     hooks.submitExternalLink = [](const std::shared_ptr<PeravoExternalLink>& link) {
         auto request = VQDExternalLinkRequestManager::requestForExternalLink(link);
         if (request) VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
@@ -162,6 +164,10 @@ void VQUInfoScreensHookup::install() {
     hooks.submitOwnAppLink = [](const std::string& query) {
         if (auto request = VQDExternalLinkRequestManager::requestForURLStr("varnello://www.varnello.net/" + query))
             VQSession::sharedInstance()->linkRequestManager()->submitRequest(request);
+    };
+    hooks.presentMicrophonePermission = [] {
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(
+            VarnelloController::sharedInstance()->navigationController());
     };
     VQUInfoScreenHooks::install(std::move(hooks));
     VQUTrackTableCell::registerRowKind();

@@ -85,7 +85,7 @@ void SearchResultsViewController::setItemList(std::shared_ptr<PeravoItemList> li
     const auto& hooks = VQUInfoScreenHooks::current();
     if (hooks.takeAssistantInitiatedMusicSearch && hooks.takeAssistantInitiatedMusicSearch() && top && top->title() &&
         !top->title()->empty() && hooks.runSpokenAssistantCommand)
-        hooks.runSpokenAssistantCommand(*top->title());
+        hooks.runSpokenAssistantCommand(shared_from_this(), *top->title());
     if (isViewLoaded()) installTableHeader();
     logTextSearchWithoutResults();
 }

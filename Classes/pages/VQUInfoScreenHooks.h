@@ -8,6 +8,9 @@
 class PeravoExternalLink;
 class VQDImageCache;
 class VQDMediaCache;
+namespace platform {
+class ViewController;
+}
 
 // What the info screens reach of the application shell above them; the launch installs it.
 // Until then footer links and help open nothing.
@@ -39,7 +42,8 @@ struct VQUInfoScreenHooks {
     // Whether the voice assistant started the search just shown (the flag is cleared), and the
     // assistant showing and speaking a text.
     std::function<bool()> takeAssistantInitiatedMusicSearch;
-    std::function<void(const std::string& text)> runSpokenAssistantCommand;
+    std::function<void(const std::shared_ptr<platform::ViewController>& screen, const std::string& text)>
+        runSpokenAssistantCommand;
 
     static const VQUInfoScreenHooks& current();
     static void install(VQUInfoScreenHooks hooks);

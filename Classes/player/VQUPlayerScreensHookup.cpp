@@ -486,9 +486,9 @@ void VQUPlayerScreensHookup::install() {
     VQUPlayerFullScreenHooks::install(std::move(fullScreen));
     VQUScreenCatalogue::sharedInstance().registerScreen("player-switcher-menu", openPlayerSwitcherMenu);
     VQUScreenCatalogue::sharedInstance().registerScreen("player-queue-rows", openPlayerQueueRows);
-    VQUScreenCatalogue::sharedInstance().registerScreen("play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
-    VQUScreenCatalogue::sharedInstance().registerScreen("scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
-    VQUScreenCatalogue::sharedInstance().registerScreen("player-controls", openPlayerControlsViews);
+    VQUScreenCatalogue::sharedInstance().registerScreen("dev-play-buttons", openPlayerControlsScreen<VQUPlayButtonsScreen>);
+    VQUScreenCatalogue::sharedInstance().registerScreen("dev-scrub-bar", openPlayerControlsScreen<VQUScrubBarScreen>);
+    VQUScreenCatalogue::sharedInstance().registerScreen("dev-player-controls", openPlayerControlsViews);
     VQUScreenCatalogue::sharedInstance().registerScreen(
         "mini-player", [](const VQUScreenCatalogue::Parameters&) { return openMiniPlayer(false); });
     VQUScreenCatalogue::sharedInstance().registerScreen(

@@ -248,7 +248,9 @@ void AccountEditingViewController::displayInfoBannerWithTitle(const std::string&
     const double width = host->bounds().width();
     const double textHeight = label->sizeThatFits({width - 28, 10000}).height;
     const double height = textHeight + 28;
-    const double top = (edgesForExtendedLayout() & RectEdgeTop) ? 64 : 0;
+    // Below the navigation bar, wherever the view lies under it: a view laid out under the
+    // bar without saying so would have the banner slide in behind it.
+    const double top = std::max((edgesForExtendedLayout() & RectEdgeTop) ? 64.0 : 0.0, topLayoutGuideLength());
     label->setFrame({14, 14, width - 28, textHeight});
     banner->addSubview(label);
     banner->setFrame({0, top - height, width, height});

@@ -57,7 +57,7 @@ void PermissionPrescreenAlertViewController::logSystemMicrophonePermissionDenied
 void PermissionPrescreenAlertViewController::loadView() {
     const platform::Size size = VQUIAppearanceFactory::permissionPreScreenAlertSize();
     auto root = std::make_shared<platform::View>(platform::Rect{0, 0, size.width, size.height});
-    root->setBackgroundColor(platform::Color::whiteColor());
+    root->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     root->setCornerRadius(8);
     closeButton_ = std::make_shared<platform::Button>(platform::Rect{size.width - 36, 6, 30, 30}, platform::ButtonType::Custom);
     closeButton_->setTitle("\u2715", platform::ControlStateNormal);
@@ -68,9 +68,10 @@ void PermissionPrescreenAlertViewController::loadView() {
     titleLabel_->setFont(platform::Font::boldSystemFontOfSize(17));
     titleLabel_->setTextAlignment(platform::TextAlignment::Center);
     titleLabel_->setNumberOfLines(2);
+    titleLabel_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     subtitleLabel_ = std::make_shared<platform::Label>(platform::Rect{20, 136, size.width - 40, 52});
     subtitleLabel_->setFont(platform::Font::systemFontOfSize(14));
-    subtitleLabel_->setTextColor(platform::Color::darkGrayColor());
+    subtitleLabel_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     subtitleLabel_->setTextAlignment(platform::TextAlignment::Center);
     subtitleLabel_->setNumberOfLines(3);
     acceptButton_ =

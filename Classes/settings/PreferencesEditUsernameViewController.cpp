@@ -5,6 +5,7 @@
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/ui/UIViewController+Varnello.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUPaddedTextField.h"
 #include "Classes/ui/VQUPageLogging.h"
@@ -33,8 +34,8 @@ std::shared_ptr<VQUPaddedTextField> editUsernameField(platform::Rect frame) {
     field->setBorderColor(platform::Color::lightGrayColor());
     field->setTextInsets({0, 4, 0, 4});
     field->setFont(platform::Font::systemFontOfSize(15));
-    field->setTextColor(platform::Color::blackColor());
-    field->setBackgroundColor(platform::Color::whiteColor());
+    field->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
+    field->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     return field;
 }
 
@@ -42,7 +43,7 @@ std::shared_ptr<platform::Button> editUsernameBarButton(platform::Rect frame, co
     auto button = std::make_shared<platform::Button>(frame, platform::ButtonType::System);
     button->setTitle(title, platform::ControlStateNormal);
     button->titleLabel()->setFont(bold ? platform::Font::boldSystemFontOfSize(17) : platform::Font::systemFontOfSize(17));
-    button->setTitleColor(platform::Color::colorWithRed(80 / 255.0, 144 / 255.0, 252 / 255.0, 1), platform::ControlStateNormal);
+    button->setTitleColor(VQUIAppearanceFactory::globalTintColor(), platform::ControlStateNormal);
     return button;
 }
 
@@ -68,13 +69,13 @@ void PreferencesEditUsernameViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     const auto& root = view();
     root->setFrame({0, 0, kWidth, kHeight});
-    root->setBackgroundColor(platform::Color::whiteColor());
-    root->setTintColor(platform::Color::colorWithRed(80 / 255.0, 144 / 255.0, 252 / 255.0, 1));
+    root->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
+    root->setTintColor(VQUIAppearanceFactory::globalTintColor());
 
     titleLabel_ = std::make_shared<platform::Label>(platform::Rect{12, 12, kWidth - 24, 22});
     titleLabel_->setFont(platform::Font::boldSystemFontOfSize(17));
     titleLabel_->setTextAlignment(platform::TextAlignment::Center);
-    titleLabel_->setTextColor(platform::Color::blackColor());
+    titleLabel_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     titleLabel_->setText(editUsernameText("accountChangeEmailTitleStringKey"));
     emailField_ = editUsernameField({16, 44, kWidth - 32, 30});
     emailField_->setPlaceholder(editUsernameText("accountEmailPlaceholderStringKey"));
@@ -90,14 +91,14 @@ void PreferencesEditUsernameViewController::viewDidLoad() {
     checkBoxImageView_->setContentMode(platform::ContentMode::Center);
     showPasswordLabel_ = std::make_shared<platform::Label>(platform::Rect{42, 142, kWidth - 58, 18});
     showPasswordLabel_->setFont(platform::Font::systemFontOfSize(14));
-    showPasswordLabel_->setTextColor(platform::Color::darkGrayColor());
+    showPasswordLabel_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     showPasswordLabel_->setText(editUsernameText("accountShowPasswordStringKey"));
     checkBoxButton_ = std::make_shared<platform::Button>(platform::Rect{12, 138, kWidth - 24, 26}, platform::ButtonType::Custom);
 
     auto separator = std::make_shared<platform::View>(platform::Rect{0, kHeight - 44.5, kWidth, 0.5});
-    separator->setBackgroundColor(platform::Color::lightGrayColor());
+    separator->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator());
     auto middle = std::make_shared<platform::View>(platform::Rect{kWidth / 2, kHeight - 44, 0.5, 44});
-    middle->setBackgroundColor(platform::Color::lightGrayColor());
+    middle->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorDefaultRowSeparator());
     cancelButton_ =
         editUsernameBarButton({0, kHeight - 44, kWidth / 2, 44}, editUsernameText("generalCancelButtonTitleStringKey"), false);
     saveButton_ =

@@ -15,6 +15,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/net/URLError.h"
+#include "platform/system/DesktopOpener.h"
 #include "platform/system/FacebookKit.h"
 #include "platform/system/SnapchatKit.h"
 #include "platform/system/URLHandlers.h"
@@ -116,9 +117,10 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
         return 2;
     }
     std::shared_ptr<VQSocialNetwork> target;
-    if (options.target && !(target = shareCommandTarget(*options.target))) {
+    const bool more = options.target == "more";
+    if (options.target && !more && !(target = shareCommandTarget(*options.target))) {
         io.err << "varnello: share: unknown target " << *options.target
-               << " (sms, email, facebook, twitter, messenger, snapchat, whatsapp, line, copylink)\n";
+               << " (sms, email, facebook, twitter, messenger, snapchat, whatsapp, line, copylink, more)\n";
         return 2;
     }
     VQHeadlessApplication application;
@@ -134,7 +136,7 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
     if (options.kind == "text") share->shareObject = VQSocialShareManager::localShareObjectForText(options.id);
 
     platform::Dictionary report;
-    if (!target) {
+    if (!target && !more) {
         platform::Array rows;
         for (const auto& row : ShareItem::rowsToDisplay(share->item)) rows.emplace_back(ShareItem::rawValue(row->shareSheetRow));
         if (options.json) {
@@ -164,6 +166,26 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
                    << (fetchError ? ": " + fetchError->localizedDescription() : std::string()) << '\n';
         application.terminate();
         return 2;
+    }
+    if (more) {
+        // As the user does: the share shows its sheet, whose "more" row is the system's share,
+        // which here is the desktop's opener.
+        if (options.kind == "site")
+            manager->shareSiteID(options.id, share->shareObject, false, {});
+        else
+            manager->shareItem(share->item, share->shareObject, false, {});
+        std::optional<std::optional<std::string>> picked;
+        manager->displaySystemNativeShareActivityViewController([&](std::optional<std::string> name) { picked = name; });
+        const bool answered = io.wait([&] { return picked.has_value(); }, kMaximumWait);
+        const bool handed = answered && picked->has_value();
+        report["status"] = platform::Value(!answered ? "no answer" : handed ? "handed to the desktop" : "failed");
+        if (answered && !handed)
+            report["error"] = platform::Value(platform::DesktopOpener::openerPath()
+                                                  ? "the item has no link or the desktop's opener did not start"
+                                                  : "this desktop has no opener for shares (xdg-open is not installed)");
+        printShareReport(report, options.json, io);
+        application.terminate();
+        return handed ? 0 : 1;
     }
     // An unlinked network cannot take the post: say so rather than try.
     if (target->type() == VQSocialNetworkTypeTwitter && !VQSocialTwitterManager::instance()->isAuthorizedForShare()) {

@@ -9,7 +9,7 @@
 // artist, album, station, chart (ID: its type), site or a plain text, and posts them to one target, printing what it
 // did (the URL opened, the pasteboard text, the composer's fields, the picture's file, the
 // status: what the target, mostly an in-process stand-in, did with it; a failure's reason);
-// without a target, the share sheet's rows in order. The program stands in for the user:
+// without a target, the share sheet's rows in order; "more" hands the link to the desktop's opener. The program stands in for the user:
 // composers are sent and dialogs posted as soon as they show. Exit 0 shared, 1 the target failed
 // (an unlinked network at once), 2 the texts could not be fetched (an item the service does not
 // know) or the arguments were wrong.

@@ -22,11 +22,15 @@
 #include "Classes/social/VQUSocialSnapchatManager.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "Classes/ui/VQUToast.h"
+#include "platform/system/DesktopOpener.h"
 #include "platform/system/FacebookKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace {
+
+// The activity the desktop share reports, as the analytics name it.
+constexpr const char* kDesktopShareActivity = "Desktop";
 
 // The texts a page carried: sections by name, each the attributes of one element.
 std::optional<VQShareObject> socialShareObjectFromPage(const VQFPageObject& object) {
@@ -172,6 +176,20 @@ void VQSocialHookup::install() {
         auto navigation = VarnelloController::sharedInstance()->navigationController();
         if (!navigation) return;
         VQUToast::initWithText(text)->showIn(*navigation->view(), true);
+    };
+    // This platform's system share sheet is the desktop: the item's link goes to its opener. The
+    // activity the sheet reports is the desktop; without an opener the user is told so.
+    share.presentSystemSheet = [](const VQSocialShareManager::SharePtr& shared,
+                                  std::function<void(std::optional<std::string>)> finished) {
+        const auto link = shared && shared->shareObject ? shared->shareObject->valueForKey("url", "copy_link") : std::nullopt;
+        auto error = link ? platform::DesktopOpener::openURL(*link)
+                          : platform::Error(platform::DesktopOpener::kErrorDomain, platform::DesktopOpener::NotAWebAddress,
+                                            "this item has no link to share");
+        if (error) {
+            if (const auto& toast = VQSocialShareManager::hooks().showToast) toast("Cannot share: " + error->description);
+            return finished(std::nullopt);
+        }
+        finished(std::string(kDesktopShareActivity));
     };
     VQSocialShareManager::setHooks(std::move(share));
 

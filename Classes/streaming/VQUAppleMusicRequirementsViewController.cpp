@@ -2,6 +2,7 @@
 
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
 #include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/system/ApplicationDelegate.h"
 #include "platform/system/Bundle.h"
 #include "platform/system/URLHandlers.h"
@@ -37,16 +38,18 @@ void VQUAppleMusicRequirementsViewController::viewDidLoad() {
     const Rect screen = Screen::bounds();
     auto root = view();
     root->setFrame({0, 0, screen.size.width, screen.size.height});
-    root->setBackgroundColor(Color::whiteColor());
+    root->setBackgroundColor(VQUIAppearanceFactory::defaultVCBackgroundColor());
     const double width = screen.size.width - 2 * kRequirementsSide;
     lblTitle_ = std::make_shared<Label>(Rect(kRequirementsSide, 0, width, 56));
     lblTitle_->setText(requirementsText("appleMusicAccessRequiredTitle"));
     lblTitle_->setFont(Font::boldSystemFontOfSize(22));
     lblTitle_->setNumberOfLines(2);
+    lblTitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     lblSubtitle_ = std::make_shared<Label>(Rect(kRequirementsSide, 0, width, 60));
     lblSubtitle_->setText(requirementsText("appleMusicAccessRequiredSubtitle"));
     lblSubtitle_->setFont(Font::systemFontOfSize(15));
     lblSubtitle_->setNumberOfLines(3);
+    lblSubtitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     stackView_ = std::make_shared<View>(Rect(kRequirementsSide, 0, width, 0));
     buildRows();
     btnSettings_ = std::make_shared<Button>(Rect(kRequirementsSide, 0, width, 48));
@@ -97,6 +100,7 @@ void VQUAppleMusicRequirementsViewController::buildRows() {
         row->setText(requirementsText(key));
         row->setFont(Font::systemFontOfSize(15));
         row->setNumberOfLines(2);
+        row->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
         stackView_->addSubview(row);
         rows_.push_back(row);
     }

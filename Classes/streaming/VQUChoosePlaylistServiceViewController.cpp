@@ -67,16 +67,18 @@ void VQUChoosePlaylistServiceViewController::viewDidLoad() {
     const Size size = popupSize(numberOfRow() == 2 && spotifyEnabled_);
     auto root = view();
     root->setFrame({0, 0, size.width, size.height});
-    root->setBackgroundColor(Color::whiteColor());
+    root->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     lblTitle_ = std::make_shared<Label>(Rect(8, 16, size.width - 16, 24));
     lblTitle_->setText(playlistChooserText("chooseAddToPlaylistServiceTitle"));
     lblTitle_->setFont(pad ? Font::systemFontOfSize(30) : Font::boldSystemFontOfSize(17));
     lblTitle_->setTextAlignment(TextAlignment::Center);
+    lblTitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     lblSubtitle_ = std::make_shared<Label>(Rect(8, 42, size.width - 16, 36));
     lblSubtitle_->setText(playlistChooserText("chooseAddToPlaylistServiceSubtitle"));
     lblSubtitle_->setFont(Font::systemFontOfSize(pad ? 21 : 13));
     lblSubtitle_->setNumberOfLines(2);
     lblSubtitle_->setTextAlignment(TextAlignment::Center);
+    lblSubtitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     // The labels wrap inside this width whatever the popup's size.
     for (const auto& label : {lblTitle_, lblSubtitle_}) label->setPreferredMaxLayoutWidth(254);
 
@@ -97,7 +99,7 @@ void VQUChoosePlaylistServiceViewController::viewDidLoad() {
 
     btnConnect_ = std::make_shared<Button>(Rect(0, size.height - 48, size.width, 48));
     btnConnect_->setTitle(playlistChooserText("generalOKButtonTitleStringKey"), ControlStateNormal);
-    btnConnect_->setTitleColor(Color::colorWithRed(0.0, 0.47, 1.0, 1.0), ControlStateNormal);
+    btnConnect_->setTitleColor(VQUIAppearanceFactory::globalTintColor(), ControlStateNormal);
     if (pad) btnConnect_->titleLabel()->setFont(Font::systemFontOfSize(28));
     btnConnect_->setClipsToBounds(true);
     std::weak_ptr<VQUChoosePlaylistServiceViewController> weak = self;

@@ -1,6 +1,7 @@
 #include "Classes/streaming/VQUSelectFullSongPlaybackPlayerTableViewCell.h"
 
 #include "Classes/streaming/VQUChoiceMarkButton.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 
 using namespace platform;
 
@@ -16,7 +17,8 @@ VQUSelectFullSongPlaybackPlayerTableViewCell::VQUSelectFullSongPlaybackPlayerTab
     title_->setFont(Font::boldSystemFontOfSize(16));
     subtitle_ = std::make_shared<Label>(Rect(72, 40, 164, 30));
     subtitle_->setFont(Font::systemFontOfSize(11));
-    subtitle_->setTextColor(Color::grayColor());
+    subtitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
+    title_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     subtitle_->setNumberOfLines(2);
     selection_ = VQUChoiceMarkButton::make(Rect(244, 28, 24, 24));
     for (ViewPtr view : {ViewPtr(icon_), ViewPtr(title_), ViewPtr(subtitle_), ViewPtr(selection_)}) content->addSubview(view);

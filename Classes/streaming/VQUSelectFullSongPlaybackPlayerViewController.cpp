@@ -10,6 +10,7 @@
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "Classes/ui/UIViewController+Varnello.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/foundation/UserDefaults.h"
@@ -80,11 +81,12 @@ void VQUSelectFullSongPlaybackPlayerViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto root = view();
     root->setFrame({0, 0, kWidth, heightForOfferedStreamingServices(static_cast<int>(options_.size()) - 2)});
-    root->setBackgroundColor(Color::whiteColor());
+    root->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     lblTitle_ = std::make_shared<Label>(Rect(20, 24, kWidth - 40, 60));
     lblTitle_->setText(chooserText("listenToFullSongSubtitle"));
     lblTitle_->setNumberOfLines(3);
     lblTitle_->setTextAlignment(TextAlignment::Center);
+    lblTitle_->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     root->addSubview(lblTitle_);
 
     tableView_ = std::make_shared<TableView>(Rect(0, 100, kWidth, 0));
@@ -100,7 +102,7 @@ void VQUSelectFullSongPlaybackPlayerViewController::viewDidLoad() {
 
     btnConnect_ = std::make_shared<Button>(Rect(20, root->bounds().height() - 76, kWidth - 40, 48));
     btnConnect_->setTitle(chooserText("listenToFullSongSelectButtonText"), ControlStateNormal);
-    btnConnect_->setBackgroundColor(Color::colorWithRed(0.0, 0.47, 1.0, 1.0));
+    btnConnect_->setBackgroundColor(VQUIAppearanceFactory::globalTintColor());
     btnConnect_->setTitleColor(Color::whiteColor(), ControlStateNormal);
     std::weak_ptr<VQUSelectFullSongPlaybackPlayerViewController> weak = self;
     btnConnect_->addTarget(

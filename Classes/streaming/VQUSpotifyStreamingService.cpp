@@ -181,7 +181,7 @@ void VQUSpotifyStreamingService::presentConnectPopup() {
                                                                         });
     configuration.title = spotifyText("accountCarouselSlide2AlternateSpotifyTitleKey");
     configuration.subtitle = spotifyText("addToSpotifyPlaylistOfferSubtitle");
-    configuration.logoBackgroundColor = Color::whiteColor();
+    configuration.logoBackgroundColor = VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque();
     connectViewController_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
     connectViewController_->setLogGAEventPageIdentity(kConnectPopupPageName);
     setLogGAEventPageIdentity(*connectViewController_, std::string(kConnectPopupPageName));

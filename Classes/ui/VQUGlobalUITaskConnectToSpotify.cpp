@@ -210,7 +210,7 @@ void VQUGlobalUITaskConnectToSpotify::showSuccessfullyConnectedPopup() {
     configuration.title = text("userConnected");
     configuration.subtitle =
         text(subscription == "paid" ? "spotifyPremiumAfterConnectionSubtitle" : "songAutomaticallyAddToSpotifyPlaylist");
-    configuration.logoBackgroundColor = Color::whiteColor();
+    configuration.logoBackgroundColor = VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque();
     successVC_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
     successVC_->setLogGAEventPageIdentity(kConnectedPopupPage);
     present(successVC_, subscription);

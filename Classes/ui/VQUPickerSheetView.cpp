@@ -29,7 +29,7 @@ void VQUPickerSheetView::build(long tag, long initialPickerIndex, bool showPrevN
     const double w = static_cast<float>(platform::Screen::bounds().width());
     setFrame({0, 0, w, totalPickerHeight()});
     setAutoresizingMask(platform::AutoresizingFlexibleWidth);
-    setBackgroundColor(platform::Color::whiteColor());
+    setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
 
     pickerView_ = std::make_shared<platform::PickerView>(platform::Rect{0, kToolbarHeight, w, kPickerHeight});
     pickerView_->setShowsSelectionIndicator(true);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -132,8 +133,17 @@ void VQUSegmentedLabel::layoutSubviews() {
         const double width = bounds().width() - insets.left - insets.right;
         if (container.heightForLabel == 0) container.heightForLabel = heightForSegment(*container.attribues, text, width);
         if (i > 0) y += container.attribues->gapFromPreviousLabel();
-        container.label->setFrame({insets.left, y, width, container.heightForLabel});
-        y += container.heightForLabel;
+        // A row of fixed height keeps its texts inside it: a label gets the room left, showing
+        // the lines that fit, and none without room for its first line.
+        const double room = bounds().height() > 0 ? bounds().height() - y : container.heightForLabel;
+        const auto& font = container.label->font();
+        if (font && room < std::min(container.heightForLabel, font->lineHeight()) - 0.5) {
+            container.label->setHidden(true);
+            continue;
+        }
+        const double height = std::min(container.heightForLabel, std::max(0.0, room));
+        container.label->setFrame({insets.left, y, width, height});
+        y += height;
         container.label->setHidden(false);
     }
     if (verticalAlignment_ != 0) return;

@@ -1,5 +1,6 @@
 #include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/system/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -13,12 +14,13 @@ VQUStreamingServiceConnectViewController::Metrics VQUStreamingServiceConnectView
 
 void VQUStreamingServiceConnectViewController::viewDidLoad() {
     ViewPtr root = view();
-    root->setBackgroundColor(Color::whiteColor());
+    root->setBackgroundColor(VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     const double width = root->bounds().width();
     const auto metrics = metricsForCurrentDevice();
     const double band = metrics.bandHeight;
     auto field = std::make_shared<View>(Rect(0, 0, width, band));
-    field->setBackgroundColor(configuration_.logoBackgroundColor ? configuration_.logoBackgroundColor : Color::whiteColor());
+    field->setBackgroundColor(configuration_.logoBackgroundColor ? configuration_.logoBackgroundColor
+                                                                 : VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     field->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(field);
     auto logo = std::make_shared<ImageView>(configuration_.logo);
@@ -31,6 +33,7 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     title->setText(configuration_.title);
     title->setFont(Font::boldSystemFontOfSize(metrics.titleSize));
     title->setTextAlignment(TextAlignment::Center);
+    title->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     title->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(title);
     auto subtitle = std::make_shared<Label>(Rect(16, title->frame().maxY() + 4, width - 32, 2 * (metrics.subtitleSize + 6)));
@@ -38,6 +41,7 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     subtitle->setFont(Font::systemFontOfSize(metrics.subtitleSize));
     subtitle->setNumberOfLines(2);
     subtitle->setTextAlignment(TextAlignment::Center);
+    subtitle->setTextColor(VQUIAppearanceFactory::cardSystemColorCardSubtitle());
     subtitle->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(subtitle);
     if (configuration_.buttonAreaView) {

@@ -43,8 +43,8 @@ const std::shared_ptr<Label>& VQUTaskProgressTableCell::progressTextLabel() {
         textLabel_ = std::make_shared<Label>(Rect{0, 0, 10, bounds().height()});
         textLabel_->setBackgroundColor(Color::clearColor());
         textLabel_->setNumberOfLines(0);
-        textLabel_->setTextColor(Color::colorWithRed(204 / 255.0, 204 / 255.0, 204 / 255.0, 1));
-        textLabel_->setFont(Font::fontWithName("HelveticaNeue-Thin", 17));
+        textLabel_->setTextColor(Color::whiteColor());
+        textLabel_->setFont(Font::fontWithName("HelveticaNeue-Light", 17));
         addSubview(textLabel_);
         setNeedsLayout();
     }

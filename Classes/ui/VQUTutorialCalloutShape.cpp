@@ -1,5 +1,6 @@
 #include "Classes/ui/VQUTutorialCalloutShape.h"
 
+#include "Classes/ui/VQFDrawing.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
@@ -77,11 +78,10 @@ Rect VQUTutorialCalloutShape::labelFrame() const {
     if (arrowPosition_ == Position::left) maxWidth = e.x - p.left;
     if (arrowPosition_ == Position::right) maxWidth = containerWidth - p.right - e.x;
 
-    // A label without text is measured as an empty text: its height is still a line's.
-    platform::TextLayoutOptions options;
-    options.width = std::max(maxWidth, 1.0);
-    options.font = tutorialTextLabel_->font();
-    const platform::Size size = platform::TextLayout::measure(tutorialTextLabel_->attributedText(), options).size;
+    // Whole points, rounded up, so the label's origin lands on a whole point too. A label without
+    // text is measured as an empty text: its height is still a line's.
+    const platform::Size size =
+        VQFDrawing::calculateSizeForMultilineDrawing(tutorialTextLabel_->attributedText(), std::max(maxWidth, 1.0));
     const double w = size.width, h = size.height;
 
     double x = 0, y = 0;

@@ -16,6 +16,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -88,7 +90,9 @@ void VQViewController::showToastMessage(const std::string& message, bool isError
     const double W = content->bounds().width();
     const double t = label->sizeThatFits({W - 2 * kToastPadding, 10000}).height;
     const double h = t + 2 * kToastPadding;
-    const double top = (edgesForExtendedLayout() & RectEdgeTop) ? 64 : 0;
+    // Below the navigation bar, wherever the view lies under it: a view laid out under the
+    // bar without saying so would have the banner slide in behind it.
+    const double top = std::max((edgesForExtendedLayout() & RectEdgeTop) ? 64.0 : 0.0, topLayoutGuideLength());
     toast->setFrame({0, top - h, W, h});
     label->setFrame({kToastPadding, kToastPadding, W - 2 * kToastPadding, t});
     toast->addSubview(label);

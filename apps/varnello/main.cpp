@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     app.add_option("--input-file", request.inputFile, "Capture from this sound file, heard in real time, then silence")
         ->check(CLI::ExistingFile)
         ->excludes("--input-device");
+    app.add_option("--microphone", request.microphone,
+                   "The microphone permission the system reports: granted (default), denied or undetermined")
+        ->check(CLI::IsMember({"granted", "denied", "undetermined"}));
     app.add_flag("--headless", request.headless, "Launch without a window and stop");
     app.add_flag("--verbose", request.verbose,
                  "With --headless: list the launch steps and where the user log is; with page: the class that shows it");

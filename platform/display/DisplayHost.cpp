@@ -6,6 +6,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/system/ApplicationHost.h"
+#include "platform/ui/KeyboardView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -69,10 +70,13 @@ Result<std::unique_ptr<DisplayHost>> DisplayHost::open(const Options& options) {
         if (SDL_PushEvent(&event) != 1) pending->store(false);
     });
     SDL_StartTextInput();
+    // The desktop's keyboard is the input: fields take keys with no keys drawn over the screen.
+    KeyboardView::setHardwareKeyboardAttached(true);
     return host;
 }
 
 DisplayHost::~DisplayHost() {
+    KeyboardView::setHardwareKeyboardAttached(false);
     if (window_ || renderer_) RunLoop::main().setWakeUpHandler({});
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -80,7 +80,12 @@ void drawImageSurface(cairo_t* cr, cairo_surface_t* surface, const Image& image,
     cairo_translate(cr, target.x(), target.y());
     cairo_scale(cr, target.width() / w, target.height() / h);
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
+    // Filled to the image's own rectangle with its edge pixels repeated: a painted, scaled-up
+    // image would fade out over a source pixel past each side (a wide blurred band round a
+    // stretched card background) and fade in inside it.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

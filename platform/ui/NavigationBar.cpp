@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/BarItemRow.h"
 
 #include <algorithm>
@@ -47,7 +48,9 @@ void NavigationBar::setTitleTextAttributes(TextAttributes attributes) {
 
 void NavigationBar::applyStyle() {
     if (!titleLabel_) return;
-    ColorPtr defaultColor = barStyle_ == BarStyle::Black ? Color::whiteColor() : Color::blackColor();
+    // White on a black or dark-tinted bar, black on a light one.
+    const bool dark = barStyle_ == BarStyle::Black || (barTintColor_ && Backdrop::isDark(*barTintColor_));
+    ColorPtr defaultColor = dark ? Color::whiteColor() : Color::blackColor();
     titleLabel_->setTextColor(titleTextAttributes_.foregroundColor ? titleTextAttributes_.foregroundColor : defaultColor);
     if (titleTextAttributes_.font) titleLabel_->setFont(titleTextAttributes_.font);
 }
@@ -105,6 +108,7 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::drawRect(cairo_t* cr, const Rect& rect) {
+    applyStyle(); // the bar's tint may have changed since the title was styled
     BarItemRow::drawBarBackground(cr, rect, barStyle_ == BarStyle::Black, translucent_, barTintColor_);
     BarItemRow::draw(cr, leftItems_, leftFrames_, tintColor());
     BarItemRow::draw(cr, rightItems_, rightFrames_, tintColor());

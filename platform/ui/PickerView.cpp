@@ -1,5 +1,6 @@
 #include "platform/ui/PickerView.h"
 
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ Rect PickerView::componentRect(long component) const {
 
 void PickerView::drawRect(cairo_t* cr, const Rect&) {
     const double midY = bounds().midY();
+    // Black rows on a light sheet, white ones on a dark one.
+    const double ink = Backdrop::isDarkBehind(*this) ? 1 : 0;
     for (long c = 0; c < numberOfComponents(); ++c) {
         const Rect column = componentRect(c);
         const long selected = selectedRowInComponent(c);
@@ -84,7 +87,7 @@ void PickerView::drawRect(cairo_t* cr, const Rect&) {
             TextLayoutOptions options;
             options.font = Font::systemFontOfSize(distance == 0 ? 21 : 18);
             options.color =
-                Color::colorWithWhite(0, distance == 0 ? 1 : std::max(0.15, 0.6 - 0.15 * static_cast<double>(distance)));
+                Color::colorWithWhite(ink, distance == 0 ? 1 : std::max(0.15, 0.6 - 0.15 * static_cast<double>(distance)));
             options.numberOfLines = 1;
             options.lineBreakMode = LineBreakMode::ByTruncatingTail;
             options.alignment = TextAlignment::Center;

@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
+
 #include "platform/ui/AnimationTransaction.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/TimingCurve.h"
@@ -216,8 +218,7 @@ void View::autoresize(Size oldSuper, Size newSuper) {
 ColorPtr View::tintColor() const {
     for (const View* v = this; v; v = v->superview_.lock().get())
         if (v->tintColor_) return v->tintColor_;
-    static const ColorPtr systemBlue = Color::colorWithRed(0, 122.0 / 255, 1, 1);
-    return systemBlue;
+    return Appearance::tintColor();
 }
 
 Window* View::window() const {

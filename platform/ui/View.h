@@ -109,7 +109,7 @@ public:
     void setBorderWidth(double width) { borderWidth_ = width; }
     const ColorPtr& borderColor() const { return borderColor_; }
     void setBorderColor(ColorPtr color) { borderColor_ = std::move(color); }
-    // The view's own tint, else its superview's, else the system blue.
+    // The view's own tint, else its superview's, else the application's (Appearance).
     ColorPtr tintColor() const;
     void setTintColor(ColorPtr color) { tintColor_ = std::move(color); }
     const ColorPtr& ownTintColor() const { return tintColor_; }

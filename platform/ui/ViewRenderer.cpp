@@ -80,6 +80,11 @@ Result<Data> render(View& view, double scale) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), scale, scale);
+    // A window lies on the screen, which is black wherever no window draws.
+    if (dynamic_cast<Window*>(&view)) {
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+    }
     ViewRenderer::drawAtOrigin(view, cr.get());
     Data png;
     if (cairo_surface_write_to_png_stream(surface.get(), appendToData, &png) != CAIRO_STATUS_SUCCESS)

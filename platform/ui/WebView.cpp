@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/HTMLDocument.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/WebDocumentReader.h"
@@ -471,7 +472,11 @@ std::optional<std::string> WebView::textOfElement(const std::string& tagName, st
 void WebView::drawRect(cairo_t* cr, const Rect&) {
     auto doc = parseHTMLDocument(html_);
     if (!doc) return;
-    if (auto background = bodyBackground(doc.get())) {
+    const ColorPtr background = bodyBackground(doc.get());
+    // The text contrasts with the page's own background, else with what the view stands on.
+    const ColorPtr ink = Color::colorWithWhite(
+        Backdrop::inkWhite(background ? Backdrop::isDark(*background) : Backdrop::isDarkBehind(*this), 1.0 / 3), 1);
+    if (background) {
         const auto c = background->rgba();
         cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
         cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
@@ -489,7 +494,7 @@ void WebView::drawRect(cairo_t* cr, const Rect&) {
         TextLayoutOptions options;
         options.width = width;
         options.font = block.heading ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(14);
-        options.color = Color::darkGrayColor();
+        options.color = ink;
         const AttributedString shown(text);
         const TextMetrics m = TextLayout::measure(shown, options);
         if (y >= bounds().height()) break;

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -277,19 +278,18 @@ void Window::typeText(const std::string& text) {
     }
 }
 
-// The keyboard rises from below the window: its height plus the accessory's, drawn as a plain
-// panel above everything, the accessory at its top.
+// The keyboard rises from below the window: its keys' height plus the accessory's, drawn above
+// everything, the accessory at its top.
 void Window::showKeyboard(const std::shared_ptr<View>& responder) {
     const Rect b = bounds();
     ViewPtr accessory = responder->inputAccessoryView();
     const double accessoryHeight = accessory ? accessory->frame().height() : 0;
-    const double height = kKeyboardHeight + accessoryHeight;
+    const double height = KeyboardView::keysHeight(kKeyboardHeight) + accessoryHeight;
     const Rect begin{0, b.height(), b.width(), height};
     const Rect end{0, b.height() - height, b.width(), height};
     auto& center = NotificationCenter::defaultCenter();
     center.post(UIKeyboardWillShowNotification, nullptr, keyboardUserInfo(begin, end));
-    keyboardView_ = std::make_shared<View>(end);
-    keyboardView_->setBackgroundColor(Color::colorWithRed(0.82, 0.83, 0.85, 1));
+    keyboardView_ = std::make_shared<KeyboardView>(end, accessoryHeight);
     if (accessory) {
         accessory->setFrame({0, 0, b.width(), accessoryHeight});
         keyboardView_->addSubview(accessory);

@@ -114,16 +114,16 @@ contains "queue rows: the second entry" "text='Northern Lights'" "$out"
 contains "queue rows: the fallback artwork" "image='ic_player_no_img_album'" "$out"
 
 # The play/pause buttons by style and state, and the scrub bar in its layouts.
-out=$("$varnello" screen play-buttons --text 2>/dev/null); code=$?
+out=$("$varnello" screen dev-play-buttons --text 2>/dev/null); code=$?
 check "play buttons: exit code" 0 "$code"
 contains "play buttons: a playing button" "image='ic_audio_pause_no_color_medium'" "$out"
 contains "play buttons: an item nothing plays" "image='ic_audio_no_preview_small'" "$out"
-out=$("$varnello" screen scrub-bar --text 2>/dev/null); code=$?
+out=$("$varnello" screen dev-scrub-bar --text 2>/dev/null); code=$?
 check "scrub bar: exit code" 0 "$code"
 contains "scrub bar: the slider between its labels" "UISlider frame={{36, 4.5}, {268, 31}} value=0.000 disabled" "$out"
 
 # The compact controls view of each queued entry, with its waves.
-out=$("$varnello" screen player-controls --text 2>/dev/null); code=$?
+out=$("$varnello" screen dev-player-controls --text 2>/dev/null); code=$?
 check "controls views: exit code" 0 "$code"
 contains "controls views: the second entry" "text='Northern Lights'" "$out"
 contains "controls views: the waves" "VQPlayerWaveViewWrapperView" "$out"

@@ -22,7 +22,7 @@ on "$port" recognize "$work/sample.wav" >/dev/null 2>&1
 on "$port" bookmarks add 200001 >/dev/null 2>&1
 on "$port" sync >/dev/null 2>&1; check "the first sync" 0 "$?"
 history_before=$(on "$port" history 2>/dev/null)
-bookmarks_before=$(on "$port" bookmarks 2>/dev/null | awk '{print $1}')
+bookmarks_before=$(on "$port" bookmarks 2>/dev/null | awk 'NR > 1 {print $1}')
 [ -n "$history_before" ] || { echo "FAIL: no search to keep"; failures=$((failures + 1)); }
 
 # mode: what the reason says
@@ -36,7 +36,7 @@ while read -r mode reason; do
   contains "$mode: the reason" "$reason" "$(cat "$work/err")"
   kill "$hostile_pid"; wait "$hostile_pid" 2>/dev/null; hostile_pid=
   check "$mode: every search kept" "$history_before" "$(on "$port" history 2>/dev/null)"
-  check "$mode: every bookmark kept" "$bookmarks_before" "$(on "$port" bookmarks 2>/dev/null | awk '{print $1}')"
+  check "$mode: every bookmark kept" "$bookmarks_before" "$(on "$port" bookmarks 2>/dev/null | awk 'NR > 1 {print $1}')"
 done <<'CASES'
 checksum The checksum did not match when getting status
 huge the server sent 12000 changes for a batch of

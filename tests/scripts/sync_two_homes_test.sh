@@ -49,6 +49,6 @@ on B bookmarks add 200001 >/dev/null 2>&1
 on B account logout >/dev/null 2>&1
 check "B is signed out" "Signed out." "$(on B account status 2>/dev/null)"
 contains "B keeps the synced search" "[$searchA]" "$(on B history 2>/dev/null)"
-check "B keeps only the unsynced bookmark" "200001 local" "$(on B bookmarks 2>/dev/null | awk '{print $1, $4}')"
+check "B keeps only the unsynced bookmark" "200001 local" "$(on B bookmarks 2>/dev/null | awk 'NR > 1 {print $1, $3}')"
 [ "$failures" -eq 0 ] && echo "sync between two homes: all checks passed"
 exit $((failures > 0))

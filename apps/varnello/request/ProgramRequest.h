@@ -52,6 +52,7 @@ struct ProgramRequest {
     std::string inputDevice;            // Launch: capture device
     std::string outputDevice;           // Launch: playback device
     std::string inputFile;              // Launch: a microphone hearing this file, then silence
+    std::string microphone;             // Launch: the microphone permission, "granted", "denied" or "undetermined"
     bool headless = false;              // Launch without a window, as a display-less machine must
     bool verbose = false;               // Launch: the steps taken and the log's place
     double windowScale = 1;             // pixels per point of the window

@@ -4,6 +4,7 @@
 #include "Classes/recognition/VQDAudioManager.h"
 #include "platform/foundation/Error.h"
 #include "platform/media/AudioIOUnit.h"
+#include "platform/media/AudioSession.h"
 
 #include <iostream>
 #include <optional>
@@ -35,6 +36,9 @@ platform::Result<std::shared_ptr<platform::AudioPlaybackSink>> playbackSink(cons
 } // namespace
 
 bool useSoundHardware(const ProgramRequest& request) {
+    if (request.microphone == "denied" || request.microphone == "undetermined")
+        platform::AudioSession::sharedInstance().setRecordPermission(
+            request.microphone == "denied" ? platform::RecordPermission::Denied : platform::RecordPermission::Undetermined);
     auto io = VQSession::sharedInstance()->audioManager()->audioIO();
     auto capture = captureFactory(request);
     if (capture) {

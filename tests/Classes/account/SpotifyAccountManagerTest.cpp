@@ -9,6 +9,7 @@
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUConnectToSpotifyServices.h"
 #include "Classes/ui/VQUGlobalTaskViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/system/CredentialStore.h"
 #include "platform/system/InAppAnalyticsService.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TintAdjustment.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -394,7 +396,15 @@ TEST_F(SpotifyAccountManagerTest, ReturningWithoutACodeCancelsTheWaitingSignIn) 
     VQSocialFacebookManager::instance()->setIsAuthorizing(false);
 
     const std::string redirect = redirectOf(port_, opened_);
+    // The window was dimmed while the browser had the sign-in; abandoning it brings its tint back.
+    auto windowController = VQUWindowViewController::initWithRootViewController(std::make_shared<platform::ViewController>());
+    VQUIAssistant::sharedInstance()->setAppWideWindowViewController(
+        VQUWindowAlertPresenterAdapter::adapterForWindowViewController(windowController));
+    platform::setTintAdjustmentMode(*windowController->view(), platform::TintAdjustmentMode::Dimmed);
     manager->cancelConnectTaskIfAppropriate();
+    EXPECT_EQ(platform::effectiveTintAdjustmentMode(*windowController->view()->subviews().front()),
+              platform::TintAdjustmentMode::Normal);
+    VQUIAssistant::sharedInstance()->setAppWideWindowViewController(nullptr);
     ASSERT_EQ(errors.size(), 1u);
     ASSERT_TRUE(errors[0]);
     EXPECT_EQ(errors[0]->code, VQAccountControllerError::Cancelled);

@@ -36,6 +36,7 @@
 #include "platform/net/NetworkReachability.h"
 #include "platform/net/ReachabilityFlags.h"
 
+#include "platform/system/URLHandlers.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -344,6 +345,19 @@ TEST_F(AccountFlowTest, CreateAccountShowsTheTermsLineOrTheConsentBoxes) {
         EXPECT_EQ(screen->btnGDPRCheckbox()->isHidden(), !gdpr);
         EXPECT_EQ(screen->btnSignUpTopConstraintWithGDPR().active, gdpr);
         EXPECT_EQ(screen->btnSignUpTopConstraint().active, !gdpr);
+        // Either terms line offers the two legal documents; the privacy policy opens.
+        platform::AlertView::resetForTesting();
+        platform::URLHandlers::resetForTesting();
+        if (gdpr)
+            screen->btnGDPRTermsAndConditions()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        else
+            screen->termsAndConditionsTapped();
+        auto sheets = platform::AlertView::visibleAlerts();
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0]->numberOfButtons(), 3);
+        sheets[0]->tapButton(1);
+        env_.drain();
+        EXPECT_EQ(platform::URLHandlers::requestedURLs().size() + platform::URLHandlers::openedURLs().size(), 1u);
         if (gdpr) {
             EXPECT_DOUBLE_EQ(screen->btnSignUp()->frame().y(), screen->btnEmailCheckbox()->frame().maxY() + 36);
             // Unticked: the consent line goes red and nothing is asked or sent.

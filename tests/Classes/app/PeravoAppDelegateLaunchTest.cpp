@@ -76,8 +76,8 @@ TEST_F(AppShellTest, LaunchRunsItsStepsInLaunchOrderAndAnnouncesItselfLast) {
                                S::StoreFormat,
                                S::AudioSession,
                                S::LaunchEvent,
-                               S::ConsentStatus,
                                S::RegistrationUIConfiguration,
+                               S::ConsentStatus,
                                S::DidLaunchNotification};
     EXPECT_EQ(delegate->completedLaunchSteps(), expected);
     // The steps list the launch sequence in its documented order: whatever runs, runs in it.

@@ -294,7 +294,9 @@ TEST_F(AccountEditingScreensTest, BannersReplaceEachOtherAndBusyKeepsItsFirstTit
     EXPECT_FALSE(first->superview());
     auto second = screen->bannerView();
     ASSERT_TRUE(second->superview());
-    EXPECT_EQ(second->frame().y(), 0); // no top edge under a bar: at the top of the content
+    // The view lies under the navigation bar: the banner settles just below the bar, not behind it.
+    EXPECT_GT(screen->topLayoutGuideLength(), 0);
+    EXPECT_EQ(second->frame().y(), screen->topLayoutGuideLength());
     EXPECT_EQ(second->frame().width(), second->superview()->bounds().width());
     env_.advance(2.5);
     EXPECT_FALSE(second->superview()); // gone after 2.3 s and its slide out

@@ -2,6 +2,7 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/settings/PermissionPrescreenAlertViewController.h"
+#include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
 #include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/system/ApplicationDelegate.h"
 #include "platform/system/ApplicationHost.h"
 #include "platform/system/LocationManager.h"
 #include "platform/system/UserNotificationCenter.h"
@@ -241,4 +243,80 @@ TEST_F(PermissionLaunchTest, TheLaunchShowsThePageUntilTheMicrophoneWasAskedFor)
                       asked ? 2 : 10),
                   !asked);
     }
+}
+
+namespace {
+
+class MicrophonePermissionScreenTest : public ::testing::Test {
+protected:
+    MicrophonePermissionScreenTest() {
+        window_->setRootViewController(root_);
+        window_->makeKeyAndVisible();
+    }
+    ~MicrophonePermissionScreenTest() override {
+        platform::AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Granted);
+    }
+    std::shared_ptr<VQUMicrophonePermissionRequestViewController> present(platform::RecordPermission permission) {
+        platform::AudioSession::sharedInstance().setRecordPermission(permission);
+        VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(nullptr);
+        env_.drain();
+        window_->layoutIfNeeded();
+        return std::dynamic_pointer_cast<VQUMicrophonePermissionRequestViewController>(root_->presentedViewController());
+    }
+    bool closed() {
+        env_.drain();
+        return !root_->presentedViewController();
+    }
+
+    platform::TestEnvironment env_;
+    std::shared_ptr<platform::Window> window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+    std::shared_ptr<platform::ViewController> root_ = std::make_shared<platform::ViewController>();
+};
+
+} // namespace
+
+TEST_F(MicrophonePermissionScreenTest, NeverAskedOffersToAskAndClosesOnceGranted) {
+    platform::AudioSession::sharedInstance().setPermissionRequestAnswer(true);
+    auto screen = present(platform::RecordPermission::Undetermined);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->offersToAsk());
+    EXPECT_FALSE(screen->grantButton()->isHidden());
+    EXPECT_EQ(screen->titleLabel()->text(), "Let Varnello hear the music");
+    screen->grantButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_TRUE(env_.runUntil([&] { return closed(); }));
+    EXPECT_EQ(platform::AudioSession::sharedInstance().recordPermission(), platform::RecordPermission::Granted);
+}
+
+TEST_F(MicrophonePermissionScreenTest, ARefusalTurnsTheScreenIntoTheStepsThatSwitchItOn) {
+    platform::AudioSession::sharedInstance().setPermissionRequestAnswer(false);
+    auto screen = present(platform::RecordPermission::Undetermined);
+    ASSERT_TRUE(screen);
+    screen->grantTapped();
+    ASSERT_TRUE(env_.runUntil([&] {
+        env_.drain();
+        return !screen->offersToAsk();
+    }));
+    EXPECT_TRUE(screen->grantButton()->isHidden());
+    EXPECT_EQ(screen->titleLabel()->text(), "The microphone is off");
+    EXPECT_EQ(screen->lines().front()->text(), "1. Go to Settings");
+    EXPECT_EQ(root_->presentedViewController(), screen); // still shown: nothing was granted
+
+    // Switched on in the system's settings: coming back closes the screen.
+    platform::AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Granted);
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidBecomeActiveNotification);
+    EXPECT_TRUE(env_.runUntil([&] { return closed(); }));
+}
+
+TEST_F(MicrophonePermissionScreenTest, DeclineClosesAndAPresentedScreenMakesWayFirst) {
+    auto other = std::make_shared<platform::ViewController>();
+    root_->presentViewController(other, false);
+    env_.drain();
+    platform::AudioSession::sharedInstance().setRecordPermission(platform::RecordPermission::Denied);
+    VQUMicrophonePermissionRequestViewController::presentFromKeyWindow(root_);
+    env_.drain();
+    auto screen = std::dynamic_pointer_cast<VQUMicrophonePermissionRequestViewController>(root_->presentedViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->offersToAsk());
+    screen->declineButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_TRUE(env_.runUntil([&] { return closed(); }));
 }

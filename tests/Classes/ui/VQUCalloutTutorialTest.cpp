@@ -10,6 +10,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform;
 using Position = VQUTutorialCalloutShape::VQUCalloutArrowPosition;
 using HAlign = VQUTutorialCalloutShape::VQUCalloutLabelHorizontalAlignment;
@@ -149,6 +151,9 @@ TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) 
         SCOPED_TRACE(int(c.position));
         EXPECT_GT(f.width(), 0);
         EXPECT_GT(f.height(), 0);
+        // Measured in whole points, rounded up.
+        EXPECT_EQ(f.width(), std::ceil(f.width()));
+        EXPECT_EQ(f.height(), std::ceil(f.height()));
         switch (c.position) {
         case Position::bottom: EXPECT_DOUBLE_EQ(f.y(), e.y + 8); break;
         case Position::top: EXPECT_DOUBLE_EQ(f.maxY(), e.y - 8); break;

@@ -167,3 +167,32 @@ TEST(VQUSegmentedLabelTest, MixedFontSizesAreFoundByRun) {
     text.append(" big", big);
     EXPECT_TRUE(VQUSegmentedLabel::attributedStringHasMixedFontSize(text, 12));
 }
+
+// A row of fixed height keeps its texts inside it: the title shows, a long subtitle gets the
+// lines that fit below it, and a subtitle with no room for its first line is hidden.
+TEST(VQUSegmentedLabelTest, StackTallerThanItsHeightKeepsItsLabelsInside) {
+    FontPtr title = Font::systemFontOfSize(16), subtitle = Font::systemFontOfSize(12);
+    auto attributes = std::make_shared<VQUSegmentedLabel::Attributes>(
+        VQUSegmentedLabel::Attributes{fixedLines(title, 1, 0), fixedLines(subtitle, 0, 2)});
+    const std::string longText = "This card is forty points high whatever it says, however long the text that the server "
+                                 "sends for it happens to be, and it goes on for several lines at this width.";
+    struct Case {
+        double height;
+        bool subtitleShown;
+    };
+    for (const Case& c : {Case{80, true}, Case{std::ceil(title->lineHeight()) + 2 + subtitle->lineHeight() / 2, false}}) {
+        auto view = VQUSegmentedLabel::create(Rect(0, 0, 200, c.height), attributes, 1);
+        view->labelAtIndex(0)->setText("Forty points");
+        view->labelAtIndex(1)->setText(longText);
+        view->layoutIfNeeded();
+        EXPECT_FALSE(view->labelAtIndex(0)->isHidden()) << c.height;
+        EXPECT_EQ(!view->labelAtIndex(1)->isHidden(), c.subtitleShown) << c.height;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto& label = view->labelAtIndex(i);
+            if (label->isHidden()) continue;
+            EXPECT_LE(label->frame().maxY(), c.height + 1e-9) << c.height << " label " << i;
+            const TextMetrics shown = label->textMetrics();
+            EXPECT_LE(shown.size.height, label->frame().height() + 0.5) << "only whole lines that fit are drawn";
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardView.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -195,12 +196,16 @@ TEST(TextInputTest, TapPlacesTheCaretAndADoubleTapSelectsAWord) {
     EXPECT_EQ(f.field->selectedRange(), (TextRange{6, 5}));
 }
 
+// With a hardware keyboard (a desktop window) no keys show: the panel is the accessory alone.
 TEST(TextInputTest, TheKeyboardShowsOnFirstFocusWithItsAccessoryAndHidesOnTheLastResign) {
     struct Case {
         double accessory;
+        bool hardware;
         Rect end;
     };
-    for (const Case c : {Case{0, {0, 451, 375, 216}}, Case{44, {0, 407, 375, 260}}}) {
+    for (const Case c : {Case{0, false, {0, 451, 375, 216}}, Case{44, false, {0, 407, 375, 260}},
+                         Case{44, true, {0, 623, 375, 44}}, Case{0, true, {0, 667, 375, 0}}}) {
+        KeyboardView::setHardwareKeyboardAttached(c.hardware);
         InputFixture f;
         Notifications n({UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, UIKeyboardWillHideNotification,
                          UIKeyboardDidHideNotification});
@@ -218,6 +223,7 @@ TEST(TextInputTest, TheKeyboardShowsOnFirstFocusWithItsAccessoryAndHidesOnTheLas
         EXPECT_FALSE(f.window->keyboardView());
         EXPECT_FALSE(f.window->sendKeyEvent(KeyEvent::typed("x")));
     }
+    KeyboardView::setHardwareKeyboardAttached(false);
 }
 
 TEST(TextInputTest, TheClearButtonAndEdgeViewsTakeTheirPlaceAndAskTheDelegate) {

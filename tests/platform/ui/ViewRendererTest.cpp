@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/ViewDump.h"
+#include "platform/ui/Window.h"
 #include "support/UISnapshot.h"
 
 #include <gtest/gtest.h>
@@ -359,4 +360,34 @@ TEST(ViewRendererTest, ASnapshotViewShowsTheTreeAsItIsAtTheScreensScale) {
     EXPECT_EQ(red(35, 5), 0);
     // Nothing to draw gives none.
     EXPECT_FALSE(ViewRenderer::snapshotView(*std::make_shared<View>()));
+}
+
+// A small image scaled up over a wide view (a card row's background) covers its frame exactly:
+// nothing fades out past its sides, nothing fades in inside them.
+TEST(ViewRendererTest, ScaledUpImageStaysSharpWithinItsFrame) {
+    auto root = std::make_shared<View>(Rect(0, 0, 120, 40));
+    auto view = std::make_shared<ImageView>(Rect(10, 5, 100, 30));
+    view->setImage(Image::filled({5, 5}, 2, 34, 34, 34, 255));
+    view->setContentMode(ContentMode::ScaleToFill);
+    root->addSubview(view);
+    auto image = renderAtOnePixelPerPoint(*root);
+    ASSERT_TRUE(image);
+    auto alphaAt = [&](int x, int y) {
+        return image->rgba()[(std::size_t(y) * std::size_t(image->pixelWidth()) + std::size_t(x)) * 4 + 3];
+    };
+    for (int x : {0, 5, 9, 110, 115, 119}) EXPECT_EQ(alphaAt(x, 20), 0) << "outside, at x " << x;
+    for (int x : {10, 11, 60, 108, 109}) EXPECT_EQ(alphaAt(x, 20), 255) << "inside, at x " << x;
+    EXPECT_EQ(alphaAt(60, 4), 0);
+    EXPECT_EQ(alphaAt(60, 5), 255);
+    EXPECT_EQ(alphaAt(60, 34), 255);
+    EXPECT_EQ(alphaAt(60, 35), 0);
+}
+
+// A window lies on the black screen: where nothing of it draws, its picture is opaque black.
+TEST(ViewRendererTest, WindowIsDrawnOnTheBlackScreen) {
+    auto window = std::make_shared<Window>(Rect(0, 0, 20, 20));
+    auto image = renderAtOnePixelPerPoint(*window);
+    ASSERT_TRUE(image);
+    const std::uint8_t* p = &image->rgba()[(10 * 20 + 10) * 4];
+    EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{0, 0, 0, 255}));
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +204,21 @@ TEST(ViewDeathTest, ChangingTheTreeFromAnotherThreadAborts) {
     parent->addSubview(std::make_shared<View>());
     EXPECT_DEATH(std::thread([&] { parent->addSubview(std::make_shared<View>()); }).join(), "called on thread");
     EXPECT_DEATH(std::thread([&] { parent->setFrame(Rect(0, 0, 50, 50)); }).join(), "called on thread");
+}
+
+// A view with no tint up its tree takes the application's, in any window; its own still wins.
+TEST(ViewTest, TintFallsBackToTheApplicationsAppearance) {
+    auto parent = std::make_shared<View>(Rect(0, 0, 10, 10));
+    auto child = std::make_shared<View>(Rect(0, 0, 5, 5));
+    parent->addSubview(child);
+    EXPECT_EQ(child->tintColor()->rgba().blue, 1) << "the system blue until the application sets one";
+    const ColorPtr orange = Color::colorWithRed(0.97, 0.62, 0.12, 1);
+    Appearance::setTintColor(orange);
+    EXPECT_EQ(child->tintColor(), orange);
+    const ColorPtr own = Color::redColor();
+    parent->setTintColor(own);
+    EXPECT_EQ(child->tintColor(), own);
+    Appearance::resetForTesting();
+    parent->setTintColor(nullptr);
+    EXPECT_EQ(child->tintColor()->rgba().blue, 1);
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Screens and pages drawn against the local service, compared with the drawings kept in
+# tests/fixtures/golden (at one pixel per point): each showed a fault once, and fails if it comes
+# back. list_cards_page: stretched card backgrounds fading into wide bands beside the rows;
+# home: a white page under the cards and a white strip under the status bar; text_cards_page:
+# a card of fixed height whose text ran onto the next; search: the keyboard as a blank slab and
+# blue carets and buttons; choose-playlist-service: a white dialog with blue buttons and dots.
+# golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
+set -uo pipefail
+varnello=$1 service=$2 source=$3 update=${4:-}
+with_service=$source/scripts/with-service
+golden=$source/tests/fixtures/golden
+export VARNELLO_HOME=$(mktemp -d)
+trap 'rm -rf "$VARNELLO_HOME"' EXIT
+source "$source/tests/scripts/checks.sh"
+
+drawn=$VARNELLO_HOME/drawn.png small=$VARNELLO_HOME/small.png
+compare_with() { # compare_with NAME: the drawing just made against its kept copy
+  convert "$drawn" -alpha remove -resize 50% "$small"
+  if [ "$update" = --update ]; then cp "$small" "$golden/$1.png"; return; fi
+  local size width height differing limit
+  size=$(png_size "$small"); width=${size%x*}; height=${size#*x}
+  check "$1: size" "$(png_size "$golden/$1.png")" "$size"
+  # Colours within 8% count as the same (font smoothing); at most 1% of the pixels may differ.
+  differing=$(compare -metric AE -fuzz 8% "$golden/$1.png" "$small" null: 2>&1 | cut -d' ' -f1)
+  limit=$((width * height / 100))
+  [ "${differing%.*}" -le "$limit" ] 2>/dev/null ||
+    { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
+}
+
+for page in list_cards_page home text_cards_page; do
+  rm -f "$drawn"
+  "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
+  check "page $page: drawn" 0 "$?"
+  compare_with "page-$page"
+done
+for screen in search choose-playlist-service; do
+  rm -f "$drawn"
+  "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
+  check "screen $screen: drawn" 0 "$?"
+  compare_with "screen-$screen"
+done
+
+[ "$failures" -eq 0 ] && echo "golden screens: all checks passed"
+exit $((failures > 0))
