@@ -29,7 +29,7 @@ contains "settings: its help row" "text='What can I say?'" "$out"
 contains "settings: its mute switch" "text='Mute spoken answers'" "$out"
 
 # The launch fetches the account screens' configuration, then the consent status.
-steps=$(VARNELLO_HOME="$work/offline" "$varnello" --headless 2>&1 | grep -E '^  (registration UI configuration|consent status)$')
+steps=$(VARNELLO_HOME="$work/offline" "$varnello" --headless --verbose 2>&1 | grep -E '^  (registration UI configuration|consent status)$')
 check "launch: configuration, then consent" "  registration UI configuration
   consent status" "$steps"
 
