@@ -42,7 +42,7 @@ pages=(home artist_cards_page item_cards_page list_cards_page account_page text_
   "album_appearance_list_page?track_id=200001" "text_search_results_list_page?search_term=harbour"
   "biography_page?artist_id=400011" "album_review_page?album_id=300001"
   "quillonet_results_page?document=$source/tests/fixtures/assistant/quillonet-results-page.xml"
-  "commands_page?document=$source/resources/service/quillo/commands-page.xml")
+  "commands_page?document=$source/resources/service/quillo/commands-page.xml" quillonet_help_results_page)
 # Every page of the shipped page map is above, but the playlist page, which shows the playlist the
 # playlists page hands it.
 for name in $(grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//'); do
