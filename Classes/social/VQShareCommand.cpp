@@ -24,6 +24,7 @@
 #include "platform/ui/Pasteboard.h"
 
 #include <fstream>
+#include <iomanip>
 #include <map>
 
 namespace {
@@ -41,16 +42,27 @@ std::shared_ptr<PeravoItem> shareCommandItem(const VQShareCommand::Options& opti
 }
 
 // The targets by the names the command takes.
-std::shared_ptr<VQSocialNetwork> shareCommandTarget(const std::string& name) {
+const std::map<std::string, ShareItem::ShareSheetRow>& targetRows() {
     static const std::map<std::string, ShareItem::ShareSheetRow> kRows = {
         {"sms", ShareItem::ShareSheetRow::messages},          {"email", ShareItem::ShareSheetRow::email},
         {"facebook", ShareItem::ShareSheetRow::facebook},     {"twitter", ShareItem::ShareSheetRow::twitter},
         {"messenger", ShareItem::ShareSheetRow::fbMessenger}, {"snapchat", ShareItem::ShareSheetRow::snapchat},
         {"whatsapp", ShareItem::ShareSheetRow::whatsApp},     {"line", ShareItem::ShareSheetRow::line},
-        {"copylink", ShareItem::ShareSheetRow::copyLink},
+        {"copylink", ShareItem::ShareSheetRow::copyLink},     {"more", ShareItem::ShareSheetRow::moreApps},
     };
-    auto found = kRows.find(name);
-    return found == kRows.end() ? nullptr : ShareItem::itemForRow(found->second)->networkInstance;
+    return kRows;
+}
+
+std::shared_ptr<VQSocialNetwork> shareCommandTarget(const std::string& name) {
+    auto found = targetRows().find(name);
+    return found == targetRows().end() ? nullptr : ShareItem::itemForRow(found->second)->networkInstance;
+}
+
+// The name `--target` takes for a row of the sheet.
+std::string targetName(ShareItem::ShareSheetRow row) {
+    for (const auto& [name, listed] : targetRows())
+        if (listed == row) return name;
+    return "";
 }
 
 // The messaging apps and services this desktop stands in for: their schemes open, and the
@@ -143,7 +155,9 @@ int VQShareCommand::run(const Options& options, VQCommandIO& io) {
             auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(platform::Dictionary{{"rows", rows}}));
             if (data) io.out << std::string(data->begin(), data->end()) << '\n';
         } else {
-            for (const auto& row : rows) io.out << row.string() << '\n';
+            // What the sheet shows, after the name that picks it.
+            for (const auto& row : ShareItem::rowsToDisplay(share->item))
+                io.out << std::left << std::setw(10) << targetName(row->shareSheetRow) << ' ' << row->titleText << '\n';
         }
         application.terminate();
         return 0;

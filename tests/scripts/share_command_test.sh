@@ -30,7 +30,9 @@ check "email: one message in the outbox" 1 "$(ls "$VARNELLO_HOME"/Outbox/*.eml 2
 
 out=$(with_service share track 200001 2>/dev/null); code=$?
 check "rows: exit code" 0 "$code"
-check "rows: default order" "SMS Facebook WhatsApp Email Twitter Messenger LINE Snapchat copyLink moreApps" "$(echo $out)"
+check "rows: default order, by the names --target takes" "sms facebook whatsapp email twitter messenger line snapchat copylink more" \
+  "$(awk '{print $1}' <<<"$out" | tr '\n' ' ' | sed 's/ $//')"
+contains "rows: the sheet's own titles" "copylink   Copy link" "$out"
 
 # The sheet's "more" row hands the link to the desktop's opener as one argument; without an
 # opener the share fails and says why.
