@@ -43,7 +43,7 @@ TEST_F(ShareCommandTest, AChartGoesOutWithItsTypeEncodedAndHasNoPhotoRow) {
     auto [code, rows] = run({"chart", "top", std::nullopt, false});
     EXPECT_EQ(code, 0) << rows;
     EXPECT_EQ(rows.find("Snapchat"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("copyLink\nmoreApps\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("copylink   Copy link\nmore       More\n"), std::string::npos) << rows;
 }
 
 TEST_F(ShareCommandTest, APagesChartShareAsksForTheChartsTextsWithItsGenre) {
