@@ -215,9 +215,12 @@ void VQUAppleMusicStreamingService::successSteps(platform::Dictionary options, C
     auto kept = std::make_shared<std::shared_ptr<VQDGrabberOperation>>(operation);
     operation->setCompletionBlock([kept, completion] {
         kept->reset();
-        VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(VQDPlayerServiceTypeAppleMusic, true, nullptr);
-        platform::NotificationCenter::defaultCenter().post(VQUStreamingServiceManager::activeServiceChanged, nullptr);
-        if (completion) completion(true);
+        // The connection is done once the player of choice is stored: a command that ends at the
+        // completion would otherwise leave before the server's confirmation stored it.
+        VQDPlayerCoordinator::sharedInstance()->setDefaultPlayer(VQDPlayerServiceTypeAppleMusic, true, [completion](bool) {
+            platform::NotificationCenter::defaultCenter().post(VQUStreamingServiceManager::activeServiceChanged, nullptr);
+            if (completion) completion(true);
+        });
     });
     VQDGrabberOperation::operationQueue()->addOperation(operation);
 }
