@@ -10,7 +10,6 @@
 #include "Classes/Model/VQDFormat3Model.h"
 #include "Classes/Model/VQDSearchHistoryRecords.h"
 #include "Classes/sync/VQDBookSyncRepresentative.h"
-#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/TerminalText.h"
 
 #include <algorithm>
@@ -89,15 +88,13 @@ int VQBookmarksCommand::list(bool json, VQCommandIO& io) {
     if (json) {
         platform::Array listed;
         for (const auto& bookmark : *bookmarks) {
-            auto id = [](const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); };
-            listed.push_back(platform::Value(platform::Dictionary{{"id", id(bookmark->itemID())},
+            listed.push_back(platform::Value(platform::Dictionary{{"id", VQCommandIO::jsonText(bookmark->itemID())},
                                                                   {"kind", platform::Value(kindName(bookmark->itemTypeValue()))},
                                                                   {"title", platform::Value(titleOf(*bookmark))},
-                                                                  {"syncId", id(bookmark->syncID())},
+                                                                  {"syncId", VQCommandIO::jsonText(bookmark->syncID())},
                                                                   {"synced", platform::Value(bookmark->syncOnServerValue())}}));
         }
-        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(listed)));
-        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+        io.printJSON(platform::Value(std::move(listed)));
         return 0;
     }
     if (bookmarks->empty()) {

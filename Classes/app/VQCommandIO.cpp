@@ -1,6 +1,7 @@
 #include "Classes/app/VQCommandIO.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 
 bool VQCommandIO::runMainLoopUntil(const std::function<bool()>& done, double timeoutSeconds) {
@@ -14,4 +15,13 @@ bool VQCommandIO::runMainLoopUntil(const std::function<bool()>& done, double tim
         if (platform::Clock::current()->uptime() >= deadline) return false;
         loop.runFor(0.02);
     }
+}
+
+void VQCommandIO::printJSON(platform::Value value) {
+    auto data = platform::JSONSerialization::dataWithJSONObject(value);
+    if (data) out << std::string(data->begin(), data->end()) << '\n';
+}
+
+platform::Value VQCommandIO::jsonText(const std::optional<std::string>& text) {
+    return text ? platform::Value(*text) : platform::Value();
 }

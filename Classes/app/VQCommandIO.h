@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Value.h"
+
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 
 // Where a command of the varnello program writes and how it waits: results on `out`,
 // diagnostics and progress on `err`, and a way to run the main loop until some work is done
@@ -17,4 +21,9 @@ struct VQCommandIO {
 
     // The program's waiter: the main run loop in real time.
     static bool runMainLoopUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+    // A command's JSON answer, as one line on `out`.
+    void printJSON(platform::Value value);
+    // An absent text as JSON null.
+    static platform::Value jsonText(const std::optional<std::string>& text);
 };

@@ -16,7 +16,7 @@ int VQHistoryCommand::run(bool pendingOnly, bool json, VQCommandIO& io) {
         return 2;
     }
     if (json) {
-        VQSearchListing::printJSON(*queries, io.out);
+        io.printJSON(VQSearchListing::json(*queries));
         return 0;
     }
     if (queries->empty()) {

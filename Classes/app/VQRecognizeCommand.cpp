@@ -16,7 +16,6 @@
 #include "Classes/recognition/VQRecognitionRun.h"
 #include "Classes/recognition/VQSearchResultPresenter.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/ViewRenderer.h"
@@ -44,8 +43,6 @@ double secondsInUpload(const platform::Data& upload) {
     }
     return frames * 0.02;
 }
-
-platform::Value optionalText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
 
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
@@ -129,34 +126,33 @@ void VQRecognizeCommand::printAnswer(const VQRecognitionRun& run, VQRecognitionR
             for (const auto& item : *results) {
                 const auto* track = dynamic_cast<const PeravoTrack*>(item.get());
                 if (!track || track->itemType() != PeravoDataTypeTrack) continue;
-                tracks.push_back(platform::Value(platform::Dictionary{{"id", optionalText(track->trackId())},
-                                                                      {"title", optionalText(track->title())},
-                                                                      {"artist", optionalText(track->artistName())},
-                                                                      {"album", optionalText(track->albumName())}}));
+                tracks.push_back(platform::Value(platform::Dictionary{{"id", VQCommandIO::jsonText(track->trackId())},
+                                                                      {"title", VQCommandIO::jsonText(track->title())},
+                                                                      {"artist", VQCommandIO::jsonText(track->artistName())},
+                                                                      {"album", VQCommandIO::jsonText(track->albumName())}}));
             }
         platform::Dictionary object{{"result", platform::Value(outcomeName(outcome))},
                                     {"tracks", platform::Value(std::move(tracks))},
-                                    {"searchId", optionalText(handler ? handler->searchId() : std::nullopt)}};
+                                    {"searchId", VQCommandIO::jsonText(handler ? handler->searchId() : std::nullopt)}};
         // The stored search's ID, as the other commands take it.
         if (handler && handler->currentQuery() && handler->currentQuery()->syncID())
             object["id"] = platform::Value(*handler->currentQuery()->syncID());
         if (results && !handler->messageReplacesResult())
             if (const auto stations = stationsOf(results.get()); !stations.empty())
                 object["station"] =
-                    platform::Value(platform::Dictionary{{"id", optionalText(stations.front()->siteId())},
-                                                         {"name", optionalText(stations.front()->title())},
-                                                         {"description", optionalText(stations.front()->subtitle())}});
+                    platform::Value(platform::Dictionary{{"id", VQCommandIO::jsonText(stations.front()->siteId())},
+                                                         {"name", VQCommandIO::jsonText(stations.front()->title())},
+                                                         {"description", VQCommandIO::jsonText(stations.front()->subtitle())}});
         if (message)
             object["message"] =
                 platform::Value(platform::Dictionary{{"type", platform::Value(static_cast<long long>(message->type()))},
-                                                     {"title", optionalText(message->title())},
-                                                     {"text", optionalText(message->text())}});
+                                                     {"title", VQCommandIO::jsonText(message->title())},
+                                                     {"text", VQCommandIO::jsonText(message->text())}});
         if (outcome == Outcome::Failed) {
             object["error"] = platform::Value(run.failureReason());
             object["pending"] = platform::Value(run.pendingQuery() != nullptr);
         }
-        auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(object)));
-        if (data) io.out << std::string(data->begin(), data->end()) << '\n';
+        io.printJSON(platform::Value(std::move(object)));
         return;
     }
     // An inline message is part of the result page, not a message of its own.

@@ -2,8 +2,8 @@
 
 #include "Classes/Model/PeravoItemList.h"
 #include "Classes/Model/PeravoQuery.h"
+#include "Classes/app/VQCommandIO.h"
 #include "Classes/recognition/VQPendingSearches.h"
-#include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/TerminalText.h"
 
 #include <cmath>
@@ -19,8 +19,6 @@ std::string utcText(platform::Date date) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
 }
-
-platform::Value listingText(const std::optional<std::string>& text) { return text ? platform::Value(*text) : platform::Value(); }
 
 // The server's ID of a found search, kept in its stored results.
 std::optional<std::string> serverSearchID(PeravoQuery& query) {
@@ -51,19 +49,19 @@ void VQSearchListing::print(const std::vector<std::shared_ptr<PeravoQuery>>& que
     }
 }
 
-void VQSearchListing::printJSON(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out) {
+platform::Value VQSearchListing::json(const std::vector<std::shared_ptr<PeravoQuery>>& queries) {
     platform::Array listed;
     for (const auto& query : queries) {
         const bool pending = query->numResults() < 0;
         platform::Array top;
         if (!pending && !query->isBlobUnreadable() && query->topResults())
             for (const std::string& line : *query->topResults()) top.push_back(platform::Value(line));
-        platform::Dictionary object{{"id", listingText(query->syncID())},
+        platform::Dictionary object{{"id", VQCommandIO::jsonText(query->syncID())},
                                     {"date", platform::Value(utcText(query->when()))},
                                     {"kind", platform::Value(pending ? "pending" : "found")},
                                     {"results", platform::Value(std::move(top))},
-                                    {"place", listingText(query->locationString())},
-                                    {"serverSearchId", listingText(serverSearchID(*query))}};
+                                    {"place", VQCommandIO::jsonText(query->locationString())},
+                                    {"serverSearchId", VQCommandIO::jsonText(serverSearchID(*query))}};
         if (pending) {
             object["searchType"] = platform::Value(query->pendingSearchTypeName());
             object["recordingReadable"] = platform::Value(VQPendingSearches::hasReadableRecording(*query));
@@ -72,8 +70,7 @@ void VQSearchListing::printJSON(const std::vector<std::shared_ptr<PeravoQuery>>&
         }
         listed.push_back(platform::Value(std::move(object)));
     }
-    auto data = platform::JSONSerialization::dataWithJSONObject(platform::Value(std::move(listed)));
-    if (data) out << std::string(data->begin(), data->end()) << '\n';
+    return platform::Value(std::move(listed));
 }
 
 std::shared_ptr<PeravoQuery> VQSearchListing::find(const std::vector<std::shared_ptr<PeravoQuery>>& queries,

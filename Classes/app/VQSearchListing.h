@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Value.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,7 +15,7 @@ class PeravoQuery;
 class VQSearchListing {
 public:
     static void print(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
-    static void printJSON(const std::vector<std::shared_ptr<PeravoQuery>>& queries, std::ostream& out);
+    static platform::Value json(const std::vector<std::shared_ptr<PeravoQuery>>& queries);
     // The search with this sync ID, else the one the server answered under this search ID.
     static std::shared_ptr<PeravoQuery> find(const std::vector<std::shared_ptr<PeravoQuery>>& queries, const std::string& id);
 };
