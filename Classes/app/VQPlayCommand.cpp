@@ -8,6 +8,7 @@
 #include "Classes/app/VQHeadlessApplication.h"
 #include "Classes/app/VQPlayLyricsPrinter.h"
 #include "Classes/app/VQSession.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQUTransitionImageView.h"
 #include "Classes/playerscreens/fullscreen/VQUPlayerFullScreenViewController.h"
 #include "Classes/playerscreens/mini/VQDPlayerUI.h"
@@ -299,6 +300,10 @@ int VQPlayCommand::run(const Options& options, VQCommandIO& io) {
                                                                         playingIndex = lastIndex;
                                                                     }));
 
+    // The player counts a network not yet reported as down: a run started before the first
+    // report would be refused as offline.
+    auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
+    io.wait([&] { return network.defaultHostReachabilityStatus() != VQDReachabilityStatusUnknown; }, kReachabilityWait);
     std::optional<bool> started;
     coordinator->loadPlaylist(VQDGenericPlaylist::initWithPlaylistItems(entries, selection->name), false, false,
                               [&] { coordinator->playItemAtIndex(options.index, [&](bool played) { started = played; }); });

@@ -43,6 +43,8 @@ public:
     static constexpr double kLengthMargin = 10;
     // How long a stream that reads stopped at its end may take to report that end.
     static constexpr double kEndReportWait = 10;
+    // How long a run waits for the network's first report before it starts.
+    static constexpr double kReachabilityWait = 30;
     // How long the full-screen player may take to show once the first item plays.
     static constexpr double kSnapshotWait = 30;
 

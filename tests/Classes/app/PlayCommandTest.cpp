@@ -3,6 +3,7 @@
 
 #include "Classes/app/VQPlayCommand.h"
 #include "Classes/app/VQRecognizeCommand.h"
+#include "Classes/net/VQDNetworkCenter.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/player/VQDPlayerServicesHookup.h"
 #include "PlayerSDK/VQDAudioPlayerState.h"
@@ -142,6 +143,23 @@ TEST_F(PlayCommandTest, AStreamThatReadsStoppedBeforeItsEndIsReportedStillCounts
         EXPECT_NE(run.err.find("varnello: ended"), std::string::npos) << run.err;
         if (snapshot) EXPECT_TRUE(std::filesystem::exists(options.snapshot)) << run.err;
     }
+}
+
+// The player counts a network it has had no report on as down: a run started the moment the
+// program starts waits for the first report instead of being refused as offline.
+TEST_F(PlayCommandTest, ARunStartedBeforeTheNetworksFirstReportWaitsForIt) {
+    startService("one-track");
+    Run recognized = runCommand([&](VQCommandIO& io) { return VQRecognizeCommand::run({.file = sample_}, io); });
+    ASSERT_EQ(recognized.code, VQRecognizeCommand::Found) << recognized.err;
+    auto& network = VQDNetworkCenter::sharedVQDNetworkCenter();
+    network.stopNetwork();
+    ASSERT_EQ(network.defaultHostReachabilityStatus(), VQDReachabilityStatusUnknown);
+    // Started inside the run, so its report comes on a later turn of the loop.
+    Run run = runDriven({.outputFile = wav_}, [&] {
+        if (!network.isNetworkStarted()) network.startNetwork();
+    });
+    EXPECT_EQ(run.code, VQPlayCommand::Played) << run.err;
+    EXPECT_EQ(run.out, "Harbour Lights - The Lanterns (preview)\n");
 }
 
 // The track's details, looked up on the service, carry its timed lyrics; a preview is an excerpt
