@@ -3,7 +3,7 @@
 // update batches and lays out its visible cells. Against libxml2's bare SAX parse of the same
 // XML in the same run (goal: within 10x). "frames_of_16.7ms" says how many 60 Hz frames one
 // refresh takes on the main thread.
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUPageViewController.h"
@@ -54,7 +54,7 @@ const platform::Data& pageDocument() {
 
 void BM_CardPageRefreshOfAShownPage(benchmark::State& state) {
     platform::TestEnvironment env;
-    VQUCardPagesInstaller::install();
+    CardKindsInstaller::install();
     auto page = std::make_shared<VQUPageViewController>();
     auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
     window->setRootViewController(page);

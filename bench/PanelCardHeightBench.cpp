@@ -2,7 +2,7 @@
 // measuring the same title and content labels at the same width. The ratio is ours over Pango's
 // (goal: within 1.5x).
 #include "Classes/Model/VQFPanel.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/sidescrolling/VQFPanelContentDataSource.h"
 #include "Classes/cardkinds/sidescrolling/VQUPanelCardController.h"
 #include "Classes/cardkinds/sidescrolling/VQUPanelCardRow.h"
@@ -23,7 +23,7 @@ namespace panelcardheightbench {
 constexpr int kPanels = 20;
 
 std::shared_ptr<VQUPanelCardController> panelCard() {
-    VQUCardPagesInstaller::install();
+    CardKindsInstaller::install();
     std::string xml = R"(<page><card type="sidescrolling_panel_card" name="p" panel_height="150"><data_objects>
         <data_object name="panels"><panels>)";
     for (int i = 0; i < kPanels; ++i)

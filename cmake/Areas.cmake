@@ -91,3 +91,6 @@ varnello_area(itempages Classes/itempages
 varnello_area(assistant Classes/assistant
   USES Varnello_itempages Varnello_streaming Varnello_settings Varnello_app Varnello_account Varnello_pages Varnello_recognition
        Varnello_net Varnello_ui Varnello_analytics QuillonetSDK platform_system platform_ui platform_media LibXml2::LibXml2)
+# The list of every area's installer, in the order above: the program runs it before any command.
+varnello_area(installers Classes/installers
+  USES Varnello_assistant Varnello_mapscreens Varnello_social Varnello_accountui Varnello_players)

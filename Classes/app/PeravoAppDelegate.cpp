@@ -1,7 +1,5 @@
 #include "Classes/app/PeravoAppDelegate.h"
 
-#include "Classes/app/VQDSyncAccountHookup.h"
-
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQAccountsManager.h"
 #include "Classes/account/VQSocialFacebookManager.h"
@@ -16,10 +14,10 @@
 #include "Classes/Model/PeravoObjectPool.h"
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/VQDFormat3Model.h"
-#include "Classes/Model/VQDMapHooks.h"
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
+#include "Classes/app/AppInstaller.h"
 #include "Classes/app/IntroMigrationScreen.h"
 #include "Classes/app/PRVAppSession.h"
 #include "Classes/app/PRVLocationManager.h"
@@ -30,13 +28,10 @@
 #include "Classes/app/VQDPlayerCoordinatorHookup.h"
 #include "Classes/app/VQLAdHookup.h"
 #include "Classes/app/VQSession.h"
-#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUClientStorageSyncObserver.h"
-#include "Classes/app/VQUHistoryHookup.h"
-#include "Classes/app/VQULegacyTextSearchHookup.h"
-#include "Classes/app/VQUNavigationTabBarHookup.h"
 #include "Classes/app/VQUWindowAlertPresenterAdapter.h"
 #include "Classes/app/VQUWindowViewController.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/map/VQDMapFilters.h"
 #include "Classes/map/VQDMapPlaces.h"
 #include "Classes/migration/PRVModelMigration1Steps.h"
@@ -47,7 +42,6 @@
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/recognition/VQDAudioManager.h"
 #include "Classes/sync/CookieStorageManager.h"
-#include "Classes/sync/VQDSearchHistorySyncRepresentative.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "Classes/ui/LoggingManager.h"
 #include "Classes/ui/PeravoPlayerStatus.h"
@@ -131,10 +125,6 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
         {S::RestoreLocation,
          [] {
              PRVLocationManager::sharedPRVLocationManager()->restoreLastKnownLocation();
-             // Stored searches take the user's place from the location service and the geocoder.
-             VQDSearchHistorySyncRepresentative::setLocationOfUserHook([](auto completion) {
-                 PRVLocationManager::sharedPRVLocationManager()->requestLocationWithCompletionHandler(std::move(completion));
-             });
              platform::Geocoder::setBaseURL(VQServerHosts::geocoderBaseURL());
          }},
         {S::LoggerSession,
@@ -144,13 +134,13 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                  return self && self->applicationState_ == platform::ApplicationState::Background;
              });
          }},
-        {S::CardPages, [] { VQUCardPageHookup::install(); }},
+        // The page builders and card kinds the home page needs: the area installers registered
+        // them before the launch.
+        {S::CardPages, [] {}},
         {S::HomePage,
          [this] {
              buildRootControllers();
-             VQUNavigationTabBarHookup::install();
-             VQULegacyTextSearchHookup::install();
-             VQUHistoryHookup::install();
+             VQUNavigationTabBar::sharedInstance()->setHidden(false);
          }},
         {S::MigrationScreen, [] { presentMigrationScreenIfNeeded(); }},
     };
@@ -164,11 +154,10 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                                  VQDPlayerUI::sharedInstance()->floatyPlayer()->resetDismissTutorialShownOnce();
                              }));
                          // The ad switches are read back before the session document can change them.
-                         VQLAdHookup::install();
+                         VQLAdHookup::startServingAds();
                          PRVAppSession::sharedPRVAppSession()->requestNewSession("launch");
                      }});
     steps.push_back({S::MapFiltersAndPlaces, [] {
-                         VQDMapHooks::install({[] { return VQSession::sharedInstance()->imageCache(); }});
                          VQDMapFilters::sharedVQDMapFilters();
                          VQDMapPlaces::sharedVQDMapPlaces();
                      }});
@@ -179,7 +168,7 @@ std::vector<PeravoAppDelegate::Step> PeravoAppDelegate::launchSteps() {
                      }});
     steps.push_back({S::AudioSession, [this] {
                          setUpAudio();
-                         VQDPlayerCoordinatorHookup::install();
+                         VQDPlayerCoordinatorHookup::handTheCoordinatorItsHooks();
                          if (const auto& presenter = permissionPreScreenPresenter()) presenter();
                      }});
     steps.push_back({S::LaunchEvent, [] { VQDAnalyticsHookup::logLaunch(); }});
@@ -197,9 +186,10 @@ bool PeravoAppDelegate::didFinishLaunchingWithOptions(platform::ApplicationHost&
     // Parses keep memory for the next ones; it is the first to go when memory runs short.
     VQDDataElementBlocks::giveBackSparesOnMemoryWarnings();
     PeravoObjectPool::giveBackSparesOnMemoryWarnings();
-    // Steps before the sync centre's own may make it (a store set down, the migration's pause):
-    // it must have its makers by then, or it runs for the default user whoever is signed in.
-    VQDSyncAccountHookup::install();
+    // A launch in-process (a command, a test) wires the shell and the card kinds its home page
+    // shows, as the area list did before the program launched; installing twice changes nothing.
+    CardKindsInstaller::install();
+    AppInstaller::install();
     for (auto& [step, run] : launchSteps()) {
         run();
         completedSteps_.push_back(step);

@@ -73,6 +73,11 @@ void VQDPlayerCoordinatorHookup::install() {
     VQDPlayerService::setPlayerLyricsAlignerMaker([](const std::shared_ptr<VQDMediaContainer>& container) {
         return VQDPeravoLyricsAligner::create<VQDPlayerLyricsAligner>(container);
     });
+    // A status installed before (a test's) stays.
+    if (!PeravoPlayerStatus::current()) PeravoPlayerStatus::setCurrent(std::make_shared<CoordinatorPlayerStatus>());
+}
+
+void VQDPlayerCoordinatorHookup::handTheCoordinatorItsHooks() {
     auto coordinator = VQDPlayerCoordinator::sharedInstance();
     VQDPlayerCoordinator::Hooks hooks = coordinator->hooks();
     hooks.changeAudioSessionMixWithOthersOverrideIfNeeded = [](std::function<void(bool)> completion) {
@@ -95,6 +100,4 @@ void VQDPlayerCoordinatorHookup::install() {
         return visible ? logGAEventPageIdentity(*visible) : std::nullopt;
     };
     coordinator->setHooks(std::move(hooks));
-    // A status installed before (a test's) stays.
-    if (!PeravoPlayerStatus::current()) PeravoPlayerStatus::setCurrent(std::make_shared<CoordinatorPlayerStatus>());
 }

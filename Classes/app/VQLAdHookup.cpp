@@ -53,7 +53,6 @@ void VQLAdHookup::install() {
                                                 return CorvaneAdSettings::initWithShowAdsZones(session->showAds(),
                                                                                                session->adZones());
                                             }});
-    AdvertisementManager::sharedManager();
 
     VQLAdSource::Hooks hooks;
     hooks.handleAppURL = [](const std::string& url) {
@@ -85,7 +84,6 @@ void VQLAdHookup::install() {
         return PRVLocationManager::sharedPRVLocationManager()->lastKnownLocation();
     };
     VQLAdSource::setHooks(std::move(hooks));
-    platform::adserving::Kit::shared().setServeBaseURL(adServeBaseURL());
     VQLGoogleAdAdaptorBase::registerAgentClass("VQLAdSourceAgentHouse",
                                                VQLAdTypeSource::agentClass(VQLAdTypeSource::AgentKind::House));
     VQLGoogleAdAdaptorBase::registerAgentClass("VQLAdSourceAgentAdMob",
@@ -100,4 +98,9 @@ void VQLAdHookup::install() {
     screens.isPad = [] { return VQSession::sharedInstance()->vqController()->isPad(); };
     screens.willEnterForegroundNotification = kVQLApplicationWillEnterForegroundNotification;
     VQUAdHooks::install(std::move(screens));
+}
+
+void VQLAdHookup::startServingAds() {
+    AdvertisementManager::sharedManager();
+    platform::adserving::Kit::shared().setServeBaseURL(adServeBaseURL());
 }

@@ -6,7 +6,6 @@
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWebLinkRoutingHookup.h"
 #include "Classes/app/VarnelloController.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/cards/VQUPageViewController.h"
@@ -55,7 +54,6 @@ VQUCardPageHookup::ItemPageMaker& itemPageMaker() {
 void VQUCardPageHookup::setItemPageMaker(ItemPageMaker maker) { itemPageMaker() = std::move(maker); }
 
 void VQUCardPageHookup::install() {
-    VQUCardPagesInstaller::install();
     // What areas above installed before the launch (the assistant's commands) is kept.
     VQUCardPageHooks hooks = VQUCardPageHooks::current();
     hooks.rootNavigationController = &rootNavigation;

@@ -40,5 +40,4 @@ void VQUNavigationTabBarHookup::install() {
     VQDExternalLinkRoutes::setRoute("history_landing_page", selectingRoute(VQUTabIdentifier::history));
     VQDExternalLinkRoutes::setRoute("play_landing_page", selectingRoute(VQUTabIdentifier::play));
     VQUListenRoute::install();
-    VQUNavigationTabBar::sharedInstance()->setHidden(false);
 }

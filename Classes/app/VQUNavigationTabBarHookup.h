@@ -1,9 +1,8 @@
 #pragma once
 
-// Connects the bottom tab bar to the shell at launch: the main navigation controller, the page
-// manager's landing pages, the own-app links that select its tabs and the autolisten link it
-// submits. Until the home page exists, the launch's first screen stands in for it and shows
-// the bar.
+// Connects the bottom tab bar to the shell: the main navigation controller, the page manager's
+// landing pages, the own-app links that select its tabs and the autolisten link it submits. The
+// launch shows the bar once the home page is built.
 class VQUNavigationTabBarHookup {
 public:
     static void install();

@@ -13,8 +13,8 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "Classes/itempages/ItemInfoViewController.h"
+#include "Classes/itempages/ItemPagesInstaller.h"
 #include "Classes/itempages/StationInfoController.h"
-#include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/itempages/VQUResultPagePresenter.h"
 #include "Classes/net/PeravoGrabber.h"
 #include "Classes/pages/GroupedFlatTable.h"
@@ -141,7 +141,7 @@ void VQUInfoScreensHookup::install() {
     };
     hooks.pushHelpBrowser = [] {
         if (auto help = PRVAppSession::sharedPRVAppSession()->helpDocumentURLString())
-            VQUItemPagesHookup::pushBrowser(*help, true);
+            ItemPagesInstaller::pushBrowser(*help, true);
     };
     hooks.openLink = [](const std::string& url, const std::optional<std::string>& title, const std::string& pageName) {
         auto request = VQDExternalLinkRequestManager::requestForURLStr(url);

@@ -8,8 +8,8 @@
 #include "Classes/Model/VQDPeravoServerMessage.h"
 #include "Classes/ads/VQLAdViewCustom.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/itempages/ItemPagesInstaller.h"
 #include "Classes/itempages/StationInfoController.h"
-#include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/pages/SearchResultsViewController.h"
@@ -35,7 +35,7 @@ bool isShownAsItemPage(const PeravoItem& item) {
 platform::ViewControllerPtr itemPageForResult(const VQSearchResultAnswer& answer, const std::shared_ptr<PeravoItem>& item) {
     const auto& container = answer.mediaContainer;
     if (!std::dynamic_pointer_cast<PeravoTrack>(item) || !container || container->track() != item)
-        return VQUItemPagesHookup::itemPageForItem(item);
+        return ItemPagesInstaller::itemPageForItem(item);
     container->setSecureAPIHost(VQServerHosts::apiHost());
     container->runWithLookup(false);
     auto page = VQUTrackPageViewController::initWithMediaContainer(container);

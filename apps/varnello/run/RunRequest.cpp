@@ -1,9 +1,7 @@
 // The application's side of the varnello program: runs what the command line asked for.
-#include "Classes/accountui/VQUAccountUIHookup.h"
 #include "Classes/app/VQAnalyticsCommand.h"
 #include "Classes/app/VQAskCommand.h"
 #include "Classes/app/VQBookmarksCommand.h"
-#include "Classes/app/VQDSyncAccountHookup.h"
 #include "Classes/app/VQDetectCommand.h"
 #include "Classes/app/VQFavoritesCommand.h"
 #include "Classes/app/VQHistoryCommand.h"
@@ -11,24 +9,15 @@
 #include "Classes/app/VQResendCommand.h"
 #include "Classes/app/VQSyncCommand.h"
 #include "Classes/assistant/VQDQuilloAskCommand.h"
-#include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloManager.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
-#include "Classes/itempages/VQUItemPagesHookup.h"
+#include "Classes/installers/AreaInstallers.h"
 #include "Classes/mapscreens/VQMapCommand.h"
-#include "Classes/mapscreens/VQULocationCardController.h"
-#include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/migration/PRVModelDumper.h"
 #include "Classes/net/VQServerHosts.h"
-#include "Classes/player/VQDPlayerServicesHookup.h"
-#include "Classes/player/VQUPlayerScreensHookup.h"
 #include "Classes/settings/VQFeedbackCommand.h"
-#include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/social/VQShareCommand.h"
-#include "Classes/social/VQSocialHookup.h"
 #include "Classes/streaming/VQLinkCommand.h"
 #include "Classes/streaming/VQStreamingCommand.h"
-#include "Classes/streaming/VQUStreamingHookup.h"
 #include "apps/varnello/request/ProgramRequest.h"
 #include "apps/varnello/request/UsageLine.h"
 #include "apps/varnello/run/AskOnScreen.h"
@@ -52,30 +41,15 @@ extern "C" __attribute__((visibility("default"))) int varnelloRunRequest(const P
         std::cerr << "varnello: --service: expected HOST:PORT, got " << *request->service << '\n' << usageLine();
         return kUsageErrorExitCode;
     }
-    // Commands that read pages without launching (page) know every card kind, as the launch does.
-    VQUCardPagesInstaller::install();
-    VQUAccountUIHookup::install();
-    VQUAccountUIHookup::installAccountHooks();
-    VQUSettingsHookup::install();
-    VQUItemPagesHookup::install();
-    VQSocialHookup::install();
-    VQULocationCardController::install();
-    VQUMapScreensHookup::install();
-    VQDPlayerServicesHookup::install();
-    VQUPlayerScreensHookup::install();
-    VQUStreamingHookup::install();
-    VQDQuilloHookup::install();
-    // Commands that change the history or the bookmarks without launching the application queue
-    // their changes for the signed-in user, as the launched application does.
-    VQDSyncAccountHookup::install();
+    // Every command runs with what the areas wire, the ones that never launch (page) included.
+    AreaInstallers::installAll();
     // The user's other devices are found through the network's multicast DNS where a daemon runs.
     (void)platform::NetServiceBackend::useMulticastDNSIfAvailable();
     if (request->traceScreens) traceScreens();
     auto io = programIO();
     switch (request->command) {
     case Command::Launch:
-        VQUSettingsHookup::installPermissionPreScreen();
-        VQDQuilloHookup::attachAudio();
+        AreaInstallers::installForLaunch();
         return request->headless ? runHeadlessLaunch(*request) : runWindowLaunch(*request);
     case Command::Recognize: return VQRecognizeCommand::run(request->recognize, io);
     case Command::History: {

@@ -1,13 +1,11 @@
 #include "apps/varnello/run/ShowScreen.h"
 
-#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
 
 #include <iostream>
 
 int runShowScreen(const ProgramRequest::Screen& request) {
-    VQScreenCatalogueHookup::install();
     auto& catalogue = VQUScreenCatalogue::sharedInstance();
     if (!catalogue.hasScreen(request.name)) {
         std::cerr << "varnello: no screen named \"" << request.name << "\"; screens:";

@@ -4,7 +4,7 @@
 #include "Classes/history/HistorySeed.h"
 #include "Classes/history/ProfileViewControllerNew.h"
 #include "Classes/settings/PreferencesSettingsViewController.h"
-#include "Classes/settings/VQUSettingsHookup.h"
+#include "Classes/settings/SettingsInstaller.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -33,7 +33,7 @@ TEST(AccountCardCountsTest, TheCountsAndTheSettingsButtonPushTheirScreens) {
     platform::TestEnvironment env;
     HistoryStoresForTest stores;
     VQUAccountFlowHookup::install();
-    VQUSettingsHookup::install();
+    SettingsInstaller::install();
     auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
     auto navigation = platform::NavigationController::withRootViewController(std::make_shared<platform::ViewController>());
     VarnelloController::sharedInstance()->setNavigationController(navigation);

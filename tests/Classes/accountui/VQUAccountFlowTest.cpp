@@ -9,11 +9,11 @@
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/account/VQVarnelloAccountService.h"
+#include "Classes/accountui/AccountUIInstaller.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountCreationViewController.h"
 #include "Classes/accountui/VQUAccountForgotPasswordViewController.h"
 #include "Classes/accountui/VQUAccountSignInViewController.h"
-#include "Classes/accountui/VQUAccountUIHookup.h"
 #include "Classes/accountui/VQUChooseAccountCreationSignInViewController.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
@@ -83,7 +83,7 @@ public:
 class AccountFlowTest : public AppShellTest {
 protected:
     void SetUp() override {
-        VQUAccountUIHookup::install();
+        AccountUIInstaller::install();
         launch();
     }
     std::shared_ptr<VQUAccountCreationSignInManager> flow() { return VQUAccountCreationSignInManager::sharedInstance(); }

@@ -1,6 +1,6 @@
 #include "Classes/accountui/VQUGDPRConsentViewController.h"
 #include "Classes/account/VQUGDPRFeatures.h"
-#include "Classes/accountui/VQUAccountUIHookup.h"
+#include "Classes/accountui/AccountUIInstaller.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/ui/UIAlertView+VQU.h"
@@ -166,7 +166,7 @@ TEST_F(ConsentDialogTest, PreferredHeightsCountEveryTextAsAtLeastFortyPoints) {
 }
 
 TEST_F(ConsentDialogTest, ShownPagesOfferTheDialogOnceWhileItIsNeeded) {
-    VQUAccountUIHookup::install();
+    AccountUIInstaller::install();
     navigation_->pushViewController(std::make_shared<NoConsentPage>(), false);
     EXPECT_FALSE(shownDialog());
 
@@ -178,7 +178,7 @@ TEST_F(ConsentDialogTest, ShownPagesOfferTheDialogOnceWhileItIsNeeded) {
     // Another page while one is shown queues no second dialog.
     navigation_->pushViewController(std::make_shared<platform::ViewController>(), false);
     navigation_->popViewControllerAnimated(false);
-    EXPECT_FALSE(VQUAccountUIHookup::presentConsentIfNeeded(std::make_shared<platform::ViewController>()));
+    EXPECT_FALSE(AccountUIInstaller::presentConsentIfNeeded(std::make_shared<platform::ViewController>()));
     dialog->cancelButtonTapped(); // variant 0 has no cancel button: nothing happens
     windowController_->dismissAlertViewController(dialog, false, {});
     settle();
@@ -199,7 +199,7 @@ TEST_F(ConsentDialogTest, ShownPagesOfferTheDialogOnceWhileItIsNeeded) {
         signedIn_ = true;
         platform::UserDefaults::standardUserDefaults().setInteger(1, VQUGDPRFeatures::kStatusDefaultsKey);
         c.change();
-        EXPECT_FALSE(VQUAccountUIHookup::presentConsentIfNeeded(std::make_shared<platform::ViewController>())) << c.what;
+        EXPECT_FALSE(AccountUIInstaller::presentConsentIfNeeded(std::make_shared<platform::ViewController>())) << c.what;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "Classes/account/VQSocialNetworkError.h"
 #include "Classes/account/VQSocialTwitterManager.h"
-#include "Classes/accountui/VQUAccountUIHookup.h"
+#include "Classes/accountui/AccountUIInstaller.h"
 #include "Classes/accountui/VQUSocialTwitterLoginViewController.h"
 #include "Classes/app/PeravoNavigationController.h"
 #include "Classes/net/VQServerHosts.h"
@@ -33,7 +33,7 @@ std::string authorizePage(const std::string& hiddenToken) {
 class SocialTwitterLoginTest : public AppShellTest {
 protected:
     void SetUp() override {
-        VQUAccountUIHookup::install();
+        AccountUIInstaller::install();
         launch();
         auto port = service_.start(0);
         ASSERT_TRUE(port);

@@ -1,6 +1,6 @@
 #include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VQUHistoryHookup.h"
-#include "Classes/assistant/VQDQuilloHookup.h"
+#include "Classes/assistant/AssistantInstaller.h"
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/history/VQUHistoryHooks.h"
@@ -13,7 +13,7 @@
 // The assistant installs before the launch; the launch's own hook sets must keep its members.
 TEST(AssistantHookup, TheLaunchKeepsTheAssistantsVoiceWrittenResponseAndPageCommands) {
     platform::TestEnvironment env;
-    VQDQuilloHookup::install();
+    AssistantInstaller::install();
     VQUCardPageHookup::install();
     VQUHistoryHookup::install();
     EXPECT_TRUE(VQUHistoryHooks::current().speak);
@@ -30,7 +30,7 @@ TEST(AssistantHookup, TheLaunchKeepsTheAssistantsVoiceWrittenResponseAndPageComm
 // The settings' voice-assistant section and the results screen reach the voice manager.
 TEST(AssistantHookup, SettingsAndResultsScreenReachTheVoiceManager) {
     platform::TestEnvironment env;
-    VQDQuilloHookup::install();
+    AssistantInstaller::install();
     auto manager = VQDQuilloManager::sharedInstance();
     const auto& settings = PreferencesSettingsHooks::current();
     ASSERT_TRUE(settings.quilloEnabledByServer && settings.spokenResponseEnabled && settings.setSpokenResponseEnabled);

@@ -1,6 +1,6 @@
 #include "Classes/assistant/VQDQuilloManager.h"
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
-#include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
+#include "Classes/assistant/tips/VQUQuillonetTipCardKinds.h"
 #include "Classes/cards/ServiceCardPage.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/ui/VQUCalloutTutorial.h"
@@ -50,7 +50,7 @@ constexpr const char* kMicrophonePageTutorials = R"(<corvane><page type="linear_
 class MicrophonePage : public ServiceCardPage {
 protected:
     MicrophonePage() {
-        VQUQuillonetTipsInstaller::install();
+        VQUQuillonetTipCardKinds::registerKinds();
         VQUIAssistant::sharedInstance()->setAppWideWindowViewController(window_controller_);
         defaults().setBool(true, VQDQuilloManager::kEnabledByServerKey);
     }

@@ -5,7 +5,7 @@
 #include "Classes/assistant/tips/VQFExternalTipContentDataSource.h"
 #include "Classes/assistant/tips/VQFQuillonetTipCardContentDataSource.h"
 #include "Classes/assistant/tips/VQFTip.h"
-#include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
+#include "Classes/assistant/tips/VQUQuillonetTipCardKinds.h"
 #include "Classes/cards/ParsedCards.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFDataObject.h"
@@ -19,7 +19,7 @@
 namespace {
 
 ParsedCards tipCards(const std::string& cards) {
-    VQUQuillonetTipsInstaller::install();
+    VQUQuillonetTipCardKinds::registerKinds();
     return parsedCardContents("<page>" + cards + "</page>");
 }
 

@@ -4,8 +4,8 @@
 #include "Classes/assistant/tips/VQFTip.h"
 #include "Classes/assistant/tips/VQUExpandableTipCardController.h"
 #include "Classes/assistant/tips/VQUQuillonetTipCardController.h"
+#include "Classes/assistant/tips/VQUQuillonetTipCardKinds.h"
 #include "Classes/assistant/tips/VQUQuillonetTipCardRow.h"
-#include "Classes/assistant/tips/VQUQuillonetTipsInstaller.h"
 #include "Classes/cards/ServiceCardPage.h"
 #include "Classes/cards/VQFDataObject.h"
 #include "Classes/cards/VQUCardTableView.h"
@@ -24,7 +24,7 @@ namespace tip_cards_test {
 // The voice landing page's cards on a generic page of the local service.
 class TipCards : public ServiceCardPage {
 protected:
-    TipCards() { VQUQuillonetTipsInstaller::install(); }
+    TipCards() { VQUQuillonetTipCardKinds::registerKinds(); }
     std::string shownBody(VQUQuillonetTipCardRow& row) const {
         return row.subtitleRotatingView()->queryLabel()->attributedText().string();
     }
@@ -215,7 +215,7 @@ protected:
     }
     std::shared_ptr<VQUQuillonetTipCardController> controller(const std::vector<std::string>& bodies,
                                                               std::optional<std::string> maxBody, bool footer = true) {
-        VQUQuillonetTipsInstaller::install();
+        VQUQuillonetTipCardKinds::registerKinds();
         auto content = std::make_shared<VQFQuillonetTipCardContentDataSource>();
         content->initWithXMLAttributes({{"type", platform::Value("quillonet_tips_card")}});
         for (const auto& body : bodies) {

@@ -1,7 +1,7 @@
 #include "Classes/app/AppShellTestFixture.h"
 
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
-#include "Classes/assistant/VQDQuilloHookup.h"
+#include "Classes/assistant/AssistantInstaller.h"
 #include "Classes/assistant/tips/VQUGenericWithMicrophonePageViewController.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "platform/ui/NavigationController.h"
@@ -23,7 +23,7 @@ protected:
 
 // The link wins over its page: it always leads to the voice landing page with the name to show.
 TEST_F(TutorialLinkTest, AShowTutorialLinkSelectsThePlayTabAndNamesTheTutorial) {
-    VQDQuilloHookup::install();
+    AssistantInstaller::install();
     platform::ApplicationHost& host = launch();
     PeravoAppDelegate::sharedInstance()->window()->layoutIfNeeded();
     for (const char* name : {Page::kOverlayTutorialKey, Page::kTextTutorialKey}) {

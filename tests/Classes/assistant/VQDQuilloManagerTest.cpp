@@ -6,11 +6,11 @@
 #include "Classes/app/VQDExternalLinkVarnelloLinkRequest.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
+#include "Classes/assistant/AssistantInstaller.h"
 #include "Classes/assistant/UIViewController+Varnello1.h"
 #include "Classes/assistant/VQDAudioQuilloDestination.h"
-#include "Classes/assistant/VQDQuilloHookup.h"
 #include "Classes/assistant/VQDQuilloSDK.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUPageViewController.h"
 #include "Classes/cards/VQUQuilloCommandHandling.h"
@@ -138,7 +138,7 @@ protected:
         VQDQuilloSDK::setForTesting(sdk);
         defaults().setBool(true, VQDQuilloManager::kEnabledByServerKey);
         AudioSession::sharedInstance().setRecordPermission(RecordPermission::Granted);
-        VQUCardPagesInstaller::install();
+        CardKindsInstaller::install();
         navigation = NavigationController::withRootViewController(std::make_shared<ViewController>());
         VarnelloController::sharedInstance()->setNavigationController(navigation);
         window->setRootViewController(navigation);
@@ -301,7 +301,7 @@ TEST_F(QuilloManagerTest, ServerSwitchIsStoredAndAnnouncedOnlyWhenItChanges) {
 }
 
 TEST_F(QuilloManagerTest, SessionDocumentSwitchAndHintsReachTheManagerOnceInstalled) {
-    VQDQuilloHookup::install();
+    AssistantInstaller::install();
     defaults().setBool(false, VQDQuilloManager::kEnabledByServerKey);
     auto session = PRVAppSession::sharedPRVAppSession();
     int posted = 0;
@@ -619,7 +619,7 @@ TEST_F(QuilloManagerTest, VoiceAnswersCloseTheScreenThenOpenTheirPage) {
 }
 
 TEST_F(QuilloManagerTest, OwnLinksStartVoiceAndTypedQueries) {
-    VQDQuilloHookup::install();
+    AssistantInstaller::install();
     auto links = VQSession::sharedInstance()->linkRequestManager();
     auto typed = std::make_shared<VQDExternalLinkVarnelloLinkRequest>("varnello://x?page=quillonet_text&query=play%20jazz");
     links->submitRequest(typed);

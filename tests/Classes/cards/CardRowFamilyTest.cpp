@@ -1,9 +1,9 @@
 #include "Classes/Model/PeravoAlbum.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/item/VQFAlbumCardContentDataSource.h"
 #include "Classes/cardkinds/item/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cardkinds/lists/VQUDefaultDetailAlbumCardRow.h"
 #include "Classes/cardkinds/lists/VQUMoreItemsCardRow.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
 #include "Classes/cards/VQUImageTitleSubtitleAccessoryViewCardRow.h"
 #include "Classes/cards/VQUTitleSubtitleCardRow.h"
@@ -188,7 +188,7 @@ TEST_F(CardRowFamilyTest, LeftImageRowKeepsItsClassOrder) {
 }
 
 TEST_F(CardRowFamilyTest, AlbumCardsMakeTheAlbumDataSource) {
-    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
+    CardKindsInstaller::install(); // as the launch does: every card kind registers its content
     for (VQFCardType type : {VQFCardType(25), VQFCardType(29)}) {
         auto cardClass = VQFCardContentDataSourceRegistry::classWithCardType(type);
         ASSERT_TRUE(cardClass);

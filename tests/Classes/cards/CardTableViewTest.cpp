@@ -41,7 +41,7 @@ TEST(CardTableViewTest, CardsFlattenIntoTableRowsAndMapBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Screen s;
+        fakecards::Screen s;
         auto card = s.page->add("A", c.rows, c.title, c.sponsor);
         card->numberOfSections = long(c.rows.size());
         s.show();
@@ -69,7 +69,7 @@ TEST(CardTableViewTest, CardsFlattenIntoTableRowsAndMapBothWays) {
 }
 
 TEST(CardTableViewTest, CardCoordinatesOfNoCurrentCardFindNothing) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {2});
     s.show();
     auto stranger = VQFCardIdentifier::initWithCardID(0); // index 0, but not the page's card
@@ -83,7 +83,7 @@ TEST(CardTableViewTest, CardCoordinatesOfNoCurrentCardFindNothing) {
 }
 
 TEST(CardTableViewTest, RowIdentifiersCarrySectionAndRowTypesWhereTheCardGivesThem) {
-    Screen s;
+    fakecards::Screen s;
     auto card = s.page->add("A", {1, 1, 1});
     card->sectionTypes = std::vector<long>{7, 8}; // fewer types than sections
     s.show();
@@ -94,7 +94,7 @@ TEST(CardTableViewTest, RowIdentifiersCarrySectionAndRowTypesWhereTheCardGivesTh
 }
 
 TEST(CardTableViewTest, GapsAboveCardsAndUnderTheLast) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     s.page->add("B", {1});
     s.page->add("C", {1})->numberOfSections = 0; // no rows, no gap
@@ -124,7 +124,7 @@ TEST(CardTableViewTest, GapsAboveCardsAndUnderTheLast) {
 }
 
 TEST(CardTableViewTest, RowHeightsFollowTheRowClassAndThePosition) {
-    Screen s;
+    fakecards::Screen s;
     auto measured = s.page->add("A", {3});
     measured->rowClass = &cardRowClass<FakeMeasuredRow>();
     measured->separatorStyle = 1;
@@ -147,7 +147,7 @@ TEST(CardTableViewTest, RowHeightsFollowTheRowClassAndThePosition) {
 TEST(CardTableViewTest, CellsAreReusedBoundedAndPreparedBeforeEveryFill) {
     for (int cards : {20, 200}) {
         SCOPED_TRACE(cards);
-        Screen s;
+        fakecards::Screen s;
         for (int i = 0; i < cards; ++i) s.page->add("card" + std::to_string(i), {3});
         s.show();
         std::size_t most = 0;
@@ -171,7 +171,7 @@ TEST(CardTableViewTest, CellsAreReusedBoundedAndPreparedBeforeEveryFill) {
 }
 
 TEST(CardTableViewTest, CardSpecificReuseIdentifiersKeepCellsToTheirCard) {
-    Screen s({0, 0, 320, 200});
+    fakecards::Screen s({0, 0, 320, 200});
     for (int i = 0; i < 6; ++i) s.page->add("card" + std::to_string(i), {2})->specificReuseIdentifier = "mine";
     s.page->add("plain", {2})->specificReuseIdentifier = "";
     s.show();
@@ -192,7 +192,7 @@ TEST(CardTableViewTest, CardSpecificReuseIdentifiersKeepCellsToTheirCard) {
 }
 
 TEST(CardTableViewTest, RowQueriesAnswerForRowsOnScreenOnly) {
-    Screen s({0, 0, 320, 150});
+    fakecards::Screen s({0, 0, 320, 150});
     s.page->add("A", {2, 1});
     s.page->add("B", {3});
     s.show();
@@ -218,7 +218,7 @@ TEST(CardTableViewTest, RowQueriesAnswerForRowsOnScreenOnly) {
 }
 
 TEST(CardTableViewTest, TitleRowIsMadeFromTheCardsTitleConfiguration) {
-    Screen s;
+    fakecards::Screen s;
     auto card = s.page->add("A", {1}, true);
     const FontPtr font = Font::boldSystemFontOfSize(19);
     auto custom = std::make_shared<View>(Rect(0, 0, 20, 10));

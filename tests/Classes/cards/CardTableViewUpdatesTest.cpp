@@ -29,7 +29,7 @@ struct OneCardShown {
         s.page->logCards = false;
         s.page->log.clear();
     }
-    Screen s;
+    fakecards::Screen s;
 };
 
 } // namespace
@@ -37,7 +37,7 @@ struct OneCardShown {
 TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimations) {
     TestEnvironment env;
     OneCardShown shown;
-    Screen& s = shown.s;
+    fakecards::Screen& s = shown.s;
     Log& log = s.page->log;
     for (double duration : {0.3, -1.0, 0.0}) {
         std::ostringstream name;
@@ -75,7 +75,7 @@ TEST(CardTableViewUpdatesTest, RequestsRunOneAfterAnotherEachToTheEndOfItsAnimat
 TEST(CardTableViewUpdatesTest, ARequestThatChangesNothingKeepsItsTurnWithoutAskingTheCards) {
     TestEnvironment env;
     OneCardShown shown;
-    Screen& s = shown.s;
+    fakecards::Screen& s = shown.s;
     Log& log = s.page->log;
     auto insertRow = [&s] {
         s.page->cards[0]->rows = {s.page->cards[0]->rows[0] + 1};
@@ -126,7 +126,7 @@ TEST(CardTableViewUpdatesTest, UpdateWithoutDataSourceStillCompletes) {
 TEST(CardTableViewUpdatesTest, WholeCardRequestsReloadTheSectionAndSkipAVanishedCard) {
     TestEnvironment env;
     View::setAnimationsRunOnClock(true);
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     s.page->add("B", {1});
     s.page->add("C", {1});
@@ -165,7 +165,7 @@ TEST(CardTableViewUpdatesTest, WholeCardRequestsReloadTheSectionAndSkipAVanished
 }
 
 TEST(CardTableViewUpdatesTest, RowChangesInCardCoordinatesMapIntoTheCardsSection) {
-    Screen s;
+    fakecards::Screen s;
     s.page->add("A", {1});
     auto b = s.page->add("B", {2, 1}, true);
     s.show();
@@ -215,7 +215,7 @@ TEST(CardTableViewUpdatesTest, PushAndPopKeepTheRememberedRowInPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Screen s;
+        fakecards::Screen s;
         for (int i = 0; i < 10; ++i) s.page->add("card" + std::to_string(i), {3});
         s.show();
         s.table().setContentOffset({0, c.startOffset});

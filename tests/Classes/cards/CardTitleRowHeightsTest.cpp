@@ -17,7 +17,7 @@ const std::string kLong = "This week's most played songs, the albums they come f
                           "with the charts they climbed and the places where they were heard the most";
 
 // A titled card whose subtitle may wrap to ten lines.
-std::shared_ptr<FakeCard> titledCard(Screen& s, const std::string* subtitle) {
+std::shared_ptr<FakeCard> titledCard(fakecards::Screen& s, const std::string* subtitle) {
     auto card = s.page->add("A", {1}, true);
     card->titleText = "Top songs";
     card->fillTitle = [subtitle](VQUCardTitleConfiguration& title) {
@@ -30,7 +30,7 @@ std::shared_ptr<FakeCard> titledCard(Screen& s, const std::string* subtitle) {
 } // namespace
 
 TEST(CardTitleRowHeightsTest, KeptHeightsFollowEveryChangeOfTextAndWidth) {
-    Screen s;
+    fakecards::Screen s;
     std::string subtitle = kShort;
     titledCard(s, &subtitle);
     s.show();
@@ -54,7 +54,7 @@ TEST(CardTitleRowHeightsTest, KeptHeightsFollowEveryChangeOfTextAndWidth) {
 }
 
 TEST(CardTitleRowHeightsTest, HeightsNotAskedForInAWholeBuildAreDropped) {
-    Screen s;
+    fakecards::Screen s;
     std::string subtitle = "0";
     titledCard(s, &subtitle);
     s.show();
@@ -102,7 +102,7 @@ TEST(CardTitleRowHeightsTest, CacheHitsOnlyTheSameKey) {
 }
 
 TEST(CardTitleRowHeightsTest, RowsAreFilledAnewInPlaceUnlessHeldElsewhere) {
-    Screen s;
+    fakecards::Screen s;
     auto card = s.page->add("A", {2}, true);
     s.show();
     const auto& id = s.page->identifiers[0];

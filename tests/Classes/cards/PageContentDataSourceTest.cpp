@@ -6,8 +6,8 @@
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/Model/VQFImageLink.h"
 #include "Classes/Model/VQFItem.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/lists/VQFListCardContentDataSource.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQFCardAppearanceDataSource.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFCardContentDataSourceRegistry.h"
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(PageContentDataSourceTest, FixturePageBuildsCardsInOrderAndFilesTheirObjects) {
-    VQUCardPagesInstaller::install(); // as the launch does: every card kind registers its content
+    CardKindsInstaller::install(); // as the launch does: every card kind registers its content
     auto page = VQFPageContentDataSource::initWithXMLData(fixture("home.xml"));
     ASSERT_TRUE(parse(page).success);
 

@@ -1,4 +1,4 @@
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQFPageReport.h"
 #include "Classes/cards/VQUPageManager.h"
 #include "platform/foundation/FileManager.h"
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(PageReportTest, FetchedHomePageShowsTheServiceFixturesCards) {
-    VQUCardPagesInstaller::install(); // as the program does: every card kind registers its content
+    CardKindsInstaller::install(); // as the program does: every card kind registers its content
     service::VarnelloService server;
     auto port = server.start(0);
     ASSERT_TRUE(port);

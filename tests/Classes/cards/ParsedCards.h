@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -27,7 +27,7 @@ struct ParsedCards {
 };
 
 inline ParsedCards parsedCardContents(std::string_view xml) {
-    VQUCardPagesInstaller::install();
+    CardKindsInstaller::install();
     ParsedCards parsed;
     parsed.page = VQFPageContentDataSource::initWithXMLData(testsupport::bytes(xml));
     auto queue = platform::DispatchQueue::create("test.parsed.cards");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/Model/PeravoItem.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -28,7 +28,7 @@ protected:
         EXPECT_TRUE(port);
         platform::UserDefaults::standardUserDefaults().setObject(
             platform::Value("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/"), VQServerHosts::kSecureAPIBaseURLKey);
-        VQUCardPagesInstaller::install();
+        CardKindsInstaller::install();
         VQUUiEventRecorder::setSink([this](const VQUUiEvent& e) {
             events_.push_back(e.impression.value_or("") + " " + e.uiElement.value_or("") + " " + e.destination.value_or("-"));
         });

@@ -1,12 +1,12 @@
 #include "Classes/Model/PeravoAlbum.h"
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoItemList.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cards/VQUPageManager.h"
+#include "Classes/itempages/ItemPagesInstaller.h"
 #include "Classes/itempages/MiniBrowserController.h"
 #include "Classes/itempages/VQUArtistAlbumReviewPageViewController.h"
-#include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/net/VQServerHosts.h"
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "tools/service/VarnelloService.h"
@@ -29,8 +29,8 @@ protected:
         base_ = "http://127.0.0.1:" + std::to_string(port.valueOr(0));
         platform::UserDefaults::standardUserDefaults().setObject(platform::Value(base_ + "/v2/"),
                                                                  VQServerHosts::kSecureAPIBaseURLKey);
-        VQUCardPagesInstaller::install();
-        VQUItemPagesHookup::install();
+        CardKindsInstaller::install();
+        ItemPagesInstaller::install();
     }
     ~ArtistAlbumReviewPageTest() override { service_.stop(); }
 

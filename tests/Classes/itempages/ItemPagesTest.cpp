@@ -10,9 +10,9 @@
 #include "Classes/Model/VQFDataObjectList.h"
 #include "Classes/Model/VQFQuilloCommand.h"
 #include "Classes/ads/VQLAdViewCustom.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/feed/VQUItemHeaderInfoCardRow.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cardkinds/pages/VQULyricsView.h"
 #include "Classes/cards/PeravoBrowserContent.h"
 #include "Classes/cards/VQUCardController.h"
@@ -24,11 +24,11 @@
 #include "Classes/cards/VQUPeravoItemITMSButton.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
 #include "Classes/itempages/FullScreenLyricsController.h"
+#include "Classes/itempages/ItemPagesInstaller.h"
 #include "Classes/itempages/VQUAlbumPageViewController.h"
 #include "Classes/itempages/VQUArtistPageViewController.h"
 #include "Classes/itempages/VQUItemPageHeaderTransitionView.h"
 #include "Classes/itempages/VQUItemPageViewControllerLoadActivityView.h"
-#include "Classes/itempages/VQUItemPagesHookup.h"
 #include "Classes/itempages/VQUNavigationBarTransitionView.h"
 #include "Classes/itempages/VQUTrackPageViewController.h"
 #include "Classes/net/VQServerHosts.h"
@@ -114,8 +114,8 @@ protected:
         EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
         UserDefaults::standardUserDefaults().setObject(Value("http://127.0.0.1:" + std::to_string(port_) + "/v2/"),
                                                        VQServerHosts::kSecureAPIBaseURLKey);
-        VQUCardPagesInstaller::install();
-        VQUItemPagesHookup::install();
+        CardKindsInstaller::install();
+        ItemPagesInstaller::install();
         VQUIAssistant::sharedInstance()->setAppWideWindowViewController(alerts_);
         VQUUiEventRecorder::setSink([this](const VQUUiEvent& e) {
             events_.push_back(e.impression.value_or("") + " " + e.uiElement.value_or("") + " " + e.destination.value_or("-"));
@@ -753,14 +753,14 @@ TEST(ItemPageMakerTest, TracksArtistsAndAlbumsGetTheirPagesOtherKindsNone) {
     TestEnvironment env;
     auto track = PeravoTrack::initWithTrackId(std::string("T1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                               std::nullopt, std::nullopt);
-    auto trackPage = std::dynamic_pointer_cast<VQUTrackPageViewController>(VQUItemPagesHookup::itemPageForItem(track));
+    auto trackPage = std::dynamic_pointer_cast<VQUTrackPageViewController>(ItemPagesInstaller::itemPageForItem(track));
     ASSERT_TRUE(trackPage);
     EXPECT_EQ(trackPage->mediaContainer()->track(), track);
     EXPECT_EQ(logPageItemID(*trackPage), "T1");
     auto artist = PeravoArtist::initWithId(std::string("A1"), std::nullopt, std::nullopt, std::nullopt);
-    EXPECT_TRUE(std::dynamic_pointer_cast<VQUArtistPageViewController>(VQUItemPagesHookup::itemPageForItem(artist)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUArtistPageViewController>(ItemPagesInstaller::itemPageForItem(artist)));
     auto album = PeravoAlbum::initWithId(std::string("AL1"), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    EXPECT_TRUE(std::dynamic_pointer_cast<VQUAlbumPageViewController>(VQUItemPagesHookup::itemPageForItem(album)));
-    EXPECT_FALSE(VQUItemPagesHookup::itemPageForItem(std::make_shared<PeravoWebSite>()));
-    EXPECT_FALSE(VQUItemPagesHookup::itemPageForItem(nullptr));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQUAlbumPageViewController>(ItemPagesInstaller::itemPageForItem(album)));
+    EXPECT_FALSE(ItemPagesInstaller::itemPageForItem(std::make_shared<PeravoWebSite>()));
+    EXPECT_FALSE(ItemPagesInstaller::itemPageForItem(nullptr));
 }

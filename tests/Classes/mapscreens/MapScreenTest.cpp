@@ -16,6 +16,7 @@
 #include "Classes/map/VQDClusteredMapAnnotation.h"
 #include "Classes/map/VQDMapFilters.h"
 #include "Classes/map/VQDMapPlaces.h"
+#include "Classes/mapscreens/MapScreensInstaller.h"
 #include "Classes/mapscreens/MapSearchView.h"
 #include "Classes/mapscreens/MapViewController.h"
 #include "Classes/mapscreens/MapViewControllerNavigationBarItemsView.h"
@@ -24,7 +25,6 @@
 #include "Classes/mapscreens/VQUMapConfigurationView.h"
 #include "Classes/mapscreens/VQUMapKindChooserButton.h"
 #include "Classes/mapscreens/VQUMapLiveMarkers.h"
-#include "Classes/mapscreens/VQUMapScreensHookup.h"
 #include "Classes/net/VQDDataDocument.h"
 #include "Classes/net/VQDDataElement.h"
 #include "Classes/net/VQServerHosts.h"
@@ -578,7 +578,7 @@ TEST_F(MapScreenTest, TimeWindowsRunFromMidnightOrDaysBackToNow) {
 }
 
 TEST_F(MapScreenTest, MapLinksOpenTheWorldMapOfTheirIdOrTheUsersMap) {
-    VQUMapScreensHookup::install();
+    MapScreensInstaller::install();
     auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
     window->setRootViewController(home);
     window->makeKeyAndVisible();
@@ -619,7 +619,7 @@ TEST_F(MapScreenTest, MapLinksOpenTheWorldMapOfTheirIdOrTheUsersMap) {
 TEST_F(MapScreenTest, TheMapListEntryShowsOneClusterOfTheUsersMap) {
     auto stack = seedOwnSearches();
     ASSERT_TRUE(stack);
-    VQUMapScreensHookup::install();
+    MapScreensInstaller::install();
     auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
     window->setRootViewController(home);
     window->makeKeyAndVisible();
@@ -750,7 +750,7 @@ TEST_F(MapScreenTest, TimeSheetOnTheOwnMapFollowsEachStepAndLogsTheEndOnce) {
 }
 
 TEST_F(MapScreenTest, TheMapEntryOpensTheFilterSheetAndRefusesAnUnknownSheet) {
-    VQUMapScreensHookup::install();
+    MapScreensInstaller::install();
     auto home = PeravoNavigationController::initWithRootViewController(std::make_shared<platform::ViewController>());
     window->setRootViewController(home);
     window->makeKeyAndVisible();

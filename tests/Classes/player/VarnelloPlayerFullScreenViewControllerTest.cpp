@@ -1,7 +1,7 @@
 #include "Classes/player/VarnelloPlayerFullScreenViewController.h"
 #include "Classes/PlayerSDK/PlayerCoordinatorFixture.h"
 #include "Classes/app/PeravoNavigationController.h"
-#include "Classes/player/VQUPlayerScreensHookup.h"
+#include "Classes/player/PlayersInstaller.h"
 #include "Classes/playerscreens/mini/VQDPlayerUI.h"
 #include "Classes/ui/NotificationToastView.h"
 #include "Classes/ui/VQViewController.h"
@@ -162,7 +162,7 @@ TEST_F(VideoDefaultOfferTest, AStoppedServiceOrAScreenGoneBeforeTheAnswerShowsNo
 
 // The launch installs the application's screen: the floating player opens it from the navigation.
 TEST_F(VideoDefaultOfferTest, TheFloatingPlayerOpensTheApplicationsFullScreenPlayer) {
-    VQUPlayerScreensHookup::install();
+    PlayersInstaller::install();
     auto navigation = PeravoNavigationController::initWithRootViewController(std::make_shared<VQViewController>());
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();

@@ -2,9 +2,9 @@
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/settings/PermissionPrescreenAlertViewController.h"
+#include "Classes/settings/SettingsInstaller.h"
 #include "Classes/settings/VQUMicrophonePermissionRequestViewController.h"
 #include "Classes/settings/VQUPermissionsAlertViewController.h"
-#include "Classes/settings/VQUSettingsHookup.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "tests/support/LoggedEvents.h"
 
@@ -225,7 +225,7 @@ TEST_F(PermissionLaunchTest, TheLaunchShowsThePageUntilTheMicrophoneWasAskedFor)
         resetShell();
         // A refused microphone was asked for all the same.
         if (asked) defaults().setBool(false, VQUPermissionsAlertViewController::kHasRequestedMicPermKey);
-        VQUSettingsHookup::installPermissionPreScreen();
+        SettingsInstaller::installPermissionPreScreen();
         launch();
         auto window = platform::Window::keyWindow();
         ASSERT_TRUE(window && window->rootViewController()) << asked;

@@ -2,7 +2,7 @@
 #include "Classes/account/VQSocialNetworkManager.h"
 #include "Classes/recognition/FreshSearchHistory.h"
 #include "Classes/recognition/VQSearchResultHandler.h"
-#include "Classes/social/VQSocialHookup.h"
+#include "Classes/social/SocialInstaller.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "platform/foundation/UserDefaults.h"
@@ -21,7 +21,7 @@ class AutoshareAfterRecognitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         service_ = testsupport::startShareService();
-        VQSocialHookup::install();
+        SocialInstaller::install();
         auto targets = VQSocialNetworkManager::targets();
         targets.secondNetwork = [this] { return second_; };
         VQSocialNetworkManager::installTargets(targets);

@@ -1,7 +1,7 @@
 #include "Classes/cards/VQFChart.h"
 #include "Classes/cards/VQUCardPageHooks.h"
+#include "Classes/social/SocialInstaller.h"
 #include "Classes/social/VQShareCommand.h"
-#include "Classes/social/VQSocialHookup.h"
 #include "Classes/social/VQSocialShareManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/ShareService.h"
@@ -16,7 +16,7 @@ namespace {
 // `varnello share` against the local service, whose links name the shared item.
 class ShareCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override { VQSocialHookup::install(); }
+    void SetUp() override { SocialInstaller::install(); }
 
     std::pair<int, std::string> run(VQShareCommand::Options options) {
         std::ostringstream out, err;

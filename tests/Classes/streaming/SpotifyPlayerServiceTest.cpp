@@ -1,6 +1,6 @@
 #include "tests/Classes/account/StreamingLinkFixture.h"
 
-#include "Classes/streaming/VQUStreamingHookup.h"
+#include "Classes/streaming/StreamingInstaller.h"
 #include "Classes/ui/VQUIAppearanceColorCache.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
@@ -45,7 +45,7 @@ class SpotifyPlayerServiceTest : public StreamingLinkTest {
 protected:
     void SetUp() override {
         StreamingLinkTest::SetUp();
-        VQUStreamingHookup::install();
+        StreamingInstaller::install();
         spotify_ = std::dynamic_pointer_cast<VQDSpotifyPlayerService>(
             VQDPlayerCoordinator::sharedInstance()->playerServiceOfType(VQDPlayerServiceTypeSpotify));
         ASSERT_TRUE(spotify_);

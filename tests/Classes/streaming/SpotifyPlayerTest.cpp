@@ -1,6 +1,6 @@
 #include "tests/Classes/account/StreamingLinkFixture.h"
 
-#include "Classes/streaming/VQUStreamingHookup.h"
+#include "Classes/streaming/StreamingInstaller.h"
 #include "PlayerSDK/VQDGenericPlaylist.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerEventLog.h"
@@ -96,7 +96,7 @@ protected:
     void SetUp() override {
         StreamingLinkTest::SetUp();
         streams_.emplace(); // after the relaunch, which restores the engine
-        VQUStreamingHookup::install();
+        StreamingInstaller::install();
         player_ = VQDSpotifyPlayer::sharedInstance();
         player_->setDelegate(delegate_);
     }
@@ -252,7 +252,7 @@ class SpotifyPlayerGStreamerTest : public StreamingLinkTest {};
 
 TEST_F(SpotifyPlayerGStreamerTest, AServiceTrackPlaysThroughGStreamerToItsEnd) {
     ASSERT_TRUE(link());
-    VQUStreamingHookup::install();
+    StreamingInstaller::install();
     platform::StreamOutput::setCurrent({platform::StreamOutput::Kind::Null, {}});
     auto player = VQDSpotifyPlayer::sharedInstance();
     auto delegate = std::make_shared<testsupport::RecordingPlayerDelegate>();

@@ -5,8 +5,8 @@
 #include "Classes/account/VQSpotifyAccountManager.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/net/VQServerHosts.h"
+#include "Classes/streaming/StreamingInstaller.h"
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
-#include "Classes/streaming/VQUStreamingHookup.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -20,7 +20,7 @@ protected:
         AccountServiceTest::SetUp();
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
         platform::UserDefaults::standardUserDefaults().setBool(true, VQUSpotifyStreamingService::kEnabledDefaultsKey);
-        VQUStreamingHookup::install();
+        StreamingInstaller::install();
         ASSERT_TRUE(signIn());
     }
     void TearDown() override {

@@ -1,8 +1,8 @@
+#include "Classes/streaming/StreamingInstaller.h"
 #include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
 #include "Classes/streaming/VQUChoosePlaylistServiceTableViewCell.h"
 #include "Classes/streaming/VQUChoosePlaylistServiceViewController.h"
 #include "Classes/streaming/VQUSpotifyStreamingService.h"
-#include "Classes/streaming/VQUStreamingHookup.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 
 #include "Classes/app/VQUWindowViewController.h"
@@ -34,7 +34,7 @@ protected:
         VQUWindowViewController::setAppWideWindowViewController(windowController_);
         window_->setRootViewController(windowController_);
         window_->makeKeyAndVisible();
-        VQUStreamingHookup::install();
+        StreamingInstaller::install();
     }
     ~StreamingPopupsTest() override { VQUWindowViewController::setAppWideWindowViewController(nullptr); }
     static void offer(bool appleMusic, bool spotify) {

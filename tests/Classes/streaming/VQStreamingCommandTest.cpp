@@ -1,6 +1,6 @@
 #include "Classes/streaming/VQStreamingCommand.h"
 #include "Classes/net/VQServerHosts.h"
-#include "Classes/streaming/VQUStreamingHookup.h"
+#include "Classes/streaming/StreamingInstaller.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
 #include "platform/foundation/TestEnvironment.h"
 #include "support/TestClockWaiter.h"
@@ -20,7 +20,7 @@ protected:
         auto port = service_->start(0);
         ASSERT_TRUE(port);
         ASSERT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(*port)));
-        VQUStreamingHookup::install();
+        StreamingInstaller::install();
     }
     void TearDown() override { (void)VQServerHosts::setServiceOverride(std::nullopt); }
 

@@ -2,11 +2,11 @@
 #include "Classes/Model/PeravoQuery.h"
 #include "Classes/Model/PeravoTrack.h"
 #include "Classes/Model/PeravoWebSite.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cardkinds/feed/VQFFeedHistoryCardContentDataSource.h"
 #include "Classes/cardkinds/feed/VQUFeedHistoryCardController.h"
 #include "Classes/cardkinds/feed/VQUFeedHistoryListSource.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
 #include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -65,7 +65,7 @@ protected:
         EXPECT_TRUE(port);
         platform::UserDefaults::standardUserDefaults().setObject(
             platform::Value("http://127.0.0.1:" + std::to_string(port.valueOr(0)) + "/v2/"), VQServerHosts::kSecureAPIBaseURLKey);
-        VQUCardPagesInstaller::install();
+        CardKindsInstaller::install();
         VQUFeedHistoryListSource::setMaker([history = history_] { return std::make_shared<FakeListSource>(history); });
     }
     ~FeedHistoryCardPage() override {

@@ -5,10 +5,10 @@
 #include "Classes/cardkinds/feed/VQUCustomCardController.h"
 #include "Classes/cardkinds/feed/VQUCustomRightImageCardRow.h"
 #include "Classes/cardkinds/feed/VQUCustomTopImageCardRow.h"
-#include "Classes/cardkinds/feed/VQUFeedCardsInstaller.h"
+#include "Classes/cardkinds/feed/VQUFeedCardKinds.h"
 #include "Classes/cardkinds/feed/VQULargeTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cardkinds/feed/VQUPremiumRowGroupCardController.h"
-#include "Classes/cardkinds/item/VQUItemCardsInstaller.h"
+#include "Classes/cardkinds/item/VQUItemCardKinds.h"
 #include "Classes/cardkinds/item/VQUTitleSubtitleLeftImageCardRow.h"
 #include "Classes/cardkinds/sidescrolling/VQFPremiumRowsContentDataSource.h"
 #include "Classes/cardkinds/sidescrolling/VQUBroadcastOfferCardRow.h"
@@ -34,8 +34,8 @@
 namespace {
 
 std::vector<std::shared_ptr<VQFCardContentDataSource>> contentsOf(std::string_view xml) {
-    VQUFeedCardsInstaller::install();
-    VQUItemCardsInstaller::install(); // the image card's content
+    VQUFeedCardKinds::registerKinds();
+    VQUItemCardKinds::registerKinds(); // the image card's content
     auto page = VQFPageContentDataSource::initWithXMLData(testsupport::bytes(xml));
     auto queue = platform::DispatchQueue::create("test.promo.content");
     std::promise<bool> done;

@@ -1,9 +1,9 @@
 #include "Classes/Model/PeravoArtist.h"
 #include "Classes/Model/PeravoTrack.h"
-#include "Classes/cardkinds/feed/VQUFeedCardsInstaller.h"
+#include "Classes/cardkinds/feed/VQUFeedCardKinds.h"
 #include "Classes/cardkinds/feed/VQURecommendedSongSmallIconCardRow.h"
 #include "Classes/cardkinds/feed/VQURecommendedSongsCardController.h"
-#include "Classes/cardkinds/item/VQUItemCardsInstaller.h"
+#include "Classes/cardkinds/item/VQUItemCardKinds.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUUiEventRecorder.h"
@@ -30,8 +30,8 @@ const char* const kSongs = R"(<data_object name="songs"><track_list><tracks>
 // The card on a page that shares this item under its key ("track" or "artist"), if any.
 std::shared_ptr<VQURecommendedSongsCardController> songsCard(const std::string& attributes, const std::string& sharedKey = "",
                                                              std::shared_ptr<PeravoItem> shared = nullptr) {
-    VQUFeedCardsInstaller::install();
-    VQUItemCardsInstaller::install();
+    VQUFeedCardKinds::registerKinds();
+    VQUItemCardKinds::registerKinds();
     const std::string xml = "<page><card type=\"recommended_songs\" name=\"r\" title=\"More\" " + attributes + "><data_objects>" +
                             kSongs + "</data_objects></card></page>";
     auto page = VQFPageContentDataSource::initWithXMLData(testsupport::bytes(xml));

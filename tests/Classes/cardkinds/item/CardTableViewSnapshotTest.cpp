@@ -14,7 +14,7 @@ using namespace fakecards;
 // Four kinds of card on one screen, written out to look at: a title with its chevron, rows
 // with images, a sponsor row with its logo, and a card that runs to the screen's edges.
 TEST(CardTableViewSnapshotTest, FourCardsDrawAsJoinedShapes) {
-    Screen s({0, 0, 320, 568});
+    fakecards::Screen s({0, 0, 320, 568});
     s.view->setInterCardGap(10);
 
     auto titled = s.page->add("titled", {2}, true);

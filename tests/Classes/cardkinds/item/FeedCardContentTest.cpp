@@ -6,7 +6,7 @@
 #include "Classes/cardkinds/feed/VQFBroadcastCardContentDataSource.h"
 #include "Classes/cardkinds/feed/VQFFeedHistoryCardContentDataSource.h"
 #include "Classes/cardkinds/feed/VQFFeedPeravoItemCardContentDataSource.h"
-#include "Classes/cardkinds/feed/VQUFeedCardsInstaller.h"
+#include "Classes/cardkinds/feed/VQUFeedCardKinds.h"
 #include "Classes/cardkinds/item/VQFAlbumHeaderCardContentDataSource.h"
 #include "Classes/cardkinds/item/VQFArtistHeaderCardContentDataSource.h"
 #include "Classes/cardkinds/item/VQFArtistTopSongsCardContentDataSource.h"
@@ -28,7 +28,7 @@ namespace {
 
 // The cards of a page read as the page reader reads them, by card name.
 std::map<std::string, std::shared_ptr<VQFCardContentDataSource>> cardsOf(std::string_view xml) {
-    VQUFeedCardsInstaller::install();
+    VQUFeedCardKinds::registerKinds();
     auto page = VQFPageContentDataSource::initWithXMLData(testsupport::bytes(xml));
     auto queue = platform::DispatchQueue::create("test.feed.content");
     std::promise<bool> done;

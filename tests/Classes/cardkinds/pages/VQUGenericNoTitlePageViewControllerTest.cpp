@@ -1,5 +1,5 @@
 #include "Classes/cardkinds/pages/VQUGenericNoTitlePageViewController.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
@@ -100,7 +100,7 @@ TEST_F(NoTitlePageTest, AServiceChangeOpensHistoryOnlyWhileOnScreen) {
 }
 
 TEST_F(NoTitlePageTest, ThePageManagerBuildsItForItsPageType) {
-    VQUCardPagesInstaller::install();
+    CardKindsInstaller::install();
     VQUPageManager::resetForTesting();
     auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("history_landing_page", {});
     EXPECT_TRUE(std::dynamic_pointer_cast<VQUGenericNoTitlePageViewController>(page));

@@ -1,6 +1,6 @@
 #include "Classes/cardkinds/pages/VQUQuilloCommandsPageViewController.h"
 #include "Classes/Model/VQFQuilloCommand.h"
-#include "Classes/cardkinds/pages/VQUCardPagesInstaller.h"
+#include "Classes/cardkinds/CardKindsInstaller.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUCardPageHooks.h"
@@ -85,7 +85,7 @@ TEST_F(QuilloCommandsPageTest, ADocumentKeepsItsCardAndCommandsAndResolvesRefere
 }
 
 TEST_F(QuilloCommandsPageTest, ThePageManagerBuildsItForItsPageType) {
-    VQUCardPagesInstaller::install();
+    CardKindsInstaller::install();
     VQUPageManager::resetForTesting();
     auto page = VQUPageManager::sharedPageManager()->pageViewControllerFromPageMapWithPageName("commands_page", {});
     EXPECT_TRUE(std::dynamic_pointer_cast<VQUQuilloCommandsPageViewController>(page));
