@@ -44,23 +44,13 @@ bool openLink(const std::shared_ptr<PeravoExternalLink>& link, const std::map<st
     return true;
 }
 
-VQUCardPageHookup::ItemPageMaker& itemPageMaker() {
-    static VQUCardPageHookup::ItemPageMaker maker;
-    return maker;
-}
-
 } // namespace
 
-void VQUCardPageHookup::setItemPageMaker(ItemPageMaker maker) { itemPageMaker() = std::move(maker); }
-
 void VQUCardPageHookup::install() {
-    // What areas above installed before the launch (the assistant's commands) is kept.
+    // What the areas above installed (the assistant's commands, the item pages' maker) is kept.
     VQUCardPageHooks hooks = VQUCardPageHooks::current();
     hooks.rootNavigationController = &rootNavigation;
     hooks.openExternalLink = &openLink;
-    hooks.viewControllerForPeravoItem = [](const std::shared_ptr<PeravoItem>& item) -> std::shared_ptr<platform::ViewController> {
-        return itemPageMaker() ? itemPageMaker()(item) : nullptr;
-    };
     VQUCardPageHooks::install(std::move(hooks));
     // An own link to a page of the page map that no screen claims opens it as a card page.
     VQDExternalLinkRoutes::setRoute(VQDExternalLinkVarnelloLinkRequest::kPageMapRoute,

@@ -9,9 +9,9 @@
 #include "Classes/app/VQDExternalLinkRequest.h"
 #include "Classes/app/VQDExternalLinkRequestManager.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
-#include "Classes/app/VQUCardPageHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/item/VQUItemCardHooks.h"
+#include "Classes/cards/VQUCardPageHooks.h"
 #include "Classes/cards/VQUCardTableView.h"
 #include "Classes/cards/VQUCardTableViewInternalTableView.h"
 #include "Classes/cards/VQUItemButtonHooks.h"
@@ -162,7 +162,11 @@ void ItemPagesInstaller::install() {
     VQUPageManager::registerPageBuilder(VQUAlbumPageViewController::kClassName, &VQUAlbumPageViewController::build);
     VQUPageManager::registerPageBuilder(VQUArtistAlbumReviewPageViewController::kClassName,
                                         &VQUArtistAlbumReviewPageViewController::build);
-    VQUCardPageHookup::setItemPageMaker(&itemPageForItem);
+    // Cards open a catalogue item's page through the card pages' hooks; what the shell installed
+    // there is kept.
+    auto pages = VQUCardPageHooks::current();
+    pages.viewControllerForPeravoItem = &itemPageForItem;
+    VQUCardPageHooks::install(std::move(pages));
     // The lyrics page turns to the item pages' landscape lyrics.
     VQULyricsViewController::setLandscapeLyricsMaker([](std::shared_ptr<VQDMediaContainer> container) {
         auto lyrics = FullScreenLyricsController::init();
