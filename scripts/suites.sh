@@ -38,6 +38,12 @@ suite_build() {
     asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
     tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   esac
+  # Clang compiles the test programs in about 60% of GCC's time, and their ASan builds in 45%:
+  # on two cores that is the difference between a suite run inside the CI's limit and one not.
+  # A folder first configured with another compiler is configured afresh (cmake drops its cache).
+  if command -v clang++ >/dev/null; then
+    options+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  fi
   suite_run "$name" cmake -S . -B "${suite_dir[$name]}" -G Ninja "${options[@]}"
   suite_run "$name" cmake --build "${suite_dir[$name]}" -j "$jobs"
 }
