@@ -62,7 +62,7 @@ void VQUHistoryHookup::install() {
     };
     VQUHistoryHooks::install(std::move(hooks));
     for (const auto& [name, favorites] : {std::pair<const char*, bool>{"profile_page", false}, {"favorites_page", true}})
-        VQDExternalLinkRoutes::setRoute(name, [favorites](VQDExternalLinkRequest&) -> std::optional<std::string> {
+        VQDExternalLinkRoutes::setRoute(name, [favorites = favorites](VQDExternalLinkRequest&) -> std::optional<std::string> {
             if (!pushHistoryPage(favorites)) return std::nullopt;
             return std::string(favorites ? "opened the favourites" : "opened the history");
         });

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNELLO_WITH_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNELLO_WITH_ASAN)
     __lsan_do_leak_check();
 #endif
     std::quick_exit(code);

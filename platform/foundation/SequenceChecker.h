@@ -4,7 +4,7 @@
 
 // Thread rules stated in headers ("main thread", "on its queue") are checked in Debug and
 // sanitizer builds; a release build (NDEBUG without a sanitizer) compiles the checks away.
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !defined(NDEBUG) || defined(VARNELLO_WITH_ASAN) || defined(VARNELLO_WITH_TSAN)
 #define VARNELLO_SEQUENCE_CHECKS 1
 #else
 #define VARNELLO_SEQUENCE_CHECKS 0

@@ -37,7 +37,7 @@ std::string terminalText(std::string_view text, bool keepLineBreaks) {
     while (!text.empty()) {
         const auto lead = static_cast<std::uint8_t>(text[0]);
         const std::size_t length = sequenceLength(text);
-        if (length == 1 && (lead >= 0x20 && lead != 0x7F || keepLineBreaks && (lead == '\n' || lead == '\t'))) {
+        if (length == 1 && ((lead >= 0x20 && lead != 0x7F) || (keepLineBreaks && (lead == '\n' || lead == '\t')))) {
             safe += text[0];
         } else if (length == 1 || length == 0) {
             std::snprintf(escape, sizeof escape, "\\x%02x", lead);

@@ -230,8 +230,8 @@ TEST(XMLParserTest, MalformedInputFailsOnceWithLineAndColumn) {
 TEST(XMLParserTest, DeclaredEntitiesAreNeverExpandedAndNothingExternalIsRead) {
     const char* documents[] = {
         // exponential expansion
-        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><r>&c;</r>",
+        ("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><r>&c;</r>"),
         // a file and a network address
         "<!DOCTYPE r [<!ENTITY f SYSTEM \"file:///etc/hostname\">]><r>&f;</r>",
         "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/x.dtd\"><r a=\"&f;\">x</r>",

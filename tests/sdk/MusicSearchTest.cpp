@@ -44,7 +44,7 @@ struct MusicRun {
         auto& center = platform::NotificationCenter::defaultCenter();
         for (auto [name, list] : {std::pair{VQSDKOMRManagerStateChangeNotification, &engineStates},
                                   std::pair{QuilloMusicSearchStateChangeNotification, &publicStates}})
-            observers.push_back(center.addObserver(name, nullptr, [this, list](const platform::Notification& note) {
+            observers.push_back(center.addObserver(name, nullptr, [this, list = list](const platform::Notification& note) {
                 std::lock_guard lock(mutex);
                 list->push_back(platform::Value(note.userInfo)["state"].integerValue());
             }));

@@ -59,15 +59,15 @@ TEST_F(AssistantAlertTest, AlertsPresentedThroughTheAssistantShowOnTheWindowCont
 
     auto first = titled("first");
     auto second = titled("second");
-    presenter_->presentAlertViewController(first, Size(100, 50), delegate_, false, record("shown first"), false);
-    presenter_->presentAlertViewController(second, Size(80, 40), delegate_, false, record("shown second"), false);
+    presenter_->presentAlertViewController(first, Size{100, 50}, delegate_, false, record("shown first"), false);
+    presenter_->presentAlertViewController(second, Size{80, 40}, delegate_, false, record("shown second"), false);
     EXPECT_EQ(window_->topAlertViewController(), first);
     EXPECT_TRUE(presenter_->isAlertViewControllerPresent(second)); // waiting behind the first
     EXPECT_TRUE(window_->isAlertViewControllerPresent(second));
 
-    presenter_->resizeAlertViewController(first, Size(120, 60), true, false, nullptr);
+    presenter_->resizeAlertViewController(first, Size{120, 60}, true, false, nullptr);
     const Rect bounds = window_->view()->bounds();
-    EXPECT_EQ(first->view()->superview()->frame().size, Size(120, 60));
+    EXPECT_EQ(first->view()->superview()->frame().size, (Size{120, 60}));
     EXPECT_EQ(first->view()->superview()->frame().origin.x, std::floor((bounds.width() - 120) / 2));
 
     presenter_->dismissAlertViewController(first, false, record("completion first"));
@@ -102,7 +102,7 @@ TEST_F(AssistantAlertTest, TheCancellationFlagMapsToTheTapOutsidePolicy) {
             presenter_->presentAlertViewControllerInRect(alert, Rect(10, 20, 100, 50), nullptr, delegate_, false, nullptr,
                                                          c.cancellable, false);
         else
-            presenter_->presentAlertViewController(alert, Size(100, 50), delegate_, false, nullptr, c.cancellable);
+            presenter_->presentAlertViewController(alert, Size{100, 50}, delegate_, false, nullptr, c.cancellable);
         ASSERT_EQ(window_->topAlertViewController(), alert);
         if (c.inRect) EXPECT_EQ(alert->view()->superview()->frame(), Rect(10, 20, 100, 50));
         window_->handleTapOutsideAlert();
@@ -120,14 +120,14 @@ TEST_F(AssistantAlertTest, DelegatesAreHeldWeaklyAndARepeatPresentationIsIgnored
     auto alert = titled("alert");
     std::vector<std::string> otherCalls;
     auto other = std::make_shared<RecordingFoundationDelegate>(otherCalls);
-    presenter_->presentAlertViewController(alert, Size(100, 50), delegate_, false, nullptr, true);
-    presenter_->presentAlertViewController(alert, Size(100, 50), other, false, record("repeat shown"), true);
+    presenter_->presentAlertViewController(alert, Size{100, 50}, delegate_, false, nullptr, true);
+    presenter_->presentAlertViewController(alert, Size{100, 50}, other, false, record("repeat shown"), true);
     presenter_->dismissAlertViewController(alert, false, nullptr);
     EXPECT_EQ(calls_, (std::vector<std::string>{"dismissed alert"}));
     EXPECT_TRUE(otherCalls.empty());
 
     auto released = titled("released");
-    presenter_->presentAlertViewController(released, Size(100, 50), delegate_, false, nullptr, true);
+    presenter_->presentAlertViewController(released, Size{100, 50}, delegate_, false, nullptr, true);
     delegate_.reset();
     window_->handleTapOutsideAlert();
     env_.advance(VQUWindowViewController::kAnimationDuration);

@@ -162,7 +162,8 @@ TEST_F(TipCards, ImageTipShowsItsLinkImageOnceItArrivesAndRemembersItsOpenHeight
     auto placement = tagPlacement(*row);
     ASSERT_TRUE(placement);
     EXPECT_EQ(placement->corner(), VQUTagPlacement::TopRight);
-    ASSERT_TRUE(env_.runUntil([&] { return std::dynamic_pointer_cast<VQUTransitionImageView>(row->hiddenView()) != nullptr; }));
+    ASSERT_TRUE(env_.runUntil(
+        [&, row = row] { return std::dynamic_pointer_cast<VQUTransitionImageView>(row->hiddenView()) != nullptr; }));
     EXPECT_EQ(row->hiddenViewSizeRatio(), 200.0 / 640.0) << "the image's own proportions";
     EXPECT_EQ(row->linkTitle(), "Set up hands-free");
     EXPECT_DOUBLE_EQ(tip->rowHeight(), std::max(83.0, row->visibleContentHeight()));

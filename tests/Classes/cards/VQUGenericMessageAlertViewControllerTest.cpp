@@ -47,12 +47,12 @@ TEST(VQUGenericMessageAlertViewControllerTest, AsksForItsHeightWithTheIconsSizeO
 
     auto icon = Image::filled({40, 40}, 2, 255, 255, 255);
     alert->setIcon(icon);
-    EXPECT_EQ(alert->iconTextView()->imageViewSize(), Size(40, 40));
+    EXPECT_EQ(alert->iconTextView()->imageViewSize(), (Size{40, 40}));
     EXPECT_EQ(alert->requiredAlertHeightWithWidth(300), expected({40, 40}));
     EXPECT_GE(alert->requiredAlertHeightWithWidth(300), 40);
     EXPECT_GT(alert->requiredAlertHeightWithWidth(80), textOnly) << "a narrow alert wraps its text";
 
     alert->setIcon(nullptr);
-    EXPECT_EQ(alert->iconTextView()->imageViewSize(), Size(0, 0));
+    EXPECT_EQ(alert->iconTextView()->imageViewSize(), (Size{0, 0}));
     EXPECT_EQ(alert->requiredAlertHeightWithWidth(300), textOnly);
 }

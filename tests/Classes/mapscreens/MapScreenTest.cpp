@@ -532,7 +532,7 @@ TEST_F(MapScreenTest, OnATabletAClusterListsItsSongsInAPopoverUntilTheUserCloses
     auto first = screen->iPadItemListPopoverController();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isPopoverVisible());
-    EXPECT_EQ(first->popoverContentSize(), platform::Size(320, 480));
+    EXPECT_EQ(first->popoverContentSize(), (platform::Size{320, 480}));
     auto holder = std::dynamic_pointer_cast<platform::NavigationController>(first->contentViewController());
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->navigationBar()->barStyle(), platform::BarStyle::Black);

@@ -153,9 +153,9 @@ TEST_F(PermissionPageTest, ButtonBorderIsARoundedRectangle) {
     ASSERT_TRUE(layer->path());
     const auto& elements = layer->path()->elements();
     ASSERT_EQ(elements.size(), 10u);
-    EXPECT_EQ(elements[0].points[0], platform::Point(4, 0));
-    EXPECT_EQ(elements[2].points[0], platform::Point(100, 0)); // the control point
-    EXPECT_EQ(elements[2].points[1], platform::Point(100, 4));
+    EXPECT_EQ(elements[0].points[0], (platform::Point{4, 0}));
+    EXPECT_EQ(elements[2].points[0], (platform::Point{100, 0})); // the control point
+    EXPECT_EQ(elements[2].points[1], (platform::Point{100, 4}));
 }
 
 class PermissionAlertTest : public ::testing::Test {

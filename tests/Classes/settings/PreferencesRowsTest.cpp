@@ -96,7 +96,7 @@ TEST(PreferencesPopoverTest, NotFoundSelectsRowZeroAndItemsNeedTargetAndAction) 
     auto popover = pickerPopoverWithPickerViewTag(vqu_fourCharCode("port"), VQUPickerSheetView::kNotFound, picker);
     EXPECT_EQ(picker->selected, std::vector<long>{0});
     EXPECT_EQ(pickerPopoverTag(*popover), vqu_fourCharCode("port"));
-    EXPECT_EQ(popover->popoverContentSize(), platform::Size(320, 244));
+    EXPECT_EQ(popover->popoverContentSize(), (platform::Size{320, 244}));
     EXPECT_FALSE(toolbarItemForTag(*popover, VQUPickerSheetView::kPreviousTag)->isEnabled());
     EXPECT_FALSE(toolbarItemForTag(*popover, VQUPickerSheetView::kNextTag)->isEnabled());
     int done = 0;

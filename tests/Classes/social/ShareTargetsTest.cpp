@@ -61,7 +61,7 @@ TEST_F(ShareTargetsTest, SMSBodies) {
         {platform::MessageComposeResult::Cancelled, 1},
         {platform::MessageComposeResult::Failed, 4}};
     for (const auto& [answer, code] : outcomes) {
-        auto result = post(*sms, cases[2].first, [answer] {
+        auto result = post(*sms, cases[2].first, [answer = answer] {
             auto shown = platform::MessageComposer::shownInKeyWindow();
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->body(), "Hi https://s");
@@ -116,7 +116,7 @@ TEST_F(ShareTargetsTest, MailTakesOnlyItsOwnSectionAndSavingIsSuccess) {
     const auto object =
         targetShareObject({{"email_html", {{"subject", platform::Value("S")}, {"body", platform::Value("<b>B</b>")}}}});
     for (const auto& [user, code] : outcomes) {
-        result = post(*mail, object, [&] {
+        result = post(*mail, object, [&, &user = user] {
             auto shown = platform::MailComposeViewController::shownInKeyWindow();
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->subject(), "S");
@@ -166,13 +166,13 @@ TEST_F(ShareTargetsTest, ComposersTurnTheStatusBarLightOnlyOnAPad) {
     for (const auto& [idiom, style] : idioms) {
         platform::Device::setUserInterfaceIdiom(idiom);
         platform::StatusBar::setStyle(platform::StatusBar::kStyleDefault);
-        (void)post(*VQSocialEmailManager::instance(), targetShareObject({}), [&] {
+        (void)post(*VQSocialEmailManager::instance(), targetShareObject({}), [&, style = style] {
             env_.drain();
             EXPECT_EQ(platform::StatusBar::style(), style);
             platform::MailComposeViewController::shownInKeyWindow()->cancel();
         });
         platform::StatusBar::setStyle(platform::StatusBar::kStyleDefault);
-        (void)post(*VQSocialMessageManager::instance(), sms, [&] {
+        (void)post(*VQSocialMessageManager::instance(), sms, [&, style = style] {
             env_.drain();
             EXPECT_EQ(platform::StatusBar::style(), style);
             platform::MessageComposer::shownInKeyWindow()->finish(platform::MessageComposeResult::Cancelled);

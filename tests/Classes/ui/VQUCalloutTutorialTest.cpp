@@ -130,7 +130,7 @@ TEST_F(VQUCalloutTutorialTest, LabelsSitBesideTheArrowEndWithinTheOverlayWidth) 
     shape->setArrowLength(20);
     auto overlay = VQUCalloutTutorial::create({shape}, Rect(0, 0, 320, 568));
     const EdgeInsets p = shape->labelPadding();
-    EXPECT_EQ(p, EdgeInsets(8, 8, 8, 8));
+    EXPECT_EQ(p, (EdgeInsets{8, 8, 8, 8}));
 
     struct Case {
         Position position;

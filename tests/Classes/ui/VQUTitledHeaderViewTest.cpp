@@ -48,7 +48,7 @@ TEST(VQUTitledHeaderViewTest, TheTitleIsCentredWhileItFitsElseLeftAligned) {
 TEST(VQUTitledHeaderViewTest, TheLeftButtonTellsTheDelegateAndTheHeaderIsFortyFourHigh) {
     TestEnvironment env;
     auto header = VQUTitledHeaderView::initWithFrame({0, 0, 320, 60});
-    EXPECT_EQ(header->sizeThatFits({200, 500}), Size(200, 44));
+    EXPECT_EQ(header->sizeThatFits({200, 500}), (Size{200, 44}));
     header->setLeftButtonText("Close");
     EXPECT_EQ(header->leftButtonText(), "Close");
     header->leftButtonView()->sendActionsForControlEvents(ControlEventTouchUpInside); // no delegate: nothing

@@ -214,18 +214,18 @@ TEST(ListeningScreen, LayoutOnAPhoneWithAndWithoutAHomeIndicator) {
         auto screen = f.screen();
         EXPECT_EQ(screen->statusView()->frame(), platform::Rect(0, 667 - 172 - inset, 375, 172 + inset));
         EXPECT_EQ(screen->searchButton()->frame().y(), 172 + inset);
-        EXPECT_EQ(screen->irisView()->centerPoint(), platform::Point(40, 60));
+        EXPECT_EQ(screen->irisView()->centerPoint(), (platform::Point{40, 60}));
         f.env.advance(0.5);
         EXPECT_TRUE(screen->buttonPresented());
-        EXPECT_EQ(screen->searchButton()->frame().origin, platform::Point(147.5, 92));
+        EXPECT_EQ(screen->searchButton()->frame().origin, (platform::Point{147.5, 92}));
         EXPECT_TRUE(Quillonet::instance()->presented());
 
         origin->setCenter({100, 200});
         f.window->setFrame({0, 0, 667, 375});
         f.window->layoutIfNeeded();
-        EXPECT_EQ(screen->irisView()->centerPoint(), platform::Point(100, 200));
+        EXPECT_EQ(screen->irisView()->centerPoint(), (platform::Point{100, 200}));
         EXPECT_EQ(screen->statusView()->frame().y(), 375 - 172 - inset);
-        EXPECT_EQ(screen->searchButton()->frame().origin, platform::Point((667 - 80) / 2.0, 92));
+        EXPECT_EQ(screen->searchButton()->frame().origin, (platform::Point{(667 - 80) / 2.0, 92}));
     }
 }
 

@@ -53,8 +53,8 @@ TEST(ListeningStatusView, LaysOutAboveTheBottomInset) {
         EXPECT_EQ(panel->titleLabel()->frame().width(), 303);
         EXPECT_EQ(panel->cancelButton()->frame(), platform::Rect(325, 122, 44, 44));
         ASSERT_TRUE(panel->helpButton());
-        EXPECT_EQ(panel->helpButton()->frame().origin, platform::Point(325, 6));
-        EXPECT_EQ(panel->attributionImageView()->frame().origin, platform::Point(12, 144));
+        EXPECT_EQ(panel->helpButton()->frame().origin, (platform::Point{325, 6}));
+        EXPECT_EQ(panel->attributionImageView()->frame().origin, (platform::Point{12, 144}));
         panel->helpButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
         EXPECT_EQ(*target, 1);
     }

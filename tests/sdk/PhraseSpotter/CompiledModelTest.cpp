@@ -58,7 +58,8 @@ TEST(CompiledModel, SpotsPhrasesAndNothingElse) {
     auto found = spots(audio);
     std::size_t heard = 0;
     for (const auto& [start, end] : phrases) {
-        const auto hit = std::find_if(found.begin(), found.end(), [&](double t) { return t >= start && t <= end + kLate; });
+        const auto hit = std::find_if(found.begin(), found.end(),
+                                      [start = start, end = end](double t) { return t >= start && t <= end + kLate; });
         if (hit == found.end()) continue;
         ++heard;
         found.erase(hit);

@@ -381,7 +381,7 @@ TEST_F(ListPresentersTest, PlayerSwitchTipShowsOnceOnThePageOnTopAndGoesAfterThr
     ASSERT_EQ(shownView->subviews().size(), 1u);
     auto tip = std::dynamic_pointer_cast<VQUOverlayTutorialMessageViewWithArrow>(shownView->subviews()[0]);
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->arrowPointsTo(), platform::Point(295, 257));
+    EXPECT_EQ(tip->arrowPointsTo(), (platform::Point{295, 257}));
     EXPECT_EQ(tip->messageText()->text(), "CHOOSE WHERE TO PLAY");
 
     // Never twice, also once the first has gone.
