@@ -11,7 +11,9 @@ namespace service {
 // "/v2/?method=getUiConfigurationPage&page_id=ID" pages/ui-configuration-ID.xml, and the item
 // pages "getTrackPage", "getArtistPage" and "getAlbumPage" answer the page of the catalogue item
 // their ID names (ItemPages), as "getPage" does for the full lists of an artist's songs and albums
-// ("top_track_list_page", "album_list_page" with an artist_id). An unknown page or item gets a
+// ("top_track_list_page", "album_list_page" with an artist_id). "playlist_detail_page" shows the
+// library playlist the tap hands over, or with music_source_id=spotify the streaming playlist its
+// playlist_id (the playlist's URI) names. An unknown page, item or playlist gets a
 // 404, a request without its parameter a 400, each with an error document.
 class PageHandler : public ServiceHandler {
 public:
