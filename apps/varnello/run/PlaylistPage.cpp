@@ -1,10 +1,10 @@
 #include "apps/varnello/run/PlaylistPage.h"
 
+#include "Classes/Model/VQDPlayerServiceType.h"
 #include "Classes/cardkinds/playlist/VQUPlaylistCardController.h"
+#include "Classes/cards/VQFPageReport.h"
 #include "Classes/cards/VQUCardPageController.h"
 #include "Classes/cards/VQUPageViewController.h"
-#include "Classes/Model/VQDPlayerServiceType.h"
-#include "Classes/cards/VQFPageReport.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "PlayerSDK/VQDPlayerPlaylist.h"
 #include "PlayerSDK/VQDPlayerService.h"
