@@ -30,6 +30,15 @@ std::optional<std::string> streamingPlaylistWords(const std::string& uri) {
     if (!plain(owner) || !plain(id)) return std::nullopt;
     return owner + " " + id;
 }
+
+constexpr const char* kStreamingPlaylistsLink = R"(  <card type="text_card" name="streaming_playlists">
+    <data_objects>
+      <data_object name="link">
+        <external_link title="Streaming playlists" subtitle="The playlists of your streaming account" url="varnello://open?page=playlists_page&amp;music_source_id=spotify"/>
+      </data_object>
+    </data_objects>
+  </card>
+)";
 } // namespace
 
 bool PageHandler::handles(const ServiceRequest& request) const {
@@ -103,6 +112,8 @@ void PageHandler::handle(ServiceExchange& exchange) {
             return;
         }
         fileName = "pages/" + page + ".xml";
+        if (page == "playlists_page" && request.parameter("music_source_id") == "spotify")
+            fileName = "pages/playlists_page_streaming.xml";
         // One playlist's page: a library playlist is the one the tap hands over; a streaming
         // playlist is named in the card, which loads it from the user's streaming account.
         if (page == "playlist_detail_page") {
@@ -132,6 +143,9 @@ void PageHandler::handle(ServiceExchange& exchange) {
         exchange.respond(404, kXmlContentType, asBytes(body));
         return;
     }
+    // A user who linked the streaming service finds its playlists beside the library's.
+    if (fileName == "pages/history_landing_page.xml" && streamingLinked_ && streamingLinked_(request))
+        if (auto end = document->rfind("</corvane>"); end != std::string::npos) document->insert(end, kStreamingPlaylistsLink);
     exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(*document, request)));
 }
 

@@ -162,7 +162,8 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
 }
 
 // A playlist's page: the library's relies on the playlist the tap hands over; a streaming one is
-// named in the card, from the URI the tap sends; no other text reaches the card.
+// named in the card, from the URI the tap sends; no other text reaches the card. The playlists
+// page lists the service asked for.
 TEST(PageHandlerTest, APlaylistPageNamesTheStreamingPlaylistItWasAskedFor) {
     VarnelloService server;
     auto port = server.start(0);
@@ -194,5 +195,16 @@ TEST(PageHandlerTest, APlaylistPageNamesTheStreamingPlaylistItWasAskedFor) {
         EXPECT_NE(answer->body.find(c.card), std::string::npos) << c.query << ": " << answer->body;
         EXPECT_EQ(answer->body.find("<card", answer->body.find("<card") + 1), std::string::npos) << c.query;
     }
+    // The playlists page lists one service's; without a linked account the History tab offers the
+    // library's alone.
+    for (const auto& [query, source] : {std::pair{"", "library"}, std::pair{"&music_source_id=spotify", "spotify"}}) {
+        auto answer = client.Get(std::string("/v2/?method=getPage&page=playlists_page") + query);
+        ASSERT_TRUE(answer);
+        EXPECT_NE(answer->body.find(std::string("music_source_id=\"") + source + "\""), std::string::npos) << query;
+    }
+    auto history = client.Get("/v2/?method=getPage&page=history_landing_page");
+    ASSERT_TRUE(history);
+    EXPECT_NE(history->body.find("page=playlists_page\""), std::string::npos);
+    EXPECT_EQ(history->body.find("music_source_id=spotify"), std::string::npos);
     server.stop();
 }
