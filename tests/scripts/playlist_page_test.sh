@@ -40,7 +40,7 @@ check "library playlist: exit code ($out)" 0 "$code"
 contains "library playlist: its two songs and the title row" 'playlist_card "playlist": shown, 3 rows' "$out"
 # The screen the tap opens shows the playlist's name and its songs.
 shown=$(texts playlist-detail)
-for text in "Evening" "2 tracks, 0 min" "Low Tide" "Morning Bell"; do contains "playlist-detail shows" "text='$text'" "$shown"; done
+for text in "Evening" "2 tracks, 0 min" "Rope Walk" "Lamplighter"; do contains "playlist-detail shows" "text='$text'" "$shown"; done
 
 page music_source_id=library playlist_id=Empty
 check "empty library playlist: exit code ($out)" 1 "$code"
