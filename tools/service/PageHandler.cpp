@@ -120,19 +120,14 @@ void PageHandler::handle(ServiceExchange& exchange) {
             const auto source = request.parameter("music_source_id").value_or("library");
             std::optional<std::string> words;
             if (source == "spotify") words = streamingPlaylistWords(request.parameter("playlist_id").value_or(""));
-            if ((source != "library" && source != "spotify") || (source == "spotify" && !words)) {
+            auto document = fixtures_.file(fileName);
+            if (!document || (source == "spotify" ? !words : source != "library")) {
                 exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such playlist")));
                 return;
             }
-            auto document = fixtures_.file(fileName);
             const std::string library = "music_source_id=\"library\"";
-            if (document && words)
-                if (auto at = document->find(library); at != std::string::npos)
-                    document->replace(at, library.size(), "music_source_id=\"spotify\" playlist_id=\"" + *words + "\"");
-            if (!document) {
-                exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such page")));
-                return;
-            }
+            if (auto at = document->find(library); words && at != std::string::npos)
+                document->replace(at, library.size(), "music_source_id=\"spotify\" playlist_id=\"" + *words + "\"");
             exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(*document, request)));
             return;
         }
