@@ -37,3 +37,11 @@ with wave.open(sys.argv[1]) as src, wave.open(sys.argv[2], "wb") as out:
     out.writeframes(src.readframes(src.getframerate()))
 PY
 }
+music_library() { # music_library SOURCE_DIR DIR: a music library of one playlist, "Evening", of two
+  # songs none of the catalogue's ("Rope Walk", "Lamplighter"), and exports VARNELLO_MUSIC as DIR
+  mkdir -p "$2"
+  cp "$1/resources/samples/melody.wav" "$2/Rope Walk.wav"
+  cp "$1/resources/samples/melody.wav" "$2/Lamplighter.wav"
+  printf 'Rope Walk.wav\nLamplighter.wav\n' >"$2/Evening.m3u"
+  export VARNELLO_MUSIC=$2
+}

@@ -10,6 +10,7 @@ with_service=$source/scripts/with-service
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
+music_library "$source" "$VARNELLO_HOME/Music"
 
 png=$VARNELLO_HOME/shown.png
 # Points below the status and navigation bars, at the PNG's 2 pixels per point.
@@ -46,7 +47,7 @@ done
 # The parameters the screens that open these pages give them.
 declare -A params=([chart_list_page]="chart_type=top" [track_page]="track_id=200001" [track]="track_id=200020"
   [artist_page]="artist_id=400011" [album_page]="album_id=300001" [text_search_results_page]="search_term=harbour"
-  [playlist_detail_page]="music_source_id=1 playlist_id=1")
+  [playlist_detail_page]="music_source_id=library playlist_id=Evening")
 pages=$(grep -o '<page name="[^"]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//')
 for page in $pages; do
   rm -f "$png"

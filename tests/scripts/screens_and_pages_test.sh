@@ -11,6 +11,7 @@ with_service=$source/scripts/with-service
 export VARNELLO_HOME=$(mktemp -d)
 trap 'rm -rf "$VARNELLO_HOME"' EXIT
 source "$source/tests/scripts/checks.sh"
+music_library "$source" "$VARNELLO_HOME/Music"
 
 keys=$(grep -o '^"[^"]*"' "$source/resources/LocalizedStringKeys.txt" | tr -d '"'
   grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//')
@@ -42,11 +43,10 @@ pages=(home artist_cards_page item_cards_page list_cards_page account_page text_
   "album_appearance_list_page?track_id=200001" "text_search_results_list_page?search_term=harbour"
   "biography_page?artist_id=400011" "album_review_page?album_id=300001"
   "quillonet_results_page?document=$source/tests/fixtures/assistant/quillonet-results-page.xml"
-  "commands_page?document=$source/resources/service/quillo/commands-page.xml" quillonet_help_results_page)
-# Every page of the shipped page map is above, but the playlist page, which shows the playlist the
-# playlists page hands it.
+  "commands_page?document=$source/resources/service/quillo/commands-page.xml" quillonet_help_results_page
+  "playlist_detail_page?music_source_id=library&playlist_id=Evening")
+# Every page of the shipped page map is above.
 for name in $(grep -o '<page name="[a-z_]*"' "$source/resources/page_map.xml" | sed 's/^<page name="//; s/"$//'); do
-  [ "$name" = playlist_detail_page ] && continue
   printf '%s\n' "${pages[@]}" | grep -q "^$name\(?\|$\)" || { echo "FAIL: page $name is not checked"; failures=$((failures + 1)); }
 done
 # The home screen is the launched application's home page with the cards the server answered.

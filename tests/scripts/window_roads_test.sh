@@ -2,14 +2,15 @@
 # Every road of the application in a window, by clicks, keys and typing, each step waiting for the
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
 # account card to the sign-in, the music map, the settings, listening to the track page, playing
-# it through the play chooser, its lyrics, the History tab to the search and its page, and the
-# Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
+# it through the play chooser, its lyrics, the History tab to the search and its page, and to the
+# playlists and a playlist's songs, and the Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
 varnello=$1 service=$2 source=$3
 export VARNELLO_HOME=$(mktemp -d)
 source "$source/tests/scripts/checks.sh"
+music_library "$source" "$VARNELLO_HOME/Music"
 source "$source/tests/scripts/window_session.sh"
 
 window_display
@@ -104,6 +105,15 @@ road "history" 'screen tab selected \(History\): '
 road "history: the searches" 'screen updated: VQUGenericNoTitlePageViewController'
 step 200 152
 road "history: a search's page" 'screen pushed: VQUTrackPageViewController'
+back
+# Under the searches, the way to the library's playlists; a playlist's row opens its songs.
+step 187 225
+road "history: the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'
+step 187 168
+road "playlists: a playlist's songs" 'screen updated: VQUGenericPageViewController "Evening"'
+window_screenshot "$shot"
+songs=$(window_colour_at 190 168)
+[ "$songs" != "$(window_colour_at 190 400)" ] || { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
 
 # The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
 # (its button's border drawn across the middle, the chart's rows dimmed); once that is closed,

@@ -4,6 +4,7 @@
 #include "tools/service/ServiceError.h"
 #include "tools/service/ServiceRouter.h"
 
+#include <optional>
 #include <span>
 
 namespace service {
@@ -14,6 +15,30 @@ bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") == std::string::npos;
 }
+
+// A streaming playlist's URI, "spotify:user:OWNER:playlist:ID", as the card's "OWNER ID"; none
+// for any other text. Both parts go into an attribute: plain words of bounded length only.
+std::optional<std::string> streamingPlaylistWords(const std::string& uri) {
+    const std::string user = "spotify:user:", playlist = ":playlist:";
+    const auto marker = uri.find(playlist);
+    if (uri.rfind(user, 0) != 0 || marker == std::string::npos || marker < user.size()) return std::nullopt;
+    const std::string owner = uri.substr(user.size(), marker - user.size()), id = uri.substr(marker + playlist.size());
+    const auto plain = [](const std::string& word) {
+        return !word.empty() && word.size() <= 128 &&
+               word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string::npos;
+    };
+    if (!plain(owner) || !plain(id)) return std::nullopt;
+    return owner + " " + id;
+}
+
+constexpr const char* kStreamingPlaylistsLink = R"(  <card type="text_card" name="streaming_playlists">
+    <data_objects>
+      <data_object name="link">
+        <external_link title="Streaming playlists" subtitle="The playlists of your streaming account" url="varnello://open?page=playlists_page&amp;music_source_id=spotify"/>
+      </data_object>
+    </data_objects>
+  </card>
+)";
 } // namespace
 
 bool PageHandler::handles(const ServiceRequest& request) const {
@@ -87,6 +112,25 @@ void PageHandler::handle(ServiceExchange& exchange) {
             return;
         }
         fileName = "pages/" + page + ".xml";
+        if (page == "playlists_page" && request.parameter("music_source_id") == "spotify")
+            fileName = "pages/playlists_page_streaming.xml";
+        // One playlist's page: a library playlist is the one the tap hands over; a streaming
+        // playlist is named in the card, which loads it from the user's streaming account.
+        if (page == "playlist_detail_page") {
+            const auto source = request.parameter("music_source_id").value_or("library");
+            std::optional<std::string> words;
+            if (source == "spotify") words = streamingPlaylistWords(request.parameter("playlist_id").value_or(""));
+            auto document = fixtures_.file(fileName);
+            if (!document || (source == "spotify" ? !words : source != "library")) {
+                exchange.respond(404, kXmlContentType, asBytes(errorDocument("No such playlist")));
+                return;
+            }
+            const std::string library = "music_source_id=\"library\"";
+            if (auto at = document->find(library); words && at != std::string::npos)
+                document->replace(at, library.size(), "music_source_id=\"spotify\" playlist_id=\"" + *words + "\"");
+            exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(*document, request)));
+            return;
+        }
     }
     auto document = fixtures_.file(fileName);
     if (!document) {
@@ -94,6 +138,9 @@ void PageHandler::handle(ServiceExchange& exchange) {
         exchange.respond(404, kXmlContentType, asBytes(body));
         return;
     }
+    // A user who linked the streaming service finds its playlists beside the library's.
+    if (fileName == "pages/history_landing_page.xml" && streamingLinked_ && streamingLinked_(request))
+        if (auto end = document->rfind("</corvane>"); end != std::string::npos) document->insert(end, kStreamingPlaylistsLink);
     exchange.respond(200, kXmlContentType, asBytes(withServiceAddress(*document, request)));
 }
 

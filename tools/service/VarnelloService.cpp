@@ -63,7 +63,15 @@ VarnelloService::VarnelloService(ServiceConfig config)
     router_.add(recognition_);
     router_.add(logs_);
     router_.add(clientStorage_);
-    router_.add(std::make_shared<PageHandler>(ResultFixtures(config_.resources)));
+    router_.add(std::make_shared<PageHandler>(
+        ResultFixtures(config_.resources), [accounts = std::weak_ptr<AccountHandler>(accounts_)](const ServiceRequest& request) {
+            auto handler = accounts.lock();
+            auto user = handler ? handler->userForCookie(request.headers.get("Cookie")) : std::nullopt;
+            return user && std::any_of(user->services.begin(), user->services.end(), [](const auto& service) {
+                       auto name = service.find("name");
+                       return name != service.end() && name->second == "spotify";
+                   });
+        }));
     router_.add(std::make_shared<ListHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<ItemHandler>(ResultFixtures(config_.resources)));
     router_.add(std::make_shared<MapHandler>(ResultFixtures(config_.resources)));

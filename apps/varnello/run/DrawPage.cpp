@@ -4,6 +4,7 @@
 #include "Classes/app/VarnelloController.h"
 #include "Classes/cardkinds/pages/VQUGenericPageViewController.h"
 #include "Classes/cardkinds/pages/VQUNonUIPageViewController.h"
+#include "Classes/cardkinds/playlist/VQUPlaylistCollectionCardController.h"
 #include "Classes/cards/VQFCardContentDataSource.h"
 #include "Classes/cards/VQFPageContentDataSource.h"
 #include "Classes/cards/VQUCardController.h"
@@ -15,6 +16,7 @@
 #include "Classes/net/VQFImageManager.h"
 #include "Classes/pages/VQUSearchTextPageViewController.h"
 #include "apps/varnello/run/HeadlessDrawing.h"
+#include "apps/varnello/run/PlaylistPage.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/NavigationController.h"
 
@@ -116,6 +118,10 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
         }
         document.emplace(data.value().begin(), data.value().end());
     }
+    const auto runUntil = [&drawing, &options](const std::function<bool()>& ready) {
+        return drawing.runUntil(ready, options.timeoutSeconds);
+    };
+    if (auto refused = PlaylistPage::handOverLibraryPlaylist(*page, parameters, runUntil, err)) return *refused;
     auto nonUI = std::dynamic_pointer_cast<VQUNonUIPageViewController>(page);
     if (document) page->setOverrideFetchedXMLWith(*document);
     if (nonUI) {
@@ -176,8 +182,14 @@ int runDrawPage(const VQFPageReport::Options& options, std::ostream& out, std::o
     } else {
         shownContent = describeCards(*page, out);
     }
+    if (code == VQFPageReport::Success)
+        if (auto empty = PlaylistPage::outcome(*page, err)) return *empty;
     if (shownContent == 0 && !nonUI && code == VQFPageReport::Success) {
-        err << "varnello page: \"" << options.pageName << "\" shows no card\n";
+        err << "varnello page: \"" << options.pageName << "\" shows no card";
+        if (options.pageName == VQUPlaylistCollectionCardController::kDetailPageName)
+            err << ": it shows the playlist a tap on the playlists page opens (music_source_id=library playlist_id=NAME), "
+                   "or a streaming playlist (music_source_id=spotify playlist_id=URI)";
+        err << '\n';
         code = VQFPageReport::Failed;
     }
     return code;

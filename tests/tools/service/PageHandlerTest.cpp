@@ -160,3 +160,51 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
     }
     server.stop();
 }
+
+// A playlist's page: the library's relies on the playlist the tap hands over; a streaming one is
+// named in the card, from the URI the tap sends; no other text reaches the card. The playlists
+// page lists the service asked for.
+TEST(PageHandlerTest, APlaylistPageNamesTheStreamingPlaylistItWasAskedFor) {
+    VarnelloService server;
+    auto port = server.start(0);
+    ASSERT_TRUE(port);
+    httplib::Client client("127.0.0.1", *port);
+    const std::string page = "/v2/?method=getPage&page=playlist_detail_page";
+    struct Case {
+        std::string query;
+        int status;
+        std::string card;
+    };
+    const Case cases[] = {
+        {"", 200, R"(<card type="playlist_card" name="playlist" music_source_id="library"/>)"},
+        {"&music_source_id=library&playlist_id=", 200, R"(music_source_id="library"/>)"},
+        {"&music_source_id=spotify&playlist_id=spotify%3Auser%3Astreamer-u1%3Aplaylist%3Athree", 200,
+         R"(<card type="playlist_card" name="playlist" music_source_id="spotify" playlist_id="streamer-u1 three"/>)"},
+        {"&music_source_id=spotify", 404, ""},
+        {"&music_source_id=spotify&playlist_id=spotify%3Aplaylist%3Athree", 404, ""},
+        {"&music_source_id=spotify&playlist_id=spotify%3Auser%3Aa%22%2F%3E%3Ccard%3Aplaylist%3Ax", 404, ""},
+        {"&music_source_id=spotify&playlist_id=spotify%3Auser%3Aa%3Aplaylist%3Ab%20c", 404, ""},
+        {"&music_source_id=spotify&playlist_id=spotify%3Auser%3Aa%3Aplaylist%3A" + std::string(129, 'x'), 404, ""},
+        {"&music_source_id=youTube&playlist_id=x", 404, ""},
+    };
+    for (const Case& c : cases) {
+        auto answer = client.Get(page + c.query);
+        ASSERT_TRUE(answer) << c.query;
+        EXPECT_EQ(answer->status, c.status) << c.query;
+        if (c.status != 200) continue;
+        EXPECT_NE(answer->body.find(c.card), std::string::npos) << c.query << ": " << answer->body;
+        EXPECT_EQ(answer->body.find("<card", answer->body.find("<card") + 1), std::string::npos) << c.query;
+    }
+    // The playlists page lists one service's; without a linked account the History tab offers the
+    // library's alone.
+    for (const auto& [query, source] : {std::pair{"", "library"}, std::pair{"&music_source_id=spotify", "spotify"}}) {
+        auto answer = client.Get(std::string("/v2/?method=getPage&page=playlists_page") + query);
+        ASSERT_TRUE(answer);
+        EXPECT_NE(answer->body.find(std::string("music_source_id=\"") + source + "\""), std::string::npos) << query;
+    }
+    auto history = client.Get("/v2/?method=getPage&page=history_landing_page");
+    ASSERT_TRUE(history);
+    EXPECT_NE(history->body.find("page=playlists_page\""), std::string::npos);
+    EXPECT_EQ(history->body.find("music_source_id=spotify"), std::string::npos);
+    server.stop();
+}

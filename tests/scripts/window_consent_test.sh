@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The privacy-consent question in a window, answered by clicks: signed in, the next screen opened
+# brings the question over it; OK without the box ticked keeps it, the box and OK answer it, and
+# it stays away from the screens opened after. Skipped without Xvfb.
+# window_consent_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
+set -uo pipefail
+varnello=$1 service=$2 source=$3
+export VARNELLO_HOME=$(mktemp -d)
+# The credential store is the file, not a keyring on a bus.
+unset DBUS_SESSION_BUS_ADDRESS
+source "$source/tests/scripts/checks.sh"
+source "$source/tests/scripts/window_session.sh"
+
+window_display
+window_service "$service"
+app() { "$varnello" --service "127.0.0.1:$window_service_port" "$@"; }
+printf '%s\n' "Tr0ub4dor-and-3-$RANDOM$RANDOM" | app account register "consent-$RANDOM@example.com" --name Listener \
+  --password-stdin >/dev/null 2>&1
+check "register" 0 $?
+
+window_start "$varnello" --service "127.0.0.1:$window_service_port" --trace-screens
+check "window: opened" 0 $?
+# The first launch's permission page: its button lets the home page through once the page has
+# come in (a click while it is still coming in is not taken): clicked while it is drawn whole.
+permissions_shown() { [ "$(window_colour_at 30 610)" = F89F1E ]; }
+let_go() { ! permissions_shown || { window_click 187 610; false; }; }
+window_wait_for 'screen presented: VQUPermissionsAlertViewController' "$within" && window_until "$within" permissions_shown
+window_until "$within" let_go || { echo "FAIL: the permission page stays"; failures=$((failures + 1)); }
+window_wait_for 'screen updated: VQUHomePageViewController' "$within" ||
+  { echo "FAIL: the home page was not shown"; failures=$((failures + 1)); }
+
+# Points of the 375 x 667 screen: the question's box, its OK button, and a point of its panel over
+# the page's picture (and one below it, where the panel grows when OK is pressed too early).
+box_x=55 box_y=322 ok_x=267 ok_y=440 panel_x=100 panel_y=440
+panel=222222
+asked() { [ "$(window_colour_at "$panel_x" "$panel_y")" = "$panel" ]; }
+unasked() { ! asked; }
+hinted() { [ "$(window_colour_at 45 500)" = "$panel" ]; }
+unticked=
+ticked() { [ "$(window_colour_at "$box_x" "$box_y")" != "$unticked" ]; }
+
+# The welcome card opens the feed, and the question comes over it.
+window_mark
+window_click 150 305
+if window_wait_next 'screen presented: VQUGDPRConsentViewController' "$within" && window_until "$within" asked; then
+  unticked=$(window_colour_at "$box_x" "$box_y")
+  window_click "$ok_x" "$ok_y"
+  # Not accepted: the question stays and grows a line on signing out instead.
+  window_until "$within" hinted || { echo "FAIL: OK without the box: no word on signing out"; failures=$((failures + 1)); }
+  asked || { echo "FAIL: OK without the box: the question went"; failures=$((failures + 1)); }
+  window_click "$box_x" "$box_y"
+  window_until "$within" ticked || { echo "FAIL: the box was not ticked"; failures=$((failures + 1)); }
+  window_click "$ok_x" "$ok_y"
+  window_until "$within" unasked || { echo "FAIL: accepted: the question stays"; failures=$((failures + 1)); }
+else
+  echo "FAIL: the question was not shown; the program said:"; tail -n 20 "$window_log"
+  failures=$((failures + 1))
+fi
+
+# Back home, the feed again: shown, and no question comes before its page is there.
+window_key Escape
+window_wait_next 'screen popped|screen updated: VQUHomePageViewController' "$within"
+window_mark
+window_click 150 305
+window_wait_next 'screen updated: VQUGenericPageViewController "Feed"' "$within" ||
+  { echo "FAIL: the feed was not opened again"; failures=$((failures + 1)); }
+! window_new_line 'VQUGDPRConsentViewController' || { echo "FAIL: the question came back"; failures=$((failures + 1)); }
+unasked || { echo "FAIL: the question is drawn again"; failures=$((failures + 1)); }
+
+window_close
+check "close: exit code" 0 "$window_exit"
+
+[ "$failures" -eq 0 ] && echo "window consent: all checks passed"
+exit $((failures > 0))
