@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the local service's album covers and artist picture into resources/service/images/ as
 130-pixel PNGs: a moonlit sea, a sunset over water, a pine forest and a portrait, each a small
-picture a user takes for artwork. Run it after changing a picture; the images are checked in."""
+picture a user takes for artwork; and the account cards' backgrounds, plain diagonal blends that
+keep their white text legible. Run it after changing a picture; the images are checked in."""
 import math
 import pathlib
 import sys
@@ -73,9 +74,18 @@ def portrait(x, y):
     return (*colour, 1.0)
 
 
+def blend(start, end):
+    def pixel(x, y):
+        return (*mix(start, end, (x + y) / (2 * SIZE)), 1.0)
+    return pixel
+
+
 def main():
     out = pathlib.Path(__file__).resolve().parents[2] / "resources" / "service" / "images"
-    for name, picture in (("album_sea", sea), ("album_dusk", dusk), ("album_forest", forest), ("artist_okra", portrait)):
+    pictures = (("album_sea", sea), ("album_dusk", dusk), ("album_forest", forest), ("artist_okra", portrait),
+                ("card_green", blend((90, 180, 90), (20, 70, 40))), ("card_dusk", blend((230, 120, 60), (91, 30, 119))),
+                ("card_sea", blend((40, 150, 200), (20, 40, 90))))
+    for name, picture in pictures:
         png(out / f"{name}.png", SIZE, SIZE, picture)
 
 
