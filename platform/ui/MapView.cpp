@@ -321,7 +321,10 @@ void MapView::drawLand(cairo_t* cr) const {
     // inside land come out as water by the even-odd rule.
     const LocationCoordinate2D west = convertPointToCoordinate({0, 0});
     const LocationCoordinate2D east = convertPointToCoordinate({bounds().width(), 0});
-    const int first = int(std::floor((west.longitude + 180) / 360)), last = int(std::floor((east.longitude + 180) / 360));
+    if (!std::isfinite(west.longitude) || !std::isfinite(east.longitude)) return;
+    // At most the world and one copy on either side: a view never shows more.
+    const int first = int(std::clamp(std::floor((west.longitude + 180) / 360), -1.0, 1.0));
+    const int last = int(std::clamp(std::floor((east.longitude + 180) / 360), -1.0, 1.0));
     for (int copy = first; copy <= last; ++copy)
         for (const auto& outline : land->outlines()) {
             bool started = false;
