@@ -40,21 +40,9 @@
 namespace {
 
 // The application's root as the launch leaves it: the global task controller on screen with
-// the bottom bar shown.
-// The launched application's home page as a user first sees it: on screen under the tab bar, with
-// the page the server answered (or its failure) applied and the pictures it asked for in.
+// the bottom bar shown, and the home page settled.
 std::optional<VQUScreenCatalogue::ReadyCheck> openHome(const VQUScreenCatalogue::Parameters&) {
-    return VQUScreenCatalogue::ReadyCheck([] {
-        auto window = platform::Window::keyWindow();
-        auto bar = VQUNavigationTabBar::sharedInstance();
-        if (!window || window->isHidden() || bar->window() != window.get() || bar->isHidden()) return false;
-        auto navigation = VarnelloController::sharedInstance()->navigationController();
-        if (!navigation || navigation->viewControllers().empty()) return true;
-        auto home = std::dynamic_pointer_cast<VQUGenericPageViewController>(navigation->viewControllers().front());
-        if (!home || !home->shouldDoServerUpdate()) return true;
-        const bool answered = home->pageUpdateState() >= 2 || home->didShowNetworkError();
-        return home->isViewLoaded() && answered && !home->isBusy() && VQFImageManager::instance()->unansweredRequestCount() == 0;
-    });
+    return VQUScreenCatalogue::ReadyCheck(&VQScreenCatalogueHookup::homeSettled);
 }
 
 // Opens a modal screen over the home screen once the launch's own screens (the migration's)
@@ -369,6 +357,18 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openBanner(const VQUScreenCatalogu
 }
 
 } // namespace
+
+bool VQScreenCatalogueHookup::homeSettled() {
+    auto window = platform::Window::keyWindow();
+    auto bar = VQUNavigationTabBar::sharedInstance();
+    if (!window || window->isHidden() || bar->window() != window.get() || bar->isHidden()) return false;
+    auto navigation = VarnelloController::sharedInstance()->navigationController();
+    if (!navigation || navigation->viewControllers().empty()) return true;
+    auto home = std::dynamic_pointer_cast<VQUGenericPageViewController>(navigation->viewControllers().front());
+    if (!home || !home->shouldDoServerUpdate()) return true;
+    const bool answered = home->pageUpdateState() >= 2 || home->didShowNetworkError();
+    return home->isViewLoaded() && answered && !home->isBusy() && VQFImageManager::instance()->unansweredRequestCount() == 0;
+}
 
 void VQScreenCatalogueHookup::install() {
     auto& catalogue = VQUScreenCatalogue::sharedInstance();

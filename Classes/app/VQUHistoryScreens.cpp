@@ -1,3 +1,4 @@
+#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/app/VQUHistoryHookup.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/history/PendingSearchesViewController.h"
@@ -53,10 +54,16 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openFavoriteConfirmation(const VQU
         auto controller = VQUIAssistant::sharedInstance()->globalTaskViewController();
         if (!controller || !controller->isViewLoaded() || !controller->view()->window()) return false;
         if (!*submitted) {
+            // Over the home page as it settles: the confirmation shows for a moment only.
+            if (!VQScreenCatalogueHookup::homeSettled()) return false;
             *submitted = VQUGlobalUITaskBookmarksAlert::initForAdding(adding);
             controller->submitGlobalUITask(*submitted);
         }
-        return (*submitted)->progressIdentifier().has_value();
+        // The group tells its alert on a later turn of the loop: ready once the alert shows it.
+        auto presenter = VQUIAssistant::sharedInstance()->appWideWindowViewController();
+        const auto& alert = controller->taskProgressAlertVC();
+        return (*submitted)->progressIdentifier().has_value() && presenter && alert &&
+               presenter->isAlertViewControllerPresent(alert) && alert->view()->window();
     });
 }
 

@@ -7,12 +7,15 @@
 #include "Classes/history/VQUPendingSearchResender.h"
 #include "Classes/net/VQLApplicationNotifications.h"
 #include "Classes/ui/VQUIAppearanceFactory.h"
+#include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUTableSectionHeaderView.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 
 namespace {
 
 constexpr double kPendingListTopInset = 64;
+constexpr double kEmptyTextMargin = 32;
 
 void logPendingScreenEvent(const char* impression, long pendingCount) {
     LOG_GAEvent_UiEvent::logPageName(
@@ -41,6 +44,18 @@ void PendingSearchesViewController::viewDidLoad() {
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     tableView_->setSeparatorColor(platform::Color::colorWithWhite(0.25, 0.5));
     view()->addSubview(tableView_);
+    setTitle(VQULocalizedString::listViewSectionHeaderTitlePendingStringKey());
+    // Said in place of the list while nothing waits to be sent.
+    emptyLabel_ = std::make_shared<platform::Label>(platform::Rect{kEmptyTextMargin, kPendingListTopInset + kEmptyTextMargin,
+                                                                   view()->bounds().width() - 2 * kEmptyTextMargin, 80});
+    emptyLabel_->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    emptyLabel_->setText(VQULocalizedString::historyPendingEmptyText());
+    emptyLabel_->setFont(platform::Font::fontWithName("HelveticaNeue-Light", 15));
+    emptyLabel_->setTextColor(platform::Color::colorWithWhite(0.7, 1));
+    emptyLabel_->setTextAlignment(platform::TextAlignment::Center);
+    emptyLabel_->setNumberOfLines(0);
+    emptyLabel_->setHidden(true);
+    view()->addSubview(emptyLabel_);
     cellProvider_ = std::make_shared<VQUPUSCoreDataSearchHistoryCellProvider>(tableView_);
     cellProvider_->setDelegate(std::static_pointer_cast<VQUTableViewCellProviderDelegate>(self));
     std::weak_ptr<PendingSearchesViewController> weak = self;
@@ -102,6 +117,7 @@ void PendingSearchesViewController::privateReloadTableViewShouldForce(bool force
 }
 
 long PendingSearchesViewController::numberOfSectionsInTableView(platform::TableView&) {
+    if (emptyLabel_) emptyLabel_->setHidden(!source_ || source_->numberOfPendingSearches() > 0);
     return source_ ? source_->numberOfSections() : 0;
 }
 

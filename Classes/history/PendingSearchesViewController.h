@@ -4,6 +4,7 @@
 #include "Classes/history/VQUAsyncTableViewDataSourceDelegateProtocol.h"
 #include "Classes/ui/VQViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
     std::string className() const override { return "PendingSearchesViewController"; }
 
     const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
+    // The text shown in place of the list once it has loaded with nothing pending.
+    const std::shared_ptr<platform::Label>& emptyLabel() const { return emptyLabel_; }
     const std::shared_ptr<VQUPUSAsyncCoreDataDataSource>& searchHistoryAsyncDataSource() const { return source_; }
     const std::shared_ptr<VQUPendingSearchResender>& resender() const { return resender_; }
 
@@ -54,6 +57,7 @@ public:
 
 private:
     std::shared_ptr<platform::TableView> tableView_;
+    std::shared_ptr<platform::Label> emptyLabel_;
     std::shared_ptr<VQUPUSAsyncCoreDataDataSource> source_;
     std::shared_ptr<VQUPUSCoreDataSearchHistoryCellProvider> cellProvider_;
     std::shared_ptr<VQUPendingSearchResender> resender_;

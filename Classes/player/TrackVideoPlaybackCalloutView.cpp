@@ -72,8 +72,12 @@ TrackVideoPlaybackCalloutView::TrackVideoPlaybackCalloutView(Private, std::share
 
 void TrackVideoPlaybackCalloutView::buildBubble() {
     containerView_ = std::make_shared<platform::View>();
-    containerView_->setBackgroundColor(platform::Color::colorWithWhite(0.13, 1));
+    // Lighter than the cards it floats over, in the arrow's grey, with rounded corners.
+    containerView_->setBackgroundColor(platform::Color::colorWithWhite(56.0 / 255, 1));
+    containerView_->setCornerRadius(4);
     containerView_->setClipsToBounds(true);
+    // The video's tile: black until its thumbnail comes.
+    videoThumbnailImageView_->setBackgroundColor(platform::Color::blackColor());
     containerView_->addSubview(videoThumbnailImageView_);
     playButton_->setImage(platform::Image::imageNamed("icPlayVideo"), platform::ControlStateNormal);
     containerView_->addSubview(playButton_);

@@ -14,6 +14,8 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string upperCased(const std::string& text) {
@@ -106,5 +108,7 @@ void VQUPlayerLyricsLandscapeViewController::viewWillLayoutSubviews() {
     // The badge takes the lyrics view's width from before this pass.
     const auto badge = versefallTag_->image() ? versefallTag_->image()->size() : platform::Size{};
     versefallTag_->setFrame({lyricsView_->bounds().width() - badge.width, kVersefallTagTop, badge.width, badge.height});
-    lyricsView_->setFrame(view()->bounds());
+    // Below the title block and collapse button that the pause overlay draws at the top.
+    const auto bounds = view()->bounds();
+    lyricsView_->setFrame({bounds.x(), bounds.y() + kLyricsTop, bounds.width(), std::max(0.0, bounds.height() - kLyricsTop)});
 }

@@ -14,6 +14,8 @@ class VQUPlayerLyricsLandscapeViewController : public VQUPlayerLandscapeViewCont
 public:
     static constexpr double kLyricsTagDuration = 3.0;
     static constexpr double kVersefallTagTop = 3;
+    // The lyrics' top edge in the page: the landscape player's title and collapse button above.
+    static constexpr double kLyricsTop = 64;
 
     VQUPlayerLyricsLandscapeViewController();
     ~VQUPlayerLyricsLandscapeViewController() override;

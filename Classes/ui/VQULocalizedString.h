@@ -357,6 +357,7 @@ public:
     static std::string historyPageTitleStringKey();
     static std::string historyPendingCellNotSentCellActionText();
     static std::string historyPendingCellSavedCellActionText();
+    static std::string historyPendingEmptyText();
     static std::string historySearchingBusyAlertTitle();
     static std::string historySelectionButtonTitleBookmark();
     static std::string historySelectionButtonTitleBookmarks();

@@ -1,6 +1,7 @@
 #include "platform/ui/MapView.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/MapLand.h"
 
 #include <cairo.h>
 
@@ -287,15 +288,16 @@ void MapView::layoutSubviews() {
 }
 
 void MapView::drawRect(cairo_t* cr, const Rect&) {
-    // A pale field with a graticule at a step of about a fifth of the view's span.
-    cairo_set_source_rgb(cr, 0.87, 0.91, 0.86);
+    // The sea, the land and a graticule at a step of about a fifth of the view's span.
+    cairo_set_source_rgb(cr, 0.67, 0.80, 0.88);
     cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
     cairo_fill(cr);
+    drawLand(cr);
     const CoordinateRegion shown = region();
     const double span = std::max(shown.span.longitudeDelta, 1e-6);
     double step = std::pow(10.0, std::floor(std::log10(span / 2)));
     if (span / step > 10) step *= 5;
-    cairo_set_source_rgba(cr, 0.4, 0.5, 0.6, 0.5);
+    cairo_set_source_rgba(cr, 0.4, 0.5, 0.6, 0.3);
     cairo_set_line_width(cr, 0.5);
     const LocationCoordinate2D nw = convertPointToCoordinate({0, 0});
     const LocationCoordinate2D se = convertPointToCoordinate({bounds().width(), bounds().height()});
@@ -310,6 +312,36 @@ void MapView::drawRect(cairo_t* cr, const Rect&) {
         cairo_line_to(cr, bounds().width(), y);
     }
     cairo_stroke(cr);
+}
+
+void MapView::drawLand(cairo_t* cr) const {
+    const auto land = MapLand::bundled();
+    if (land->outlines().empty()) return;
+    // Each outline once per copy of the world in view (the field repeats east and west); lakes
+    // inside land come out as water by the even-odd rule.
+    const LocationCoordinate2D west = convertPointToCoordinate({0, 0});
+    const LocationCoordinate2D east = convertPointToCoordinate({bounds().width(), 0});
+    if (!std::isfinite(west.longitude) || !std::isfinite(east.longitude)) return;
+    // At most the world and one copy on either side: a view never shows more.
+    const int first = int(std::clamp(std::floor((west.longitude + 180) / 360), -1.0, 1.0));
+    const int last = int(std::clamp(std::floor((east.longitude + 180) / 360), -1.0, 1.0));
+    for (int copy = first; copy <= last; ++copy)
+        for (const auto& outline : land->outlines()) {
+            bool started = false;
+            for (const auto& c : outline) {
+                const Point p = convertCoordinateToPoint({std::clamp(c.latitude, -85.0, 85.0), c.longitude + 360.0 * copy});
+                started ? cairo_line_to(cr, p.x, p.y) : cairo_move_to(cr, p.x, p.y);
+                started = true;
+            }
+            cairo_close_path(cr);
+        }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(cr, 0.94, 0.92, 0.86);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.55, 0.62, 0.66, 0.8);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
 void MapView::setShowsUserLocation(bool shows) {

@@ -47,8 +47,8 @@ public:
 
 // A headless map: a Mercator field showing a region fitted to the view's aspect, the
 // annotations' views at their points (made by the delegate, reused by identifier), selection
-// with callouts, and movements that tell the delegate when they start and end. It draws a
-// plain field with a graticule beneath the views. Main thread.
+// with callouts, and movements that tell the delegate when they start and end. It draws the
+// sea, the bundle's land and a graticule beneath the views. Main thread.
 class MapView : public View {
 public:
     explicit MapView(Rect frame = {});
@@ -116,6 +116,7 @@ public:
     std::string dumpState() const override;
 
 private:
+    void drawLand(cairo_t* cr) const;
     std::shared_ptr<MapAnnotationView> addAnnotationView(const std::shared_ptr<MapAnnotation>& annotation);
     class UserLocator;
     void userLocated(const Location& location);

@@ -4,7 +4,10 @@
 # back. list_cards_page: stretched card backgrounds fading into wide bands beside the rows;
 # home: a white page under the cards and a white strip under the status bar; text_cards_page:
 # a card of fixed height whose text ran onto the next; search: the keyboard as a blank slab and
-# blue carets and buttons; choose-playlist-service: a white dialog with blue buttons and dots.
+# blue carets and buttons; choose-playlist-service: a white dialog with blue buttons and dots;
+# text_search_results_page: grey squares with a "no preview" mark where the rows' artwork goes;
+# pending: an empty title bar over black; track-video-callout: a box without its arrow, in the
+# cards' own grey, cutting the card below.
 # golden_screens_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR [--update]
 set -uo pipefail
 varnello=$1 service=$2 source=$3 update=${4:-}
@@ -28,13 +31,13 @@ compare_with() { # compare_with NAME: the drawing just made against its kept cop
     { echo "FAIL: $1: $differing pixels differ from tests/fixtures/golden/$1.png (limit $limit)"; failures=$((failures + 1)); }
 }
 
-for page in list_cards_page home text_cards_page; do
+for page in list_cards_page home text_cards_page text_search_results_page; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" page "$page" --png "$drawn" >/dev/null 2>&1
   check "page $page: drawn" 0 "$?"
   compare_with "page-$page"
 done
-for screen in search choose-playlist-service; do
+for screen in search choose-playlist-service pending track-video-callout; do
   rm -f "$drawn"
   "$with_service" "$service" -- "$varnello" screen "$screen" --png "$drawn" >/dev/null 2>&1
   check "screen $screen: drawn" 0 "$?"

@@ -169,6 +169,7 @@ def images():
     yield from player_control_images()
     yield from full_screen_player_images()
     yield from mini_player_tutorial_images()
+    yield from video_callout_images()
     yield from social_feed_images()
 
 
@@ -430,6 +431,15 @@ def player_control_images():
     yield "pausedButtonHeaderToolBar", ringed(50, bars)
     yield "disabledPlayButtonWithProgressRing", ringed(50, play, grey)
     yield "ic_scrub_bar_knob", (14, [(disc(7, 7, 6), WHITE)])
+
+
+def video_callout_images():
+    """The track video callout: the arrow up from its bubble (the bubble's grey) and the play mark
+    on the video's tile."""
+    bubble = (56, 56, 56, 255)
+    yield "icCalloutTriangle", ((16, 8), [(polygon([(0, 8), (8, 0), (16, 8)]), bubble)])
+    yield "icPlayVideo", (28, [(disc(14, 14, 13), (0, 0, 0, 140)), (ring(14, 14, 12.5, 1.5), WHITE),
+                               (polygon([(10.5, 8), (20.5, 14), (10.5, 20)]), WHITE)])
 
 
 def mini_player_tutorial_images():

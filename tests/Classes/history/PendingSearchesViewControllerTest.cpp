@@ -105,9 +105,13 @@ TEST_F(PendingSearchesViewControllerTest, ACancelledOrFailedResendKeepsTheRecord
     EXPECT_EQ(rows(), 1);
 }
 
-TEST_F(PendingSearchesViewControllerTest, ASwipeDeletesThePendingSearch) {
+TEST_F(PendingSearchesViewControllerTest, ASwipeDeletesThePendingSearchAndTheEmptyTextTakesItsPlace) {
+    EXPECT_TRUE(screen->emptyLabel()->isHidden());
+    EXPECT_EQ(screen->title(), "Pending");
     EXPECT_TRUE(screen->canEditRowAtIndexPath(*screen->tableView(), {0, 0}));
     screen->commitEditingStyleForRowAtIndexPath(*screen->tableView(), PendingSearchesViewController::kEditingStyleDelete, {0, 0});
     ASSERT_TRUE(env.runUntil([&] { return rows() == 0; }));
     EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->tableView()), 0);
+    EXPECT_FALSE(screen->emptyLabel()->isHidden());
+    EXPECT_EQ(screen->emptyLabel()->text().substr(0, 31), "No searches waiting to be sent.");
 }

@@ -344,7 +344,8 @@ TEST_F(LyricsLandscapeTest, AlignedLyricsShowTheBadgeTopRightForThreeSeconds) {
     child->viewWillLayoutSubviews();
     const auto badge = child->versefallTag()->image()->size();
     EXPECT_EQ(child->versefallTag()->frame(), (platform::Rect{500 - badge.width, 3, badge.width, badge.height}));
-    EXPECT_EQ(child->lyricsView()->frame(), (platform::Rect{0, 0, 600, 300}));
+    // Below the overlay's title and collapse button: neither covers a line or the badge.
+    EXPECT_EQ(child->lyricsView()->frame(), (platform::Rect{0, 64, 600, 236}));
     env.advance(2.9);
     EXPECT_FALSE(child->versefallTag()->isHidden());
     env.advance(0.2);
