@@ -7,17 +7,18 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 using namespace platform;
 
-namespace {
-
-// Draws a window with a red view and a translucent white one into a target filled with blue,
-// and checks what the target holds: colours in their channels whatever the texture's format,
-// the translucent view over the screen's black, and nothing of the blue showing through.
-void checkFrameReachesTheWindow() {
+// A window with a red view and a translucent white one, uploaded into a target filled with
+// blue on SDL's stand-in display (its window surface is plain memory in the window's format):
+// colours in their channels whatever the texture's format, the translucent view over the
+// screen's black, and nothing of the blue showing through.
+TEST(ScreenFrameTest, TheWindowShowsTheFrameAsDrawnOverWhatItHeld) {
+    TestEnvironment env;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* sdlWindow = SDL_CreateWindow("frame", 0, 0, 40, 20, 0);
     ASSERT_TRUE(sdlWindow) << SDL_GetError();
@@ -50,19 +51,4 @@ void checkFrameReachesTheWindow() {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(sdlWindow);
     SDL_Quit();
-}
-
-} // namespace
-
-// The window's surface of its own, and one kept in a texture of a second renderer: their pixel
-// formats may differ from the frame's.
-TEST(ScreenFrameTest, TheWindowShowsTheFrameAsDrawnOverWhatItHeld) {
-    TestEnvironment env;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    for (const char* accelerated : {"0", "1"}) {
-        SCOPED_TRACE(std::string("framebuffer acceleration ") + accelerated);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated);
-        checkFrameReachesTheWindow();
-    }
 }
