@@ -143,18 +143,23 @@ std::optional<Rect> drawnExtent(const View& view) {
     return extent.value_or(Rect{});
 }
 
-// Whether the subview (of the view whose bounds coordinates cr is in) can put a pixel inside
-// the clip: a view whose extent is known and lies outside it is skipped, as the rows of a long
-// page scrolled out of sight.
-bool canShowInClip(const View& subview, cairo_t* cr) {
+// Whether the subview can put a pixel inside the clip, given in its superview's bounds
+// coordinates: a view whose frame meets the clip is drawn; one out of it is skipped when all it
+// and its subviews draw is known to lie out of it too, as the rows of a long page scrolled out
+// of sight.
+bool canShowInClip(const View& subview, const Rect& clip) {
+    const AffineTransform placement = subview.placementTransform();
+    if (placement.applyToRect(subview.bounds()).intersects(clip)) return true;
     const std::optional<Rect> extent = drawnExtent(subview);
-    if (!extent || extent->isEmpty()) return true;
-    const Rect placed = subview.placementTransform().applyToRect(*extent);
+    return !extent || extent->isEmpty() || placement.applyToRect(*extent).intersects(clip);
+}
+
+// The clip's extents in user coordinates, widened by a rounding error.
+Rect clipExtents(cairo_t* cr) {
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     constexpr double kSlack = 1e-6;
-    return placed.maxX() > x0 - kSlack && placed.minX() < x1 + kSlack && placed.maxY() > y0 - kSlack &&
-           placed.minY() < y1 + kSlack;
+    return {x0 - kSlack, y0 - kSlack, x1 - x0 + 2 * kSlack, y1 - y0 + 2 * kSlack};
 }
 
 // Limits what follows to a rectangle in device pixels.
@@ -333,8 +338,11 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     view.drawRect(cr, b);
     cairo_restore(cr);
     for (const auto& layer : view.sublayers()) layer->draw(cr);
-    for (const ViewPtr& subview : view.subviews())
-        if (canShowInClip(*subview, cr)) draw(*subview, cr);
+    if (!view.subviews().empty()) {
+        const Rect clip = clipExtents(cr);
+        for (const ViewPtr& subview : view.subviews())
+            if (canShowInClip(*subview, clip)) draw(*subview, cr);
+    }
     if (clips) cairo_restore(cr);
 
     // The border lies inside the bounds, above the content.
