@@ -132,8 +132,7 @@ bool DisplayHost::waitForEvent(SDL_Event& event, const double* until) {
 void DisplayHost::present() {
     std::shared_ptr<Window> key = Window::keyWindow();
     frame_->draw(key.get());
-    SDL_RenderClear(renderer_);
-    frame_->upload();
+    frame_->upload(); // covers the whole target: nothing to clear
     SDL_RenderPresent(renderer_);
     dirty_ = false;
     lastFrameTime_ = uptime();

@@ -7,8 +7,26 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
+
+namespace {
+
+// cairo's ARGB32 is a native-endian 32-bit word per pixel, as SDL's ARGB8888 is, and as its
+// RGB888 is with the alpha byte unused. The window's own format when it is one of them, so the
+// copy to the window converts no pixels.
+std::uint32_t textureFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const std::uint32_t windowFormat = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    SDL_RendererInfo info;
+    if (windowFormat == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererInfo(renderer, &info) == 0)
+        for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+} // namespace
 
 ScreenFrame::ScreenFrame(SDL_Renderer* renderer, Size points, double pixelScale)
     : renderer_(renderer), width_(std::max(1, int(std::lround(points.width * pixelScale)))),
@@ -18,8 +36,9 @@ ScreenFrame::ScreenFrame(SDL_Renderer* renderer, Size points, double pixelScale)
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
-    // cairo's ARGB32 is a native-endian 32-bit word per pixel, as SDL's ARGB8888 is.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    texture_ = SDL_CreateTexture(renderer_, textureFormat(renderer_), SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // The frame is opaque (drawn over black): copied, never blended over what was there.
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 }
 
 ScreenFrame::~ScreenFrame() {

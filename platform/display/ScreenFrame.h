@@ -30,8 +30,8 @@ public:
 
     // Lays out and draws the window over the screen's black; nothing but black without one.
     void draw(Window* window);
-    // Copies the image into the texture and the texture over the renderer's target (the caller
-    // presents); false when the texture cannot take it.
+    // Copies the image into the texture and the texture over the whole of the renderer's target,
+    // replacing what it held (the caller presents); false when the texture cannot take it.
     bool upload();
 
 private:

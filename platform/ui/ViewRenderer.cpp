@@ -5,8 +5,10 @@
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/ImageDrawing.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShapeLayer.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 #include <cairo.h>
@@ -92,17 +94,20 @@ Result<Data> render(View& view, double scale) {
     return png;
 }
 
-// Whether the view's own drawing stays inside its bounds: a plain view's and a cell's, which
-// draw through their subviews. Other classes may draw past their edges.
-bool drawsWithinBounds(const View& view) {
-    return typeid(view) == typeid(View) || dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
-}
-
 // Whether the rectangle lies inside the other, give or take a rounding error.
 bool within(const Rect& inner, const Rect& outer) {
     constexpr double kSlack = 1e-9;
     return inner.minX() >= outer.minX() - kSlack && inner.minY() >= outer.minY() - kSlack &&
            inner.maxX() <= outer.maxX() + kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+
+// Whether the view's own drawing stays inside its bounds: a plain view's, a cell's and a table
+// cell's (they draw through their subviews), an image view's (every content mode is clipped to
+// the bounds) and a plain label's (its text is clipped to them). Other classes may draw past
+// their edges.
+bool drawsWithinBounds(const View& view) {
+    return typeid(view) == typeid(View) || typeid(view) == typeid(Label) || dynamic_cast<const ImageView*>(&view) != nullptr ||
+           dynamic_cast<const CollectionViewCell*>(&view) != nullptr || dynamic_cast<const TableViewCell*>(&view) != nullptr;
 }
 
 // A plain view that draws nothing but a plain background colour: its opacity can go into
@@ -126,7 +131,8 @@ std::optional<Rect> drawnExtent(const View& view) {
     if (view.clipsToBounds()) return b;
     if (!view.sublayers().empty() || !drawsWithinBounds(view)) return std::nullopt;
     std::optional<Rect> extent;
-    if (view.backgroundColor() || view.borderWidth() > 0) extent = b;
+    // A plain view draws nothing of its own; any other class may fill its bounds.
+    if (view.backgroundColor() || view.borderWidth() > 0 || typeid(view) != typeid(View)) extent = b;
     for (const ViewPtr& subview : view.subviews()) {
         auto inner = drawnExtent(*subview);
         if (!inner) return std::nullopt;
@@ -135,6 +141,25 @@ std::optional<Rect> drawnExtent(const View& view) {
         extent = extent ? extent->unionWith(placed) : placed;
     }
     return extent.value_or(Rect{});
+}
+
+// Whether the subview can put a pixel inside the clip, given in its superview's bounds
+// coordinates: a view whose frame meets the clip is drawn; one out of it is skipped when all it
+// and its subviews draw is known to lie out of it too, as the rows of a long page scrolled out
+// of sight.
+bool canShowInClip(const View& subview, const Rect& clip) {
+    const AffineTransform placement = subview.placementTransform();
+    if (placement.applyToRect(subview.bounds()).intersects(clip)) return true;
+    const std::optional<Rect> extent = drawnExtent(subview);
+    return !extent || extent->isEmpty() || placement.applyToRect(*extent).intersects(clip);
+}
+
+// The clip's extents in user coordinates, widened by a rounding error.
+Rect clipExtents(cairo_t* cr) {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    constexpr double kSlack = 1e-6;
+    return {x0 - kSlack, y0 - kSlack, x1 - x0 + 2 * kSlack, y1 - y0 + 2 * kSlack};
 }
 
 // Limits what follows to a rectangle in device pixels.
@@ -313,7 +338,11 @@ void ViewRenderer::draw(View& view, cairo_t* cr) {
     view.drawRect(cr, b);
     cairo_restore(cr);
     for (const auto& layer : view.sublayers()) layer->draw(cr);
-    for (const ViewPtr& subview : view.subviews()) draw(*subview, cr);
+    if (!view.subviews().empty()) {
+        const Rect clip = clipExtents(cr);
+        for (const ViewPtr& subview : view.subviews())
+            if (canShowInClip(*subview, clip)) draw(*subview, cr);
+    }
     if (clips) cairo_restore(cr);
 
     // The border lies inside the bounds, above the content.

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -390,4 +393,76 @@ TEST(ViewRendererTest, WindowIsDrawnOnTheBlackScreen) {
     ASSERT_TRUE(image);
     const std::uint8_t* p = &image->rgba()[(10 * 20 + 10) * 4];
     EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+namespace {
+
+// An image view that counts its draws, by its tag.
+class CountingImageView : public ImageView {
+public:
+    CountingImageView(Rect frame, std::vector<long>& drawn) : ImageView(frame), drawn_(drawn) {}
+    void drawRect(cairo_t* cr, const Rect& rect) override {
+        drawn_.push_back(tag());
+        ImageView::drawRect(cr, rect);
+    }
+
+private:
+    std::vector<long>& drawn_;
+};
+
+// A view of a class the renderer knows nothing of, which may draw anywhere: it counts its draws.
+class UnknownView : public View {
+public:
+    using View::View;
+    void drawRect(cairo_t*, const Rect&) override { ++draws; }
+    int draws = 0;
+};
+
+} // namespace
+
+// A long page scrolled down: the rows out of sight are skipped, those in sight drawn; what may
+// reach into sight from out of it is drawn still: a row's subview placed past the row, a layer,
+// a class that may draw past its bounds.
+TEST(ViewRendererTest, AScrolledPageDrawsOnlyTheRowsInSightAndWhatMayReachIntoIt) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::blackColor());
+    root->setClipsToBounds(true);
+    auto page = std::make_shared<View>(Rect(0, 0, 100, 1000));
+    page->setBounds({0, 400, 100, 1000}); // scrolled by 400 points
+    root->addSubview(page);
+    std::vector<long> drawn;
+    const auto white = Image::filled({1, 1}, 1, 255, 255, 255);
+    for (int i = 0; i < 100; ++i) {
+        auto row = std::make_shared<CountingImageView>(Rect(20, i * 10 + 1, 80, 8), drawn);
+        row->setTag(i);
+        row->setImage(white);
+        page->addSubview(row);
+    }
+    // Far above sight: a cell holding a view placed in sight, and a view whose layer reaches
+    // into it; right of sight, a view that may draw anywhere.
+    auto cell = std::make_shared<View>(Rect(0, 200, 100, 10));
+    auto placedInSight = std::make_shared<View>(Rect(0, 290, 10, 10)); // at y 490 of the page
+    placedInSight->setBackgroundColor(Color::whiteColor());
+    cell->addSubview(placedInSight);
+    page->addSubview(cell);
+    auto layered = std::make_shared<View>(Rect(0, 100, 10, 10));
+    auto shape = std::make_shared<ShapeLayer>();
+    shape->setFrame({0, 340, 10, 10}); // at y 440 of the page
+    shape->setPath(BezierPath::pathWithRect({0, 0, 10, 10}));
+    shape->setFillColor(Color::whiteColor());
+    layered->addSublayer(shape);
+    page->addSubview(layered);
+    auto unknown = std::make_shared<UnknownView>(Rect(110, 450, 10, 10));
+    page->addSubview(unknown);
+
+    auto image = renderAtOnePixelPerPoint(*root);
+    ASSERT_TRUE(image);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<long>{40, 41, 42, 43, 44, 45, 46, 47, 48, 49}));
+    auto red = [&](int x, int y) { return rgbAt(*image, x, y)[0]; };
+    EXPECT_EQ(red(50, 5), 255) << "row 40";
+    EXPECT_EQ(red(50, 0), 0) << "between rows 39 and 40";
+    EXPECT_EQ(red(5, 95), 255) << "the subview placed in sight";
+    EXPECT_EQ(red(5, 45), 255) << "the layer reaching into sight";
+    EXPECT_EQ(unknown->draws, 1);
 }
