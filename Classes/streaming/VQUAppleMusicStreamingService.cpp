@@ -267,88 +267,108 @@ platform::ColorPtr accountColour() { return appearanceColorCache()->colorWithRGB
 
 } // namespace
 
-void VQUAppleMusicStreamingService::showConnectPrompt() {
+// What tells one prompt from another.
+struct VQUAppleMusicStreamingService::PromptLook {
+    const char* page;
+    std::vector<PromptButton> buttons;
+    double padHeight, phoneHeight, cornerRadius;
+    const char* logo;
+    const char* titleKey;
+    const char* subtitleKey;
+    const char* displaySubscription;
+    std::optional<const char*> closeSubscription; // the close event's; none: no extra parameters
+    bool closedConnects;                          // closing it ends the connection with true
+};
+
+void VQUAppleMusicStreamingService::showPrompt(
+    const PromptLook& look, Prompt VQUAppleMusicStreamingService::*slot,
+    std::function<void(VQUAppleMusicStreamingService&, int)> tapped,
+    const std::function<void(VQUStreamingServiceConnectViewControllerConfiguration&)>& dress) {
     std::weak_ptr<VQUStreamingService> weak = weak_from_this();
     const auto self = [weak] { return std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()); };
     auto area = promptButtonArea(
-        {{kFirstButtonTag, "settingsAccountConnectButtonTitleStringKey", serviceColour()}}, 80, 50, 0,
-        [self](int) {
-            if (auto service = self()) service->connectButtonTapped();
+        look.buttons, look.padHeight, look.phoneHeight, look.cornerRadius,
+        [self, tapped](int tag) {
+            if (auto service = self()) tapped(*service, tag);
         },
         this);
     VQUStreamingServiceConnectViewControllerConfiguration configuration(
-        platform::Image::imageNamed("ic_popup_banner_connect_apple_music"), area, [self] {
+        platform::Image::imageNamed(look.logo), area,
+        [self, slot, page = std::string(look.page), close = look.closeSubscription, connects = look.closedConnects] {
             auto service = self();
             if (!service) return;
-            const auto extra = promptExtra("");
-            logPromptEvent(kConnectPromptPage, "dismiss", "tap", &extra);
-            service->dismissPrompt(service->preconnectViewController_, [self] {
-                if (auto again = self()) again->finishConnection(false);
+            const auto extra = close ? promptExtra(*close) : platform::Dictionary();
+            logPromptEvent(page, "dismiss", "tap", close ? &extra : nullptr);
+            service->dismissPrompt((*service).*slot, [self, connects] {
+                if (auto again = self()) again->finishConnection(connects);
             });
         });
-    configuration.title = promptText("accountCarouselSlide2AppleMusicTitleKey");
-    configuration.subtitle = promptText("appleMusicConnectPopupSubtitle");
-    preconnectViewController_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
-    preconnectViewController_->setLogGAEventPageIdentity(kConnectPromptPage);
-    presentPrompt(preconnectViewController_, promptExtra(""));
+    configuration.title = promptText(look.titleKey);
+    configuration.subtitle = promptText(look.subtitleKey);
+    if (dress) dress(configuration);
+    auto& prompt = this->*slot;
+    prompt = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
+    prompt->setLogGAEventPageIdentity(look.page);
+    presentPrompt(prompt, promptExtra(look.displaySubscription));
+}
+
+void VQUAppleMusicStreamingService::showConnectPrompt() {
+    const PromptLook look{kConnectPromptPage,
+                          {{kFirstButtonTag, "settingsAccountConnectButtonTitleStringKey", serviceColour()}},
+                          80,
+                          50,
+                          0,
+                          "ic_popup_banner_connect_apple_music",
+                          "accountCarouselSlide2AppleMusicTitleKey",
+                          "appleMusicConnectPopupSubtitle",
+                          "",
+                          "",
+                          false};
+    showPrompt(look, &VQUAppleMusicStreamingService::preconnectViewController_,
+               [](VQUAppleMusicStreamingService& service, int) { service.connectButtonTapped(); });
 }
 
 void VQUAppleMusicStreamingService::showPostConnectPrompt() {
-    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
-    const auto self = [weak] { return std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()); };
-    auto area = promptButtonArea(
-        {{kFirstButtonTag, "spotifyAfterConnectionDismissButtonText", serviceColour()}}, 60, 50, 0,
-        [self](int) {
-            if (auto service = self()) service->postConnectGotItButtonTapped();
-        },
-        this);
-    VQUStreamingServiceConnectViewControllerConfiguration configuration(
-        platform::Image::imageNamed("ic_popup_banner_connect_apple_music"), area, [self] {
-            auto service = self();
-            if (!service) return;
-            const auto extra = promptExtra("");
-            logPromptEvent(kConnectedPromptPage, "dismiss", "tap", &extra);
-            // Connected however the prompt is closed.
-            service->dismissPrompt(service->successfulConnectionViewController_, [self] {
-                if (auto again = self()) again->finishConnection(true);
-            });
-        });
-    configuration.title = promptText("userConnected");
-    configuration.subtitle = promptText("appleMusicPostConnectPopupSubtitle");
-    successfulConnectionViewController_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
-    successfulConnectionViewController_->setLogGAEventPageIdentity(kConnectedPromptPage);
-    presentPrompt(successfulConnectionViewController_, promptExtra("paid"));
+    // Connected however the prompt is closed.
+    const PromptLook look{kConnectedPromptPage,
+                          {{kFirstButtonTag, "spotifyAfterConnectionDismissButtonText", serviceColour()}},
+                          60,
+                          50,
+                          0,
+                          "ic_popup_banner_connect_apple_music",
+                          "userConnected",
+                          "appleMusicPostConnectPopupSubtitle",
+                          "paid",
+                          "",
+                          true};
+    showPrompt(look, &VQUAppleMusicStreamingService::successfulConnectionViewController_,
+               [](VQUAppleMusicStreamingService& service, int) { service.postConnectGotItButtonTapped(); });
 }
 
 void VQUAppleMusicStreamingService::showLinkAccountPrompt() {
-    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
-    const auto self = [weak] { return std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()); };
-    auto area = promptButtonArea(
-        {{kFirstButtonTag, "accountCreateAccountTitleStringKey", accountColour()},
-         {kSecondButtonTag, "generalSignInButtonTitleStringKey",
-          VQUIAppearanceFactory::cardSystemColorCardInnerCollectionCellBackgroundColor()}},
-        60, 37, 5,
-        [self](int tag) {
-            if (auto service = self()) service->linkToVarnelloAccountButtonTapped(tag == kFirstButtonTag);
+    const PromptLook look{kAccountNeededPage,
+                          {{kFirstButtonTag, "accountCreateAccountTitleStringKey", accountColour()},
+                           {kSecondButtonTag, "generalSignInButtonTitleStringKey",
+                            VQUIAppearanceFactory::cardSystemColorCardInnerCollectionCellBackgroundColor()}},
+                          60,
+                          37,
+                          5,
+                          "ios7_tk-account-varnello",
+                          "audioStreamingLinkToVarnelloAccountMessageTitle",
+                          "audioStreamingLinkToVarnelloAccountMessageSubtitle",
+                          "",
+                          std::nullopt,
+                          false};
+    showPrompt(
+        look, &VQUAppleMusicStreamingService::linkToVarnelloVC_,
+        [](VQUAppleMusicStreamingService& service, int tag) {
+            service.linkToVarnelloAccountButtonTapped(tag == kFirstButtonTag);
         },
-        this);
-    VQUStreamingServiceConnectViewControllerConfiguration configuration(
-        platform::Image::imageNamed("ios7_tk-account-varnello"), area, [self] {
-            auto service = self();
-            if (!service) return;
-            logPromptEvent(kAccountNeededPage, "dismiss", "tap", nullptr);
-            service->dismissPrompt(service->linkToVarnelloVC_, [self] {
-                if (auto again = self()) again->finishConnection(false);
-            });
+        [](VQUStreamingServiceConnectViewControllerConfiguration& configuration) {
+            configuration.logoIsTemplate = true;
+            configuration.logoBackgroundColor = accountColour();
+            configuration.logoTintColor = platform::Color::colorWithRed(21 / 255.0, 21 / 255.0, 21 / 255.0, 1);
         });
-    configuration.logoIsTemplate = true;
-    configuration.title = promptText("audioStreamingLinkToVarnelloAccountMessageTitle");
-    configuration.subtitle = promptText("audioStreamingLinkToVarnelloAccountMessageSubtitle");
-    configuration.logoBackgroundColor = accountColour();
-    configuration.logoTintColor = platform::Color::colorWithRed(21 / 255.0, 21 / 255.0, 21 / 255.0, 1);
-    linkToVarnelloVC_ = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
-    linkToVarnelloVC_->setLogGAEventPageIdentity(kAccountNeededPage);
-    presentPrompt(linkToVarnelloVC_, promptExtra(""));
 }
 
 void VQUAppleMusicStreamingService::presentPrompt(const Prompt& prompt, const platform::Dictionary& displayExtra) {

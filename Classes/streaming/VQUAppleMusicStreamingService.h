@@ -4,6 +4,7 @@
 #include "Classes/streaming/VQUStreamingService.h"
 
 class VQUStreamingServiceConnectViewController;
+struct VQUStreamingServiceConnectViewControllerConfiguration;
 
 // The subscription music service: offered by the session document, named "applemusic" towards
 // the server; its local disconnection leaves the authorisation and tokens alone. Its connection
@@ -61,9 +62,14 @@ private:
     void authorizationStep();
     void accountStep(bool granted);
     void postConnectStep();
+    struct PromptLook;
     void showConnectPrompt();
     void showLinkAccountPrompt();
     void showPostConnectPrompt();
+    // Makes the prompt into its slot and presents it; dress sets what is the prompt's own.
+    void showPrompt(const PromptLook& look, Prompt VQUAppleMusicStreamingService::*slot,
+                    std::function<void(VQUAppleMusicStreamingService&, int)> tapped,
+                    const std::function<void(VQUStreamingServiceConnectViewControllerConfiguration&)>& dress = {});
     // Presents the prompt over the whole application; without a window the connection fails.
     void presentPrompt(const Prompt& prompt, const platform::Dictionary& displayExtra);
     // Dismisses the prompt, then runs next.
