@@ -21,6 +21,7 @@
 #include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/Bundle.h"
+#include "platform/ui/BackKeyDismissal.h"
 
 #include <array>
 
@@ -230,6 +231,15 @@ void VQUAccountCreationSignInManager::present(const std::shared_ptr<platform::Vi
     auto container = VQUWindowViewController::initWithRootViewController(navController_);
     (intro ? static_cast<platform::ViewController&>(*navController_) : static_cast<platform::ViewController&>(*container))
         .setModalPresentationStyle(platform::ModalPresentationStyle::FormSheet);
+    // Closed with the window's back key the flow ends not signed in, as its close button ends it;
+    // a flow left pending would refuse every later one.
+    std::weak_ptr<VQUAccountCreationSignInManager> weak = weak_from_this();
+    platform::BackKeyDismissal::setHandler(container, [weak, flow = navController_] {
+        auto self = weak.lock();
+        if (!self || self->navController_ != flow) return;
+        self->navController_.reset();
+        if (auto completion = std::exchange(self->completionHandler_, nullptr)) completion(false);
+    });
     if (!main->presentViewController(container, true)) {
         // Something else is presented: the flow cannot show.
         navController_.reset();

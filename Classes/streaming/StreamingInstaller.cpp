@@ -4,6 +4,7 @@
 #include "Classes/Model/VQDMediaCache.h"
 #include "Classes/account/VQAccountHooks.h"
 #include "Classes/account/VQSpotifyAccountManager.h"
+#include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
@@ -86,10 +87,13 @@ void installSystemMusicPlayers() {
         return "http://" + *local + "/catalogue/" + stringByURLEncoding(storeID) + ".wav";
     });
     // Against the local service the system's subscription account is its stand-in's: it plays
-    // that catalogue and keeps a cloud library, so the subscription service can connect.
-    if (VQServerHosts::serviceOverride())
+    // that catalogue and keeps a cloud library, and the system grants the application its use
+    // when asked (as it grants the microphone), so the subscription service can connect.
+    if (VQServerHosts::serviceOverride()) {
         platform::CloudServiceController::setCapabilities(platform::CloudServiceController::CapabilityMusicCatalogPlayback |
                                                           platform::CloudServiceController::CapabilityAddToCloudMusicLibrary);
+        platform::CloudServiceController::setAuthorizationRequestAnswer(true);
+    }
     VQDPlayerCoordinator::setPlayerServiceMaker(VQDPlayerServiceTypeAppleMusic,
                                                 [] { return std::make_shared<VQDAppleMusicPlayerService>(); });
 }
@@ -265,15 +269,33 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openMusicRequirements(const VQUScr
     });
 }
 
-// The offer to connect the streaming account, as the settings switch shows it.
-std::optional<VQUScreenCatalogue::ReadyCheck> openConnectPopup(const VQUScreenCatalogue::Parameters&) {
+// The offer to connect a streaming service, as the settings switch shows it (service=spotify,
+// the default, or applemusic). The subscription service's step=link is its prompt to sign in
+// to the own account, which a signed-out user meets after granting the access.
+std::optional<VQUScreenCatalogue::ReadyCheck> openConnectPopup(const VQUScreenCatalogue::Parameters& parameters) {
+    auto named = parameters.find("service");
+    auto step = parameters.find("step");
+    const bool catalogue = named != parameters.end() && named->second == "applemusic";
+    if (named != parameters.end() && !catalogue && named->second != "spotify") return std::nullopt;
+    const bool link = step != parameters.end() && step->second == "link";
+    if (step != parameters.end() && (!catalogue || (!link && step->second != "connect"))) return std::nullopt;
+    if (link && VQVarnelloAccountController().isLoggedIn()) return std::nullopt;
     auto asked = std::make_shared<bool>(false);
-    return VQUScreenCatalogue::ReadyCheck([asked] {
+    return VQUScreenCatalogue::ReadyCheck([asked, catalogue, link] {
         auto window = VQUWindowViewController::appWideWindowViewController();
         if (!window || !window->view()->window()) return false;
-        auto service = VQUSpotifyStreamingService::sharedInstance();
-        if (!std::exchange(*asked, true)) service->connectWithOptions({}, nullptr);
-        const auto& popup = service->spotifyConnectViewController();
+        std::shared_ptr<VQUStreamingServiceConnectViewController> popup;
+        if (catalogue) {
+            auto service = VQUAppleMusicStreamingService::sharedInstance();
+            const platform::Dictionary options{
+                {VQUStreamingService::skipAddToPlaylistScreenConnectOptionKey, platform::Value(link)}};
+            if (!std::exchange(*asked, true)) service->connectWithOptions(options, nullptr);
+            popup = link ? service->linkToVarnelloViewController() : service->preconnectViewController();
+        } else {
+            auto service = VQUSpotifyStreamingService::sharedInstance();
+            if (!std::exchange(*asked, true)) service->connectWithOptions({}, nullptr);
+            popup = service->spotifyConnectViewController();
+        }
         return popup && popup->isViewLoaded() && popup->view()->window() != nullptr;
     });
 }
@@ -314,6 +336,8 @@ void StreamingInstaller::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("add-to-playlist", openAddToPlaylistButtons);
     VQUScreenCatalogue::sharedInstance().registerScreen("music-requirements", openMusicRequirements);
     VQUScreenCatalogue::sharedInstance().registerScreen("connect-popup", openConnectPopup);
+    VQUScreenCatalogue::sharedInstance().describeParameters(
+        "connect-popup", "service=spotify or service=applemusic, and for applemusic step=connect or step=link (signed out)");
 
     auto& settings = PreferencesSettingsHooks::current();
     settings.isStreamingServiceAvailable = [](int type) {

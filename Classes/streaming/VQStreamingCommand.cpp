@@ -103,6 +103,12 @@ int VQStreamingCommand::run(const Options& options, VQCommandIO& io) {
             io.err << "varnello: streaming: no service named " << options.argument << " (spotify, applemusic)\n";
             return 2;
         }
+        // The subscription service would lead a signed-out user to the sign-in screens, which a
+        // command cannot fill in.
+        if (service->serviceType() == VQUStreamingServiceType::appleMusic && !VQVarnelloAccountController().isLoggedIn()) {
+            io.err << "varnello: streaming: not signed in: sign in first (varnello account login EMAIL)\n";
+            return 1;
+        }
         // The streaming service connects a signed-in user through the link the account keeps:
         // without either, nothing would ever answer the connect.
         if (service->serviceType() == VQUStreamingServiceType::spotify) {

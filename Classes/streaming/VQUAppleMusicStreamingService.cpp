@@ -1,21 +1,30 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
 
 #include "Classes/account/VQVarnelloAccountController.h"
+#include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/analytics/LOG_GAEvent_UiEvent.h"
+#include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/analytics/VQInAppAnalytics.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VarnelloController.h"
 #include "Classes/net/VQDGrabberOperation.h"
 #include "Classes/streaming/VQUAppleMusicRequirementsViewController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/UIViewController+AdditionalProperties.h"
+#include "Classes/ui/VQUIAppearanceColorCache.h"
+#include "Classes/ui/VQUIAppearanceFactory.h"
 #include "Classes/ui/VQULocalizedString.h"
+#include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "library/VQFoundation/NSString+VQF.h"
+#include "library/VQFoundation/UIDevice+VQF.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/system/Bundle.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -100,11 +109,15 @@ void VQUAppleMusicStreamingService::connectWithOptions(const platform::Dictionar
         }
         self->successSteps(callOptions, completion);
     };
-    // The connect prompt is not here: without its skip option the connection cannot be asked for.
     if (!option(skipAddToPlaylistScreenConnectOptionKey)) {
-        finishConnection(false);
+        showConnectPrompt();
         return;
     }
+    authorizationStep();
+}
+
+void VQUAppleMusicStreamingService::authorizationStep() {
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
     requestAuthorizationThen([weak](bool granted) {
         if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock())) self->accountStep(granted);
     });
@@ -184,20 +197,247 @@ void VQUAppleMusicStreamingService::showAppleMusicSignupFlow(Completion next) {
     next(false);
 }
 
-// The link-account prompt is not here: without the own account the flow ends.
 void VQUAppleMusicStreamingService::accountStep(bool granted) {
-    if (!granted || !VQVarnelloAccountController().isLoggedIn()) {
-        finishConnection(false);
-        return;
-    }
+    if (!granted) return finishConnection(false);
+    if (!VQVarnelloAccountController().isLoggedIn()) return showLinkAccountPrompt();
     postConnectStep();
 }
 
 void VQUAppleMusicStreamingService::postConnectStep() {
     VQUStreamingServiceManager::sharedInstance()->setActiveServiceTypeDisconnectingCurrentWithActiveServiceType(
         VQUStreamingServiceType::appleMusic, nullptr);
-    // The post-connect prompt succeeds however it is closed.
-    finishConnection(true);
+    if (option(skipPostConnectPopupConnectOptionKey)) return finishConnection(true);
+    showPostConnectPrompt();
+}
+
+// --- the prompts
+
+namespace {
+
+constexpr const char* kConnectPromptPage = "connectPopup";
+constexpr const char* kConnectedPromptPage = "connectedPopup";
+constexpr const char* kAccountNeededPage = "VQAccountNeeded";
+
+std::string promptText(const std::string& key) { return platform::Bundle::mainBundle()->localizedString(key, ""); }
+
+platform::Dictionary promptExtra(const char* subscriptionType) {
+    return {{"streamingService", platform::Value("applemusic")}, {"subscriptionType", platform::Value(subscriptionType)}};
+}
+
+void logPromptEvent(const std::string& page, const char* element, const char* impression, const platform::Dictionary* extra) {
+    LOG_GAEvent_UiEvent::logPageName(platform::Value(page), platform::Value(element), platform::Value(impression),
+                                     platform::Value("none"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, extra);
+}
+
+struct PromptButton {
+    int tag;
+    const char* titleKey;
+    platform::ColorPtr colour;
+};
+
+// A prompt's button area: its buttons one above the other, each of the prompt's height and title
+// size (a tablet's larger), rounded when asked.
+platform::ViewPtr promptButtonArea(const std::vector<PromptButton>& buttons, double padHeight, double phoneHeight,
+                                   double cornerRadius, const std::function<void(int)>& tapped, const void* owner) {
+    const bool pad = deviceType_vqf() == 1;
+    const double height = pad ? padHeight : phoneHeight;
+    constexpr double kWidth = 280, kGap = 8;
+    auto area = std::make_shared<platform::View>(
+        platform::Rect(0, 0, kWidth, static_cast<double>(buttons.size()) * (height + kGap) - kGap));
+    double y = 0;
+    for (const auto& spec : buttons) {
+        auto button = std::make_shared<platform::Button>(platform::Rect(0, y, kWidth, height), platform::ButtonType::System);
+        button->setTag(spec.tag);
+        button->setTitle(promptText(spec.titleKey), platform::ControlStateNormal);
+        button->titleLabel()->setFont(platform::Font::systemFontOfSize(pad ? 28 : 17));
+        button->setBackgroundColor(spec.colour);
+        button->setTitleColor(platform::Color::whiteColor(), platform::ControlStateNormal);
+        if (cornerRadius > 0) button->setCornerRadius(cornerRadius);
+        button->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+        button->addTarget(
+            owner, [tapped, tag = spec.tag](platform::Control&) { tapped(tag); }, platform::ControlEventTouchUpInside);
+        area->addSubview(button);
+        y += height + kGap;
+    }
+    return area;
+}
+
+platform::ColorPtr serviceColour() { return appearanceColorCache()->colorWithRGBAHex("fa2d55"); }
+platform::ColorPtr accountColour() { return appearanceColorCache()->colorWithRGBAHex("fb9a34"); }
+
+} // namespace
+
+// What tells one prompt from another.
+struct VQUAppleMusicStreamingService::PromptLook {
+    const char* page;
+    std::vector<PromptButton> buttons;
+    double padHeight, phoneHeight, cornerRadius;
+    const char* logo;
+    const char* titleKey;
+    const char* subtitleKey;
+    const char* displaySubscription;
+    std::optional<const char*> closeSubscription; // the close event's; none: no extra parameters
+    bool closedConnects;                          // closing it ends the connection with true
+};
+
+void VQUAppleMusicStreamingService::showPrompt(
+    const PromptLook& look, Prompt VQUAppleMusicStreamingService::*slot,
+    std::function<void(VQUAppleMusicStreamingService&, int)> tapped,
+    const std::function<void(VQUStreamingServiceConnectViewControllerConfiguration&)>& dress) {
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock()); };
+    auto area = promptButtonArea(
+        look.buttons, look.padHeight, look.phoneHeight, look.cornerRadius,
+        [self, tapped](int tag) {
+            if (auto service = self()) tapped(*service, tag);
+        },
+        this);
+    VQUStreamingServiceConnectViewControllerConfiguration configuration(
+        platform::Image::imageNamed(look.logo), area,
+        [self, slot, page = std::string(look.page), close = look.closeSubscription, connects = look.closedConnects] {
+            auto service = self();
+            if (!service) return;
+            const auto extra = close ? promptExtra(*close) : platform::Dictionary();
+            logPromptEvent(page, "dismiss", "tap", close ? &extra : nullptr);
+            service->dismissPrompt((*service).*slot, [self, connects] {
+                if (auto again = self()) again->finishConnection(connects);
+            });
+        });
+    configuration.title = promptText(look.titleKey);
+    configuration.subtitle = promptText(look.subtitleKey);
+    if (dress) dress(configuration);
+    auto& prompt = this->*slot;
+    prompt = std::make_shared<VQUStreamingServiceConnectViewController>(std::move(configuration));
+    prompt->setLogGAEventPageIdentity(look.page);
+    presentPrompt(prompt, promptExtra(look.displaySubscription));
+}
+
+void VQUAppleMusicStreamingService::showConnectPrompt() {
+    const PromptLook look{kConnectPromptPage,
+                          {{kFirstButtonTag, "settingsAccountConnectButtonTitleStringKey", serviceColour()}},
+                          80,
+                          50,
+                          0,
+                          "ic_popup_banner_connect_apple_music",
+                          "accountCarouselSlide2AppleMusicTitleKey",
+                          "appleMusicConnectPopupSubtitle",
+                          "",
+                          "",
+                          false};
+    showPrompt(look, &VQUAppleMusicStreamingService::preconnectViewController_,
+               [](VQUAppleMusicStreamingService& service, int) { service.connectButtonTapped(); });
+}
+
+void VQUAppleMusicStreamingService::showPostConnectPrompt() {
+    // Connected however the prompt is closed.
+    const PromptLook look{kConnectedPromptPage,
+                          {{kFirstButtonTag, "spotifyAfterConnectionDismissButtonText", serviceColour()}},
+                          60,
+                          50,
+                          0,
+                          "ic_popup_banner_connect_apple_music",
+                          "userConnected",
+                          "appleMusicPostConnectPopupSubtitle",
+                          "paid",
+                          "",
+                          true};
+    showPrompt(look, &VQUAppleMusicStreamingService::successfulConnectionViewController_,
+               [](VQUAppleMusicStreamingService& service, int) { service.postConnectGotItButtonTapped(); });
+}
+
+void VQUAppleMusicStreamingService::showLinkAccountPrompt() {
+    const PromptLook look{kAccountNeededPage,
+                          {{kFirstButtonTag, "accountCreateAccountTitleStringKey", accountColour()},
+                           {kSecondButtonTag, "generalSignInButtonTitleStringKey",
+                            VQUIAppearanceFactory::cardSystemColorCardInnerCollectionCellBackgroundColor()}},
+                          60,
+                          37,
+                          5,
+                          "ios7_tk-account-varnello",
+                          "audioStreamingLinkToVarnelloAccountMessageTitle",
+                          "audioStreamingLinkToVarnelloAccountMessageSubtitle",
+                          "",
+                          std::nullopt,
+                          false};
+    showPrompt(
+        look, &VQUAppleMusicStreamingService::linkToVarnelloVC_,
+        [](VQUAppleMusicStreamingService& service, int tag) {
+            service.linkToVarnelloAccountButtonTapped(tag == kFirstButtonTag);
+        },
+        [](VQUStreamingServiceConnectViewControllerConfiguration& configuration) {
+            configuration.logoIsTemplate = true;
+            configuration.logoBackgroundColor = accountColour();
+            configuration.logoTintColor = platform::Color::colorWithRed(21 / 255.0, 21 / 255.0, 21 / 255.0, 1);
+        });
+}
+
+void VQUAppleMusicStreamingService::presentPrompt(const Prompt& prompt, const platform::Dictionary& displayExtra) {
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (!window) return finishConnection(false); // nothing can show it: the user cannot answer
+    setLogGAEventPageIdentity(*prompt, prompt->logGAEventPageIdentity());
+    auto delegate = std::dynamic_pointer_cast<VQUWindowViewControllerAlertDelegate>(shared_from_this());
+    window->presentAlertViewController(
+        prompt, VQUIAppearanceFactory::spotifyAlertSize(), delegate, true,
+        [page = prompt->logGAEventPageIdentity(), displayExtra] { logPromptEvent(page, "popup", "display", &displayExtra); },
+        VQUWindowViewController::CancellationPolicyTapOutside);
+}
+
+void VQUAppleMusicStreamingService::dismissPrompt(const Prompt& prompt, std::function<void()> next) {
+    auto window = VQUWindowViewController::appWideWindowViewController();
+    if (!window || !prompt) return next();
+    window->dismissAlertViewController(prompt, true, std::move(next));
+}
+
+void VQUAppleMusicStreamingService::connectButtonTapped() {
+    if (!preconnectViewController_) return;
+    const auto extra = promptExtra("");
+    logPromptEvent(kConnectPromptPage, "select", "tap", &extra);
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    dismissPrompt(preconnectViewController_, [weak] {
+        if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock())) self->authorizationStep();
+    });
+}
+
+void VQUAppleMusicStreamingService::postConnectGotItButtonTapped() {
+    if (!successfulConnectionViewController_) return;
+    const auto extra = promptExtra("paid");
+    logPromptEvent(kConnectedPromptPage, "select", "tap", &extra);
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    dismissPrompt(successfulConnectionViewController_, [weak] {
+        if (auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock())) self->finishConnection(true);
+    });
+}
+
+void VQUAppleMusicStreamingService::linkToVarnelloAccountButtonTapped(bool createAccount) {
+    if (!linkToVarnelloVC_) return;
+    std::weak_ptr<VQUStreamingService> weak = weak_from_this();
+    dismissPrompt(linkToVarnelloVC_, [weak, createAccount] {
+        VQUAccountCreationSignInManager::sharedInstance()->doCreateSignInFlowWithoutIntroScreenWithCreateAccount(
+            createAccount, [weak](bool signedIn) {
+                auto self = std::static_pointer_cast<VQUAppleMusicStreamingService>(weak.lock());
+                if (!self) return;
+                if (signedIn)
+                    self->postConnectStep();
+                else
+                    self->finishConnection(false);
+            });
+    });
+}
+
+void VQUAppleMusicStreamingService::alertViewControllerDidDismissByCancellationPolicy(const platform::ViewControllerPtr& alert,
+                                                                                      int) {
+    // Tapped outside: connected only from the prompt that says so.
+    finishConnection(successfulConnectionViewController_ && alert == successfulConnectionViewController_);
+}
+
+void VQUAppleMusicStreamingService::didDismissAlertViewController(const platform::ViewControllerPtr& alert) {
+    VQDLogHelper::sharedVQDLogHelper()->enterFrontPage();
+    for (auto* prompt : {&successfulConnectionViewController_, &preconnectViewController_, &linkToVarnelloVC_}) {
+        if (*prompt && *prompt == alert) {
+            prompt->reset();
+            return;
+        }
+    }
 }
 
 void VQUAppleMusicStreamingService::finishConnection(bool success) {

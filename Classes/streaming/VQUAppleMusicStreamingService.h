@@ -1,12 +1,17 @@
 #pragma once
 
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/streaming/VQUStreamingService.h"
+
+class VQUStreamingServiceConnectViewController;
+struct VQUStreamingServiceConnectViewControllerConfiguration;
 
 // The subscription music service: offered by the session document, named "applemusic" towards
 // the server; its local disconnection leaves the authorisation and tokens alone. Its connection
-// asks for the system's permission, checks what the account can do, needs the own account
-// signed in, makes it the connected service and tells the server. Main thread.
-class VQUAppleMusicStreamingService : public VQUStreamingService {
+// offers itself in a prompt, asks for the system's permission, checks what the account can do,
+// needs the own account signed in (a prompt leads to the sign-in), makes it the connected
+// service, says so in a last prompt and tells the server. Main thread.
+class VQUAppleMusicStreamingService : public VQUStreamingService, public VQUWindowViewControllerAlertDelegate {
 public:
     static constexpr const char* userDefaultAppleMusicEnabledKey = "AppleMusicEnabled";
     static constexpr const char* dontShowSignupConnectOptionKey = "dontShowSignupConnectOptionKey";
@@ -34,6 +39,18 @@ public:
     bool canShowAppleMusicSignupFlowInApp() const { return canShowSignupFlowInApp_; }
     const platform::Dictionary& connectOptions() const { return connectOptions_; }
 
+    // The prompts of the connection, each while it shows.
+    using Prompt = std::shared_ptr<VQUStreamingServiceConnectViewController>;
+    const Prompt& preconnectViewController() const { return preconnectViewController_; }
+    const Prompt& linkToVarnelloViewController() const { return linkToVarnelloVC_; }
+    const Prompt& successfulConnectionViewController() const { return successfulConnectionViewController_; }
+    // Tags of the prompts' buttons: the one button, or create account and sign in.
+    static constexpr int kFirstButtonTag = 1;
+    static constexpr int kSecondButtonTag = 2;
+
+    void alertViewControllerDidDismissByCancellationPolicy(const platform::ViewControllerPtr& alert, int policy) override;
+    void didDismissAlertViewController(const platform::ViewControllerPtr& alert) override;
+
 protected:
     std::string trackNotAvailableMessage() const override;
 
@@ -42,11 +59,30 @@ private:
     void requestAuthorizationThen(Completion next);
     void requestCloudServiceAccess(Completion next);
     void showAppleMusicSignupFlow(Completion next);
+    void authorizationStep();
     void accountStep(bool granted);
     void postConnectStep();
+    struct PromptLook;
+    void showConnectPrompt();
+    void showLinkAccountPrompt();
+    void showPostConnectPrompt();
+    // Makes the prompt into its slot and presents it; dress sets what is the prompt's own.
+    void showPrompt(const PromptLook& look, Prompt VQUAppleMusicStreamingService::*slot,
+                    std::function<void(VQUAppleMusicStreamingService&, int)> tapped,
+                    const std::function<void(VQUStreamingServiceConnectViewControllerConfiguration&)>& dress = {});
+    // Presents the prompt over the whole application; without a window the connection fails.
+    void presentPrompt(const Prompt& prompt, const platform::Dictionary& displayExtra);
+    // Dismisses the prompt, then runs next.
+    void dismissPrompt(const Prompt& prompt, std::function<void()> next);
+    void connectButtonTapped();
+    void postConnectGotItButtonTapped();
+    void linkToVarnelloAccountButtonTapped(bool createAccount);
     void finishConnection(bool success);
     void successSteps(platform::Dictionary options, Completion completion);
 
+    Prompt preconnectViewController_;
+    Prompt linkToVarnelloVC_;
+    Prompt successfulConnectionViewController_;
     platform::Dictionary connectOptions_;
     Completion connectCompletionHandler_;
     bool isPaidUser_ = false;

@@ -2,6 +2,7 @@
 
 #include "Classes/ui/VQUIAppearanceFactory.h"
 #include "platform/system/Device.h"
+#include "platform/ui/ImageEffects.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -23,7 +24,10 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
                                                                  : VQUIAppearanceFactory::cardSystemColorCardBackgroundOpaque());
     field->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(field);
-    auto logo = std::make_shared<ImageView>(configuration_.logo);
+    auto image = configuration_.logo;
+    if (image && configuration_.logoIsTemplate && configuration_.logoTintColor)
+        image = ImageEffects::templateImage(*image, *configuration_.logoTintColor);
+    auto logo = std::make_shared<ImageView>(image);
     logo->setTintColor(configuration_.logoTintColor);
     logo->setCenter({width / 2, band / 2});
     // The view loads before the window gives the popup its size: everything follows its width.
@@ -33,6 +37,9 @@ void VQUStreamingServiceConnectViewController::viewDidLoad() {
     title->setText(configuration_.title);
     title->setFont(Font::boldSystemFontOfSize(metrics.titleSize));
     title->setTextAlignment(TextAlignment::Center);
+    // A long service name shrinks the title rather than cutting it.
+    title->setAdjustsFontSizeToFitWidth(true);
+    title->setMinimumScaleFactor(0.7);
     title->setTextColor(VQUIAppearanceFactory::cardSystemColorCardTitle());
     title->setAutoresizingMask(AutoresizingFlexibleWidth);
     root->addSubview(title);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/ui/BackKeyDismissal.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/NavigationController.h"
@@ -221,7 +222,8 @@ bool Window::scrollOnScreen(Point location, Point delta) {
 bool Window::goBack() {
     auto chain = keyWindowPresentationChain();
     if (chain.size() > 1) {
-        chain.back()->dismissViewControllerAnimated(true);
+        auto closed = chain.back();
+        closed->dismissViewControllerAnimated(true, [closed] { BackKeyDismissal::screenDismissed(closed); });
         return true;
     }
     auto navigation = chain.empty() ? nullptr : poppableNavigation(chain.front());

@@ -34,6 +34,10 @@ check "unknown video: exit code" 1 "$code"
 contains "unknown video: says so" "nothing could play" "$out"
 check "unknown video: no file" "absent" "$([ -e "$work/none.wav" ] && echo present || echo absent)"
 
+# Signed out, the connection would ask for the sign-in screens, which a command cannot fill in.
+out=$(v streaming connect applemusic 2>&1); code=$?
+check "catalogue: connect signed out: exit code" 1 "$code"
+contains "catalogue: connect signed out: says so" "not signed in" "$out"
 printf 'listen-closely\n' | v account login alice@example.com --password-stdin >/dev/null 2>&1
 check "catalogue: sign-in of a fixture user" 0 "$?"
 out=$(v streaming connect applemusic 2>&1); code=$?

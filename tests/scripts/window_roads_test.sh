@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every road of the application in a window, by clicks, keys and typing, each step waiting for the
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
-# account card to the sign-in, the music map, the settings, listening to the track page, playing
-# it through the play chooser, its lyrics, the History tab to the search and its page, and to the
-# playlists and a playlist's songs, and the Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
+# account card to the sign-in, the music map, the settings and the subscription service's connect
+# prompts, listening to the track page, playing it through the play chooser, its lyrics, the
+# History tab to the search and its page, and to the playlists and a playlist's songs, and the
+# Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -77,6 +78,20 @@ road "music map" 'screen pushed: MapViewController'
 back
 step 150 515
 road "settings" 'screen pushed: PreferencesSettingsViewController'
+# The subscription service's Connect offers the connection; its Connect asks the system for the
+# access, and a signed-out user is then asked to sign in; Sign In opens the sign-in.
+# Each prompt takes clicks once it has come in: its Connect button's pink, its band's orange.
+offer_in() { [ "$(window_colour_at 100 407)" = "FA2D55" ]; }
+sign_in_prompt_in() { [ "$(window_colour_at 100 220)" = "FB9A34" ]; }
+step 327 437
+road "settings: the subscription service's offer" 'screen presented: VQUStreamingServiceConnectViewController'
+window_until "$within" offer_in || { echo "FAIL: settings: the offer is not drawn"; failures=$((failures + 1)); }
+step 187 407
+road "settings: sign in to connect" 'screen presented: VQUStreamingServiceConnectViewController'
+window_until "$within" sign_in_prompt_in || { echo "FAIL: settings: the sign-in prompt is not drawn"; failures=$((failures + 1)); }
+step 187 445
+road "settings: the sign-in to connect" 'VQUAccountSignInViewController'
+back
 back
 
 # Listening: the found track's page; its play button asks how to play, the previews row and the

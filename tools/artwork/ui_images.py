@@ -171,6 +171,23 @@ def images():
     yield from mini_player_tutorial_images()
     yield from video_callout_images()
     yield from social_feed_images()
+    yield from connect_prompt_images()
+
+
+def connect_prompt_images():
+    """The streaming services' connect prompts, 64 points: the subscription service's note on its
+    pink square, the streaming service's three bars on its green disc, and the own account's head
+    and shoulders in white (drawn in the prompt's tint)."""
+    yield "ic_popup_banner_connect_apple_music", (64, [(rounded(4, 4, 60, 60, 13), (250, 45, 85, 255)),
+                                                       (disc(24, 44, 7), WHITE), (segment(29.5, 44, 29.5, 18, 3.6), WHITE),
+                                                       (segment(29.5, 18, 44, 15, 4.4), WHITE),
+                                                       (disc(41.5, 40, 6), WHITE), (segment(46, 40, 46, 15, 3.6), WHITE)])
+    dark = (25, 20, 20, 255)
+    yield "ic_connect_spotify_big", (64, [(disc(32, 32, 28), (30, 215, 96, 255)),
+                                          (segment(16, 24, 47, 27, 5), dark),
+                                          (segment(18, 33, 44, 35.5, 4.2), dark),
+                                          (segment(20, 41.5, 41, 43.5, 3.6), dark)])
+    yield "ios7_tk-account-varnello", (48, [(disc(24, 17, 9), WHITE), (rounded(9, 30, 39, 48, 9), WHITE)])
 
 
 def social_feed_images():

@@ -29,6 +29,7 @@
 #include "Classes/ui/VQULabelWithEdgeInsets.h"
 #include "Classes/ui/VQULocalizedString.h"
 #include "Classes/ui/VQUToast.h"
+#include "platform/ui/Window.h"
 #include "support/LoggedEvents.h"
 #include "support/RunUntilAdvancing.h"
 #include "tools/service/VarnelloService.h"
@@ -206,6 +207,22 @@ TEST_F(AccountFlowTest, ASecondFlowIsRefusedAtOnceAndAnEndingWithoutAFlowIsIgnor
     flow()->accountSigningInDidSucceed(true);
     env_.drain();
     EXPECT_EQ(told, (std::vector<std::string>{"second NO", "first YES"}));
+}
+
+// The window's back key closes a flow as its close button does: not signed in, and the next
+// flow opens (one left pending would refuse it).
+TEST_F(AccountFlowTest, AFlowClosedWithTheBackKeyEndsNotSignedInAndTheNextOneOpens) {
+    std::vector<bool> told;
+    const auto tell = [&](bool r) { told.push_back(r); };
+    ASSERT_TRUE(open<VQUChooseAccountCreationSignInViewController>(true, false, tell));
+    EXPECT_TRUE(platform::Window::goBack());
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !flow()->navController(); }, 0.1));
+    ASSERT_TRUE(open<VQUAccountSignInViewController>(false, false, tell));
+    EXPECT_TRUE(platform::Window::goBack());
+    ASSERT_TRUE(testsupport::runUntilAdvancing(
+        env_, [&] { return !flow()->navController(); }, 0.1));
+    EXPECT_EQ(told, (std::vector<bool>{false, false}));
 }
 
 TEST_F(AccountFlowTest, OwnLinksOpenTheFlowOnlyWhileSignedOut) {

@@ -1,10 +1,15 @@
 #include "Classes/streaming/VQUAppleMusicStreamingService.h"
 #include "Classes/account/AccountServiceFixture.h"
+#include "Classes/app/VQUWindowViewController.h"
 #include "Classes/streaming/VQUStreamingServiceManager.h"
+#include "Classes/ui/VQUStreamingServiceConnectViewController.h"
 #include "PlayerSDK/VQDPlayerCoordinator.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/CloudServiceController.h"
 #include "platform/system/URLHandlers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+#include "support/LoggedEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +64,6 @@ TEST_F(AppleMusicConnectTest, EveryRefusalEndsTheConnectionWithFalse) {
         bool paid;
     } cases[] = {
         {"signed out", false, true, playing, skipBoth(), true},
-        {"no skip option: the connect prompt", true, true, playing, {}, false},
-        {"a string among the options: none",
-         true,
-         true,
-         playing,
-         {{Service::skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}, {"x", platform::Value("y")}},
-         false},
         {"permission refused", true, false, playing, skipBoth(), false},
         {"no catalogue playback", true, true, CloudService::CapabilityMusicCatalogSubscriptionEligible, skipBoth(), false},
         {"no cloud library", true, true, CloudService::CapabilityMusicCatalogPlayback, skipBoth(), true},
@@ -115,6 +113,161 @@ TEST_F(AppleMusicConnectTest, TheSubscribePageCarriesTheTokensEncoded) {
     options[Service::dontShowSignupConnectOptionKey] = platform::Value(true);
     EXPECT_EQ(connect(options), std::optional<bool>(false));
     EXPECT_EQ(platform::URLHandlers::requestedURLs().size(), 1u);
+}
+
+// The connection's prompts, over the application-wide window.
+class AppleMusicPromptsTest : public AppleMusicConnectTest {
+protected:
+    using Which = const Service::Prompt& (Service::*)() const;
+    void SetUp() override {
+        AppleMusicConnectTest::SetUp();
+        prepare();
+    }
+    void TearDown() override {
+        VQUWindowViewController::setAppWideWindowViewController(nullptr);
+        AppleMusicConnectTest::TearDown();
+    }
+    // After a relaunch too, which forgets the window controller, the system's answers and the
+    // event logger: a paying user who grants the access, and a window.
+    void prepare() {
+        CloudService::setAuthorizationRequestAnswer(true);
+        CloudService::setCapabilities(CloudService::CapabilityMusicCatalogPlayback |
+                                      CloudService::CapabilityAddToCloudMusicLibrary);
+        events_.emplace();
+        window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+        windowController_ = VQUWindowViewController::initWithRootViewController(std::make_shared<platform::ViewController>());
+        VQUWindowViewController::setAppWideWindowViewController(windowController_);
+        window_->setRootViewController(windowController_);
+        window_->makeKeyAndVisible();
+    }
+    void start(const platform::Dictionary& options) {
+        result_ = std::make_shared<std::optional<bool>>();
+        Service::sharedInstance()->connectWithOptions(options, [result = result_](bool ok) { *result = ok; });
+    }
+    // The prompt once it is the window's top alert and has logged its display (its presentation
+    // has ended).
+    Service::Prompt awaitPrompt(Which which) {
+        auto service = Service::sharedInstance();
+        (void)testsupport::runUntilAdvancing(
+            env_,
+            [&] {
+                const auto& prompt = (*service.*which)();
+                if (!prompt || windowController_->topAlertViewController() != prompt) return false;
+                const auto logged = events(prompt->logGAEventPageIdentity());
+                return !logged.empty() && logged.back().starts_with("popup/display/");
+            },
+            0.1);
+        return (*service.*which)();
+    }
+    static void tap(const Service::Prompt& prompt, int tag) {
+        auto button = std::dynamic_pointer_cast<platform::Button>(prompt->configuration().buttonAreaView->viewWithTag(tag));
+        ASSERT_TRUE(button);
+        button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    }
+    std::optional<bool> result() {
+        (void)testsupport::runUntilAdvancing(
+            env_, [&] { return result_->has_value() && !windowController_->topAlertViewController(); }, 0.1);
+        env_.drain();
+        return *result_;
+    }
+    std::vector<std::string> events(const std::string& page) const {
+        std::vector<std::string> out;
+        for (const auto& e : events_->named("uiEvent"))
+            if (e["pageName"] == page) out.push_back(e["uiElement"] + "/" + e["impression"] + "/" + e["extraParams"]);
+        return out;
+    }
+
+    std::optional<testsupport::LoggedEvents> events_;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<VQUWindowViewController> windowController_;
+    std::shared_ptr<std::optional<bool>> result_;
+};
+
+TEST_F(AppleMusicPromptsTest, ASignedInUserConnectsThroughTheConnectAndTheConnectedPrompt) {
+    ASSERT_TRUE(signIn());
+    start({});
+    auto offer = awaitPrompt(&Service::preconnectViewController);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->configuration().title, "Play full songs in Apple Music");
+    EXPECT_EQ(CloudService::authorizationRequestCount(), 0); // the system asks only after Connect
+    tap(offer, Service::kFirstButtonTag);
+    auto connected = awaitPrompt(&Service::successfulConnectionViewController);
+    ASSERT_TRUE(connected);
+    EXPECT_FALSE(Service::sharedInstance()->preconnectViewController());
+    EXPECT_EQ(CloudService::authorizationRequestCount(), 1);
+    EXPECT_EQ(connected->configuration().title, "You're connected");
+    tap(connected, Service::kFirstButtonTag);
+    EXPECT_EQ(result(), std::optional<bool>(true));
+    EXPECT_FALSE(Service::sharedInstance()->successfulConnectionViewController());
+    EXPECT_EQ(VQUStreamingServiceManager::sharedInstance()->activeServiceType(), VQUStreamingServiceType::appleMusic);
+    EXPECT_EQ(service_->streaming().streamingServicesSet(), std::vector<std::string>{"applemusic"});
+    EXPECT_EQ(events("connectPopup"), (std::vector<std::string>{"popup/display/streamingService:applemusic,subscriptionType:",
+                                                                "select/tap/streamingService:applemusic,subscriptionType:"}));
+    EXPECT_EQ(events("connectedPopup"),
+              (std::vector<std::string>{"popup/display/streamingService:applemusic,subscriptionType:paid",
+                                        "select/tap/streamingService:applemusic,subscriptionType:paid"}));
+}
+
+// Every way out of a prompt ends the connection once: the connected prompt with true however it
+// is closed, the others with false; a signed-out user is asked to sign in.
+TEST_F(AppleMusicPromptsTest, EachWayOutOfAPromptEndsTheConnectionAsThePromptSays) {
+    enum class Way { close, outside, signIn };
+    const platform::Dictionary skipOffer{{Service::skipAddToPlaylistScreenConnectOptionKey, platform::Value(true)}};
+    const std::string shown = "popup/display/streamingService:applemusic,subscriptionType:";
+    const std::string closed = "dismiss/tap/streamingService:applemusic,subscriptionType:";
+    const struct {
+        const char* name;
+        bool signedIn;
+        platform::Dictionary options;
+        Which prompt;
+        Way way;
+        bool connected;
+        const char* page;
+        std::string lastEvent; // a tap outside logs nothing of its own
+    } cases[] = {
+        {"sign-in prompt closed", false, skipOffer, &Service::linkToVarnelloViewController, Way::close, false, "VQAccountNeeded",
+         "dismiss/tap/"},
+        {"sign-in prompt tapped outside", false, skipOffer, &Service::linkToVarnelloViewController, Way::outside, false,
+         "VQAccountNeeded", shown},
+        // Without the application's screens the sign-in flow ends at once, not signed in.
+        {"sign-in not done", false, skipOffer, &Service::linkToVarnelloViewController, Way::signIn, false, "VQAccountNeeded",
+         shown},
+        {"offer closed", true, {}, &Service::preconnectViewController, Way::close, false, "connectPopup", closed},
+        {"offer tapped outside", true, {}, &Service::preconnectViewController, Way::outside, false, "connectPopup", shown},
+        {"a string among the options: the offer",
+         true,
+         {{"x", platform::Value("y")}},
+         &Service::preconnectViewController,
+         Way::outside,
+         false,
+         "connectPopup",
+         shown},
+        {"connected closed", true, skipOffer, &Service::successfulConnectionViewController, Way::close, true, "connectedPopup",
+         closed},
+        {"connected tapped outside", true, skipOffer, &Service::successfulConnectionViewController, Way::outside, true,
+         "connectedPopup", shown + "paid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        prepare();
+        if (c.signedIn && !controller_->isLoggedIn()) ASSERT_TRUE(signIn());
+        start(c.options);
+        auto prompt = awaitPrompt(c.prompt);
+        ASSERT_TRUE(prompt);
+        switch (c.way) {
+        case Way::close: prompt->dismissButtonTapped(); break;
+        case Way::outside: windowController_->handleTapOutsideAlert(); break;
+        case Way::signIn: tap(prompt, Service::kSecondButtonTag); break;
+        }
+        EXPECT_EQ(result(), std::optional<bool>(c.connected));
+        EXPECT_FALSE((*Service::sharedInstance().*c.prompt)());
+        EXPECT_EQ(VQUStreamingServiceManager::sharedInstance()->activeServiceType() == VQUStreamingServiceType::appleMusic,
+                  c.connected);
+        ASSERT_FALSE(events(c.page).empty());
+        EXPECT_EQ(events(c.page).back(), c.lastEvent);
+        if (c.connected) VQUStreamingServiceManager::sharedInstance()->setActiveServiceType(VQUStreamingServiceType::none);
+    }
 }
 
 } // namespace

@@ -116,6 +116,15 @@ TEST(PageHandlerTest, EachItemHasItsOwnPage) {
             EXPECT_NE(page.find("page_title=\"" + name + "\""), std::string::npos) << kind << ": " << element << " " << id;
             EXPECT_NE(page.find(element + "_id=\"" + id + "\""), std::string::npos) << kind << ": " << element << " " << id;
         }
+        // A track's page replaces the service ids of the stored result: a song the recognition
+        // gave a catalogue id keeps it once its page was read, or only its preview plays.
+        const std::regex tracks(R"re(<track track_id="([^"]+)"[^>]*>([\s\S]*?)</track>)re"), ids(R"re(<id [^>]*/>)re");
+        for (auto it = std::sregex_iterator(answer.begin(), answer.end(), tracks); it != std::sregex_iterator(); ++it) {
+            const std::string id = (*it)[1], children = (*it)[2];
+            const std::string page = get("/v2/?method=getTrackPage&track_id=" + id);
+            for (auto at = std::sregex_iterator(children.begin(), children.end(), ids); at != std::sregex_iterator(); ++at)
+                EXPECT_NE(page.find(at->str()), std::string::npos) << kind << ": track " << id << " " << at->str();
+        }
     }
 
     struct Case {

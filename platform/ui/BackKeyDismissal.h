@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class ViewController;
+
+// Who hears that the user closed a presented screen with the window's back key rather than with
+// one of the screen's own buttons: its presenter sets a handler for the screen, and the window
+// runs it, once, after the screen is gone. Main thread only.
+class BackKeyDismissal {
+public:
+    // Replaces the screen's handler; kept no longer than the screen.
+    static void setHandler(const std::shared_ptr<ViewController>& screen, std::function<void()> handler);
+    // Runs the screen's handler, if any, and forgets it.
+    static void screenDismissed(const std::shared_ptr<ViewController>& screen);
+    static void resetForTesting();
+};
+
+} // namespace platform
