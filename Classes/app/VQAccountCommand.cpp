@@ -141,8 +141,7 @@ int signInThroughSocialNetwork(VQVarnelloAccountController& controller, VQComman
                << (refused ? std::string("the social network refused the consent")
                            : platform::terminalText(error->localizedDescription()))
                << '\n';
-        return error->domain == platform::FacebookKit::kLoginErrorDomain &&
-                       error->code == platform::FacebookKit::LoginUnreachable
+        return error->domain == platform::FacebookKit::kLoginErrorDomain && error->code == platform::FacebookKit::LoginUnreachable
                    ? 2
                    : 1;
     }

@@ -19,8 +19,7 @@ void respondJson(ServiceExchange& exchange, int status, const std::string& body)
 }
 
 void refuse(ServiceExchange& exchange, int status, const char* error, const char* description) {
-    respondJson(exchange, status,
-                std::string("{\"error\":\"") + error + "\",\"error_description\":\"" + description + "\"}");
+    respondJson(exchange, status, std::string("{\"error\":\"") + error + "\",\"error_description\":\"" + description + "\"}");
 }
 
 bool isState(const std::string& text) {
@@ -75,8 +74,7 @@ void SocialConsentHandler::openDialog(ServiceExchange& exchange) {
     // The oldest dialogs left open make room for new ones.
     while (openDialogs_.size() >= kMaxOpenDialogs) openDialogs_.erase(openDialogs_.begin());
     openDialogs_[state] = request.parameter("scope").value_or("");
-    respondJson(exchange, 200,
-                "{\"state\":" + jsonString(state) + ",\"name\":" + jsonString(user_->name) + "}");
+    respondJson(exchange, 200, "{\"state\":" + jsonString(state) + ",\"name\":" + jsonString(user_->name) + "}");
 }
 
 void SocialConsentHandler::answerToken(ServiceExchange& exchange) {

@@ -83,8 +83,8 @@ TEST_F(FacebookKitConsentTest, ARefusalByTheUserOrTheNetworkIsACancelAndLeavesNo
 TEST_F(FacebookKitConsentTest, HostileOrOversizedAnswersSetNoToken) {
     struct Case {
         const char* name;
-        std::string dialog;     // the dialog's answer; "{state}" is the state the kit sent
-        std::string token;      // the token endpoint's answer
+        std::string dialog; // the dialog's answer; "{state}" is the state the kit sent
+        std::string token;  // the token endpoint's answer
         bool dialogShown;
     };
     const std::string goodDialog = R"({"state":"{state}","name":"Mallory"})";
