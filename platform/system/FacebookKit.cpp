@@ -10,6 +10,7 @@
 #include "platform/net/URLSession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace platform {
@@ -79,6 +80,7 @@ void FacebookKit::setCurrentAccessToken(std::optional<AccessToken> token) {
 }
 
 void FacebookKit::logIn(std::vector<std::string> readPermissions, int, std::function<void(LoginResult)> completion) {
+    sequence_.checkCalledOnValidSequence();
     // The answer becomes the current token on the main queue, whoever gave it.
     auto finish = [completion = std::move(completion)](LoginResult result) mutable {
         DispatchQueue::main()->async([result = std::move(result), completion = std::move(completion)]() mutable {

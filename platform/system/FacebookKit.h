@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/URLRequest.h"
 
@@ -110,6 +111,7 @@ private:
     std::string urlSchemeSuffix_;
     bool autoRecover_ = true;
     int activations_ = 0;
+    SequenceChecker sequence_;
 };
 
 } // namespace platform
