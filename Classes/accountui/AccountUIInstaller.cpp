@@ -7,6 +7,7 @@
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/accountui/VQUAccountFlowHookup.h"
 #include "Classes/accountui/VQUGDPRConsentViewController.h"
+#include "Classes/accountui/VQUSocialConsentViewController.h"
 #include "Classes/accountui/VQUSocialTwitterLoginViewController.h"
 #include "Classes/app/PeravoAppDelegate.h"
 #include "Classes/app/PeravoNavigationController.h"
@@ -16,6 +17,7 @@
 #include "Classes/ui/VQViewController.h"
 
 #include "platform/net/ReachabilityFlags.h"
+#include "platform/system/FacebookKit.h"
 
 namespace {
 
@@ -122,6 +124,8 @@ void AccountUIInstaller::install() {
     VQUScreenCatalogue::sharedInstance().registerScreen("gdprConsent", openConsent);
     VQUScreenCatalogue::sharedInstance().registerScreen("twitter-login", openTwitterLogin);
     VQSocialTwitterManager::setWebLoginPresenter(presentTwitterLogin);
+    // The first network's sign-in asks the user through the network's consent dialog.
+    platform::FacebookKit::shared().setConsentPresenter(&VQUSocialConsentViewController::present);
     VQUAccountCardController::install();
     VQUAccountFlowHookup::install();
     PeravoAppDelegate::setRegistrationUIConfigurationFetcher(

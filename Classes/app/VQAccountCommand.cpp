@@ -2,6 +2,10 @@
 
 #include "Classes/account/VQAccountControllerError.h"
 #include "Classes/account/VQAccountsManager.h"
+#include "Classes/account/VQSocialFacebookManager.h"
+#include "Classes/account/VQSocialNetworkError.h"
+#include "Classes/account/VQUAccountCreationManager.h"
+#include "Classes/account/VQUAccountSignInManager.h"
 #include "Classes/account/VQUGDPRFeatures.h"
 #include "Classes/account/VQVarnelloAccountController.h"
 #include "Classes/account/VQVarnelloAccountCreator.h"
@@ -10,6 +14,7 @@
 #include "Classes/app/VQSyncChannelRun.h"
 #include "Classes/sync/VQDSyncCenter.h"
 #include "platform/foundation/TerminalText.h"
+#include "platform/system/FacebookKit.h"
 
 #include <sstream>
 
@@ -92,6 +97,94 @@ void syncBeforeSignOut(VQCommandIO& io) {
     io.err << "varnello: the searches and bookmarks could not be synced (" << failure << "): they stay on this device\n";
 }
 
+// Waits for one completion of the sign-in or creation manager; true when it came.
+bool awaitManager(const std::function<void(std::function<void(std::optional<platform::Error>)>)>& start,
+                  std::optional<platform::Error>& error, VQCommandIO& io) {
+    auto done = std::make_shared<bool>(false);
+    auto outcome = std::make_shared<std::optional<platform::Error>>();
+    start([done, outcome](std::optional<platform::Error> e) {
+        *outcome = std::move(e);
+        *done = true;
+    });
+    if (!io.wait([done] { return *done; }, VQAccountCommand::kMaximumWait)) return false;
+    error = *outcome;
+    return true;
+}
+
+// The first social network's sign-in, as the sign-in and sign-up screens do it: the network's
+// consent dialog (the program consents for the user and says so), a sign-in with the network's
+// token, and when the network's account has none here yet, a new account and a sign-in to it.
+// The token is never printed. 0 signed in, 1 refused, 2 no answer.
+int signInThroughSocialNetwork(VQVarnelloAccountController& controller, VQCommandIO& io) {
+    if (controller.isLoggedIn() && controller.isAuthorized()) {
+        io.err << "varnello: already signed in (varnello account logout first)\n";
+        return 1;
+    }
+    auto asked = std::make_shared<std::optional<std::string>>();
+    platform::FacebookKit::shared().setConsentPresenter(
+        [asked](const platform::FacebookKit::ConsentRequest& request, std::function<void(bool)> answer) {
+            *asked = request.userName;
+            answer(true);
+        });
+    std::optional<platform::Error> error;
+    if (!awaitManager([](auto done) { VQSocialFacebookManager::instance()->authorizeForRegistration(std::move(done)); }, error,
+                      io)) {
+        io.err << "varnello: the social network did not answer\n";
+        return 2;
+    }
+    if (*asked)
+        io.out << "The social network's consent dialog asked to share " << platform::terminalText(**asked)
+               << "'s public profile and e-mail address; the program consented for you.\n";
+    if (error) {
+        const bool refused = VQSocialNetworkError::is(*error, VQSocialNetworkError::Cancelled) && asked->has_value();
+        io.err << "varnello: "
+               << (refused ? std::string("the social network refused the consent")
+                           : platform::terminalText(error->localizedDescription()))
+               << '\n';
+        return error->domain == platform::FacebookKit::kLoginErrorDomain && error->code == platform::FacebookKit::LoginUnreachable
+                   ? 2
+                   : 1;
+    }
+    const auto profile = VQSocialFacebookManager::instance()->profile().value_or(platform::Dictionary{});
+    const auto field = [&profile](const char* key) {
+        auto found = profile.find(key);
+        return found == profile.end() ? std::string() : found->second.stringValue().value_or("");
+    };
+    const std::string token = field(VQSocialNetworkProfileAccessToken);
+    const std::string email = field(VQSocialNetworkProfileEmail);
+    if (token.empty() || email.empty()) {
+        io.err << "varnello: the social network gave no e-mail address\n";
+        return 1;
+    }
+    const auto signIn = [&token](auto done) {
+        VQUAccountSignInManager::sharedInstance()->signInWithFacebookAccessToken(token, true, std::move(done));
+    };
+    if (!awaitManager(signIn, error, io)) {
+        io.err << "varnello: the server did not answer the sign-in\n";
+        return 2;
+    }
+    if (!error) {
+        io.out << "Signed in through the social network.\n";
+        return 0;
+    }
+    // No account of this network's user yet: one is made, as the sign-up screen does.
+    const std::string name = field(VQSocialNetworkProfileDisplayName);
+    const auto create = [&](auto done) {
+        VQUAccountCreationManager::sharedInstance()->createAccountWithFacebookAccessToken(name, email, token, false,
+                                                                                          std::move(done));
+    };
+    if (!awaitManager(create, error, io) || (!error && !awaitManager(signIn, error, io))) {
+        io.err << "varnello: the server did not answer\n";
+        return 2;
+    }
+    if (error) {
+        io.err << "varnello: " << platform::terminalText(error->localizedDescription()) << '\n';
+        return isTransportFailure(*error) ? 2 : 1;
+    }
+    io.out << "Registered through the social network and signed in as " << platform::terminalText(email) << ".\n";
+    return 0;
+}
+
 } // namespace
 
 int VQAccountCommand::run(const Options& options, const PasswordReader& readPassword, VQCommandIO& io) {
@@ -119,6 +212,13 @@ int VQAccountCommand::run(const Options& options, const PasswordReader& readPass
         printStatus(*controller, io.out);
         application.terminate();
         return 0;
+    } else if (action == "social") {
+        const int code = signInThroughSocialNetwork(*controller, io);
+        if (code == 0) printStatus(*controller, io.out);
+        if (!io.wait([] { return VQDSyncAccountHookup::isSettled(); }, kMaximumWait))
+            io.err << "varnello: the history and bookmarks did not follow the account in time\n";
+        application.terminate();
+        return code;
     } else if (action == "login") {
         auto secret = password("Password: ");
         if (!secret) return 1;

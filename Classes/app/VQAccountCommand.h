@@ -13,8 +13,8 @@
 class VQAccountCommand {
 public:
     struct Options {
-        std::string action;                  // status login logout refresh register forgot update password email consent delete
-        std::string email;                   // login, register, forgot, email
+        std::string action; // status login social logout refresh register forgot update password email consent delete
+        std::string email;  // login, register, forgot, email
         std::optional<std::string> name;     // register, update
         std::optional<std::string> newEmail; // update
         std::string consent;                 // consent: "accept" or "decline" (signs out)

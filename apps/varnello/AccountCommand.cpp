@@ -17,6 +17,7 @@ void addAccountCommand(CLI::App& app, ProgramRequest& request) {
     };
     action("status", "Show whether an account is signed in");
     action("login", "Sign in with an e-mail address and password")->add_option("EMAIL", options.email)->required();
+    action("social", "Sign in through the social network (its consent dialog), creating an account when it has none");
     action("logout", "Sign out");
     action("refresh", "Fetch the account again");
     auto* reg = action("register", "Create an account and sign in to it");

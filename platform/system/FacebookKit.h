@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/URLRequest.h"
 
 #include <functional>
 #include <optional>
@@ -13,8 +15,10 @@
 namespace platform {
 
 // The first social network's sign-in, graph and share kit, in process: the current token (with
-// a change notice), a login answered by a responder the test or driver sets, graph GETs to a
-// configurable host, and a share dialog whose outcome the responder decides. Main thread.
+// a change notice), a login, graph GETs to a configurable host, and a share dialog whose outcome
+// the responder decides. A login is answered by the responder a test sets; without one, by the
+// network's consent dialog at the graph host: the dialog names the network's user, the consent
+// presenter asks the user, and only a consent asks the host for a token. Main thread.
 class FacebookKit {
 public:
     static constexpr const char* kAccessTokenDidChangeNotification = "FBSDKAccessTokenDidChangeNotification";
@@ -37,6 +41,19 @@ public:
         std::optional<AccessToken> token;
     };
     using LoginResponder = std::function<LoginResult(const std::vector<std::string>& readPermissions)>;
+    // What the network's consent dialog asks the user.
+    struct ConsentRequest {
+        std::string userName; // the network's user the token would be for
+        std::vector<std::string> permissions;
+    };
+    // Shows the dialog and answers once: true when the user consents.
+    using ConsentPresenter = std::function<void(const ConsentRequest& request, std::function<void(bool consented)> answer)>;
+    // Login errors of the dialog: its answer was unusable or did not come.
+    static constexpr const char* kLoginErrorDomain = "com.facebook.sdk.login";
+    enum LoginErrorCode { LoginBadAnswer = 2, LoginUnreachable = 3 };
+    // A token longer than this, or with other characters than letters, digits and "-._~+/=", is refused.
+    static constexpr std::size_t kMaxTokenLength = 512;
+    static constexpr std::size_t kMaxUserNameLength = 200;
     // True when the user posted, false when they cancelled.
     using ShareResponder = std::function<bool(const std::optional<std::string>& link)>;
 
@@ -48,7 +65,9 @@ public:
     void setCurrentAccessToken(std::optional<AccessToken> token);
 
     void setLoginResponder(LoginResponder responder) { loginResponder_ = std::move(responder); }
-    // The answer arrives on the main queue; without a responder the login is cancelled.
+    void setConsentPresenter(ConsentPresenter presenter) { consentPresenter_ = std::move(presenter); }
+    // The answer arrives on the main queue; without a responder, a graph host and a consent
+    // presenter the login is cancelled, as it is when the user or the network refuses consent.
     void logIn(std::vector<std::string> readPermissions, int behavior, std::function<void(LoginResult)> completion);
     void logOut() { setCurrentAccessToken(std::nullopt); }
 
@@ -75,8 +94,16 @@ public:
     bool handleOpenURL(const std::string& url) const;
 
 private:
+    void logInThroughDialog(std::vector<std::string> permissions, std::function<void(LoginResult)> completion);
+    void requestToken(const std::string& state, std::vector<std::string> permissions,
+                      std::function<void(LoginResult)> completion);
+    // A request to the graph host with the kit's limits; the parsed JSON object or the error on
+    // the main queue.
+    void jsonRequest(URLRequest request, std::function<void(Dictionary, std::optional<Error>)> completion) const;
+
     std::optional<AccessToken> currentToken_;
     LoginResponder loginResponder_;
+    ConsentPresenter consentPresenter_;
     ShareResponder shareResponder_;
     std::string graphHost_;
     std::vector<std::optional<std::string>> sharedLinks_;
@@ -84,6 +111,7 @@ private:
     std::string urlSchemeSuffix_;
     bool autoRecover_ = true;
     int activations_ = 0;
+    SequenceChecker sequence_;
 };
 
 } // namespace platform

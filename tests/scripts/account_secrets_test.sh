@@ -3,7 +3,7 @@
 # register (which signs in), link the streaming service and the social network, refresh, update, sign out
 # and in again (the link comes back from the server), change the password and the e-mail address, a
 # refused sign-in, a reset mail, unlink both, sign out and delete; then an account whose
-# social-network link comes back.
+# social-network link comes back, and a sign-in through the social network.
 # Afterwards no password, session cookie, streaming token or social token and secret shows in the
 # program's output, its error texts, the analytics batches the service received, or any file the
 # program wrote but the credential store and the cookie jar, both readable by the user alone.
@@ -107,10 +107,14 @@ account "" 0 delete --yes
 # A fixture account whose social-network link (token and secret) comes back with the sign-in.
 account "listen-closely"$'\n' 0 login alice@example.com
 account "" 0 logout
+# The social network's sign-in: its token goes to the credential store alone.
+account "" 0 social
+contains "the social sign-in reached the account" "User ID: 1001" "$(tail -n 4 "$output")"
+account "" 0 logout
 
 [ ${#cookies[@]} -gt 0 ] || { echo "FAIL: no session cookie was ever stored"; failures=$((failures + 1)); }
 [ ${#tokens[@]} -gt 0 ] || { echo "FAIL: no streaming token was ever stored"; failures=$((failures + 1)); }
-secrets=("$first" "$second" "$wrong" listen-closely tw-token-alice tw-secret-alice "${cookies[@]}" "${tokens[@]}")
+secrets=("$first" "$second" "$wrong" listen-closely tw-token-alice tw-secret-alice fb-token-alice "${cookies[@]}" "${tokens[@]}")
 if [ -d "$store" ]; then
   check "credential store folder mode" 700 "$(stat -c %a "$store")"
   for file in "$store"/*; do [ -f "$file" ] && check "credential store file mode" 600 "$(stat -c %a "$file")"; done

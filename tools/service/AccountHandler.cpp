@@ -101,7 +101,7 @@ AccountHandler::AccountHandler(ResultFixtures fixtures) {
         if (node->type != XML_ELEMENT_NODE) continue;
         const Attributes a = attributesOf(node);
         if (xmlStrcmp(node->name, BAD_CAST "social_profile") == 0 && !get(a, "token").empty())
-            socialProfiles_[get(a, "token")] = {get(a, "email"), get(a, "name"), get(a, "user")};
+            socialProfiles_[get(a, "token")] = {get(a, "email"), get(a, "name"), get(a, "user"), get(a, "id")};
         if (xmlStrcmp(node->name, BAD_CAST "user") != 0) continue;
         User user{get(a, "id"),
                   get(a, "email"),
@@ -169,6 +169,13 @@ AccountHandler::User* AccountHandler::sessionUser(const std::optional<std::strin
     if (session == sessions_.end()) return nullptr;
     const auto user = std::find_if(users_.begin(), users_.end(), [&](const User& u) { return u.id == session->second; });
     return user == users_.end() ? nullptr : &*user;
+}
+
+std::optional<AccountHandler::SocialProfile> AccountHandler::socialProfile(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto found = socialProfiles_.find(token);
+    if (found == socialProfiles_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<AccountHandler::User> AccountHandler::userForCookie(const std::optional<std::string>& cookieHeader) const {

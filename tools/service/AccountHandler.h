@@ -48,6 +48,17 @@ public:
         std::string emailConsent = "0";
         std::vector<std::map<std::string, std::string>> services; // attributes of each connected service
     };
+    // The first social network's profiles by access token; "user" is the linked account's ID,
+    // "networkID" the user's ID on the network.
+    struct SocialProfile {
+        std::string email;
+        std::string name;
+        std::string user;
+        std::string networkID;
+    };
+    // The profile of a token of the file's, for the network's graph.
+    std::optional<SocialProfile> socialProfile(const std::string& token) const;
+
     // The signed-in user of a cookie value, for other handlers of this service.
     std::optional<User> userForCookie(const std::optional<std::string>& cookieHeader) const;
     // The request carries an account cookie, known or not.
@@ -62,13 +73,6 @@ private:
     static std::string hashPassword(const std::string& password, const std::string& saltHex, int iterations);
     bool passwordMatches(const User& user, const std::string& password) const;
     void setPassword(User& user, const std::string& password);
-
-    // The first social network's profiles by access token; "user" is the linked account's ID.
-    struct SocialProfile {
-        std::string email;
-        std::string name;
-        std::string user;
-    };
 
     mutable std::mutex mutex_;
     std::vector<User> users_;

@@ -1,5 +1,7 @@
 #include "tools/service/PreviewHandler.h"
 
+#include "tools/service/ServiceRouter.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -15,24 +17,6 @@ namespace {
 constexpr const char* kPreviewPrefix = "/preview/";
 constexpr const char* kCataloguePrefix = "/catalogue/";
 constexpr const char* kEmbedPrefix = "/embed/";
-
-// A JSON string of fixture text: quotes, backslashes and control characters escaped.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 // libsndfile's virtual I/O over a growing byte vector.
 struct ClipBuffer {

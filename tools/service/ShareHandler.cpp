@@ -173,6 +173,15 @@ void ShareHandler::answerGraph(ServiceExchange& exchange) {
         exchange.respond(400, "application/json", asBytes(body));
         return;
     }
+    // A token of the account file's profiles is its user's; any other is the fixture's user.
+    if (auto accounts = accounts_.lock()) {
+        if (auto profile = accounts->socialProfile(*token); profile && !profile->networkID.empty()) {
+            const std::string body = "{\"id\":" + jsonString(profile->networkID) + ",\"name\":" + jsonString(profile->name) +
+                                     ",\"email\":" + jsonString(profile->email) + "}";
+            exchange.respond(200, "application/json", asBytes(body));
+            return;
+        }
+    }
     auto fixture = fixtures_.file("graph-me.json");
     if (!fixture) {
         exchange.respond(404, "application/json", asBytes(std::string("{}")));

@@ -69,15 +69,6 @@ void socialRespond(ServiceExchange& exchange, int status, const char* type, cons
     exchange.respond(status, type, asBytes(body));
 }
 
-std::string socialJsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out + "\"";
-}
-
 void socialError(ServiceExchange& exchange, int status, int code, const char* message) {
     socialRespond(exchange, status, "application/json",
                   "{\"errors\":[{\"code\":" + std::to_string(code) + ",\"message\":\"" + message + "\"}]}");
@@ -274,7 +265,7 @@ void SocialNetworkHandler::handle(ServiceExchange& exchange) {
         account->second.lastStatus = status;
         posts_.emplace_back(status, socialValue(form, "place_id"));
         return socialRespond(exchange, 200, "application/json",
-                             "{\"id\":" + std::to_string(posts_.size()) + ",\"text\":" + socialJsonString(status) + "}");
+                             "{\"id\":" + std::to_string(posts_.size()) + ",\"text\":" + jsonString(status) + "}");
     }
     socialRespond(exchange, 404, "application/json", "{\"errors\":[{\"code\":34,\"message\":\"Not found.\"}]}");
 }

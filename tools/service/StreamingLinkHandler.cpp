@@ -24,15 +24,6 @@ void respondText(ServiceExchange& exchange, int status, const char* type, const 
     exchange.respond(status, type, asBytes(body), extra);
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out + "\"";
-}
-
 constexpr const char* kAudioPrefix = "/streaming/audio/";
 constexpr int kTrackSeconds = 180;
 

@@ -116,6 +116,9 @@ VarnelloService::VarnelloService(ServiceConfig config)
         });
     router_.add(streaming_);
     router_.add(socialNetwork_);
+    // The consent dialog is on the graph host, ahead of the graph's other paths.
+    socialConsent_ = std::make_shared<SocialConsentHandler>(ResultFixtures(config_.resources));
+    router_.add(socialConsent_);
     sharing_ = std::make_shared<ShareHandler>(ResultFixtures(config_.resources), accounts_);
     router_.add(sharing_);
     router_.add(accounts_);

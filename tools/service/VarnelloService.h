@@ -9,6 +9,7 @@
 #include "tools/service/RecognitionHandler.h"
 #include "tools/service/ServiceRouter.h"
 #include "tools/service/ShareHandler.h"
+#include "tools/service/SocialConsentHandler.h"
 #include "tools/service/SocialNetworkHandler.h"
 #include "tools/service/StreamingLinkHandler.h"
 #include "tools/service/SyncHandler.h"
@@ -86,6 +87,7 @@ public:
     SocialNetworkHandler& socialNetwork() { return *socialNetwork_; }
     FeedbackHandler& feedback() { return *feedback_; }
     ShareHandler& sharing() { return *sharing_; }
+    SocialConsentHandler& socialConsent() { return *socialConsent_; }
     AdsHandler& ads() { return *ads_; }
 
     // What the service holds now, for tests and the abuse check.
@@ -143,6 +145,7 @@ private:
     std::shared_ptr<SocialNetworkHandler> socialNetwork_ = std::make_shared<SocialNetworkHandler>();
     std::shared_ptr<FeedbackHandler> feedback_;
     std::shared_ptr<ShareHandler> sharing_;
+    std::shared_ptr<SocialConsentHandler> socialConsent_;
     std::shared_ptr<AdsHandler> ads_;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};

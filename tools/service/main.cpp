@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     app.add_option("--feedback-answer", feedbackAnswer,
                    "Answer contact forms with true, false, string, {}, 500, 201, empty, html or a stall")
         ->check(CLI::IsMember({"true", "false", "string", "{}", "500", "201", "empty", "stall"}));
+    std::string socialConsent = "grant";
+    app.add_option("--social-consent", socialConsent, "The social network's consent dialog grants or refuses its token")
+        ->check(CLI::IsMember({"grant", "refuse"}));
     CLI11_PARSE(app, argc, argv);
     if (!syncData.empty()) config.sync.dataDirectory = syncData;
     for (const auto& text : syncFailures) {
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     service::VarnelloService server(config);
+    server.socialConsent().setRefusing(socialConsent == "refuse");
     // The social network's consumer comes from the environment, else from the fixtures; without
     // one every signed request to the network is refused.
     if (const char* key = std::getenv("VARNELLO_SOCIAL_CONSUMER_KEY")) {

@@ -1,9 +1,11 @@
 #include "AppShellTestFixture.h"
 
+#include "Classes/account/VQUAccountSignInManager.h"
 #include "Classes/app/VQAccountCommand.h"
 #include "Classes/net/VQServerHosts.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/ResetRegistry.h"
+#include "platform/system/FacebookKit.h"
 #include "support/TestClockWaiter.h"
 #include "tools/service/VarnelloService.h"
 
@@ -35,6 +37,7 @@ protected:
         platform::ResetRegistry::resetAll(); // a new process
         PeravoAppServerClient::setCurrent(std::make_shared<FakeServerClient>());
         EXPECT_TRUE(VQServerHosts::setServiceOverride("127.0.0.1:" + std::to_string(port_)));
+        if (beforeRun_) beforeRun_();
         std::ostringstream out, err;
         VQCommandIO io{out, err, testsupport::testClockWaiter(env_)};
         const auto reader = [&passwords](const std::string&) -> std::optional<std::string> {
@@ -64,6 +67,7 @@ protected:
     std::unique_ptr<service::VarnelloService> service_;
     std::uint16_t port_ = 0;
     std::string transcript_;
+    std::function<void()> beforeRun_;
 };
 
 TEST_F(AccountCommandTest, ASessionThroughTheCommandsKeepsEveryPasswordOutOfOutputAndFiles) {
@@ -106,6 +110,53 @@ TEST_F(AccountCommandTest, ASessionThroughTheCommandsKeepsEveryPasswordOutOfOutp
     }
     EXPECT_EQ(files.find("wrong-guess"), std::string::npos);
     EXPECT_EQ(files.find("listen-closely"), std::string::npos);
+}
+
+// `account social`: the network's consent dialog (answered by the program, and said so), then a
+// sign-in with the network's token, or a new account when the network's user has none. The
+// token shows in no output and no file but the credential store.
+TEST_F(AccountCommandTest, TheSocialNetworksSignInSignsInOrSignsUpAndKeepsTheTokenSecret) {
+    // The program's social hookup points the network's kit at the service.
+    beforeRun_ = [this] { platform::FacebookKit::shared().setGraphHost("http://127.0.0.1:" + std::to_string(port_) + "/graph"); };
+    Run signedIn = run({.action = "social"});
+    EXPECT_EQ(signedIn.code, 0) << signedIn.err;
+    EXPECT_EQ(signedIn.out, "The social network's consent dialog asked to share Alice's public profile and e-mail "
+                            "address; the program consented for you.\nSigned in through the social network.\nSigned in.\n"
+                            "User ID: 1001\nE-mail: alice@example.com\nName: Alice\n");
+    EXPECT_EQ(VQUAccountSignInManager::lastSignInMethod(), VQULastSignInMethod::facebook);
+    EXPECT_FALSE(VQUAccountSignInManager::lastSignInEmailAddress());
+    EXPECT_EQ(run({.action = "social"}).err, "varnello: already signed in (varnello account logout first)\n");
+    EXPECT_EQ(run({.action = "status"}).out, "Signed in.\nUser ID: 1001\nE-mail: alice@example.com\nName: Alice\n");
+    EXPECT_EQ(run({.action = "logout"}).code, 0);
+
+    // The network refuses: nothing is signed in, and the method stays as it was.
+    service_->socialConsent().setRefusing(true);
+    Run refused = run({.action = "social"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "varnello: the social network refused the consent\n");
+    EXPECT_EQ(run({.action = "status"}).out, "Signed out.\n");
+    service_->socialConsent().setRefusing(false);
+
+    // A network user without an account here gets one, made from the network's profile.
+    service_->socialConsent().setUser({"fb-token-dana", "Dana", "7002"});
+    Run signedUp = run({.action = "social"});
+    EXPECT_EQ(signedUp.code, 0) << signedUp.err;
+    EXPECT_NE(signedUp.out.find("Registered through the social network and signed in as dana@example.com.\nSigned in.\n"),
+              std::string::npos)
+        << signedUp.out;
+    EXPECT_NE(run({.action = "status"}).out.find("E-mail: dana@example.com"), std::string::npos);
+
+    for (const char* token : {"fb-token-alice", "fb-token-dana"}) {
+        EXPECT_EQ(transcript_.find(token), std::string::npos) << token;
+        std::size_t inClear = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(env_.dataRoot())) {
+            if (!entry.is_regular_file() || entry.path().parent_path().filename() == "Credentials") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.find(token) != std::string::npos) ++inClear;
+        }
+        EXPECT_EQ(inClear, 0u) << token;
+    }
 }
 
 TEST_F(AccountCommandTest, TransportFailuresExitWithTwoAndAMissingPasswordIsRefused) {
