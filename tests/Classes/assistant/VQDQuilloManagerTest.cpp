@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -171,6 +172,13 @@ TEST_F(QuilloManagerTest, CreationConfiguresTheSDKWithTheRegisteredCredentials) 
     EXPECT_EQ(manager->quilloEndPointURLString(), "wss://voice.varnello.net:443/");
     EXPECT_EQ(manager->quilloTextQueryEndPointURL(), "wss://voice.varnello.net:443/text");
     EXPECT_EQ(std::string(VQDQuilloManager::kWakeUpPattern).size(), 53u);
+    // A test client named in the environment (a local service's) replaces them; an empty one does not.
+    ::setenv("QUILLO_CLIENT_ID", "varnello-local", 1);
+    ::setenv("QUILLO_CLIENT_KEY", "", 1);
+    EXPECT_EQ(VQDQuilloManager::quillonetClientID(), "varnello-local");
+    EXPECT_EQ(VQDQuilloManager::quillonetClientKey().size(), 88u);
+    ::unsetenv("QUILLO_CLIENT_ID");
+    ::unsetenv("QUILLO_CLIENT_KEY");
 }
 
 TEST_F(QuilloManagerTest, RequestInformationWithoutAPageHoldsEveryKeyEmpty) {
