@@ -26,6 +26,21 @@ namespace {
 
 constexpr unsigned kLazyLoadAll = 2;
 
+// The transcription of the server's first choice, if it gave one.
+std::optional<std::string> firstTranscription(const QuilloDataQuilloServer& response) {
+    const auto disambiguation = response.disambiguation();
+    if (!disambiguation || !disambiguation->choiceData() || disambiguation->choiceData()->count() == 0) return std::nullopt;
+    const auto choice = disambiguation->choiceData()->objectAt<QuilloDataQuilloServerDisambiguationChoiceData>(0);
+    return choice ? choice->transcription() : std::nullopt;
+}
+
+// An answer the server accepted tells what it heard, whether the XML answer follows or not.
+void postFinalTranscription(const std::optional<std::string>& transcription) {
+    platform::NotificationCenter::defaultCenter().post(
+        platform::Notification{QuilloVoiceSearchFinalTranscriptionNotification, nullptr,
+                               platform::Dictionary{{"finalTranscription", platform::Value(transcription.value_or(""))}}});
+}
+
 double uptime() { return platform::Clock::current()->uptime(); }
 
 bool isUTF8(const std::string& text) {
@@ -312,6 +327,7 @@ void QuilloVoiceSearchQuery::chunkParserDidEndChunk(VQChunkParser* parser, VQRes
     metrics_->parseCompleteDate = platform::Date::now();
     VQLog(VQLogTypeInfo, "voice search : end parse");
     if (options_->XMLResponse) {
+        if (response && response->status() == 1) postFinalTranscription(firstTranscription(*response));
         interimResponse_ = root;
         return;
     }
@@ -370,12 +386,7 @@ void QuilloVoiceSearchQuery::handleResult(QuilloVoiceSearchResult result, std::o
                 if (auto each = results->objectAt<QuilloDataCommandResult>(i)) each->setDomainUsage(response->domainUsage());
             if (results->count() > 0) commandResult = results->objectAt<QuilloDataCommandResult>(0);
         }
-        std::optional<std::string> transcription;
-        if (response->disambiguation() && response->disambiguation()->choiceData() &&
-            response->disambiguation()->choiceData()->count() > 0)
-            if (auto choice =
-                    response->disambiguation()->choiceData()->objectAt<QuilloDataQuilloServerDisambiguationChoiceData>(0))
-                transcription = choice->transcription();
+        const std::optional<std::string> transcription = firstTranscription(*response);
         VQLog(VQLogTypeInfo, "command result : %s : \"%s\"", commandResult ? "QuilloDataCommandResult" : "(null)",
               transcription.value_or("").c_str());
         if (transcription) metrics_->addPartialTranscription(transcription);
@@ -397,9 +408,7 @@ void QuilloVoiceSearchQuery::handleResult(QuilloVoiceSearchResult result, std::o
             metrics_->stopSearchMethod = "unknownError";
         } else {
             metrics_->stopSearchMethod = "responseReceived";
-            platform::NotificationCenter::defaultCenter().post(platform::Notification{
-                QuilloVoiceSearchFinalTranscriptionNotification, nullptr,
-                platform::Dictionary{{"finalTranscription", platform::Value(transcription.value_or(""))}}});
+            postFinalTranscription(transcription);
         }
     } else if (std::holds_alternative<platform::Data>(result) && options_->XMLResponse) {
         // The XML answer.

@@ -29,11 +29,9 @@
 #include "Classes/ui/VQUNavigationTabBar.h"
 #include "Classes/ui/VQUScreenCatalogue.h"
 #include "PlayerSDK/VQDYouTubePlayer.h"
-#include "QuilloSDK/Quillo.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -99,12 +97,8 @@ std::optional<VQUScreenCatalogue::ReadyCheck> openWrittenResponse(const VQUScree
         if (!navigation || !navigation->view()->window()) return false;
         if (!*asked) {
             *asked = true;
-            auto manager = VQDQuilloManager::sharedInstance();
-            // As for `ask`: credentials in the environment replace the registered ones for this run.
-            for (auto [name, set] :
-                 {std::pair{"QUILLO_CLIENT_ID", &Quillo::setClientID}, std::pair{"QUILLO_CLIENT_KEY", &Quillo::setClientKey}})
-                if (const char* value = std::getenv(name); value && *value) set(value);
-            manager->startTextSearchWithTextQuery(text);
+            // The manager's credentials are the environment's when it names a client.
+            VQDQuilloManager::sharedInstance()->startTextSearchWithTextQuery(text);
         }
         auto window = VQUWrittenResponseViewController::currentWindow();
         auto overlay =

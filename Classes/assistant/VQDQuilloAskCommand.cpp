@@ -5,14 +5,7 @@
 #include "QuilloSDK/Quillo.h"
 #include "platform/foundation/TerminalText.h"
 
-#include <cstdlib>
-
 namespace {
-
-std::optional<std::string> quilloAskEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 std::string quilloAskFirstResultText(const std::optional<platform::Value>& answer, const char* key) {
     if (!answer) return {};
@@ -30,9 +23,9 @@ int VQDQuilloAskCommand::runText(const VQAskCommand::Options& options, VQCommand
         return VQAskCommand::Failure;
     }
     auto manager = VQDQuilloManager::sharedInstance();
-    // Credentials given to the command replace the registered ones for this run.
-    if (auto id = options.clientID ? options.clientID : quilloAskEnvironment("QUILLO_CLIENT_ID")) Quillo::setClientID(*id);
-    if (auto key = options.clientKey ? options.clientKey : quilloAskEnvironment("QUILLO_CLIENT_KEY")) Quillo::setClientKey(*key);
+    // Credentials given to the command replace the manager's (the environment's or the registered ones) for this run.
+    if (options.clientID) Quillo::setClientID(*options.clientID);
+    if (options.clientKey) Quillo::setClientKey(*options.clientKey);
 
     bool ended = false;
     std::optional<platform::Error> error;

@@ -53,6 +53,7 @@
 #include <libxml/xmlstring.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -73,6 +74,12 @@ struct QuilloManagerClassState {
 QuilloManagerClassState& quilloManagerClassState() {
     static QuilloManagerClassState state;
     return state;
+}
+
+// A test client's credentials (a local service's) given in the environment replace the registered ones.
+std::optional<std::string> environmentCredential(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 // The client credentials ship as a resource and are registered as settings, never compiled in.
@@ -140,11 +147,13 @@ void VQDQuilloManager::resetForTesting() {
 }
 
 std::string VQDQuilloManager::quillonetClientID() {
+    if (auto id = environmentCredential("QUILLO_CLIENT_ID")) return *id;
     registerQuillonetClientCredentials();
     return quilloManagerDefaults().stringForKey(kVQLDefaultKeyQuillonetClientID).value_or("");
 }
 
 std::string VQDQuilloManager::quillonetClientKey() {
+    if (auto key = environmentCredential("QUILLO_CLIENT_KEY")) return *key;
     registerQuillonetClientCredentials();
     return quilloManagerDefaults().stringForKey(kVQLDefaultKeyQuillonetClientKey).value_or("");
 }

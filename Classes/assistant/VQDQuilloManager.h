@@ -50,7 +50,8 @@ public:
     static std::shared_ptr<VQDQuilloManager> sharedInstance();
     static void resetForTesting();
     // The client ID and key the SDK is given, as the settings hold them (registered from the
-    // application's resources).
+    // application's resources); QUILLO_CLIENT_ID and QUILLO_CLIENT_KEY in the environment replace
+    // them (a local service's test client).
     static std::string quillonetClientID();
     static std::string quillonetClientKey();
 

@@ -95,7 +95,11 @@ void VQDAudioManager::setUpAudioSession(bool mixWithOthers) {
 
 bool VQDAudioManager::needsCapture() const {
     std::lock_guard lock(mutex_);
-    return !recordings_.empty() || quilloEnabled_ || prebuffer_->maximumPrebufferDuration() > 0;
+    if (!recordings_.empty() || quilloEnabled_) return true;
+    // Pre-listening alone does not open a file that stands in for the microphone: its file is
+    // for what listens for speech or music, which hears it from the beginning.
+    const auto unit = audioIO_->captureUnit();
+    return prebuffer_->maximumPrebufferDuration() > 0 && !(unit && unit->isFileMicrophone());
 }
 
 void VQDAudioManager::startCaptureIfNeeded() {

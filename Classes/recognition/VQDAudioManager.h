@@ -25,6 +25,8 @@ struct VQDAudioManagerHooks {
 //   capture -> fan-out -> pre-listening buffer (music rate) -> encoder -> recording destination
 //                      -> resampler -> encoder -> recording destination (other rates)
 //                      -> voice-assistant stage (when enabled)
+// The microphone is open while a recording, the voice stage or pre-listening needs it; a file that
+// stands in for the microphone is not opened for pre-listening alone.
 class VQDAudioManager : public std::enable_shared_from_this<VQDAudioManager> {
 public:
     // Posted on the main queue (object: the manager) when the capture unit ran out by itself, a

@@ -48,6 +48,8 @@ public:
     Pacing pacing() const { return pacing_; }
     // The device captured from; absent for a file.
     const std::optional<SoundDevice>& device() const { return device_; }
+    // A fileDevice(): a file standing in for a microphone.
+    bool isFileMicrophone() const { return silenceAfterEnd_; }
 
     // Starts capturing on a new thread; endHandler runs on that thread after the last buffer.
     // Fails when the unit is capturing already or the file cannot be opened.

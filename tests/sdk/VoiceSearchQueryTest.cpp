@@ -2,9 +2,12 @@
 #include "VQQuillo/QuilloDataPartialTranscript.h"
 #include "VQQuillo/QuilloVoiceSearchQuery.h"
 #include "VQQuillo/VQAudioManager.h"
+#include "VQQuillo/VQCoreVoiceSearchSearchOptions.h"
 #include "VQQuillo/VQErrors.h"
 #include "library/StreamWire/LoopbackServer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestEnvironment.h"
+#include "platform/foundation/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,8 @@ struct QueryRun {
 };
 
 // One run of a query against a server that answers with the response at once and closes.
-QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response) {
+QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response,
+                          std::shared_ptr<VQCoreVoiceSearchSearchOptions> options = nullptr) {
     QueryRun run;
     std::mutex mutex;
     streamwire::test::LoopbackServer server([&](Peer& peer) {
@@ -44,7 +48,7 @@ QueryRun runScriptedQuery(TestEnvironment& env, const std::string& response) {
     const std::string info = R"({"RequestID":"r1"})";
     query->startWithEndPointURL(
         server.url("/v1/audio"), {{"Quillo-Response-Accept-Encoding", "identity"}}, "r1", "u1", "client", kScriptedKey,
-        "1700000000", platform::Data(info.begin(), info.end()), nullptr, nullptr,
+        "1700000000", platform::Data(info.begin(), info.end()), std::move(options), nullptr,
         [&](const std::optional<platform::Error>& error, const platform::Data&, const QuilloVoiceSearchResult& result,
             const std::optional<platform::Value>&, const std::shared_ptr<const VQReportingSearchMetrics>&, bool final) {
             ++run.reports;
@@ -122,6 +126,35 @@ TEST(VoiceSearchQuery, EachAnswerEndsTheRunWithExactlyOneFinalReport) {
             EXPECT_EQ(run.error->description, c.description);
         }
     }
+}
+
+// An answer the server accepted tells what it heard, also when the XML answer follows it; a
+// refused one tells nothing.
+TEST(VoiceSearchQuery, AnAcceptedAnswerTellsWhatTheServerHeardWithOrWithoutTheXMLAnswer) {
+    const std::string heard =
+        R"("Disambiguation":{"ChoiceData":[{"Transcription":"what is the weather"}]},"AllResults":[{"SpokenResponse":"Hi."}]})";
+    const std::string accepted = R"({"Format":"QuilloServer","Status":"OK",)" + heard;
+    const std::string refused = R"({"Format":"QuilloServer","Status":"Error",)" + heard;
+    const std::string xml = R"(<QuilloServer Status="OK"/>)";
+    for (const bool withXML : {false, true})
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(withXML ? "with XML, " : "JSON only, ") + (ok ? "accepted" : "refused"));
+            TestEnvironment env;
+            std::vector<std::string> transcriptions;
+            auto& center = platform::NotificationCenter::defaultCenter();
+            const platform::ScopedObserver observer(
+                center,
+                center.addObserver(
+                    QuilloVoiceSearchFinalTranscriptionNotification, nullptr, [&](const platform::Notification& note) {
+                        transcriptions.push_back(platform::Value(note.userInfo)["finalTranscription"].stringValue().value_or(""));
+                    }));
+            auto options = std::make_shared<VQCoreVoiceSearchSearchOptions>();
+            options->XMLResponse = withXML;
+            const std::string body = objectFramed(ok ? accepted : refused) + (withXML ? objectFramed(xml) : "");
+            const QueryRun run = runScriptedQuery(env, chunkedResponse("200 OK", body), options);
+            EXPECT_EQ(run.finals, 1);
+            EXPECT_EQ(transcriptions, ok ? std::vector<std::string>{"what is the weather"} : std::vector<std::string>{});
+        }
 }
 
 namespace {

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -171,6 +172,13 @@ TEST_F(QuilloManagerTest, CreationConfiguresTheSDKWithTheRegisteredCredentials) 
     EXPECT_EQ(manager->quilloEndPointURLString(), "wss://voice.varnello.net:443/");
     EXPECT_EQ(manager->quilloTextQueryEndPointURL(), "wss://voice.varnello.net:443/text");
     EXPECT_EQ(std::string(VQDQuilloManager::kWakeUpPattern).size(), 53u);
+    // A test client named in the environment (a local service's) replaces them; an empty one does not.
+    ::setenv("QUILLO_CLIENT_ID", "varnello-local", 1);
+    ::setenv("QUILLO_CLIENT_KEY", "", 1);
+    EXPECT_EQ(VQDQuilloManager::quillonetClientID(), "varnello-local");
+    EXPECT_EQ(VQDQuilloManager::quillonetClientKey().size(), 88u);
+    ::unsetenv("QUILLO_CLIENT_ID");
+    ::unsetenv("QUILLO_CLIENT_KEY");
 }
 
 TEST_F(QuilloManagerTest, RequestInformationWithoutAPageHoldsEveryKeyEmpty) {
@@ -496,26 +504,48 @@ TEST_F(QuilloManagerTest, TypedQueriesEachTakeAwayTheirOwnProgressRecord) {
     EXPECT_EQ(manager->lastOpenedPage()->name, "item_cards_page");
 }
 
-TEST_F(QuilloManagerTest, FeederPassesAudioOnlyOnceTheSDKIsSetUp) {
-    const std::uint8_t bytes[] = {1, 2, 3, 4};
+// Audio that comes while the SDK is set up for the rate waits for it and then goes first, so a
+// phrase spoken as the SDK starts is heard; a new rate holds audio again until its own setup.
+TEST_F(QuilloManagerTest, FeederHoldsAudioUntilTheSDKIsSetUpForTheRate) {
+    const std::uint8_t early[] = {1, 2}, late[] = {3, 4};
     for (bool fails : {false, true}) {
         CrashReporter::resetForTesting();
         written.clear();
         setups.clear();
         auto feeder = std::make_shared<VQDAudioQuilloDestination>();
         feeder->audioSourceSetInputSampleRate(nullptr, 16000);
-        feeder->audioSourceAvailableBytes(nullptr, bytes, sizeof bytes);
+        feeder->audioSourceAvailableBytes(nullptr, early, sizeof early);
         EXPECT_TRUE(written.empty());
+        EXPECT_FALSE(feeder->allowedToWriteData());
         ASSERT_EQ(setups.size(), 1u);
         setups[0](fails ? std::optional(Error(QuilloVoiceSearchErrorDomain, 2)) : std::nullopt);
         EXPECT_EQ(CrashReporter::logLines().size(), fails ? 1u : 0u);
-        feeder->audioSourceAvailableBytes(nullptr, bytes, sizeof bytes);
-        feeder->audioSourceAvailableBytes(nullptr, bytes, 0);
-        ASSERT_EQ(written.size(), 2u);
-        EXPECT_EQ(written[0], (Data{1, 2, 3, 4}));
-        EXPECT_TRUE(written[1].empty());
+        feeder->audioSourceAvailableBytes(nullptr, late, sizeof late);
+        feeder->audioSourceAvailableBytes(nullptr, late, 0);
+        ASSERT_EQ(written.size(), 3u);
+        EXPECT_EQ(written[0], (Data{1, 2}));
+        EXPECT_EQ(written[1], (Data{3, 4}));
+        EXPECT_TRUE(written[2].empty());
     }
     EXPECT_EQ(rates.back(), 16000.0);
+
+    // Two rates in a row: the first setup's late completion releases nothing; at most
+    // kMaximumHeldSeconds wait, the oldest dropped.
+    written.clear();
+    setups.clear();
+    auto feeder = std::make_shared<VQDAudioQuilloDestination>();
+    feeder->audioSourceSetInputSampleRate(nullptr, 16000);
+    feeder->audioSourceSetInputSampleRate(nullptr, 8000);
+    const std::vector<std::uint8_t> second(8000 * 2, 7);
+    const std::size_t seconds = static_cast<std::size_t>(VQDAudioQuilloDestination::kMaximumHeldSeconds);
+    feeder->audioSourceAvailableBytes(nullptr, early, sizeof early);
+    for (std::size_t i = 0; i < seconds; ++i) feeder->audioSourceAvailableBytes(nullptr, second.data(), second.size());
+    ASSERT_EQ(setups.size(), 2u);
+    setups[0](std::nullopt);
+    EXPECT_TRUE(written.empty());
+    setups[1](std::nullopt);
+    ASSERT_EQ(written.size(), seconds);
+    EXPECT_EQ(written.front().size(), second.size());
 }
 
 TEST_F(QuilloManagerTest, VoiceStartIsRefusedWhileOffBusyOrWithoutTheMicrophone) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::AudioCaptureUnit;
@@ -233,6 +234,34 @@ TEST_F(VQDAudioManagerTest, PrebufferedAudioLeadsARecordingWhenAsked) {
     manager->enableQuilloDestination(false);
     manager->prebufferingSettingsUpdated();
     EXPECT_EQ(prebuffer->maximumPrebufferDuration(), 0);
+    EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
+}
+
+// A file standing in for the microphone is for what listens to it: pre-listening alone leaves it
+// shut, and the voice stage, once it listens, hears the file from its first sample.
+TEST_F(VQDAudioManagerTest, AFileMicrophoneOpensForWhatListensAndIsHeardFromItsStart) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(1.0, "max_prebuffer_duration");
+    std::vector<std::int16_t> samples(4410);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i + 1);
+    const auto path = env_.dataRoot() / "counting.wav";
+    testsupport::writeWav(path, samples, 44100);
+    auto manager = VQDAudioManager::sharedInstance();
+    auto unit = AudioCaptureUnit::fileDevice(path);
+    ASSERT_TRUE(unit);
+    manager->audioIO()->setCaptureUnit(std::move(unit).value());
+    manager->prebufferingSettingsUpdated();
+    env_.drain();
+    EXPECT_FALSE(manager->audioIO()->isCapturing());
+
+    auto voice = std::make_shared<AudioEventRecorder>();
+    manager->setQuilloDestination(voice);
+    manager->enableQuilloDestination(true);
+    env_.advance(0.2);
+    ASSERT_TRUE(env_.runUntil([&] { return voice->bytes().size() >= samples.size() * 2; }));
+    const auto heard = testsupport::samplesFromBytes(voice->bytes());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), heard.begin()));
+    manager->enableQuilloDestination(false);
     EXPECT_TRUE(env_.runUntil([&] { return !manager->audioIO()->isCapturing(); }));
 }
 
