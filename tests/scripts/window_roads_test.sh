@@ -3,7 +3,8 @@
 # screen it leads to (--trace-screens): the search field (typing, a suggestion, its results), the
 # account card to the sign-in, the music map, the settings, listening to the track page, playing
 # it through the play chooser, its lyrics, the History tab to the search and its page, and to the
-# playlists and a playlist's songs, and the Charts tab and its voice button to the listening screen. Each screen reached is drawn (not blank).
+# playlists and a playlist's songs, and the Charts tab and its voice button to the listening
+# screen. Each screen reached is drawn (not blank).
 # Skipped without Xvfb.
 # window_roads_test.sh VARNELLO VARNELLO_SERVICE SOURCE_DIR
 set -uo pipefail
@@ -111,9 +112,9 @@ step 187 225
 road "history: the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'
 step 187 168
 road "playlists: a playlist's songs" 'screen updated: VQUGenericPageViewController "Evening"'
-window_screenshot "$shot"
-songs=$(window_colour_at 190 168)
-[ "$songs" != "$(window_colour_at 190 400)" ] || { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
+# Its first song's row is drawn on the card, not on the bare page below it.
+[ "$(window_colour_at 190 168)" != "$(window_colour_at 190 400)" ] ||
+  { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
 
 # The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
 # (its button's border drawn across the middle, the chart's rows dimmed); once that is closed,
