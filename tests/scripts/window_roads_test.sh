@@ -126,9 +126,9 @@ step 187 225
 road "history: the playlists" 'screen updated: VQUGenericPageViewController "Playlists"'
 step 187 168
 road "playlists: a playlist's songs" 'screen updated: VQUGenericPageViewController "Evening"'
-window_screenshot "$shot"
-songs=$(window_colour_at 190 168)
-[ "$songs" != "$(window_colour_at 190 400)" ] || { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
+# Its first song's row is drawn on the card, not on the bare page below it.
+[ "$(window_colour_at 190 168)" != "$(window_colour_at 190 400)" ] ||
+  { echo "FAIL: playlist: no song row drawn"; failures=$((failures + 1)); }
 
 # The Charts tab: this week's chart. Its first showing puts a coach mark around the microphone
 # (its button's border drawn across the middle, the chart's rows dimmed); once that is closed,
