@@ -38,17 +38,22 @@ suite_build() {
     asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
     tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   esac
-  # Clang compiles the test programs in about 60% of GCC's time, and their ASan builds in 45%:
-  # on two cores that is the difference between a suite run inside the CI's limit and one not.
-  if command -v clang++ >/dev/null; then
-    local cxx cache=${suite_dir[$name]}/CMakeCache.txt
+  # Clang compiles the plain build in about 90% of GCC's time (measured cold on two cores). Its
+  # test batches under ASan took 45% of GCC's; VARNELLO_SANITIZERS_CLANG=1 builds the sanitizer
+  # suites with it too (their suites have not yet been run whole under Clang).
+  local clang=0 cxx cache=${suite_dir[$name]}/CMakeCache.txt
+  [ "$name" = plain ] || [ "${VARNELLO_SANITIZERS_CLANG:-0}" = 1 ] && clang=1
+  if [ $clang = 1 ] && command -v clang++ >/dev/null; then
     cxx=$(command -v clang++)
     options+=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$cxx")
-    # A folder configured with another compiler starts afresh: cmake would drop its cache itself,
-    # and with it the options above.
-    if [ -f "$cache" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\$" "$cache"; then
-      rm -rf "$cache" "${suite_dir[$name]}/CMakeFiles"
-    fi
+  else
+    cxx=$(command -v c++)
+    options+=(-DCMAKE_C_COMPILER="$(command -v cc)" -DCMAKE_CXX_COMPILER="$cxx")
+  fi
+  # A folder configured with another compiler starts afresh: cmake would drop its cache itself,
+  # and with it the options above.
+  if [ -f "$cache" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\$" "$cache"; then
+    rm -rf "$cache" "${suite_dir[$name]}/CMakeFiles"
   fi
   suite_run "$name" cmake -S . -B "${suite_dir[$name]}" -G Ninja "${options[@]}"
   suite_run "$name" cmake --build "${suite_dir[$name]}" -j "$jobs"

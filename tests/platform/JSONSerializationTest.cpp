@@ -36,7 +36,7 @@ TEST(JSONSerializationTest, ReadsNestedValuesWithExactIntegers) {
     EXPECT_EQ(v["flags"], Value(Array{true, false, Value()}));
     EXPECT_EQ(v["items"][0]["name"], Value("Caf\xc3\xa9 \xf0\x9f\x8e\xb5"));
     EXPECT_EQ(v["items"][0]["tags"], Value(Array{}));
-    EXPECT_EQ(v["items"][1]["nested"]["deep"], Value(Array{Array{1, Array{2.5}}}));
+    EXPECT_EQ(v["items"][1]["nested"]["deep"], Value(Array{Value(Array{1, Array{2.5}})}));
     EXPECT_EQ(v["empty"], Value(Dictionary{}));
 }
 
