@@ -38,11 +38,14 @@ suite_build() {
     asan) options=(-DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
     tsan) options=(-DVARNELLO_TSAN=ON -DVARNELLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   esac
-  # Clang compiles the plain build in about 90% of GCC's time (measured cold on two cores). Its
-  # test batches under ASan took 45% of GCC's; VARNELLO_SANITIZERS_CLANG=1 builds the sanitizer
-  # suites with it too (their suites have not yet been run whole under Clang).
+  # Clang builds a suite when asked: VARNELLO_CLANG=plain (the plain suite, which passes whole
+  # under it) or VARNELLO_CLANG=all (the sanitizer suites too, not yet run whole under it). GCC
+  # stays the default: cold on two cores Clang built the plain suite only 9% faster.
   local clang=0 cxx cache=${suite_dir[$name]}/CMakeCache.txt
-  [ "$name" = plain ] || [ "${VARNELLO_SANITIZERS_CLANG:-0}" = 1 ] && clang=1
+  case "${VARNELLO_CLANG:-}" in
+    all) clang=1 ;;
+    plain) if [ "$name" = plain ]; then clang=1; fi ;;
+  esac
   if [ $clang = 1 ] && command -v clang++ >/dev/null; then
     cxx=$(command -v clang++)
     options+=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$cxx")

@@ -8,6 +8,7 @@
 #include "Classes/accountui/VQUAccountCreationSignInManager.h"
 #include "Classes/analytics/VQDLogHelper.h"
 #include "Classes/app/VQDExternalLinkRoutes.h"
+#include "Classes/app/VQScreenCatalogueHookup.h"
 #include "Classes/app/VQSession.h"
 #include "Classes/app/VQUWindowViewController.h"
 #include "Classes/app/VarnelloController.h"
@@ -236,6 +237,9 @@ void installPlaylistServiceChooser() {
                 auto window = VQUWindowViewController::appWideWindowViewController();
                 if (!window || !window->view()->window()) return false;
                 if (!*shown) {
+                    // Over the home page once it has settled, so the dialog is drawn over the
+                    // same page every time.
+                    if (!VQScreenCatalogueHookup::homeSettled()) return false;
                     // Both services offered, as the session document may switch them on.
                     platform::UserDefaults::standardUserDefaults().registerDefaults(
                         {{VQUSpotifyStreamingService::kEnabledDefaultsKey, platform::Value(true)},
